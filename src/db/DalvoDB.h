@@ -1,0 +1,119 @@
+#pragma once
+// One SQLite database file: descriptor with type magic and locks, statements
+// passed as text, query results as strings, the last error as text.
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3;
+
+struct QueryResult
+{
+    QStringList names;
+    QStringList types;
+    QList<QStringList> rows;
+};
+
+class DalvoDB : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Magic { AddressMagic = 940829, MeldeListeMagic = 640111, ReglementMagic = 640925 };
+
+    DalvoDB();
+    ~DalvoDB() override;
+
+    bool open(const QString &fileName, bool readOnly);
+    void close();
+
+    // Statements without result rows. Values from users or files are passed
+    // as bound values (one "?" each, across all statements of the text), so
+    // that no text can change the statement.
+    bool exec(const char *sql, int *rowId = nullptr);
+    bool exec(const QString &sql, int *rowId = nullptr);
+    bool exec(const QString &sql, const QVariantList &values, int *rowId = nullptr);
+    int execInsert(const QString &sql);
+    int execInsert(const QString &sql, const QVariantList &values);
+
+    bool query(const char *sql, QueryResult &result);
+    bool query(const QString &sql, QueryResult &result);
+    bool query(const QString &sql, const QVariantList &values, QueryResult &result);
+
+    QStringList tableList();
+    bool hasTable(const QString &name);
+    bool columns(const char *table, QueryResult &result);
+
+    int magic();
+    QString version();
+    bool setMagic(int magic);
+
+    bool unlockRead(const char *password);
+    bool unlockWrite(const char *password);
+
+    // Groups many statements into one transaction; nested calls join the
+    // outer one. commitTransaction() returns false (and rolls back) when
+    // the outermost commit fails.
+    bool beginTransaction();
+    bool commitTransaction();
+    void rollbackTransaction();
+    bool inTransaction() const { return m_transactionDepth > 0; }
+
+    static QString errorText(int code);
+    static QString sqliteVersion();
+    // The statement with its bound values written in, for log lines.
+    static QString expandForLog(const QString &sql, const QVariantList &values);
+
+    bool isOpen() const { return m_handle != nullptr; }
+    QString fileName() const { return m_fileName; }
+    QString lastError() const { return m_lastError; }
+    bool isReadLocked() const { return m_readLocked; }
+    bool isWriteLocked() const { return m_writeLocked; }
+    bool hasReadPassword() const { return !m_rdPasswd.isEmpty(); }
+    bool hasWritePassword() const { return !m_wrPasswd.isEmpty(); }
+    int expectedMagic() const { return m_expectedMagic; }
+
+    // Hash of a password as stored in the descriptor (traditional DES crypt).
+    static QString passwordHash(const char *password);
+
+signals:
+    void newDB();
+
+protected:
+    virtual bool checkDBType();
+
+    void readDescriptor();
+    bool ensureDescriptor();
+    void setLastError(const QString &text) { m_lastError = text; }
+    void setLastErrorCode(int code) { m_lastError = errorText(code); }
+    void setReadLocked(bool locked) { m_readLocked = locked; }
+    void setWriteLocked(bool locked) { m_writeLocked = locked; }
+    bool hasDescriptor() const { return m_hasDescriptor; }
+    int descriptorMagic() const { return m_magic; }
+    QString descriptorVersion() const { return m_version; }
+    void setExpectedMagic(int magic) { m_expectedMagic = magic; }
+
+private:
+    bool execLocked(const QString &sql, const QVariantList &values, int *rowId);
+    bool queryLocked(const QString &sql, const QVariantList &values, QueryResult &result);
+    QString connectionError() const;
+
+    int m_expectedMagic = 0;
+    QString m_lastError;
+    sqlite3 *m_handle = nullptr;
+    QString m_fileName;
+    bool m_readLocked = false;
+    bool m_writeLocked = false;
+    bool m_hasDescriptor = false;
+    int m_magic = -1;
+    QString m_version;
+    QString m_rdPasswd;
+    QString m_wrPasswd;
+    QMutex m_mutex;
+    int m_transactionDepth = 0;
+    bool m_transactionFailed = false;
+};

@@ -1,0 +1,109 @@
+#pragma once
+// Record lists with duplicate searches, and a list of owned heap objects.
+
+#include "Dialogs.h"
+
+#include <QCoreApplication>
+#include <QList>
+
+// What each record type tells the duplicate searches: its kind word and the
+// text shown for one record. Each record type specialises this.
+template<typename T>
+struct DalvoDBListTraits;
+
+template<typename T>
+class DalvoDBList : public QList<T>
+{
+public:
+    DalvoDBList() = default;
+    virtual ~DalvoDBList() = default;
+
+    const T *findSame(const T &record, bool showMessage) const
+    {
+        for (const T &element : *this) {
+            if (element.ID == record.ID || !element.isSame(record))
+                continue;
+            if (showMessage) {
+                const QString text =
+                    QCoreApplication::translate("DalvoDBList", "%1 '%2' existiert bereits!\n")
+                        .arg(QString::fromLatin1(DalvoDBListTraits<T>::kindWord()),
+                             DalvoDBListTraits<T>::displayText(element));
+                Dialogs::show({QStringLiteral("findSame"), text, QMessageBox::Critical,
+                               QMessageBox::Ok, QMessageBox::Ok});
+            }
+            return &element;
+        }
+        return nullptr;
+    }
+
+    const T *findSimilar(const T &record) const
+    {
+        for (const T &element : *this) {
+            if (element.ID == record.ID || !element.isSimilar(record))
+                continue;
+            const QString text =
+                QCoreApplication::translate("DalvoDBList",
+                                            "Die %1 <b>%2</b> und <b>%3</b> sind sehr ähnlich.<p>"
+                                            "Handelt es sich um den gleichen %1 ?")
+                    .arg(QString::fromLatin1(DalvoDBListTraits<T>::kindWord()),
+                         DalvoDBListTraits<T>::displayText(record),
+                         DalvoDBListTraits<T>::displayText(element));
+            const auto answer = Dialogs::show({QStringLiteral("findSimilar"), text,
+                                               QMessageBox::Question,
+                                               QMessageBox::Yes | QMessageBox::No,
+                                               QMessageBox::No});
+            if (answer == QMessageBox::Yes)
+                return &element;
+        }
+        return nullptr;
+    }
+
+    int findExistingID(const T &record, bool askSimilar) const
+    {
+        for (const T &element : *this) {
+            if (element.ID != record.ID && element.isSame(record))
+                return element.ID;
+        }
+        if (askSimilar) {
+            if (const T *similar = findSimilar(record))
+                return similar->ID;
+        }
+        return 0;
+    }
+};
+
+template<typename T>
+class OwningPtrList : public QList<T *>
+{
+public:
+    OwningPtrList() = default;
+    OwningPtrList(const OwningPtrList &) = delete;
+    OwningPtrList &operator=(const OwningPtrList &) = delete;
+    ~OwningPtrList() { clear(); }
+
+    void clear()
+    {
+        if (!autoDelete) {
+            QList<T *>::clear();
+            return;
+        }
+        while (!this->isEmpty())
+            delete this->takeFirst();
+    }
+
+    T *first()
+    {
+        current = 0;
+        return this->isEmpty() ? nullptr : this->at(0);
+    }
+
+    T *next()
+    {
+        if (current < this->size())
+            ++current;
+        return current < this->size() ? this->at(current) : nullptr;
+    }
+
+    int current = 0;
+    bool autoDelete = false;
+};

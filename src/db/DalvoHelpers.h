@@ -1,0 +1,88 @@
+#pragma once
+// Codes, encodings and small helpers shared by every table and exchange format.
+
+#include <QByteArray>
+#include <QDate>
+#include <QMessageBox>
+#include <QString>
+
+// A display text with the record id (or key) it stands for.
+struct DalvoDBString
+{
+    DalvoDBString() = default;
+    DalvoDBString(const QString &text, int id) : text(text), ID(id) {}
+    QString text;
+    int ID = 0;
+};
+
+// Broken-down time: seconds, minutes, hours, day of month (1-31), month
+// (0-11), years since 1900, day of week, day of year, daylight flag.
+struct DalvoTm
+{
+    int tm_sec = 0;
+    int tm_min = 0;
+    int tm_hour = 0;
+    int tm_mday = 0;
+    int tm_mon = 0;
+    int tm_year = 0;
+    int tm_wday = 0;
+    int tm_yday = 0;
+    int tm_isdst = 0;
+};
+
+// One-character codes of discipline, age class and gender.
+char disziToChar(int diszi);
+int disziFromChar(char c);
+int disziFromString(const QString &text);
+char akToChar(int ak);
+int akFromString(const QString &text);
+char genderToChar(int gender);
+int genderFromChar(char c);
+int genderFromText(const QString &text);
+int categoryKey(int diszi, int gender, int ak);
+
+// Points in hundredths and times in seconds as text. The results live in
+// static buffers that the next call overwrites.
+const char *pointsText(int hundredths);
+const char *pointsTextFromDouble(double points);
+int pointsFromText(const char *text);
+int pointsFromString(const QString &text);
+const char *timeText(int seconds);
+
+// Stored form of texts in SQL: " -> ', \ -> /, & -> +, ; -> ,
+QString sqlSafe(const QString &text);
+void sqlSafeInPlace(char *buffer);
+QString sqlSafeFromCString(const char *text);
+
+// Byte arrays stored as text: qCompress, then Base64.
+QString encodeBlob(const QByteArray &data);
+QByteArray decodeBlob(const QString &text);
+
+// Conversions between QString and character buffers.
+char *toCString(char *buffer, const QString &text, int size);
+QString &fromCString(QString &out, const char *text, int length = -1);
+QString fromCString(const char *text, int length = -1);
+int stringToInt(const QString &text);
+
+// Dates as seconds since 1970-01-01 at 12:00 (0 = no date).
+QDate referenceDate();
+QDate parseDate(const char *text);
+QDate parseDate(const QString &text);
+int dateToSeconds(const QDate &date);
+QDate secondsToDate(int seconds);
+int tmToSeconds(DalvoTm *tm);
+DalvoTm *secondsToTm(int seconds);
+int dateTextToSeconds(const char *text);
+
+// n-gram similarity of two texts in percent, true above the threshold.
+bool fuzzyMatch(const QString &a, const QString &b, double threshold, int n,
+                Qt::CaseSensitivity cs);
+
+void ensureSuffix(QString &fileName, const QString &suffix);
+
+// The application's modal message box (through the dialog seam).
+void messageBox(const QString &text, QMessageBox::Icon icon);
+
+// Copies source over destination without ever losing the destination:
+// the copy goes to a temporary name first and is then renamed over it.
+bool copyFile(const QString &source, const QString &destination);

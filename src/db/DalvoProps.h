@@ -1,0 +1,43 @@
+#pragma once
+// Key/value settings kept in the table "DalvoProps" of the data database.
+
+#include <QObject>
+#include <QString>
+
+class DalvoDB;
+
+class DalvoProps : public QObject
+{
+public:
+    static DalvoProps *instance();
+
+    void setDB(DalvoDB *db);
+    DalvoDB *db() const { return m_db; }
+
+    QString getValue(const char *key, const char *defaultValue, bool *found = nullptr);
+    int getInt(const char *key, int defaultValue, bool *found = nullptr);
+    bool getBool(const char *key, bool defaultValue, bool *found = nullptr);
+    bool setValue(const char *key, const char *value);
+    bool setInt(const char *key, int value);
+    bool setString(const char *key, const QString &value);
+
+    static bool nameFormat();
+    static void setNameFormat(int format);
+    static bool startgemeinschaft(int diszi);
+    static void setStartgemeinschaft(int diszi, bool allowed);
+    static int defaultClub();
+    static void setDefaultClub(int id);
+    static char decimalSeparator();
+    static void setDecimalSeparator(char separator);
+
+    // The process-wide name-format flag read by Person::displayName.
+    static bool nameFormatFlag();
+
+    static constexpr const char *tableName = "DalvoProps";
+
+private:
+    DalvoProps() = default;
+
+    DalvoDB *m_db = nullptr;
+    int m_transactionCounter = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The debug log: every Qt message as one line "hh:mm:ss:zzz Type text" in a
+// file in the temporary folder.
+
+#include <QString>
+#include <QtGlobal>
+
+// Opens the log (named after the application) and installs the handler.
+void installDebugLog();
+// The same with an explicit file name; used by tests and by installDebugLog.
+bool installDebugLog(const QString &fileName);
+void debugMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
+QString debugLogFileName();

@@ -1,0 +1,44 @@
+#pragma once
+// The one seam for modal questions and message boxes. The program shows real
+// QMessageBox windows; tests install a handler that scripts the answers and
+// records what was asked.
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+struct DialogRequest
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+class DialogHandler
+{
+public:
+    virtual ~DialogHandler() = default;
+    virtual QMessageBox::StandardButton answer(const DialogRequest &request) = 0;
+};
+
+namespace Dialogs {
+
+// Shows the box (or hands it to the installed handler) and returns the
+// button chosen.
+QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent = nullptr);
+
+QMessageBox::StandardButton question(const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton,
+                                     QWidget *parent = nullptr);
+void information(const QString &title, const QString &text, QWidget *parent = nullptr);
+void critical(const QString &title, const QString &text, QWidget *parent = nullptr);
+
+// Installs a handler (nullptr restores the real boxes); returns the previous one.
+DialogHandler *setHandler(DialogHandler *handler);
+DialogHandler *handler();
+
+} // namespace Dialogs

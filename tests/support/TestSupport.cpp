@@ -1,0 +1,173 @@
+#include "TestSupport.h"
+
+#include "Clock.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace TestSupport {
+
+TempDir::TempDir()
+{
+    m_dir.setAutoRemove(true);
+}
+
+QString TempDir::path(const QString &name) const
+{
+    return m_dir.filePath(name);
+}
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    m_previous = Dialogs::setHandler(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    Dialogs::setHandler(m_previous);
+}
+
+QMessageBox::StandardButton ScriptedDialogs::answer(const DialogRequest &request)
+{
+    requests.append(request);
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    if (request.defaultButton != QMessageBox::NoButton)
+        return request.defaultButton;
+    return QMessageBox::Ok;
+}
+
+FixedClock::FixedClock(const QDateTime &now)
+{
+    Clock::setNow(now);
+}
+
+FixedClock::FixedClock(const QDate &today)
+{
+    Clock::setNow(QDateTime(today, QTime(12, 0)));
+}
+
+FixedClock::~FixedClock()
+{
+    Clock::setNow(QDateTime());
+}
+
+void FixedClock::set(const QDateTime &now)
+{
+    Clock::setNow(now);
+}
+
+void FixedClock::advanceMs(qint64 ms)
+{
+    Clock::advanceMs(ms);
+}
+
+namespace {
+
+struct Captured
+{
+    QtMsgType type;
+    QString text;
+};
+
+QMutex captureMutex;
+QList<Captured> captured;
+QtMessageHandler previousHandler = nullptr;
+int captureDepth = 0;
+
+const char *typeWord(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg: return "Debug";
+    case QtWarningMsg: return "Warning";
+    case QtCriticalMsg: return "Critical";
+    case QtFatalMsg: return "Fatal";
+    default: return "Assert";
+    }
+}
+
+void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    {
+        QMutexLocker lock(&captureMutex);
+        captured.append({type, text});
+    }
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+} // namespace
+
+LogCapture::LogCapture()
+{
+    QMutexLocker lock(&captureMutex);
+    if (captureDepth++ == 0) {
+        captured.clear();
+        previousHandler = qInstallMessageHandler(captureHandler);
+    }
+}
+
+LogCapture::~LogCapture()
+{
+    QMutexLocker lock(&captureMutex);
+    if (--captureDepth == 0) {
+        qInstallMessageHandler(previousHandler);
+        previousHandler = nullptr;
+    }
+}
+
+QStringList LogCapture::lines() const
+{
+    QMutexLocker lock(&captureMutex);
+    QStringList out;
+    for (const Captured &c : captured)
+        out << QString::fromLatin1(typeWord(c.type)) + QLatin1Char(' ') + c.text;
+    return out;
+}
+
+QStringList LogCapture::texts() const
+{
+    QMutexLocker lock(&captureMutex);
+    QStringList out;
+    for (const Captured &c : captured)
+        out << c.text;
+    return out;
+}
+
+bool LogCapture::contains(const QString &part) const
+{
+    return count(part) > 0;
+}
+
+int LogCapture::count(const QString &part) const
+{
+    int n = 0;
+    for (const QString &text : texts())
+        n += text.contains(part) ? 1 : 0;
+    return n;
+}
+
+void LogCapture::clear()
+{
+    QMutexLocker lock(&captureMutex);
+    captured.clear();
+}
+
+QString sourcePath(const QString &relative)
+{
+    QString root = qEnvironmentVariable("TESSRO_SOURCE_DIR");
+    if (root.isEmpty())
+        root = QStringLiteral(TESSRO_SOURCE_DIR_FALLBACK);
+    return QDir(root).filePath(relative);
+}
+
+QString binaryPath(const QString &relative)
+{
+    QString root = qEnvironmentVariable("TESSRO_BINARY_DIR");
+    if (root.isEmpty())
+        root = QStringLiteral(TESSRO_BINARY_DIR_FALLBACK);
+    return QDir(root).filePath(relative);
+}
+
+} // namespace TestSupport

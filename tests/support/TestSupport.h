@@ -1,0 +1,79 @@
+#pragma once
+// Shared fixtures of the tests: temporary files, the scripted dialog seam,
+// a fixed clock and captured log messages.
+
+#include "Dialogs.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace TestSupport {
+
+// A temporary folder that is removed with the object.
+class TempDir
+{
+public:
+    TempDir();
+    QString path(const QString &name) const;
+    QString path() const { return m_dir.path(); }
+    bool isValid() const { return m_dir.isValid(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Answers every message box with a scripted button and records what was
+// asked. Unscripted boxes get their default button (Ok when none).
+class ScriptedDialogs : public DialogHandler
+{
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void enqueue(QMessageBox::StandardButton answer) { m_answers.append(answer); }
+    QMessageBox::StandardButton answer(const DialogRequest &request) override;
+
+    QList<DialogRequest> requests;
+    int count() const { return requests.size(); }
+    QString lastText() const { return requests.isEmpty() ? QString() : requests.last().text; }
+    QString lastTitle() const { return requests.isEmpty() ? QString() : requests.last().title; }
+
+private:
+    QList<QMessageBox::StandardButton> m_answers;
+    DialogHandler *m_previous = nullptr;
+};
+
+// Fixes the program's clock for the object's lifetime.
+class FixedClock
+{
+public:
+    explicit FixedClock(const QDateTime &now);
+    explicit FixedClock(const QDate &today);
+    ~FixedClock();
+    void set(const QDateTime &now);
+    void advanceMs(qint64 ms);
+};
+
+// Captures the Qt messages written while it lives, as "Type text".
+// The previous handler (the debug log, if installed) still receives them.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+
+    QStringList lines() const;
+    QStringList texts() const; // message texts without the type word
+    bool contains(const QString &part) const;
+    int count(const QString &part) const;
+    void clear();
+};
+
+// Paths of the source and the build tree (set by CTest for every test).
+QString sourcePath(const QString &relative);
+QString binaryPath(const QString &relative);
+
+} // namespace TestSupport

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package needed to build, run and test the program.
+# Safe to run again: packages already present are left as they are.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config git
+  qtbase5-dev qtbase5-dev-tools qttools5-dev-tools qttranslations5-l10n qtbase5-doc-html
+  libsqlite3-dev sqlite3
+  libcrypt-dev
+  firebird-dev firebird3.0-server-core firebird3.0-utils
+  libfreexl-dev
+  libquazip1-qt5-dev
+  poppler-utils
+  fonts-dejavu-core
+  python3 python3-openpyxl python3-xlwt
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ "${#missing[@]}" -eq 0 ]; then
+  echo "All packages are installed."
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "Run this script as root (or with sudo) to install them." >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
