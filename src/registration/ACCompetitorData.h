@@ -1,0 +1,86 @@
+#pragma once
+// One score sheet: the entry of one athlete or one team in one discipline
+// with its club, athletes, age class, best performance, declared points and
+// the 30 figure positions. Stored in the table "starter".
+
+#include "ACTeamData.h"
+#include "DalvoHelpers.h"
+#include "DalvoDBList.h"
+#include "FigureProgram.h"
+
+#include <QString>
+#include <QVariantList>
+
+class DalvoDB;
+
+class ACCompetitorData
+{
+public:
+    // Order codes of getACCompetitors.
+    enum Order { Unordered, ByDiscipline, ByAgeClass, ByGiven, ByBest, ByIdAscending, ByIdDescending };
+
+    ACCompetitorData();
+    ACCompetitorData(const ACCompetitorData &) = default;
+    ACCompetitorData &operator=(const ACCompetitorData &) = default;
+    virtual ~ACCompetitorData();
+
+    void clear();
+
+    virtual bool validate();
+    virtual int getClubID() const { return clubID; }
+    virtual bool setGender(int gender);
+    virtual bool setDisci(int discipline, bool force);
+    virtual bool setAgeClass(int ageClass);
+    virtual bool setAthlete(int position, int athleteID);
+    virtual bool setFigure(int index, const QString &text);
+    virtual void setGiven(int hundredths) { given = hundredths; }
+    virtual void setGiven(double points);
+
+    void setName(const QString &text);
+    void setPbPlace(const QString &text) { team.pbPlace = sqlSafe(text); }
+    int getDisci() const;
+    int getGender() const { return team.gender; }
+    int getAgeClass() const { return team.ageClass; }
+    FigureNumber figure(int index) const { return figures.at(index); }
+    bool figuresEmpty() const { return figures.isEmpty(); }
+
+    bool operator==(const ACCompetitorData &other) const;
+    bool operator!=(const ACCompetitorData &other) const { return !(*this == other); }
+    bool diffText(const ACCompetitorData &other, bool overwrite, QString *report);
+    void debugPrint() const;
+
+    // The entry table.
+    const QString &insertSQL();
+    int insert(DalvoDB *db);
+    bool update(DalvoDB *db);
+    static bool createTable(DalvoDB *db);
+    static bool upgradeTable(DalvoDB *db);
+    static bool getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list,
+                                 const ACCompetitorData *filter, int order);
+
+    int startNumber = 0;
+    int clubID = 0;
+    QString name;
+    FigureProgram figures;
+    ACTeamData team;
+    int given = 0;
+    int ID = 0;
+    int errorCode = 0;
+
+    // The statement built last and its bound values; not part of the value.
+    QString sqlText;
+    QVariantList sqlValues;
+    // Why the last insert or update was refused before reaching the
+    // database; empty when it was not.
+    QString lastError;
+
+private:
+    bool store(DalvoDB *db, int *rowId);
+    bool fitsColumns();
+    void readRow(const QStringList &row);
+    void mergeMembers(const ACTeamData &other, bool &changed);
+    void mergeFigures(const ACCompetitorData &other, bool overwrite, QString *report, bool &changed);
+};
+
+// Rounds points to hundredths, halfway cases to the even neighbour.
+int pointsToHundredths(double points);

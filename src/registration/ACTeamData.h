@@ -1,0 +1,115 @@
+#pragma once
+// A team: athletes by start position, substitutes, discipline, gender and
+// age class (TeamDataBase), and the stored team of the registration
+// database with its best performance and e-mail address (ACTeamData).
+
+#include "DalvoDBList.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+class DalvoDB;
+
+class TeamDataBase
+{
+public:
+    // Flags of validity.
+    enum Flag { BadAthletes = 1, NoName = 2, NoAgeClass = 4, NoDiscipline = 8, BadSubstitutes = 16 };
+
+    TeamDataBase();
+    virtual ~TeamDataBase();
+    TeamDataBase(const TeamDataBase &) = default;
+    TeamDataBase &operator=(const TeamDataBase &) = default;
+
+    virtual void clear();
+    virtual bool validate();
+    virtual int minAthletes() const = 0;
+    virtual int maxAthletes() const = 0;
+    virtual int maxSubstitutes() const = 0;
+    virtual void debugPrint() const;
+
+    void setName(const QString &text) { name = text.simplified(); }
+
+    bool operator==(const TeamDataBase &other) const;
+    bool operator!=(const TeamDataBase &other) const { return !(*this == other); }
+    bool isSimilar(const TeamDataBase &other) const;
+    bool sameAthleteSet(const TeamDataBase &other) const;
+    bool sameAthletes(const TeamDataBase &other) const;
+    bool contains(int athleteID) const;
+
+    void addAthlete(int athleteID);
+    void addAthletes(const QList<int> &athleteIDs);
+    void addSubstitute(int athleteID);
+    void makeSubstitute(int athleteID);
+
+    QString UCIName;
+    QList<int> athletes;
+    QList<int> substitutes;
+    int discipline = 0;
+    int gender = 0;
+    int ageClass = 0;
+    int errorCode = 0;
+    int validity = 0;
+    QString name;
+    int ID = 0;
+};
+
+class ACTeamData : public TeamDataBase
+{
+public:
+    // What the table's member columns hold.
+    static constexpr int StoredAthletes = 6;
+    static constexpr int StoredSubstitutes = 2;
+
+    ACTeamData();
+    ACTeamData(const ACTeamData &) = default;
+    ACTeamData &operator=(const ACTeamData &) = default;
+
+    void clear() override;
+    int minAthletes() const override;
+    int maxAthletes() const override;
+    int maxSubstitutes() const override;
+    void debugPrint() const override;
+
+    bool operator==(const ACTeamData &other) const;
+    bool operator!=(const ACTeamData &other) const { return !(*this == other); }
+
+    // True when every positive member fits into the table's columns;
+    // otherwise lastError says why the team cannot be stored.
+    bool fitsColumns();
+
+    const QString &insertSQL();
+    int insert(DalvoDB *db);
+    bool update(DalvoDB *db);
+    static bool remove(DalvoDB *db, int teamID);
+    static bool createTable(DalvoDB *db);
+    static bool upgradeTable(DalvoDB *db);
+    static bool getTeams(DalvoDB *db, DalvoDBList<ACTeamData> &list,
+                         const TeamDataBase *filter);
+    static bool getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline);
+    static bool getTeam(DalvoDB *db, ACTeamData &team, int teamID);
+
+    QDate pbDate;
+    QString pbPlace;
+    quint16 pbBest = 0;
+    QString email;
+
+    // The statement built last and its bound values; not part of the value.
+    QString sqlText;
+    QVariantList sqlValues;
+    // Why the last insert or update was refused before reaching the
+    // database; empty when it was not.
+    QString lastError;
+
+private:
+    static ACTeamData fromRow(const QStringList &row);
+};
+
+template<>
+struct DalvoDBListTraits<ACTeamData>
+{
+    static const char *kindWord() { return "Team"; }
+    static QString displayText(const ACTeamData &team) { return team.name; }
+};

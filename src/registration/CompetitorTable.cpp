@@ -1,0 +1,333 @@
+// The table "starter": one row per score sheet, read joined with the row of
+// its stored team.
+
+#include "ACCompetitorData.h"
+
+#include "DalvoDB.h"
+#include "DalvoHelpers.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+
+const QString StarterTable = QStringLiteral("starter");
+const QString TeamsTable = QStringLiteral("Teams");
+
+const char *const CreateStarter =
+    "CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,Verein INTEGER,SkName VARCHAR(32),s0 INTEGER,"
+    "s1 INTEGER,s2 INTEGER,s3 INTEGER,s4 INTEGER,s5 INTEGER,Prufsumme INTEGER,PbDatum INTEGER,"
+    "PbOrt VARCHAR(32),m_w CHAR,Diszi CHAR,AK CHAR,Bestleistung INTEGER,aufgestellt INTEGER,"
+    "u0 CHAR(8),u1 CHAR(8),u2 CHAR(8),u3 CHAR(8),u4 CHAR(8),u5 CHAR(8),u6 CHAR(8),u7 CHAR(8),"
+    "u8 CHAR(8),u9 CHAR(8),u10 CHAR(8),u11 CHAR(8),u12 CHAR(8),u13 CHAR(8),u14 CHAR(8),"
+    "u15 CHAR(8),u16 CHAR(8),u17 CHAR(8),u18 CHAR(8),u19 CHAR(8),u20 CHAR(8),u21 CHAR(8),"
+    "u22 CHAR(8),u23 CHAR(8),u24 CHAR(8),u25 CHAR(8),u26 CHAR(8),u27 CHAR(8),u28 CHAR(8),"
+    "u29 CHAR(8),teamID INTEGER ) ;";
+
+const char *const SelectJoined =
+    "SELECT starter.ID, starter.Verein, starter.SkName,starter.s0, starter.s1, starter.s2, "
+    "starter.s3, starter.s4, starter.s5,starter.Prufsumme, starter.PbDatum, starter.PbOrt, "
+    "starter.m_w, starter.Diszi, starter.AK ,starter.Bestleistung, starter.aufgestellt ,"
+    "starter.u0, starter.u1, starter.u2, starter.u3, starter.u4, starter.u5, starter.u6, "
+    "starter.u7, starter.u8, starter.u9, starter.u10 ,starter.u11, starter.u12, starter.u13, "
+    "starter.u14, starter.u15, starter.u16, starter.u17, starter.u18, starter.u19, "
+    "starter.u20,starter.u21, starter.u22, starter.u23, starter.u24, starter.u25, starter.u26, "
+    "starter.u27 ,starter.u28 ,starter.u29, starter.teamID , Teams.BestDatum, Teams.BestOrt, "
+    "Teams.Best, Teams.Name, Teams.Diszi, Teams.Email , Teams.s0, Teams.s1, Teams.s2, "
+    "Teams.s3, Teams.s4, Teams.s5, Teams.r1, Teams.r2 FROM starter LEFT JOIN Teams ON "
+    "starter.teamID =  Teams.ID ";
+
+// Column positions of the joined query.
+enum Column {
+    ColID = 0, ColClub = 1, ColName = 2, ColAthlete0 = 3, ColPbDate = 10, ColPbPlace = 11,
+    ColGender = 12, ColDiscipline = 13, ColAgeClass = 14, ColBest = 15, ColGiven = 16,
+    ColFigure0 = 17, ColTeamID = 47, ColTeamBestDate = 48, ColTeamBestPlace = 49,
+    ColTeamBest = 50, ColTeamName = 51, ColTeamDiscipline = 52, ColTeamEmail = 53,
+    ColTeamMember0 = 54, ColTeamMemberEnd = 62
+};
+
+QString codeText(char code)
+{
+    return QString(QLatin1Char(code));
+}
+
+int memberAt(const QList<int> &list, int position)
+{
+    return position < list.size() ? list.at(position) : 0;
+}
+
+QString alterStarter(const char *column)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;").arg(StarterTable, QLatin1String(column));
+}
+
+QString orderClause(int order)
+{
+    switch (order) {
+    case ACCompetitorData::ByDiscipline: return QStringLiteral(" ORDER BY starter.Diszi;");
+    case ACCompetitorData::ByAgeClass: return QStringLiteral(" ORDER BY starter.AK;");
+    case ACCompetitorData::ByGiven: return QStringLiteral(" ORDER BY aufgestellt;");
+    case ACCompetitorData::ByBest: return QStringLiteral(" ORDER BY Bestleistung;");
+    case ACCompetitorData::ByIdAscending: return QStringLiteral(" ORDER BY starter.ID ASC;");
+    case ACCompetitorData::ByIdDescending: return QStringLiteral(" ORDER BY starter.ID DESC;");
+    default: return QStringLiteral(" ;");
+    }
+}
+
+// The conditions of a filter and their bound values; athletes holds the
+// filter's athletes when two or more of them are asked for, which rows are
+// then matched against after reading.
+struct Filter
+{
+    QStringList conditions;
+    QVariantList values;
+    ACTeamData athletes;
+
+    void add(const QString &condition) { conditions << condition; }
+    void add(const QString &condition, const QVariant &value)
+    {
+        conditions << condition;
+        values << value;
+    }
+    QString whereClause() const
+    {
+        return conditions.isEmpty() ? QString()
+                                    : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    }
+};
+
+void addMemberConditions(Filter &f, const ACCompetitorData &filter)
+{
+    const ACTeamData &team = filter.team;
+    const int discipline = filter.figures.discipline != 0 ? filter.figures.discipline : team.discipline;
+    if (discipline != 0)
+        f.add(QStringLiteral("starter.Diszi = ?"), codeText(disziToChar(discipline)));
+    for (int id : team.athletes)
+        f.athletes.addAthlete(id);
+    if (f.athletes.athletes.size() == 1) {
+        f.add(QStringLiteral("starter.s0 = %1 ").arg(f.athletes.athletes.first()));
+    } else if (f.athletes.athletes.isEmpty()) {
+        if (filter.clubID != 0)
+            f.add(QStringLiteral("(starter.Verein = %1 OR starter.Verein < 0)").arg(filter.clubID));
+        if (team.gender != 0)
+            f.add(QStringLiteral("starter.m_w = ?"), codeText(genderToChar(team.gender)));
+        if (team.ageClass != 0 && filter.given == 0)
+            f.add(QStringLiteral("starter.AK = ?"), codeText(akToChar(team.ageClass)));
+    }
+}
+
+Filter filterOf(const ACCompetitorData *filter)
+{
+    Filter f;
+    if (!filter)
+        return f;
+    if (filter->ID != 0) {
+        f.add(QStringLiteral("starter.ID = %1").arg(filter->ID));
+        return f;
+    }
+    if (filter->team.ID > 0)
+        f.add(QStringLiteral("starter.TeamID = %1").arg(filter->team.ID));
+    else
+        addMemberConditions(f, *filter);
+    const quint32 checksum = filter->figures.checksum();
+    if (checksum != 0)
+        f.add(QStringLiteral("starter.Prufsumme = %1").arg(qint32(checksum)));
+    if (!filter->name.isEmpty())
+        f.add(QStringLiteral("starter.SkName = ?"), filter->name);
+    return f;
+}
+
+bool keepsRow(const Filter &f, const ACCompetitorData &entry)
+{
+    const QList<int> &wanted = f.athletes.athletes;
+    if (wanted.size() < 2)
+        return true;
+    if (!f.athletes.sameAthleteSet(entry.team))
+        return false;
+    if (wanted != entry.team.athletes) {
+        qDebug() << "ACCompetitorData::getACCompetitors team filter:" << entry.name << wanted
+                 << entry.team.athletes;
+    }
+    return true;
+}
+
+} // namespace
+
+// Texts go in as bound values in their stored (sqlSafe) form; numbers are
+// written into the statement. An entry of a stored team also writes its
+// best performance into the team's row, so that the team and all its
+// entries carry the same one.
+const QString &ACCompetitorData::insertSQL()
+{
+    sqlValues.clear();
+    QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( ").arg(StarterTable);
+    sql += ID > 0 ? QString::number(ID) : QStringLiteral("NULL");
+    sql += QStringLiteral(", %1, ?").arg(clubID);
+    sqlValues << name;
+    for (int p = 0; p < ACTeamData::StoredAthletes; ++p)
+        sql += QStringLiteral(", %1").arg(memberAt(team.athletes, p));
+    sql += QStringLiteral(", %1").arg(qint32(figures.checksum()));
+    sql += QStringLiteral(", %1, ?").arg(dateToSeconds(team.pbDate));
+    sqlValues << team.pbPlace;
+    sql += QStringLiteral(", ?, ?, ?");
+    sqlValues << codeText(genderToChar(team.gender)) << codeText(disziToChar(getDisci()))
+              << codeText(akToChar(team.ageClass));
+    sql += QStringLiteral(", %1, %2").arg(uint(team.pbBest)).arg(given);
+    for (const FigureNumber &figure : qAsConst(figures.figures)) {
+        sql += QStringLiteral(", ?");
+        sqlValues << figure.text();
+    }
+    sql += QStringLiteral(",  %1  ); ").arg(team.ID);
+    if (team.ID > 0) {
+        sql += QStringLiteral("UPDATE %1 SET BestDatum = %2, BestOrt = ?, Best = %3 WHERE ID = %4;")
+                   .arg(TeamsTable)
+                   .arg(dateToSeconds(team.pbDate))
+                   .arg(uint(team.pbBest))
+                   .arg(team.ID);
+        sqlValues << team.pbPlace;
+    }
+    sqlText = sql;
+    return sqlText;
+}
+
+bool ACCompetitorData::fitsColumns()
+{
+    for (int p = ACTeamData::StoredAthletes; p < team.athletes.size(); ++p) {
+        if (team.athletes.at(p) > 0) {
+            lastError = QCoreApplication::translate("ACCompetitorData",
+                                                    "Die Meldung <b>%1</b> hat mehr als %2 Sportler "
+                                                    "und wurde nicht gespeichert.")
+                            .arg(name)
+                            .arg(ACTeamData::StoredAthletes);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entry's row and its team's best performance are written together or
+// not at all.
+bool ACCompetitorData::store(DalvoDB *db, int *rowId)
+{
+    lastError.clear();
+    if (!fitsColumns())
+        return false;
+    insertSQL();
+    if (!db->beginTransaction())
+        return false;
+    if (!db->exec(sqlText, sqlValues, rowId)) {
+        db->rollbackTransaction();
+        return false;
+    }
+    return db->commitTransaction();
+}
+
+int ACCompetitorData::insert(DalvoDB *db)
+{
+    ID = 0;
+    int rowId = -1;
+    ID = store(db, &rowId) ? rowId : -1;
+    return ID;
+}
+
+bool ACCompetitorData::update(DalvoDB *db)
+{
+    if (ID <= 0) {
+        errorCode = 9;
+        return false;
+    }
+    return store(db, nullptr);
+}
+
+bool ACCompetitorData::createTable(DalvoDB *db)
+{
+    if (db->hasTable(StarterTable))
+        return upgradeTable(db);
+    const bool created = db->exec(QString::fromLatin1(CreateStarter).arg(StarterTable));
+    const bool teams = ACTeamData::createTable(db);
+    return created && teams;
+}
+
+bool ACCompetitorData::upgradeTable(DalvoDB *db)
+{
+    if (!db->isOpen() || db->isReadLocked() || db->isWriteLocked())
+        return true;
+    if (!db->hasTable(StarterTable))
+        return false;
+    QueryResult cols;
+    db->columns("starter", cols);
+    bool ok = true;
+    if (!cols.names.contains(QStringLiteral("u28"))) {
+        qDebug() << "ALTE MELDELISTE";
+        for (const char *column : {"u28 CHAR(8)", "u29 CHAR(8)"}) {
+            const QString sql = alterStarter(column);
+            ok = db->exec(sql);
+            qDebug() << sql;
+        }
+    }
+    if (ok && !cols.names.contains(QStringLiteral("teamID"))) {
+        const QString sql = alterStarter("teamID INTEGER");
+        ok = db->exec(sql);
+        qDebug() << sql;
+    }
+    const bool teams = ACTeamData::upgradeTable(db);
+    return teams && ok;
+}
+
+void ACCompetitorData::readRow(const QStringList &row)
+{
+    auto column = [&row](int index) { return index < row.size() ? row.at(index) : QString(); };
+    clear();
+    ID = stringToInt(column(ColID));
+    clubID = stringToInt(column(ColClub));
+    setName(column(ColName));
+    for (int p = 0; p < ACTeamData::StoredAthletes; ++p)
+        team.addAthlete(stringToInt(column(ColAthlete0 + p)));
+    team.pbDate = secondsToDate(stringToInt(column(ColPbDate)));
+    setPbPlace(column(ColPbPlace));
+    team.gender = genderFromText(column(ColGender));
+    team.discipline = disziFromString(column(ColDiscipline));
+    team.ageClass = akFromString(column(ColAgeClass));
+    team.pbBest = quint16(stringToInt(column(ColBest)));
+    given = stringToInt(column(ColGiven));
+    for (int i = 0; i < FigureProgram::Size; ++i)
+        setFigure(i, column(ColFigure0 + i));
+    team.ID = stringToInt(column(ColTeamID));
+    if (team.ID <= 0)
+        return;
+    // A missing team row joins as empty columns: the entry then keeps its
+    // own best performance and name and belongs to no team.
+    const int teamDiscipline = stringToInt(column(ColTeamDiscipline));
+    if (teamDiscipline <= 0) {
+        team.ID = 0;
+        return;
+    }
+    team.pbDate = secondsToDate(stringToInt(column(ColTeamBestDate)));
+    setPbPlace(column(ColTeamBestPlace));
+    team.pbBest = quint16(stringToInt(column(ColTeamBest)));
+    team.setName(column(ColTeamName));
+    team.discipline = teamDiscipline;
+    team.email = column(ColTeamEmail);
+    for (int c = ColTeamMember0; c < ColTeamMemberEnd; ++c)
+        team.addSubstitute(stringToInt(column(c)));
+}
+
+bool ACCompetitorData::getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list,
+                                        const ACCompetitorData *filter, int order)
+{
+    list.clear();
+    const Filter f = filterOf(filter);
+    const QString sql = QString::fromLatin1(SelectJoined) + f.whereClause() + orderClause(order);
+    QueryResult result;
+    if (!db->query(sql, f.values, result)) {
+        qDebug() << "getStarter failed: " << db->lastError();
+        return false;
+    }
+    ACCompetitorData entry;
+    for (const QStringList &row : qAsConst(result.rows)) {
+        entry.readRow(row);
+        if (keepsRow(f, entry))
+            list.append(entry);
+    }
+    return true;
+}

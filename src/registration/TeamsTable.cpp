@@ -1,0 +1,193 @@
+// The table "Teams" of the registration database.
+
+#include "ACTeamData.h"
+
+#include "DalvoDB.h"
+#include "DalvoHelpers.h"
+
+#include <QDebug>
+
+namespace {
+
+const QString TeamsTable = QStringLiteral("Teams");
+
+const char *const CreateTeams =
+    "CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,s0 INTEGER,s1 INTEGER,s2 INTEGER,s3 INTEGER,"
+    "s4 INTEGER,s5 INTEGER,Diszi CHAR,Name VARCHAR(32),UCIName  VARCHAR(4),BestDatum INTEGER,"
+    "BestOrt VARCHAR(32),Best INTEGER,m_w CHAR,ak CHAR,r1 INTEGER,r2 INTEGER,Email VARCHAR(32) ) ;";
+
+int memberAt(const QList<int> &list, int position)
+{
+    return position < list.size() ? list.at(position) : 0;
+}
+
+QString codeText(char code)
+{
+    return QString(QLatin1Char(code));
+}
+
+QString alterTeams(const char *column)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;").arg(TeamsTable, QLatin1String(column));
+}
+
+} // namespace
+
+// Texts go in as bound values in their stored (sqlSafe) form; numbers are
+// written into the statement.
+const QString &ACTeamData::insertSQL()
+{
+    sqlValues.clear();
+    QString sql = QStringLiteral("INSERT OR REPLACE INTO ") + TeamsTable + QStringLiteral(" VALUES ( ");
+    sql += ID > 0 ? QString::number(ID) : QStringLiteral("NULL");
+    for (int p = 0; p < StoredAthletes; ++p)
+        sql += QStringLiteral(", ") + QString::number(memberAt(athletes, p));
+    sql += QStringLiteral(", ") + QString::number(discipline);
+    sql += QStringLiteral(", ?, ?");
+    sqlValues << sqlSafe(name) << sqlSafe(UCIName);
+    sql += QStringLiteral(", ") + QString::number(dateToSeconds(pbDate));
+    sql += QStringLiteral(", ?");
+    sqlValues << sqlSafe(pbPlace);
+    sql += QStringLiteral(", ") + QString::number(uint(pbBest));
+    sql += QStringLiteral(", ?, ?");
+    sqlValues << codeText(genderToChar(gender)) << codeText(akToChar(ageClass));
+    for (int p = 0; p < StoredSubstitutes; ++p)
+        sql += QStringLiteral(", ") + QString::number(memberAt(substitutes, p));
+    sql += QStringLiteral(", ? );");
+    sqlValues << sqlSafe(email);
+    sqlText = sql;
+    qDebug() << DalvoDB::expandForLog(sqlText, sqlValues);
+    return sqlText;
+}
+
+int ACTeamData::insert(DalvoDB *db)
+{
+    lastError.clear();
+    if (!fitsColumns()) {
+        ID = -1;
+        return ID;
+    }
+    ID = 0;
+    insertSQL();
+    ID = db->execInsert(sqlText, sqlValues);
+    return ID;
+}
+
+bool ACTeamData::update(DalvoDB *db)
+{
+    lastError.clear();
+    if (ID <= 0) {
+        errorCode = 9;
+        return false;
+    }
+    if (!fitsColumns())
+        return false;
+    insertSQL();
+    return db->exec(sqlText, sqlValues);
+}
+
+bool ACTeamData::remove(DalvoDB *db, int teamID)
+{
+    if (teamID == 0)
+        return false;
+    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(TeamsTable).arg(teamID));
+}
+
+bool ACTeamData::createTable(DalvoDB *db)
+{
+    if (db->hasTable(TeamsTable))
+        return upgradeTable(db);
+    return db->exec(QString::fromLatin1(CreateTeams).arg(TeamsTable));
+}
+
+bool ACTeamData::upgradeTable(DalvoDB *db)
+{
+    if (!db->hasTable(TeamsTable))
+        return false;
+    QueryResult cols;
+    db->columns("Teams", cols);
+    if (!cols.names.contains(QStringLiteral("m_w"))) {
+        qDebug() << "ALTE MELDELISTE update TEAMS";
+        db->exec(alterTeams("m_w CHAR"));
+        db->exec(alterTeams("ak CHAR"));
+        db->exec(alterTeams("r1 INTEGER"));
+        if (!db->exec(alterTeams("r2 INTEGER")))
+            return false;
+    }
+    if (!cols.names.contains(QStringLiteral("Email"))) {
+        qDebug() << "ALTE MELDELISTE update TEAMS";
+        return db->exec(alterTeams("Email VARCHAR(32)"));
+    }
+    return true;
+}
+
+ACTeamData ACTeamData::fromRow(const QStringList &row)
+{
+    ACTeamData team;
+    auto column = [&row](int index) { return index < row.size() ? row.at(index) : QString(); };
+    team.ID = stringToInt(column(0));
+    for (int c = 1; c <= 6; ++c)
+        team.addAthlete(stringToInt(column(c)));
+    team.discipline = stringToInt(column(7));
+    team.name = column(8);
+    team.UCIName = column(9);
+    team.pbDate = secondsToDate(stringToInt(column(10)));
+    team.pbPlace = column(11);
+    team.pbBest = quint16(stringToInt(column(12)));
+    team.gender = genderFromText(column(13));
+    team.ageClass = akFromString(column(14));
+    team.makeSubstitute(stringToInt(column(15)));
+    team.makeSubstitute(stringToInt(column(16)));
+    team.email = column(17);
+    return team;
+}
+
+bool ACTeamData::getTeams(DalvoDB *db, DalvoDBList<ACTeamData> &list, const TeamDataBase *filter)
+{
+    list.clear();
+    QStringList conditions;
+    if (filter) {
+        if (filter->discipline != 0)
+            conditions << QStringLiteral(" Diszi = %1").arg(filter->discipline);
+        for (int p = 0; p < filter->athletes.size(); ++p) {
+            if (filter->athletes.at(p) > 0)
+                conditions << QStringLiteral(" s%1 = %2").arg(p).arg(filter->athletes.at(p));
+        }
+        if (filter->ID > 0)
+            conditions << QStringLiteral(" ID = %1").arg(filter->ID);
+    }
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(TeamsTable);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QLatin1Char(';');
+    QueryResult result;
+    if (!db->query(sql, result))
+        return false;
+    for (const QStringList &row : qAsConst(result.rows))
+        list.append(fromRow(row));
+    return true;
+}
+
+bool ACTeamData::getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline)
+{
+    ACTeamData filter;
+    filter.discipline = discipline;
+    return getTeams(db, list, &filter);
+}
+
+bool ACTeamData::getTeam(DalvoDB *db, ACTeamData &team, int teamID)
+{
+    DalvoDBList<ACTeamData> found;
+    // A negative ID would filter on nothing and return whichever team is
+    // alone in the table.
+    if (teamID > 0) {
+        ACTeamData filter;
+        filter.ID = teamID;
+        if (getTeams(db, found, &filter) && found.size() == 1) {
+            team = found.first();
+            return true;
+        }
+    }
+    team.clear();
+    return false;
+}
