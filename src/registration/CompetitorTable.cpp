@@ -3,6 +3,7 @@
 
 #include "ACCompetitorData.h"
 
+#include "BoundText.h"
 #include "DalvoDB.h"
 #include "DalvoHelpers.h"
 
@@ -45,11 +46,6 @@ enum Column {
     ColTeamBest = 50, ColTeamName = 51, ColTeamDiscipline = 52, ColTeamEmail = 53,
     ColTeamMember0 = 54, ColTeamMemberEnd = 62
 };
-
-QString codeText(char code)
-{
-    return QString(QLatin1Char(code));
-}
 
 int memberAt(const QList<int> &list, int position)
 {
@@ -101,7 +97,7 @@ void addMemberConditions(Filter &f, const ACCompetitorData &filter)
     const ACTeamData &team = filter.team;
     const int discipline = filter.figures.discipline != 0 ? filter.figures.discipline : team.discipline;
     if (discipline != 0)
-        f.add(QStringLiteral("starter.Diszi = ?"), codeText(disziToChar(discipline)));
+        f.add(QStringLiteral("starter.Diszi = ?"), boundCode(disziToChar(discipline)));
     for (int id : team.athletes)
         f.athletes.addAthlete(id);
     if (f.athletes.athletes.size() == 1) {
@@ -110,9 +106,9 @@ void addMemberConditions(Filter &f, const ACCompetitorData &filter)
         if (filter.clubID != 0)
             f.add(QStringLiteral("(starter.Verein = %1 OR starter.Verein < 0)").arg(filter.clubID));
         if (team.gender != 0)
-            f.add(QStringLiteral("starter.m_w = ?"), codeText(genderToChar(team.gender)));
+            f.add(QStringLiteral("starter.m_w = ?"), boundCode(genderToChar(team.gender)));
         if (team.ageClass != 0 && filter.given == 0)
-            f.add(QStringLiteral("starter.AK = ?"), codeText(akToChar(team.ageClass)));
+            f.add(QStringLiteral("starter.AK = ?"), boundCode(akToChar(team.ageClass)));
     }
 }
 
@@ -163,19 +159,19 @@ const QString &ACCompetitorData::insertSQL()
     QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( ").arg(StarterTable);
     sql += ID > 0 ? QString::number(ID) : QStringLiteral("NULL");
     sql += QStringLiteral(", %1, ?").arg(clubID);
-    sqlValues << name;
+    sqlValues << boundText(name);
     for (int p = 0; p < ACTeamData::StoredAthletes; ++p)
         sql += QStringLiteral(", %1").arg(memberAt(team.athletes, p));
     sql += QStringLiteral(", %1").arg(qint32(figures.checksum()));
     sql += QStringLiteral(", %1, ?").arg(dateToSeconds(team.pbDate));
-    sqlValues << team.pbPlace;
+    sqlValues << boundText(team.pbPlace);
     sql += QStringLiteral(", ?, ?, ?");
-    sqlValues << codeText(genderToChar(team.gender)) << codeText(disziToChar(getDisci()))
-              << codeText(akToChar(team.ageClass));
+    sqlValues << boundCode(genderToChar(team.gender)) << boundCode(disziToChar(getDisci()))
+              << boundCode(akToChar(team.ageClass));
     sql += QStringLiteral(", %1, %2").arg(uint(team.pbBest)).arg(given);
     for (const FigureNumber &figure : qAsConst(figures.figures)) {
         sql += QStringLiteral(", ?");
-        sqlValues << figure.text();
+        sqlValues << boundText(figure.text());
     }
     sql += QStringLiteral(",  %1  ); ").arg(team.ID);
     if (team.ID > 0) {
@@ -184,7 +180,7 @@ const QString &ACCompetitorData::insertSQL()
                    .arg(dateToSeconds(team.pbDate))
                    .arg(uint(team.pbBest))
                    .arg(team.ID);
-        sqlValues << team.pbPlace;
+        sqlValues << boundText(team.pbPlace);
     }
     sqlText = sql;
     return sqlText;

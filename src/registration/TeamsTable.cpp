@@ -2,6 +2,7 @@
 
 #include "ACTeamData.h"
 
+#include "BoundText.h"
 #include "DalvoDB.h"
 #include "DalvoHelpers.h"
 
@@ -19,11 +20,6 @@ const char *const CreateTeams =
 int memberAt(const QList<int> &list, int position)
 {
     return position < list.size() ? list.at(position) : 0;
-}
-
-QString codeText(char code)
-{
-    return QString(QLatin1Char(code));
 }
 
 QString alterTeams(const char *column)
@@ -44,17 +40,17 @@ const QString &ACTeamData::insertSQL()
         sql += QStringLiteral(", ") + QString::number(memberAt(athletes, p));
     sql += QStringLiteral(", ") + QString::number(discipline);
     sql += QStringLiteral(", ?, ?");
-    sqlValues << sqlSafe(name) << sqlSafe(UCIName);
+    sqlValues << boundText(sqlSafe(name)) << boundText(sqlSafe(UCIName));
     sql += QStringLiteral(", ") + QString::number(dateToSeconds(pbDate));
     sql += QStringLiteral(", ?");
-    sqlValues << sqlSafe(pbPlace);
+    sqlValues << boundText(sqlSafe(pbPlace));
     sql += QStringLiteral(", ") + QString::number(uint(pbBest));
     sql += QStringLiteral(", ?, ?");
-    sqlValues << codeText(genderToChar(gender)) << codeText(akToChar(ageClass));
+    sqlValues << boundCode(genderToChar(gender)) << boundCode(akToChar(ageClass));
     for (int p = 0; p < StoredSubstitutes; ++p)
         sql += QStringLiteral(", ") + QString::number(memberAt(substitutes, p));
     sql += QStringLiteral(", ? );");
-    sqlValues << sqlSafe(email);
+    sqlValues << boundText(sqlSafe(email));
     sqlText = sql;
     qDebug() << DalvoDB::expandForLog(sqlText, sqlValues);
     return sqlText;
