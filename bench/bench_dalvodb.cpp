@@ -1,0 +1,110 @@
+// Inserts and reads back rows through DalvoDB and through raw sqlite3 calls,
+// and prints the time of each and their ratio.
+
+#include "DalvoDB.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+namespace {
+
+const char *const kCreate = "CREATE TABLE rows ( id INTEGER PRIMARY KEY, name VARCHAR(64), "
+                            "town VARCHAR(64), born INTEGER );";
+
+QString nameOf(int i)
+{
+    return QStringLiteral("Name %1").arg(i);
+}
+
+struct Timing
+{
+    qint64 insertNs = 0;
+    qint64 readNs = 0;
+    int rowsRead = 0;
+};
+
+Timing throughDalvoDB(const QString &file, int count)
+{
+    DalvoDB db;
+    db.open(file, false);
+    db.exec(kCreate);
+    Timing t;
+    QElapsedTimer timer;
+    timer.start();
+    db.beginTransaction();
+    for (int i = 0; i < count; ++i)
+        db.execInsert(QStringLiteral("INSERT INTO rows VALUES ( NULL, ?, ?, ? );"),
+                      {nameOf(i), QStringLiteral("Town"), 43200 + i});
+    db.commitTransaction();
+    t.insertNs = timer.nsecsElapsed();
+    timer.restart();
+    QueryResult result;
+    db.query("SELECT * FROM rows;", result);
+    t.readNs = timer.nsecsElapsed();
+    t.rowsRead = result.rows.size();
+    return t;
+}
+
+Timing throughRawSqlite(const QString &file, int count)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    Timing t;
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
+    for (int i = 0; i < count; ++i) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO rows VALUES ( NULL, ?, ?, ? );", -1, &statement,
+                           nullptr);
+        const QByteArray name = nameOf(i).toUtf8();
+        sqlite3_bind_text(statement, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, "Town", 4, SQLITE_STATIC);
+        sqlite3_bind_int(statement, 3, 43200 + i);
+        sqlite3_step(statement);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
+    t.insertNs = timer.nsecsElapsed();
+    timer.restart();
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM rows;", -1, &statement, nullptr);
+    QList<QStringList> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        QStringList row;
+        for (int c = 0; c < sqlite3_data_count(statement); ++c)
+            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)));
+        rows.append(row);
+    }
+    sqlite3_finalize(statement);
+    t.readNs = timer.nsecsElapsed();
+    t.rowsRead = rows.size();
+    sqlite3_close(db);
+    return t;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int count = 10000;
+    QTemporaryDir dir;
+    const Timing raw = throughRawSqlite(dir.filePath(QStringLiteral("raw.ldb")), count);
+    const Timing dalvo = throughDalvoDB(dir.filePath(QStringLiteral("dalvo.ldb")), count);
+    QTextStream out(stdout);
+    out << "rows: " << count << " (read back: raw " << raw.rowsRead << ", DalvoDB "
+        << dalvo.rowsRead << ")\n";
+    out << "insert: raw " << raw.insertNs / 1e6 << " ms, DalvoDB " << dalvo.insertNs / 1e6
+        << " ms, ratio " << double(dalvo.insertNs) / raw.insertNs << "\n";
+    out << "read:   raw " << raw.readNs / 1e6 << " ms, DalvoDB " << dalvo.readNs / 1e6
+        << " ms, ratio " << double(dalvo.readNs) / raw.readNs << "\n";
+    const double total = double(dalvo.insertNs + dalvo.readNs) / (raw.insertNs + raw.readNs);
+    out << "insert + read ratio DalvoDB / raw sqlite3: " << total << "\n";
+    return 0;
+}

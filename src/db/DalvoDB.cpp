@@ -1,0 +1,560 @@
+#include "DalvoDB.h"
+
+#include "DalvoHelpers.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <crypt.h>
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kOpenReadOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+constexpr int kOpenReadWrite =
+    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+
+const char *const kCreateDescriptor =
+    "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  rdPasswd VARCHAR(16), "
+    "wrPasswd VARCHAR(16) ); ";
+const char *const kInsertDescriptor = "INSERT INTO Descriptor VALUES (  ? , ?, ? , ? ); ";
+const char *const kSelectDescriptor = "SELECT * FROM Descriptor;";
+
+// The descriptor's texts are kept to what its columns were made for.
+QString descriptorText(const QString &text)
+{
+    char buffer[16];
+    return QString::fromUtf8(toCString(buffer, text, sizeof buffer));
+}
+
+bool isSaltCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
+        || c == '/';
+}
+
+char toSaltCharacter(unsigned char c)
+{
+    static const char alphabet[] =
+        "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    return isSaltCharacter(char(c)) ? char(c) : alphabet[c % 64];
+}
+
+int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.userType()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_text(statement, index, bytes.constData(), bytes.size(),
+                                 SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, utf8.constData(), utf8.size(),
+                                 SQLITE_TRANSIENT);
+    }
+    }
+}
+
+void logFailure(const QString &statement, const QString &error)
+{
+    qDebug() << "SQL FAILED: '" << statement.toUtf8().constData() << "': " << error;
+}
+
+} // namespace
+
+DalvoDB::DalvoDB() = default;
+
+DalvoDB::~DalvoDB()
+{
+    close();
+}
+
+bool DalvoDB::open(const QString &fileName, bool readOnly)
+{
+    const QByteArray utf8Name = fileName.toUtf8();
+    if (m_handle)
+        close();
+    m_lastError = errorText(0);
+    m_fileName = fileName;
+    m_transactionDepth = 0;
+    m_transactionFailed = false;
+
+    sqlite3 *connection = nullptr;
+    const int rc = sqlite3_open_v2(utf8Name.constData(), &connection,
+                                   readOnly ? kOpenReadOnly : kOpenReadWrite, nullptr);
+    if (rc != SQLITE_OK) {
+        if (connection) {
+            if (const char *message = sqlite3_errmsg(connection))
+                m_lastError = fromCString(message);
+            sqlite3_close(connection);
+        } else {
+            m_lastError = fromCString(sqlite3_errstr(rc));
+        }
+        messageBox(fileName + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
+        return false;
+    }
+    m_handle = connection;
+    // SQLite's durable defaults stay in force (full sync, rollback journal):
+    // an entry that was reported stored must survive a crash or power cut.
+
+    const bool writable = !readOnly && QFileInfo(fileName).isWritable();
+    m_readLocked = false;
+    m_writeLocked = false;
+    readDescriptor();
+    m_readLocked = !m_rdPasswd.isEmpty();
+    m_writeLocked = !m_wrPasswd.isEmpty() || !writable;
+
+    if ((writable || m_hasDescriptor) && checkDBType()) {
+        emit newDB();
+        return true;
+    }
+
+    readDescriptor();
+    if (m_magic == m_expectedMagic)
+        m_writeLocked = true;
+    else
+        close();
+    messageBox(fileName + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
+    emit newDB();
+    return false;
+}
+
+void DalvoDB::close()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_handle) {
+            sqlite3_close(m_handle);
+            m_handle = nullptr;
+        }
+        m_transactionDepth = 0;
+        m_transactionFailed = false;
+    }
+    qDebug("DalvoDB::close()");
+}
+
+bool DalvoDB::exec(const char *sql, int *rowId)
+{
+    return exec(QString::fromUtf8(sql), QVariantList(), rowId);
+}
+
+bool DalvoDB::exec(const QString &sql, int *rowId)
+{
+    return exec(sql, QVariantList(), rowId);
+}
+
+bool DalvoDB::exec(const QString &sql, const QVariantList &values, int *rowId)
+{
+    QMutexLocker lock(&m_mutex);
+    return execLocked(sql, values, rowId);
+}
+
+int DalvoDB::execInsert(const QString &sql)
+{
+    int rowId = -1;
+    return exec(sql, &rowId) ? rowId : -1;
+}
+
+int DalvoDB::execInsert(const QString &sql, const QVariantList &values)
+{
+    int rowId = -1;
+    return exec(sql, values, &rowId) ? rowId : -1;
+}
+
+bool DalvoDB::execLocked(const QString &sql, const QVariantList &values, int *rowId)
+{
+    if (!m_handle) {
+        m_lastError = errorText(1);
+        return false;
+    }
+    if (m_readLocked || m_writeLocked) {
+        m_lastError = errorText(2);
+        return false;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    QString error;
+    if (values.isEmpty()) {
+        char *message = nullptr;
+        if (sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+            error = message ? fromCString(message) : connectionError();
+            sqlite3_free(message);
+        }
+    } else {
+        // Prepare the statements one by one; the values are used in order.
+        const char *tail = utf8.constData();
+        int next = 0;
+        while (error.isEmpty() && tail && *tail) {
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(m_handle, tail, -1, &statement, &tail) != SQLITE_OK) {
+                error = connectionError();
+                break;
+            }
+            if (!statement)
+                continue; // white space or a comment
+            const int count = sqlite3_bind_parameter_count(statement);
+            for (int i = 1; i <= count && error.isEmpty(); ++i) {
+                if (next >= values.size() || bindValue(statement, i, values.at(next++)) != SQLITE_OK)
+                    error = next > values.size() ? QStringLiteral("bind: too few values")
+                                                 : connectionError();
+            }
+            if (error.isEmpty()) {
+                int rc;
+                while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+                }
+                if (rc != SQLITE_DONE)
+                    error = connectionError();
+            }
+            sqlite3_finalize(statement);
+        }
+        if (error.isEmpty() && next != values.size())
+            error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
+    }
+    if (!error.isEmpty()) {
+        m_lastError = error;
+        logFailure(values.isEmpty() ? sql : expandForLog(sql, values), error);
+        return false;
+    }
+    if (rowId)
+        *rowId = int(sqlite3_last_insert_rowid(m_handle));
+    return true;
+}
+
+bool DalvoDB::query(const char *sql, QueryResult &result)
+{
+    return query(QString::fromUtf8(sql), QVariantList(), result);
+}
+
+bool DalvoDB::query(const QString &sql, QueryResult &result)
+{
+    return query(sql, QVariantList(), result);
+}
+
+bool DalvoDB::query(const QString &sql, const QVariantList &values, QueryResult &result)
+{
+    QMutexLocker lock(&m_mutex);
+    return queryLocked(sql, values, result);
+}
+
+bool DalvoDB::queryLocked(const QString &sql, const QVariantList &values, QueryResult &result)
+{
+    result.names.clear();
+    result.types.clear();
+    result.rows.clear();
+    if (!m_handle) {
+        m_lastError = errorText(1);
+        return false;
+    }
+    if (m_readLocked) {
+        m_lastError = errorText(3);
+        return false;
+    }
+    m_lastError = errorText(0);
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(m_handle, utf8.constData(), -1, &statement, nullptr) != SQLITE_OK
+        || !statement) {
+        m_lastError = connectionError();
+        return false;
+    }
+    const int parameters = sqlite3_bind_parameter_count(statement);
+    if (parameters != values.size()) {
+        m_lastError = QStringLiteral("bind: %1 values given, %2 expected")
+                          .arg(values.size())
+                          .arg(parameters);
+        sqlite3_finalize(statement);
+        return false;
+    }
+    for (int i = 0; i < parameters; ++i) {
+        if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK) {
+            m_lastError = connectionError();
+            sqlite3_finalize(statement);
+            return false;
+        }
+    }
+    const int columnCount = sqlite3_column_count(statement);
+    for (int c = 0; c < columnCount; ++c) {
+        result.names.append(QString::fromUtf8(sqlite3_column_name(statement, c)));
+        result.types.append(QString::fromUtf8(sqlite3_column_decltype(statement, c)));
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const int count = sqlite3_data_count(statement);
+        QStringList row;
+        row.reserve(count);
+        for (int c = 0; c < count; ++c) {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, c));
+            QString value;
+            if (text)
+                fromCString(value, text, sqlite3_column_bytes(statement, c));
+            row.append(value);
+        }
+        result.rows.append(row);
+    }
+    sqlite3_finalize(statement);
+    return true;
+}
+
+QStringList DalvoDB::tableList()
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList tables;
+    if (!m_handle) {
+        m_lastError = errorText(1);
+        return tables;
+    }
+    if (m_readLocked) {
+        m_lastError = errorText(3);
+        return tables;
+    }
+    m_lastError = errorText(0);
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(m_handle, "SELECT name, sql FROM sqlite_master WHERE type='table';",
+                           -1, &statement, nullptr)
+        != SQLITE_OK) {
+        m_lastError = connectionError();
+        return tables;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        tables.append(fromCString(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+    sqlite3_finalize(statement);
+    return tables;
+}
+
+bool DalvoDB::hasTable(const QString &name)
+{
+    return tableList().contains(name, Qt::CaseSensitive);
+}
+
+bool DalvoDB::columns(const char *table, QueryResult &result)
+{
+    return query(QString::asprintf("SELECT *  FROM %s  LIMIT 0;", table), result);
+}
+
+int DalvoDB::magic()
+{
+    readDescriptor();
+    return m_magic;
+}
+
+QString DalvoDB::version()
+{
+    readDescriptor();
+    return m_version;
+}
+
+bool DalvoDB::setMagic(int magic)
+{
+    if (!ensureDescriptor())
+        return false;
+    return exec(QString::asprintf("UPDATE Descriptor SET magic = %d;", magic));
+}
+
+QString DalvoDB::passwordHash(const char *password)
+{
+    // Traditional DES crypt takes its salt from the password's first two
+    // characters. Short passwords and characters outside the salt alphabet
+    // are mapped into it, so that every password gives a real hash.
+    const size_t length = std::strlen(password);
+    char salt[3];
+    salt[0] = toSaltCharacter(length > 0 ? static_cast<unsigned char>(password[0]) : '.');
+    salt[1] = toSaltCharacter(length > 1 ? static_cast<unsigned char>(password[1]) : '.');
+    salt[2] = '\0';
+    struct crypt_data data;
+    std::memset(&data, 0, sizeof data);
+    const char *hash = crypt_r(password, salt, &data);
+    return hash && hash[0] != '*' ? QString::fromLatin1(hash) : QString();
+}
+
+bool DalvoDB::unlockRead(const char *password)
+{
+    if (!password) {
+        m_readLocked = true;
+        return false;
+    }
+    const QString hash = passwordHash(password);
+    readDescriptor();
+    m_readLocked = hash.isEmpty() || m_rdPasswd != hash;
+    return !m_readLocked;
+}
+
+bool DalvoDB::unlockWrite(const char *password)
+{
+    if (!password) {
+        m_writeLocked = true;
+        return false;
+    }
+    const QString hash = passwordHash(password);
+    readDescriptor();
+    m_writeLocked = hash.isEmpty() || m_wrPasswd != hash;
+    return !m_writeLocked;
+}
+
+bool DalvoDB::beginTransaction()
+{
+    if (m_transactionDepth == 0) {
+        if (!exec("BEGIN TRANSACTION;"))
+            return false;
+        m_transactionFailed = false;
+    }
+    ++m_transactionDepth;
+    return true;
+}
+
+bool DalvoDB::commitTransaction()
+{
+    if (m_transactionDepth == 0)
+        return false;
+    if (--m_transactionDepth > 0)
+        return !m_transactionFailed;
+    if (m_transactionFailed) {
+        m_transactionFailed = false;
+        const QString reason = m_lastError;
+        exec("ROLLBACK TRANSACTION;");
+        m_lastError = reason;
+        return false;
+    }
+    if (exec("COMMIT TRANSACTION;"))
+        return true;
+    const QString reason = m_lastError;
+    exec("ROLLBACK TRANSACTION;");
+    m_lastError = reason;
+    return false;
+}
+
+void DalvoDB::rollbackTransaction()
+{
+    if (m_transactionDepth == 0)
+        return;
+    m_transactionFailed = true;
+    if (--m_transactionDepth > 0)
+        return;
+    m_transactionFailed = false;
+    const QString reason = m_lastError;
+    exec("ROLLBACK TRANSACTION;");
+    m_lastError = reason;
+}
+
+QString DalvoDB::errorText(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("Ok");
+    case 1: return QCoreApplication::translate("DalvoDB", "Keine Datenbank geöffnet.");
+    case 2: return QCoreApplication::translate("DalvoDB", "Die Datenbank ist Zugriffgeschützt.");
+    case 3: return QCoreApplication::translate("DalvoDB", "Die Datenbank ist lesegeschützt.");
+    case 4: return QCoreApplication::translate("DalvoDB", "Die Datenbank ist schreibgeschützt.");
+    case 5: return QCoreApplication::translate("DalvoDB", "Das Layout konnte nicht gelesen werden.");
+    case 7:
+        return QCoreApplication::translate("DalvoDB", "Die Ergebnisse konnten nicht gelesen werden.");
+    case 8:
+        return QCoreApplication::translate("DalvoDB",
+                                           "Dies ist keine Datenbank vom erforderlichen Typ!");
+    case 9:
+        return QCoreApplication::translate("DalvoDB", "Der angegebene Index ist ungültig (<=0).");
+    default: return QStringLiteral("????");
+    }
+}
+
+QString DalvoDB::sqliteVersion()
+{
+    return QStringLiteral("3.10.2");
+}
+
+QString DalvoDB::expandForLog(const QString &sql, const QVariantList &values)
+{
+    QString out;
+    out.reserve(sql.size() + 16 * values.size());
+    int next = 0;
+    bool inQuote = false;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (inQuote) {
+            inQuote = c != quote;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            inQuote = true;
+            quote = c;
+        } else if (c == QLatin1Char('?') && next < values.size()) {
+            const QVariant &value = values.at(next++);
+            if (value.isNull())
+                out += QStringLiteral("NULL");
+            else if (value.userType() == QMetaType::QString || value.userType() == QMetaType::QByteArray)
+                out += QLatin1Char('"') + value.toString() + QLatin1Char('"');
+            else
+                out += value.toString();
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+bool DalvoDB::checkDBType()
+{
+    return true;
+}
+
+void DalvoDB::readDescriptor()
+{
+    const QString keptError = m_lastError;
+    const bool keptReadLock = m_readLocked;
+    m_hasDescriptor = false;
+    m_readLocked = false;
+    QueryResult result;
+    query(kSelectDescriptor, result);
+    m_readLocked = keptReadLock;
+    m_lastError = keptError;
+    if (!result.rows.isEmpty() && result.rows.first().size() == 4) {
+        const QStringList &row = result.rows.first();
+        m_magic = stringToInt(row.at(0));
+        m_version = row.at(1);
+        m_rdPasswd = row.at(2);
+        m_wrPasswd = row.at(3);
+        m_hasDescriptor = true;
+    } else {
+        m_magic = -1;
+        m_version.clear();
+        m_rdPasswd.clear();
+        m_wrPasswd.clear();
+    }
+}
+
+bool DalvoDB::ensureDescriptor()
+{
+    if (!m_handle || m_readLocked) {
+        m_lastError = errorText(4);
+        return false;
+    }
+    if (m_writeLocked) {
+        m_lastError = errorText(4);
+        return false;
+    }
+    if (m_hasDescriptor)
+        return true;
+    exec("DROP TABLE Descriptor;");
+    if (!exec(kCreateDescriptor))
+        return false;
+    return exec(QString::fromLatin1(kInsertDescriptor),
+                {m_magic, descriptorText(m_version), descriptorText(m_rdPasswd),
+                 descriptorText(m_wrPasswd)});
+}
+
+QString DalvoDB::connectionError() const
+{
+    return m_handle ? fromCString(sqlite3_errmsg(m_handle)) : errorText(1);
+}

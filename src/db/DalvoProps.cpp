@@ -1,0 +1,194 @@
+#include "DalvoProps.h"
+
+#include "DalvoDB.h"
+#include "DalvoHelpers.h"
+
+#include <QDebug>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool nameFormatSetting = false;
+
+// The separator is read for every points text a list or sheet shows, so it
+// is kept until the setting or the bound database changes.
+char cachedSeparator = 0;
+
+const char *const kSeparatorKey = "DEZIMALSEPARATION";
+
+// Cuts UTF-8 text to at most maxBytes without splitting a character.
+QByteArray cutUtf8(const QByteArray &utf8, int maxBytes)
+{
+    if (utf8.size() <= maxBytes)
+        return utf8;
+    int end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(utf8.at(end)) & 0xC0) == 0x80)
+        --end;
+    return utf8.left(end);
+}
+
+} // namespace
+
+DalvoProps *DalvoProps::instance()
+{
+    static DalvoProps *const props = new DalvoProps;
+    return props;
+}
+
+void DalvoProps::setDB(DalvoDB *db)
+{
+    if (m_db)
+        QObject::disconnect(m_db, nullptr, this, nullptr);
+    m_db = db;
+    cachedSeparator = 0;
+    if (!m_db)
+        return;
+    QObject::connect(m_db, &DalvoDB::newDB, this, [] { cachedSeparator = 0; });
+    QObject::connect(m_db, &QObject::destroyed, this, [this] { m_db = nullptr; });
+    if (!m_db->hasTable(QString::fromLatin1(tableName)))
+        m_db->exec(QString::asprintf("CREATE TABLE %s ( key VARCHAR(64), value VARCHAR(1024));",
+                                     tableName));
+}
+
+QString DalvoProps::getValue(const char *key, const char *defaultValue, bool *found)
+{
+    if (found)
+        *found = false;
+    if (!key || !m_db)
+        return fromCString(defaultValue);
+    QueryResult result;
+    const QString sql = QString::asprintf("SELECT value FROM %s WHERE key = ?;", tableName);
+    if (!m_db->query(sql, {QString::fromUtf8(key)}, result) || result.rows.isEmpty()
+        || result.rows.first().isEmpty())
+        return fromCString(defaultValue);
+    if (found)
+        *found = true;
+    return result.rows.first().first();
+}
+
+int DalvoProps::getInt(const char *key, int defaultValue, bool *found)
+{
+    const QString value = getValue(key, nullptr, found);
+    if (value.isEmpty())
+        return defaultValue;
+    return stringToInt(value);
+}
+
+bool DalvoProps::getBool(const char *key, bool defaultValue, bool *found)
+{
+    return getInt(key, defaultValue ? 1 : 0, found) == 1;
+}
+
+bool DalvoProps::setValue(const char *key, const char *value)
+{
+    if (!key || !m_db)
+        return false;
+    const QByteArray keyText = cutUtf8(QByteArray(key), 63);
+    const QByteArray valueText = cutUtf8(QByteArray(value ? value : ""), 1023);
+    bool exists = false;
+    getValue(key, nullptr, &exists);
+
+    const int n = m_transactionCounter;
+    // The log shows the statement as it reads; the values themselves are bound.
+    QString logged;
+    QString sql;
+    QVariantList values;
+    if (exists) {
+        logged = QString::asprintf("BEGIN TRANSACTION props_%d;UPDATE %s SET value = '%s' WHERE key = '%s' ;",
+                                   n, tableName, valueText.constData(),
+                                   keyText.constData());
+        sql = QString::asprintf("BEGIN TRANSACTION props_%d;UPDATE %s SET value = ? WHERE key = ? ;",
+                                n, tableName);
+        values = {QString::fromUtf8(valueText), QString::fromUtf8(keyText)};
+    } else {
+        logged = QString::asprintf("BEGIN TRANSACTION props_%d;INSERT INTO %s VALUES ( '%s', '%s' );",
+                                   n, tableName, keyText.constData(),
+                                   valueText.constData());
+        sql = QString::asprintf("BEGIN TRANSACTION props_%d;INSERT INTO %s VALUES ( ?, ? );", n,
+                                tableName);
+        values = {QString::fromUtf8(keyText), QString::fromUtf8(valueText)};
+    }
+    qDebug().noquote() << logged;
+    const bool written = m_db->exec(sql, values);
+    ++m_transactionCounter;
+
+    const QString end = QString::asprintf(written ? "COMMIT TRANSACTION props_%d;"
+                                                  : "ROLLBACK TRANSACTION props_%d;",
+                                          n);
+    qDebug().noquote() << end;
+    const bool ended = m_db->exec(end);
+    if (std::strcmp(key, kSeparatorKey) == 0)
+        cachedSeparator = 0;
+    return written && ended;
+}
+
+bool DalvoProps::setInt(const char *key, int value)
+{
+    return setValue(key, QByteArray::number(value).constData());
+}
+
+bool DalvoProps::setString(const char *key, const QString &value)
+{
+    return setValue(key, value.toUtf8().constData());
+}
+
+bool DalvoProps::nameFormat()
+{
+    nameFormatSetting = instance()->getInt("NAMEFORMAT", 0) == 1;
+    return nameFormatSetting;
+}
+
+void DalvoProps::setNameFormat(int format)
+{
+    instance()->setInt("NAMEFORMAT", format);
+    nameFormatSetting = format != 0;
+}
+
+bool DalvoProps::nameFormatFlag()
+{
+    return nameFormatSetting;
+}
+
+bool DalvoProps::startgemeinschaft(int diszi)
+{
+    static char key[64];
+    std::snprintf(key, sizeof key, "%s%d", "STARTGEMEINSCHAFT_", diszi);
+    return instance()->getInt(key, diszi > 1 ? 1 : 0) > 0;
+}
+
+void DalvoProps::setStartgemeinschaft(int diszi, bool allowed)
+{
+    char key[64];
+    std::snprintf(key, sizeof key, "%s%d", "STARTGEMEINSCHAFT_", diszi);
+    instance()->setInt(key, allowed ? 1 : 0);
+}
+
+int DalvoProps::defaultClub()
+{
+    return instance()->getInt("DEFAULT_CLUB", 0);
+}
+
+void DalvoProps::setDefaultClub(int id)
+{
+    instance()->setInt("DEFAULT_CLUB", id);
+}
+
+char DalvoProps::decimalSeparator()
+{
+    if (cachedSeparator == 0) {
+        const QString value = instance()->getValue(kSeparatorKey, ",");
+        // An empty stored value would put a NUL into every points text.
+        cachedSeparator = value.isEmpty() ? ',' : value.at(0).toLatin1();
+        if (cachedSeparator == 0)
+            cachedSeparator = ',';
+    }
+    return cachedSeparator;
+}
+
+void DalvoProps::setDecimalSeparator(char separator)
+{
+    const char value[2] = {separator, '\0'};
+    instance()->setValue(kSeparatorKey, value);
+}

@@ -1,0 +1,70 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QGuiApplication>
+
+namespace {
+
+DialogHandler *installedHandler = nullptr;
+
+// Without a GUI application, or on a platform with no screen to answer on,
+// a modal box would wait forever: the text goes to the log instead.
+bool canShowWindows()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    return QGuiApplication::platformName() != QLatin1String("offscreen")
+        && QGuiApplication::platformName() != QLatin1String("minimal");
+}
+
+} // namespace
+
+namespace Dialogs {
+
+QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent)
+{
+    if (installedHandler)
+        return installedHandler->answer(request);
+    const QMessageBox::StandardButton fallback =
+        request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
+    if (!canShowWindows()) {
+        qDebug() << request.title << request.text;
+        return fallback;
+    }
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton question(const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton, QWidget *parent)
+{
+    return show({title, text, QMessageBox::Question, buttons, defaultButton}, parent);
+}
+
+void information(const QString &title, const QString &text, QWidget *parent)
+{
+    show({title, text, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok}, parent);
+}
+
+void critical(const QString &title, const QString &text, QWidget *parent)
+{
+    show({title, text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok}, parent);
+}
+
+DialogHandler *setHandler(DialogHandler *handler)
+{
+    DialogHandler *previous = installedHandler;
+    installedHandler = handler;
+    return previous;
+}
+
+DialogHandler *handler()
+{
+    return installedHandler;
+}
+
+} // namespace Dialogs
