@@ -5,7 +5,7 @@
 
 #include "DalvoDB.h"
 #include "DalvoHelpers.h"
-#include "FigureValues.h"
+#include "ACFigure.h"
 
 #include <QList>
 #include <QString>
