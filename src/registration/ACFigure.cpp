@@ -1,8 +1,0 @@
-#include "ACFigure.h"
-
-void ACFigure::clear()
-{
-    number = FigureNumber();
-    text.clear();
-    points = 0.0;
-}
