@@ -1,0 +1,226 @@
+#include "ACTeamData.h"
+#include "DalvoDB.h"
+#include "DalvoHelpers.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+// Teams stored in and read back from the table "Teams" of a real file.
+class TestTeamsTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void storeAndReload();
+    void oversizedTeamRefused_data();
+    void oversizedTeamRefused();
+    void storedSubstituteAmongAthletes();
+    void filters();
+    void getTeamNeedsOneRow();
+    void updateAndRemove();
+    void upgradeOldTable();
+
+private:
+    ACTeamData quartet() const;
+    int rows();
+
+    TestSupport::TempDir *m_dir = nullptr;
+    DalvoDB *m_db = nullptr;
+};
+
+void TestTeamsTable::init()
+{
+    m_dir = new TestSupport::TempDir;
+    m_db = new DalvoDB;
+    QVERIFY(m_db->open(m_dir->path(QStringLiteral("melde.ldb")), false));
+    QVERIFY(ACTeamData::createTable(m_db));
+}
+
+void TestTeamsTable::cleanup()
+{
+    delete m_db;
+    delete m_dir;
+}
+
+ACTeamData TestTeamsTable::quartet() const
+{
+    ACTeamData team;
+    team.discipline = 4;
+    team.athletes = {12, 15, 17, 20};
+    team.substitutes = {31};
+    team.setName(QStringLiteral("  Vierer   \"Nord\" "));
+    team.UCIName = QStringLiteral("GER");
+    team.gender = 2;
+    team.ageClass = 3;
+    team.pbDate = QDate(2021, 6, 5);
+    team.pbPlace = QStringLiteral("Kiel");
+    team.pbBest = 15075;
+    team.email = QStringLiteral("vierer@example.org");
+    return team;
+}
+
+int TestTeamsTable::rows()
+{
+    QueryResult result;
+    m_db->query(QStringLiteral("SELECT COUNT(*) FROM Teams;"), result);
+    return result.rows.isEmpty() ? -1 : stringToInt(result.rows.first().first());
+}
+
+void TestTeamsTable::storeAndReload()
+{
+    ACTeamData team = quartet();
+    QVERIFY(team.insert(m_db) > 0);
+    QVERIFY(team.sqlText.startsWith(QStringLiteral("INSERT OR REPLACE INTO Teams VALUES ( NULL, 12, 15, 17, 20, 0, 0, 4,")));
+    ACTeamData read;
+    QVERIFY(ACTeamData::getTeam(m_db, read, team.ID));
+    QCOMPARE(read.name, QStringLiteral("Vierer 'Nord'"));
+    team.name = read.name;
+    QVERIFY(read == team);
+
+    team.gender = 3;
+    QVERIFY(team.update(m_db));
+    QueryResult result;
+    QVERIFY(m_db->query(QStringLiteral("SELECT m_w FROM Teams;"), result));
+    QCOMPARE(result.rows.first().first(), QStringLiteral("?"));
+    QVERIFY(ACTeamData::getTeam(m_db, read, team.ID));
+    QCOMPARE(read.gender, 0);
+}
+
+void TestTeamsTable::oversizedTeamRefused_data()
+{
+    QTest::addColumn<QList<int>>("athletes");
+    QTest::addColumn<QList<int>>("substitutes");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("six and two") << QList<int>({1, 2, 3, 4, 5, 6}) << QList<int>({7, 8}) << true;
+    QTest::newRow("trailing empty positions") << QList<int>({1, 2, 3, 4, 5, 6, 0}) << QList<int>() << true;
+    QTest::newRow("seven athletes") << QList<int>({1, 2, 3, 4, 5, 6, 7}) << QList<int>() << false;
+    QTest::newRow("three substitutes") << QList<int>({1, 2, 3, 4, 5, 6}) << QList<int>({7, 8, 9})
+                                       << false;
+}
+
+// Members beyond the columns would be lost without a word; such a team is
+// refused whole.
+void TestTeamsTable::oversizedTeamRefused()
+{
+    QFETCH(QList<int>, athletes);
+    QFETCH(QList<int>, substitutes);
+    QFETCH(bool, stored);
+    ACTeamData team;
+    team.discipline = 6;
+    team.name = QStringLiteral("Sechser");
+    team.athletes = athletes;
+    team.substitutes = substitutes;
+    QCOMPARE(team.insert(m_db) > 0, stored);
+    QCOMPARE(rows(), stored ? 1 : 0);
+    QCOMPARE(team.lastError.contains(QStringLiteral("Sechser")), !stored);
+
+    if (!stored) {
+        QVERIFY(m_db->exec(QStringLiteral(
+            "INSERT INTO Teams VALUES ( 5, 1, 2, 3, 4, 5, 6, 6, 'Sechser', '', 0, '', 0, 'm', '1', 0, 0, '' );")));
+        team.ID = 5;
+        QVERIFY(!team.update(m_db));
+        ACTeamData read;
+        QVERIFY(ACTeamData::getTeam(m_db, read, 5));
+        QCOMPARE(read.athletes, QList<int>({1, 2, 3, 4, 5, 6}));
+        QVERIFY(read.substitutes.isEmpty());
+    }
+}
+
+void TestTeamsTable::storedSubstituteAmongAthletes()
+{
+    QVERIFY(m_db->exec(QStringLiteral(
+        "INSERT INTO Teams VALUES ( 3, 12, 15, 17, 20, 0, 0, 4, 'T', '', 0, '', 0, 'w', '3', 15, 0, '' );")));
+    ACTeamData read;
+    QVERIFY(ACTeamData::getTeam(m_db, read, 3));
+    QCOMPARE(read.athletes, QList<int>({12, 17, 20}));
+    QCOMPARE(read.substitutes, QList<int>({15}));
+}
+
+void TestTeamsTable::filters()
+{
+    ACTeamData a = quartet();
+    QVERIFY(a.insert(m_db) > 0);
+    ACTeamData b = quartet();
+    b.athletes = {12, 16, 17, 20};
+    QVERIFY(b.insert(m_db) > 0);
+    ACTeamData c = quartet();
+    c.discipline = 2;
+    c.athletes = {17, 12};
+    c.substitutes.clear();
+    QVERIFY(c.insert(m_db) > 0);
+
+    DalvoDBList<ACTeamData> list;
+    QVERIFY(ACTeamData::getTeamsOfDisci(m_db, list, 0));
+    QCOMPARE(list.size(), 3);
+    QVERIFY(ACTeamData::getTeamsOfDisci(m_db, list, 2));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.first().ID, c.ID);
+
+    // Athletes match by position: 12 as the second athlete is only c's.
+    ACTeamData filter;
+    filter.athletes = {0, 12};
+    QVERIFY(ACTeamData::getTeams(m_db, list, &filter));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.first().ID, c.ID);
+    filter.discipline = 4;
+    filter.athletes = {0, 15};
+    QVERIFY(ACTeamData::getTeams(m_db, list, &filter));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.first().ID, a.ID);
+}
+
+void TestTeamsTable::getTeamNeedsOneRow()
+{
+    ACTeamData only = quartet();
+    QVERIFY(only.insert(m_db) > 0);
+    ACTeamData read = quartet();
+    QVERIFY(!ACTeamData::getTeam(m_db, read, 0));
+    QVERIFY(read.name.isEmpty());
+    read = quartet();
+    QVERIFY(!ACTeamData::getTeam(m_db, read, -1));
+    QVERIFY(read.name.isEmpty());
+    QVERIFY(!ACTeamData::getTeam(m_db, read, only.ID + 1));
+}
+
+void TestTeamsTable::updateAndRemove()
+{
+    ACTeamData team = quartet();
+    QVERIFY(!team.update(m_db));
+    QCOMPARE(team.errorCode, 9);
+    QVERIFY(team.insert(m_db) > 0);
+    QVERIFY(!ACTeamData::remove(m_db, 0));
+    QVERIFY(ACTeamData::remove(m_db, team.ID));
+    QCOMPARE(rows(), 0);
+}
+
+void TestTeamsTable::upgradeOldTable()
+{
+    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE Teams;")));
+    QVERIFY(!ACTeamData::upgradeTable(m_db));
+    QVERIFY(m_db->exec(QStringLiteral(
+        "CREATE TABLE Teams ( ID INTEGER PRIMARY KEY,s0 INTEGER,s1 INTEGER,s2 INTEGER,s3 INTEGER,"
+        "s4 INTEGER,s5 INTEGER,Diszi CHAR,Name VARCHAR(32),UCIName  VARCHAR(4),BestDatum INTEGER,"
+        "BestOrt VARCHAR(32),Best INTEGER );")));
+    TestSupport::LogCapture log;
+    QVERIFY(ACTeamData::createTable(m_db));
+    QCOMPARE(log.count(QStringLiteral("ALTE MELDELISTE update TEAMS")), 2);
+    QueryResult cols;
+    QVERIFY(m_db->columns("Teams", cols));
+    QCOMPARE(cols.names.mid(13), QStringList({"m_w", "ak", "r1", "r2", "Email"}));
+
+    log.clear();
+    QVERIFY(ACTeamData::upgradeTable(m_db));
+    QVERIFY(!log.contains(QStringLiteral("ALTE MELDELISTE")));
+
+    ACTeamData team = quartet();
+    QVERIFY(team.insert(m_db) > 0);
+    ACTeamData read;
+    QVERIFY(ACTeamData::getTeam(m_db, read, team.ID));
+    QCOMPARE(read.email, team.email);
+}
+
+QTEST_MAIN(TestTeamsTable)
+#include "TestTeamsTable.moc"
