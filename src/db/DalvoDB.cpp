@@ -10,6 +10,7 @@
 #include <crypt.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -71,6 +72,16 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
                                  SQLITE_TRANSIENT);
     }
     }
+}
+
+bool isBlank(const char *text)
+{
+    while (text && *text) {
+        if (!std::isspace(static_cast<unsigned char>(*text)))
+            return false;
+        ++text;
+    }
+    return true;
 }
 
 void logFailure(const QString &statement, const QString &error)
@@ -215,6 +226,8 @@ bool DalvoDB::execLocked(const QString &sql, const QVariantList &values, int *ro
                     error = next > values.size() ? QStringLiteral("bind: too few values")
                                                  : connectionError();
             }
+            if (error.isEmpty() && isBlank(tail) && next != values.size())
+                error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
             if (error.isEmpty()) {
                 int rc;
                 while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -224,8 +237,6 @@ bool DalvoDB::execLocked(const QString &sql, const QVariantList &values, int *ro
             }
             sqlite3_finalize(statement);
         }
-        if (error.isEmpty() && next != values.size())
-            error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
     }
     if (!error.isEmpty()) {
         m_lastError = error;

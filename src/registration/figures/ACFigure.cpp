@@ -1,0 +1,8 @@
+#include "ACFigure.h"
+
+void ACFigure::clear()
+{
+    number = FigureNumber();
+    text.clear();
+    points = 0.0;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The rulebook of the rule year in force: a read-only SQLite file
+// "Reglement.ldb" per language folder with the disciplines, age classes,
+// figure limits, the figure catalogue and the restriction tables.
+
+#include "DalvoDB.h"
+#include "DalvoHelpers.h"
+#include "ACFigure.h"
+
+#include <QList>
+#include <QString>
+
+// An exception of an age class: up to count members of one team may have
+// an age in minAge..maxAge (inclusive).
+struct AgeClassQuota
+{
+    AgeClassQuota() = default;
+    AgeClassQuota(int count, int minAge, int maxAge) : count(count), minAge(minAge), maxAge(maxAge) {}
+    bool operator==(const AgeClassQuota &o) const
+    {
+        return count == o.count && minAge == o.minAge && maxAge == o.maxAge;
+    }
+
+    int count = 0;
+    int minAge = 0;
+    int maxAge = 0;
+};
+
+// One age class: its code (1-7, 0 for an unknown code), the inclusive age
+// range, its exceptions and its display names.
+struct AgeClassRule
+{
+    int ageClass = 0;
+    int minAge = 0;
+    int maxAge = 0;
+    QList<AgeClassQuota> quotas;
+    QString maleName;
+    QString femaleName;
+};
+
+// A figure and the figure groups that may directly follow it.
+struct RestrictedPassage
+{
+    FigureNumber figure;
+    QList<int> allowedNext;
+};
+
+class ReglementDB : public DalvoDB
+{
+public:
+    // getFigureLimits: the discipline has no maximum number of figures.
+    // It is never a count; test it with hasFigureLimit() before comparing.
+    static constexpr int NoFigureLimit = -1;
+    // getTurnsOnSpotList / getSeparateList: the table could not be read.
+    // A limit of 0 means the discipline has no limit row.
+    static constexpr int TableUnreadable = -1;
+
+    ReglementDB();
+    ~ReglementDB() override;
+
+    // A rulebook is never written: it is opened read-only, whatever the
+    // caller asks for, so that a wrong path can never create an empty file.
+    bool open(const QString &fileName, bool readOnly = true);
+
+    // Admits the age classes with codes up to 4 (U13/U11) for the team
+    // disciplines (codes above 3). The main window follows the setting
+    // "BRV_EXTENTION" with it.
+    bool allowU13U11Teams = true;
+
+    int ruleYear();
+    bool isNewRules();
+    int validityYears();
+    QString validityText();
+    static int basePoints(const ReglementDB *rules);
+    static int athleteCount(int discipline);
+
+    const QList<DalvoDBString> &getDisziplinen();
+    QString getDisziplinName(int discipline);
+    void getAltersklassen(QList<AgeClassRule> *out, int discipline, int ageClass);
+    void getAltersklassen(QList<AgeClassRule> &out, int discipline, int ageClass)
+    {
+        getAltersklassen(&out, discipline, ageClass);
+    }
+
+    int getFigureLimits(int discipline, int ageClass, int *maxOneWheel = nullptr,
+                        int *minOneWheel = nullptr);
+    static bool hasFigureLimit(int limit) { return limit != NoFigureLimit; }
+    bool getUebungen(ACFigureList *out, const FigureQuery *query);
+
+    int getTurnsOnSpotList(QList<int> *groups, int discipline);
+    int getSeparateList(QList<FigureNumber> *figures, int discipline);
+    bool getRestrictedPassagesList(QList<RestrictedPassage> *out, int discipline);
+
+protected:
+    bool checkDBType() override;
+
+private:
+    static int yearOfVersion(const QString &version);
+    static int builtInFigureLimit(bool newRules, int discipline, int ageClass,
+                                  int *maxOneWheel, int *minOneWheel);
+    static void appendBuiltInDisciplines(QList<DalvoDBString> &list);
+    static QString ageClassStatement(int discipline, int ageClass);
+    static void mergeAgeClassRow(QList<AgeClassRule> &out, const QStringList &row);
+    bool admitsAgeClass(int discipline, int ageClass) const;
+    static QString uebungenStatement(const FigureQuery &query, QVariantList &values);
+    static QString pointsCondition(const FigureQuery &query);
+    static ACFigure figureFromRow(const QStringList &row);
+    bool restrictionRows(const char *table, int discipline, QueryResult &result);
+    static bool passageFromRow(const QStringList &row, RestrictedPassage &passage);
+
+    QList<DalvoDBString> m_disciplineCache;
+    bool m_disciplinesStale = true;
+    int m_ruleYear = -1;
+};

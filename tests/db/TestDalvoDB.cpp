@@ -1,0 +1,490 @@
+#include "DalvoDB.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// A database class of its own type, as the address and rulebook files are.
+class TypedDB : public DalvoDB
+{
+public:
+    explicit TypedDB(int magic) { setExpectedMagic(magic); }
+
+protected:
+    bool checkDBType() override
+    {
+        if (descriptorMagic() == expectedMagic())
+            return true;
+        if (descriptorMagic() == -1 && !isWriteLocked())
+            return setMagic(expectedMagic());
+        setLastErrorCode(8);
+        unlockRead(nullptr);
+        unlockWrite(nullptr);
+        return false;
+    }
+};
+
+void writeDescriptor(const QString &file, int magic, const QString &rd = QString(),
+                     const QString &wr = QString())
+{
+    DalvoDB db;
+    QVERIFY(db.open(file, false));
+    QVERIFY(db.exec("CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  rdPasswd "
+                    "VARCHAR(16), wrPasswd VARCHAR(16) ); "));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO Descriptor VALUES ( ?, ?, ?, ? );"),
+                    {magic, QStringLiteral("1.0"), rd, wr}));
+}
+
+} // namespace
+
+class TestDalvoDB : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newFileIsCreatedAndAccepted();
+    void readOnlyWithoutDescriptorIsClosed();
+    void missingFileReadOnlyFails();
+    void setMagicOnNewFile();
+    void reopenKeepsMagic();
+    void foreignMagicIsRefusedAndClosed();
+    void ownMagicWithFailedHookStaysReadable();
+    void readPasswordLocksQueries();
+    void writeLockedExecFails();
+    void writeLockedFileReportsDescriptorError();
+    void unlockWithPassword_data();
+    void unlockWithPassword();
+    void execInsertRowIds();
+    void failedStatementIsLogged();
+    void hasTableIsCaseSensitive();
+    void queryResultShape();
+    void closedDatabaseErrors();
+    void errorTexts_data();
+    void errorTexts();
+    void boundValuesRoundTrip_data();
+    void boundValuesRoundTrip();
+    void boundValueCannotMatchColumn();
+    void wrongNumberOfValuesFails();
+    void transactionRollsBack();
+    void nestedTransactionFailureRollsBackAll();
+    void writesAreDurable();
+};
+
+void TestDalvoDB::newFileIsCreatedAndAccepted()
+{
+    TestSupport::TempDir dir;
+    TestSupport::ScriptedDialogs dialogs;
+    DalvoDB db;
+    QSignalSpy newDB(&db, &DalvoDB::newDB);
+    QVERIFY(db.open(dir.path(QStringLiteral("new.ldb")), false));
+    QVERIFY(QFile::exists(dir.path(QStringLiteral("new.ldb"))));
+    QCOMPARE(db.magic(), -1);
+    QCOMPARE(newDB.count(), 1);
+    QCOMPARE(dialogs.count(), 0);
+    QCOMPARE(db.lastError(), QStringLiteral("Ok"));
+    QVERIFY(!db.isWriteLocked());
+}
+
+void TestDalvoDB::readOnlyWithoutDescriptorIsClosed()
+{
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("plain.ldb"));
+    {
+        DalvoDB db;
+        QVERIFY(db.open(file, false));
+        QVERIFY(db.exec("CREATE TABLE t ( x INTEGER );"));
+    }
+    TestSupport::ScriptedDialogs dialogs;
+    DalvoDB db;
+    QSignalSpy newDB(&db, &DalvoDB::newDB);
+    QVERIFY(!db.open(file, true));
+    QVERIFY(!db.isOpen());
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.lastText(), file + QStringLiteral("<br>Ok"));
+    QCOMPARE(dialogs.requests.first().icon, QMessageBox::Critical);
+    QCOMPARE(dialogs.lastTitle(), QStringLiteral("Tessro - Qt"));
+    QCOMPARE(newDB.count(), 1);
+}
+
+void TestDalvoDB::missingFileReadOnlyFails()
+{
+    TestSupport::TempDir dir;
+    TestSupport::ScriptedDialogs dialogs;
+    DalvoDB db;
+    QSignalSpy newDB(&db, &DalvoDB::newDB);
+    const QString file = dir.path(QStringLiteral("missing.ldb"));
+    QVERIFY(!db.open(file, true));
+    QVERIFY(!db.isOpen());
+    QCOMPARE(db.fileName(), file);
+    QCOMPARE(newDB.count(), 0);
+    QCOMPARE(dialogs.count(), 1);
+    QVERIFY(dialogs.lastText().startsWith(file + QStringLiteral("<br>")));
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestDalvoDB::setMagicOnNewFile()
+{
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("m.ldb")), false));
+    TestSupport::LogCapture log;
+    QVERIFY(db.setMagic(DalvoDB::AddressMagic));
+    QCOMPARE(log.count(QStringLiteral("SQL FAILED")), 1);
+    QVERIFY(log.contains(QStringLiteral("DROP TABLE Descriptor;")));
+    QCOMPARE(db.magic(), int(DalvoDB::AddressMagic));
+    QCOMPARE(db.version(), QString());
+    QueryResult result;
+    QVERIFY(db.query("SELECT * FROM Descriptor;", result));
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.names, QStringList({"magic", "version", "rdPasswd", "wrPasswd"}));
+    QCOMPARE(result.types, QStringList({"INTEGER", "VARCHAR(128)", "VARCHAR(16)", "VARCHAR(16)"}));
+    QVERIFY(!db.hasReadPassword());
+}
+
+void TestDalvoDB::reopenKeepsMagic()
+{
+    TestSupport::TempDir dir;
+    TestSupport::ScriptedDialogs dialogs;
+    const QString file = dir.path(QStringLiteral("typed.ldb"));
+    {
+        TypedDB db(DalvoDB::AddressMagic);
+        QVERIFY(db.open(file, false));
+    }
+    TypedDB db(DalvoDB::AddressMagic);
+    QVERIFY(db.open(file, false));
+    QCOMPARE(db.magic(), int(DalvoDB::AddressMagic));
+    QVERIFY(!db.isWriteLocked());
+    QCOMPARE(dialogs.count(), 0);
+}
+
+void TestDalvoDB::foreignMagicIsRefusedAndClosed()
+{
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("foreign.ldb"));
+    writeDescriptor(file, DalvoDB::ReglementMagic);
+    TestSupport::ScriptedDialogs dialogs;
+    TypedDB db(DalvoDB::AddressMagic);
+    QVERIFY(!db.open(file, false));
+    QVERIFY(!db.isOpen());
+    QCOMPARE(dialogs.lastText(),
+             file + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!"));
+}
+
+void TestDalvoDB::ownMagicWithFailedHookStaysReadable()
+{
+    // A file of the right type whose hook fails stays open, write-locked.
+    class FailingDB : public DalvoDB
+    {
+    public:
+        FailingDB() { setExpectedMagic(DalvoDB::AddressMagic); }
+        bool checkDBType() override { return false; }
+    };
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("own.ldb"));
+    writeDescriptor(file, DalvoDB::AddressMagic);
+    TestSupport::ScriptedDialogs dialogs;
+    FailingDB db;
+    QVERIFY(!db.open(file, false));
+    QVERIFY(db.isOpen());
+    QVERIFY(db.isWriteLocked());
+    QueryResult result;
+    QVERIFY(db.query("SELECT * FROM Descriptor;", result));
+    QVERIFY(!db.exec("DELETE FROM Descriptor;"));
+}
+
+void TestDalvoDB::readPasswordLocksQueries()
+{
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("secret.ldb"));
+    writeDescriptor(file, 4711, DalvoDB::passwordHash("geheim"));
+    DalvoDB db;
+    QVERIFY(db.open(file, false));
+    QVERIFY(db.isReadLocked());
+    QVERIFY(db.hasReadPassword());
+    QueryResult result;
+    QVERIFY(!db.query("SELECT * FROM Descriptor;", result));
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist lesegeschützt."));
+    QVERIFY(db.tableList().isEmpty());
+    QCOMPARE(db.magic(), 4711);
+}
+
+void TestDalvoDB::writeLockedExecFails()
+{
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("locked.ldb"));
+    writeDescriptor(file, 4711, QString(), DalvoDB::passwordHash("geheim"));
+    DalvoDB db;
+    QVERIFY(db.open(file, false));
+    QVERIFY(db.isWriteLocked());
+    TestSupport::LogCapture log;
+    QVERIFY(!db.exec("CREATE TABLE x ( y INTEGER );"));
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist Zugriffgeschützt."));
+    QVERIFY(!log.contains(QStringLiteral("SQL FAILED")));
+    QueryResult result;
+    QVERIFY(db.query("SELECT * FROM Descriptor;", result));
+}
+
+void TestDalvoDB::writeLockedFileReportsDescriptorError()
+{
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("ro.ldb"));
+    writeDescriptor(file, 4711);
+    DalvoDB db;
+    QVERIFY(db.open(file, true));
+    QVERIFY(db.isWriteLocked());
+    QVERIFY(!db.setMagic(1));
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
+}
+
+void TestDalvoDB::unlockWithPassword_data()
+{
+    QTest::addColumn<QByteArray>("password");
+    QTest::newRow("ordinary") << QByteArray("geheim");
+    QTest::newRow("one character") << QByteArray("x");
+    QTest::newRow("umlaut first") << QByteArray("\xc3\xa4pfel");
+    QTest::newRow("blank and punctuation") << QByteArray(" !pass");
+}
+
+void TestDalvoDB::unlockWithPassword()
+{
+    QFETCH(QByteArray, password);
+    const QString hash = DalvoDB::passwordHash(password.constData());
+    QCOMPARE(hash.size(), 13);
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("pw.ldb"));
+    writeDescriptor(file, 4711, hash, hash);
+    DalvoDB db;
+    QVERIFY(db.open(file, false));
+    QVERIFY(db.isReadLocked());
+    QVERIFY(!db.unlockRead("wrong"));
+    QVERIFY(db.isReadLocked());
+    QVERIFY(db.unlockRead(password.constData()));
+    QVERIFY(!db.isReadLocked());
+    QVERIFY(db.unlockWrite(password.constData()));
+    QVERIFY(db.exec("CREATE TABLE x ( y INTEGER );"));
+    QVERIFY(!db.unlockWrite(nullptr));
+    QVERIFY(db.isWriteLocked());
+}
+
+void TestDalvoDB::execInsertRowIds()
+{
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("ids.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( id INTEGER PRIMARY KEY, x VARCHAR(8) );"));
+    QCOMPARE(db.execInsert(QStringLiteral("INSERT INTO t VALUES ( NULL, \"a\" );")), 1);
+    QCOMPARE(db.execInsert(QStringLiteral("INSERT INTO t VALUES ( 7, \"b\" );")), 7);
+    QCOMPARE(db.execInsert(QStringLiteral("UPDATE t SET x = \"c\" WHERE id = 1;")), 7);
+    QCOMPARE(db.execInsert(QStringLiteral("INSERT INTO nowhere VALUES ( 1 );")), -1);
+    QVERIFY(db.lastError().contains(QStringLiteral("no such table")));
+}
+
+void TestDalvoDB::failedStatementIsLogged()
+{
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("log.ldb")), false));
+    TestSupport::LogCapture log;
+    QVERIFY(!db.exec("SELEKT 1;"));
+    QCOMPARE(log.texts().size(), 1);
+    QVERIFY(log.texts().first().startsWith(QStringLiteral("SQL FAILED: ' SELEKT 1; ':  \"near ")));
+    QVERIFY(log.texts().first().endsWith(QStringLiteral("syntax error\"")));
+    QVERIFY(db.exec("CREATE TABLE t ( x INTEGER );"));
+    QCOMPARE(log.texts().size(), 1);
+}
+
+void TestDalvoDB::hasTableIsCaseSensitive()
+{
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("t.ldb")), false));
+    QVERIFY(db.setMagic(1));
+    QVERIFY(db.hasTable(QStringLiteral("Descriptor")));
+    QVERIFY(!db.hasTable(QStringLiteral("descriptor")));
+    QCOMPARE(db.tableList(), QStringList{QStringLiteral("Descriptor")});
+}
+
+void TestDalvoDB::queryResultShape()
+{
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("q.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER, b VARCHAR(32) );"
+                    "INSERT INTO t VALUES ( 1, NULL );INSERT INTO t VALUES ( 2, \"M\xc3\xbcller\" );"));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES ( 3, ? );"),
+                    {QByteArray("M\xfcller")}));
+    QueryResult result;
+    QVERIFY(db.query("SELECT a, b, a + 1 FROM t;", result));
+    QCOMPARE(result.names, QStringList({"a", "b", "a + 1"}));
+    QCOMPARE(result.types, QStringList({"INTEGER", "VARCHAR(32)", ""}));
+    QCOMPARE(result.rows.size(), 3);
+    QCOMPARE(result.rows.at(0), QStringList({"1", "", "2"}));
+    QCOMPARE(result.rows.at(1).at(1), QStringLiteral("Müller"));
+    QCOMPARE(result.rows.at(2).at(1), QStringLiteral("Müller"));
+    QVERIFY(db.columns("t", result));
+    QCOMPARE(result.names, QStringList({"a", "b"}));
+    QVERIFY(result.rows.isEmpty());
+    QVERIFY(!db.query("SELECT * FROM nowhere;", result));
+    QVERIFY(db.lastError().contains(QStringLiteral("no such table")));
+}
+
+void TestDalvoDB::closedDatabaseErrors()
+{
+    DalvoDB db;
+    QueryResult result;
+    QVERIFY(!db.exec("SELECT 1;"));
+    QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
+    QVERIFY(!db.query("SELECT 1;", result));
+    QVERIFY(db.tableList().isEmpty());
+    QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
+    QVERIFY(!db.setMagic(1));
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
+    QCOMPARE(db.magic(), -1);
+}
+
+void TestDalvoDB::errorTexts_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0 << "Ok";
+    QTest::newRow("1") << 1 << "Keine Datenbank geöffnet.";
+    QTest::newRow("2") << 2 << "Die Datenbank ist Zugriffgeschützt.";
+    QTest::newRow("3") << 3 << "Die Datenbank ist lesegeschützt.";
+    QTest::newRow("4") << 4 << "Die Datenbank ist schreibgeschützt.";
+    QTest::newRow("5") << 5 << "Das Layout konnte nicht gelesen werden.";
+    QTest::newRow("6") << 6 << "????";
+    QTest::newRow("7") << 7 << "Die Ergebnisse konnten nicht gelesen werden.";
+    QTest::newRow("8") << 8 << "Dies ist keine Datenbank vom erforderlichen Typ!";
+    QTest::newRow("9") << 9 << "Der angegebene Index ist ungültig (<=0).";
+    QTest::newRow("-1") << -1 << "????";
+}
+
+void TestDalvoDB::errorTexts()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QCOMPARE(DalvoDB::errorText(code), text);
+}
+
+void TestDalvoDB::boundValuesRoundTrip_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("double quotes") << "Der \"Verein\"";
+    QTest::newRow("apostrophe") << "D'Angelo";
+    QTest::newRow("backslash") << "C:\\Daten\\";
+    QTest::newRow("semicolon statement") << "x\"; DROP TABLE t; --";
+    QTest::newRow("apostrophe statement") << "x'); DELETE FROM t; --";
+    QTest::newRow("column name") << "Name";
+    QTest::newRow("question mark") << "wer? wo?";
+    QTest::newRow("percent") << "50%";
+    QTest::newRow("emoji") << "Rad 🚲";
+    QTest::newRow("long") << QString(5000, QLatin1Char('x'));
+}
+
+void TestDalvoDB::boundValuesRoundTrip()
+{
+    QFETCH(QString, value);
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("b.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( id INTEGER PRIMARY KEY, Name VARCHAR(64) );"
+                    "INSERT INTO t VALUES ( NULL, \"other\" );"));
+    const int id = db.execInsert(QStringLiteral("INSERT INTO t VALUES ( NULL, ? );"), {value});
+    QCOMPARE(id, 2);
+    QueryResult result;
+    QVERIFY(db.query(QStringLiteral("SELECT id, Name FROM t WHERE Name = ?;"), {value}, result));
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.rows.first(), QStringList({"2", value}));
+    QVERIFY(db.query("SELECT Name FROM t WHERE id = 1;", result));
+    QCOMPARE(result.rows.first().first(), QStringLiteral("other"));
+}
+
+void TestDalvoDB::boundValueCannotMatchColumn()
+{
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("c.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( Name VARCHAR(64) );"
+                    "INSERT INTO t VALUES ( \"a\" );INSERT INTO t VALUES ( \"b\" );"));
+    QueryResult result;
+    // Pasted into double quotes, "Name" names the column and matches every row.
+    QVERIFY(db.query("SELECT * FROM t WHERE Name = \"Name\";", result));
+    QCOMPARE(result.rows.size(), 2);
+    QVERIFY(db.query(QStringLiteral("SELECT * FROM t WHERE Name = ?;"), {QStringLiteral("Name")},
+                     result));
+    QCOMPARE(result.rows.size(), 0);
+}
+
+void TestDalvoDB::wrongNumberOfValuesFails()
+{
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("n.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER, b INTEGER );"));
+    QVERIFY(!db.exec(QStringLiteral("INSERT INTO t VALUES ( ?, ? );"), {1}));
+    QVERIFY(!db.exec(QStringLiteral("INSERT INTO t VALUES ( ?, ? );"), {1, 2, 3}));
+    QueryResult result;
+    QVERIFY(!db.query(QStringLiteral("SELECT * FROM t WHERE a = ?;"), {1, 2}, result));
+    // Values spread over several statements of one text.
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES ( ?, 0 );INSERT INTO t VALUES ( ?, ? );"),
+                    {1, 2, 3}));
+    QVERIFY(db.query("SELECT * FROM t ORDER BY a;", result));
+    // The refused statements wrote nothing.
+    QCOMPARE(result.rows, QList<QStringList>({{"1", "0"}, {"2", "3"}}));
+}
+
+void TestDalvoDB::transactionRollsBack()
+{
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("tx.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER );"));
+    QVERIFY(db.beginTransaction());
+    QVERIFY(db.exec("INSERT INTO t VALUES ( 1 );"));
+    QVERIFY(!db.exec("INSERT INTO nowhere VALUES ( 2 );"));
+    db.rollbackTransaction();
+    QVERIFY(!db.inTransaction());
+    QueryResult result;
+    QVERIFY(db.query("SELECT * FROM t;", result));
+    QVERIFY(result.rows.isEmpty());
+    QVERIFY(db.beginTransaction());
+    QVERIFY(db.exec("INSERT INTO t VALUES ( 3 );"));
+    QVERIFY(db.commitTransaction());
+    QVERIFY(db.query("SELECT * FROM t;", result));
+    QCOMPARE(result.rows.size(), 1);
+}
+
+void TestDalvoDB::nestedTransactionFailureRollsBackAll()
+{
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("nested.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER );"));
+    QVERIFY(db.beginTransaction());
+    QVERIFY(db.exec("INSERT INTO t VALUES ( 1 );"));
+    QVERIFY(db.beginTransaction());
+    db.rollbackTransaction();
+    QVERIFY(db.inTransaction());
+    QVERIFY(!db.commitTransaction());
+    QueryResult result;
+    QVERIFY(db.query("SELECT * FROM t;", result));
+    QVERIFY(result.rows.isEmpty());
+}
+
+void TestDalvoDB::writesAreDurable()
+{
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("sync.ldb")), false));
+    QueryResult result;
+    QVERIFY(db.query("PRAGMA synchronous;", result));
+    QCOMPARE(result.rows.first().first(), QStringLiteral("2")); // FULL
+    QVERIFY(db.query("PRAGMA journal_mode;", result));
+    QCOMPARE(result.rows.first().first(), QStringLiteral("delete"));
+}
+
+QTEST_MAIN(TestDalvoDB)
+#include "TestDalvoDB.moc"

@@ -1,0 +1,211 @@
+#include "DalvoDB.h"
+#include "DalvoHelpers.h"
+#include "DalvoProps.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+class TestDalvoProps : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void defaultsWithoutDatabase();
+    void setDBCreatesTable();
+    void oneRowPerKey();
+    void startgemeinschaftAndGetBool_data();
+    void startgemeinschaftAndGetBool();
+    void emptyValueGivesDefault();
+    void transactionNames();
+    void failedWriteRollsBack();
+    void hostileValuesRoundTrip_data();
+    void hostileValuesRoundTrip();
+    void longValueIsCutAtCharacter();
+    void separatorAndNameFormat();
+
+private:
+    TestSupport::TempDir *m_dir = nullptr;
+    DalvoDB *m_db = nullptr;
+    QueryResult rows();
+};
+
+void TestDalvoProps::init()
+{
+    m_dir = new TestSupport::TempDir;
+    m_db = new DalvoDB;
+    QVERIFY(m_db->open(m_dir->path(QStringLiteral("props.ldb")), false));
+    DalvoProps::instance()->setDB(m_db);
+}
+
+void TestDalvoProps::cleanup()
+{
+    DalvoProps::instance()->setDB(nullptr);
+    delete m_db;
+    delete m_dir;
+}
+
+QueryResult TestDalvoProps::rows()
+{
+    QueryResult result;
+    m_db->query("SELECT key, value FROM DalvoProps;", result);
+    return result;
+}
+
+void TestDalvoProps::defaultsWithoutDatabase()
+{
+    DalvoProps::instance()->setDB(nullptr);
+    QCOMPARE(DalvoProps::defaultClub(), 0);
+    QVERIFY(!DalvoProps::startgemeinschaft(1));
+    for (int diszi = 2; diszi <= 7; ++diszi)
+        QVERIFY(DalvoProps::startgemeinschaft(diszi));
+    QCOMPARE(DalvoProps::decimalSeparator(), ',');
+    bool found = true;
+    QCOMPARE(DalvoProps::instance()->getValue("LANGUAGE", "DE", &found), QStringLiteral("DE"));
+    QVERIFY(!found);
+    QVERIFY(!DalvoProps::instance()->setInt("DEFAULT_CLUB", 3));
+    QVERIFY(!DalvoProps::instance()->setValue(nullptr, "x"));
+}
+
+void TestDalvoProps::setDBCreatesTable()
+{
+    QVERIFY(m_db->hasTable(QStringLiteral("DalvoProps")));
+    QueryResult result;
+    QVERIFY(m_db->columns("DalvoProps", result));
+    QCOMPARE(result.names, QStringList({"key", "value"}));
+    QCOMPARE(result.types, QStringList({"VARCHAR(64)", "VARCHAR(1024)"}));
+}
+
+void TestDalvoProps::oneRowPerKey()
+{
+    DalvoProps *props = DalvoProps::instance();
+    QVERIFY(props->setInt("DEFAULT_CLUB", 5));
+    QVERIFY(props->setInt("DEFAULT_CLUB", 9));
+    QCOMPARE(rows().rows, QList<QStringList>({{"DEFAULT_CLUB", "9"}}));
+    QCOMPARE(DalvoProps::defaultClub(), 9);
+    bool found = false;
+    QCOMPARE(props->getInt("DEFAULT_CLUB", 0, &found), 9);
+    QVERIFY(found);
+}
+
+void TestDalvoProps::startgemeinschaftAndGetBool_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("asBool");
+    QTest::newRow("0") << "0" << false << false;
+    QTest::newRow("1") << "1" << true << true;
+    QTest::newRow("2") << "2" << true << false;
+    QTest::newRow("not a number") << "ja" << false << false;
+}
+
+void TestDalvoProps::startgemeinschaftAndGetBool()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, allowed);
+    QFETCH(bool, asBool);
+    QVERIFY(DalvoProps::instance()->setString("STARTGEMEINSCHAFT_4", stored));
+    QCOMPARE(DalvoProps::startgemeinschaft(4), allowed);
+    QCOMPARE(DalvoProps::instance()->getBool("STARTGEMEINSCHAFT_4", true), asBool);
+    QVERIFY(DalvoProps::startgemeinschaft(5));
+    DalvoProps::setStartgemeinschaft(5, false);
+    QVERIFY(!DalvoProps::startgemeinschaft(5));
+}
+
+void TestDalvoProps::emptyValueGivesDefault()
+{
+    QVERIFY(DalvoProps::instance()->setString("DEFAULT_CLUB", QString()));
+    bool found = false;
+    QCOMPARE(DalvoProps::instance()->getInt("DEFAULT_CLUB", 42, &found), 42);
+    QVERIFY(found);
+}
+
+void TestDalvoProps::transactionNames()
+{
+    TestSupport::LogCapture log;
+    DalvoProps *props = DalvoProps::instance();
+    props->setInt("Einrad2012", 1);
+    props->setInt("Einrad2012", 0);
+    const QStringList texts = log.texts().filter(QStringLiteral("TRANSACTION props_"));
+    QCOMPARE(texts.size(), 4);
+    const QRegularExpression begin(QStringLiteral("^BEGIN TRANSACTION props_(\\d+);"));
+    const int first = begin.match(texts.at(0)).captured(1).toInt();
+    QCOMPARE(texts.at(0), QStringLiteral("BEGIN TRANSACTION props_%1;INSERT INTO DalvoProps "
+                                         "VALUES ( 'Einrad2012', '1' );").arg(first));
+    QCOMPARE(texts.at(1), QStringLiteral("COMMIT TRANSACTION props_%1;").arg(first));
+    QCOMPARE(texts.at(2), QStringLiteral("BEGIN TRANSACTION props_%1;UPDATE DalvoProps SET "
+                                         "value = '0' WHERE key = 'Einrad2012' ;").arg(first + 1));
+    QCOMPARE(texts.at(3), QStringLiteral("COMMIT TRANSACTION props_%1;").arg(first + 1));
+}
+
+void TestDalvoProps::failedWriteRollsBack()
+{
+    QVERIFY(DalvoProps::instance()->setInt("TOOLTIP", 1));
+    QVERIFY(m_db->exec("DROP TABLE DalvoProps;"));
+    TestSupport::LogCapture log;
+    QVERIFY(!DalvoProps::instance()->setInt("TOOLTIP", 0));
+    QVERIFY(log.contains(QStringLiteral("ROLLBACK TRANSACTION props_")));
+    // The database is usable afterwards: no transaction was left open.
+    QVERIFY(m_db->exec("CREATE TABLE t ( a INTEGER );"));
+    QVERIFY(m_db->beginTransaction());
+    QVERIFY(m_db->commitTransaction());
+}
+
+void TestDalvoProps::hostileValuesRoundTrip_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("apostrophes") << "' OR '1'='1";
+    QTest::newRow("quotes") << "\"Name\"";
+    QTest::newRow("backslash") << "C:\\Tessro\\Import\\";
+    QTest::newRow("statement") << "x'); DROP TABLE DalvoProps; --";
+    QTest::newRow("semicolons") << ";;;";
+    QTest::newRow("umlauts and emoji") << "Müller 🚲";
+    QTest::newRow("empty") << "";
+}
+
+void TestDalvoProps::hostileValuesRoundTrip()
+{
+    QFETCH(QString, value);
+    DalvoProps *props = DalvoProps::instance();
+    QVERIFY(props->setInt("TOOLTIP", 1));
+    QVERIFY(props->setString("MELDE_IMPORT_PATH", value));
+    QCOMPARE(props->getValue("MELDE_IMPORT_PATH", "default"), value);
+    QVERIFY(props->setString("MELDE_IMPORT_PATH", value + value));
+    QCOMPARE(props->getValue("MELDE_IMPORT_PATH", "default"), value + value);
+    // The hostile text used as a key is only a key.
+    QVERIFY(props->setString(value.toUtf8().constData(), QStringLiteral("v")));
+    QCOMPARE(props->getValue(value.toUtf8().constData(), "default"), QStringLiteral("v"));
+    QCOMPARE(props->getInt("TOOLTIP", 0), 1);
+    QCOMPARE(rows().rows.size(), 3);
+}
+
+void TestDalvoProps::longValueIsCutAtCharacter()
+{
+    DalvoProps *props = DalvoProps::instance();
+    QVERIFY(props->setString("MELDE_IMPORT_PATH", QString(2000, QLatin1Char('a'))));
+    QCOMPARE(props->getValue("MELDE_IMPORT_PATH", "").size(), 1023);
+    // 1022 ASCII bytes and a two-byte character: the character is not split.
+    const QString text = QString(1022, QLatin1Char('a')) + QStringLiteral("ü");
+    QVERIFY(props->setString("MELDE_IMPORT_PATH", text));
+    QCOMPARE(props->getValue("MELDE_IMPORT_PATH", ""), QString(1022, QLatin1Char('a')));
+}
+
+void TestDalvoProps::separatorAndNameFormat()
+{
+    QCOMPARE(QString::fromLatin1(pointsText(1234)), QStringLiteral("12,34"));
+    DalvoProps::setDecimalSeparator('.');
+    QCOMPARE(DalvoProps::decimalSeparator(), '.');
+    QCOMPARE(QString::fromLatin1(pointsText(1234)), QStringLiteral("12.34"));
+    QVERIFY(DalvoProps::instance()->setString("DEZIMALSEPARATION", QString()));
+    QCOMPARE(DalvoProps::decimalSeparator(), ',');
+    DalvoProps::setNameFormat(1);
+    QVERIFY(DalvoProps::nameFormatFlag());
+    QVERIFY(DalvoProps::nameFormat());
+    QVERIFY(DalvoProps::instance()->setInt("NAMEFORMAT", 0));
+    QVERIFY(!DalvoProps::nameFormat());
+    QVERIFY(!DalvoProps::nameFormatFlag());
+}
+
+QTEST_MAIN(TestDalvoProps)
+#include "TestDalvoProps.moc"

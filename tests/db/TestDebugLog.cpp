@@ -1,0 +1,120 @@
+#include "DebugLog.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestDebugLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void lineFormatAndImmediateFlush();
+    void debugMessagesFlushAfterOneSecond();
+    void typeWords();
+    void textIsWrittenUnchanged();
+    void fileIsPrivate();
+    void secondInstallTruncates();
+    void plantedLinkIsNotFollowed();
+
+private:
+    QString readLog() const;
+    TestSupport::TempDir *m_dir = nullptr;
+    TestSupport::FixedClock *m_clock = nullptr;
+    QString m_file;
+};
+
+void TestDebugLog::init()
+{
+    m_dir = new TestSupport::TempDir;
+    m_file = m_dir->path(QStringLiteral("Tessro2008.log"));
+    m_clock = new TestSupport::FixedClock(QDateTime(QDate(2026, 12, 12), QTime(9, 5, 3, 7)));
+    QVERIFY(installDebugLog(m_file));
+}
+
+void TestDebugLog::cleanup()
+{
+    qInstallMessageHandler(nullptr);
+    delete m_clock;
+    delete m_dir;
+}
+
+QString TestDebugLog::readLog() const
+{
+    QFile file(m_file);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(file.readAll());
+}
+
+void TestDebugLog::lineFormatAndImmediateFlush()
+{
+    qWarning("Verein nicht gefunden");
+    QCOMPARE(readLog(), QStringLiteral("09:05:03:007 Warning Verein nicht gefunden\n"));
+}
+
+void TestDebugLog::debugMessagesFlushAfterOneSecond()
+{
+    qWarning("start");
+    m_clock->advanceMs(200);
+    qDebug("first");
+    m_clock->advanceMs(200);
+    qDebug("second");
+    QCOMPARE(readLog().count(QLatin1Char('\n')), 1);
+    m_clock->advanceMs(700);
+    qDebug("third");
+    const QStringList lines = readLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(3), QStringLiteral("09:05:04:107 Debug third"));
+}
+
+void TestDebugLog::typeWords()
+{
+    qCritical("c");
+    qInfo("i");
+    QCOMPARE(readLog(), QStringLiteral("09:05:03:007 Critical c\n09:05:03:007 Assert i\n"));
+}
+
+void TestDebugLog::textIsWrittenUnchanged()
+{
+    qWarning("%s", "50% von %1 und %2");
+    QCOMPARE(readLog(), QStringLiteral("09:05:03:007 Warning 50% von %1 und %2\n"));
+}
+
+void TestDebugLog::fileIsPrivate()
+{
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0600);
+}
+
+void TestDebugLog::secondInstallTruncates()
+{
+    qWarning("first run");
+    QVERIFY(installDebugLog(m_file));
+    qWarning("second run");
+    QCOMPARE(readLog(), QStringLiteral("09:05:03:007 Warning second run\n"));
+}
+
+void TestDebugLog::plantedLinkIsNotFollowed()
+{
+    const QString victim = m_dir->path(QStringLiteral("victim.txt"));
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+    const QString link = m_dir->path(QStringLiteral("planted.log"));
+    QVERIFY(QFile::link(victim, link));
+    QVERIFY(!installDebugLog(link));
+    qWarning("must not reach the victim");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep me"));
+}
+
+QTEST_MAIN(TestDebugLog)
+#include "TestDebugLog.moc"

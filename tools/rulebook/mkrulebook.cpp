@@ -1,0 +1,45 @@
+// mkrulebook FILE [VERSION]
+// Writes the synthetic rulebook to FILE with the version text VERSION
+// (default: 01.01. of the current year).
+
+#include "Dialogs.h"
+#include "RulebookBuilder.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+// A build step has no screen: the database layer's message boxes go to
+// standard error instead.
+class StderrDialogs : public DialogHandler
+{
+public:
+    QMessageBox::StandardButton answer(const DialogRequest &request) override
+    {
+        QTextStream(stderr) << "mkrulebook: " << request.text << "\n";
+        return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QTextStream err(stderr);
+    StderrDialogs dialogs;
+    Dialogs::setHandler(&dialogs);
+    if (args.size() < 2 || args.size() > 3) {
+        err << "usage: mkrulebook FILE [VERSION]\n";
+        return 2;
+    }
+    const QString version = args.size() == 3 ? args.at(2) : RulebookBuilder::currentVersion();
+    QString error;
+    if (!RulebookBuilder::build(args.at(1), RulebookBuilder::standard(version), &error)) {
+        err << "mkrulebook: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
