@@ -1,0 +1,272 @@
+#include "AddressDB.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+
+const char *const labels[] = {
+    QT_TRANSLATE_NOOP("AddressDB", "Anprechpartner:"),
+    QT_TRANSLATE_NOOP("AddressDB", "Fachwart:"),
+    QT_TRANSLATE_NOOP("AddressDB", "Str.:"),
+    QT_TRANSLATE_NOOP("AddressDB", "PLZ:"),
+    QT_TRANSLATE_NOOP("AddressDB", "Ort:"),
+    QT_TRANSLATE_NOOP("AddressDB", "Tel.:"),
+    QT_TRANSLATE_NOOP("AddressDB", "Fax.:"),
+    QT_TRANSLATE_NOOP("AddressDB", "Email:"),
+    QT_TRANSLATE_NOOP("AddressDB", "Starter"),
+    QT_TRANSLATE_NOOP("AddressDB", "Nachname:"),
+    QT_TRANSLATE_NOOP("AddressDB", "Vorname:"),
+    QT_TRANSLATE_NOOP("AddressDB", "geboren:"),
+    QT_TRANSLATE_NOOP("AddressDB", "m"),
+    QT_TRANSLATE_NOOP("AddressDB", "w"),
+    QT_TRANSLATE_NOOP("AddressDB", "Sportler"),
+    QT_TRANSLATE_NOOP("AddressDB", "Jahrgang"),
+    QT_TRANSLATE_NOOP("AddressDB", "Name"),
+    QT_TRANSLATE_NOOP("AddressDB", "Nation"),
+};
+
+const int labelCount = int(sizeof(labels) / sizeof(labels[0]));
+
+} // namespace
+
+AddressDB::AddressDB()
+{
+    setExpectedMagic(AddressMagic);
+}
+
+QString AddressDB::fieldLabel(int id)
+{
+    if (id < 0 || id >= labelCount)
+        return QStringLiteral("???");
+    return QCoreApplication::translate("AddressDB", labels[id]);
+}
+
+// ------------------------------------------------------------ type check
+
+bool AddressDB::isNewFile()
+{
+    return magic() == -1 && tableList().isEmpty();
+}
+
+bool AddressDB::setUpAddressTables()
+{
+    qDebug() << "this is a new Database, setting up for usage ...";
+    setMagic(AddressMagic);
+    const bool clubs = Club::createTable(this);
+    const bool persons = Athlete::createTable(this);
+    if (clubs && persons)
+        return true;
+    setMagic(-1);
+    return false;
+}
+
+void AddressDB::refuseFile()
+{
+    unlockRead(nullptr);
+    unlockWrite(nullptr);
+    setLastErrorCode(8);
+    qDebug() << lastError();
+}
+
+bool AddressDB::checkDBType()
+{
+    if (isNewFile())
+        setUpAddressTables();
+    if (magic() == AddressMagic)
+        return AddressDB::upgradeDB();
+    refuseFile();
+    return false;
+}
+
+bool AddressDB::upgradeDB()
+{
+    if (!isOpen() || isReadLocked() || isWriteLocked())
+        return true;
+    if (!hasTable(QLatin1String(namenTable))) {
+        qDebug() << "ADD TABLE namen";
+        if (!exec(QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,NAME VARCHAR );")
+                      .arg(QLatin1String(namenTable))))
+            return false;
+    }
+    if (!hasTable(QLatin1String(Competition::tableName))) {
+        qDebug() << "ADD TABLE wettkampf";
+        if (!Competition::createTable(this) || !Competition::upgradeTable(this))
+            return false;
+    }
+    if (!Club::upgradeTable(this))
+        return false;
+    return Athlete::upgradeTable(this);
+}
+
+// ------------------------------------------------------------ writes
+
+int AddressDB::insertVerein(Club &club)
+{
+    const int id = club.insert(this);
+    if (id != -1)
+        emit signalVereinChanged(id);
+    return id;
+}
+
+bool AddressDB::updateVerein(Club &club)
+{
+    if (!club.update(this)) {
+        setLastError(QStringLiteral("updateVerein(): ") + errorText(club.errorCode));
+        return false;
+    }
+    emit signalVereinChanged(club.ID);
+    return true;
+}
+
+int AddressDB::insertAthlete(Athlete &athlete)
+{
+    const int id = athlete.insert(this);
+    if (id != -1)
+        emit signalSportlerChanged(id);
+    return id;
+}
+
+bool AddressDB::updateAthlete(Athlete &athlete)
+{
+    if (!athlete.update(this)) {
+        setLastError(QStringLiteral("updateAthlete(): ") + errorText(athlete.errorCode));
+        return false;
+    }
+    emit signalSportlerChanged(athlete.ID);
+    return true;
+}
+
+int AddressDB::insertCompetition(Competition &competition)
+{
+    const int id = competition.insert(this);
+    if (id > 0)
+        emit signalWettkampfChanged(id);
+    return id;
+}
+
+bool AddressDB::updateCompetition(Competition &competition)
+{
+    if (!competition.update(this)) {
+        setLastError(QStringLiteral("updateCompetition(): ") + errorText(competition.errorCode));
+        return false;
+    }
+    emit signalWettkampfChanged(competition.ID);
+    return true;
+}
+
+// ------------------------------------------------------------ removals
+
+bool AddressDB::removeVerein(int id)
+{
+    if (id == 0) {
+        setLastErrorCode(9);
+        return false;
+    }
+    Athlete pattern;
+    pattern.clubID = id;
+    DalvoDBList<Athlete> members;
+    // Without the list of members nothing is known, so nothing is deleted.
+    if (!Athlete::query(this, members, &pattern, 0, 0))
+        return false;
+    if (!members.isEmpty()) {
+        setLastError(QCoreApplication::translate("AddressDB", "Dem Verein sind noch Sportler zugeordnet!"));
+        return false;
+    }
+    if (!Club::remove(this, id))
+        return false;
+    emit signalVereinRemoved(id);
+    return true;
+}
+
+bool AddressDB::removeSportler(int id)
+{
+    if (!Athlete::remove(this, id)) {
+        setLastErrorCode(9);
+        return false;
+    }
+    emit signalSportlerRemoved(id);
+    return true;
+}
+
+int AddressDB::joinSportler(int a, int b)
+{
+    joinFlag = false;
+    int result = a;
+    if (a == b || b == 0) {
+        result = a;
+    } else if (a == 0) {
+        result = b;
+    } else {
+        const int kept = qMin(a, b);
+        const int removed = qMax(a, b);
+        qDebug() << QStringLiteral("doing joinSportler removing ID=%1").arg(removed);
+        if (removeSportler(removed)) {
+            joinFlag = true;
+            result = kept;
+        } else {
+            qDebug() << QStringLiteral("Sportler %1 + %2 not joined:").arg(a).arg(b) << lastError();
+            return -1;
+        }
+    }
+    qDebug() << QStringLiteral("Sportler %1 + %2 joined to ID=%3").arg(a).arg(b).arg(result);
+    return result;
+}
+
+bool AddressDB::removeWettkampf(int id)
+{
+    if (!Competition::remove(this, id)) {
+        setLastErrorCode(9);
+        return false;
+    }
+    emit signalWettkampfRemoved(id);
+    return true;
+}
+
+// ------------------------------------------------------------ reads
+
+bool AddressDB::getVereine(DalvoDBList<Club> &list, const Club *pattern, int order)
+{
+    return Club::query(this, list, pattern, order);
+}
+
+bool AddressDB::getVerein(Club &club, int id)
+{
+    return Club::readByID(this, club, id);
+}
+
+bool AddressDB::getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order)
+{
+    return Athlete::query(this, list, pattern, Athlete::RoleAthlete, order);
+}
+
+bool AddressDB::getPersons(DalvoDBList<Athlete> &list, const Athlete *pattern, int order)
+{
+    return Athlete::query(this, list, pattern, 0, order);
+}
+
+bool AddressDB::getAthlete(Athlete &athlete, int id)
+{
+    return Athlete::readByID(this, athlete, id);
+}
+
+bool AddressDB::getExpandedAthlete(ExpandedAthlete &athlete, int id)
+{
+    if (!Athlete::readByID(this, athlete, id))
+        return false;
+    Club club;
+    Club::readByID(this, club, athlete.clubID);
+    athlete.clubName = club.Name;
+    athlete.clubVerband = club.Verband;
+    return true;
+}
+
+bool AddressDB::getCompetitions(QList<Competition> &list, const Competition *pattern)
+{
+    return Competition::query(this, list, pattern);
+}
+
+bool AddressDB::getCompetition(Competition &competition, int id)
+{
+    return Competition::readByID(this, competition, id);
+}

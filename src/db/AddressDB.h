@@ -1,0 +1,74 @@
+#pragma once
+// The address database: clubs, persons and competitions, with a change or
+// removal signal after every successful write.
+
+#include "Club.h"
+#include "Competition.h"
+#include "DalvoDB.h"
+#include "DalvoDBList.h"
+#include "Person.h"
+
+#include <QList>
+#include <QString>
+
+class AddressDB : public DalvoDB
+{
+    Q_OBJECT
+
+public:
+    AddressDB();
+    ~AddressDB() override = default;
+
+    static QString fieldLabel(int id);
+
+    int insertVerein(Club &club);
+    bool updateVerein(Club &club);
+    int insertAthlete(Athlete &athlete);
+    bool updateAthlete(Athlete &athlete);
+    int insertCompetition(Competition &competition);
+    bool updateCompetition(Competition &competition);
+
+    virtual bool removeVerein(int id);
+    virtual bool removeSportler(int id);
+    // Keeps the lower id and removes the other person. Returns the kept id,
+    // or -1 when the removal was refused (lastError tells why; both persons
+    // stay). joinFlag is true only when a person was removed.
+    virtual int joinSportler(int a, int b);
+    virtual bool removeWettkampf(int id);
+    virtual bool upgradeDB();
+
+    bool getVereine(DalvoDBList<Club> &list, const Club *pattern, int order);
+    bool getVerein(Club &club, int id);
+    bool getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
+    bool getPersons(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
+    bool getAthlete(Athlete &athlete, int id);
+    // True when the person was read; a person without a (stored) club gets
+    // empty club texts.
+    bool getExpandedAthlete(ExpandedAthlete &athlete, int id);
+    bool getCompetitions(QList<Competition> &list, const Competition *pattern);
+    bool getCompetition(Competition &competition, int id);
+
+    bool joinFlag = false;
+
+    static constexpr const char *namenTable = "namen";
+
+signals:
+    void signalNameChanged(int ID);
+    void signalVereinChanged(int ID);
+    void signalSportlerChanged(int ID);
+    void signalNameRemoved(int ID);
+    void signalVereinRemoved(int ID);
+    void signalSportlerRemoved(int ID);
+    void signalWettkampfChanged(int ID);
+    void signalWettkampfRemoved(int ID);
+
+protected:
+    bool checkDBType() override;
+
+    // Steps of the type check, reusable by derived databases: a new file
+    // (no descriptor, no tables) gets the magic and the address tables; a
+    // file that is not ours is locked with error 8.
+    bool isNewFile();
+    bool setUpAddressTables();
+    void refuseFile();
+};

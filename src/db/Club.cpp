@@ -1,0 +1,305 @@
+#include "Club.h"
+
+#include "DalvoDB.h"
+#include "DalvoHelpers.h"
+
+#include <QDebug>
+#include <QRegExp>
+
+namespace {
+
+const char *const createStatement =
+    "CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  VARCHAR(32),"
+    "Nummer   VARCHAR(16),Fachwart VARCHAR(32),PLZ      VARCHAR(10),Ort      VARCHAR(32),"
+    "Str      VARCHAR(32),Tel      VARCHAR(32),Email    VARCHAR(64),Fax      VARCHAR(32),"
+    "Nation   VARCHAR (4),Logo     BLOB ) ;";
+
+const int columnCount = 13;
+
+QString lineOf(const char *start, const QString &mine, const QString &theirs)
+{
+    return QLatin1String(start) + mine + QStringLiteral(" --> ") + theirs + QStringLiteral("<br>\n");
+}
+
+// Fills a gap silently, overwrites with apply, reports a difference otherwise.
+bool mergeText(QString &mine, const QString &theirs, bool apply, QString *report, const char *start)
+{
+    if (theirs.isEmpty() || theirs == mine)
+        return false;
+    if (apply || mine.isEmpty()) {
+        mine = theirs;
+        return true;
+    }
+    if (report)
+        report->append(lineOf(start, mine, theirs));
+    return false;
+}
+
+void addCondition(QString &sql, bool &first, const QString &condition)
+{
+    sql += first ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+    sql += condition;
+    first = false;
+}
+
+bool runAlter(DalvoDB *db, const char *column)
+{
+    qDebug() << "ALTER Club";
+    const QString statement = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;")
+                                  .arg(QLatin1String(Club::tableName), QLatin1String(column));
+    qDebug() << statement;
+    return db->exec(statement);
+}
+
+} // namespace
+
+Club::Club() : logo(logoSize().width(), logoSize().height())
+{
+    clear();
+}
+
+void Club::clear()
+{
+    ID = 0;
+    errorCode = 0;
+    Name.clear();
+    nameKey.clear();
+    Verband.clear();
+    Nation.clear();
+    Nummer.clear();
+    contact.clear();
+    contact.attributes |= Athlete::RoleClubContact;
+    logo.setStoredData(QByteArray());
+}
+
+void Club::setName(const QString &name)
+{
+    Name = name.simplified();
+    nameKey.clear();
+}
+
+bool Club::operator==(const Club &other) const
+{
+    return ID == other.ID && Name == other.Name && Verband == other.Verband
+           && Nation == other.Nation && Nummer == other.Nummer && contact == other.contact
+           && logo.data() == other.logo.data();
+}
+
+QString Club::nameKeyOf(const QString &name)
+{
+    static const QRegExp ignored(QStringLiteral("[ 1234567890.'\"]"));
+    QString key = name.simplified();
+    key.remove(ignored);
+    return sqlSafe(key);
+}
+
+QString Club::teamNumberOf(const QString &name)
+{
+    QString text = name.simplified();
+    while (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    int start = text.size();
+    while (start > 0 && text.at(start - 1).isDigit())
+        --start;
+    return text.mid(start);
+}
+
+const QString &Club::key() const
+{
+    if (nameKey.isEmpty())
+        nameKey = nameKeyOf(Name);
+    return nameKey;
+}
+
+// The key ignores digits, so that "TSV 1860 München e.V." finds "tsv münchen
+// ev"; a number at the end of a name, though, tells teams of one club apart
+// ("RSV Alpha" and "RSV Alpha 2"): such clubs are only similar, and merging
+// them needs the user's consent.
+bool Club::isSame(const Club &other) const
+{
+    return key().compare(other.key(), Qt::CaseInsensitive) == 0
+           && teamNumberOf(Name) == teamNumberOf(other.Name);
+}
+
+bool Club::isSimilar(const Club &other) const
+{
+    if (isSame(other))
+        return true;
+    const QString &k1 = key();
+    const QString &k2 = other.key();
+    if (k1.contains(k2, Qt::CaseInsensitive) || k2.contains(k1, Qt::CaseInsensitive))
+        return true;
+    return fuzzyMatch(k1, k2, 80.0, 3, Qt::CaseInsensitive);
+}
+
+bool Club::merge(const Club &other, bool apply, QString *report)
+{
+    if (!isSimilar(other))
+        return false;
+    bool taken = false;
+    if (mergeText(Name, other.Name, apply, report, "<b>Name:</b>  ")) {
+        nameKey.clear();
+        taken = true;
+    }
+    taken |= mergeText(Verband, other.Verband, apply, report, "<b>Verband:</b>  ");
+    taken |= mergeText(Nation, other.Nation, apply, report, "<b>Nation:</b>  ");
+    taken |= mergeText(Nummer, other.Nummer, apply, report, "<b>Nummer:</b>  ");
+    if (!other.logo.isEmpty() && other.logo.data() != logo.data()) {
+        if (apply || logo.isEmpty()) {
+            logo = other.logo;
+            taken = true;
+        } else if (report) {
+            report->append(QStringLiteral("<b>Logo</b> ist geändert<br>\n"));
+        }
+    }
+    QString contactReport;
+    taken |= contact.diffText(other.contact, apply, &contactReport);
+    if (report) {
+        if (!contactReport.isEmpty())
+            report->append(QStringLiteral("<p>Kontakt:<br>") + contactReport);
+        qDebug() << "Club.merge" << *report;
+    }
+    return taken;
+}
+
+bool Club::createTable(DalvoDB *db)
+{
+    if (db->hasTable(QLatin1String(tableName)))
+        return upgradeTable(db);
+    return db->exec(QString::fromLatin1(createStatement).arg(QLatin1String(tableName)));
+}
+
+// A failed ALTER is reported even when a later one succeeds: an insert into
+// a table that lacks a column would fail for good.
+bool Club::upgradeTable(DalvoDB *db)
+{
+    QueryResult columns;
+    db->columns(tableName, columns);
+    bool ok = true;
+    if (!columns.names.contains(QLatin1String("Nation")))
+        ok = runAlter(db, "Nation VARCHAR (4)") && ok;
+    if (!columns.names.contains(QLatin1String("Logo")))
+        ok = runAlter(db, "Logo BLOB") && ok;
+    return ok;
+}
+
+QString &Club::insertSQL()
+{
+    QStringList marks;
+    for (int i = 0; i < columnCount; ++i)
+        marks << QStringLiteral("?");
+    sqlText = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( %2 );")
+                  .arg(QLatin1String(tableName), marks.join(QStringLiteral(", ")));
+    return sqlText;
+}
+
+// The contact is stored as "last name, first name", the one form that reads
+// back into the same two names whatever the names hold.
+QVariantList Club::insertValues() const
+{
+    return {ID > 0 ? QVariant(ID) : QVariant(),
+            sqlSafe(Name),
+            sqlSafe(Verband),
+            sqlSafe(Nummer),
+            sqlSafe(contact.fullName(1)),
+            sqlSafe(contact.PLZ),
+            sqlSafe(contact.Ort),
+            sqlSafe(contact.Str),
+            sqlSafe(contact.Tel),
+            sqlSafe(contact.Email),
+            sqlSafe(contact.Fax),
+            sqlSafe(Nation),
+            encodeBlob(logo.data())};
+}
+
+int Club::insert(DalvoDB *db)
+{
+    ID = 0;
+    ID = db->execInsert(insertSQL(), insertValues());
+    return ID;
+}
+
+bool Club::update(DalvoDB *db)
+{
+    if (ID <= 0) {
+        errorCode = 9;
+        return false;
+    }
+    return db->exec(insertSQL(), insertValues());
+}
+
+bool Club::remove(DalvoDB *db, int id)
+{
+    if (id == 0)
+        return false;
+    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(tableName)).arg(id));
+}
+
+void Club::readRow(const QStringList &row)
+{
+    const int n = row.size();
+    if (n > 0) ID = stringToInt(row.at(0));
+    if (n > 1) Name = row.at(1);
+    if (n > 2) Verband = row.at(2);
+    if (n > 3) Nummer = row.at(3);
+    if (n > 4) contact.setFullName(row.at(4));
+    if (n > 5) contact.setPLZ(row.at(5));
+    if (n > 6) contact.setOrt(row.at(6));
+    if (n > 7) contact.setStr(row.at(7));
+    if (n > 8) contact.setTel(row.at(8));
+    if (n > 9) contact.setEmail(row.at(9));
+    if (n > 10) contact.setFax(row.at(10));
+    if (n > 11) Nation = row.at(11);
+    if (n > 12) logo.setStoredData(decodeBlob(row.at(12)));
+}
+
+bool Club::query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int order)
+{
+    list.clear();
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tableName));
+    QVariantList values;
+    bool first = true;
+    if (pattern) {
+        if (pattern->ID != 0)
+            addCondition(sql, first, QStringLiteral(" ID = %1").arg(pattern->ID));
+        // Texts are compared in their stored form.
+        if (!pattern->Name.isEmpty()) {
+            addCondition(sql, first, QStringLiteral(" Name = ?"));
+            values << sqlSafe(pattern->Name);
+        }
+        if (!pattern->Nummer.isEmpty()) {
+            addCondition(sql, first, QStringLiteral(" Nummer = ?"));
+            values << sqlSafe(pattern->Nummer);
+        }
+    }
+    if (order == 1)
+        sql += QStringLiteral(" ORDER BY Name");
+    else if (order == 2)
+        sql += QStringLiteral(" ORDER BY Verband");
+    else if (order == 3)
+        sql += QStringLiteral(" ORDER BY PLZ");
+    sql += QLatin1Char(';');
+
+    QueryResult result;
+    if (!db->query(sql, values, result))
+        return false;
+    for (const QStringList &row : result.rows) {
+        Club club;
+        club.readRow(row);
+        list.append(club);
+    }
+    return true;
+}
+
+bool Club::readByID(DalvoDB *db, Club &out, int id)
+{
+    if (id == 0)
+        return false;
+    Club pattern;
+    pattern.ID = id;
+    DalvoDBList<Club> list;
+    if (!query(db, list, &pattern, 0) || list.size() != 1)
+        return false;
+    out = list.first();
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// A club: name, federation, nation, number, contact person (whose address is
+// the club's address) and logo, stored in the table "vereine".
+
+#include "DalvoDBList.h"
+#include "LogoImage.h"
+#include "Person.h"
+
+#include <QSize>
+#include <QString>
+#include <QVariantList>
+
+class DalvoDB;
+
+class Club
+{
+public:
+    Club();
+
+    void clear();
+    void setName(const QString &name);
+
+    bool operator==(const Club &other) const;
+    bool operator!=(const Club &other) const { return !(*this == other); }
+
+    bool isSame(const Club &other) const;
+    bool isSimilar(const Club &other) const;
+    bool merge(const Club &other, bool apply, QString *report);
+
+    static QSize logoSize() { return QSize(300, 300); }
+    // The comparison key of a club name: no blanks, digits, full stops or
+    // quotes, in stored form.
+    static QString nameKeyOf(const QString &name);
+    // The number that ends a name ("RSV Alpha 2" -> "2"), empty when none.
+    static QString teamNumberOf(const QString &name);
+
+    static bool createTable(DalvoDB *db);
+    static bool upgradeTable(DalvoDB *db);
+    static bool remove(DalvoDB *db, int id);
+    static bool query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int order);
+    static bool readByID(DalvoDB *db, Club &out, int id);
+
+    QString &insertSQL();
+    QVariantList insertValues() const;
+    int insert(DalvoDB *db);
+    bool update(DalvoDB *db);
+
+    static constexpr const char *tableName = "vereine";
+
+    QString Verband;
+    QString Nation;
+    QString Nummer;
+    Athlete contact;
+    int errorCode = 0;
+    LogoImage logo;
+    int ID = 0;
+    QString Name;
+    QString sqlText;
+    mutable QString nameKey;
+
+private:
+    const QString &key() const;
+    void readRow(const QStringList &row);
+};
+
+template<>
+struct DalvoDBListTraits<Club>
+{
+    static const char *kindWord() { return "Verein"; }
+    static QString displayText(const Club &club) { return club.Name; }
+};

@@ -1,0 +1,37 @@
+#pragma once
+// A competition: date, place, organiser and name, stored in "wettkampf".
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+class DalvoDB;
+
+class Competition
+{
+public:
+    void clear();
+    bool isValid() const { return Datum.isValid() && !Ort.isEmpty() && !Name.isEmpty(); }
+
+    QString &insertSQL();
+    QVariantList insertValues() const;
+    int insert(DalvoDB *db);
+    bool update(DalvoDB *db);
+
+    static bool createTable(DalvoDB *db);
+    static bool upgradeTable(DalvoDB *db);
+    static bool remove(DalvoDB *db, int id);
+    static bool query(DalvoDB *db, QList<Competition> &list, const Competition *pattern);
+    static bool readByID(DalvoDB *db, Competition &out, int id);
+
+    static constexpr const char *tableName = "wettkampf";
+
+    QDate Datum;
+    QString Ort;
+    QString Veranstalter;
+    QString Name;
+    int errorCode = 0;
+    int ID = 0;
+    QString sqlText;
+};

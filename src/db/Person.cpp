@@ -1,0 +1,385 @@
+#include "Person.h"
+
+#include "AddressDB.h"
+#include "Clock.h"
+#include "DalvoHelpers.h"
+#include "DalvoProps.h"
+
+#include <QLocale>
+
+namespace {
+
+bool containsKey(const QString &haystack, const QString &needle)
+{
+    return haystack.contains(needle, Qt::CaseInsensitive);
+}
+
+bool sameKey(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Ages are measured against the day of the first validation of the run,
+// so that one session judges every person alike.
+const QDate &validationDay()
+{
+    static const QDate day = Clock::today();
+    return day;
+}
+
+QString changeLine(const QString &label, const QString &mine, const QString &theirs)
+{
+    // One pass of arg(), so that a "%" in a value is never taken for a marker.
+    return QStringLiteral("<b>%1</b>  %2 --> %3<br>\n").arg(label, mine, theirs);
+}
+
+QString dateText(const QDate &date)
+{
+    return QLocale::system().toString(date, QLocale::ShortFormat);
+}
+
+QString genderLabel(int gender)
+{
+    return AddressDB::fieldLabel(gender == 1 ? 12 : gender == 2 ? 13 : -1);
+}
+
+// Takes a text field of the other record: fills a gap silently, overwrites
+// with apply, and reports a real difference otherwise.
+bool mergeText(QString &mine, const QString &theirs, bool apply, QString *report,
+               const QString &line)
+{
+    if (theirs.isEmpty() || theirs == mine)
+        return false;
+    if (apply || mine.isEmpty()) {
+        mine = theirs;
+        return true;
+    }
+    if (report)
+        report->append(line);
+    return false;
+}
+
+bool mergeLabelled(QString &mine, const QString &theirs, bool apply, QString *report,
+                   int label)
+{
+    return mergeText(mine, theirs, apply, report,
+                     changeLine(AddressDB::fieldLabel(label), mine, theirs));
+}
+
+bool mergePlain(QString &mine, const QString &theirs, bool apply, QString *report,
+                const QString &start)
+{
+    return mergeText(mine, theirs, apply, report,
+                     start + mine + QStringLiteral(" --> ") + theirs + QStringLiteral("<br>\n"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Person
+
+bool Person::setVorname(const QString &name)
+{
+    Vorname = name.simplified();
+    firstNameKey.clear();
+    return Vorname.length() > 2;
+}
+
+bool Person::setNachname(const QString &name)
+{
+    Nachname = name.simplified();
+    lastNameKey.clear();
+    return Nachname.length() > 2;
+}
+
+bool Person::setFullName(const QString &text)
+{
+    const QString name = text.simplified();
+    const int comma = name.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        const bool last = setNachname(name.left(comma));
+        const bool first = setVorname(name.mid(comma + 1));
+        return last && first;
+    }
+    const int blank = name.indexOf(QLatin1Char(' '));
+    const bool first = setVorname(blank < 0 ? name : name.left(blank));
+    const bool last = setNachname(blank < 0 ? QString() : name.mid(blank + 1));
+    return first && last;
+}
+
+QString Person::fullName(int format) const
+{
+    if (Vorname.isEmpty() && Nachname.isEmpty())
+        return QString();
+    if (format == 0)
+        return Vorname + QLatin1Char(' ') + Nachname;
+    return Nachname + QStringLiteral(", ") + Vorname;
+}
+
+QString Person::displayName() const
+{
+    return fullName(DalvoProps::nameFormatFlag() ? 1 : 0);
+}
+
+QString Person::birthDateText(bool fullDate) const
+{
+    if (!birthDate.isValid())
+        return QString();
+    return birthDate.toString(fullDate ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("yyyy"));
+}
+
+void Person::clear()
+{
+    Vorname.clear();
+    Nachname.clear();
+    PLZ.clear();
+    Ort.clear();
+    Str.clear();
+    Tel.clear();
+    Fax.clear();
+    Email.clear();
+    Nation.clear();
+    Language.clear();
+    POC.clear();
+    EmergencyPhone.clear();
+    birthDate = QDate();
+    gender = 0;
+    firstNameKey.clear();
+    lastNameKey.clear();
+}
+
+bool Person::validate()
+{
+    flags = 0;
+    if (gender != 1 && gender != 2)
+        flags |= GenderInvalid;
+    if (Vorname.length() < 2 || Nachname.length() < 2)
+        flags |= NamesInvalid;
+    if (!birthDate.isValid()) {
+        flags |= BirthDateInvalid;
+    } else {
+        const int age = validationDay().year() - birthDate.year();
+        if (age > 100 || age < 3)
+            flags |= BirthDateInvalid;
+    }
+    if (Nation.length() != 3)
+        flags |= NationInvalid;
+    return flags == 0;
+}
+
+QString Person::nameKey(const QString &name)
+{
+    QString key = sqlSafe(name);
+    key.remove(QLatin1Char(' '));
+    key.remove(QLatin1Char('.'));
+    key.remove(QLatin1Char('-'));
+    return key;
+}
+
+void Person::fillKeys() const
+{
+    if (firstNameKey.isEmpty())
+        firstNameKey = nameKey(Vorname);
+    if (lastNameKey.isEmpty())
+        lastNameKey = nameKey(Nachname);
+}
+
+bool Person::isSame(const Person &other) const
+{
+    if (birthDate.year() != other.birthDate.year())
+        return false;
+    fillKeys();
+    other.fillKeys();
+    return sameKey(firstNameKey, other.firstNameKey) && sameKey(lastNameKey, other.lastNameKey);
+}
+
+bool Person::isSimilar(const Person &other) const
+{
+    if (birthDate.isValid() && other.birthDate.isValid()
+        && birthDate.year() != other.birthDate.year())
+        return false;
+    if (isSame(other))
+        return true;
+    fillKeys();
+    other.fillKeys();
+    const QString &f1 = firstNameKey;
+    const QString &l1 = lastNameKey;
+    const QString &f2 = other.firstNameKey;
+    const QString &l2 = other.lastNameKey;
+    if ((containsKey(f1, f2) || containsKey(f2, f1)) && (containsKey(l1, l2) || containsKey(l2, l1)))
+        return true;
+    return (containsKey(l1, f2) || containsKey(l2, f1)) && (containsKey(f1, l2) || containsKey(f2, l1));
+}
+
+bool Person::operator==(const Person &other) const
+{
+    return Vorname == other.Vorname && Nachname == other.Nachname && PLZ == other.PLZ
+           && Ort == other.Ort && Str == other.Str && Tel == other.Tel && Fax == other.Fax
+           && Email == other.Email && Nation == other.Nation && Language == other.Language
+           && POC == other.POC && EmergencyPhone == other.EmergencyPhone
+           && birthDate == other.birthDate && gender == other.gender;
+}
+
+bool Person::operator!=(const Person &other) const
+{
+    return !(*this == other);
+}
+
+bool Person::diffText(const Person &other, bool apply, QString *report)
+{
+    if (!isSimilar(other))
+        return false;
+    bool taken = false;
+    if (mergeLabelled(Vorname, other.Vorname, apply, report, 10)) {
+        firstNameKey.clear();
+        taken = true;
+    }
+    if (mergeLabelled(Nachname, other.Nachname, apply, report, 9)) {
+        lastNameKey.clear();
+        taken = true;
+    }
+    taken |= mergeLabelled(PLZ, other.PLZ, apply, report, 3);
+    taken |= mergeLabelled(Ort, other.Ort, apply, report, 4);
+    taken |= mergeLabelled(Str, other.Str, apply, report, 2);
+    taken |= mergeLabelled(Tel, other.Tel, apply, report, 5);
+    taken |= mergeLabelled(Fax, other.Fax, apply, report, 6);
+    taken |= mergeLabelled(Email, other.Email, apply, report, 7);
+    taken |= mergeLabelled(Nation, other.Nation, apply, report, 17);
+
+    if (other.birthDate.isValid() && other.birthDate != birthDate) {
+        const bool onlyYearKnown = birthDate.isValid() && birthDate.month() == 1
+                                   && birthDate.day() == 1
+                                   && birthDate.year() == other.birthDate.year();
+        if (apply || !birthDate.isValid() || onlyYearKnown) {
+            birthDate = other.birthDate;
+            taken = true;
+        } else if (report) {
+            report->append(changeLine(AddressDB::fieldLabel(11), dateText(birthDate),
+                                      dateText(other.birthDate)));
+        }
+    }
+
+    if (other.gender != 0 && other.gender != gender) {
+        if (apply || gender == 0) {
+            gender = other.gender;
+            taken = true;
+        } else if (report) {
+            report->append(changeLine(QStringLiteral("Geschlecht"), genderLabel(gender),
+                                      genderLabel(other.gender)));
+        }
+    }
+
+    taken |= mergePlain(Language, other.Language, apply, report, QStringLiteral("<b>Sprache:</b>  "));
+    taken |= mergePlain(POC, other.POC, apply, report, QStringLiteral("<b>Notfall:</b>  "));
+    taken |= mergePlain(EmergencyPhone, other.EmergencyPhone, apply, report,
+                        QStringLiteral("<b>Notfall Tel,:</b>  "));
+    return taken;
+}
+
+// ---------------------------------------------------------------- Athlete
+
+Athlete::Athlete()
+{
+    clear();
+}
+
+void Athlete::clear()
+{
+    Person::clear();
+    ID = 0;
+    clubID = 0;
+    uciId = QString();
+    attributes = 0;
+}
+
+bool Athlete::validate()
+{
+    Person::validate();
+    if (clubID == 0)
+        flags |= ClubMissing;
+    if (attributes & (RoleAthlete | RoleCommissaire)) {
+        if (!uciId.isValid())
+            flags |= UciIdInvalid;
+    } else {
+        flags &= ~(BirthDateInvalid | GenderInvalid);
+    }
+    if ((attributes & (RoleResponsible | RoleClubContact)) && Email.isEmpty())
+        flags |= EmailMissing;
+    return flags == 0;
+}
+
+bool Athlete::isSame(const Athlete &other) const
+{
+    return clubID == other.clubID && Person::isSame(other);
+}
+
+bool Athlete::isSimilar(const Athlete &other) const
+{
+    return clubID == other.clubID && Person::isSimilar(other);
+}
+
+bool Athlete::operator==(const Athlete &other) const
+{
+    return ID == other.ID && clubID == other.clubID && uciId == other.uciId
+           && attributes == other.attributes && Person::operator==(other);
+}
+
+bool Athlete::operator!=(const Athlete &other) const
+{
+    return !(*this == other);
+}
+
+bool Athlete::diffText(const Athlete &other, bool apply, QString *report)
+{
+    if (!isSimilar(other))
+        return false;
+    bool taken = Person::diffText(other, apply, report);
+
+    // An import never erases: an empty UCI ID of the other record is no value.
+    if (!other.uciId.isEmpty() && other.uciId != uciId) {
+        if (apply || uciId.isEmpty()) {
+            uciId = other.uciId;
+            taken = true;
+        } else if (report) {
+            report->append(QStringLiteral("<b>UCI-ID:</b>  %1 --> %2<br>\n").arg(uciId, other.uciId));
+        }
+    }
+
+    if (attributes == other.attributes)
+        return taken;
+    if (attributes == 0 || apply) {
+        attributes |= other.attributes;
+        return true;
+    }
+    if (report)
+        report->append(QStringLiteral("<b>Eigenschaften:</b>  %1 --> %2<br>\n")
+                           .arg(attributes)
+                           .arg(other.attributes));
+    return taken;
+}
+
+QString Athlete::attributesText(int attributes)
+{
+    QString text;
+    if (attributes & RoleAthlete)
+        text += QLatin1Char('A');
+    if (attributes & RoleCommissaire)
+        text += QLatin1Char('C');
+    if (attributes & RoleResponsible)
+        text += QLatin1Char('R');
+    if (attributes & RoleClubContact)
+        text += QLatin1Char('F');
+    return text;
+}
+
+void Athlete::setAttributesText(const QString &text)
+{
+    attributes = 0;
+    if (text.contains(QLatin1Char('A')))
+        attributes |= RoleAthlete;
+    if (text.contains(QLatin1Char('C')))
+        attributes |= RoleCommissaire;
+    if (text.contains(QLatin1Char('R')))
+        attributes |= RoleResponsible;
+    if (text.contains(QLatin1Char('F')))
+        attributes |= RoleClubContact;
+}

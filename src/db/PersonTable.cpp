@@ -1,0 +1,270 @@
+// The persons' table "sportler": creation, upgrade in place and the record
+// operations of Athlete.
+
+#include "Person.h"
+
+#include "DalvoDB.h"
+#include "DalvoHelpers.h"
+#include "Dialogs.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+
+const char *const createStatement =
+    "CREATE TABLE %1 ( Verein INTEGER,ID INTEGER PRIMARY KEY,Jahrgang INTEGER,"
+    "Lizense VARCHAR(12),Vorname VARCHAR(32),Nachname  VARCHAR(32),m_w CHAR,PLZ VARCHAR(10),"
+    "Ort VARCHAR(32),Str VARCHAR(32),Tel VARCHAR(32),Email VARCHAR(64),Nation VARCHAR(4),"
+    "Language VARCHAR(32),POC VARCHAR(32),EmergencyPhone VARCHAR(32),Attributes VARCHAR (32) ) ;";
+
+const int columnCount = 17;
+
+QString tableStatement(const char *format)
+{
+    return QString::fromLatin1(format).arg(QLatin1String(Athlete::tableName));
+}
+
+QString alterStatement(const char *column)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;")
+        .arg(QLatin1String(Athlete::tableName), QLatin1String(column));
+}
+
+bool runAlter(DalvoDB *db, const QString &statement)
+{
+    qDebug() << statement;
+    return db->exec(statement);
+}
+
+void showRoleMigrationInfo()
+{
+    const QString text = QCoreApplication::translate(
+        "Athlete",
+        "Das Datenfeld <b>Sportler</b> wurde verallgemeinert und wird als <b>Personen</b> auch "
+        "für Kommissäre und Verantwortliche genutzt.<p>Alle bisher gespeicherten Personen werden "
+        "jetzt als <b>Sportler</b> gekennzeichnet.<p>Bitte ergänzen Sie selbständig die "
+        "Kennzeichnung als Kommissär und/oder Verantworlicher.<br>Weitere Hinweise finden Sie in "
+        "der Hilfe.");
+    Dialogs::show({QStringLiteral("Sportler Daten"), text, QMessageBox::Information,
+                   QMessageBox::Ok, QMessageBox::Ok});
+}
+
+QDate readJahrgang(const QString &text)
+{
+    const int value = stringToInt(text);
+    // Older files kept the plain birth year here.
+    if (value >= -2999 && value <= 2999)
+        return QDate(value, 1, 1);
+    return secondsToDate(value);
+}
+
+QVariant idValue(int id)
+{
+    return id > 0 ? QVariant(id) : QVariant();
+}
+
+void addCondition(QString &sql, const QString &condition)
+{
+    sql += sql.contains(QLatin1String(" WHERE ")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
+    sql += condition;
+}
+
+} // namespace
+
+bool Athlete::createTable(DalvoDB *db)
+{
+    if (db->hasTable(QLatin1String(tableName)))
+        return upgradeTable(db);
+    return db->exec(tableStatement(createStatement));
+}
+
+// The three columns came in together, and the roles column comes with the
+// migration of every stored person to an athlete: each group is added in one
+// transaction, so that a failure never leaves a file that the next opening
+// would take as upgraded.
+bool Athlete::addLanguageColumns(DalvoDB *db)
+{
+    qDebug() << "ALTER AdressDB";
+    if (!db->beginTransaction())
+        return false;
+    bool ok = runAlter(db, alterStatement("Language VARCHAR (32)"));
+    ok = ok && runAlter(db, alterStatement("POC VARCHAR (32)"));
+    ok = ok && runAlter(db, alterStatement("EmergencyPhone VARCHAR (32)"));
+    if (!ok) {
+        db->rollbackTransaction();
+        return false;
+    }
+    return db->commitTransaction();
+}
+
+bool Athlete::addRoleColumn(DalvoDB *db)
+{
+    qDebug() << "ALTER AdressDB";
+    if (!db->beginTransaction())
+        return false;
+    if (!runAlter(db, alterStatement("Attributes VARCHAR (32)"))) {
+        db->rollbackTransaction();
+        return false;
+    }
+    showRoleMigrationInfo();
+    if (!db->exec(QStringLiteral("UPDATE %1 SET Attributes = '%2';")
+                      .arg(QLatin1String(tableName), QStringLiteral("A")))) {
+        db->rollbackTransaction();
+        return false;
+    }
+    return db->commitTransaction();
+}
+
+bool Athlete::upgradeTable(DalvoDB *db)
+{
+    QueryResult columns;
+    db->columns(tableName, columns);
+    bool ok = true;
+    if (!columns.names.contains(QLatin1String("Nation"))) {
+        qDebug() << "ALTER AdressDB";
+        ok = runAlter(db, alterStatement("Nation VARCHAR (4)"));
+    }
+    if (!columns.names.contains(QLatin1String("Language")))
+        ok = addLanguageColumns(db) && ok;
+    if (!columns.names.contains(QLatin1String("Attributes")))
+        ok = addRoleColumn(db) && ok;
+    return ok;
+}
+
+QString &Athlete::insertSQL()
+{
+    QStringList marks;
+    for (int i = 0; i < columnCount; ++i)
+        marks << QStringLiteral("?");
+    sqlText = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( %2 );")
+                  .arg(QLatin1String(tableName), marks.join(QStringLiteral(", ")));
+    return sqlText;
+}
+
+QVariantList Athlete::insertValues() const
+{
+    return {clubID,
+            idValue(ID),
+            dateToSeconds(birthDate),
+            sqlSafe(uciId),
+            sqlSafe(Vorname),
+            sqlSafe(Nachname),
+            QString(QLatin1Char(genderToChar(gender))),
+            sqlSafe(PLZ),
+            sqlSafe(Ort),
+            sqlSafe(Str),
+            sqlSafe(Tel),
+            sqlSafe(Email),
+            sqlSafe(Nation),
+            sqlSafe(Language),
+            sqlSafe(POC),
+            sqlSafe(EmergencyPhone),
+            attributesText(attributes)};
+}
+
+int Athlete::insert(DalvoDB *db)
+{
+    ID = 0;
+    ID = db->execInsert(insertSQL(), insertValues());
+    return ID;
+}
+
+bool Athlete::update(DalvoDB *db)
+{
+    if (ID <= 0) {
+        errorCode = 9;
+        return false;
+    }
+    return db->exec(insertSQL(), insertValues());
+}
+
+bool Athlete::remove(DalvoDB *db, int id)
+{
+    if (id == 0)
+        return false;
+    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2")
+                        .arg(QLatin1String(tableName))
+                        .arg(static_cast<quint32>(id)));
+}
+
+void Athlete::readRow(const QStringList &row)
+{
+    const int n = row.size();
+    if (n > 0) clubID = stringToInt(row.at(0));
+    if (n > 1) ID = stringToInt(row.at(1));
+    if (n > 2) birthDate = readJahrgang(row.at(2));
+    if (n > 3) uciId = row.at(3);
+    if (n > 4) setVorname(row.at(4));
+    if (n > 5) setNachname(row.at(5));
+    if (n > 6) gender = genderFromText(row.at(6));
+    if (n > 7) setPLZ(row.at(7));
+    if (n > 8) setOrt(row.at(8));
+    if (n > 9) setStr(row.at(9));
+    if (n > 10) setTel(row.at(10));
+    if (n > 11) setEmail(row.at(11));
+    if (n > 12) setNation(row.at(12));
+    if (n > 13) setLanguage(row.at(13));
+    if (n > 14) setEmergencyPOC(row.at(14));
+    if (n > 15) setEmergencyPhone(row.at(15));
+    if (n > 16) setAttributesText(row.at(16));
+}
+
+bool Athlete::query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *pattern,
+                    int attributeMask, int order)
+{
+    list.clear();
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tableName));
+    QVariantList values;
+    if (attributeMask != 0)
+        addCondition(sql, QStringLiteral("Attributes LIKE '%%1%'").arg(attributesText(attributeMask)));
+    if (pattern) {
+        if (pattern->ID > 0)
+            addCondition(sql, QStringLiteral("ID = %1").arg(pattern->ID));
+        if (pattern->clubID > 0)
+            addCondition(sql, QStringLiteral("Verein = %1").arg(pattern->clubID));
+        // Names are compared in their stored form.
+        if (!pattern->Vorname.isEmpty()) {
+            addCondition(sql, QStringLiteral("Vorname = ?"));
+            values << sqlSafe(pattern->Vorname);
+        }
+        if (!pattern->Nachname.isEmpty()) {
+            addCondition(sql, QStringLiteral("Nachname = ?"));
+            values << sqlSafe(pattern->Nachname);
+        }
+        if (pattern->gender != 0)
+            addCondition(sql, QStringLiteral("m_w = \"%1\"").arg(QLatin1Char(genderToChar(pattern->gender))));
+    }
+    if (order == 1)
+        sql += QStringLiteral(" ORDER BY Nachname");
+    else if (order == 2)
+        sql += QStringLiteral(" ORDER BY Verein");
+    else if (order == 3)
+        sql += QStringLiteral(" ORDER BY Jahrgang");
+    sql += QLatin1Char(';');
+
+    QueryResult result;
+    if (!db->query(sql, values, result))
+        return false;
+    for (const QStringList &row : result.rows) {
+        Athlete athlete;
+        athlete.readRow(row);
+        list.append(athlete);
+    }
+    return true;
+}
+
+bool Athlete::readByID(DalvoDB *db, Athlete &out, int id)
+{
+    // Without an id the pattern would select every person, and a table of
+    // one person would hand that person out for any id.
+    if (id <= 0)
+        return false;
+    Athlete pattern;
+    pattern.ID = id;
+    DalvoDBList<Athlete> list;
+    if (!query(db, list, &pattern, 0, 0) || list.size() != 1)
+        return false;
+    out = list.first();
+    return true;
+}
