@@ -88,6 +88,16 @@ Timing throughRawSqlite(const QString &file, int count)
     return t;
 }
 
+Timing fastest(const Timing &best, const Timing &next, int round)
+{
+    if (round == 0)
+        return next;
+    Timing out = best;
+    out.insertNs = qMin(best.insertNs, next.insertNs);
+    out.readNs = qMin(best.readNs, next.readNs);
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -95,8 +105,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int count = 10000;
     QTemporaryDir dir;
-    const Timing raw = throughRawSqlite(dir.filePath(QStringLiteral("raw.ldb")), count);
-    const Timing dalvo = throughDalvoDB(dir.filePath(QStringLiteral("dalvo.ldb")), count);
+    // Each side runs three times on a fresh file; the fastest run counts, so
+    // that the first run's cold caches do not favour either side.
+    Timing raw, dalvo;
+    for (int round = 0; round < 3; ++round) {
+        const QString suffix = QString::number(round) + QStringLiteral(".ldb");
+        raw = fastest(raw, throughRawSqlite(dir.filePath(QStringLiteral("raw") + suffix), count), round);
+        dalvo = fastest(dalvo, throughDalvoDB(dir.filePath(QStringLiteral("dalvo") + suffix), count), round);
+    }
     QTextStream out(stdout);
     out << "rows: " << count << " (read back: raw " << raw.rowsRead << ", DalvoDB "
         << dalvo.rowsRead << ")\n";
