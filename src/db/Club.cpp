@@ -2,6 +2,7 @@
 
 #include "DalvoDB.h"
 #include "DalvoHelpers.h"
+#include "RecordSql.h"
 
 #include <QDebug>
 #include <QRegExp>
@@ -21,18 +22,9 @@ QString lineOf(const char *start, const QString &mine, const QString &theirs)
     return QLatin1String(start) + mine + QStringLiteral(" --> ") + theirs + QStringLiteral("<br>\n");
 }
 
-// Fills a gap silently, overwrites with apply, reports a difference otherwise.
 bool mergeText(QString &mine, const QString &theirs, bool apply, QString *report, const char *start)
 {
-    if (theirs.isEmpty() || theirs == mine)
-        return false;
-    if (apply || mine.isEmpty()) {
-        mine = theirs;
-        return true;
-    }
-    if (report)
-        report->append(lineOf(start, mine, theirs));
-    return false;
+    return RecordSql::mergeText(mine, theirs, apply, report, lineOf(start, mine, theirs));
 }
 
 void addCondition(QString &sql, bool &first, const QString &condition)
@@ -214,18 +206,12 @@ QVariantList Club::insertValues() const
 
 int Club::insert(DalvoDB *db)
 {
-    ID = 0;
-    ID = db->execInsert(insertSQL(), insertValues());
-    return ID;
+    return RecordSql::insert(*this, db);
 }
 
 bool Club::update(DalvoDB *db)
 {
-    if (ID <= 0) {
-        errorCode = 9;
-        return false;
-    }
-    return db->exec(insertSQL(), insertValues());
+    return RecordSql::update(*this, db);
 }
 
 bool Club::remove(DalvoDB *db, int id)

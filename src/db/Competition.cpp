@@ -2,6 +2,7 @@
 
 #include "DalvoDB.h"
 #include "DalvoHelpers.h"
+#include "RecordSql.h"
 
 namespace {
 
@@ -49,18 +50,12 @@ QVariantList Competition::insertValues() const
 
 int Competition::insert(DalvoDB *db)
 {
-    ID = 0;
-    ID = db->execInsert(insertSQL(), insertValues());
-    return ID;
+    return RecordSql::insert(*this, db);
 }
 
 bool Competition::update(DalvoDB *db)
 {
-    if (ID <= 0) {
-        errorCode = 9;
-        return false;
-    }
-    return db->exec(insertSQL(), insertValues());
+    return RecordSql::update(*this, db);
 }
 
 bool Competition::createTable(DalvoDB *db)

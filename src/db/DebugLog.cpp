@@ -19,17 +19,6 @@ QFile logFile;
 QDateTime lastFlush;
 QMutex logMutex;
 
-const char *typeWord(QtMsgType type)
-{
-    switch (type) {
-    case QtDebugMsg: return "Debug";
-    case QtWarningMsg: return "Warning";
-    case QtCriticalMsg: return "Critical";
-    case QtFatalMsg: return "Fatal";
-    default: return "Assert";
-    }
-}
-
 // The log holds personal data and lives in the shared temporary folder:
 // it is created for this user alone, and a link planted under its name is
 // never followed.
@@ -49,6 +38,17 @@ int openPrivately(const QByteArray &path)
 }
 
 } // namespace
+
+const char *debugTypeWord(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg: return "Debug";
+    case QtWarningMsg: return "Warning";
+    case QtCriticalMsg: return "Critical";
+    case QtFatalMsg: return "Fatal";
+    default: return "Assert";
+    }
+}
 
 QString debugLogFileName()
 {
@@ -87,7 +87,7 @@ void debugMessageHandler(QtMsgType type, const QMessageLogContext &, const QStri
     const QDateTime now = Clock::now();
     const QString line = QStringLiteral("%1 %2 %3")
                              .arg(now.toString(QStringLiteral("hh:mm:ss:zzz")),
-                                  QString::fromLatin1(typeWord(type)), text);
+                                  QString::fromLatin1(debugTypeWord(type)), text);
     QMutexLocker lock(&logMutex);
     if (!logFile.isOpen())
         return;

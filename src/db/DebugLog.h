@@ -11,3 +11,5 @@ void installDebugLog();
 bool installDebugLog(const QString &fileName);
 void debugMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
 QString debugLogFileName();
+// The word a log line gives the message type ("Debug", "Warning" ...).
+const char *debugTypeWord(QtMsgType type);

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "DalvoHelpers.h"
 #include "DalvoProps.h"
+#include "RecordSql.h"
 
 #include <QLocale>
 
@@ -43,33 +44,18 @@ QString genderLabel(int gender)
     return AddressDB::fieldLabel(gender == 1 ? 12 : gender == 2 ? 13 : -1);
 }
 
-// Takes a text field of the other record: fills a gap silently, overwrites
-// with apply, and reports a real difference otherwise.
-bool mergeText(QString &mine, const QString &theirs, bool apply, QString *report,
-               const QString &line)
-{
-    if (theirs.isEmpty() || theirs == mine)
-        return false;
-    if (apply || mine.isEmpty()) {
-        mine = theirs;
-        return true;
-    }
-    if (report)
-        report->append(line);
-    return false;
-}
 
 bool mergeLabelled(QString &mine, const QString &theirs, bool apply, QString *report,
                    int label)
 {
-    return mergeText(mine, theirs, apply, report,
+    return RecordSql::mergeText(mine, theirs, apply, report,
                      changeLine(AddressDB::fieldLabel(label), mine, theirs));
 }
 
 bool mergePlain(QString &mine, const QString &theirs, bool apply, QString *report,
                 const QString &start)
 {
-    return mergeText(mine, theirs, apply, report,
+    return RecordSql::mergeText(mine, theirs, apply, report,
                      start + mine + QStringLiteral(" --> ") + theirs + QStringLiteral("<br>\n"));
 }
 

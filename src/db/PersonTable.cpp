@@ -5,6 +5,7 @@
 
 #include "DalvoDB.h"
 #include "DalvoHelpers.h"
+#include "RecordSql.h"
 #include "Dialogs.h"
 
 #include <QCoreApplication>
@@ -165,18 +166,12 @@ QVariantList Athlete::insertValues() const
 
 int Athlete::insert(DalvoDB *db)
 {
-    ID = 0;
-    ID = db->execInsert(insertSQL(), insertValues());
-    return ID;
+    return RecordSql::insert(*this, db);
 }
 
 bool Athlete::update(DalvoDB *db)
 {
-    if (ID <= 0) {
-        errorCode = 9;
-        return false;
-    }
-    return db->exec(insertSQL(), insertValues());
+    return RecordSql::update(*this, db);
 }
 
 bool Athlete::remove(DalvoDB *db, int id)

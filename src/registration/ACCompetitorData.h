@@ -12,6 +12,8 @@
 #include <QVariantList>
 
 class DalvoDB;
+class MeldeListeDB;
+struct Starter_t;
 
 class ACCompetitorData
 {
@@ -20,6 +22,8 @@ public:
     enum Order { Unordered, ByDiscipline, ByAgeClass, ByGiven, ByBest, ByIdAscending, ByIdDescending };
 
     ACCompetitorData();
+    // The entry of a legacy row (Starter.h).
+    explicit ACCompetitorData(const Starter_t &row);
     ACCompetitorData(const ACCompetitorData &) = default;
     ACCompetitorData &operator=(const ACCompetitorData &) = default;
     virtual ~ACCompetitorData();
@@ -48,6 +52,11 @@ public:
     bool operator!=(const ACCompetitorData &other) const { return !(*this == other); }
     bool diffText(const ACCompetitorData &other, bool overwrite, QString *report);
     void debugPrint() const;
+    // True when the entry agrees with a legacy row; logs the first difference.
+    bool compareStarter(const Starter_t &row) const;
+    // Gives every team-less entry of the team's discipline and athletes the
+    // team's id; returns how many (-1 for a team without id or a failed write).
+    static int assignCompetitorsToTeam(MeldeListeDB *db, const TeamDataBase &team);
 
     // The entry table.
     const QString &insertSQL();

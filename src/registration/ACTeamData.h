@@ -11,6 +11,7 @@
 #include <QVariantList>
 
 class DalvoDB;
+struct Starter_t;
 
 class TeamDataBase
 {
@@ -90,6 +91,9 @@ public:
                          const TeamDataBase *filter);
     static bool getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline);
     static bool getTeam(DalvoDB *db, ACTeamData &team, int teamID);
+    // The team embedded in a legacy row (Starter.h), with the row's best
+    // performance; the id is not set.
+    static void fromStarter(ACTeamData &team, const Starter_t &row);
 
     QDate pbDate;
     QString pbPlace;

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "Clock.h"
+#include "DebugLog.h"
 
 #include <QDir>
 #include <QMutex>
@@ -76,17 +77,6 @@ QList<Captured> captured;
 QtMessageHandler previousHandler = nullptr;
 int captureDepth = 0;
 
-const char *typeWord(QtMsgType type)
-{
-    switch (type) {
-    case QtDebugMsg: return "Debug";
-    case QtWarningMsg: return "Warning";
-    case QtCriticalMsg: return "Critical";
-    case QtFatalMsg: return "Fatal";
-    default: return "Assert";
-    }
-}
-
 void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     {
@@ -122,7 +112,7 @@ QStringList LogCapture::lines() const
     QMutexLocker lock(&captureMutex);
     QStringList out;
     for (const Captured &c : captured)
-        out << QString::fromLatin1(typeWord(c.type)) + QLatin1Char(' ') + c.text;
+        out << QString::fromLatin1(debugTypeWord(c.type)) + QLatin1Char(' ') + c.text;
     return out;
 }
 

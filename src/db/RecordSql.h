@@ -1,0 +1,51 @@
+#pragma once
+// What the stored records share: writing themselves through their own
+// INSERT OR REPLACE statement, and taking text fields from a merged record.
+
+#include "DalvoDB.h"
+
+#include <QString>
+
+namespace RecordSql {
+
+// Stores the record as a new row. Its id is written as NULL so that SQLite
+// assigns one; the record takes the new id, or -1 when the statement failed.
+template<typename Record>
+int insert(Record &record, DalvoDB *db)
+{
+    record.ID = 0;
+    const QString &sql = record.insertSQL();
+    record.ID = db->execInsert(sql, record.insertValues());
+    return record.ID;
+}
+
+// Overwrites the stored row of the record's id; a record that was never
+// stored is refused with error 9 and the database is not touched.
+template<typename Record>
+bool update(Record &record, DalvoDB *db)
+{
+    if (record.ID <= 0) {
+        record.errorCode = 9;
+        return false;
+    }
+    const QString &sql = record.insertSQL();
+    return db->exec(sql, record.insertValues());
+}
+
+// Takes a text field of the other record: fills a gap silently, overwrites
+// with apply, and reports a real difference (the given line) otherwise.
+inline bool mergeText(QString &mine, const QString &theirs, bool apply, QString *report,
+                      const QString &line)
+{
+    if (theirs.isEmpty() || theirs == mine)
+        return false;
+    if (apply || mine.isEmpty()) {
+        mine = theirs;
+        return true;
+    }
+    if (report)
+        report->append(line);
+    return false;
+}
+
+} // namespace RecordSql

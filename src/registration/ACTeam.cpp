@@ -1,0 +1,345 @@
+#include "ACTeam.h"
+
+#include "Clock.h"
+#include "DalvoProps.h"
+#include "MeldeListeDB.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QRegularExpression>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Teams", text);
+}
+
+const QString separator = QStringLiteral("   --- ");
+
+// Calendar years only: a person without birth date counts as born in year 0.
+int ageAt(const Person &person, const QDate &date)
+{
+    return date.year() - (person.birthDate.isValid() ? person.birthDate.year() : 0);
+}
+
+bool inRange(int age, int minAge, int maxAge)
+{
+    return minAge <= age && age <= maxAge;
+}
+
+// Uses up one place of the first quota that admits the age and still has
+// one; a quota whose count drops below zero stays spent for later members.
+bool admittedByQuota(AgeClassRule &rule, int age)
+{
+    for (AgeClassQuota &quota : rule.quotas) {
+        if (!inRange(age, quota.minAge, quota.maxAge))
+            continue;
+        if (--quota.count >= 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ACTeam::ACTeam(MeldeListeDB *meldeDB, ReglementDB *reglementDB, int teamID)
+    : TeamMembers(meldeDB, &team), meldeDB(meldeDB), reglementDB(reglementDB)
+{
+    loadTeam(teamID);
+}
+
+ACTeam::ACTeam(MeldeListeDB *meldeDB, ReglementDB *reglementDB, const ACTeamData &newTeam)
+    : TeamMembers(meldeDB, &team), meldeDB(meldeDB), reglementDB(reglementDB)
+{
+    setTeam(newTeam);
+}
+
+ACTeam::ACTeam(MeldeListeDB *meldeDB, ReglementDB *reglementDB, const ACCompetitorData &entry)
+    : TeamMembers(meldeDB, &team), meldeDB(meldeDB), reglementDB(reglementDB)
+{
+    setCompetitor(entry);
+}
+
+// ------------------------------------------------------------ setting the team
+
+bool ACTeam::setTeam(const ACTeamData &newTeam)
+{
+    TeamMembers::clear();
+    team = newTeam;
+    ageClassMessages.clear();
+    validityErrors.clear();
+    ageClassCache.clear();
+    cacheDate = QDate();
+    substituteUnfit = false;
+    return team.validate();
+}
+
+bool ACTeam::loadTeam(int teamID)
+{
+    bool found = false;
+    if (meldeDB)
+        found = meldeDB->getTeam(team, teamID);
+    else
+        team.clear();
+    const bool valid = setTeam(team);
+    return found || valid;
+}
+
+// The stored team is the reference: members it has and the entry lacks
+// become substitutes, and the team keeps its stored name.
+bool ACTeam::setCompetitor(const ACCompetitorData &entry)
+{
+    const bool result = setTeam(entry.team);
+    ACTeamData stored;
+    if (team.ID > 0 && meldeDB && meldeDB->getTeam(stored, team.ID)) {
+        QList<int> storedMembers = stored.athletes + stored.substitutes;
+        for (int id : team.athletes + team.substitutes) {
+            if (id <= 0 || storedMembers.removeOne(id))
+                continue;
+            qDebug("ACTeam (ACCompetitorData) ERROR:  Athletes differ team=%d athlete %d not in team",
+                   team.ID, id);
+            qDebug() << "team from DB:";
+            stored.debugPrint();
+            qDebug() << "team:";
+            team.debugPrint();
+        }
+        if (!storedMembers.isEmpty()) {
+            QStringList ids;
+            for (int id : qAsConst(storedMembers))
+                ids << QString::number(id);
+            qDebug().noquote() << "ACTeam (ACCompetitorData) Athletes differ team=" << team.ID
+                               << "substitutes" << ("(" + ids.join(QStringLiteral(", ")) + ")");
+            for (int id : qAsConst(storedMembers))
+                team.addSubstitute(id);
+        }
+        team.setName(stored.name);
+    }
+    if (team.name.isEmpty())
+        team.setName(entry.name);
+    return result;
+}
+
+// ------------------------------------------------------------ age classes
+
+QString ACTeam::disciplineName() const
+{
+    return reglementDB ? reglementDB->getDisziplinName(team.discipline) : QString();
+}
+
+QList<int> ACTeam::athleteAges(const QDate &date)
+{
+    QList<int> ages;
+    for (const Athlete &athlete : athletes(Athletes)) {
+        const int age = ageAt(athlete, date);
+        ages << age;
+        if (age < 3 || age > 70) {
+            ageClassMessages += athlete.displayName() + separator
+                + tr("kein/falscher Jahrgang (Alter=%1)").arg(age) + QLatin1Char('\n');
+        }
+    }
+    return ages;
+}
+
+void ACTeam::computeAgeClasses(const QDate &date)
+{
+    ageClassCache.clear();
+    ageClassMessages.clear();
+    substituteUnfit = false;
+    const QList<int> ages = athleteAges(date);
+    if (!reglementDB) {
+        ageClassMessages += tr("no Reglement-Database") + QLatin1Char('\n');
+        return;
+    }
+    reglementDB->getAltersklassen(ageClassCache, team.discipline, 0);
+    for (int age : ages) {
+        for (auto rule = ageClassCache.begin(); rule != ageClassCache.end();) {
+            if (inRange(age, rule->minAge, rule->maxAge) || admittedByQuota(*rule, age))
+                ++rule;
+            else
+                rule = ageClassCache.erase(rule);
+        }
+    }
+    if (ageClassCache.isEmpty()) {
+        ageClassMessages += tr("Keine gemeinsame Altersklasse") + QLatin1Char('\n');
+        return;
+    }
+    fitSubstitutes(date);
+}
+
+// Substitutes remove no class; they only tell whether every remaining class
+// could take them. Their quota places count on from the athletes'.
+void ACTeam::fitSubstitutes(const QDate &date)
+{
+    bool allFit = true;
+    for (const Athlete &substitute : athletes(Substitutes)) {
+        const int age = ageAt(substitute, date);
+        int accepted = 0;
+        bool unfit = true;
+        for (AgeClassRule &rule : ageClassCache) {
+            if (inRange(age, rule.minAge, rule.maxAge)) {
+                ++accepted;
+                unfit = false;
+                continue;
+            }
+            if (accepted != 0)
+                continue;
+            for (AgeClassQuota &quota : rule.quotas) {
+                if (!inRange(age, quota.minAge, quota.maxAge))
+                    continue;
+                unfit = false;
+                if (--quota.count >= 0) {
+                    accepted = 1;
+                    break;
+                }
+            }
+        }
+        if (accepted != ageClassCache.size())
+            allFit = false;
+        if (unfit) {
+            substituteUnfit = true;
+            ageClassMessages += tr("Ersatz") + QStringLiteral(": ") + substitute.displayName()
+                + separator + tr("Keine gemeinsame Altersklasse") + QLatin1Char('\n');
+        }
+    }
+    if (!allFit) {
+        ageClassMessages += tr("nicht alle Kombinationen/Altersklassen mit Ersatzsportler möglich")
+            + QLatin1Char('\n');
+    }
+}
+
+void ACTeam::ageClasses(QList<AgeClassRule> &list, const QDate &date, int mode)
+{
+    const QDate day = date.isValid() ? date : Clock::today();
+    list.clear();
+    if (day != cacheDate) {
+        cacheDate = day;
+        computeAgeClasses(day);
+    }
+    if (mode == AllMembers && substituteUnfit)
+        return;
+    list = ageClassCache;
+}
+
+// A team keeps its age class while that class is still possible.
+int ACTeam::ageClass(const QDate &date, int mode)
+{
+    QList<AgeClassRule> list;
+    ageClasses(list, date, mode);
+    if (list.isEmpty())
+        return 0;
+    for (const AgeClassRule &rule : qAsConst(list)) {
+        if (rule.ageClass == team.ageClass)
+            return team.ageClass;
+    }
+    return list.first().ageClass;
+}
+
+QString ACTeam::ageClassName(const QDate &date, int mode)
+{
+    const int code = ageClass(date, mode);
+    for (const AgeClassRule &rule : qAsConst(ageClassCache)) {
+        if (code != 0 && rule.ageClass == code)
+            return team.gender == 2 ? rule.femaleName : rule.maleName;
+    }
+    return QString();
+}
+
+void ACTeam::ageClassChoices(QList<DalvoDBString> &list, const QDate &date, int mode)
+{
+    QList<AgeClassRule> rules;
+    ageClasses(rules, date, mode);
+    list.clear();
+    for (const AgeClassRule &rule : qAsConst(rules))
+        list << DalvoDBString(team.gender == 2 ? rule.femaleName : rule.maleName, rule.ageClass);
+}
+
+// ------------------------------------------------------------ names and checks
+
+QString ACTeam::makeTeamName(bool combineFirstNames, bool *hasNumber)
+{
+    switch (team.discipline) {
+    case 1: {
+        const DalvoDBList<Athlete> list = athletes(Athletes);
+        return list.isEmpty() ? QString() : list.first().displayName();
+    }
+    case 2: return pairName(combineFirstNames);
+    default: return groupName(hasNumber);
+    }
+}
+
+QString ACTeam::pairName(bool combineFirstNames)
+{
+    const DalvoDBList<Athlete> pair = athletes(Athletes);
+    if (pair.size() != 2)
+        return QString();
+    const Athlete &first = pair.at(0);
+    const Athlete &second = pair.at(1);
+    if (combineFirstNames && first.Nachname == second.Nachname) {
+        if (DalvoProps::nameFormat())
+            return first.Nachname + QStringLiteral(", ") + first.Vorname + QStringLiteral(" + ")
+                + second.Vorname;
+        return first.Vorname + QStringLiteral(" + ") + second.Vorname + QLatin1Char(' ')
+            + first.Nachname;
+    }
+    QStringList names{first.Nachname, second.Nachname};
+    std::sort(names.begin(), names.end());
+    return names.join(QStringLiteral(" / "));
+}
+
+// A team number (or roman numeral) in the current name is carried over, so
+// that "RSC 2" stays the second team of its clubs; a year is not.
+QString ACTeam::groupName(bool *hasNumber)
+{
+    if (hasNumber)
+        *hasNumber = false;
+    QString text = isStartgemeinschaft() ? QStringLiteral("SG: ") : QString();
+    QString clubs = clubNames(AllMembers).join(QStringLiteral(" / "));
+    clubs.remove(QRegularExpression(QStringLiteral("[1234567890]")));
+    text += clubs;
+    static const QRegularExpression number(QStringLiteral(" (\\d+|[XIV]+|[xiv]+)"));
+    const QRegularExpressionMatch match = number.match(team.name);
+    if (match.hasMatch() && match.captured(1).size() <= 2) {
+        text += QLatin1Char(' ') + match.captured(1);
+        if (hasNumber)
+            *hasNumber = true;
+        qDebug("hasNumber set to %d", 1);
+    }
+    return text;
+}
+
+void ACTeam::checkTeam(int which)
+{
+    team.validate();
+    validityErrors.clear();
+    const bool athletesChecked = which == Athletes || which == AllMembers;
+    const bool substitutesChecked = which == Substitutes || which == AllMembers;
+    if (athletesChecked && (team.validity & TeamDataBase::BadAthletes))
+        validityErrors += tr("Stammsportler sind fehlerhaft") + QLatin1Char('\n');
+    if (substitutesChecked && (team.validity & TeamDataBase::BadSubstitutes))
+        validityErrors += tr("Ersatzsportler sind fehlerhaft") + QLatin1Char('\n');
+    if (!validityErrors.isEmpty()) {
+        const DalvoDBList<Athlete> list = athletes(which);
+        for (int i = 0; i < list.size(); ++i) {
+            for (int j = i + 1; j < list.size(); ++j) {
+                if (list.at(j).ID != list.at(i).ID)
+                    continue;
+                validityErrors += list.at(i).displayName() + separator + tr("mehrfach enthalten")
+                    + QLatin1Char('\n');
+                break;
+            }
+        }
+    }
+    if (team.validity & TeamDataBase::NoName)
+        validityErrors += tr("Das Team MUSS einen Namen haben") + QLatin1Char('\n');
+    if (team.validity & TeamDataBase::NoDiscipline)
+        validityErrors += tr("Keine/ungültige Disziplin") + QLatin1Char('\n');
+}
+
+bool ACTeam::isValid(const QDate &date, int mode)
+{
+    checkTeam(mode);
+    QList<AgeClassRule> list;
+    ageClasses(list, date, mode);
+    return validityErrors.isEmpty() && !list.isEmpty();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// A team with its member records and the rules that judge it: the age
+// classes it may start in at a date (from the members' birth years and the
+// rulebook, with its exception quotas and the substitutes), its age class
+// and its name, its validity messages and a suggested display name.
+
+#include "ACCompetitorData.h"
+#include "ACTeamData.h"
+#include "ReglementDB.h"
+#include "TeamMembers.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class MeldeListeDB;
+
+class ACTeam : public TeamMembers
+{
+public:
+    ACTeam(MeldeListeDB *meldeDB, ReglementDB *reglementDB, int teamID);
+    ACTeam(MeldeListeDB *meldeDB, ReglementDB *reglementDB, const ACTeamData &team);
+    ACTeam(MeldeListeDB *meldeDB, ReglementDB *reglementDB, const ACCompetitorData &entry);
+    ACTeam(const ACTeam &) = delete;
+    ACTeam &operator=(const ACTeam &) = delete;
+
+    bool setTeam(const ACTeamData &newTeam);
+    bool loadTeam(int teamID);
+    bool setCompetitor(const ACCompetitorData &entry);
+
+    const ACTeamData &teamData() const { return team; }
+
+    QString disciplineName() const;
+    // An invalid date stands for today (Clock::today()).
+    void ageClasses(QList<AgeClassRule> &list, const QDate &date, int mode);
+    int ageClass(const QDate &date, int mode);
+    QString ageClassName(const QDate &date, int mode);
+    void ageClassChoices(QList<DalvoDBString> &list, const QDate &date, int mode);
+    QString makeTeamName(bool combineFirstNames, bool *hasNumber = nullptr);
+    void checkTeam(int which);
+    bool isValid(const QDate &date, int mode);
+
+    const QString &errorText() const { return validityErrors; }
+    const QString &ageClassText() const { return ageClassMessages; }
+    QString messages() const { return validityErrors + ageClassMessages; }
+
+private:
+    void computeAgeClasses(const QDate &date);
+    QList<int> athleteAges(const QDate &date);
+    void fitSubstitutes(const QDate &date);
+    QString pairName(bool combineFirstNames);
+    QString groupName(bool *hasNumber);
+
+    MeldeListeDB *meldeDB;
+    ReglementDB *reglementDB;
+    ACTeamData team;
+    QList<AgeClassRule> ageClassCache;
+    QDate cacheDate;
+    QString ageClassMessages;
+    bool substituteUnfit = false;
+    QString validityErrors;
+};

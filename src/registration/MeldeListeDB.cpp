@@ -1,0 +1,354 @@
+#include "MeldeListeDB.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("MeldeListeDB", text);
+}
+
+// The member columns of "Teams": six athletes and two substitutes.
+const char *const teamMemberColumns[] = {"s0", "s1", "s2", "s3", "s4", "s5", "r1", "r2"};
+
+} // namespace
+
+MeldeListeDB::MeldeListeDB()
+{
+    setExpectedMagic(MeldeListeMagic);
+}
+
+// ------------------------------------------------------------ type check
+
+// A new file is set up in one transaction, so that a failed step leaves an
+// empty file behind rather than one with some tables and no magic.
+bool MeldeListeDB::checkDBType()
+{
+    if (magic() == -1) {
+        const bool newFile = isNewFile() && beginTransaction();
+        AddressDB::checkDBType();
+        if (magic() != -1 && !setUpRegistrationTables())
+            setMagic(-1);
+        if (newFile) {
+            if (magic() == MeldeListeMagic)
+                commitTransaction();
+            else
+                rollbackTransaction();
+        }
+    }
+    if (magic() == MeldeListeMagic)
+        return upgradeDB();
+    refuseFile();
+    return false;
+}
+
+bool MeldeListeDB::setUpRegistrationTables()
+{
+    qDebug() << "this is a new Database, setting up for usage ...";
+    if (!setMagic(MeldeListeMagic))
+        return false;
+    const bool sheets = ACCompetitorData::createTable(this);
+    const bool teams = ACTeamData::createTable(this);
+    return sheets && teams;
+}
+
+bool MeldeListeDB::upgradeDB()
+{
+    if (!isOpen() || isReadLocked() || isWriteLocked())
+        return true;
+    const bool address = AddressDB::upgradeDB();
+    const bool sheets = ACCompetitorData::upgradeTable(this);
+    const bool teams = ACTeamData::upgradeTable(this);
+    return address && sheets && teams;
+}
+
+// ------------------------------------------------------------ guards
+
+bool MeldeListeDB::removeVerein(int id)
+{
+    Starter_t filter;
+    filter.clubID = id;
+    OwningPtrList<Starter_t> rows;
+    if (!getStarter(rows, &filter, 0))
+        return false;
+    for (const Starter_t *row : qAsConst(rows)) {
+        if (row->clubID == id) {
+            setLastError(translated("Dem Verein sind noch Skarol zugeordnet!"));
+            return false;
+        }
+    }
+    return AddressDB::removeVerein(id);
+}
+
+bool MeldeListeDB::sheetsNameAthlete(int athleteID, bool &names)
+{
+    QueryResult result;
+    const QString sql = QStringLiteral("SELECT ID FROM %1 WHERE ? IN (s0, s1, s2, s3, s4, s5) LIMIT 1;")
+                            .arg(QLatin1String(starterTable));
+    if (!query(sql, {athleteID}, result))
+        return false;
+    names = !result.rows.isEmpty();
+    return true;
+}
+
+bool MeldeListeDB::teamsNameAthlete(int athleteID, bool &names)
+{
+    DalvoDBList<ACTeamData> teams;
+    if (!ACTeamData::getTeams(this, teams, nullptr))
+        return false;
+    names = false;
+    for (const ACTeamData &team : qAsConst(teams))
+        names = names || team.contains(athleteID);
+    return true;
+}
+
+// Every sheet and team is looked at, whatever club the person belongs to
+// now: a person who changed clubs is still named by the old club's sheets.
+bool MeldeListeDB::removeSportler(int id)
+{
+    bool inSheets = false;
+    bool inTeams = false;
+    if (!sheetsNameAthlete(id, inSheets))
+        return false;
+    if (inSheets) {
+        setLastError(translated("Der Sportler ist noch in Skarols enthalten!"));
+        return false;
+    }
+    if (!teamsNameAthlete(id, inTeams))
+        return false;
+    if (inTeams) {
+        setLastError(translated("Der Sportler ist noch in Teams enthalten!"));
+        return false;
+    }
+    Athlete person;
+    if (!getAthlete(person, id))
+        return true;
+    return AddressDB::removeSportler(id);
+}
+
+// ------------------------------------------------------------ merging persons
+
+bool MeldeListeDB::rewriteAthleteInSheets(int from, int to)
+{
+    for (int i = 0; i < Starter_t::AthleteCount; ++i) {
+        const QString sql = QString::asprintf("UPDATE %s SET s%d = %d WHERE s%d = %d;", starterTable,
+                                              i, to, i, from);
+        qDebug().noquote() << sql;
+        if (!exec(sql))
+            return false;
+    }
+    return true;
+}
+
+bool MeldeListeDB::rewriteAthleteInTeams(int from, int to)
+{
+    for (const char *column : teamMemberColumns) {
+        const QString sql =
+            QString::asprintf("UPDATE Teams SET %s = %d WHERE %s = %d;", column, to, column, from);
+        qDebug().noquote() << sql;
+        if (!exec(sql))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+QList<int> idsOf(const QueryResult &result)
+{
+    QList<int> ids;
+    for (const QStringList &row : result.rows)
+        ids << stringToInt(row.value(0));
+    return ids;
+}
+
+} // namespace
+
+int MeldeListeDB::joinSportler(int a, int b)
+{
+    if (a == b || a == 0 || b == 0)
+        return AddressDB::joinSportler(a, b);
+    const int other = qMax(a, b);
+    const int kept = qMin(a, b);
+    QueryResult sheets;
+    QueryResult teams;
+    const bool read =
+        query(QStringLiteral("SELECT ID FROM starter WHERE ? IN (s0, s1, s2, s3, s4, s5);"), {other},
+              sheets)
+        && query(QStringLiteral("SELECT ID FROM Teams WHERE ? IN (s0, s1, s2, s3, s4, s5, r1, r2);"),
+                 {other}, teams);
+    joinFlag = false;
+    if (!read || !beginTransaction())
+        return -1;
+    int result = -1;
+    if (rewriteAthleteInSheets(other, kept) && rewriteAthleteInTeams(other, kept))
+        result = AddressDB::joinSportler(a, b);
+    if (result == -1) {
+        rollbackTransaction();
+        return -1;
+    }
+    if (!commitTransaction()) {
+        joinFlag = false;
+        return -1;
+    }
+    for (int id : idsOf(sheets))
+        emit signalStarterChanged(id);
+    for (int id : idsOf(teams))
+        emit signalTeamChanged(id);
+    return result;
+}
+
+// ------------------------------------------------------------ score sheets
+
+int MeldeListeDB::insertACCompetitor(ACCompetitorData &entry)
+{
+    const int id = entry.insert(this);
+    if (id > 0) {
+        emit signalStarterChanged(id);
+        entry.ID = id;
+        return id;
+    }
+    if (!entry.lastError.isEmpty())
+        setLastError(entry.lastError);
+    return -1;
+}
+
+// The reason reported is the real one: an entry without id, an entry the
+// table cannot hold, or the database's own message.
+bool MeldeListeDB::updateACCompetitor(ACCompetitorData &entry)
+{
+    if (entry.update(this)) {
+        emit signalStarterChanged(entry.ID);
+        return true;
+    }
+    QString reason = lastError();
+    if (entry.ID <= 0)
+        reason = errorText(9);
+    else if (!entry.lastError.isEmpty())
+        reason = entry.lastError;
+    setLastError(QStringLiteral("updateACCompetitor(): ") + reason);
+    return false;
+}
+
+bool MeldeListeDB::removeStarter(int id)
+{
+    if (id == 0) {
+        setLastErrorCode(9);
+        return false;
+    }
+    if (!exec(QString::asprintf("DELETE FROM %s WHERE ID = %d", starterTable, id)))
+        return false;
+    emit signalStarterRemoved(id);
+    return true;
+}
+
+int MeldeListeDB::startNumber(int id)
+{
+    Q_UNUSED(id)
+    return 0;
+}
+
+bool MeldeListeDB::getACCompetitors(DalvoDBList<ACCompetitorData> &list,
+                                    const ACCompetitorData *filter, int order)
+{
+    const bool ok = ACCompetitorData::getACCompetitors(this, list, filter, order);
+    for (ACCompetitorData &entry : list)
+        entry.startNumber = startNumber(entry.ID);
+    return ok;
+}
+
+bool MeldeListeDB::getACCompetitorsOfTeam(DalvoDBList<ACCompetitorData> &list, int teamID,
+                                          int order)
+{
+    ACCompetitorData filter;
+    filter.team.ID = teamID;
+    return getACCompetitors(list, &filter, order);
+}
+
+bool MeldeListeDB::getACCompetitor(ACCompetitorData &entry, int id)
+{
+    entry.clear();
+    if (id == 0) {
+        setLastErrorCode(9);
+        return false;
+    }
+    entry.ID = id;
+    DalvoDBList<ACCompetitorData> found;
+    if (getACCompetitors(found, &entry, 0) && found.size() == 1) {
+        entry = found.first();
+        return true;
+    }
+    entry.ID = 0;
+    return false;
+}
+
+int MeldeListeDB::assignCompetitorsToTeam(const TeamDataBase &team)
+{
+    return ACCompetitorData::assignCompetitorsToTeam(this, team);
+}
+
+// ------------------------------------------------------------ teams
+
+int MeldeListeDB::insertTeam(ACTeamData &team)
+{
+    const int id = team.insert(this);
+    if (id != -1) {
+        emit signalTeamChanged(id);
+        return id;
+    }
+    if (!team.lastError.isEmpty())
+        setLastError(team.lastError);
+    return -1;
+}
+
+bool MeldeListeDB::updateTeam(ACTeamData &team)
+{
+    if (team.update(this)) {
+        emit signalTeamChanged(team.ID);
+        return true;
+    }
+    QString reason = lastError();
+    if (team.ID <= 0)
+        reason = errorText(9);
+    else if (!team.lastError.isEmpty())
+        reason = team.lastError;
+    setLastError(QStringLiteral("updateTeam(): ") + reason);
+    return false;
+}
+
+bool MeldeListeDB::removeTeam(int id)
+{
+    if (id <= 0) {
+        setLastErrorCode(9);
+        return false;
+    }
+    DalvoDBList<ACCompetitorData> sheets;
+    if (!getACCompetitorsOfTeam(sheets, id, 0))
+        return false;
+    if (!sheets.isEmpty()) {
+        setLastError(
+            translated("Das Team kann nicht gelöscht werden, weil ihm noch Skarol zugeordnet sind!"));
+        return false;
+    }
+    if (!ACTeamData::remove(this, id))
+        return false;
+    emit signalTeamRemoved(id);
+    return true;
+}
+
+bool MeldeListeDB::getTeam(ACTeamData &team, int id)
+{
+    return ACTeamData::getTeam(this, team, id);
+}
+
+bool MeldeListeDB::getTeams(DalvoDBList<ACTeamData> &list, const TeamDataBase *filter)
+{
+    return ACTeamData::getTeams(this, list, filter);
+}
+
+bool MeldeListeDB::getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline)
+{
+    return ACTeamData::getTeamsOfDisci(this, list, discipline);
+}

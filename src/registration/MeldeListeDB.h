@@ -1,0 +1,74 @@
+#pragma once
+// The data database of the running program: the address database with the
+// score sheets (table "starter") and the teams (table "Teams"). Every
+// successful write emits a change or removal signal with the record id.
+
+#include "ACCompetitorData.h"
+#include "ACTeamData.h"
+#include "AddressDB.h"
+#include "DalvoDBList.h"
+#include "Starter.h"
+
+class MeldeListeDB : public AddressDB
+{
+    Q_OBJECT
+
+public:
+    MeldeListeDB();
+    ~MeldeListeDB() override = default;
+
+    bool upgradeDB() override;
+
+    // The guards refuse while a score sheet or team still names the record,
+    // and also when they cannot find out (lastError holds the reason).
+    bool removeVerein(int id) override;
+    bool removeSportler(int id) override;
+    // Keeps the lower id, rewrites every score sheet and team that names the
+    // other person and removes that person, all or nothing. Returns the
+    // kept id, or -1 when nothing was changed (lastError tells why).
+    int joinSportler(int a, int b) override;
+
+    virtual bool updateACCompetitor(ACCompetitorData &entry);
+    virtual bool removeStarter(int id);
+    virtual int startNumber(int id);
+
+    int insertACCompetitor(ACCompetitorData &entry);
+    bool getACCompetitors(DalvoDBList<ACCompetitorData> &list, const ACCompetitorData *filter,
+                          int order);
+    bool getACCompetitorsOfTeam(DalvoDBList<ACCompetitorData> &list, int teamID, int order);
+    bool getACCompetitor(ACCompetitorData &entry, int id);
+    int assignCompetitorsToTeam(const TeamDataBase &team);
+
+    int insertTeam(ACTeamData &team);
+    bool updateTeam(ACTeamData &team);
+    bool removeTeam(int id);
+    bool getTeam(ACTeamData &team, int id);
+    bool getTeams(DalvoDBList<ACTeamData> &list, const TeamDataBase *filter);
+    bool getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline);
+
+    // The older row reader; every call also reads the same sheets as
+    // entries and logs where the two reads differ.
+    bool getStarter(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order);
+    static void sanitizeStarter(Starter_t *row);
+
+    static constexpr const char *starterTable = "starter";
+
+signals:
+    void signalStarterChanged(int ID);
+    void signalStarterRemoved(int ID);
+    void signalTeamChanged(int ID);
+    void signalTeamRemoved(int ID);
+
+protected:
+    bool checkDBType() override;
+
+private:
+    bool setUpRegistrationTables();
+    bool legacyQuery(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order);
+    void compareWithEntries(const OwningPtrList<Starter_t> &rows, const Starter_t *filter,
+                            int order, bool legacyResult);
+    bool sheetsNameAthlete(int athleteID, bool &names);
+    bool teamsNameAthlete(int athleteID, bool &names);
+    bool rewriteAthleteInSheets(int from, int to);
+    bool rewriteAthleteInTeams(int from, int to);
+};

@@ -1,0 +1,158 @@
+#include "TeamMembers.h"
+
+#include <QCoreApplication>
+
+TeamMembers::TeamMembers(AddressDB *db, const TeamDataBase *team) : db(db), listedTeam(team) {}
+
+void TeamMembers::clear()
+{
+    members.clear();
+    errors.clear();
+}
+
+void TeamMembers::memberIDs(QList<int> &ids, int which) const
+{
+    ids.clear();
+    if (which == Athletes || which == AllMembers)
+        ids << listedTeam->athletes;
+    if (which == Substitutes || which == AllMembers)
+        ids << listedTeam->substitutes;
+}
+
+// The number in the message is the member's position among athletes and
+// substitutes, counting empty positions, so that the user finds the entry.
+void TeamMembers::load()
+{
+    if (!members.isEmpty() || !db)
+        return;
+    QList<int> ids;
+    memberIDs(ids, AllMembers);
+    for (int position = 1; position <= ids.size(); ++position) {
+        const int id = ids.at(position - 1);
+        if (id <= 0)
+            continue;
+        ExpandedAthlete member;
+        if (db->getExpandedAthlete(member, id)) {
+            members.append(member);
+        } else {
+            errors += QCoreApplication::translate("Teams", "Sportler Nummer %1 nicht in der Datenbank!")
+                          .arg(position)
+                + QLatin1Char('\n');
+        }
+    }
+}
+
+QList<const ExpandedAthlete *> TeamMembers::selection(int which)
+{
+    load();
+    QList<int> ids;
+    memberIDs(ids, which);
+    QList<const ExpandedAthlete *> selected;
+    for (int id : qAsConst(ids)) {
+        for (const ExpandedAthlete &member : qAsConst(members)) {
+            if (member.ID == id) {
+                selected << &member;
+                break;
+            }
+        }
+    }
+    return selected;
+}
+
+void TeamMembers::expandedAthletes(DalvoDBList<ExpandedAthlete> &list, int which,
+                                   bool upperCaseNachname)
+{
+    list.clear();
+    for (const ExpandedAthlete *member : selection(which)) {
+        list.append(*member);
+        if (upperCaseNachname)
+            list.last().setNachname(member->Nachname.toUpper());
+    }
+}
+
+DalvoDBList<Athlete> TeamMembers::athletes(int which)
+{
+    DalvoDBList<Athlete> list;
+    for (const ExpandedAthlete *member : selection(which))
+        list.append(*member);
+    return list;
+}
+
+QStringList TeamMembers::displayNames(int which)
+{
+    QStringList names;
+    if (which == Athletes || which == AllMembers) {
+        for (const Athlete &athlete : athletes(Athletes))
+            names << athlete.displayName();
+    }
+    if (which == Substitutes || which == AllMembers) {
+        for (const Athlete &substitute : athletes(Substitutes)) {
+            names << (which == AllMembers
+                          ? QStringLiteral("( ") + substitute.displayName() + QStringLiteral(" )")
+                          : substitute.displayName());
+        }
+    }
+    return names;
+}
+
+// Leading members without gender are passed over; after the first gender,
+// any other value (unset included) makes the team mixed.
+int TeamMembers::gender(int which)
+{
+    int result = 0;
+    for (const ExpandedAthlete *member : selection(which)) {
+        if (result == 0) {
+            result = member->gender;
+        } else if (member->gender != result) {
+            return 3;
+        }
+    }
+    return result;
+}
+
+QList<int> TeamMembers::clubIDs(int which)
+{
+    QList<int> ids;
+    for (const ExpandedAthlete *member : selection(which)) {
+        if (!ids.contains(member->clubID))
+            ids << member->clubID;
+    }
+    return ids;
+}
+
+QStringList TeamMembers::clubNames(int which)
+{
+    QList<int> ids;
+    QStringList names;
+    for (const ExpandedAthlete *member : selection(which)) {
+        if (ids.contains(member->clubID))
+            continue;
+        ids << member->clubID;
+        names << member->clubName;
+    }
+    return names;
+}
+
+QStringList TeamMembers::verbandNames(int which)
+{
+    QStringList names;
+    for (const ExpandedAthlete *member : selection(which)) {
+        if (!names.contains(member->clubVerband))
+            names << member->clubVerband;
+    }
+    return names;
+}
+
+bool TeamMembers::isStartgemeinschaft()
+{
+    return clubIDs(AllMembers).size() > 1;
+}
+
+QString TeamMembers::originText(int kind)
+{
+    switch (kind) {
+    case OriginClubs: return clubNames(AllMembers).join(QStringLiteral(" / "));
+    case OriginFederations: return verbandNames(AllMembers).join(QStringLiteral(" / "));
+    default: return listedTeam->name;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The member records of one team, read from the address database the first
+// time they are needed: names, common gender, clubs, federations and the
+// origin text printed for a team.
+
+#include "AddressDB.h"
+#include "ACTeamData.h"
+#include "DalvoDBList.h"
+#include "Person.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TeamMembers
+{
+public:
+    // Member selector: the athletes, the substitutes, or both (athletes first).
+    enum Which { Athletes = 0, Substitutes = 1, AllMembers = 2 };
+    // Kinds of originText besides the team's name.
+    enum Origin { OriginName = 0, OriginClubs = 3, OriginFederations = 4 };
+
+    TeamMembers(AddressDB *db, const TeamDataBase *team);
+
+    void clear();
+    void memberIDs(QList<int> &ids, int which) const;
+    void load();
+    void expandedAthletes(DalvoDBList<ExpandedAthlete> &list, int which, bool upperCaseNachname);
+    DalvoDBList<Athlete> athletes(int which);
+    QStringList displayNames(int which);
+    int gender(int which);
+    QList<int> clubIDs(int which);
+    QStringList clubNames(int which);
+    QStringList verbandNames(int which);
+    bool isStartgemeinschaft();
+    QString originText(int kind);
+
+    const QString &loadErrors() const { return errors; }
+
+protected:
+    AddressDB *db;
+    const TeamDataBase *listedTeam;
+
+private:
+    QList<const ExpandedAthlete *> selection(int which);
+
+    DalvoDBList<ExpandedAthlete> members;
+    QString errors;
+};

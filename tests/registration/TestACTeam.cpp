@@ -1,0 +1,393 @@
+#include "ACTeam.h"
+#include "Clock.h"
+#include "DalvoProps.h"
+#include "MeldeFixture.h"
+#include "RulebookBuilder.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+using namespace MeldeFixture;
+
+// Team members and team rules over a registration file and test rulebooks:
+// age classes with quotas and substitutes, names, checks and the alignment
+// of an entry's team with the stored team.
+class TestACTeam : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void members();
+    void gender_data();
+    void gender();
+
+    void quotaExample_data();
+    void quotaExample();
+    void substitutes_data();
+    void substitutes();
+    void invalidDateMeansClockToday();
+    void ageClassKeepsTeamClassAndNames();
+    void withoutRulebook();
+
+    void teamNames_data();
+    void teamNames();
+    void checkTeam();
+    void setCompetitor();
+
+private:
+    ACTeamData teamOfAges(int discipline, const QList<int> &athleteAges,
+                          const QList<int> &substituteAges = {});
+    int person(const QString &vorname, const QString &nachname, int clubID, int birthYear = 2000,
+               int gender = 1);
+    static QList<int> codes(const QList<AgeClassRule> &rules);
+
+    TestSupport::TempDir m_files;
+    QString m_standardRules;
+    QString m_quotaRules;
+    TestSupport::TempDir *m_dir = nullptr;
+    TestSupport::ScriptedDialogs *m_dialogs = nullptr;
+    MeldeListeDB *m_db = nullptr;
+    ReglementDB *m_rules = nullptr;
+    int m_nextPerson = 100;
+};
+
+namespace {
+
+const QDate day(2024, 6, 1);
+
+} // namespace
+
+void TestACTeam::initTestCase()
+{
+    QString error;
+    m_standardRules = m_files.path(QStringLiteral("standard.ldb"));
+    QVERIFY2(RulebookBuilder::build(m_standardRules, RulebookBuilder::standard(), &error), qPrintable(error));
+    // Class 3 for ages 11-12; class 4 for 13-14 taking one member of 11-12.
+    RulebookBuilder::Variant quota = RulebookBuilder::standard();
+    quota.emptyTables << QStringLiteral("Altersklassen");
+    quota.extraStatements
+        << QStringLiteral("INSERT INTO Altersklassen VALUES ('3', 11, 12, '0', 0, 'U13', 'U13w');")
+        << QStringLiteral("INSERT INTO Altersklassen VALUES ('4', 13, 14, '0', 0, 'U15', 'U15w');")
+        << QStringLiteral("INSERT INTO Altersklassen VALUES ('4', 11, 12, '0', 1, '', '');");
+    m_quotaRules = m_files.path(QStringLiteral("quota.ldb"));
+    QVERIFY2(RulebookBuilder::build(m_quotaRules, quota, &error), qPrintable(error));
+}
+
+void TestACTeam::init()
+{
+    m_dir = new TestSupport::TempDir;
+    m_dialogs = new TestSupport::ScriptedDialogs;
+    m_db = new MeldeListeDB;
+    QVERIFY(m_db->open(m_dir->path(QStringLiteral("melde.ldb")), false));
+    DalvoProps::instance()->setDB(m_db);
+    DalvoProps::setNameFormat(0);
+    m_rules = new ReglementDB;
+    QVERIFY(m_rules->open(m_standardRules));
+    m_nextPerson = 100;
+}
+
+void TestACTeam::cleanup()
+{
+    DalvoProps::instance()->setDB(nullptr);
+    delete m_rules;
+    delete m_db;
+    delete m_dialogs;
+    delete m_dir;
+}
+
+int TestACTeam::person(const QString &vorname, const QString &nachname, int clubID, int birthYear,
+                       int gender)
+{
+    return addPerson(*m_db, ++m_nextPerson, vorname, nachname, clubID, birthYear, gender);
+}
+
+ACTeamData TestACTeam::teamOfAges(int discipline, const QList<int> &athleteAges,
+                                  const QList<int> &substituteAges)
+{
+    ACTeamData t = team(QStringLiteral("Team"), discipline, {});
+    for (int age : athleteAges)
+        t.athletes << person(QStringLiteral("A"), QStringLiteral("Alter %1").arg(age), 1, day.year() - age);
+    for (int age : substituteAges)
+        t.substitutes << person(QStringLiteral("E"), QStringLiteral("Ersatz %1").arg(age), 1, day.year() - age);
+    return t;
+}
+
+QList<int> TestACTeam::codes(const QList<AgeClassRule> &rules)
+{
+    QList<int> list;
+    for (const AgeClassRule &rule : rules)
+        list << rule.ageClass;
+    return list;
+}
+
+// ------------------------------------------------------------ members
+
+void TestACTeam::members()
+{
+    addClub(*m_db, 4, QStringLiteral("RSC Sued"), QStringLiteral("BW"));
+    addPerson(*m_db, 5, QStringLiteral("Anna"), QStringLiteral("Adam"), 0);
+    addPerson(*m_db, 7, QStringLiteral("Ben"), QStringLiteral("Berg"), 4);
+    const ACTeamData data = team(QStringLiteral("Vierer"), 4, {5, 0, 9}, {7});
+    ACTeam t(m_db, m_rules, data);
+
+    QCOMPARE(t.displayNames(TeamMembers::AllMembers),
+             QStringList({QStringLiteral("Anna Adam"), QStringLiteral("( Ben Berg )")}));
+    QCOMPARE(t.loadErrors(), QStringLiteral("Sportler Nummer 3 nicht in der Datenbank!\n"));
+    QCOMPARE(t.clubIDs(TeamMembers::AllMembers), QList<int>({0, 4}));
+    QVERIFY(t.isStartgemeinschaft());
+    QCOMPARE(t.originText(TeamMembers::OriginClubs), QStringLiteral(" / RSC Sued"));
+    QCOMPARE(t.originText(TeamMembers::OriginFederations), QStringLiteral(" / BW"));
+    QCOMPARE(t.originText(0), QStringLiteral("Vierer"));
+
+    DalvoDBList<ExpandedAthlete> upper;
+    t.expandedAthletes(upper, TeamMembers::Athletes, true);
+    QCOMPARE(upper.size(), 1);
+    QCOMPARE(upper.first().Nachname, QStringLiteral("ADAM"));
+    t.expandedAthletes(upper, TeamMembers::Athletes, false);
+    QCOMPARE(upper.first().Nachname, QStringLiteral("Adam"));
+    QVERIFY(t.athletes(3).isEmpty());
+    QCOMPARE(t.gender(3), 0);
+}
+
+void TestACTeam::gender_data()
+{
+    QTest::addColumn<QList<int>>("genders");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("male, male") << QList<int>{1, 1} << 1;
+    QTest::newRow("unset, female") << QList<int>{0, 2} << 2;
+    QTest::newRow("male, unset") << QList<int>{1, 0} << 3;
+    QTest::newRow("female, male") << QList<int>{2, 1} << 3;
+    QTest::newRow("nobody") << QList<int>{} << 0;
+}
+
+void TestACTeam::gender()
+{
+    QFETCH(QList<int>, genders);
+    QFETCH(int, expected);
+    ACTeamData data = team(QStringLiteral("Paar"), 2, {});
+    for (int g : genders)
+        data.athletes << person(QStringLiteral("P"), QStringLiteral("Person"), 1, 2000, g);
+    ACTeam t(m_db, m_rules, data);
+    QCOMPARE(t.gender(TeamMembers::Athletes), expected);
+}
+
+// ------------------------------------------------------------ age classes
+
+void TestACTeam::quotaExample_data()
+{
+    QTest::addColumn<QList<int>>("ages");
+    QTest::addColumn<QList<int>>("classes");
+    QTest::addColumn<QString>("messages");
+
+    QTest::newRow("12 through the quota, 13 in bounds") << QList<int>{12, 13} << QList<int>{4} << QString();
+    QTest::newRow("second 12 spends the quota")
+        << QList<int>{12, 12, 13} << QList<int>{} << QStringLiteral("Keine gemeinsame Altersklasse\n");
+    QTest::newRow("no athletes") << QList<int>{} << QList<int>{3, 4} << QString();
+    QTest::newRow("implausible age")
+        << QList<int>{71} << QList<int>{}
+        << QStringLiteral("A Alter 71   --- kein/falscher Jahrgang (Alter=71)\nKeine gemeinsame Altersklasse\n");
+}
+
+void TestACTeam::quotaExample()
+{
+    QFETCH(QList<int>, ages);
+    QFETCH(QList<int>, classes);
+    QFETCH(QString, messages);
+    ReglementDB rules;
+    QVERIFY(rules.open(m_quotaRules));
+    ACTeam t(m_db, &rules, teamOfAges(4, ages));
+    QList<AgeClassRule> list;
+    t.ageClasses(list, day, TeamMembers::Athletes);
+    QCOMPARE(codes(list), classes);
+    QCOMPARE(t.ageClassText(), messages);
+}
+
+void TestACTeam::substitutes_data()
+{
+    QTest::addColumn<int>("discipline");
+    QTest::addColumn<QList<int>>("athleteAges");
+    QTest::addColumn<QList<int>>("substituteAges");
+    QTest::addColumn<QList<int>>("athletesOnly");
+    QTest::addColumn<QList<int>>("wholeTeam");
+    QTest::addColumn<QString>("messages");
+
+    const QString notAll =
+        QStringLiteral("nicht alle Kombinationen/Altersklassen mit Ersatzsportler möglich\n");
+    QTest::newRow("fits through a quota")
+        << 4 << QList<int>{11, 11, 12, 12} << QList<int>{13} << QList<int>{4} << QList<int>{4} << QString();
+    QTest::newRow("fits no class")
+        << 4 << QList<int>{11, 11, 12, 12} << QList<int>{30} << QList<int>{4} << QList<int>{}
+        << QStringLiteral("Ersatz: E Ersatz 30   --- Keine gemeinsame Altersklasse\n") + notAll;
+    QTest::newRow("fits the first of two classes")
+        << 2 << QList<int>{13, 14} << QList<int>{12} << QList<int>{4, 5} << QList<int>{4, 5} << notAll;
+}
+
+void TestACTeam::substitutes()
+{
+    QFETCH(int, discipline);
+    QFETCH(QList<int>, athleteAges);
+    QFETCH(QList<int>, substituteAges);
+    QFETCH(QList<int>, athletesOnly);
+    QFETCH(QList<int>, wholeTeam);
+    QFETCH(QString, messages);
+    ACTeamData data = teamOfAges(discipline, athleteAges, substituteAges);
+    data.ageClass = athletesOnly.value(0);
+    ACTeam t(m_db, m_rules, data);
+    QList<AgeClassRule> list;
+    t.ageClasses(list, day, TeamMembers::Athletes);
+    QCOMPARE(codes(list), athletesOnly);
+    t.ageClasses(list, day, TeamMembers::AllMembers);
+    QCOMPARE(codes(list), wholeTeam);
+    QCOMPARE(t.ageClassText(), messages);
+    if (discipline == 4) {
+        QVERIFY(t.isValid(day, TeamMembers::Athletes));
+        QCOMPARE(t.isValid(day, TeamMembers::AllMembers), !wholeTeam.isEmpty());
+    }
+}
+
+void TestACTeam::invalidDateMeansClockToday()
+{
+    TestSupport::FixedClock clock(day);
+    ACTeam t(m_db, m_rules, teamOfAges(1, {10}));
+    TestSupport::LogCapture log;
+    QCOMPARE(t.ageClass(QDate(), TeamMembers::Athletes), 3);
+    QCOMPARE(t.ageClass(day, TeamMembers::Athletes), 3);
+    QCOMPARE(log.count(QStringLiteral("getAltersklassen:")), 1);
+
+    clock.set(QDateTime(day.addYears(5), QTime(12, 0)));
+    QCOMPARE(t.ageClass(QDate(), TeamMembers::Athletes), 6);
+}
+
+void TestACTeam::ageClassKeepsTeamClassAndNames()
+{
+    ACTeamData data = teamOfAges(2, {13, 14});
+    data.gender = 2;
+    data.ageClass = 5;
+    ACTeam t(m_db, m_rules, data);
+    QCOMPARE(t.ageClass(day, TeamMembers::Athletes), 5);
+    QCOMPARE(t.ageClassName(day, TeamMembers::Athletes), QStringLiteral("Schülerinnen U15"));
+    QList<DalvoDBString> choices;
+    t.ageClassChoices(choices, day, TeamMembers::Athletes);
+    QCOMPARE(choices.size(), 2);
+    QCOMPARE(choices.at(0).text, QStringLiteral("Schülerinnen U13"));
+    QCOMPARE(choices.at(0).ID, 4);
+
+    data.ageClass = 7;
+    data.gender = 1;
+    t.setTeam(data);
+    QCOMPARE(t.ageClass(day, TeamMembers::Athletes), 4);
+    QCOMPARE(t.ageClassName(day, TeamMembers::Athletes), QStringLiteral("Schüler U13"));
+    QCOMPARE(t.disciplineName(), QStringLiteral("Zweier-Kunstradfahren"));
+}
+
+void TestACTeam::withoutRulebook()
+{
+    ACTeamData data = teamOfAges(1, {10});
+    data.ageClass = 3;
+    ACTeam t(m_db, nullptr, data);
+    QCOMPARE(t.ageClass(day, TeamMembers::Athletes), 0);
+    QCOMPARE(t.ageClassName(day, TeamMembers::Athletes), QString());
+    QVERIFY(!t.isValid(day, TeamMembers::Athletes));
+    QCOMPARE(t.ageClassText(), QStringLiteral("no Reglement-Database\n"));
+}
+
+// ------------------------------------------------------------ names and checks
+
+void TestACTeam::teamNames_data()
+{
+    QTest::addColumn<int>("discipline");
+    QTest::addColumn<QStringList>("members"); // "Vorname Nachname club"
+    QTest::addColumn<QString>("currentName");
+    QTest::addColumn<bool>("combine");
+    QTest::addColumn<int>("nameFormat");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("hasNumber");
+
+    const QStringList pair{QStringLiteral("Anna Meier 1"), QStringLiteral("Ben Adam 1")};
+    const QStringList siblings{QStringLiteral("Anna Meier 1"), QStringLiteral("Ben Meier 1")};
+    const QStringList mixedClubs{QStringLiteral("A Eins 1"), QStringLiteral("B Zwei 1"),
+                                 QStringLiteral("C Drei 2"), QStringLiteral("D Vier 2")};
+    QTest::newRow("single") << 1 << QStringList{QStringLiteral("Anna Meier 1")} << QString() << false << 0
+                            << QStringLiteral("Anna Meier") << false;
+    QTest::newRow("pair sorted") << 2 << pair << QString() << false << 0 << QStringLiteral("Adam / Meier") << false;
+    QTest::newRow("pair, first names not shared") << 2 << pair << QString() << true << 0
+                                                  << QStringLiteral("Adam / Meier") << false;
+    QTest::newRow("siblings") << 2 << siblings << QString() << true << 0 << QStringLiteral("Anna + Ben Meier")
+                              << false;
+    QTest::newRow("siblings, last name first") << 2 << siblings << QString() << true << 1
+                                               << QStringLiteral("Meier, Anna + Ben") << false;
+    QTest::newRow("clubs with team number") << 4 << mixedClubs << QStringLiteral("Vierer 2") << false << 0
+                                            << QStringLiteral("SG: RV  Nord / RSC Sued 2") << true;
+    QTest::newRow("a year is no number") << 4 << mixedClubs << QStringLiteral("Vierer 1920") << false << 0
+                                         << QStringLiteral("SG: RV  Nord / RSC Sued") << false;
+    QTest::newRow("word beginning with X") << 4 << mixedClubs << QStringLiteral("Team Xanten") << false << 0
+                                           << QStringLiteral("SG: RV  Nord / RSC Sued X") << true;
+    QTest::newRow("one club") << 4 << QStringList{QStringLiteral("A Eins 2"), QStringLiteral("B Zwei 2")}
+                              << QString() << false << 0 << QStringLiteral("RSC Sued") << false;
+}
+
+void TestACTeam::teamNames()
+{
+    QFETCH(int, discipline);
+    QFETCH(QStringList, members);
+    QFETCH(QString, currentName);
+    QFETCH(bool, combine);
+    QFETCH(int, nameFormat);
+    QFETCH(QString, expected);
+    QFETCH(bool, hasNumber);
+    addClub(*m_db, 1, QStringLiteral("RV 1920 Nord"));
+    addClub(*m_db, 2, QStringLiteral("RSC Sued"));
+    DalvoProps::setNameFormat(nameFormat);
+    ACTeamData data = team(currentName, discipline, {});
+    for (const QString &member : members) {
+        const QStringList parts = member.split(QLatin1Char(' '));
+        data.athletes << person(parts.at(0), parts.at(1), parts.at(2).toInt());
+    }
+    ACTeam t(m_db, m_rules, data);
+    bool numbered = !hasNumber;
+    const QString name = t.makeTeamName(combine, &numbered);
+    DalvoProps::setNameFormat(0);
+    QCOMPARE(name, expected);
+    if (discipline > 2)
+        QCOMPARE(numbered, hasNumber);
+}
+
+void TestACTeam::checkTeam()
+{
+    const int four = person(QStringLiteral("Vera"), QStringLiteral("Vier"), 1);
+    ACTeamData data = team(QString(), 4, {four, four});
+    ACTeam t(m_db, m_rules, data);
+    t.checkTeam(TeamMembers::AllMembers);
+    QCOMPARE(t.errorText(), QStringLiteral("Stammsportler sind fehlerhaft\n"
+                                           "Vera Vier   --- mehrfach enthalten\n"
+                                           "Das Team MUSS einen Namen haben\n"));
+    QVERIFY(!t.isValid(day, TeamMembers::AllMembers));
+}
+
+void TestACTeam::setCompetitor()
+{
+    const int a = person(QStringLiteral("A"), QStringLiteral("Eins"), 1);
+    const int b = person(QStringLiteral("B"), QStringLiteral("Zwei"), 1);
+    const int c = person(QStringLiteral("C"), QStringLiteral("Drei"), 1);
+    const int d = person(QStringLiteral("D"), QStringLiteral("Vier"), 1);
+    const int e = person(QStringLiteral("E"), QStringLiteral("Fuenf"), 1);
+    const int stored = addTeam(*m_db, QStringLiteral("Gespeichert"), 4, {a, b, c, d}, {e});
+
+    ACCompetitorData entry = sheet(QStringLiteral("Meldung"), 4, 1, {a, b, c, d}, stored);
+    ACTeam t(m_db, m_rules, entry);
+    QCOMPARE(t.teamData().substitutes, QList<int>({e}));
+    QCOMPARE(t.teamData().name, QStringLiteral("Gespeichert"));
+
+    ACCompetitorData loose = sheet(QStringLiteral("Meldung"), 4, 1, {a, b, c, d});
+    t.setCompetitor(loose);
+    QCOMPARE(t.teamData().name, QStringLiteral("Meldung"));
+    QVERIFY(t.teamData().substitutes.isEmpty());
+}
+
+QTEST_MAIN(TestACTeam)
+#include "TestACTeam.moc"

@@ -1,0 +1,516 @@
+#include "MeldeFixture.h"
+#include "MeldeListeDB.h"
+#include "TestSupport.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace MeldeFixture;
+
+// The registration database over a real file: set-up and refusal, the
+// removal guards, the person merge, the entry and team wrappers with their
+// signals, and the legacy row reader.
+class TestMeldeListeDB : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newFileIsSetUp();
+    void addressOnlyFileRefused();
+
+    void guards_data();
+    void guards();
+    void guardsFailClosed_data();
+    void guardsFailClosed();
+
+    void joinRewritesSheetsAndTeams();
+    void joinFailureChangesNothing();
+    void joinSamePersonRunsNoUpdate();
+
+    void entryWrappersAndSignals();
+    void updateEntryReportsRealReason_data();
+    void updateEntryReportsRealReason();
+    void readOneEntry();
+
+    void removeTeam();
+    void removeTeamReportsRealReason();
+    void assignCompetitorsToTeam();
+
+    void legacyRowFilters_data();
+    void legacyRowFilters();
+    void legacyRowBestPerformanceAndTexts();
+
+private:
+    QString fileName() const { return m_dir->path(QStringLiteral("melde.ldb")); }
+    void fillGuardFixture();
+    bool personExists(int id);
+    QList<int> athletesOfSheet(int id);
+
+    TestSupport::TempDir *m_dir = nullptr;
+    TestSupport::ScriptedDialogs *m_dialogs = nullptr;
+    MeldeListeDB *m_db = nullptr;
+};
+
+void TestMeldeListeDB::init()
+{
+    m_dir = new TestSupport::TempDir;
+    m_dialogs = new TestSupport::ScriptedDialogs;
+    m_db = new MeldeListeDB;
+    QVERIFY(m_db->open(fileName(), false));
+}
+
+void TestMeldeListeDB::cleanup()
+{
+    delete m_db;
+    delete m_dialogs;
+    delete m_dir;
+}
+
+bool TestMeldeListeDB::personExists(int id)
+{
+    Athlete person;
+    return m_db->getAthlete(person, id);
+}
+
+QList<int> TestMeldeListeDB::athletesOfSheet(int id)
+{
+    ACCompetitorData entry;
+    m_db->getACCompetitor(entry, id);
+    return entry.team.athletes;
+}
+
+// ------------------------------------------------------------ set-up
+
+void TestMeldeListeDB::newFileIsSetUp()
+{
+    delete m_db;
+    m_db = new MeldeListeDB;
+    const QString name = m_dir->path(QStringLiteral("new.ldb"));
+    TestSupport::LogCapture log;
+    QVERIFY(m_db->open(name, false));
+    QCOMPARE(m_db->magic(), int(DalvoDB::MeldeListeMagic));
+    const QStringList tables = m_db->tableList();
+    for (const char *table : {"vereine", "sportler", "namen", "wettkampf", "starter", "Teams"})
+        QVERIFY2(tables.contains(QLatin1String(table)), table);
+    QCOMPARE(log.count(QStringLiteral("this is a new Database, setting up for usage ...")), 2);
+
+    m_db->close();
+    QVERIFY(m_db->open(name, false));
+    QCOMPARE(m_db->magic(), int(DalvoDB::MeldeListeMagic));
+}
+
+void TestMeldeListeDB::addressOnlyFileRefused()
+{
+    const QString name = m_dir->path(QStringLiteral("address.ldb"));
+    {
+        AddressDB address;
+        QVERIFY(address.open(name, false));
+    }
+    MeldeListeDB db;
+    QVERIFY(!db.open(name, false));
+    QVERIFY(!db.isOpen());
+    QVERIFY(m_dialogs->lastText().contains(QStringLiteral("Dies ist keine Datenbank vom erforderlichen Typ!")));
+
+    DalvoDB plain;
+    QVERIFY(plain.open(name, false));
+    QCOMPARE(plain.magic(), int(DalvoDB::AddressMagic));
+    QVERIFY(!plain.hasTable(QStringLiteral("starter")));
+    QVERIFY(!plain.hasTable(QStringLiteral("Teams")));
+}
+
+// ------------------------------------------------------------ guards
+
+// Club 1 has persons 10-13 and the sheets of 10 and of 11, who has since
+// moved to club 2; club 3 has no persons, only a sheet with a negative
+// club; person 12 is only a team's substitute.
+void TestMeldeListeDB::fillGuardFixture()
+{
+    QCOMPARE(addClub(*m_db, 1, QStringLiteral("RV Nord")), 1);
+    QCOMPARE(addClub(*m_db, 2, QStringLiteral("RSC Sued")), 2);
+    QCOMPARE(addClub(*m_db, 3, QStringLiteral("RC West")), 3);
+    QCOMPARE(addPerson(*m_db, 10, QStringLiteral("Anna"), QStringLiteral("Adam"), 1), 10);
+    QCOMPARE(addPerson(*m_db, 11, QStringLiteral("Ben"), QStringLiteral("Berg"), 2), 11);
+    QCOMPARE(addPerson(*m_db, 12, QStringLiteral("Cora"), QStringLiteral("Cramer"), 1), 12);
+    QCOMPARE(addPerson(*m_db, 13, QStringLiteral("Dora"), QStringLiteral("Dahl"), 1), 13);
+    QVERIFY(addSheet(*m_db, QStringLiteral("Anna"), 1, 1, {10}) > 0);
+    QVERIFY(addSheet(*m_db, QStringLiteral("Ben"), 1, 1, {11}) > 0);
+    QVERIFY(addSheet(*m_db, QStringLiteral("Gast"), 1, -3, {99}) > 0);
+    QVERIFY(addTeam(*m_db, QStringLiteral("Vierer"), 4, {20, 21, 22, 23}, {12}) > 0);
+}
+
+void TestMeldeListeDB::guards_data()
+{
+    QTest::addColumn<bool>("club");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("club with a sheet") << true << 1 << false
+                                       << QStringLiteral("Dem Verein sind noch Skarol zugeordnet!");
+    QTest::newRow("club with only a negative-club sheet") << true << 3 << true << QString();
+    QTest::newRow("club with a person, no sheet")
+        << true << 2 << false << QStringLiteral("Dem Verein sind noch Sportler zugeordnet!");
+    QTest::newRow("person in a sheet of the own club")
+        << false << 10 << false << QStringLiteral("Der Sportler ist noch in Skarols enthalten!");
+    QTest::newRow("person in a sheet of the former club")
+        << false << 11 << false << QStringLiteral("Der Sportler ist noch in Skarols enthalten!");
+    QTest::newRow("person only a team substitute")
+        << false << 12 << false << QStringLiteral("Der Sportler ist noch in Teams enthalten!");
+    QTest::newRow("person named nowhere") << false << 13 << true << QString();
+    QTest::newRow("no such person") << false << 77 << true << QString();
+}
+
+void TestMeldeListeDB::guards()
+{
+    QFETCH(bool, club);
+    QFETCH(int, id);
+    QFETCH(bool, removed);
+    QFETCH(QString, error);
+    fillGuardFixture();
+    QSignalSpy clubRemoved(m_db, &AddressDB::signalVereinRemoved);
+    QSignalSpy personRemoved(m_db, &AddressDB::signalSportlerRemoved);
+
+    const bool result = club ? m_db->removeVerein(id) : m_db->removeSportler(id);
+
+    QCOMPARE(result, removed);
+    if (!removed)
+        QCOMPARE(m_db->lastError(), error);
+    if (club) {
+        Club stored;
+        QCOMPARE(m_db->getVerein(stored, id), !removed);
+        QCOMPARE(clubRemoved.count(), removed ? 1 : 0);
+    } else if (id != 77) {
+        QCOMPARE(personExists(id), !removed);
+        QCOMPARE(personRemoved.count(), removed ? 1 : 0);
+    }
+}
+
+void TestMeldeListeDB::guardsFailClosed_data()
+{
+    QTest::addColumn<QString>("droppedTable");
+    QTest::addColumn<QString>("operation");
+
+    QTest::newRow("club, sheets unreadable") << QStringLiteral("starter") << QStringLiteral("club");
+    QTest::newRow("person, sheets unreadable") << QStringLiteral("starter") << QStringLiteral("person");
+    QTest::newRow("person, teams unreadable") << QStringLiteral("Teams") << QStringLiteral("person");
+    QTest::newRow("team, sheets unreadable") << QStringLiteral("starter") << QStringLiteral("team");
+}
+
+void TestMeldeListeDB::guardsFailClosed()
+{
+    QFETCH(QString, droppedTable);
+    QFETCH(QString, operation);
+    fillGuardFixture();
+    const int teamID = addTeam(*m_db, QStringLiteral("Leer"), 4, {30, 31, 32, 33});
+    QVERIFY(teamID > 0);
+    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE %1;").arg(droppedTable)));
+
+    bool result = true;
+    if (operation == QLatin1String("club"))
+        result = m_db->removeVerein(3);
+    else if (operation == QLatin1String("person"))
+        result = m_db->removeSportler(13);
+    else
+        result = m_db->removeTeam(teamID);
+
+    QVERIFY(!result);
+    QVERIFY2(m_db->lastError().contains(QStringLiteral("no such table")), qPrintable(m_db->lastError()));
+    Club club;
+    QVERIFY(m_db->getVerein(club, 3));
+    QVERIFY(personExists(13));
+    if (droppedTable != QLatin1String("Teams")) {
+        ACTeamData team;
+        QVERIFY(m_db->getTeam(team, teamID));
+    }
+}
+
+// ------------------------------------------------------------ merging persons
+
+void TestMeldeListeDB::joinRewritesSheetsAndTeams()
+{
+    addClub(*m_db, 1, QStringLiteral("RV Nord"));
+    addClub(*m_db, 2, QStringLiteral("RSC Sued"));
+    addPerson(*m_db, 3, QStringLiteral("Anna"), QStringLiteral("Adam"), 1);
+    addPerson(*m_db, 7, QStringLiteral("Anna"), QStringLiteral("Adam"), 2);
+    addPerson(*m_db, 8, QStringLiteral("Paul"), QStringLiteral("Pohl"), 1);
+    const int own = addSheet(*m_db, QStringLiteral("Vierer"), 4, 2, {20, 21, 7, 22});
+    const int other = addSheet(*m_db, QStringLiteral("Paar"), 2, 1, {8, 7});
+    const int untouched = addSheet(*m_db, QStringLiteral("Paul"), 1, 1, {8});
+    const int team = addTeam(*m_db, QStringLiteral("Paar"), 2, {8, 9}, {7});
+    QSignalSpy sheetChanged(m_db, &MeldeListeDB::signalStarterChanged);
+    QSignalSpy teamChanged(m_db, &MeldeListeDB::signalTeamChanged);
+
+    QCOMPARE(m_db->joinSportler(7, 3), 3);
+
+    QVERIFY(m_db->joinFlag);
+    QVERIFY(!personExists(7));
+    QVERIFY(personExists(3));
+    QCOMPARE(athletesOfSheet(own), QList<int>({20, 21, 3, 22}));
+    QCOMPARE(athletesOfSheet(other), QList<int>({8, 3}));
+    QCOMPARE(athletesOfSheet(untouched), QList<int>({8}));
+    ACTeamData stored;
+    QVERIFY(m_db->getTeam(stored, team));
+    QCOMPARE(stored.substitutes, QList<int>({3}));
+    QCOMPARE(sheetChanged.count(), 2);
+    QCOMPARE(teamChanged.count(), 1);
+    QCOMPARE(teamChanged.first().first().toInt(), team);
+}
+
+// When one rewrite fails, nothing is rewritten and both persons stay.
+void TestMeldeListeDB::joinFailureChangesNothing()
+{
+    addPerson(*m_db, 3, QStringLiteral("Anna"), QStringLiteral("Adam"), 1);
+    addPerson(*m_db, 7, QStringLiteral("Anna"), QStringLiteral("Adam"), 1);
+    const int id = addSheet(*m_db, QStringLiteral("Paar"), 2, 1, {8, 7});
+    QVERIFY(m_db->exec("CREATE TRIGGER keepTeams BEFORE UPDATE ON Teams "
+                       "BEGIN SELECT RAISE(ABORT, 'teams are frozen'); END;"));
+    addTeam(*m_db, QStringLiteral("Paar"), 2, {8, 7});
+
+    QCOMPARE(m_db->joinSportler(3, 7), -1);
+
+    QVERIFY(!m_db->joinFlag);
+    QVERIFY(m_db->lastError().contains(QStringLiteral("teams are frozen")));
+    QVERIFY(personExists(7));
+    QVERIFY(personExists(3));
+    QCOMPARE(athletesOfSheet(id), QList<int>({8, 7}));
+}
+
+void TestMeldeListeDB::joinSamePersonRunsNoUpdate()
+{
+    addPerson(*m_db, 5, QStringLiteral("Anna"), QStringLiteral("Adam"), 1);
+    TestSupport::LogCapture log;
+    QCOMPARE(m_db->joinSportler(5, 5), 5);
+    QVERIFY(!log.contains(QStringLiteral("UPDATE")));
+    QVERIFY(personExists(5));
+}
+
+// ------------------------------------------------------------ entries
+
+void TestMeldeListeDB::entryWrappersAndSignals()
+{
+    QSignalSpy changed(m_db, &MeldeListeDB::signalStarterChanged);
+    QSignalSpy removed(m_db, &MeldeListeDB::signalStarterRemoved);
+    ACCompetitorData entry = sheet(QStringLiteral("Anna"), 1, 1, {10});
+    const int id = m_db->insertACCompetitor(entry);
+    QVERIFY(id > 0);
+    QCOMPARE(entry.ID, id);
+    entry.given = 12345;
+    QVERIFY(m_db->updateACCompetitor(entry));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(1).first().toInt(), id);
+
+    DalvoDBList<ACCompetitorData> all;
+    QVERIFY(m_db->getACCompetitors(all, nullptr, 0));
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all.first().given, 12345);
+    QCOMPARE(all.first().startNumber, 0);
+
+    QVERIFY(!m_db->removeStarter(0));
+    QCOMPARE(m_db->lastError(), DalvoDB::errorText(9));
+    QVERIFY(m_db->removeStarter(id));
+    QVERIFY(m_db->removeStarter(4711));
+    QCOMPARE(removed.count(), 2);
+    QVERIFY(m_db->getACCompetitors(all, nullptr, 0));
+    QVERIFY(all.isEmpty());
+}
+
+void TestMeldeListeDB::updateEntryReportsRealReason_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("sabotage");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no id") << 0 << QString()
+                           << QStringLiteral("updateACCompetitor(): Der angegebene Index ist ungültig (<=0).");
+    QTest::newRow("failed statement")
+        << 1
+        << QStringLiteral("CREATE TRIGGER frozen BEFORE INSERT ON starter "
+                          "BEGIN SELECT RAISE(ABORT, 'sheets are frozen'); END;")
+        << QStringLiteral("updateACCompetitor(): sheets are frozen");
+}
+
+void TestMeldeListeDB::updateEntryReportsRealReason()
+{
+    QFETCH(int, id);
+    QFETCH(QString, sabotage);
+    QFETCH(QString, reason);
+    ACCompetitorData entry = sheet(QStringLiteral("Anna"), 1, 1, {10});
+    QVERIFY(m_db->insertACCompetitor(entry) > 0);
+    if (!sabotage.isEmpty())
+        QVERIFY(m_db->exec(sabotage));
+    entry.ID = id;
+    QSignalSpy changed(m_db, &MeldeListeDB::signalStarterChanged);
+
+    QVERIFY(!m_db->updateACCompetitor(entry));
+    QCOMPARE(m_db->lastError(), reason);
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestMeldeListeDB::readOneEntry()
+{
+    const int id = addSheet(*m_db, QStringLiteral("Anna"), 1, 1, {10});
+    ACCompetitorData entry;
+    QVERIFY(m_db->getACCompetitor(entry, id));
+    QCOMPARE(entry.ID, id);
+    QCOMPARE(entry.name, QStringLiteral("Anna"));
+
+    QVERIFY(!m_db->getACCompetitor(entry, 0));
+    QCOMPARE(m_db->lastError(), DalvoDB::errorText(9));
+    QVERIFY(entry.name.isEmpty());
+
+    QVERIFY(!m_db->getACCompetitor(entry, id + 100));
+    QCOMPARE(entry.ID, 0);
+}
+
+// ------------------------------------------------------------ teams
+
+void TestMeldeListeDB::removeTeam()
+{
+    const int team = addTeam(*m_db, QStringLiteral("Vierer"), 4, {1, 2, 3, 4});
+    const int entry = addSheet(*m_db, QStringLiteral("Vierer"), 4, 1, {1, 2, 3, 4}, team);
+    QSignalSpy removed(m_db, &MeldeListeDB::signalTeamRemoved);
+
+    QVERIFY(!m_db->removeTeam(team));
+    QCOMPARE(m_db->lastError(),
+             QStringLiteral("Das Team kann nicht gelöscht werden, weil ihm noch Skarol zugeordnet sind!"));
+    ACTeamData stored;
+    QVERIFY(m_db->getTeam(stored, team));
+
+    QVERIFY(m_db->removeStarter(entry));
+    QVERIFY(m_db->removeTeam(team));
+    QCOMPARE(removed.count(), 1);
+    QVERIFY(!m_db->getTeam(stored, team));
+
+    QVERIFY(!m_db->removeTeam(0));
+    QCOMPARE(m_db->lastError(), DalvoDB::errorText(9));
+}
+
+void TestMeldeListeDB::removeTeamReportsRealReason()
+{
+    const int team = addTeam(*m_db, QStringLiteral("Vierer"), 4, {1, 2, 3, 4});
+    QVERIFY(m_db->exec("CREATE TRIGGER keep BEFORE DELETE ON Teams "
+                       "BEGIN SELECT RAISE(ABORT, 'teams are frozen'); END;"));
+    QSignalSpy removed(m_db, &MeldeListeDB::signalTeamRemoved);
+    QVERIFY(!m_db->removeTeam(team));
+    QVERIFY2(m_db->lastError().contains(QStringLiteral("teams are frozen")), qPrintable(m_db->lastError()));
+    QCOMPARE(removed.count(), 0);
+}
+
+void TestMeldeListeDB::assignCompetitorsToTeam()
+{
+    const int team = addTeam(*m_db, QStringLiteral("Vierer"), 4, {1, 2, 3, 4});
+    const int other = addTeam(*m_db, QStringLiteral("Alt"), 4, {1, 2, 3, 4});
+    const int reordered = addSheet(*m_db, QStringLiteral("A"), 4, 1, {4, 3, 2, 1});
+    const int withTeam = addSheet(*m_db, QStringLiteral("B"), 4, 1, {1, 2, 3, 4}, other);
+    const int otherAthletes = addSheet(*m_db, QStringLiteral("C"), 4, 1, {1, 2, 3, 5});
+    const int otherDiscipline = addSheet(*m_db, QStringLiteral("D"), 5, 1, {1, 2, 3, 4});
+    const int same = addSheet(*m_db, QStringLiteral("E"), 4, 1, {1, 2, 3, 4});
+    QSignalSpy changed(m_db, &MeldeListeDB::signalStarterChanged);
+
+    ACTeamData stored;
+    QVERIFY(m_db->getTeam(stored, team));
+    QCOMPARE(m_db->assignCompetitorsToTeam(stored), 2);
+
+    QList<int> signalled;
+    for (const QList<QVariant> &args : qAsConst(changed))
+        signalled << args.first().toInt();
+    std::sort(signalled.begin(), signalled.end());
+    QCOMPARE(signalled, QList<int>({reordered, same}));
+    const QList<QPair<int, int>> expected{{reordered, team}, {withTeam, other}, {otherAthletes, 0},
+                                          {otherDiscipline, 0}, {same, team}};
+    for (const auto &pair : expected) {
+        ACCompetitorData entry;
+        QVERIFY(m_db->getACCompetitor(entry, pair.first));
+        QCOMPARE(entry.team.ID, pair.second);
+    }
+
+    ACTeamData unsaved = MeldeFixture::team(QStringLiteral("Neu"), 4, {1, 2, 3, 4});
+    QCOMPARE(m_db->assignCompetitorsToTeam(unsaved), -1);
+}
+
+// ------------------------------------------------------------ legacy rows
+
+void TestMeldeListeDB::legacyRowFilters_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("id ignores the rest") << QStringLiteral("id") << 2 << QStringList{QStringLiteral("Ben")};
+    QTest::newRow("club takes negative clubs")
+        << QStringLiteral("club") << 12 << QStringList{QStringLiteral("Anna"), QStringLiteral("Gast")};
+    QTest::newRow("negative club") << QStringLiteral("club") << -1 << QStringList{QStringLiteral("Gast")};
+    QTest::newRow("gender and discipline")
+        << QStringLiteral("gender+discipline") << 0 << QStringList{QStringLiteral("Cora")};
+    QTest::newRow("athlete position") << QStringLiteral("s1") << 21 << QStringList{QStringLiteral("Ben")};
+    QTest::newRow("hostile name binds") << QStringLiteral("name") << 0 << QStringList();
+}
+
+void TestMeldeListeDB::legacyRowFilters()
+{
+    QFETCH(QString, field);
+    QFETCH(int, value);
+    QFETCH(QStringList, names);
+    addSheet(*m_db, QStringLiteral("Anna"), 1, 12, {10});
+    addSheet(*m_db, QStringLiteral("Ben"), 2, 13, {20, 21});
+    addSheet(*m_db, QStringLiteral("Gast"), 1, -4, {30});
+    ACCompetitorData cora = sheet(QStringLiteral("Cora"), 3, 13, {40});
+    cora.setGender(2);
+    QVERIFY(m_db->insertACCompetitor(cora) > 0);
+
+    Starter_t filter;
+    if (field == QLatin1String("id")) {
+        filter.ID = value;
+        filter.clubID = 12;
+    } else if (field == QLatin1String("club")) {
+        filter.clubID = value;
+    } else if (field == QLatin1String("gender+discipline")) {
+        filter.gender = 2;
+        filter.discipline = 3;
+    } else if (field == QLatin1String("s1")) {
+        filter.athletes[1] = value;
+    } else {
+        qstrncpy(filter.name, "x\" OR \"1\"=\"1", Starter_t::NameSize);
+    }
+    OwningPtrList<Starter_t> rows;
+    QVERIFY(m_db->getStarter(rows, &filter, ACCompetitorData::ByIdAscending));
+    QStringList read;
+    for (const Starter_t *row : qAsConst(rows))
+        read << QString::fromUtf8(row->name);
+    QCOMPARE(read, names);
+}
+
+void TestMeldeListeDB::legacyRowBestPerformanceAndTexts()
+{
+    ACTeamData stored = team(QStringLiteral("Vierer"), 4, {1, 2, 3, 4});
+    stored.pbDate = QDate(2020, 5, 1);
+    stored.pbPlace = QStringLiteral("Halle");
+    stored.pbBest = 15000;
+    const int teamID = m_db->insertTeam(stored);
+    QVERIFY(teamID > 0);
+    // Written directly, as an older program version could have left it.
+    const QString longName = QString(70, QLatin1Char('n'));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO starter (ID, Verein, SkName, s0, s1, s2, s3, Diszi, "
+                                      "Bestleistung, PbOrt, teamID) VALUES "
+                                      "(1, 1, ?, 1, 2, 3, 4, '4', 100, 'Hof', ?), "
+                                      "(2, 1, 'Anna \"Ace\"', 5, 0, 0, 0, '1', 200, 'Hof', 99);"),
+                       {longName, teamID}));
+
+    OwningPtrList<Starter_t> rows;
+    QVERIFY(m_db->getStarter(rows, nullptr, ACCompetitorData::ByIdAscending));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(int(strlen(rows.at(0)->name)), 63);
+    QCOMPARE(int(rows.at(0)->pbBest), 15000);
+    QCOMPARE(QString::fromUtf8(rows.at(0)->pbPlace), QStringLiteral("Halle"));
+    QCOMPARE(rows.at(0)->pbDate, dateToSeconds(QDate(2020, 5, 1)));
+    QCOMPARE(QString::fromUtf8(rows.at(1)->name), QStringLiteral("Anna 'Ace'"));
+    QCOMPARE(int(rows.at(1)->pbBest), 0);
+    QCOMPARE(QString::fromUtf8(rows.at(1)->pbPlace), QString());
+    QCOMPARE(rows.at(1)->startNumber, 0);
+}
+
+QTEST_MAIN(TestMeldeListeDB)
+#include "TestMeldeListeDB.moc"
