@@ -1,0 +1,247 @@
+#include "ACCompetitorSheet.h"
+
+#include "Clock.h"
+#include "Club.h"
+#include "DalvoProps.h"
+#include "MeldeListeDB.h"
+
+#include <QDebug>
+
+const Competition ACCompetitorSheet::defaultCompetition;
+const QDate ACCompetitorSheet::epochDate(1970, 1, 1);
+
+namespace {
+
+bool disciplineClassMode = true;
+
+constexpr int teamChecks = checkBit(CheckAthletes) | checkBit(CheckAgeClass);
+
+} // namespace
+
+int disciplineClass(int discipline)
+{
+    switch (discipline) {
+    case 2:
+    case 4:
+    case 5:
+        return 1;
+    case 6:
+    case 7:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+ACCompetitorSheet::ACCompetitorSheet(MeldeListeDB *db, ReglementDB *reglement, const Competition &competition)
+    : FigureChecks(reglement), db(db), sheetCompetition(competition), team(db, reglement, 0)
+{
+}
+
+ACCompetitorSheet::~ACCompetitorSheet() = default;
+
+bool ACCompetitorSheet::setCompetitor(const ACCompetitorData &entry)
+{
+    data = entry;
+    team.setCompetitor(data);
+    errorFlags = 0;
+    testedFlags = 0;
+    errorText.clear();
+    judgements.clear();
+    return true;
+}
+
+bool ACCompetitorSheet::loadCompetitor(int ID)
+{
+    const bool found = db && db->getACCompetitor(data, ID);
+    if (!found)
+        data.clear();
+    setCompetitor(data);
+    return found;
+}
+
+void ACCompetitorSheet::setCompetition(const Competition &competition)
+{
+    sheetCompetition = competition;
+}
+
+const Competition &ACCompetitorSheet::competition() const
+{
+    return sheetCompetition.Datum.isValid() ? sheetCompetition : defaultCompetition;
+}
+
+QDate ACCompetitorSheet::checkDate() const
+{
+    const QDate date = competition().Datum;
+    return date.isValid() ? date : Clock::today();
+}
+
+bool ACCompetitorSheet::testAll(bool handwertung)
+{
+    errorFlags = 0;
+    testedFlags = 0;
+    testAthletesAndAge();
+    QString collected = errorText;
+    // Hand-scored sheets have typed points and no figures to check.
+    if (!handwertung) {
+        for (bool (FigureChecks::*check)() : {&FigureChecks::testFigures, &FigureChecks::testPassages,
+                                              &FigureChecks::testTurnsOnSpot, &FigureChecks::testSeparate}) {
+            (this->*check)();
+            collected += errorText;
+        }
+    }
+    errorText = collected;
+    return errorFlags == 0;
+}
+
+bool ACCompetitorSheet::testAndSave()
+{
+    if (!testAll(false) || !db)
+        return false;
+    if (data.ID > 0)
+        return db->updateACCompetitor(data);
+    return db->insertACCompetitor(data) > 0;
+}
+
+bool ACCompetitorSheet::testAthletesAndAge()
+{
+    errorFlags &= ~teamChecks;
+    testedFlags |= teamChecks;
+    errorText.clear();
+    // Validity and the stored age class are judged at the same date, so an
+    // entry made before the turn of a year gets the class of the competition.
+    const QDate date = checkDate();
+    testTeamValidity(date);
+    adjustClub();
+    adjustAgeClass(date);
+    adjustGender();
+    appendLines(CheckAgeClass, team.ageClassText());
+    qDebug().noquote() << "ACCompetitorSheet::testAthletesAndAge()" << errorText;
+    return (errorFlags & teamChecks) == 0;
+}
+
+void ACCompetitorSheet::testTeamValidity(const QDate &date)
+{
+    if (team.isValid(date, TeamMembers::Athletes))
+        return;
+    if (!team.errorText().isEmpty())
+        errorFlags |= checkBit(CheckAthletes);
+    appendLines(CheckAthletes, team.errorText());
+    if (team.ageClass(date, TeamMembers::Athletes) == 0)
+        errorFlags |= checkBit(CheckAgeClass);
+}
+
+void ACCompetitorSheet::adjustClub()
+{
+    int club = 0;
+    if (team.isStartgemeinschaft()) {
+        club = -1;
+        if (!DalvoProps::startgemeinschaft(data.getDisci()))
+            addError(CheckAthletes, tr("Startgemeinschaften sind nicht erlaubt"));
+    } else {
+        const QList<int> clubs = team.clubIDs(TeamMembers::Athletes);
+        club = clubs.isEmpty() ? 0 : clubs.first();
+    }
+    if (data.clubID != club) {
+        data.clubID = club;
+        emit clubChanged(club);
+    }
+}
+
+void ACCompetitorSheet::adjustAgeClass(const QDate &date)
+{
+    const int ageClass = team.ageClass(date, TeamMembers::AllMembers);
+    if (data.getAgeClass() != ageClass) {
+        data.setAgeClass(ageClass);
+        emit ageClassChanged(data.getAgeClass());
+    }
+}
+
+void ACCompetitorSheet::adjustGender()
+{
+    int gender = team.gender(TeamMembers::Athletes);
+    if (gender == 3)
+        gender = 1;
+    if (data.getGender() != gender)
+        data.setGender(gender);
+}
+
+void ACCompetitorSheet::appendLines(SheetCheck check, const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines)
+        addNote(check, line);
+}
+
+void ACCompetitorSheet::ageClasses(QList<AgeClassRule> &out)
+{
+    team.ageClasses(out, checkDate(), TeamMembers::Athletes);
+}
+
+QList<DalvoDBString> ACCompetitorSheet::ageClassChoices()
+{
+    QList<AgeClassRule> classes;
+    ageClasses(classes);
+    int gender = team.gender(TeamMembers::Athletes);
+    if (gender == 3)
+        gender = 1;
+    const bool bothNames = disciplineClass() == 2;
+    QList<DalvoDBString> choices;
+    for (const AgeClassRule &rule : qAsConst(classes)) {
+        if (gender == 2)
+            choices.append(DalvoDBString(rule.femaleName, 0x200 + rule.ageClass));
+        if (gender == 1 || bothNames)
+            choices.append(DalvoDBString(rule.maleName, 0x100 + rule.ageClass));
+    }
+    return choices;
+}
+
+int ACCompetitorSheet::disciplineClass() const
+{
+    const int discipline = data.getDisci();
+    if (disciplineClassMode)
+        return discipline == 1 ? 0 : 2;
+    return ::disciplineClass(discipline);
+}
+
+void ACCompetitorSheet::setDisciplineClassMode(bool mode)
+{
+    disciplineClassMode = mode;
+}
+
+QString ACCompetitorSheet::teamName(const ACCompetitorData &entry, bool flag, bool *hasNumber)
+{
+    if (entry == data)
+        return team.makeTeamName(flag, hasNumber);
+    ACTeam other(db, reglement, entry);
+    return other.makeTeamName(flag, hasNumber);
+}
+
+int ACCompetitorSheet::getAthletes(DalvoDBList<ExpandedAthlete> *out, int which, bool upperCaseNachname)
+{
+    team.expandedAthletes(*out, which, upperCaseNachname);
+    return 0;
+}
+
+void ACCompetitorSheet::appendAddresses(QStringList &out, const QString &text)
+{
+    out += text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+QStringList ACCompetitorSheet::emailAddresses()
+{
+    QStringList addresses;
+    if (data.team.ID != 0) {
+        appendAddresses(addresses, team.teamData().email);
+    } else if (data.getDisci() == 1 && data.getAgeClass() > 5) {
+        const DalvoDBList<Athlete> athletes = team.athletes(TeamMembers::Athletes);
+        if (!athletes.isEmpty())
+            appendAddresses(addresses, athletes.first().Email);
+    }
+    for (int clubID : team.clubIDs(TeamMembers::Athletes)) {
+        Club club;
+        if (db && db->getVerein(club, clubID))
+            appendAddresses(addresses, club.contact.Email);
+    }
+    return addresses;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The working object around one score-sheet entry: a copy of the entry with
+// its team, the competition it is judged for and the two databases. It runs
+// the checks 00 to 05, adjusts the entry to its team and its figures (club,
+// age class, gender, submitted points) and stores a tested entry.
+//
+// Every user (editor, lists, import, export, re-check of all sheets) builds
+// its own sheet and feeds it one entry after the other with setCompetitor.
+
+#include "ACJudgementData.h"
+#include "ACTeam.h"
+#include "Competition.h"
+#include "DalvoDBList.h"
+#include "FigureChecks.h"
+
+#include <QObject>
+#include <QStringList>
+
+class MeldeListeDB;
+
+class ACCompetitorSheet : public QObject, public FigureChecks
+{
+    Q_OBJECT
+
+public:
+    ACCompetitorSheet(MeldeListeDB *db, ReglementDB *reglement, const Competition &competition);
+    ~ACCompetitorSheet() override;
+
+    bool setCompetitor(const ACCompetitorData &entry);
+    bool loadCompetitor(int ID);
+    void setCompetition(const Competition &competition);
+    const Competition &competition() const;
+
+    bool testAll(bool handwertung);
+    bool testAndSave();
+    bool testAthletesAndAge();
+
+    void ageClasses(QList<AgeClassRule> &out);
+    QList<DalvoDBString> ageClassChoices();
+    int disciplineClass() const;
+    static void setDisciplineClassMode(bool mode);
+    QString teamName(const ACCompetitorData &entry, bool flag, bool *hasNumber = nullptr);
+    int getAthletes(DalvoDBList<ExpandedAthlete> *out, int which, bool upperCaseNachname);
+    QStringList emailAddresses();
+
+    // The date the team is judged at: the competition's, else today.
+    QDate checkDate() const;
+
+    static const Competition defaultCompetition;
+    static const QDate epochDate;
+
+    MeldeListeDB *db = nullptr;
+    Competition sheetCompetition;
+    ACTeam team;
+    DalvoDBList<ACJudgementData> judgements;
+    int drawUnit = 1;
+
+signals:
+    void ageClassChanged(int ak);
+    void clubChanged(int ID);
+
+private:
+    void testTeamValidity(const QDate &date);
+    void adjustClub();
+    void adjustAgeClass(const QDate &date);
+    void adjustGender();
+    void appendLines(SheetCheck check, const QString &text);
+    static void appendAddresses(QStringList &out, const QString &text);
+};
+
+// The class of a discipline: 0 single, 1 pairs and fours, 2 sixes.
+int disciplineClass(int discipline);

@@ -1,0 +1,101 @@
+#pragma once
+// The rulebook side of a score sheet: the entry under test, its check
+// results, and the checks 02 to 05 of its figure list (order, gaps,
+// repetitions, counts, catalogue and points; transitions; turns on the spot;
+// single figures). ACCompetitorSheet adds the team checks 00 and 01.
+//
+// The rulebook is read-only for the whole run, so what the checks read of it
+// is kept per discipline (and per age class for the figure limits): a re-check
+// of many sheets then reads each table once instead of once per sheet.
+
+#include "ACCompetitorData.h"
+#include "ReglementDB.h"
+#include "SheetCheck.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class FigureChecks
+{
+public:
+    explicit FigureChecks(ReglementDB *reglement);
+    virtual ~FigureChecks();
+    FigureChecks(const FigureChecks &) = delete;
+    FigureChecks &operator=(const FigureChecks &) = delete;
+
+    // The final-figure groups: within a block no figure may follow one.
+    static const QList<int> finalFigureGroups;
+    // Groups from here on are figures on one cycle.
+    static constexpr int FirstOneWheelGroup = 2261;
+
+    bool testFigures();
+    bool testPassages();
+    bool testTurnsOnSpot();
+    bool testSeparate();
+
+    ACFigureList &disciplineFigures();
+    void getFigures(ACFigureList *out);
+    int difficultyPoints();
+    int maxFigures();
+    int blockGap();
+
+    bool hasError(SheetCheck check) const { return errorFlags & checkBit(check); }
+    bool wasTested(SheetCheck check) const { return testedFlags & checkBit(check); }
+
+    int errorFlags = 0;
+    int testedFlags = 0;
+    QString errorText;
+    ReglementDB *reglement = nullptr;
+    ACCompetitorData data;
+    ACFigureList figureCache;
+    int blockGapPositions = 0;
+
+protected:
+    void startCheck(SheetCheck check);
+    void addError(SheetCheck check, const QString &message);
+    void addNote(SheetCheck check, const QString &message);
+    static QString tr(const char *text);
+
+private:
+    struct FigureCounts
+    {
+        int oneWheel = 0;
+        int twoWheel = 0;
+    };
+    struct FigureLimits
+    {
+        int maximum = ReglementDB::NoFigureLimit;
+        int maxOneWheel = 0;
+        int minOneWheel = 0;
+    };
+    struct RestrictionCache
+    {
+        const ReglementDB *rules = nullptr;
+        int discipline = -1;
+        bool passagesRead = false;
+        QList<RestrictedPassage> passages;
+        bool turnsRead = false;
+        int turnsLimit = 0;
+        QList<int> turnGroups;
+        bool separateRead = false;
+        int separateLimit = 0;
+        QList<FigureNumber> separateFigures;
+        QHash<int, FigureLimits> limits;
+    };
+
+    QVector<int> groups() const;
+    FigureCounts walkFigures(const QVector<int> &groups);
+    void testFigureLimits(const FigureCounts &counts);
+    double catalogueTest();
+    const ACFigure *findFigure(const FigureNumber &number);
+    void indexFigureCache();
+    RestrictionCache &restrictions();
+    const FigureLimits &figureLimits();
+    bool readPassages();
+    int turnsOnSpotLimit();
+    int separateLimit();
+
+    QHash<QString, int> m_figureIndex;
+    RestrictionCache m_restrictions;
+};

@@ -1,0 +1,353 @@
+// The score sheet as its users drive it: athletes, clubs and age classes
+// (checks 00 and 01), whole check runs with their flag words, hand scoring,
+// storing through testAndSave, and the small services of the editors.
+
+#include "ACCompetitorSheet.h"
+#include "Club.h"
+#include "DalvoProps.h"
+#include "MeldeListeDB.h"
+#include "SheetFixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace SheetFixture;
+
+namespace {
+
+const QDate competitionDay(2024, 6, 1);
+
+} // namespace
+
+class TestCompetitorSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void athletesAndClubs_data();
+    void athletesAndClubs();
+    void teamWithoutAthletes();
+    void ageClassSignals();
+    void ageClassFromCompetitionDate();
+    void checkRuns_data();
+    void checkRuns();
+    void handScoringRunsTeamChecksOnly();
+    void testAndSaveInsertsThenUpdates();
+    void handScoredPointsSurviveSaving();
+    void failedCheckStoresNothing();
+    void ageClassChoices_data();
+    void ageClassChoices();
+    void emailAddresses();
+
+private:
+    int athlete(int club, int birthYear, int gender, const QString &email = QString());
+    ACCompetitorData entry(int discipline, const QList<int> &athletes, const QList<int> &substitutes = {},
+                           const QString &program = QString());
+    int storedSheets();
+
+    TestSupport::ScriptedDialogs m_dialogs;
+    TestSupport::TempDir m_dir;
+    TestSupport::FixedClock m_clock{competitionDay};
+    ReglementDB m_rules;
+    MeldeListeDB m_db;
+    int m_clubA = 0;
+    int m_clubB = 0;
+    Competition m_competition;
+};
+
+void TestCompetitorSheet::initTestCase()
+{
+    QVERIFY(open(m_rules, m_dir, variant(), QStringLiteral("Reglement.ldb")));
+    QVERIFY(m_db.open(m_dir.path(QStringLiteral("TessroMelde.ldb")), false));
+    DalvoProps::instance()->setDB(&m_db);
+    Club a;
+    a.setName(QStringLiteral("RSV Alpha"));
+    a.contact.setEmail(QStringLiteral("alpha@example.org"));
+    m_clubA = m_db.insertVerein(a);
+    Club b;
+    b.setName(QStringLiteral("RV Beta"));
+    m_clubB = m_db.insertVerein(b);
+    QVERIFY(m_clubA > 0 && m_clubB > 0);
+    m_competition.Datum = competitionDay;
+    m_competition.Ort = QStringLiteral("Ulm");
+    m_competition.Name = QStringLiteral("Pokal");
+}
+
+void TestCompetitorSheet::init()
+{
+    QVERIFY(m_db.exec("DELETE FROM starter;"));
+    QVERIFY(m_db.exec("DELETE FROM DalvoProps WHERE key LIKE 'STARTGEMEINSCHAFT_%';"));
+    ACCompetitorSheet::setDisciplineClassMode(true);
+}
+
+int TestCompetitorSheet::athlete(int club, int birthYear, int gender, const QString &email)
+{
+    static int serial = 0;
+    Athlete person;
+    person.setVorname(QStringLiteral("Vorname%1").arg(++serial));
+    person.setNachname(QStringLiteral("Nachname%1").arg(serial));
+    person.birthDate = QDate(birthYear, 3, 1);
+    person.gender = gender;
+    person.clubID = club;
+    person.attributes = Athlete::RoleAthlete;
+    person.setEmail(email);
+    return m_db.insertAthlete(person);
+}
+
+ACCompetitorData TestCompetitorSheet::entry(int discipline, const QList<int> &athletes,
+                                            const QList<int> &substitutes, const QString &program)
+{
+    ACCompetitorData result;
+    result.team.discipline = discipline;
+    for (int id : athletes)
+        result.team.athletes.append(id);
+    for (int id : substitutes)
+        result.team.substitutes.append(id);
+    result.setName(QStringLiteral("Testteam"));
+    setProgram(result, program);
+    return result;
+}
+
+int TestCompetitorSheet::storedSheets()
+{
+    QueryResult result;
+    if (!m_db.query("SELECT COUNT(*) FROM starter;", result) || result.rows.isEmpty())
+        return -1;
+    return result.rows.first().first().toInt();
+}
+
+void TestCompetitorSheet::athletesAndClubs_data()
+{
+    QTest::addColumn<int>("discipline");
+    QTest::addColumn<QString>("athleteClubs");
+    QTest::addColumn<QString>("substituteClubs");
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<QString>("club");
+    QTest::addColumn<QString>("lines");
+
+    const QString refused = QStringLiteral("00: Startgemeinschaften sind nicht erlaubt\n");
+    QTest::newRow("single athlete") << 1 << "A" << "" << -1 << "A" << "";
+    QTest::newRow("pair one club") << 2 << "BB" << "" << -1 << "B" << "";
+    QTest::newRow("pair two clubs, unset") << 2 << "AB" << "" << -1 << "-1" << "";
+    QTest::newRow("pair two clubs, 0") << 2 << "AB" << "" << 0 << "-1" << refused;
+    QTest::newRow("pair two clubs, 1") << 2 << "AB" << "" << 1 << "-1" << "";
+    QTest::newRow("pair, substitute of another club, 0") << 2 << "AA" << "B" << 0 << "-1" << refused;
+    QTest::newRow("four two clubs, unset") << 4 << "AABB" << "" << -1 << "-1" << "";
+    QTest::newRow("four two clubs, 0") << 4 << "AABB" << "" << 0 << "-1" << refused;
+}
+
+void TestCompetitorSheet::athletesAndClubs()
+{
+    QFETCH(int, discipline);
+    QFETCH(QString, athleteClubs);
+    QFETCH(QString, substituteClubs);
+    QFETCH(int, setting);
+    QFETCH(QString, club);
+    QFETCH(QString, lines);
+
+    if (setting >= 0)
+        DalvoProps::setStartgemeinschaft(discipline, setting > 0);
+    auto members = [this](const QString &clubs) {
+        QList<int> ids;
+        for (QChar c : clubs)
+            ids << athlete(c == QLatin1Char('A') ? m_clubA : m_clubB, 2000, 1);
+        return ids;
+    };
+    ACCompetitorSheet sheet(&m_db, &m_rules, m_competition);
+    sheet.setCompetitor(entry(discipline, members(athleteClubs), members(substituteClubs)));
+    QSignalSpy clubChanged(&sheet, &ACCompetitorSheet::clubChanged);
+    const int expectedClub = club == QLatin1String("A") ? m_clubA : club == QLatin1String("B") ? m_clubB : club.toInt();
+
+    QCOMPARE(sheet.testAthletesAndAge(), lines.isEmpty());
+    QCOMPARE(sheet.errorText, lines);
+    QCOMPARE(sheet.hasError(CheckAthletes), !lines.isEmpty());
+    QVERIFY(!sheet.hasError(CheckAgeClass));
+    QCOMPARE(sheet.data.clubID, expectedClub);
+    QCOMPARE(clubChanged.size(), 1);
+    QCOMPARE(clubChanged.first().first().toInt(), expectedClub);
+}
+
+void TestCompetitorSheet::teamWithoutAthletes()
+{
+    ACCompetitorSheet sheet(&m_db, &m_rules, m_competition);
+    ACCompetitorData noTeam = entry(2, {});
+    noTeam.clubID = m_clubA;
+    sheet.setCompetitor(noTeam);
+    QVERIFY(!sheet.testAthletesAndAge());
+    QCOMPARE(sheet.data.clubID, 0);
+    QVERIFY(sheet.hasError(CheckAthletes));
+    QVERIFY(sheet.errorText.startsWith(QStringLiteral("00: ")));
+}
+
+void TestCompetitorSheet::ageClassSignals()
+{
+    ACCompetitorSheet sheet(&m_db, &m_rules, m_competition);
+    ACCompetitorData single = entry(1, {athlete(m_clubA, 2014, 1)});
+    single.setAgeClass(6);
+    sheet.setCompetitor(single);
+    QSignalSpy changed(&sheet, &ACCompetitorSheet::ageClassChanged);
+    QVERIFY(sheet.testAthletesAndAge());
+    QCOMPARE(sheet.data.getAgeClass(), 3);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().first().toInt(), 3);
+
+    QVERIFY(sheet.testAthletesAndAge());
+    QCOMPARE(changed.size(), 1);
+}
+
+// An entry made in December for a January competition gets the class of
+// the competition's year, the one its validity is judged in.
+void TestCompetitorSheet::ageClassFromCompetitionDate()
+{
+    TestSupport::FixedClock december(QDate(2024, 12, 10));
+    Competition january = m_competition;
+    january.Datum = QDate(2025, 1, 15);
+    ACCompetitorSheet sheet(&m_db, &m_rules, january);
+    sheet.setCompetitor(entry(1, {athlete(m_clubA, 2014, 2)}));
+    QVERIFY(sheet.testAthletesAndAge());
+    QCOMPARE(sheet.data.getAgeClass(), 4);
+    QCOMPARE(sheet.data.getGender(), 2);
+}
+
+void TestCompetitorSheet::checkRuns_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("errorFlags");
+    QTest::addColumn<int>("testedFlags");
+    QTest::addColumn<QString>("lines");
+
+    QTest::newRow("clean") << "1101a 1105a 1020a" << 0 << 0x3f << "";
+    QTest::newRow("transition and single figures")
+        << "1101a 1001a 1102a 1020a" << 0x28 << 0x3f
+        << "03: Übung 1 '1101a' --- keine/falsche Folgeübung\n05: mehr als die erlaubten 1 Einzel Übungen\n";
+    QTest::newRow("turns on the spot and a repeated group")
+        << "1012a 1013a 1012b" << 0x14 << 0x3f
+        << "02: Übungsgruppe '1012' mehrfach enthalten (1 + 3)\n04: mehr als die erlaubten 2 Standdrehungen\n";
+}
+
+void TestCompetitorSheet::checkRuns()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, lines);
+
+    ACCompetitorSheet sheet(&m_db, &m_rules, m_competition);
+    sheet.setCompetitor(entry(1, {athlete(m_clubA, 2000, 1)}, {}, program));
+    QCOMPARE(sheet.testAll(false), lines.isEmpty());
+    QTEST(sheet.errorFlags, "errorFlags");
+    QTEST(sheet.testedFlags, "testedFlags");
+    QCOMPARE(sheet.errorText, lines);
+}
+
+void TestCompetitorSheet::handScoringRunsTeamChecksOnly()
+{
+    ACCompetitorSheet sheet(&m_db, &m_rules, m_competition);
+    ACCompetitorData handScored = entry(1, {athlete(m_clubA, 2000, 1)}, {}, "1999a");
+    handScored.given = 2345;
+    sheet.setCompetitor(handScored);
+    QVERIFY(sheet.testAll(true));
+    QCOMPARE(sheet.testedFlags, 0x03);
+    QCOMPARE(sheet.errorFlags, 0);
+    QCOMPARE(sheet.errorText, QString());
+    QCOMPARE(sheet.data.given, 2345);
+}
+
+void TestCompetitorSheet::testAndSaveInsertsThenUpdates()
+{
+    ACCompetitorSheet sheet(&m_db, &m_rules, m_competition);
+    QSignalSpy changed(&m_db, &MeldeListeDB::signalStarterChanged);
+    sheet.setCompetitor(entry(1, {athlete(m_clubA, 2000, 1)}, {}, "1101a 1105a"));
+    QVERIFY2(sheet.testAndSave(), qPrintable(sheet.errorText));
+    const int id = sheet.data.ID;
+    QVERIFY(id > 0);
+    QCOMPARE(storedSheets(), 1);
+
+    QVERIFY(sheet.data.setFigure(2, QStringLiteral("1020a")));
+    QVERIFY(sheet.testAndSave());
+    QCOMPARE(sheet.data.ID, id);
+    QCOMPARE(storedSheets(), 1);
+    QCOMPARE(changed.size(), 2);
+
+    ACCompetitorSheet reader(&m_db, &m_rules, m_competition);
+    QVERIFY(reader.loadCompetitor(id));
+    QCOMPARE(reader.data.figure(2).text(), QStringLiteral("1020a"));
+    QCOMPARE(reader.data.given, 480);
+    QCOMPARE(reader.data.clubID, m_clubA);
+    QCOMPARE(reader.data.getAgeClass(), 7);
+    QVERIFY(!reader.loadCompetitor(id + 100));
+    QCOMPARE(reader.data.ID, 0);
+}
+
+void TestCompetitorSheet::handScoredPointsSurviveSaving()
+{
+    ACCompetitorSheet sheet(&m_db, &m_rules, m_competition);
+    ACCompetitorData handScored = entry(1, {athlete(m_clubA, 2000, 1)});
+    handScored.given = 4321;
+    sheet.setCompetitor(handScored);
+    QVERIFY(sheet.testAndSave());
+    ACCompetitorData stored;
+    QVERIFY(m_db.getACCompetitor(stored, sheet.data.ID));
+    QCOMPARE(stored.given, 4321);
+}
+
+void TestCompetitorSheet::failedCheckStoresNothing()
+{
+    ACCompetitorSheet sheet(&m_db, &m_rules, m_competition);
+    sheet.setCompetitor(entry(1, {athlete(m_clubA, 2000, 1)}, {}, "1020a 1999a"));
+    QVERIFY(!sheet.testAndSave());
+    QCOMPARE(sheet.data.ID, 0);
+    QCOMPARE(storedSheets(), 0);
+}
+
+void TestCompetitorSheet::ageClassChoices_data()
+{
+    QTest::addColumn<int>("discipline");
+    QTest::addColumn<QList<int>>("genders");
+    QTest::addColumn<bool>("mode");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("ids");
+
+    QTest::newRow("man") << 1 << QList<int>{1} << false << QStringList{"Elite Männer"} << QList<int>{0x107};
+    QTest::newRow("woman") << 1 << QList<int>{2} << false << QStringList{"Elite Frauen"} << QList<int>{0x207};
+    QTest::newRow("mixed pair") << 2 << QList<int>{1, 2} << false << QStringList{"Offene Klasse"}
+                                << QList<int>{0x107};
+    QTest::newRow("women's pair, class 2 mode") << 2 << QList<int>{2, 2} << true
+                                                << QStringList{"Offene Klasse Frauen", "Offene Klasse"}
+                                                << QList<int>{0x207, 0x107};
+}
+
+void TestCompetitorSheet::ageClassChoices()
+{
+    QFETCH(int, discipline);
+    QFETCH(QList<int>, genders);
+    QFETCH(bool, mode);
+
+    ACCompetitorSheet::setDisciplineClassMode(mode);
+    QList<int> members;
+    for (int gender : genders)
+        members << athlete(m_clubA, 1990, gender);
+    ACCompetitorSheet sheet(&m_db, &m_rules, m_competition);
+    sheet.setCompetitor(entry(discipline, members));
+    QStringList names;
+    QList<int> ids;
+    for (const DalvoDBString &choice : sheet.ageClassChoices()) {
+        names << choice.text;
+        ids << choice.ID;
+    }
+    QTEST(names, "names");
+    QTEST(ids, "ids");
+}
+
+void TestCompetitorSheet::emailAddresses()
+{
+    ACCompetitorSheet sheet(&m_db, &m_rules, m_competition);
+    ACCompetitorData single = entry(1, {athlete(m_clubA, 1990, 1, QStringLiteral("a@example.org,,b@example.org"))});
+    single.setAgeClass(7);
+    sheet.setCompetitor(single);
+    QCOMPARE(sheet.emailAddresses(),
+             (QStringList{"a@example.org", "b@example.org", "alpha@example.org"}));
+}
+
+QTEST_MAIN(TestCompetitorSheet)
+#include "TestCompetitorSheet.moc"
