@@ -82,6 +82,9 @@ qint64 checkAll(MeldeListeDB &db, ReglementDB &rules, int *checked, int *passed)
 {
     QElapsedTimer timer;
     timer.start();
+    // Checking all sheets is one piece of bulk work: it runs in one
+    // transaction, so that SQLite locks the file once, not once per query.
+    db.beginTransaction();
     DalvoDBList<ACCompetitorData> sheets;
     db.getACCompetitors(sheets, nullptr, 0);
     ACCompetitorSheet sheet(&db, &rules, Competition());
@@ -92,6 +95,7 @@ qint64 checkAll(MeldeListeDB &db, ReglementDB &rules, int *checked, int *passed)
         *passed += sheet.testAll(false) ? 1 : 0;
         ++*checked;
     }
+    db.commitTransaction();
     return timer.nsecsElapsed();
 }
 

@@ -246,8 +246,10 @@ bool Club::query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int 
     QVariantList values;
     bool first = true;
     if (pattern) {
-        if (pattern->ID != 0)
-            addCondition(sql, first, QStringLiteral(" ID = %1").arg(pattern->ID));
+        if (pattern->ID != 0) {
+            addCondition(sql, first, QStringLiteral(" ID = ?"));
+            values << pattern->ID;
+        }
         // Texts are compared in their stored form.
         if (!pattern->Name.isEmpty()) {
             addCondition(sql, first, QStringLiteral(" Name = ?"));

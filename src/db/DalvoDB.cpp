@@ -25,6 +25,8 @@ const char *const kCreateDescriptor =
 const char *const kInsertDescriptor = "INSERT INTO Descriptor VALUES (  ? , ?, ? , ? ); ";
 const char *const kSelectDescriptor = "SELECT * FROM Descriptor;";
 
+constexpr int kStatementCacheSize = 64;
+
 // The descriptor's texts are kept to what its columns were made for.
 QString descriptorText(const QString &text)
 {
@@ -153,6 +155,7 @@ void DalvoDB::close()
     {
         QMutexLocker lock(&m_mutex);
         if (m_handle) {
+            finalizeStatements();
             sqlite3_close(m_handle);
             m_handle = nullptr;
         }
@@ -278,10 +281,8 @@ bool DalvoDB::queryLocked(const QString &sql, const QVariantList &values, QueryR
         return false;
     }
     m_lastError = errorText(0);
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(m_handle, utf8.constData(), -1, &statement, nullptr) != SQLITE_OK
-        || !statement) {
+    sqlite3_stmt *statement = preparedQuery(sql);
+    if (!statement) {
         m_lastError = connectionError();
         return false;
     }
@@ -290,22 +291,25 @@ bool DalvoDB::queryLocked(const QString &sql, const QVariantList &values, QueryR
         m_lastError = QStringLiteral("bind: %1 values given, %2 expected")
                           .arg(values.size())
                           .arg(parameters);
-        sqlite3_finalize(statement);
+        releaseQuery(statement);
         return false;
     }
     for (int i = 0; i < parameters; ++i) {
         if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK) {
             m_lastError = connectionError();
-            sqlite3_finalize(statement);
+            releaseQuery(statement);
             return false;
         }
     }
+    // A kept statement is prepared again by its first step when the table
+    // changed meanwhile, so the column names are taken after that step.
+    int step = sqlite3_step(statement);
     const int columnCount = sqlite3_column_count(statement);
     for (int c = 0; c < columnCount; ++c) {
         result.names.append(QString::fromUtf8(sqlite3_column_name(statement, c)));
         result.types.append(QString::fromUtf8(sqlite3_column_decltype(statement, c)));
     }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
         const int count = sqlite3_data_count(statement);
         QStringList row;
         row.reserve(count);
@@ -318,8 +322,41 @@ bool DalvoDB::queryLocked(const QString &sql, const QVariantList &values, QueryR
         }
         result.rows.append(row);
     }
-    sqlite3_finalize(statement);
+    releaseQuery(statement);
     return true;
+}
+
+// Lists and checks run the same few queries over and over (a person by id,
+// a club by id): their prepared statements are kept for the open file.
+sqlite3_stmt *DalvoDB::preparedQuery(const QString &sql)
+{
+    auto cached = m_statements.constFind(sql);
+    if (cached != m_statements.constEnd())
+        return cached.value();
+    if (m_statements.size() >= kStatementCacheSize)
+        finalizeStatements();
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(m_handle, utf8.constData(), -1, &statement, nullptr) != SQLITE_OK
+        || !statement) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    m_statements.insert(sql, statement);
+    return statement;
+}
+
+void DalvoDB::releaseQuery(sqlite3_stmt *statement)
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+void DalvoDB::finalizeStatements()
+{
+    for (sqlite3_stmt *statement : qAsConst(m_statements))
+        sqlite3_finalize(statement);
+    m_statements.clear();
 }
 
 QStringList DalvoDB::tableList()

@@ -2,6 +2,7 @@
 // One SQLite database file: descriptor with type magic and locks, statements
 // passed as text, query results as strings, the last error as text.
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QVariant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 struct QueryResult
 {
@@ -101,6 +103,9 @@ private:
     bool execLocked(const QString &sql, const QVariantList &values, int *rowId);
     bool queryLocked(const QString &sql, const QVariantList &values, QueryResult &result);
     QString connectionError() const;
+    sqlite3_stmt *preparedQuery(const QString &sql);
+    void releaseQuery(sqlite3_stmt *statement);
+    void finalizeStatements();
 
     int m_expectedMagic = 0;
     QString m_lastError;
@@ -114,6 +119,7 @@ private:
     QString m_rdPasswd;
     QString m_wrPasswd;
     QMutex m_mutex;
+    QHash<QString, sqlite3_stmt *> m_statements;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
 };

@@ -214,8 +214,10 @@ bool Athlete::query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *patt
     if (attributeMask != 0)
         addCondition(sql, QStringLiteral("Attributes LIKE '%%1%'").arg(attributesText(attributeMask)));
     if (pattern) {
-        if (pattern->ID > 0)
-            addCondition(sql, QStringLiteral("ID = %1").arg(pattern->ID));
+        if (pattern->ID > 0) {
+            addCondition(sql, QStringLiteral("ID = ?"));
+            values << pattern->ID;
+        }
         if (pattern->clubID > 0)
             addCondition(sql, QStringLiteral("Verein = %1").arg(pattern->clubID));
         // Names are compared in their stored form.

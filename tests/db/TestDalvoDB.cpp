@@ -71,6 +71,7 @@ private slots:
     void transactionRollsBack();
     void nestedTransactionFailureRollsBackAll();
     void writesAreDurable();
+    void repeatedQuerySeesChangedTable();
 };
 
 void TestDalvoDB::newFileIsCreatedAndAccepted()
@@ -484,6 +485,31 @@ void TestDalvoDB::writesAreDurable()
     QCOMPARE(result.rows.first().first(), QStringLiteral("2")); // FULL
     QVERIFY(db.query("PRAGMA journal_mode;", result));
     QCOMPARE(result.rows.first().first(), QStringLiteral("delete"));
+}
+
+void TestDalvoDB::repeatedQuerySeesChangedTable()
+{
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("alter.ldb"));
+    DalvoDB db;
+    QVERIFY(db.open(file, false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER );INSERT INTO t VALUES ( 1 );"));
+    QueryResult result;
+    QVERIFY(db.query(QStringLiteral("SELECT * FROM t WHERE a = ?;"), {1}, result));
+    QCOMPARE(result.names, QStringList{"a"});
+    QVERIFY(db.exec("ALTER TABLE t ADD COLUMN b VARCHAR(8);"));
+    QVERIFY(db.query(QStringLiteral("SELECT * FROM t WHERE a = ?;"), {1}, result));
+    QCOMPARE(result.names, QStringList({"a", "b"}));
+    QCOMPARE(result.rows, QList<QStringList>({{"1", ""}}));
+    QVERIFY(db.columns("t", result));
+    QVERIFY(db.exec("ALTER TABLE t ADD COLUMN c INTEGER;"));
+    QVERIFY(db.columns("t", result));
+    QCOMPARE(result.names, QStringList({"a", "b", "c"}));
+    // Closing releases the kept statements, so the file is really closed.
+    db.close();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(db.open(file, false));
+    QVERIFY(db.tableList().isEmpty());
 }
 
 QTEST_MAIN(TestDalvoDB)

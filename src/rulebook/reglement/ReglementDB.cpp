@@ -52,6 +52,7 @@ bool ReglementDB::checkDBType()
         result = false;
     }
     m_disciplinesStale = true;
+    m_ageClassRows.clear();
     unlockWrite(nullptr);
     m_ruleYear = -1;
     return result;
@@ -204,15 +205,32 @@ void ReglementDB::mergeAgeClassRow(QList<AgeClassRule> &out, const QStringList &
     out.append(rule);
 }
 
+// The rulebook is read-only, and every team check asks for the age classes
+// of its discipline: the rows of each statement are read once per open file.
+const QList<QStringList> *ReglementDB::ageClassRows(const QString &sql)
+{
+    if (!isOpen()) {
+        m_ageClassRows.clear();
+        return nullptr;
+    }
+    auto cached = m_ageClassRows.constFind(sql);
+    if (cached != m_ageClassRows.constEnd())
+        return &cached.value();
+    QueryResult result;
+    if (!query(sql, result))
+        return nullptr;
+    return &m_ageClassRows.insert(sql, result.rows).value();
+}
+
 void ReglementDB::getAltersklassen(QList<AgeClassRule> *out, int discipline, int ageClass)
 {
     out->clear();
     const QString sql = ageClassStatement(discipline, ageClass);
     qDebug().noquote() << "getAltersklassen:" << sql;
-    QueryResult result;
-    if (!query(sql, result))
+    const QList<QStringList> *rows = ageClassRows(sql);
+    if (!rows)
         return;
-    for (const QStringList &row : qAsConst(result.rows)) {
+    for (const QStringList &row : *rows) {
         const int rowClass = row.isEmpty() ? 0 : akFromString(row.at(0));
         if (admitsAgeClass(discipline, rowClass))
             mergeAgeClassRow(*out, row);

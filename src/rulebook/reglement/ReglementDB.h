@@ -7,6 +7,7 @@
 #include "DalvoHelpers.h"
 #include "ACFigure.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -101,6 +102,7 @@ private:
     static void appendBuiltInDisciplines(QList<DalvoDBString> &list);
     static QString ageClassStatement(int discipline, int ageClass);
     static void mergeAgeClassRow(QList<AgeClassRule> &out, const QStringList &row);
+    const QList<QStringList> *ageClassRows(const QString &sql);
     bool admitsAgeClass(int discipline, int ageClass) const;
     static QString uebungenStatement(const FigureQuery &query, QVariantList &values);
     static QString pointsCondition(const FigureQuery &query);
@@ -110,5 +112,6 @@ private:
 
     QList<DalvoDBString> m_disciplineCache;
     bool m_disciplinesStale = true;
+    QHash<QString, QList<QStringList>> m_ageClassRows;
     int m_ruleYear = -1;
 };

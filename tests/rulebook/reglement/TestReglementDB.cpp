@@ -190,18 +190,24 @@ void TestReglementDB::disciplineNames()
 void TestReglementDB::reopenReadsNewFile()
 {
     Variant other = RulebookBuilder::standard(QStringLiteral("01.01.2020"));
-    other.emptyTables << QStringLiteral("Disziplinen");
+    other.emptyTables << QStringLiteral("Disziplinen") << QStringLiteral("Altersklassen");
     other.extraStatements << QStringLiteral("INSERT INTO Disziplinen VALUES ('1', 'Einer');");
     const QString second = RulebookFiles::build(m_dir, other, QStringLiteral("second.ldb"));
     ReglementDB rules;
     QVERIFY(rules.open(RulebookFiles::build(m_dir, RulebookBuilder::standard(QStringLiteral("01.01.2017"))), true));
     QCOMPARE(rules.getDisziplinen().size(), 6);
     QCOMPARE(rules.ruleYear(), 2017);
+    QList<AgeClassRule> classes;
+    rules.getAltersklassen(classes, 1, 0);
+    QCOMPARE(classes.size(), 7);
 
     QVERIFY(rules.open(second, true));
     QCOMPARE(rules.getDisziplinen().size(), 1);
     QCOMPARE(rules.getDisziplinName(1), QStringLiteral("Einer"));
     QCOMPARE(rules.ruleYear(), 2020);
+    // The age classes read from the first file are not handed out for the second.
+    rules.getAltersklassen(classes, 1, 0);
+    QVERIFY(classes.isEmpty());
 }
 
 void TestReglementDB::ageClassStatements_data()
