@@ -268,15 +268,7 @@ bool Club::query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int 
         sql += QStringLiteral(" ORDER BY PLZ");
     sql += QLatin1Char(';');
 
-    QueryResult result;
-    if (!db->query(sql, values, result))
-        return false;
-    for (const QStringList &row : result.rows) {
-        Club club;
-        club.readRow(row);
-        list.append(club);
-    }
-    return true;
+    return RecordSql::readRows<Club>(db, sql, values, list);
 }
 
 bool Club::readByID(DalvoDB *db, Club &out, int id)

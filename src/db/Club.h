@@ -58,9 +58,11 @@ public:
     QString sqlText;
     mutable QString nameKey;
 
+    // Takes the columns of one row of the table, by position.
+    void readRow(const QStringList &row);
+
 private:
     const QString &key() const;
-    void readRow(const QStringList &row);
 };
 
 template<>

@@ -137,8 +137,10 @@ public:
     int attributes = 0;
     QString sqlText;
 
-private:
+    // Takes the columns of one row of the table, by position.
     void readRow(const QStringList &row);
+
+private:
     static bool addLanguageColumns(DalvoDB *db);
     static bool addRoleColumn(DalvoDB *db);
 };

@@ -240,15 +240,7 @@ bool Athlete::query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *patt
         sql += QStringLiteral(" ORDER BY Jahrgang");
     sql += QLatin1Char(';');
 
-    QueryResult result;
-    if (!db->query(sql, values, result))
-        return false;
-    for (const QStringList &row : result.rows) {
-        Athlete athlete;
-        athlete.readRow(row);
-        list.append(athlete);
-    }
-    return true;
+    return RecordSql::readRows<Athlete>(db, sql, values, list);
 }
 
 bool Athlete::readByID(DalvoDB *db, Athlete &out, int id)

@@ -32,6 +32,21 @@ bool update(Record &record, DalvoDB *db)
     return db->exec(sql, record.insertValues());
 }
 
+// Runs a query and appends one record per row, read by column position.
+template<typename Record, typename List>
+bool readRows(DalvoDB *db, const QString &sql, const QVariantList &values, List &list)
+{
+    QueryResult result;
+    if (!db->query(sql, values, result))
+        return false;
+    for (const QStringList &row : qAsConst(result.rows)) {
+        Record record;
+        record.readRow(row);
+        list.append(record);
+    }
+    return true;
+}
+
 // Takes a text field of the other record: fills a gap silently, overwrites
 // with apply, and reports a real difference (the given line) otherwise.
 inline bool mergeText(QString &mine, const QString &theirs, bool apply, QString *report,
