@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "RawSqlite.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -72,16 +74,7 @@ Timing throughRawSqlite(const QString &file, int count)
     sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
     t.insertNs = timer.nsecsElapsed();
     timer.restart();
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM rows;", -1, &statement, nullptr);
-    QList<QStringList> rows;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList row;
-        for (int c = 0; c < sqlite3_data_count(statement); ++c)
-            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)));
-        rows.append(row);
-    }
-    sqlite3_finalize(statement);
+    const QList<QStringList> rows = rawRows(db, "SELECT * FROM rows;");
     t.readNs = timer.nsecsElapsed();
     t.rowsRead = rows.size();
     sqlite3_close(db);

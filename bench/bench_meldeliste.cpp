@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "RawSqlite.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -148,21 +150,11 @@ Timing throughRawSqlite(const QString &file, int count, const QString &schema)
     sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
     t.writeNs = timer.nsecsElapsed();
     timer.restart();
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT starter.*, Teams.BestDatum, Teams.BestOrt, Teams.Best, Teams.Name, "
-                       "Teams.Diszi, Teams.Email, Teams.s0, Teams.s1, Teams.s2, Teams.s3, Teams.s4, "
-                       "Teams.s5, Teams.r1, Teams.r2 FROM starter LEFT JOIN Teams ON "
-                       "starter.teamID = Teams.ID;",
-                       -1, &statement, nullptr);
-    QList<QStringList> rows;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList row;
-        for (int c = 0; c < sqlite3_data_count(statement); ++c)
-            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)));
-        rows.append(row);
-    }
-    sqlite3_finalize(statement);
+    const QList<QStringList> rows =
+        rawRows(db, "SELECT starter.*, Teams.BestDatum, Teams.BestOrt, Teams.Best, Teams.Name, "
+                    "Teams.Diszi, Teams.Email, Teams.s0, Teams.s1, Teams.s2, Teams.s3, Teams.s4, "
+                    "Teams.s5, Teams.r1, Teams.r2 FROM starter LEFT JOIN Teams ON "
+                    "starter.teamID = Teams.ID;");
     t.readNs = timer.nsecsElapsed();
     t.rowsRead = rows.size();
     sqlite3_close(db);

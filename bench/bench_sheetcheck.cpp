@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "RawSqlite.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -62,16 +64,7 @@ qint64 rawRead(const QString &file, int *rows)
     sqlite3_open(file.toUtf8().constData(), &db);
     QElapsedTimer timer;
     timer.start();
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM starter;", -1, &statement, nullptr);
-    QList<QStringList> result;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList row;
-        for (int c = 0; c < sqlite3_column_count(statement); ++c)
-            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)));
-        result << row;
-    }
-    sqlite3_finalize(statement);
+    const QList<QStringList> result = rawRows(db, "SELECT * FROM starter;");
     const qint64 ns = timer.nsecsElapsed();
     *rows = result.size();
     sqlite3_close(db);

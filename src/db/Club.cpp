@@ -177,11 +177,7 @@ bool Club::upgradeTable(DalvoDB *db)
 
 QString &Club::insertSQL()
 {
-    QStringList marks;
-    for (int i = 0; i < columnCount; ++i)
-        marks << QStringLiteral("?");
-    sqlText = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( %2 );")
-                  .arg(QLatin1String(tableName), marks.join(QStringLiteral(", ")));
+    sqlText = RecordSql::insertStatement(tableName, columnCount);
     return sqlText;
 }
 

@@ -135,11 +135,7 @@ bool Athlete::upgradeTable(DalvoDB *db)
 
 QString &Athlete::insertSQL()
 {
-    QStringList marks;
-    for (int i = 0; i < columnCount; ++i)
-        marks << QStringLiteral("?");
-    sqlText = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( %2 );")
-                  .arg(QLatin1String(tableName), marks.join(QStringLiteral(", ")));
+    sqlText = RecordSql::insertStatement(tableName, columnCount);
     return sqlText;
 }
 

@@ -5,8 +5,20 @@
 #include "DalvoDB.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace RecordSql {
+
+// "INSERT OR REPLACE INTO <table> VALUES ( ?, ?, ... );" with one bound
+// value per column, filled by position.
+inline QString insertStatement(const char *table, int columnCount)
+{
+    QStringList marks;
+    for (int i = 0; i < columnCount; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( %2 );")
+        .arg(QLatin1String(table), marks.join(QStringLiteral(", ")));
+}
 
 // Stores the record as a new row. Its id is written as NULL so that SQLite
 // assigns one; the record takes the new id, or -1 when the statement failed.

@@ -46,18 +46,6 @@ QString alterStarter(const char *column)
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;").arg(StarterTable, QLatin1String(column));
 }
 
-QString orderClause(int order)
-{
-    switch (order) {
-    case ACCompetitorData::ByDiscipline: return QStringLiteral(" ORDER BY starter.Diszi;");
-    case ACCompetitorData::ByAgeClass: return QStringLiteral(" ORDER BY starter.AK;");
-    case ACCompetitorData::ByGiven: return QStringLiteral(" ORDER BY aufgestellt;");
-    case ACCompetitorData::ByBest: return QStringLiteral(" ORDER BY Bestleistung;");
-    case ACCompetitorData::ByIdAscending: return QStringLiteral(" ORDER BY starter.ID ASC;");
-    case ACCompetitorData::ByIdDescending: return QStringLiteral(" ORDER BY starter.ID DESC;");
-    default: return QStringLiteral(" ;");
-    }
-}
 
 // The conditions of a filter and their bound values; athletes holds the
 // filter's athletes when two or more of them are asked for, which rows are
@@ -302,7 +290,7 @@ bool ACCompetitorData::getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorDat
 {
     list.clear();
     const Filter f = filterOf(filter);
-    const QString sql = QString::fromLatin1(SelectJoined) + f.whereClause() + orderClause(order);
+    const QString sql = QString::fromLatin1(SelectJoined) + f.whereClause() + starterOrderClause(order);
     QueryResult result;
     if (!db->query(sql, f.values, result)) {
         qDebug() << "getStarter failed: " << db->lastError();
@@ -315,4 +303,17 @@ bool ACCompetitorData::getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorDat
             list.append(entry);
     }
     return true;
+}
+
+QString starterOrderClause(int order)
+{
+    switch (order) {
+    case ACCompetitorData::ByDiscipline: return QStringLiteral(" ORDER BY starter.Diszi;");
+    case ACCompetitorData::ByAgeClass: return QStringLiteral(" ORDER BY starter.AK;");
+    case ACCompetitorData::ByGiven: return QStringLiteral(" ORDER BY aufgestellt;");
+    case ACCompetitorData::ByBest: return QStringLiteral(" ORDER BY Bestleistung;");
+    case ACCompetitorData::ByIdAscending: return QStringLiteral(" ORDER BY starter.ID ASC;");
+    case ACCompetitorData::ByIdDescending: return QStringLiteral(" ORDER BY starter.ID DESC;");
+    default: return QStringLiteral(" ;");
+    }
 }

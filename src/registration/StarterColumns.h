@@ -1,4 +1,6 @@
 #pragma once
+
+#include <QString>
 // The columns that both the entry list and the legacy row reader select: a
 // score sheet joined with its team's best performance, and their positions.
 
@@ -21,3 +23,7 @@ enum StarterColumn {
     ColGiven = 16, ColFigure0 = 17, ColTeamID = 47, ColTeamBestDate = 48, ColTeamBestPlace = 49,
     ColTeamBest = 50
 };
+
+// " ORDER BY ..." with its closing semicolon for the order codes of the
+// entry list (" ;" for none).
+QString starterOrderClause(int order);

@@ -14,19 +14,6 @@ namespace {
 
 const char *const SelectRows = STARTER_JOIN_COLUMNS STARTER_JOIN_FROM;
 
-QString orderClause(int order)
-{
-    switch (order) {
-    case ACCompetitorData::ByDiscipline: return QStringLiteral(" ORDER BY starter.Diszi;");
-    case ACCompetitorData::ByAgeClass: return QStringLiteral(" ORDER BY starter.AK;");
-    case ACCompetitorData::ByGiven: return QStringLiteral(" ORDER BY aufgestellt;");
-    case ACCompetitorData::ByBest: return QStringLiteral(" ORDER BY Bestleistung;");
-    case ACCompetitorData::ByIdAscending: return QStringLiteral(" ORDER BY starter.ID ASC;");
-    case ACCompetitorData::ByIdDescending: return QStringLiteral(" ORDER BY starter.ID DESC;");
-    default: return QStringLiteral(" ;");
-    }
-}
-
 QString codeCondition(const char *column, char code)
 {
     return QString::asprintf("starter.%s = \"%c\"", column, code);
@@ -109,7 +96,7 @@ bool MeldeListeDB::legacyQuery(OwningPtrList<Starter_t> &list, const Starter_t *
     QString sql = QString::fromLatin1(SelectRows);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += orderClause(order);
+    sql += starterOrderClause(order);
     QueryResult result;
     if (!query(sql, values, result)) {
         qDebug() << "getStarter failed: " << lastError();
