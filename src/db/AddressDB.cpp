@@ -66,7 +66,7 @@ void AddressDB::refuseFile()
     unlockRead(nullptr);
     unlockWrite(nullptr);
     setLastErrorCode(8);
-    qDebug() << lastError();
+    qDebug().noquote() << lastError();
 }
 
 bool AddressDB::checkDBType()
@@ -200,16 +200,16 @@ int AddressDB::joinSportler(int a, int b)
     } else {
         const int kept = qMin(a, b);
         const int removed = qMax(a, b);
-        qDebug() << QStringLiteral("doing joinSportler removing ID=%1").arg(removed);
+        qDebug().noquote() << QStringLiteral("doing joinSportler removing ID=%1").arg(removed);
         if (removeSportler(removed)) {
             joinFlag = true;
             result = kept;
         } else {
-            qDebug() << QStringLiteral("Sportler %1 + %2 not joined:").arg(a).arg(b) << lastError();
+            qDebug().noquote() << QStringLiteral("Sportler %1 + %2 not joined:").arg(a).arg(b) << lastError();
             return -1;
         }
     }
-    qDebug() << QStringLiteral("Sportler %1 + %2 joined to ID=%3").arg(a).arg(b).arg(result);
+    qDebug().noquote() << QStringLiteral("Sportler %1 + %2 joined to ID=%3").arg(a).arg(b).arg(result);
     return result;
 }
 

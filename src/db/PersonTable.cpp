@@ -34,7 +34,7 @@ QString alterStatement(const char *column)
 
 bool runAlter(DalvoDB *db, const QString &statement)
 {
-    qDebug() << statement;
+    qDebug().noquote() << statement;
     return db->exec(statement);
 }
 

@@ -161,8 +161,10 @@ void TestAddressDB::foreignFilesAreRefused()
             QVERIFY(plain.setMagic(magic));
     }
     ProbedAddressDB db;
+    TestSupport::LogCapture log;
     QVERIFY(!db.open(name, false));
     QCOMPARE(db.lastError(), DalvoDB::errorText(8));
+    QVERIFY(log.texts().contains(DalvoDB::errorText(8)));
     QVERIFY(db.readLockedAfterCheck);
     QVERIFY(db.writeLockedAfterCheck);
 
@@ -193,6 +195,7 @@ void TestAddressDB::legacyTablesAreUpgradedOnce()
     AddressDB db;
     QVERIFY(db.open(name, false));
     QCOMPARE(log.count(QStringLiteral("ALTER TABLE sportler ADD COLUMN")), 5);
+    QVERIFY(log.texts().contains(QStringLiteral("ALTER TABLE sportler ADD COLUMN Attributes VARCHAR (32);")));
     QCOMPARE(log.count(QStringLiteral("ALTER Club")), 2);
     QCOMPARE(m_dialogs->count(), 1);
     QCOMPARE(m_dialogs->lastTitle(), QStringLiteral("Sportler Daten"));
@@ -435,9 +438,13 @@ void TestAddressDB::joinSportler()
     for (int id : {3, 4, 5, 7})
         storeWithId(*m_db, id, QStringLiteral("Nr%1").arg(id));
     QSignalSpy removed(m_db, &AddressDB::signalSportlerRemoved);
+    TestSupport::LogCapture log;
     m_db->joinFlag = !joined;
     QCOMPARE(m_db->joinSportler(a, b), kept);
     QCOMPARE(m_db->joinFlag, joined);
+    QCOMPARE(log.texts().contains(QStringLiteral("doing joinSportler removing ID=%1").arg(qMax(a, b))),
+             joined);
+    QVERIFY(log.texts().contains(QStringLiteral("Sportler %1 + %2 joined to ID=%3").arg(a).arg(b).arg(kept)));
     QCOMPARE(removed.size(), joined ? 1 : 0);
     QCOMPARE(rows(*m_db, QStringLiteral("sportler")).size(), joined ? 3 : 4);
     Athlete keptPerson;
