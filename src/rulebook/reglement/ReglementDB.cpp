@@ -40,7 +40,17 @@ ReglementDB::~ReglementDB() = default;
 
 bool ReglementDB::open(const QString &fileName, bool)
 {
+    // Opening closes the previous file first; when the new file is refused
+    // before its type check, nothing read from the previous one may remain.
+    forgetFile();
     return DalvoDB::open(fileName, true);
+}
+
+void ReglementDB::forgetFile()
+{
+    m_disciplinesStale = true;
+    m_ageClassRows.clear();
+    m_ruleYear = -1;
 }
 
 bool ReglementDB::checkDBType()
@@ -51,10 +61,8 @@ bool ReglementDB::checkDBType()
         qDebug("This is not a Reglement-DB");
         result = false;
     }
-    m_disciplinesStale = true;
-    m_ageClassRows.clear();
+    forgetFile();
     unlockWrite(nullptr);
-    m_ruleYear = -1;
     return result;
 }
 

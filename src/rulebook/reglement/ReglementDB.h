@@ -96,6 +96,7 @@ protected:
     bool checkDBType() override;
 
 private:
+    void forgetFile();
     static int yearOfVersion(const QString &version);
     static int builtInFigureLimit(bool newRules, int discipline, int ageClass,
                                   int *maxOneWheel, int *minOneWheel);

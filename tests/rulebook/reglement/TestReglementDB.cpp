@@ -23,6 +23,8 @@ private slots:
     void disciplines();
     void disciplineNames();
     void reopenReadsNewFile();
+    void refusedOpenForgetsPreviousFile_data();
+    void refusedOpenForgetsPreviousFile();
     void ageClassStatements_data();
     void ageClassStatements();
     void quotaMerge_data();
@@ -208,6 +210,41 @@ void TestReglementDB::reopenReadsNewFile()
     // The age classes read from the first file are not handed out for the second.
     rules.getAltersklassen(classes, 1, 0);
     QVERIFY(classes.isEmpty());
+}
+
+void TestReglementDB::refusedOpenForgetsPreviousFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plainDatabase");
+
+    QTest::newRow("missing file") << "absent.ldb" << false;
+    QTest::newRow("file without a descriptor") << "plain.ldb" << true;
+}
+
+// The previous rulebook is closed before the next one is tried: when that
+// one is refused, the rule year and names of the closed file are gone.
+void TestReglementDB::refusedOpenForgetsPreviousFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, plainDatabase);
+    const QString path = m_dir.path(name);
+    if (plainDatabase) {
+        DalvoDB plain;
+        QVERIFY(plain.open(path, false));
+        QVERIFY(plain.exec(QStringLiteral("CREATE TABLE Disziplinen ( art CHAR(1), name VARCHAR(40) );")));
+        plain.close();
+    }
+    ReglementDB rules;
+    QVERIFY(rules.open(RulebookFiles::build(m_dir, RulebookBuilder::standard(QStringLiteral("01.01.2022"))), true));
+    QCOMPARE(rules.ruleYear(), 2022);
+    QCOMPARE(rules.getDisziplinName(1), QStringLiteral("Einer-Kunstradfahren"));
+
+    QVERIFY(!rules.open(path, true));
+    QVERIFY(!rules.isOpen());
+    QCOMPARE(rules.ruleYear(), 0);
+    QVERIFY(!rules.isNewRules());
+    QCOMPARE(rules.validityYears(), 1);
+    QCOMPARE(rules.getDisziplinName(1), QStringLiteral("1er Kunst"));
 }
 
 void TestReglementDB::ageClassStatements_data()
