@@ -97,7 +97,7 @@ bool ACCompetitorData::setDisci(int discipline, bool force)
         figures.clear();
         return true;
     }
-    qDebug() << QStringLiteral("ACCompetitorData::setDisci failed: %1 %2")
+    qDebug().noquote() << QStringLiteral("ACCompetitorData::setDisci failed: %1 %2")
                     .arg(figureDiscipline)
                     .arg(discipline);
     return false;
@@ -148,11 +148,11 @@ int ACCompetitorData::getDisci() const
 bool ACCompetitorData::operator==(const ACCompetitorData &other) const
 {
     if (ID != other.ID) {
-        qDebug() << QStringLiteral("competitor/competitor ID differ %1 != %2").arg(ID).arg(other.ID);
+        qDebug().noquote() << QStringLiteral("competitor/competitor ID differ %1 != %2").arg(ID).arg(other.ID);
         return false;
     }
     if (clubID != other.clubID) {
-        qDebug() << QStringLiteral("club ID differ %1 != %2").arg(clubID).arg(other.clubID);
+        qDebug().noquote() << QStringLiteral("club ID differ %1 != %2").arg(clubID).arg(other.clubID);
         return false;
     }
     if (name != other.name) {
@@ -164,7 +164,7 @@ bool ACCompetitorData::operator==(const ACCompetitorData &other) const
         return false;
     }
     if (given != other.given) {
-        qDebug() << QStringLiteral("aufgestellt differ %1 != %2").arg(given).arg(other.given);
+        qDebug().noquote() << QStringLiteral("aufgestellt differ %1 != %2").arg(given).arg(other.given);
         return false;
     }
     if (figures != other.figures) {
@@ -172,7 +172,7 @@ bool ACCompetitorData::operator==(const ACCompetitorData &other) const
         return false;
     }
     if (startNumber != other.startNumber) {
-        qDebug() << QStringLiteral("StartNumber differ %1 != %2").arg(startNumber).arg(other.startNumber);
+        qDebug().noquote() << QStringLiteral("StartNumber differ %1 != %2").arg(startNumber).arg(other.startNumber);
         return false;
     }
     return true;

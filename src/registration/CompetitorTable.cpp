@@ -235,13 +235,13 @@ bool ACCompetitorData::upgradeTable(DalvoDB *db)
         for (const char *column : {"u28 CHAR(8)", "u29 CHAR(8)"}) {
             const QString sql = alterStarter(column);
             ok = db->exec(sql);
-            qDebug() << sql;
+            qDebug().noquote() << sql;
         }
     }
     if (ok && !cols.names.contains(QStringLiteral("teamID"))) {
         const QString sql = alterStarter("teamID INTEGER");
         ok = db->exec(sql);
-        qDebug() << sql;
+        qDebug().noquote() << sql;
     }
     const bool teams = ACTeamData::upgradeTable(db);
     return teams && ok;
@@ -293,7 +293,7 @@ bool ACCompetitorData::getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorDat
     const QString sql = QString::fromLatin1(SelectJoined) + f.whereClause() + starterOrderClause(order);
     QueryResult result;
     if (!db->query(sql, f.values, result)) {
-        qDebug() << "getStarter failed: " << db->lastError();
+        qDebug().noquote().nospace() << "getStarter failed: " << db->lastError();
         return false;
     }
     ACCompetitorData entry;

@@ -106,8 +106,13 @@ bool MeldeListeDB::teamsNameAthlete(int athleteID, bool &names)
 
 // Every sheet and team is looked at, whatever club the person belongs to
 // now: a person who changed clubs is still named by the old club's sheets.
+// An id without a person has nothing to delete; it is not looked up in the
+// sheets, whose unused athlete columns hold 0.
 bool MeldeListeDB::removeSportler(int id)
 {
+    Athlete person;
+    if (!getAthlete(person, id))
+        return true;
     bool inSheets = false;
     bool inTeams = false;
     if (!sheetsNameAthlete(id, inSheets))
@@ -122,9 +127,6 @@ bool MeldeListeDB::removeSportler(int id)
         setLastError(translated("Der Sportler ist noch in Teams enthalten!"));
         return false;
     }
-    Athlete person;
-    if (!getAthlete(person, id))
-        return true;
     return AddressDB::removeSportler(id);
 }
 

@@ -99,7 +99,7 @@ bool MeldeListeDB::legacyQuery(OwningPtrList<Starter_t> &list, const Starter_t *
     sql += starterOrderClause(order);
     QueryResult result;
     if (!query(sql, values, result)) {
-        qDebug() << "getStarter failed: " << lastError();
+        qDebug().noquote().nospace() << "getStarter failed: " << lastError();
         return false;
     }
     for (const QStringList &columns : qAsConst(result.rows)) {

@@ -52,7 +52,7 @@ const QString &ACTeamData::insertSQL()
     sql += QStringLiteral(", ? );");
     sqlValues << boundText(sqlSafe(email));
     sqlText = sql;
-    qDebug() << DalvoDB::expandForLog(sqlText, sqlValues);
+    qDebug().noquote() << DalvoDB::expandForLog(sqlText, sqlValues);
     return sqlText;
 }
 

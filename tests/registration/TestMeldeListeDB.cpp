@@ -161,6 +161,8 @@ void TestMeldeListeDB::guards_data()
         << false << 12 << false << QStringLiteral("Der Sportler ist noch in Teams enthalten!");
     QTest::newRow("person named nowhere") << false << 13 << true << QString();
     QTest::newRow("no such person") << false << 77 << true << QString();
+    // Single-athlete sheets hold 0 in their unused athlete columns.
+    QTest::newRow("no person id") << false << 0 << true << QString();
 }
 
 void TestMeldeListeDB::guards()
@@ -182,7 +184,7 @@ void TestMeldeListeDB::guards()
         Club stored;
         QCOMPARE(m_db->getVerein(stored, id), !removed);
         QCOMPARE(clubRemoved.count(), removed ? 1 : 0);
-    } else if (id != 77) {
+    } else if (id > 0 && id != 77) {
         QCOMPARE(personExists(id), !removed);
         QCOMPARE(personRemoved.count(), removed ? 1 : 0);
     }
