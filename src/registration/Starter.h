@@ -31,13 +31,4 @@ struct Starter_t
     int statusWord = 0;
     int startNumber = 0;
     int teamID = 0;
-
-    bool namesAthlete(int athleteID) const
-    {
-        for (int id : athletes) {
-            if (id == athleteID)
-                return true;
-        }
-        return false;
-    }
 };
