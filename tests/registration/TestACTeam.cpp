@@ -27,6 +27,8 @@ private slots:
 
     void quotaExample_data();
     void quotaExample();
+    void youngTeams_data();
+    void youngTeams();
     void substitutes_data();
     void substitutes();
     void invalidDateMeansClockToday();
@@ -207,6 +209,39 @@ void TestACTeam::quotaExample()
     QCOMPARE(t.ageClassText(), messages);
 }
 
+// The rulebook's young teams: a team of four may take one member of the
+// class below, a team of six two; pairs take none, and without the setting
+// that admits them the young classes are not offered to teams at all.
+void TestACTeam::youngTeams_data()
+{
+    QTest::addColumn<bool>("admitted");
+    QTest::addColumn<int>("discipline");
+    QTest::addColumn<QList<int>>("ages");
+    QTest::addColumn<QList<int>>("classes");
+
+    QTest::newRow("four, one U13 member in U15") << true << 4 << QList<int>{11, 13, 14, 14} << QList<int>{4, 5};
+    QTest::newRow("four, two U13 members") << true << 4 << QList<int>{11, 12, 13, 14} << QList<int>{5};
+    QTest::newRow("four, one U11 member in U13") << true << 5 << QList<int>{10, 11, 12, 12} << QList<int>{3, 5};
+    QTest::newRow("six, two U13 members") << true << 6 << QList<int>{11, 12, 13, 13, 14, 14}
+                                          << QList<int>{4, 5};
+    QTest::newRow("six, three U13 members") << true << 7 << QList<int>{11, 11, 12, 13, 14, 14} << QList<int>{5};
+    QTest::newRow("pair takes no younger member") << true << 2 << QList<int>{12, 13} << QList<int>{5};
+    QTest::newRow("young classes not admitted") << false << 4 << QList<int>{13, 13, 14, 14} << QList<int>{5};
+}
+
+void TestACTeam::youngTeams()
+{
+    QFETCH(bool, admitted);
+    QFETCH(int, discipline);
+    QFETCH(QList<int>, ages);
+    m_rules->allowU13U11Teams = admitted;
+    ACTeam t(m_db, m_rules, teamOfAges(discipline, ages));
+    QList<AgeClassRule> list;
+    t.ageClasses(list, day, TeamMembers::Athletes);
+    QTEST(codes(list), "classes");
+    QVERIFY(t.ageClassText().isEmpty());
+}
+
 void TestACTeam::substitutes_data()
 {
     QTest::addColumn<int>("discipline");
@@ -219,12 +254,12 @@ void TestACTeam::substitutes_data()
     const QString notAll =
         QStringLiteral("nicht alle Kombinationen/Altersklassen mit Ersatzsportler möglich\n");
     QTest::newRow("fits through a quota")
-        << 4 << QList<int>{11, 11, 12, 12} << QList<int>{13} << QList<int>{4} << QList<int>{4} << QString();
+        << 4 << QList<int>{13, 13, 14, 14} << QList<int>{12} << QList<int>{4, 5} << QList<int>{4, 5} << QString();
     QTest::newRow("fits no class")
-        << 4 << QList<int>{11, 11, 12, 12} << QList<int>{30} << QList<int>{4} << QList<int>{}
+        << 4 << QList<int>{13, 13, 14, 14} << QList<int>{30} << QList<int>{4, 5} << QList<int>{}
         << QStringLiteral("Ersatz: E Ersatz 30   --- Keine gemeinsame Altersklasse\n") + notAll;
     QTest::newRow("fits the first of two classes")
-        << 2 << QList<int>{13, 14} << QList<int>{12} << QList<int>{4, 5} << QList<int>{4, 5} << notAll;
+        << 2 << QList<int>{17, 18} << QList<int>{16} << QList<int>{6, 7} << QList<int>{6, 7} << notAll;
 }
 
 void TestACTeam::substitutes()
@@ -255,8 +290,8 @@ void TestACTeam::invalidDateMeansClockToday()
     TestSupport::FixedClock clock(day);
     ACTeam t(m_db, m_rules, teamOfAges(1, {10}));
     TestSupport::LogCapture log;
-    QCOMPARE(t.ageClass(QDate(), TeamMembers::Athletes), 3);
-    QCOMPARE(t.ageClass(day, TeamMembers::Athletes), 3);
+    QCOMPARE(t.ageClass(QDate(), TeamMembers::Athletes), 2);
+    QCOMPARE(t.ageClass(day, TeamMembers::Athletes), 2);
     QCOMPARE(log.count(QStringLiteral("getAltersklassen:")), 1);
 
     clock.set(QDateTime(day.addYears(5), QTime(12, 0)));
@@ -270,18 +305,18 @@ void TestACTeam::ageClassKeepsTeamClassAndNames()
     data.ageClass = 5;
     ACTeam t(m_db, m_rules, data);
     QCOMPARE(t.ageClass(day, TeamMembers::Athletes), 5);
-    QCOMPARE(t.ageClassName(day, TeamMembers::Athletes), QStringLiteral("Schülerinnen U15"));
+    QCOMPARE(t.ageClassName(day, TeamMembers::Athletes), QStringLiteral("Schülerinnen"));
     QList<DalvoDBString> choices;
     t.ageClassChoices(choices, day, TeamMembers::Athletes);
     QCOMPARE(choices.size(), 2);
-    QCOMPARE(choices.at(0).text, QStringLiteral("Schülerinnen U13"));
+    QCOMPARE(choices.at(0).text, QStringLiteral("Schülerinnen U15"));
     QCOMPARE(choices.at(0).ID, 4);
 
     data.ageClass = 7;
     data.gender = 1;
     t.setTeam(data);
     QCOMPARE(t.ageClass(day, TeamMembers::Athletes), 4);
-    QCOMPARE(t.ageClassName(day, TeamMembers::Athletes), QStringLiteral("Schüler U13"));
+    QCOMPARE(t.ageClassName(day, TeamMembers::Athletes), QStringLiteral("Schüler U15"));
     QCOMPARE(t.disciplineName(), QStringLiteral("Zweier-Kunstradfahren"));
 }
 

@@ -63,9 +63,10 @@ public:
     // caller asks for, so that a wrong path can never create an empty file.
     bool open(const QString &fileName, bool readOnly = true);
 
-    // Admits the age classes with codes up to 4 (U13/U11) for the team
-    // disciplines (codes above 3). The main window follows the setting
-    // "BRV_EXTENTION" with it.
+    // Admits the age classes with codes up to 4 (U9 to U15; the user knows
+    // them as the U13/U11 teams) for the team disciplines (codes above 3),
+    // which otherwise start from the open pupils' class on. The main window
+    // follows the setting "BRV_EXTENTION" with it.
     bool allowU13U11Teams = true;
 
     int ruleYear();

@@ -328,9 +328,23 @@ void TestReglementDB::disciplineOverride()
     QCOMPARE(classes.first().minAge, 19);
     QCOMPARE(classes.first().femaleName, QStringLiteral("Elite Frauen"));
 
+    // Quota rows of one discipline: a team of four takes one younger member,
+    // a team of six two, a single nobody.
     rules.getAltersklassen(&classes, 4, 4);
     QCOMPARE(classes.size(), 1);
-    QCOMPARE(classes.first().quotas, (QList<AgeClassQuota>{AgeClassQuota(1, 13, 13), AgeClassQuota(1, 14, 14)}));
+    QCOMPARE(classes.first().quotas, QList<AgeClassQuota>{AgeClassQuota(1, 11, 12)});
+    rules.getAltersklassen(&classes, 6, 4);
+    QCOMPARE(classes.size(), 1);
+    QCOMPARE(classes.first().quotas, QList<AgeClassQuota>{AgeClassQuota(2, 11, 12)});
+    rules.getAltersklassen(&classes, 1, 4);
+    QCOMPARE(classes.size(), 1);
+    QVERIFY(classes.first().quotas.isEmpty());
+
+    // Without a discipline every quota row joins its class, in table order.
+    rules.getAltersklassen(&classes, 0, 4);
+    QCOMPARE(classes.size(), 1);
+    QCOMPARE(classes.first().quotas, (QList<AgeClassQuota>{AgeClassQuota(1, 11, 12), AgeClassQuota(1, 11, 12),
+                                                           AgeClassQuota(2, 11, 12), AgeClassQuota(2, 11, 12)}));
 }
 
 void TestReglementDB::youngTeamClasses_data()

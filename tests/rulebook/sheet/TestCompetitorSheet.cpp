@@ -189,9 +189,9 @@ void TestCompetitorSheet::ageClassSignals()
     sheet.setCompetitor(single);
     QSignalSpy changed(&sheet, &ACCompetitorSheet::ageClassChanged);
     QVERIFY(sheet.testAthletesAndAge());
-    QCOMPARE(sheet.data.getAgeClass(), 3);
+    QCOMPARE(sheet.data.getAgeClass(), 2);
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(changed.first().first().toInt(), 3);
+    QCOMPARE(changed.first().first().toInt(), 2);
 
     QVERIFY(sheet.testAthletesAndAge());
     QCOMPARE(changed.size(), 1);
@@ -207,7 +207,7 @@ void TestCompetitorSheet::ageClassFromCompetitionDate()
     ACCompetitorSheet sheet(&m_db, &m_rules, january);
     sheet.setCompetitor(entry(1, {athlete(m_clubA, 2014, 2)}));
     QVERIFY(sheet.testAthletesAndAge());
-    QCOMPARE(sheet.data.getAgeClass(), 4);
+    QCOMPARE(sheet.data.getAgeClass(), 3);
     QCOMPARE(sheet.data.getGender(), 2);
 }
 

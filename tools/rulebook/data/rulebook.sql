@@ -14,26 +14,32 @@ INSERT INTO Disziplinen VALUES ('7', 'Sechser-Einradfahren');
 -- Ak, lowest age, highest age, discipline ("0" = all), quota count
 -- (0 = the class's own range), male name, female name.
 CREATE TABLE Altersklassen ( Ak CHAR(1), von INTEGER, bis INTEGER, diszi CHAR(1), anzahl INTEGER, name_m VARCHAR(40), name_w VARCHAR(40) );
-INSERT INTO Altersklassen VALUES ('1', 0, 6, '0', 0, 'Schüler U7', 'Schülerinnen U7');
-INSERT INTO Altersklassen VALUES ('2', 7, 8, '0', 0, 'Schüler U9', 'Schülerinnen U9');
-INSERT INTO Altersklassen VALUES ('3', 9, 10, '0', 0, 'Schüler U11', 'Schülerinnen U11');
-INSERT INTO Altersklassen VALUES ('4', 11, 12, '0', 0, 'Schüler U13', 'Schülerinnen U13');
-INSERT INTO Altersklassen VALUES ('5', 13, 14, '0', 0, 'Schüler U15', 'Schülerinnen U15');
+INSERT INTO Altersklassen VALUES ('1', 0, 8, '0', 0, 'Schüler U9', 'Schülerinnen U9');
+INSERT INTO Altersklassen VALUES ('2', 9, 10, '0', 0, 'Schüler U11', 'Schülerinnen U11');
+INSERT INTO Altersklassen VALUES ('3', 11, 12, '0', 0, 'Schüler U13', 'Schülerinnen U13');
+INSERT INTO Altersklassen VALUES ('4', 13, 14, '0', 0, 'Schüler U15', 'Schülerinnen U15');
+INSERT INTO Altersklassen VALUES ('5', 0, 14, '0', 0, 'Schüler', 'Schülerinnen');
 INSERT INTO Altersklassen VALUES ('6', 15, 18, '0', 0, 'Junioren U19', 'Juniorinnen U19');
 INSERT INTO Altersklassen VALUES ('7', 19, 99, '0', 0, 'Elite Männer', 'Elite Frauen');
--- Teams of U13 may take one member of 13 and one of 14; U19 one of 19 or 20.
-INSERT INTO Altersklassen VALUES ('4', 13, 13, '0', 1, '', '');
-INSERT INTO Altersklassen VALUES ('4', 14, 14, '0', 1, '', '');
-INSERT INTO Altersklassen VALUES ('6', 19, 20, '0', 1, '', '');
+-- Young teams: a U15 team of four may take one member of U13 age, a U13 team
+-- one of U11 age; a team of six may take two.
+INSERT INTO Altersklassen VALUES ('4', 11, 12, '4', 1, '', '');
+INSERT INTO Altersklassen VALUES ('4', 11, 12, '5', 1, '', '');
+INSERT INTO Altersklassen VALUES ('4', 11, 12, '6', 2, '', '');
+INSERT INTO Altersklassen VALUES ('4', 11, 12, '7', 2, '', '');
+INSERT INTO Altersklassen VALUES ('3', 9, 10, '4', 1, '', '');
+INSERT INTO Altersklassen VALUES ('3', 9, 10, '5', 1, '', '');
+INSERT INTO Altersklassen VALUES ('3', 9, 10, '6', 2, '', '');
+INSERT INTO Altersklassen VALUES ('3', 9, 10, '7', 2, '', '');
 -- Pairs start in the open class from 17 on.
 INSERT INTO Altersklassen VALUES ('7', 17, 99, '2', 0, 'Offene Klasse', 'Offene Klasse Frauen');
 
 -- Maximum figures per discipline and age class; columns 4 and 5 bound the
 -- figures on one wheel; -1 leaves the maximum to the program.
 CREATE TABLE Figures ( diszi CHAR(1), ak CHAR(1), maximal INTEGER, bemerkung VARCHAR(40), einrad_min INTEGER, einrad_max INTEGER );
-INSERT INTO Figures VALUES ('1', '3', 24, 'Schüler', 0, 0);
+INSERT INTO Figures VALUES ('1', '3', 24, 'Schüler U13', 0, 0);
 INSERT INTO Figures VALUES ('1', '7', 30, 'Elite', 0, 0);
-INSERT INTO Figures VALUES ('2', '5', 20, 'Junioren', 5, 10);
+INSERT INTO Figures VALUES ('2', '5', 20, 'Schüler', 5, 10);
 INSERT INTO Figures VALUES ('2', '7', 25, 'Elite', 8, 14);
 INSERT INTO Figures VALUES ('5', '7', -1, 'nach Programm', 0, 0);
 
