@@ -219,14 +219,14 @@ void TestACTeam::youngTeams_data()
     QTest::addColumn<QList<int>>("ages");
     QTest::addColumn<QList<int>>("classes");
 
-    QTest::newRow("four, one U13 member in U15") << true << 4 << QList<int>{11, 13, 14, 14} << QList<int>{4, 5};
-    QTest::newRow("four, two U13 members") << true << 4 << QList<int>{11, 12, 13, 14} << QList<int>{5};
-    QTest::newRow("four, one U11 member in U13") << true << 5 << QList<int>{10, 11, 12, 12} << QList<int>{3, 5};
-    QTest::newRow("six, two U13 members") << true << 6 << QList<int>{11, 12, 13, 13, 14, 14}
-                                          << QList<int>{4, 5};
-    QTest::newRow("six, three U13 members") << true << 7 << QList<int>{11, 11, 12, 13, 14, 14} << QList<int>{5};
-    QTest::newRow("pair takes no younger member") << true << 2 << QList<int>{12, 13} << QList<int>{5};
-    QTest::newRow("young classes not admitted") << false << 4 << QList<int>{13, 13, 14, 14} << QList<int>{5};
+    QTest::newRow("four, one U15 member in U13") << true << 4 << QList<int>{11, 12, 12, 13} << QList<int>{3, 5};
+    QTest::newRow("four, two U15 members") << true << 4 << QList<int>{11, 12, 13, 14} << QList<int>{5};
+    QTest::newRow("four, one U13 member in U11") << true << 5 << QList<int>{9, 10, 10, 11} << QList<int>{2, 5};
+    QTest::newRow("six, two U15 members") << true << 6 << QList<int>{11, 11, 12, 12, 13, 14}
+                                          << QList<int>{3, 5};
+    QTest::newRow("six, three U15 members") << true << 7 << QList<int>{11, 12, 12, 13, 13, 14} << QList<int>{5};
+    QTest::newRow("pair takes no older member") << true << 2 << QList<int>{12, 13} << QList<int>{5};
+    QTest::newRow("young classes not admitted") << false << 4 << QList<int>{11, 11, 12, 12} << QList<int>{5};
 }
 
 void TestACTeam::youngTeams()
@@ -254,9 +254,9 @@ void TestACTeam::substitutes_data()
     const QString notAll =
         QStringLiteral("nicht alle Kombinationen/Altersklassen mit Ersatzsportler möglich\n");
     QTest::newRow("fits through a quota")
-        << 4 << QList<int>{13, 13, 14, 14} << QList<int>{12} << QList<int>{4, 5} << QList<int>{4, 5} << QString();
+        << 4 << QList<int>{11, 11, 12, 12} << QList<int>{13} << QList<int>{3, 5} << QList<int>{3, 5} << QString();
     QTest::newRow("fits no class")
-        << 4 << QList<int>{13, 13, 14, 14} << QList<int>{30} << QList<int>{4, 5} << QList<int>{}
+        << 4 << QList<int>{11, 11, 12, 12} << QList<int>{30} << QList<int>{3, 5} << QList<int>{}
         << QStringLiteral("Ersatz: E Ersatz 30   --- Keine gemeinsame Altersklasse\n") + notAll;
     QTest::newRow("fits the first of two classes")
         << 2 << QList<int>{17, 18} << QList<int>{16} << QList<int>{6, 7} << QList<int>{6, 7} << notAll;

@@ -328,23 +328,23 @@ void TestReglementDB::disciplineOverride()
     QCOMPARE(classes.first().minAge, 19);
     QCOMPARE(classes.first().femaleName, QStringLiteral("Elite Frauen"));
 
-    // Quota rows of one discipline: a team of four takes one younger member,
+    // Quota rows of one discipline: a team of four takes one older member,
     // a team of six two, a single nobody.
-    rules.getAltersklassen(&classes, 4, 4);
+    rules.getAltersklassen(&classes, 4, 3);
     QCOMPARE(classes.size(), 1);
-    QCOMPARE(classes.first().quotas, QList<AgeClassQuota>{AgeClassQuota(1, 11, 12)});
-    rules.getAltersklassen(&classes, 6, 4);
+    QCOMPARE(classes.first().quotas, QList<AgeClassQuota>{AgeClassQuota(1, 13, 14)});
+    rules.getAltersklassen(&classes, 6, 3);
     QCOMPARE(classes.size(), 1);
-    QCOMPARE(classes.first().quotas, QList<AgeClassQuota>{AgeClassQuota(2, 11, 12)});
-    rules.getAltersklassen(&classes, 1, 4);
+    QCOMPARE(classes.first().quotas, QList<AgeClassQuota>{AgeClassQuota(2, 13, 14)});
+    rules.getAltersklassen(&classes, 1, 3);
     QCOMPARE(classes.size(), 1);
     QVERIFY(classes.first().quotas.isEmpty());
 
     // Without a discipline every quota row joins its class, in table order.
-    rules.getAltersklassen(&classes, 0, 4);
+    rules.getAltersklassen(&classes, 0, 3);
     QCOMPARE(classes.size(), 1);
-    QCOMPARE(classes.first().quotas, (QList<AgeClassQuota>{AgeClassQuota(1, 11, 12), AgeClassQuota(1, 11, 12),
-                                                           AgeClassQuota(2, 11, 12), AgeClassQuota(2, 11, 12)}));
+    QCOMPARE(classes.first().quotas, (QList<AgeClassQuota>{AgeClassQuota(1, 13, 14), AgeClassQuota(1, 13, 14),
+                                                           AgeClassQuota(2, 13, 14), AgeClassQuota(2, 13, 14)}));
 }
 
 void TestReglementDB::youngTeamClasses_data()

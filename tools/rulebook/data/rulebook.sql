@@ -21,16 +21,16 @@ INSERT INTO Altersklassen VALUES ('4', 13, 14, '0', 0, 'Schüler U15', 'Schüler
 INSERT INTO Altersklassen VALUES ('5', 0, 14, '0', 0, 'Schüler', 'Schülerinnen');
 INSERT INTO Altersklassen VALUES ('6', 15, 18, '0', 0, 'Junioren U19', 'Juniorinnen U19');
 INSERT INTO Altersklassen VALUES ('7', 19, 99, '0', 0, 'Elite Männer', 'Elite Frauen');
--- Young teams: a U15 team of four may take one member of U13 age, a U13 team
--- one of U11 age; a team of six may take two.
-INSERT INTO Altersklassen VALUES ('4', 11, 12, '4', 1, '', '');
-INSERT INTO Altersklassen VALUES ('4', 11, 12, '5', 1, '', '');
-INSERT INTO Altersklassen VALUES ('4', 11, 12, '6', 2, '', '');
-INSERT INTO Altersklassen VALUES ('4', 11, 12, '7', 2, '', '');
-INSERT INTO Altersklassen VALUES ('3', 9, 10, '4', 1, '', '');
-INSERT INTO Altersklassen VALUES ('3', 9, 10, '5', 1, '', '');
-INSERT INTO Altersklassen VALUES ('3', 9, 10, '6', 2, '', '');
-INSERT INTO Altersklassen VALUES ('3', 9, 10, '7', 2, '', '');
+-- Young teams: a U13 team of four may take one member of U15 age, a U11 team
+-- one of U13 age; a team of six may take two.
+INSERT INTO Altersklassen VALUES ('3', 13, 14, '4', 1, '', '');
+INSERT INTO Altersklassen VALUES ('3', 13, 14, '5', 1, '', '');
+INSERT INTO Altersklassen VALUES ('3', 13, 14, '6', 2, '', '');
+INSERT INTO Altersklassen VALUES ('3', 13, 14, '7', 2, '', '');
+INSERT INTO Altersklassen VALUES ('2', 11, 12, '4', 1, '', '');
+INSERT INTO Altersklassen VALUES ('2', 11, 12, '5', 1, '', '');
+INSERT INTO Altersklassen VALUES ('2', 11, 12, '6', 2, '', '');
+INSERT INTO Altersklassen VALUES ('2', 11, 12, '7', 2, '', '');
 -- Pairs start in the open class from 17 on.
 INSERT INTO Altersklassen VALUES ('7', 17, 99, '2', 0, 'Offene Klasse', 'Offene Klasse Frauen');
 
