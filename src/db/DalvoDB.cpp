@@ -204,43 +204,7 @@ bool DalvoDB::execLocked(const QString &sql, const QVariantList &values, int *ro
         return false;
     }
     const QByteArray utf8 = sql.toUtf8();
-    QString error;
-    if (values.isEmpty()) {
-        char *message = nullptr;
-        if (sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            error = message ? fromCString(message) : connectionError();
-            sqlite3_free(message);
-        }
-    } else {
-        // Prepare the statements one by one; the values are used in order.
-        const char *tail = utf8.constData();
-        int next = 0;
-        while (error.isEmpty() && tail && *tail) {
-            sqlite3_stmt *statement = nullptr;
-            if (sqlite3_prepare_v2(m_handle, tail, -1, &statement, &tail) != SQLITE_OK) {
-                error = connectionError();
-                break;
-            }
-            if (!statement)
-                continue; // white space or a comment
-            const int count = sqlite3_bind_parameter_count(statement);
-            for (int i = 1; i <= count && error.isEmpty(); ++i) {
-                if (next >= values.size() || bindValue(statement, i, values.at(next++)) != SQLITE_OK)
-                    error = next > values.size() ? QStringLiteral("bind: too few values")
-                                                 : connectionError();
-            }
-            if (error.isEmpty() && isBlank(tail) && next != values.size())
-                error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
-            if (error.isEmpty()) {
-                int rc;
-                while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-                }
-                if (rc != SQLITE_DONE)
-                    error = connectionError();
-            }
-            sqlite3_finalize(statement);
-        }
-    }
+    const QString error = values.isEmpty() ? runStatements(utf8) : runBoundStatements(utf8, values);
     if (!error.isEmpty()) {
         m_lastError = error;
         logFailure(values.isEmpty() ? sql : expandForLog(sql, values), error);
@@ -249,6 +213,61 @@ bool DalvoDB::execLocked(const QString &sql, const QVariantList &values, int *ro
     if (rowId)
         *rowId = int(sqlite3_last_insert_rowid(m_handle));
     return true;
+}
+
+QString DalvoDB::runStatements(const QByteArray &utf8)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return QString();
+    const QString error = message ? fromCString(message) : connectionError();
+    sqlite3_free(message);
+    return error;
+}
+
+// Prepares the statements of the text one by one and binds the values in
+// order across them; a wrong number of values is found before the last
+// statement runs.
+QString DalvoDB::runBoundStatements(const QByteArray &utf8, const QVariantList &values)
+{
+    const char *tail = utf8.constData();
+    int next = 0;
+    while (tail && *tail) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_handle, tail, -1, &statement, &tail) != SQLITE_OK)
+            return connectionError();
+        if (!statement)
+            continue; // white space or a comment
+        QString error = bindNext(statement, values, next);
+        if (error.isEmpty() && isBlank(tail) && next != values.size())
+            error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
+        if (error.isEmpty())
+            error = stepToEnd(statement);
+        sqlite3_finalize(statement);
+        if (!error.isEmpty())
+            return error;
+    }
+    return QString();
+}
+
+QString DalvoDB::bindNext(sqlite3_stmt *statement, const QVariantList &values, int &next)
+{
+    const int count = sqlite3_bind_parameter_count(statement);
+    for (int i = 1; i <= count; ++i) {
+        if (next >= values.size())
+            return QStringLiteral("bind: too few values");
+        if (bindValue(statement, i, values.at(next++)) != SQLITE_OK)
+            return connectionError();
+    }
+    return QString();
+}
+
+QString DalvoDB::stepToEnd(sqlite3_stmt *statement)
+{
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE ? QString() : connectionError();
 }
 
 bool DalvoDB::query(const char *sql, QueryResult &result)
@@ -286,21 +305,22 @@ bool DalvoDB::queryLocked(const QString &sql, const QVariantList &values, QueryR
         m_lastError = connectionError();
         return false;
     }
-    const int parameters = sqlite3_bind_parameter_count(statement);
-    if (parameters != values.size()) {
-        m_lastError = QStringLiteral("bind: %1 values given, %2 expected")
-                          .arg(values.size())
-                          .arg(parameters);
+    int next = 0;
+    QString error = bindNext(statement, values, next);
+    if (error.isEmpty() && next != values.size())
+        error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
+    if (!error.isEmpty()) {
+        m_lastError = error;
         releaseQuery(statement);
         return false;
     }
-    for (int i = 0; i < parameters; ++i) {
-        if (bindValue(statement, i + 1, values.at(i)) != SQLITE_OK) {
-            m_lastError = connectionError();
-            releaseQuery(statement);
-            return false;
-        }
-    }
+    collectRows(statement, result);
+    releaseQuery(statement);
+    return true;
+}
+
+void DalvoDB::collectRows(sqlite3_stmt *statement, QueryResult &result)
+{
     // A kept statement is prepared again by its first step when the table
     // changed meanwhile, so the column names are taken after that step.
     int step = sqlite3_step(statement);
@@ -322,8 +342,6 @@ bool DalvoDB::queryLocked(const QString &sql, const QVariantList &values, QueryR
         }
         result.rows.append(row);
     }
-    releaseQuery(statement);
-    return true;
 }
 
 // Lists and checks run the same few queries over and over (a person by id,

@@ -103,6 +103,11 @@ private:
     bool execLocked(const QString &sql, const QVariantList &values, int *rowId);
     bool queryLocked(const QString &sql, const QVariantList &values, QueryResult &result);
     QString connectionError() const;
+    QString runStatements(const QByteArray &utf8);
+    QString runBoundStatements(const QByteArray &utf8, const QVariantList &values);
+    QString bindNext(sqlite3_stmt *statement, const QVariantList &values, int &next);
+    QString stepToEnd(sqlite3_stmt *statement);
+    static void collectRows(sqlite3_stmt *statement, QueryResult &result);
     sqlite3_stmt *preparedQuery(const QString &sql);
     void releaseQuery(sqlite3_stmt *statement);
     void finalizeStatements();

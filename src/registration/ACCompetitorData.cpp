@@ -37,6 +37,19 @@ Merge mergeOf(const T &mine, const T &theirs, bool theirsEmpty, bool mineEmpty, 
     return mineEmpty || overwrite ? Merge::Take : Merge::Conflict;
 }
 
+// Carries out one field's merge: takes the other value, or reports the
+// conflict line (built from the values before the merge).
+template<typename Take>
+void applyMerge(Merge merge, Take take, const QString &line, QString *report, bool &changed)
+{
+    if (merge == Merge::Take) {
+        take();
+        changed = true;
+    } else if (merge == Merge::Conflict && report) {
+        report->append(line);
+    }
+}
+
 } // namespace
 
 int pointsToHundredths(double points)
@@ -181,78 +194,43 @@ bool ACCompetitorData::operator==(const ACCompetitorData &other) const
 bool ACCompetitorData::diffText(const ACCompetitorData &other, bool overwrite, QString *report)
 {
     bool changed = false;
-    auto conflict = [report](const QString &line) {
-        if (report)
-            report->append(line);
-    };
-
-    switch (mergeOf(name, other.name, other.name.isEmpty(), name.isEmpty(), overwrite)) {
-    case Merge::Take: setName(other.name); changed = true; break;
-    case Merge::Conflict:
-        conflict(QStringLiteral("<b>Name:</b>  ") + name + QStringLiteral(" --> ") + other.name
-                 + QStringLiteral("<br>\n"));
-        break;
-    case Merge::Nothing: break;
-    }
-
     const ACTeamData &theirs = other.team;
-    switch (mergeOf(team.pbBest, theirs.pbBest, theirs.pbBest == 0, team.pbBest == 0, overwrite)) {
-    case Merge::Take: team.pbBest = theirs.pbBest; changed = true; break;
-    case Merge::Conflict:
-        conflict(QStringLiteral("<b>PbBest:</b>  ") + pointsString(team.pbBest)
-                 + QStringLiteral("--> ") + pointsString(theirs.pbBest) + QStringLiteral("<br>\n"));
-        break;
-    case Merge::Nothing: break;
-    }
-
-    switch (mergeOf(team.pbPlace, theirs.pbPlace, theirs.pbPlace.isEmpty(), team.pbPlace.isEmpty(),
-                    overwrite)) {
-    case Merge::Take: setPbPlace(theirs.pbPlace); changed = true; break;
-    case Merge::Conflict:
-        conflict(QStringLiteral("<b>PbPlace:</b>  ") + team.pbPlace + QStringLiteral(" --> ")
-                 + theirs.pbPlace + QStringLiteral("<br>\n"));
-        break;
-    case Merge::Nothing: break;
-    }
-
-    switch (mergeOf(team.pbDate, theirs.pbDate, !theirs.pbDate.isValid(), !team.pbDate.isValid(),
-                    overwrite)) {
-    case Merge::Take: team.pbDate = theirs.pbDate; changed = true; break;
-    case Merge::Conflict:
-        conflict(QStringLiteral("<b>PbDate:</b>  ") + dateString(team.pbDate) + QStringLiteral(" --> ")
-                 + dateString(theirs.pbDate) + QStringLiteral("<br>\n"));
-        break;
-    case Merge::Nothing: break;
-    }
-
-    switch (mergeOf(team.gender, theirs.gender, theirs.gender == 0, team.gender == 0, overwrite)) {
-    case Merge::Take: setGender(theirs.gender); changed = true; break;
-    case Merge::Conflict:
-        conflict(QStringLiteral("<b>Gender:</b> %1 --> %2 <br>\n").arg(team.gender).arg(theirs.gender));
-        break;
-    case Merge::Nothing: break;
-    }
-
-    switch (mergeOf(team.ageClass, theirs.ageClass, theirs.ageClass == 0, team.ageClass == 0,
-                    overwrite)) {
-    case Merge::Take: setAgeClass(theirs.ageClass); changed = true; break;
-    case Merge::Conflict:
-        conflict(QStringLiteral("<b>AgeClass:</b> %1 --> %2 <br>\n")
-                     .arg(team.ageClass)
-                     .arg(theirs.ageClass));
-        break;
-    case Merge::Nothing: break;
-    }
-
-    switch (mergeOf(given, other.given, other.given == 0, given == 0, overwrite)) {
-    case Merge::Take: setGiven(other.given); changed = true; break;
-    case Merge::Conflict:
-        conflict(QStringLiteral("<b>Given:</b>  ") + pointsString(given) + QStringLiteral("--> ")
-                 + pointsString(other.given) + QStringLiteral("<br>\n"));
-        break;
-    case Merge::Nothing: break;
-    }
-
+    applyMerge(mergeOf(name, other.name, other.name.isEmpty(), name.isEmpty(), overwrite),
+               [&] { setName(other.name); },
+               QStringLiteral("<b>Name:</b>  ") + name + QStringLiteral(" --> ") + other.name
+                   + QStringLiteral("<br>\n"),
+               report, changed);
+    applyMerge(mergeOf(team.pbBest, theirs.pbBest, theirs.pbBest == 0, team.pbBest == 0, overwrite),
+               [&] { team.pbBest = theirs.pbBest; },
+               QStringLiteral("<b>PbBest:</b>  ") + pointsString(team.pbBest) + QStringLiteral("--> ")
+                   + pointsString(theirs.pbBest) + QStringLiteral("<br>\n"),
+               report, changed);
+    applyMerge(mergeOf(team.pbPlace, theirs.pbPlace, theirs.pbPlace.isEmpty(), team.pbPlace.isEmpty(),
+                       overwrite),
+               [&] { setPbPlace(theirs.pbPlace); },
+               QStringLiteral("<b>PbPlace:</b>  ") + team.pbPlace + QStringLiteral(" --> ")
+                   + theirs.pbPlace + QStringLiteral("<br>\n"),
+               report, changed);
+    applyMerge(mergeOf(team.pbDate, theirs.pbDate, !theirs.pbDate.isValid(), !team.pbDate.isValid(),
+                       overwrite),
+               [&] { team.pbDate = theirs.pbDate; },
+               QStringLiteral("<b>PbDate:</b>  ") + dateString(team.pbDate) + QStringLiteral(" --> ")
+                   + dateString(theirs.pbDate) + QStringLiteral("<br>\n"),
+               report, changed);
+    applyMerge(mergeOf(team.gender, theirs.gender, theirs.gender == 0, team.gender == 0, overwrite),
+               [&] { setGender(theirs.gender); },
+               QStringLiteral("<b>Gender:</b> %1 --> %2 <br>\n").arg(team.gender).arg(theirs.gender),
+               report, changed);
+    applyMerge(mergeOf(team.ageClass, theirs.ageClass, theirs.ageClass == 0, team.ageClass == 0,
+                       overwrite),
+               [&] { setAgeClass(theirs.ageClass); },
+               QStringLiteral("<b>AgeClass:</b> %1 --> %2 <br>\n").arg(team.ageClass).arg(theirs.ageClass),
+               report, changed);
+    applyMerge(mergeOf(given, other.given, other.given == 0, given == 0, overwrite),
+               [&] { setGiven(other.given); },
+               QStringLiteral("<b>Given:</b>  ") + pointsString(given) + QStringLiteral("--> ")
+                   + pointsString(other.given) + QStringLiteral("<br>\n"),
+               report, changed);
     mergeMembers(theirs, changed);
     mergeFigures(other, overwrite, report, changed);
     return changed;
