@@ -354,7 +354,8 @@ void TestReglementDB::youngTeamClasses_data()
     QTest::addColumn<QList<int>>("classes");
 
     const QList<int> all{1, 2, 3, 4, 5, 6, 7};
-    QTest::newRow("admitted, team") << true << 4 << all;
+    // U9 is no class for teams, even when the young classes are admitted.
+    QTest::newRow("admitted, team") << true << 4 << QList<int>{2, 3, 4, 5, 6, 7};
     QTest::newRow("refused, team") << false << 4 << QList<int>{5, 6, 7};
     QTest::newRow("refused, six on unicycles") << false << 7 << QList<int>{5, 6, 7};
     QTest::newRow("refused, single") << false << 1 << all;

@@ -14,7 +14,9 @@ INSERT INTO Disziplinen VALUES ('7', 'Sechser-Einradfahren');
 -- Ak, lowest age, highest age, discipline ("0" = all), quota count
 -- (0 = the class's own range), male name, female name.
 CREATE TABLE Altersklassen ( Ak CHAR(1), von INTEGER, bis INTEGER, diszi CHAR(1), anzahl INTEGER, name_m VARCHAR(40), name_w VARCHAR(40) );
-INSERT INTO Altersklassen VALUES ('1', 0, 8, '0', 0, 'Schüler U9', 'Schülerinnen U9');
+-- U9 is a class of singles and pairs only.
+INSERT INTO Altersklassen VALUES ('1', 0, 8, '1', 0, 'Schüler U9', 'Schülerinnen U9');
+INSERT INTO Altersklassen VALUES ('1', 0, 8, '2', 0, 'Schüler U9', 'Schülerinnen U9');
 INSERT INTO Altersklassen VALUES ('2', 9, 10, '0', 0, 'Schüler U11', 'Schülerinnen U11');
 INSERT INTO Altersklassen VALUES ('3', 11, 12, '0', 0, 'Schüler U13', 'Schülerinnen U13');
 INSERT INTO Altersklassen VALUES ('4', 13, 14, '0', 0, 'Schüler U15', 'Schülerinnen U15');
