@@ -101,6 +101,14 @@ bool AddressDB::upgradeDB()
 
 // ------------------------------------------------------------ writes
 
+// A refused record names its reason by code; a failed statement leaves the
+// database's own text, which must not be replaced by "Ok".
+void AddressDB::reportUpdateFailure(const char *operation, int errorCode)
+{
+    const QString reason = errorCode != 0 ? errorText(errorCode) : lastError();
+    setLastError(QLatin1String(operation) + QStringLiteral("(): ") + reason);
+}
+
 int AddressDB::insertVerein(Club &club)
 {
     const int id = club.insert(this);
@@ -112,7 +120,7 @@ int AddressDB::insertVerein(Club &club)
 bool AddressDB::updateVerein(Club &club)
 {
     if (!club.update(this)) {
-        setLastError(QStringLiteral("updateVerein(): ") + errorText(club.errorCode));
+        reportUpdateFailure("updateVerein", club.errorCode);
         return false;
     }
     emit signalVereinChanged(club.ID);
@@ -130,7 +138,7 @@ int AddressDB::insertAthlete(Athlete &athlete)
 bool AddressDB::updateAthlete(Athlete &athlete)
 {
     if (!athlete.update(this)) {
-        setLastError(QStringLiteral("updateAthlete(): ") + errorText(athlete.errorCode));
+        reportUpdateFailure("updateAthlete", athlete.errorCode);
         return false;
     }
     emit signalSportlerChanged(athlete.ID);
@@ -148,7 +156,7 @@ int AddressDB::insertCompetition(Competition &competition)
 bool AddressDB::updateCompetition(Competition &competition)
 {
     if (!competition.update(this)) {
-        setLastError(QStringLiteral("updateCompetition(): ") + errorText(competition.errorCode));
+        reportUpdateFailure("updateCompetition", competition.errorCode);
         return false;
     }
     emit signalWettkampfChanged(competition.ID);

@@ -71,4 +71,5 @@ protected:
     bool isNewFile();
     bool setUpAddressTables();
     void refuseFile();
+    void reportUpdateFailure(const char *operation, int errorCode);
 };

@@ -82,6 +82,7 @@ private slots:
     void failedInsertEmitsNothing();
     void insertWritesNullId();
     void updateWithoutIdIsRefused();
+    void failedUpdateStatementTellsWhy();
     void personQueries();
     void birthDateEncodings_data();
     void birthDateEncodings();
@@ -289,6 +290,18 @@ void TestAddressDB::insertWritesNullId()
     missing.ID = 99;
     QVERIFY(m_db->updateVerein(missing));
     QVERIFY(m_db->getVerein(c, 99));
+}
+
+void TestAddressDB::failedUpdateStatementTellsWhy()
+{
+    Competition w;
+    w.ID = 1;
+    w.Name = QStringLiteral("Pokal");
+    QVERIFY(m_db->exec("DROP TABLE wettkampf;"));
+    QSignalSpy changed(m_db, &AddressDB::signalWettkampfChanged);
+    QVERIFY(!m_db->updateCompetition(w));
+    QCOMPARE(m_db->lastError(), QStringLiteral("updateCompetition(): no such table: wettkampf"));
+    QCOMPARE(changed.size(), 0);
 }
 
 void TestAddressDB::updateWithoutIdIsRefused()
