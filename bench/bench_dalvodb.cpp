@@ -1,7 +1,7 @@
 // Inserts and reads back rows through DalvoDB and through raw sqlite3 calls,
 // and prints the time of each and their ratio.
 
-#include "DalvoDB.h"
+#include "db/DalvoDB.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // sqlite3 calls; prints the ratios, and how the time grows from 1,000 to
 // 10,000 entries.
 
-#include "MeldeListeDB.h"
+#include "registration/MeldeListeDB.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

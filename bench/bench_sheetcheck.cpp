@@ -2,9 +2,9 @@
 // sheets, then setCompetitor and testAll for each) and compares the time
 // with a raw sqlite3 read of the same rows.
 
-#include "ACCompetitorSheet.h"
-#include "DalvoProps.h"
-#include "MeldeListeDB.h"
+#include "sheet/ACCompetitorSheet.h"
+#include "db/DalvoProps.h"
+#include "registration/MeldeListeDB.h"
 #include "RulebookBuilder.h"
 
 #include <QCoreApplication>

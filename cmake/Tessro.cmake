@@ -1,14 +1,37 @@
 # Helpers shared by every subsystem, test and benchmark.
 
-# tessro_library(NAME <target> DEPENDS <targets...>)
-# One library per subsystem folder: every .cpp/.h in the calling folder.
+# tessro_library(NAME <target> DEPENDS <targets...> [EXCLUDE <files...>])
+# One library per subsystem folder: every .cpp/.h/.qrc in the calling folder
+# but the files named after EXCLUDE.
+# Includes are rooted at src/ ("db/DalvoDB.h"). Libraries are defined in link
+# order (src/CMakeLists.txt); linking one of ours that is not defined yet
+# means linking upward, and stops the configuration. A folder without
+# sources yet is an interface library that passes its dependencies on.
 function(tessro_library)
-  cmake_parse_arguments(ARG "" "NAME" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "DEPENDS;EXCLUDE" ${ARGN})
+  get_property(_defined GLOBAL PROPERTY TESSRO_LIBRARIES)
+  foreach(_dep ${ARG_DEPENDS})
+    if(_dep MATCHES "^tessro_" AND NOT _dep IN_LIST _defined)
+      message(FATAL_ERROR "${ARG_NAME} links ${_dep}, which comes later in the link order "
+                          "(src/CMakeLists.txt): a lower library declares an interface instead")
+    endif()
+  endforeach()
   file(GLOB _sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${ARG_NAME} STATIC ${_sources})
-  target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS})
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(_file ${ARG_EXCLUDE})
+    list(REMOVE_ITEM _sources ${CMAKE_CURRENT_SOURCE_DIR}/${_file})
+  endforeach()
+  if(_sources)
+    add_library(${ARG_NAME} STATIC ${_sources})
+    target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS})
+  else()
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPENDS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TESSRO_LIBRARIES ${ARG_NAME})
 endfunction()
 
 # tessro_tests(DEPENDS <targets...> [SUBDIR name])

@@ -1,4 +1,4 @@
-#include "DebugLog.h"
+#include "db/DebugLog.h"
 
 #include <QApplication>
 #include <QTextStream>

@@ -1,4 +1,4 @@
-#include "AddressDB.h"
+#include "db/AddressDB.h"
 
 #include <QCoreApplication>
 #include <QDebug>

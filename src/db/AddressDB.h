@@ -2,11 +2,11 @@
 // The address database: clubs, persons and competitions, with a change or
 // removal signal after every successful write.
 
-#include "Club.h"
-#include "Competition.h"
-#include "DalvoDB.h"
-#include "DalvoDBList.h"
-#include "Person.h"
+#include "db/Club.h"
+#include "db/Competition.h"
+#include "db/DalvoDB.h"
+#include "db/DalvoDBList.h"
+#include "db/Person.h"
 
 #include <QList>
 #include <QString>

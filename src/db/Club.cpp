@@ -1,8 +1,8 @@
-#include "Club.h"
+#include "db/Club.h"
 
-#include "DalvoDB.h"
-#include "DalvoHelpers.h"
-#include "RecordSql.h"
+#include "db/DalvoDB.h"
+#include "db/DalvoHelpers.h"
+#include "db/RecordSql.h"
 
 #include <QDebug>
 #include <QRegExp>

@@ -2,9 +2,9 @@
 // A club: name, federation, nation, number, contact person (whose address is
 // the club's address) and logo, stored in the table "vereine".
 
-#include "DalvoDBList.h"
-#include "LogoImage.h"
-#include "Person.h"
+#include "db/DalvoDBList.h"
+#include "db/LogoImage.h"
+#include "db/Person.h"
 
 #include <QSize>
 #include <QString>

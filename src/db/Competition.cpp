@@ -1,8 +1,8 @@
-#include "Competition.h"
+#include "db/Competition.h"
 
-#include "DalvoDB.h"
-#include "DalvoHelpers.h"
-#include "RecordSql.h"
+#include "db/DalvoDB.h"
+#include "db/DalvoHelpers.h"
+#include "db/RecordSql.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "DalvoDB.h"
+#include "db/DalvoDB.h"
 
-#include "DalvoHelpers.h"
+#include "db/DalvoHelpers.h"
 
 #include <QCoreApplication>
 #include <QDebug>

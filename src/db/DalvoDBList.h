@@ -1,7 +1,7 @@
 #pragma once
 // Record lists with duplicate searches, and a list of owned heap objects.
 
-#include "Dialogs.h"
+#include "db/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QList>

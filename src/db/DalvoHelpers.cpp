@@ -1,7 +1,7 @@
-#include "DalvoHelpers.h"
+#include "db/DalvoHelpers.h"
 
-#include "DalvoProps.h"
-#include "Dialogs.h"
+#include "db/DalvoProps.h"
+#include "db/Dialogs.h"
 
 #include <QApplication>
 #include <QDebug>

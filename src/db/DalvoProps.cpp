@@ -1,7 +1,7 @@
-#include "DalvoProps.h"
+#include "db/DalvoProps.h"
 
-#include "DalvoDB.h"
-#include "DalvoHelpers.h"
+#include "db/DalvoDB.h"
+#include "db/DalvoHelpers.h"
 
 #include <QDebug>
 

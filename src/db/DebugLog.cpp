@@ -1,6 +1,6 @@
-#include "DebugLog.h"
+#include "db/DebugLog.h"
 
-#include "Clock.h"
+#include "db/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>

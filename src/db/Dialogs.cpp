@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "db/Dialogs.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "LogoImage.h"
+#include "db/LogoImage.h"
 
 #include <QBuffer>
 #include <QImageReader>

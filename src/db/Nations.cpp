@@ -1,4 +1,4 @@
-#include "Nations.h"
+#include "db/Nations.h"
 
 void Nations::defaultCodeList(QStringList &codes)
 {

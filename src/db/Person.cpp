@@ -1,10 +1,10 @@
-#include "Person.h"
+#include "db/Person.h"
 
-#include "AddressDB.h"
-#include "Clock.h"
-#include "DalvoHelpers.h"
-#include "DalvoProps.h"
-#include "RecordSql.h"
+#include "db/AddressDB.h"
+#include "db/Clock.h"
+#include "db/DalvoHelpers.h"
+#include "db/DalvoProps.h"
+#include "db/RecordSql.h"
 
 #include <QLocale>
 

@@ -3,8 +3,8 @@
 // roles (every person of the address database is one), and the same with
 // its club's name and federation for display.
 
-#include "DalvoDBList.h"
-#include "UCIId.h"
+#include "db/DalvoDBList.h"
+#include "db/UCIId.h"
 
 #include <QDate>
 #include <QString>

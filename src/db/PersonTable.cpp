@@ -1,12 +1,12 @@
 // The persons' table "sportler": creation, upgrade in place and the record
 // operations of Athlete.
 
-#include "Person.h"
+#include "db/Person.h"
 
-#include "DalvoDB.h"
-#include "DalvoHelpers.h"
-#include "RecordSql.h"
-#include "Dialogs.h"
+#include "db/DalvoDB.h"
+#include "db/DalvoHelpers.h"
+#include "db/RecordSql.h"
+#include "db/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -2,7 +2,7 @@
 // What the stored records share: writing themselves through their own
 // INSERT OR REPLACE statement, and taking text fields from a merged record.
 
-#include "DalvoDB.h"
+#include "db/DalvoDB.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "UCIId.h"
+#include "db/UCIId.h"
 
 #include <QRegExp>
 

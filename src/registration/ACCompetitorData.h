@@ -3,10 +3,10 @@
 // with its club, athletes, age class, best performance, declared points and
 // the 30 figure positions. Stored in the table "starter".
 
-#include "ACTeamData.h"
-#include "DalvoHelpers.h"
-#include "DalvoDBList.h"
-#include "FigureProgram.h"
+#include "registration/ACTeamData.h"
+#include "db/DalvoHelpers.h"
+#include "db/DalvoDBList.h"
+#include "registration/FigureProgram.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,6 +1,6 @@
-#include "ACJudgementData.h"
+#include "registration/ACJudgementData.h"
 
-#include "DalvoHelpers.h"
+#include "db/DalvoHelpers.h"
 
 bool JudgementCell::operator==(const JudgementCell &other) const
 {

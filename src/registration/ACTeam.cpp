@@ -1,8 +1,8 @@
-#include "ACTeam.h"
+#include "registration/ACTeam.h"
 
-#include "Clock.h"
-#include "DalvoProps.h"
-#include "MeldeListeDB.h"
+#include "db/Clock.h"
+#include "db/DalvoProps.h"
+#include "registration/MeldeListeDB.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -4,10 +4,10 @@
 // rulebook, with its exception quotas and the substitutes), its age class
 // and its name, its validity messages and a suggested display name.
 
-#include "ACCompetitorData.h"
-#include "ACTeamData.h"
-#include "ReglementDB.h"
-#include "TeamMembers.h"
+#include "registration/ACCompetitorData.h"
+#include "registration/ACTeamData.h"
+#include "rulebook/ReglementDB.h"
+#include "registration/TeamMembers.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "ACTeamData.h"
+#include "registration/ACTeamData.h"
 
-#include "ReglementDB.h"
+#include "rulebook/ReglementDB.h"
 
 #include <QCoreApplication>
 #include <QDebug>

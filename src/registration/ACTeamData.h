@@ -3,7 +3,7 @@
 // age class (TeamDataBase), and the stored team of the registration
 // database with its best performance and e-mail address (ACTeamData).
 
-#include "DalvoDBList.h"
+#include "db/DalvoDBList.h"
 
 #include <QDate>
 #include <QList>

@@ -1,12 +1,12 @@
 // The table "starter": one row per score sheet, read joined with the row of
 // its stored team.
 
-#include "ACCompetitorData.h"
+#include "registration/ACCompetitorData.h"
 
-#include "BoundText.h"
-#include "StarterColumns.h"
-#include "DalvoDB.h"
-#include "DalvoHelpers.h"
+#include "registration/BoundText.h"
+#include "registration/StarterColumns.h"
+#include "db/DalvoDB.h"
+#include "db/DalvoHelpers.h"
 
 #include <QCoreApplication>
 #include <QDebug>

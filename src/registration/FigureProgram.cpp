@@ -1,4 +1,4 @@
-#include "FigureProgram.h"
+#include "registration/FigureProgram.h"
 
 #include <QDebug>
 

@@ -2,7 +2,7 @@
 // The 30 figure positions of a score sheet, their common discipline and the
 // figure-list checksum printed on every sheet and written into entry files.
 
-#include "FigureNumber.h"
+#include "rulebook/FigureNumber.h"
 
 #include <QVector>
 

@@ -1,4 +1,4 @@
-#include "MeldeListeDB.h"
+#include "registration/MeldeListeDB.h"
 
 #include <QCoreApplication>
 #include <QDebug>

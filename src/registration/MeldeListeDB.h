@@ -3,11 +3,11 @@
 // score sheets (table "starter") and the teams (table "Teams"). Every
 // successful write emits a change or removal signal with the record id.
 
-#include "ACCompetitorData.h"
-#include "ACTeamData.h"
-#include "AddressDB.h"
-#include "DalvoDBList.h"
-#include "Starter.h"
+#include "registration/ACCompetitorData.h"
+#include "registration/ACTeamData.h"
+#include "db/AddressDB.h"
+#include "db/DalvoDBList.h"
+#include "registration/Starter.h"
 
 class MeldeListeDB : public AddressDB
 {

@@ -1,11 +1,11 @@
 // The legacy row reader of the registration database and the conversions
 // between legacy rows and entries.
 
-#include "MeldeListeDB.h"
+#include "registration/MeldeListeDB.h"
 
-#include "BoundText.h"
-#include "StarterColumns.h"
-#include "DalvoHelpers.h"
+#include "registration/BoundText.h"
+#include "registration/StarterColumns.h"
+#include "db/DalvoHelpers.h"
 
 #include <QDebug>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "TeamMembers.h"
+#include "registration/TeamMembers.h"
 
 #include <QCoreApplication>
 

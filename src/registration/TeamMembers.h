@@ -3,10 +3,10 @@
 // time they are needed: names, common gender, clubs, federations and the
 // origin text printed for a team.
 
-#include "AddressDB.h"
-#include "ACTeamData.h"
-#include "DalvoDBList.h"
-#include "Person.h"
+#include "db/AddressDB.h"
+#include "registration/ACTeamData.h"
+#include "db/DalvoDBList.h"
+#include "db/Person.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 // The table "Teams" of the registration database.
 
-#include "ACTeamData.h"
+#include "registration/ACTeamData.h"
 
-#include "BoundText.h"
-#include "DalvoDB.h"
-#include "DalvoHelpers.h"
+#include "registration/BoundText.h"
+#include "db/DalvoDB.h"
+#include "db/DalvoHelpers.h"
 
 #include <QDebug>
 

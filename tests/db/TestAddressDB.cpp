@@ -1,5 +1,5 @@
-#include "AddressDB.h"
-#include "DalvoHelpers.h"
+#include "db/AddressDB.h"
+#include "db/DalvoHelpers.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "AddressDB.h"
-#include "Club.h"
-#include "DalvoHelpers.h"
-#include "DalvoProps.h"
+#include "db/AddressDB.h"
+#include "db/Club.h"
+#include "db/DalvoHelpers.h"
+#include "db/DalvoProps.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "DalvoDB.h"
+#include "db/DalvoDB.h"
 #include "TestSupport.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "DalvoHelpers.h"
+#include "db/DalvoHelpers.h"
 #include "TestSupport.h"
 
 #include <QFile>

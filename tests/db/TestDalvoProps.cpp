@@ -1,6 +1,6 @@
-#include "DalvoDB.h"
-#include "DalvoHelpers.h"
-#include "DalvoProps.h"
+#include "db/DalvoDB.h"
+#include "db/DalvoHelpers.h"
+#include "db/DalvoProps.h"
 #include "TestSupport.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "Nations.h"
-#include "UCIId.h"
+#include "db/Nations.h"
+#include "db/UCIId.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "AddressDB.h"
-#include "Person.h"
+#include "db/AddressDB.h"
+#include "db/Person.h"
 #include "TestSupport.h"
 
 #include <QLocale>

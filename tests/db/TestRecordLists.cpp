@@ -1,4 +1,4 @@
-#include "DalvoDBList.h"
+#include "db/DalvoDBList.h"
 #include "TestSupport.h"
 
 #include <QtTest>

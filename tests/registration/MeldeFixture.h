@@ -2,9 +2,9 @@
 // Small helpers that fill a registration database with clubs, persons,
 // score sheets and teams under chosen ids.
 
-#include "ACCompetitorData.h"
-#include "ACTeamData.h"
-#include "MeldeListeDB.h"
+#include "registration/ACCompetitorData.h"
+#include "registration/ACTeamData.h"
+#include "registration/MeldeListeDB.h"
 
 #include <QDate>
 #include <QList>

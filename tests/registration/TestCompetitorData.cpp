@@ -1,4 +1,4 @@
-#include "ACCompetitorData.h"
+#include "registration/ACCompetitorData.h"
 #include "TestSupport.h"
 
 #include <QtTest>

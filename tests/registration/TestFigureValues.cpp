@@ -1,5 +1,5 @@
-#include "ACFigure.h"
-#include "FigureProgram.h"
+#include "rulebook/ACFigure.h"
+#include "registration/FigureProgram.h"
 #include "TestSupport.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "ACJudgementData.h"
+#include "registration/ACJudgementData.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "MeldeFixture.h"
-#include "MeldeListeDB.h"
+#include "registration/MeldeListeDB.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>

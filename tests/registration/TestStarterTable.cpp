@@ -1,5 +1,5 @@
-#include "ACCompetitorData.h"
-#include "DalvoDB.h"
+#include "registration/ACCompetitorData.h"
+#include "db/DalvoDB.h"
 #include "TestSupport.h"
 
 #include <QtTest>

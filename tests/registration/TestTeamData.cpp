@@ -1,4 +1,4 @@
-#include "ACTeamData.h"
+#include "registration/ACTeamData.h"
 
 #include <QtTest>
 

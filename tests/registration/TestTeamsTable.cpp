@@ -1,6 +1,6 @@
-#include "ACTeamData.h"
-#include "DalvoDB.h"
-#include "DalvoHelpers.h"
+#include "registration/ACTeamData.h"
+#include "db/DalvoDB.h"
+#include "db/DalvoHelpers.h"
 #include "TestSupport.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "Clock.h"
-#include "DebugLog.h"
+#include "db/Clock.h"
+#include "db/DebugLog.h"
 
 #include <QDir>
 #include <QMutex>

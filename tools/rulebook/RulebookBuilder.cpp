@@ -1,7 +1,7 @@
 #include "RulebookBuilder.h"
 
-#include "Clock.h"
-#include "DalvoDB.h"
+#include "db/Clock.h"
+#include "db/DalvoDB.h"
 
 #include <QFile>
 #include <QFileInfo>

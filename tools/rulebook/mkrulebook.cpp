@@ -2,7 +2,7 @@
 // Writes the synthetic rulebook to FILE with the version text VERSION
 // (default: 01.01. of the current year).
 
-#include "Dialogs.h"
+#include "db/Dialogs.h"
 #include "RulebookBuilder.h"
 
 #include <QCoreApplication>

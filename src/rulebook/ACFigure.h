@@ -2,7 +2,7 @@
 // A figure of the rulebook catalogue, lists of them, and the filter of a
 // catalogue search.
 
-#include "FigureNumber.h"
+#include "rulebook/FigureNumber.h"
 
 #include <QList>
 #include <QMetaType>

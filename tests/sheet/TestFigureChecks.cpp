@@ -2,7 +2,7 @@
 // over the figure positions, the limits, catalogue and points, transitions,
 // turns on the spot and single figures.
 
-#include "FigureChecks.h"
+#include "sheet/FigureChecks.h"
 #include "SheetFixture.h"
 
 #include <QtTest>

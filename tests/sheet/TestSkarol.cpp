@@ -1,6 +1,6 @@
 // The sheet label texts by number, and the fallback for unknown numbers.
 
-#include "Skarol.h"
+#include "sheet/Skarol.h"
 
 #include <QtTest>
 

@@ -3,8 +3,8 @@
 // data set plus plain test figures (1.00 points each) so that programs of
 // any length can be written without repeating a group by accident.
 
-#include "ACCompetitorData.h"
-#include "ReglementDB.h"
+#include "registration/ACCompetitorData.h"
+#include "rulebook/ReglementDB.h"
 #include "RulebookBuilder.h"
 #include "TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The rulebook that the build puts into the program's German language folder.
 
-#include "Clock.h"
-#include "ReglementDB.h"
+#include "db/Clock.h"
+#include "rulebook/ReglementDB.h"
 #include "TestSupport.h"
 
 #include <QtTest>

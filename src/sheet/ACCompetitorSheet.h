@@ -7,11 +7,11 @@
 // Every user (editor, lists, import, export, re-check of all sheets) builds
 // its own sheet and feeds it one entry after the other with setCompetitor.
 
-#include "ACJudgementData.h"
-#include "ACTeam.h"
-#include "Competition.h"
-#include "DalvoDBList.h"
-#include "FigureChecks.h"
+#include "registration/ACJudgementData.h"
+#include "registration/ACTeam.h"
+#include "db/Competition.h"
+#include "db/DalvoDBList.h"
+#include "sheet/FigureChecks.h"
 
 #include <QObject>
 #include <QStringList>

@@ -3,9 +3,9 @@
 // "Reglement.ldb" per language folder with the disciplines, age classes,
 // figure limits, the figure catalogue and the restriction tables.
 
-#include "DalvoDB.h"
-#include "DalvoHelpers.h"
-#include "ACFigure.h"
+#include "db/DalvoDB.h"
+#include "db/DalvoHelpers.h"
+#include "rulebook/ACFigure.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "ACFigure.h"
+#include "rulebook/ACFigure.h"
 
 void ACFigure::clear()
 {

@@ -1,4 +1,4 @@
-#include "FigureNumber.h"
+#include "rulebook/FigureNumber.h"
 
 const FigureNumber nullFigure;
 

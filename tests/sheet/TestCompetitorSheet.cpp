@@ -2,10 +2,10 @@
 // (checks 00 and 01), whole check runs with their flag words, hand scoring,
 // storing through testAndSave, and the small services of the editors.
 
-#include "ACCompetitorSheet.h"
-#include "Club.h"
-#include "DalvoProps.h"
-#include "MeldeListeDB.h"
+#include "sheet/ACCompetitorSheet.h"
+#include "db/Club.h"
+#include "db/DalvoProps.h"
+#include "registration/MeldeListeDB.h"
 #include "SheetFixture.h"
 
 #include <QSignalSpy>

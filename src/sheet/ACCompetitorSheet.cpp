@@ -1,9 +1,9 @@
-#include "ACCompetitorSheet.h"
+#include "sheet/ACCompetitorSheet.h"
 
-#include "Clock.h"
-#include "Club.h"
-#include "DalvoProps.h"
-#include "MeldeListeDB.h"
+#include "db/Clock.h"
+#include "db/Club.h"
+#include "db/DalvoProps.h"
+#include "registration/MeldeListeDB.h"
 
 #include <QDebug>
 

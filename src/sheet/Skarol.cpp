@@ -1,4 +1,4 @@
-#include "Skarol.h"
+#include "sheet/Skarol.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "FigureChecks.h"
+#include "sheet/FigureChecks.h"
 
 #include <QCoreApplication>
 

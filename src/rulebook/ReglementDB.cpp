@@ -1,4 +1,4 @@
-#include "ReglementDB.h"
+#include "rulebook/ReglementDB.h"
 
 #include <QDebug>
 

@@ -2,7 +2,7 @@
 // Rulebook variants for the tests: each is built from the synthetic data set
 // into a temporary folder and opened the way the program opens it.
 
-#include "ReglementDB.h"
+#include "rulebook/ReglementDB.h"
 #include "RulebookBuilder.h"
 #include "TestSupport.h"
 

@@ -8,9 +8,9 @@
 // is kept per discipline (and per age class for the figure limits): a re-check
 // of many sheets then reads each table once instead of once per sheet.
 
-#include "ACCompetitorData.h"
-#include "ReglementDB.h"
-#include "SheetCheck.h"
+#include "registration/ACCompetitorData.h"
+#include "rulebook/ReglementDB.h"
+#include "sheet/SheetCheck.h"
 
 #include <QHash>
 #include <QList>
