@@ -1,0 +1,397 @@
+#include "net/HttpEngine.h"
+
+#include "db/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QUrl>
+
+namespace {
+
+HttpEngine *theInstance = nullptr;
+
+const char *const kFileNameProperty = "FILENAME";
+const int kChunkSize = 4096;
+
+QString partName(const QString &target)
+{
+    return target + QStringLiteral(".part");
+}
+
+// The method name of a SLOT text: the code digit and the argument list cut off.
+QByteArray methodName(const QByteArray &member)
+{
+    QByteArray name = member;
+    const int paren = name.indexOf('(');
+    if (paren > 0)
+        name.truncate(paren);
+    QByteArray plain;
+    for (char c : name) {
+        if (c < '0' || c > '9')
+            plain.append(c);
+    }
+    return plain.trimmed();
+}
+
+bool takesNoArgument(const QByteArray &member)
+{
+    const int paren = member.indexOf('(');
+    return paren >= 0 && member.mid(paren + 1) == ")";
+}
+
+} // namespace
+
+HttpEngine *HttpEngine::instance()
+{
+    if (!theInstance)
+        new HttpEngine;
+    return theInstance;
+}
+
+HttpEngine::HttpEngine()
+{
+    theInstance = this;
+    timer.setSingleShot(true);
+    manager = new QNetworkAccessManager;
+    connect(manager, &QNetworkAccessManager::finished, this, &HttpEngine::httpResponse);
+    connect(&timer, &QTimer::timeout, this, &HttpEngine::timeout);
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &HttpEngine::quit);
+}
+
+HttpEngine::~HttpEngine()
+{
+    quit();
+}
+
+void HttpEngine::setDelays(int afterSuccessMs, int afterErrorMs)
+{
+    successDelayMs = afterSuccessMs;
+    errorDelayMs = afterErrorMs;
+}
+
+int HttpEngine::pendingRequests()
+{
+    QMutexLocker lock(&mutex);
+    return queue.size();
+}
+
+void HttpEngine::get(const QUrl &url, QObject *receiver, const char *member)
+{
+    get(url, QString(), receiver, member);
+}
+
+void HttpEngine::get(const QUrl &url, const QString &fileName, QObject *receiver, const char *member)
+{
+    HttpRequest request;
+    request.receiver = receiver;
+    request.member = member ? QByteArray(member) : QByteArray();
+    request.fileName = fileName;
+    if (!prepareFile(fileName))
+        return;
+    request.request = QNetworkRequest(url);
+    request.request.setRawHeader("User-Agent", "Tessro-HttpEngine");
+    if (!checkReceiver(request))
+        return;
+    qDebug() << "HttpEngine::get" << url.toString();
+    enqueue(request);
+}
+
+bool HttpEngine::checkReceiver(HttpRequest &request)
+{
+    if (!request.receiver || request.member.isEmpty()) {
+        request.receiver = nullptr;
+        request.member.clear();
+        return true;
+    }
+    if (!QMetaObject::checkConnectArgs("2finished(QNetworkReply *)", request.member.constData())) {
+        qDebug() << "HttpEngine::get: receiver method is not compatible, ignoring request";
+        request.receiver = nullptr;
+        request.member.clear();
+        return false;
+    }
+    connect(request.receiver, &QObject::destroyed, this, &HttpEngine::objectDeleted,
+            Qt::UniqueConnection);
+    return true;
+}
+
+void HttpEngine::enqueue(const HttpRequest &request)
+{
+    bool wasEmpty = false;
+    {
+        QMutexLocker lock(&mutex);
+        wasEmpty = queue.isEmpty();
+        queue.append(request);
+    }
+    if (wasEmpty) {
+        tries = 0;
+        sendFromQueue();
+    }
+}
+
+void HttpEngine::dequeue()
+{
+    QMutexLocker lock(&mutex);
+    if (!queue.isEmpty())
+        queue.removeFirst();
+    tries = 0;
+}
+
+bool HttpEngine::takeHead(HttpRequest &head)
+{
+    QMutexLocker lock(&mutex);
+    if (active) {
+        qDebug() << ">>>>>>>>>>>  HttpEngine::sendFromQueue  called, while active <<<<<<<<<<<<<<<<<<";
+        return false;
+    }
+    if (queue.isEmpty())
+        return false;
+    head = queue.first();
+    active = true;
+    return true;
+}
+
+void HttpEngine::sendFromQueue()
+{
+    HttpRequest head;
+    if (!takeHead(head))
+        return;
+    if (!prepareFile(head.fileName)) {
+        dequeue();
+        active = false;
+        scheduleNext(successDelayMs);
+        return;
+    }
+    sendRequest(head);
+}
+
+void HttpEngine::sendRequest(HttpRequest &head)
+{
+    if (!manager)
+        return;
+    QUrl url = head.request.url();
+    if (url.scheme().isEmpty()) {
+        url.setScheme(QStringLiteral("file"));
+        head.request.setUrl(url);
+    }
+    if (url.scheme() == QLatin1String("https")) {
+        // The peer must prove who it is, over TLS 1.2 or later.
+        QSslConfiguration ssl = head.request.sslConfiguration();
+        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        ssl.setProtocol(QSsl::TlsV1_2OrLater);
+        head.request.setSslConfiguration(ssl);
+    }
+    m_reply = manager->get(head.request);
+    qDebug("HttpEngine::sendFromQueue  m_reply = %p", static_cast<void *>(m_reply));
+    qDebug() << "GET" << url.toString();
+    for (const QByteArray &header : head.request.rawHeaderList())
+        qDebug() << "   " << header << head.request.rawHeader(header);
+    m_reply->setReadBufferSize(0);
+    m_reply->setProperty(kFileNameProperty, head.fileName);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
+    connect(m_reply, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
+    timer.start(timeoutMs);
+}
+
+void HttpEngine::progress()
+{
+    timer.start(timeoutMs);
+    if (!m_reply || m_reply->error() != QNetworkReply::NoError)
+        return;
+    const QString target = m_reply->property(kFileNameProperty).toString();
+    if (target.isEmpty())
+        return;
+    const qint64 available = m_reply->bytesAvailable();
+    qDebug() << "saveAs" << target << available << "/" << m_reply->size();
+    if (available < kChunkSize)
+        return;
+    QFile part(partName(target));
+    if (!part.open(QIODevice::Append)) {
+        qDebug() << "writing part. failed " << part.fileName();
+        timeout();
+        return;
+    }
+    const QByteArray chunk = m_reply->read(available);
+    if (part.write(chunk) != chunk.size()) {
+        qDebug() << "writing part. failed " << part.fileName();
+        part.close();
+        timeout();
+        return;
+    }
+    part.close();
+    emit downloadProgress(target, part.size());
+}
+
+void HttpEngine::timeout()
+{
+    qDebug("HttpEngine::timeout() m_reply=%p", static_cast<void *>(m_reply));
+    if (m_reply && !m_reply->isFinished())
+        m_reply->abort();
+}
+
+bool HttpEngine::writeRest(QNetworkReply *reply, const QString &target)
+{
+    QFile part(partName(target));
+    qDebug() << "FINALE saveAs" << target << reply->bytesAvailable() << "/" << reply->size();
+    const QByteArray rest = reply->readAll();
+    if (!part.open(QIODevice::Append) || part.write(rest) != rest.size()) {
+        part.close();
+        part.remove();
+        return false;
+    }
+    part.close();
+    return QFile::rename(part.fileName(), target);
+}
+
+void HttpEngine::httpResponse(QNetworkReply *)
+{
+    qDebug("HttpEngine::httpResponse(%p)", static_cast<void *>(m_reply));
+    timer.stop();
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    if (!reply) {
+        qDebug() << ">>>>>>>>>>>>>><< void HttpEngine::httpResponse  called twice !!! <<<<<<<<<<<<<<<<<<< ";
+        return;
+    }
+    int err = reply->error();
+    const QString target = reply->property(kFileNameProperty).toString();
+    if (err == QNetworkReply::NoError && !target.isEmpty() && !writeRest(reply, target))
+        err = QNetworkReply::OperationCanceledError;
+    if (err != QNetworkReply::NoError && ++tries < maxTries) {
+        active = false;
+        scheduleNext(errorDelayMs);
+        reply->deleteLater();
+        return;
+    }
+    qDebug("HttpEngine::httpResponse finished error=%d", err);
+    deliver(reply);
+    dequeue();
+    active = false;
+    scheduleNext(err == QNetworkReply::NoError ? successDelayMs : errorDelayMs);
+    reply->deleteLater();
+}
+
+void HttpEngine::deliver(QNetworkReply *reply)
+{
+    QObject *receiver = nullptr;
+    QByteArray member;
+    {
+        QMutexLocker lock(&mutex);
+        if (!queue.isEmpty()) {
+            receiver = queue.first().receiver;
+            member = queue.first().member;
+        }
+    }
+    if (member.isEmpty()) {
+        emit finished(reply);
+        return;
+    }
+    qDebug() << "special processing required";
+    if (!receiver) {
+        qDebug() << "receiver was deleted, ignoring data ...";
+        return;
+    }
+    const QByteArray name = methodName(member);
+    if (takesNoArgument(member))
+        QMetaObject::invokeMethod(receiver, name.constData(), Qt::AutoConnection);
+    else
+        QMetaObject::invokeMethod(receiver, name.constData(), Qt::AutoConnection,
+                                  Q_ARG(QNetworkReply *, reply));
+}
+
+void HttpEngine::scheduleNext(int delayMs)
+{
+    QTimer::singleShot(delayMs, this, &HttpEngine::sendFromQueue);
+}
+
+void HttpEngine::objectDeleted(QObject *obj)
+{
+    qDebug("object %p will be deleted now", static_cast<void *>(obj));
+    QMutexLocker lock(&mutex);
+    if (!queue.isEmpty() && queue.first().receiver == obj) {
+        qDebug() << "resetting receiver for current request ...";
+        queue.first().receiver = nullptr;
+        tries = maxTries;
+    }
+    for (int i = 1; i < queue.size();) {
+        if (queue.at(i).receiver == obj) {
+            qDebug("removing request (%d) ...", i);
+            queue.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+bool HttpEngine::prepareFile(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return true;
+    QString message;
+    for (const QString &path : {fileName, partName(fileName)}) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            continue;
+        if (!info.isFile())
+            message += QStringLiteral("<br>") + tr("%1 existiert, ist aber keine Datei!").arg(path);
+        else if (!QFile::remove(path))
+            message += QStringLiteral("<br>") + tr("%1 existiert, kann aber nicht überschrieben werden!").arg(path);
+    }
+    if (message.isEmpty())
+        return true;
+    Dialogs::show({QStringLiteral("Download"),
+                   message + QStringLiteral("<br><br>") + tr("Die Datei kann nicht heruntergeladen werden!"),
+                   QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
+    return false;
+}
+
+void HttpEngine::quit()
+{
+    qDebug() << "HttpEngine::quit()";
+    if (theInstance == this)
+        theInstance = nullptr;
+    timer.stop();
+    {
+        QMutexLocker lock(&mutex);
+        queue.clear();
+    }
+    m_reply = nullptr;
+    delete manager;
+    manager = nullptr;
+    active = false;
+}
+
+quint32 fileCrc32(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    quint32 crc = 0;
+    char block[1024];
+    qint64 done = 0;
+    const qint64 size = file.size();
+    while (done < size) {
+        const qint64 got = file.read(block, sizeof block);
+        if (got <= 0)
+            break;
+        done += got;
+        for (qint64 i = 0; i < got; ++i) {
+            quint8 byte = static_cast<quint8>(block[i]);
+            for (int bit = 0; bit < 8; ++bit) {
+                if ((byte ^ crc) & 1)
+                    crc = (crc >> 1) ^ 0xEDB88320u;
+                else
+                    crc >>= 1;
+                byte >>= 1;
+            }
+        }
+    }
+    return crc;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The one HTTP client of the process: a queue of GET requests sent one at a
+// time, a silence watch, up to three sends per request, downloads written
+// through a ".part" file that takes the target's name when complete, and
+// delivery of each finished reply to a receiving method named by its SLOT
+// text.
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QUrl;
+
+struct HttpRequest
+{
+    QByteArray data;
+    QNetworkRequest request;
+    int operation = 1; // GET
+    QObject *receiver = nullptr;
+    QByteArray member; // e.g. "1dataFromHttp(QNetworkReply *)"; empty: signal finished
+    QString fileName;
+};
+
+class HttpEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    static HttpEngine *instance();
+    ~HttpEngine() override;
+
+    void get(const QUrl &url, const QString &fileName, QObject *receiver, const char *member);
+    void get(const QUrl &url, QObject *receiver, const char *member);
+
+    // Timings; tests shorten them.
+    void setTimeoutMs(int ms) { timeoutMs = ms; }
+    void setDelays(int afterSuccessMs, int afterErrorMs);
+    int pendingRequests();
+
+signals:
+    void finished(QNetworkReply *reply);
+    void downloadProgress(const QString &filename, qint64 size);
+
+private slots:
+    void httpResponse(QNetworkReply *reply);
+    void progress();
+    void timeout();
+    void sendFromQueue();
+    void objectDeleted(QObject *obj);
+    void quit();
+
+private:
+    HttpEngine();
+
+    bool prepareFile(const QString &fileName);
+    bool checkReceiver(HttpRequest &request);
+    void enqueue(const HttpRequest &request);
+    void dequeue();
+    bool takeHead(HttpRequest &head);
+    void sendRequest(HttpRequest &head);
+    bool writeRest(QNetworkReply *reply, const QString &target);
+    void deliver(QNetworkReply *reply);
+    void scheduleNext(int delayMs);
+
+    QList<HttpRequest> queue;
+    QMutex mutex;
+    QNetworkAccessManager *manager = nullptr;
+    QNetworkReply *m_reply = nullptr;
+    int maxTries = 3;
+    int timeoutMs = 10000;
+    int successDelayMs = 100;
+    int errorDelayMs = 1000;
+    int tries = 0;
+    QTimer timer;
+    bool active = false;
+};
+
+// CRC-32 of a file (reflected polynomial 0xEDB88320) with initial value 0
+// and no final inversion, as the update server's side files announce it;
+// 0 for a missing or empty file.
+quint32 fileCrc32(const QString &fileName);

@@ -1,0 +1,37 @@
+#include "net/NetConfig.h"
+
+namespace {
+
+QString &base()
+{
+    static QString value = QStringLiteral("http://www.tessro-morvik.de");
+    return value;
+}
+
+} // namespace
+
+namespace NetConfig {
+
+QString serverBase()
+{
+    return base();
+}
+
+void setServerBase(const QString &value)
+{
+    base() = value;
+    while (base().endsWith(QLatin1Char('/')))
+        base().chop(1);
+}
+
+QString calendarSourceName()
+{
+    return QStringLiteral("kalender.tessro-morvik.de");
+}
+
+QString nationalCalendarSource()
+{
+    return QStringLiteral("kunstrad-kalender.de");
+}
+
+} // namespace NetConfig

@@ -1,0 +1,48 @@
+#include "platform/UpdaterLauncher.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+QString &programPath()
+{
+    static QString path = QStringLiteral("bin/updater");
+    return path;
+}
+
+UpdaterLauncher::Handler &installedHandler()
+{
+    static UpdaterLauncher::Handler handler;
+    return handler;
+}
+
+} // namespace
+
+QString UpdaterLauncher::program()
+{
+    return programPath();
+}
+
+void UpdaterLauncher::setProgram(const QString &program)
+{
+    programPath() = program;
+}
+
+bool UpdaterLauncher::start(const QString &packagePath)
+{
+    const QString package = QFileInfo(packagePath).absoluteFilePath();
+    if (installedHandler())
+        return installedHandler()(programPath(), package);
+    const bool started = QProcess::startDetached(programPath(), {package});
+    qDebug() << "UpdaterLauncher::start" << programPath() << package << started;
+    return started;
+}
+
+UpdaterLauncher::Handler UpdaterLauncher::setHandler(const Handler &handler)
+{
+    Handler previous = installedHandler();
+    installedHandler() = handler;
+    return previous;
+}

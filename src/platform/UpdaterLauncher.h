@@ -1,0 +1,23 @@
+#pragma once
+// Starts the program that installs a downloaded update package, detached,
+// so that it outlives this process. Tests install a handler or point the
+// program path at a stub.
+
+#include <QString>
+
+#include <functional>
+
+class UpdaterLauncher
+{
+public:
+    using Handler = std::function<bool(const QString &program, const QString &package)>;
+
+    // The updater below the program folder, relative to the working directory.
+    static QString program();
+    static void setProgram(const QString &program);
+
+    // Starts the updater with the package's absolute path as its only argument.
+    static bool start(const QString &packagePath);
+
+    static Handler setHandler(const Handler &handler);
+};

@@ -1,0 +1,373 @@
+#include "net/HttpEngine.h"
+
+#include "LocalHttpServer.h"
+#include "TestSupport.h"
+
+#include <QNetworkReply>
+#include <QtTest>
+
+// Records what the engine hands over.
+class Receiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Delivery
+    {
+        int error = 0;
+        QByteArray body;
+        QString path;
+    };
+    QList<Delivery> deliveries;
+    int plainCalls = 0;
+
+public slots:
+    void dataFromHttp(QNetworkReply *reply)
+    {
+        deliveries.append({reply->error(), reply->isOpen() ? reply->readAll() : QByteArray(),
+                           reply->url().path()});
+    }
+    void noArgument() { ++plainCalls; }
+};
+
+class TestHttpEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void requestsGoOutInOrderWithUserAgent();
+    void serverErrorIsSentThreeTimes();
+    void silenceTimesOutAfterThreeSends();
+    void slowSteadyStreamIsNotCut();
+    void downloadReportsProgressAndRenames();
+    void smallDownloadIsWrittenAtTheEnd();
+    void failedDownloadKeepsItsPartFile();
+    void targetInTheWay_data();
+    void targetInTheWay();
+    void receiverMembers_data();
+    void receiverMembers();
+    void requestWithoutReceiverEmitsFinished();
+    void destroyedReceiverLosesItsRequests();
+    void urlWithoutSchemeReadsLocalFile();
+    void httpsVerifiesThePeer_data();
+    void httpsVerifiesThePeer();
+    void crc32_data();
+    void crc32();
+
+private:
+    QString url(const char *path) const { return m_server->base() + QLatin1String(path); }
+    TestSupport::TempDir m_certDir;
+    TestCertificates m_certificates;
+    LocalHttpServer *m_server = nullptr;
+    HttpEngine *m_engine = nullptr;
+    TestSupport::TempDir *m_dir = nullptr;
+    TestSupport::ScriptedDialogs *m_dialogs = nullptr;
+};
+
+void TestHttpEngine::initTestCase()
+{
+    QVERIFY2(m_certificates.make(m_certDir.path()), qPrintable(m_certificates.error));
+    m_certificates.trustCa();
+}
+
+void TestHttpEngine::init()
+{
+    m_server = new LocalHttpServer;
+    QVERIFY(m_server->start());
+    m_server->setTls(m_certificates.server, m_certificates.serverKey);
+    m_engine = HttpEngine::instance();
+    m_engine->setDelays(5, 20);
+    m_engine->setTimeoutMs(3000);
+    m_dir = new TestSupport::TempDir;
+    m_dialogs = new TestSupport::ScriptedDialogs;
+}
+
+void TestHttpEngine::cleanup()
+{
+    delete m_engine;
+    delete m_server;
+    delete m_dir;
+    delete m_dialogs;
+}
+
+void TestHttpEngine::requestsGoOutInOrderWithUserAgent()
+{
+    m_server->route("/a", LocalResponse{200, "first", "text/plain", false, 3, 10});
+    m_server->route("/b", LocalResponse{200, "second"});
+    m_server->route("/c", LocalResponse{200, "third"});
+    Receiver receiver;
+    for (const char *path : {"/a?x=1", "/b", "/c"})
+        m_engine->get(QUrl(url(path)), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    QCOMPARE(m_engine->pendingRequests(), 3);
+    QTRY_COMPARE(receiver.deliveries.size(), 3);
+    QCOMPARE(m_server->targets(), (QList<QByteArray>{"/a?x=1", "/b", "/c"}));
+    QCOMPARE(receiver.deliveries.at(0).body, QByteArray("first"));
+    QCOMPARE(receiver.deliveries.at(2).body, QByteArray("third"));
+    for (const ReceivedRequest &request : m_server->requests) {
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.headers.value("user-agent"), QByteArray("Tessro-HttpEngine"));
+    }
+}
+
+void TestHttpEngine::serverErrorIsSentThreeTimes()
+{
+    m_server->route("/broken", LocalResponse{500, "oops"});
+    Receiver receiver;
+    m_engine->get(QUrl(url("/broken")), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QCOMPARE(m_server->count("/broken"), 3);
+    QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::InternalServerError));
+    QTest::qWait(60);
+    QCOMPARE(m_server->count("/broken"), 3);
+    QCOMPARE(receiver.deliveries.size(), 1);
+}
+
+void TestHttpEngine::silenceTimesOutAfterThreeSends()
+{
+    m_engine->setTimeoutMs(100);
+    LocalResponse silent;
+    silent.silent = true;
+    m_server->route("/quiet", silent);
+    Receiver receiver;
+    m_engine->get(QUrl(url("/quiet")), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QCOMPARE(m_server->count("/quiet"), 3);
+    QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::OperationCanceledError));
+}
+
+void TestHttpEngine::slowSteadyStreamIsNotCut()
+{
+    m_engine->setTimeoutMs(150);
+    const QByteArray body(24 * 100, 'x');
+    // 24 chunks 30 ms apart: the whole transfer takes far longer than the time-out.
+    m_server->route("/slow", LocalResponse{200, body, "text/plain", false, 100, 30});
+    Receiver receiver;
+    QElapsedTimer clock;
+    clock.start();
+    m_engine->get(QUrl(url("/slow")), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QVERIFY(clock.elapsed() > 300);
+    QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::NoError));
+    QCOMPARE(receiver.deliveries.first().body, body);
+    QCOMPARE(m_server->count("/slow"), 1);
+}
+
+void TestHttpEngine::downloadReportsProgressAndRenames()
+{
+    QByteArray body;
+    for (int i = 0; i < 10 * 1024; ++i)
+        body.append(char(i * 7));
+    m_server->route("/file.tgz", LocalResponse{200, body, "application/octet-stream", false, 4500, 20});
+    const QString target = m_dir->path(QStringLiteral("file.tgz"));
+    QSignalSpy progress(m_engine, &HttpEngine::downloadProgress);
+    Receiver receiver;
+    m_engine->get(QUrl(url("/file.tgz")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::NoError));
+    QVERIFY(receiver.deliveries.first().body.isEmpty());
+    QVERIFY(progress.size() >= 1);
+    qint64 last = 0;
+    for (const QList<QVariant> &signal : progress) {
+        QCOMPARE(signal.at(0).toString(), target);
+        QVERIFY(signal.at(1).toLongLong() >= 4096);
+        QVERIFY(signal.at(1).toLongLong() > last);
+        last = signal.at(1).toLongLong();
+    }
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), body);
+    QVERIFY(!QFile::exists(target + ".part"));
+}
+
+void TestHttpEngine::smallDownloadIsWrittenAtTheEnd()
+{
+    m_server->route("/small", LocalResponse{200, QByteArray(4095, 's')});
+    const QString target = m_dir->path(QStringLiteral("small.bin"));
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older download that must go");
+    old.close();
+    QSignalSpy progress(m_engine, &HttpEngine::downloadProgress);
+    Receiver receiver;
+    m_engine->get(QUrl(url("/small")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QCOMPARE(progress.size(), 0);
+    QCOMPARE(QFileInfo(target).size(), qint64(4095));
+}
+
+void TestHttpEngine::failedDownloadKeepsItsPartFile()
+{
+    m_server->route("/gone", LocalResponse{404, "missing"});
+    const QString target = m_dir->path(QStringLiteral("gone.bin"));
+    Receiver receiver;
+    m_engine->get(QUrl(url("/gone")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::ContentNotFoundError));
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestHttpEngine::targetInTheWay_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::newRow("target") << QStringLiteral("setup.tgz");
+    QTest::newRow("partial file") << QStringLiteral("setup.tgz.part");
+}
+
+void TestHttpEngine::targetInTheWay()
+{
+    QFETCH(QString, folderName);
+    QVERIFY(QDir(m_dir->path()).mkdir(folderName));
+    m_server->route("/setup.tgz", LocalResponse{200, "data"});
+    Receiver receiver;
+    m_engine->get(QUrl(url("/setup.tgz")), m_dir->path(QStringLiteral("setup.tgz")), &receiver,
+                  SLOT(dataFromHttp(QNetworkReply *)));
+    QCOMPARE(m_engine->pendingRequests(), 0);
+    QCOMPARE(m_dialogs->count(), 1);
+    QCOMPARE(m_dialogs->lastTitle(), QStringLiteral("Download"));
+    const QString text = m_dialogs->lastText();
+    QVERIFY(text.contains(m_dir->path(folderName) + " existiert, ist aber keine Datei!"));
+    QVERIFY(text.endsWith("<br><br>Die Datei kann nicht heruntergeladen werden!"));
+    QTest::qWait(50);
+    QCOMPARE(m_server->requests.size(), 0);
+    QCOMPARE(receiver.deliveries.size(), 0);
+}
+
+void TestHttpEngine::receiverMembers_data()
+{
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<int>("deliveries");
+    QTest::addColumn<int>("plainCalls");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("slot text") << QByteArray("1dataFromHttp(QNetworkReply *)") << 1 << 0 << 1;
+    QTest::newRow("blank before parenthesis") << QByteArray("1dataFromHttp (QNetworkReply *)") << 1 << 0 << 1;
+    QTest::newRow("no blank before star") << QByteArray("1dataFromHttp(QNetworkReply*)") << 0 << 0 << 0;
+    QTest::newRow("no argument") << QByteArray("1noArgument()") << 0 << 1 << 1;
+    QTest::newRow("other argument") << QByteArray("1dataFromHttp(QString)") << 0 << 0 << 0;
+}
+
+void TestHttpEngine::receiverMembers()
+{
+    QFETCH(QByteArray, member);
+    QFETCH(int, deliveries);
+    QFETCH(int, plainCalls);
+    QFETCH(int, sent);
+    m_server->route("/m", LocalResponse{200, "m"});
+    Receiver receiver;
+    m_engine->get(QUrl(url("/m")), &receiver, member.constData());
+    QCOMPARE(m_engine->pendingRequests(), sent);
+    if (sent)
+        QTRY_COMPARE(m_engine->pendingRequests(), 0);
+    QTest::qWait(30);
+    QCOMPARE(m_server->requests.size(), sent);
+    QCOMPARE(receiver.deliveries.size(), deliveries);
+    QCOMPARE(receiver.plainCalls, plainCalls);
+}
+
+void TestHttpEngine::requestWithoutReceiverEmitsFinished()
+{
+    m_server->route("/count", LocalResponse{200, "counted"});
+    QList<QPointer<QNetworkReply>> replies;
+    QByteArray body;
+    connect(m_engine, &HttpEngine::finished, this, [&](QNetworkReply *reply) {
+        replies.append(reply);
+        body = reply->readAll();
+    });
+    m_engine->get(QUrl(url("/count")), nullptr, "1dataFromHttp(QNetworkReply *)");
+    QTRY_COMPARE(replies.size(), 1);
+    QCOMPARE(body, QByteArray("counted"));
+    QTRY_VERIFY(!replies.first());
+}
+
+void TestHttpEngine::destroyedReceiverLosesItsRequests()
+{
+    LocalResponse slow{200, "head", "text/plain", false, 1, 20};
+    m_server->route("/head", slow);
+    m_server->route("/other", LocalResponse{200, "other"});
+    auto *doomed = new Receiver;
+    Receiver survivor;
+    m_engine->get(QUrl(url("/head")), doomed, SLOT(dataFromHttp(QNetworkReply *)));
+    m_engine->get(QUrl(url("/other")), doomed, SLOT(dataFromHttp(QNetworkReply *)));
+    m_engine->get(QUrl(url("/other")), &survivor, SLOT(dataFromHttp(QNetworkReply *)));
+    m_engine->get(QUrl(url("/other")), doomed, SLOT(dataFromHttp(QNetworkReply *)));
+    delete doomed;
+    QCOMPARE(m_engine->pendingRequests(), 2);
+    QTRY_COMPARE(survivor.deliveries.size(), 1);
+    QCOMPARE(m_server->targets(), (QList<QByteArray>{"/head", "/other"}));
+}
+
+void TestHttpEngine::urlWithoutSchemeReadsLocalFile()
+{
+    const QString path = m_dir->path(QStringLiteral("local.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("from disk");
+    file.close();
+    Receiver receiver;
+    m_engine->get(QUrl(path), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QCOMPARE(receiver.deliveries.first().body, QByteArray("from disk"));
+}
+
+void TestHttpEngine::httpsVerifiesThePeer_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("certificate of the trusted CA") << true << int(QNetworkReply::NoError) << QByteArray("secret");
+    QTest::newRow("self-signed certificate") << false << int(QNetworkReply::SslHandshakeFailedError) << QByteArray();
+}
+
+void TestHttpEngine::httpsVerifiesThePeer()
+{
+    QFETCH(bool, trusted);
+    QFETCH(int, error);
+    QFETCH(QByteArray, body);
+    if (!trusted)
+        m_server->setTls(m_certificates.rogue, m_certificates.rogueKey);
+    m_server->route("/tls", LocalResponse{200, "secret"});
+    Receiver receiver;
+    QString address = url("/tls");
+    address.replace("http:", "https:");
+    m_engine->get(QUrl(address), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QCOMPARE(receiver.deliveries.first().error, error);
+    QCOMPARE(receiver.deliveries.first().body, body);
+    QCOMPARE(m_server->requests.size(), trusted ? 1 : 0);
+    if (trusted)
+        QVERIFY(m_server->requests.first().tls);
+}
+
+void TestHttpEngine::crc32_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<quint32>("crc");
+    QTest::newRow("abc") << QByteArray("abc") << true << quint32(0xCA6598D0);
+    QTest::newRow("empty") << QByteArray() << true << quint32(0);
+    QTest::newRow("missing") << QByteArray() << false << quint32(0);
+    // Longer than one read block of 1024 bytes.
+    QByteArray pattern;
+    for (int i = 0; i < 1500; ++i)
+        pattern.append(char(i % 251));
+    QTest::newRow("1500 bytes") << pattern << true << quint32(0x451F71F6);
+}
+
+void TestHttpEngine::crc32()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    QFETCH(quint32, crc);
+    const QString path = m_dir->path(QStringLiteral("crc.bin"));
+    if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QCOMPARE(fileCrc32(path), crc);
+}
+
+QTEST_MAIN(TestHttpEngine)
+#include "TestHttpEngine.moc"
