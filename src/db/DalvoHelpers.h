@@ -30,6 +30,10 @@ struct DalvoTm
     int tm_isdst = 0;
 };
 
+// The discipline code 1 to 7 and the age-class code 1 to 7 (0 = none).
+using DISZIPLINART = int;
+using AK = int;
+
 // One-character codes of discipline, age class and gender.
 char disziToChar(int diszi);
 int disziFromChar(char c);

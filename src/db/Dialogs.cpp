@@ -1,5 +1,6 @@
 #include "db/Dialogs.h"
 
+#include <QPushButton>
 #include <QApplication>
 #include <QDebug>
 #include <QGuiApplication>
@@ -36,6 +37,24 @@ QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent)
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+int choose(const DialogRequest &request, const QStringList &actions, QWidget *parent)
+{
+    if (installedHandler)
+        return installedHandler->choose(request, actions);
+    if (!canShowWindows()) {
+        qDebug() << request.title << request.text << actions;
+        return -1;
+    }
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    QList<QAbstractButton *> own;
+    for (const QString &action : actions)
+        own.append(box.addButton(action, QMessageBox::ActionRole));
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    box.exec();
+    return own.indexOf(box.clickedButton());
 }
 
 QMessageBox::StandardButton question(const QString &title, const QString &text,

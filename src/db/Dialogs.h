@@ -5,6 +5,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -22,6 +23,14 @@ class DialogHandler
 public:
     virtual ~DialogHandler() = default;
     virtual QMessageBox::StandardButton answer(const DialogRequest &request) = 0;
+    // A box with buttons of its own words: the index of the chosen one, or -1
+    // for a standard button or a closed box.
+    virtual int choose(const DialogRequest &request, const QStringList &actions)
+    {
+        Q_UNUSED(actions)
+        answer(request);
+        return -1;
+    }
 };
 
 namespace Dialogs {
@@ -29,6 +38,11 @@ namespace Dialogs {
 // Shows the box (or hands it to the installed handler) and returns the
 // button chosen.
 QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent = nullptr);
+
+// Shows a box with buttons of the program's own words (`actions`, in that
+// order, besides the request's standard buttons) and returns the index of the
+// one chosen, or -1 for a standard button or a closed box.
+int choose(const DialogRequest &request, const QStringList &actions, QWidget *parent = nullptr);
 
 QMessageBox::StandardButton question(const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons,

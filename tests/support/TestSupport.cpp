@@ -39,6 +39,13 @@ QMessageBox::StandardButton ScriptedDialogs::answer(const DialogRequest &request
     return QMessageBox::Ok;
 }
 
+int ScriptedDialogs::choose(const DialogRequest &request, const QStringList &actions)
+{
+    Q_UNUSED(actions)
+    requests.append(request);
+    return m_choices.isEmpty() ? -1 : m_choices.takeFirst();
+}
+
 FixedClock::FixedClock(const QDateTime &now)
 {
     Clock::setNow(now);

@@ -35,6 +35,10 @@ public:
 
     void enqueue(QMessageBox::StandardButton answer) { m_answers.append(answer); }
     QMessageBox::StandardButton answer(const DialogRequest &request) override;
+    // Boxes with buttons of their own words take the next scripted index
+    // (-1, a standard button, when none is left).
+    void enqueueChoice(int index) { m_choices.append(index); }
+    int choose(const DialogRequest &request, const QStringList &actions) override;
 
     QList<DialogRequest> requests;
     int count() const { return requests.size(); }
@@ -43,6 +47,7 @@ public:
 
 private:
     QList<QMessageBox::StandardButton> m_answers;
+    QList<int> m_choices;
     DialogHandler *m_previous = nullptr;
 };
 
