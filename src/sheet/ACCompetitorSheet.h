@@ -20,7 +20,6 @@
 class QPainter;
 class QPrinter;
 class QRectF;
-class PrintTable;
 
 class MeldeListeDB;
 
@@ -75,7 +74,6 @@ signals:
 private:
     void paintPortrait(QPainter *painter, const QRectF &body);
     void paintHeader(QPainter *painter, const QRectF &rect);
-    void paintHeaderAthletes(QPainter *painter, PrintTable &table, double rowUnit);
     void paintSummary(QPainter *painter, const QRectF &rect);
     void paintFigureTable(QPainter *painter, const QRectF &rect, bool landscape);
     void paintLandscape(QPainter *painter, const QRectF &body);

@@ -262,48 +262,49 @@ void ACCompetitorSheet::paintSummary(QPainter *painter, const QRectF &rect)
     pen.cell(table, blankLabel(38), 4, 8, false, Left, {1, 2, 0, 0});
     pen.cell(table, none, 2, 8, false, Right, {0, 2, 1, 1});
 
+    // Columns 5-10 of rows 2 to 8: a line of the points and its empty value.
+    auto pointsLine = [&](const QString &text, bool bold, bool valueBold) {
+        pen.cell(table, text, 4, 8, bold, Left, {1, 0, 0, 1});
+        pen.cell(table, none, 2, 10, valueBold, Right, {0, 0, 1, 1});
+    };
+    auto officialBox = [&](int id) { pen.cell(table, blankLabel(id), 4, 8, false, LeftTop, {1, 1, 1, 0}, 2); };
+    auto officialName = [&]() { pen.cell(table, none, 4, 8, false, Centre, tableEdges); };
+
     table.newRow(r);
     pen.cell(table, none, 4, 8, false, LeftTop, {0, 0, 0, 0});
-    pen.cell(table, blankLabel(31), 4, 8, false, Left, {1, 0, 0, 1});
-    pen.cell(table, none, 2, 10, false, Right, {0, 0, 1, 1});
+    pointsLine(blankLabel(31), false, false);
     legendRow(0);
 
     table.newRow(r);
-    pen.cell(table, blankLabel(27), 4, 8, false, LeftTop, {1, 1, 1, 0}, 2);
-    pen.cell(table, blankLabel(32), 4, 8, true, Left, {1, 0, 0, 1});
-    pen.cell(table, none, 2, 10, true, Right, {0, 0, 1, 1});
+    officialBox(27);
+    pointsLine(blankLabel(32), true, true);
     legendRow(1);
 
     table.newRow(r);
-    pen.cell(table, none, 4, 8, false, Centre, tableEdges);
-    pen.cell(table, QStringLiteral(" - ") + label(40), 4, 8, false, Left, {1, 0, 0, 1});
-    pen.cell(table, none, 2, 10, false, Right, {0, 0, 1, 1});
+    officialName();
+    pointsLine(QStringLiteral(" - ") + label(40), false, false);
     legendRow(2);
 
     table.newRow(r);
-    pen.cell(table, blankLabel(28), 4, 8, false, LeftTop, {1, 1, 1, 0}, 2);
-    pen.cell(table, blankLabel(33), 4, 8, true, Left, {1, 0, 0, 1});
-    pen.cell(table, none, 2, 10, true, Right, {0, 0, 1, 1});
+    officialBox(28);
+    pointsLine(blankLabel(33), true, true);
     legendRow(3);
 
     table.newRow(r);
-    pen.cell(table, none, 4, 8, false, Centre, tableEdges);
-    pen.cell(table, blankLabel(34), 4, 8, false, Left, {1, 0, 0, 1});
-    pen.cell(table, none, 2, 10, false, Right, {0, 0, 1, 1});
+    officialName();
+    pointsLine(blankLabel(34), false, false);
     pen.cell(table, blankLabel(37), 4, 8, false, Left, {1, 0, 0, 0});
     pen.cell(table, none, 2, 8, false, Right, {0, 0, 1, 1});
 
     table.newRow(r);
-    pen.cell(table, blankLabel(29), 4, 8, false, LeftTop, {1, 1, 1, 0}, 2);
-    pen.cell(table, blankLabel(35), 4, 8, false, Left, {1, 0, 0, 1});
-    pen.cell(table, none, 2, 10, false, Right, {0, 0, 1, 1});
+    officialBox(29);
+    pointsLine(blankLabel(35), false, false);
     pen.cell(table, blankLabel(40), 3, 8, true, Left, {1, 0, 0, 1});
     pen.cell(table, none, 3, 8, true, Right, {0, 0, 1, 1});
 
     table.newRow(r);
     pen.cell(table, none, 4, 8, false, Centre, {1, 0, 1, 1});
-    pen.cell(table, blankLabel(36), 4, 8, true, Left, {1, 0, 0, 1});
-    pen.cell(table, none, 2, 10, false, Right, {0, 0, 1, 1});
+    pointsLine(blankLabel(36), true, false);
     pen.cell(table, blankLabel(41), 2, 8, true, Left, {1, 0, 0, 1});
     pen.cell(table, none, 2, 8, true, Right, {0, 0, 0, 1});
     pen.cell(table, label(42), 2, 8, true, Right, {0, 0, 1, 1});
