@@ -30,8 +30,6 @@ public:
     void finish();
     void finishIfOwned();
 
-    bool pageIsDrawn() const { return !m_skipping; }
-
 protected:
     QPainter *painter = nullptr;
     bool ownsPrinter = false;
