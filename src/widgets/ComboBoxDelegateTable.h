@@ -33,6 +33,7 @@ public:
     void setValues(const QList<int> &list);
 
     const QStringList &choices(int column) const;
+    using QAbstractItemView::edit;
     void setCell(int row, int column, const QString &text, int alignment) override;
 
 public slots:
