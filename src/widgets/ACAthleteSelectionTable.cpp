@@ -28,10 +28,10 @@ void ACAthleteSelectionTable::readFromDB()
         AthleteSelectionTable::readFromDB();
         return;
     }
-    choices.clear();
+    choiceRecords.clear();
     if (auto *melde = qobject_cast<MeldeListeDB *>(db)) {
         ACTeam team(melde, nullptr, teamFilter);
-        choices = team.athletes(TeamMembers::AllMembers);
+        choiceRecords = team.athletes(TeamMembers::AllMembers);
     }
     fillNameChoices();
 }

@@ -43,11 +43,11 @@ void AthleteSelectionTable::setSingleClub(int ID)
 
 void AthleteSelectionTable::readFromDB()
 {
-    choices.clear();
+    choiceRecords.clear();
     if (db) {
         Athlete pattern;
         pattern.clubID = clubFilter;
-        db->getAthletes(choices, &pattern, 0);
+        db->getAthletes(choiceRecords, &pattern, 0);
     }
     fillNameChoices();
 }
@@ -55,15 +55,15 @@ void AthleteSelectionTable::readFromDB()
 void AthleteSelectionTable::fillNameChoices()
 {
     QStringList names(QString{});
-    names.reserve(choices.size() + 1);
-    for (const Athlete &person : qAsConst(choices))
+    names.reserve(choiceRecords.size() + 1);
+    for (const Athlete &person : qAsConst(choiceRecords))
         names.append(person.displayName());
     setChoices(1, names);
 }
 
 const Athlete *AthleteSelectionTable::choice(int ID) const
 {
-    for (const Athlete &person : choices) {
+    for (const Athlete &person : choiceRecords) {
         if (person.ID == ID)
             return &person;
     }
@@ -144,7 +144,7 @@ void AthleteSelectionTable::selected(int row, int col, int index)
         updateRow(row);
         return;
     }
-    setValue(row, index >= 1 && index <= choices.size() ? choices.at(index - 1).ID : -1);
+    setValue(row, index >= 1 && index <= choiceRecords.size() ? choiceRecords.at(index - 1).ID : -1);
     updateRow(row);
     emit valuesChanged();
 }

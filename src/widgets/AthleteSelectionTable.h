@@ -21,7 +21,7 @@ class AthleteSelectionTable : public ComboBoxDelegateTable
 public:
     AthleteSelectionTable(AddressDB *db, int rows, QWidget *parent = nullptr);
 
-    const DalvoDBList<Athlete> &choiceList() const { return choices; }
+    const DalvoDBList<Athlete> &choiceList() const { return choiceRecords; }
     // True when the row holds a person that the current choices lack.
     bool isOutsideChoices(int row) const;
 
@@ -37,7 +37,7 @@ protected:
 
     AddressDB *db;
     int clubFilter = 0;
-    DalvoDBList<Athlete> choices;
+    DalvoDBList<Athlete> choiceRecords;
 
 private:
     void setUpColumns();
