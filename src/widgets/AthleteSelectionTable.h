@@ -10,7 +10,7 @@
 
 #include "widgets/ComboBoxDelegateTable.h"
 #include "db/DalvoDBList.h"
-#include "db/Person.h"
+#include "db/Athlete.h"
 
 class AddressDB;
 

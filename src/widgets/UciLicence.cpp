@@ -1,6 +1,6 @@
 #include "widgets/UciLicence.h"
 #include "db/Dialogs.h"
-#include "db/Person.h"
+#include "db/Athlete.h"
 
 #include <QCoreApplication>
 #include <QRegExp>

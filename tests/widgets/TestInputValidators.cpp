@@ -7,7 +7,7 @@
 #include "widgets/UCIValidator.h"
 #include "widgets/UciLicence.h"
 #include "widgets/Validator.h"
-#include "db/Person.h"
+#include "db/Athlete.h"
 #include "TestSupport.h"
 
 #include <QLineEdit>
