@@ -97,8 +97,8 @@ private slots:
 
 private:
     void load(const QString &figures, int ageClass = 3, int discipline = 1);
-    bool dragEnter(const QString &text, int row);
-    bool drop(const QString &text, int row);
+    template <class Event>
+    bool sendDrag(const QString &text, int row);
 
     TestSupport::TempDir m_dir;
     ReglementDB m_rules;
@@ -299,22 +299,14 @@ void TestACFigureSelectionTable::menuEntries()
     QCOMPARE(entries, QStringList({"1", "2", "3", "-", "4", "5"}));
 }
 
-bool TestACFigureSelectionTable::dragEnter(const QString &text, int row)
+// Sends a synthetic drag event of that kind with the text onto the row.
+template <class Event>
+bool TestACFigureSelectionTable::sendDrag(const QString &text, int row)
 {
     QMimeData mime;
     mime.setText(text);
     const QPoint at = m_table->visualRect(m_table->model()->index(row, 0)).center();
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_table->viewport(), &enter);
-    return enter.isAccepted();
-}
-
-bool TestACFigureSelectionTable::drop(const QString &text, int row)
-{
-    QMimeData mime;
-    mime.setText(text);
-    const QPoint at = m_table->visualRect(m_table->model()->index(row, 0)).center();
-    QDropEvent event(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    Event event(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(m_table->viewport(), &event);
     return event.isAccepted();
 }
@@ -349,8 +341,8 @@ void TestACFigureSelectionTable::dropsFromOtherTables()
     m_table->scrollToBottom();
     m_table->scrollTo(m_table->model()->index(row, 0));
     QSignalSpy changes(m_table.get(), &ComboBoxDelegateTable::valuesChanged);
-    QCOMPARE(dragEnter(dropped, row), accepted);
-    QCOMPARE(drop(dropped, row), accepted);
+    QCOMPARE(sendDrag<QDragEnterEvent>(dropped, row), accepted);
+    QCOMPARE(sendDrag<QDropEvent>(dropped, row), accepted);
     QCOMPARE(program(*m_sheet), after);
     QCOMPARE(m_table->item(row, 0)->text(), accepted ? dropped : m_table->item(row, 0)->text());
     QCOMPARE(changes.count(), accepted ? 1 : 0);
