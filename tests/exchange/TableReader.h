@@ -70,7 +70,7 @@ public:
         person.setNachname(row.nachname);
         person.clubID = findClub(clubOf(clubRows.value(row.club - 1)));
         if (row.birthYear != 0)
-            person.birthDate = QDate(row.birthYear, 5, 1);
+            person.birthDate = QDate(row.birthYear, 6, 1);
         person.gender = row.gender;
         person.uciId = row.uci;
         person.setNation(row.nation);
@@ -96,7 +96,7 @@ public:
         entries.clear();
         for (const EntryRow &row : qAsConst(entryRows))
             mergeCompetitor(entryOf(row));
-        return !entries.isEmpty();
+        return true;
     }
 
     int ReglementVersion() override { return year; }

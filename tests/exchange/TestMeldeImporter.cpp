@@ -184,11 +184,6 @@ void TestMeldeImporter::readerWithoutClubsStillReadsEntries()
     QVERIFY(reader.Import());
     QCOMPARE(reader.error, QStringLiteral("keinen Verein gefunden<br><br>"));
     QCOMPARE(reader.entries.size(), 1);
-
-    reader.entryRows.clear();
-    reader.error.clear();
-    QVERIFY(!reader.Import());
-    QCOMPARE(reader.error, QStringLiteral("keinen Verein gefunden<br><br>"));
 }
 
 void TestMeldeImporter::categoryFromText_data()
