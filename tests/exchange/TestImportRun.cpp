@@ -58,6 +58,8 @@ private slots:
     void failedTeamLeavesNoReference();
     void entryOfDroppedClubHasNoClub();
     void fileWithoutEntries();
+    void unnamedSheetGetsTeamName_data();
+    void unnamedSheetGetsTeamName();
 
 private:
     int questions() const;
@@ -288,6 +290,47 @@ void TestImportRun::fileWithoutEntries()
     QVERIFY(engine.error.startsWith(QStringLiteral("keinen 'Starter' gefunden.<br><br>")));
     QCOMPARE(m_dialogs->count(), 0);
     QCOMPARE(rowCount(*m_db, "sportler"), 2);
+}
+
+void TestImportRun::unnamedSheetGetsTeamName_data()
+{
+    QTest::addColumn<int>("discipline");
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("single: silently") << 1 << false;
+    QTest::newRow("four: the user is told") << 4 << true;
+}
+
+void TestImportRun::unnamedSheetGetsTeamName()
+{
+    QFETCH(int, discipline);
+    QFETCH(bool, told);
+    TableReader reader;
+    fillReader(reader);
+    reader.personRows << PersonRow{"Carla", "Clausen"} << PersonRow{"Dora", "Dietz"};
+    EntryRow unnamed{"", discipline, {1}};
+    if (discipline == 4)
+        unnamed.athletes = {1, 2, 3, 4};
+    reader.entryRows = {unnamed};
+    RecordingEngine engine;
+    QVERIFY(engine.importSheets(&reader, m_db, &m_rules));
+    // Stored or handed to the error hook, the sheet carries its team's name.
+    QStringList names = engine.failed;
+    QueryResult stored;
+    QVERIFY(m_db->query("SELECT SkName FROM starter;", stored));
+    for (const QStringList &row : qAsConst(stored.rows))
+        names << row.first();
+    QCOMPARE(names.size(), 1);
+    QVERIFY(!names.first().isEmpty());
+    int notes = 0;
+    for (const DialogRequest &request : m_dialogs->requests)
+        notes += request.text.contains(QStringLiteral("wurde automatisch angepaßt")) ? 1 : 0;
+    QCOMPARE(notes, told ? 1 : 0);
+    if (told) {
+        const QString text = m_dialogs->requests.first().text;
+        QVERIFY(text.contains(QStringLiteral("RSV Alpha")));
+        QVERIFY(text.contains(QStringLiteral("von: <b></b>")));
+    }
 }
 
 QTEST_MAIN(TestImportRun)
