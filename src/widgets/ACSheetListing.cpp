@@ -39,8 +39,9 @@ ACSheetListing::ACSheetListing(QWidget *parent, MeldeListeDB *db, ReglementDB *r
 {
     Q_UNUSED(startNumberColumn)
     Q_UNUSED(favourites)
-    fill();
+    // Sorting the empty tree first lets the fill sort its rows only once.
     tree->sortItems(0, Qt::AscendingOrder);
+    fill();
     connect(db, &MeldeListeDB::signalStarterChanged, this, &ACSheetListing::updateItem);
     connect(db, &MeldeListeDB::signalStarterRemoved, this, &ACSheetListing::updateItem);
     connect(db, &MeldeListeDB::signalStarterRemoved, this, &ACSheetListing::itemClicked);
