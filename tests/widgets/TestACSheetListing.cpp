@@ -129,6 +129,15 @@ void TestACSheetListing::categoryIsTheTeamsCategory()
     MeldeFixture::addPerson(dbs->db, 13, "Dora", "Dach", 2, 2014, 2);
     sheet("Twin", 1, 2, {13}); // same birth year as Anna, other person
     sheet("Ghost", 1, 0, {99}); // no such person
+    // Teams of four: ages 12 (20-22), 14 (23, 24) and 10 (25-27) in 2024; a
+    // U13 team may take one member of U15 age, a U11 team one of U13 age.
+    for (int id = 20; id <= 27; ++id)
+        MeldeFixture::addPerson(dbs->db, id, "T", QString::number(id), 1, id <= 22 ? 2012 : id <= 24 ? 2010 : 2014);
+    sheet("Quota", 4, 1, {20, 21, 22, 23});
+    sheet("Quota reversed", 4, 1, {23, 22, 21, 20});
+    sheet("Two over", 4, 1, {23, 24, 20, 21});
+    sheet("Young", 4, 1, {25, 26, 27, 20});
+    sheet("Young unicycles", 5, 1, {20, 25, 26, 27});
     ACSheetListing list(nullptr, &dbs->db, &dbs->rules);
     QSet<QString> categories;
     for (auto it = ids.constBegin(); it != ids.constEnd(); ++it) {
@@ -139,7 +148,7 @@ void TestACSheetListing::categoryIsTheTeamsCategory()
         QCOMPARE(rowOf(list.treeWidget(), it.value())->text(1), expected);
         categories << expected;
     }
-    QVERIFY(categories.size() >= 4); // the fixture tells classes apart
+    QVERIFY(categories.size() >= 6); // the fixture tells classes apart
 }
 
 void TestACSheetListing::clubFilter_data()
