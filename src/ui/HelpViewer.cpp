@@ -6,7 +6,7 @@
 #include "ui/IconById.h"
 
 #include <QDebug>
-#include <QDesktopServices>
+#include "platform/UrlOpener.h"
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -84,7 +84,7 @@ void HelpViewer::connectParts()
         if (handledInside(url))
             checkAnchorClicked(url);
         else
-            QDesktopServices::openUrl(url);
+            UrlOpener::open(url);
     });
     connect(backButton, &QPushButton::clicked, textBrowser, &QTextBrowser::backward);
     connect(forwardButton, &QPushButton::clicked, textBrowser, &QTextBrowser::forward);
