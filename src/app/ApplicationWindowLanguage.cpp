@@ -143,7 +143,7 @@ void ApplicationWindow::openLanguageReglement()
                    QMessageBox::Critical);
         return;
     }
-    const int ruleYear = ReglementDB::yearOfVersion(reglement.version());
+    const int ruleYear = reglement.ruleYear();
     const QDate today = Clock::today();
     if (ruleYear + reglement.validityYears() <= today.year())
         messageBox(tr("<b><font color=#FF0000>Das Reglement ist wahrscheinlich nicht mehr "
