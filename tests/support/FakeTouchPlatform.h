@@ -1,6 +1,6 @@
 #pragma once
-// A touch platform whose answers the test sets; it records the events handed
-// to the keyboard's input context.
+// A touch platform whose answers the test sets (installed while it lives);
+// it records the events handed to the keyboard's input context.
 
 #include "platform/TouchPlatform.h"
 #include "platform/VkImEvent.h"
