@@ -9,6 +9,7 @@
 #include "ui/DalvoAction.h"
 #include "ui/HelpViewer.h"
 #include "ui/MenuText.h"
+#include "widgets/DalvoDialog.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -22,23 +23,9 @@
 
 namespace {
 
-// Record editors are the DalvoDialog windows of the widget layer; they are
-// known by class name and asked through their isModified slot.
-const char *const recordEditorClass = "DalvoDialog";
-
-bool isRecordEditor(const QWidget *widget)
+DalvoDialog *recordEditor(QWidget *widget)
 {
-    return widget->inherits(recordEditorClass);
-}
-
-// An editor that cannot tell counts as modified: nothing is ever discarded.
-bool isModified(QWidget *editor)
-{
-    bool modified = true;
-    if (!QMetaObject::invokeMethod(editor, "isModified", Qt::DirectConnection,
-                                   Q_RETURN_ARG(bool, modified)))
-        return true;
-    return modified;
+    return qobject_cast<DalvoDialog *>(widget);
 }
 
 } // namespace
@@ -88,11 +75,12 @@ bool ApplicationWindow::closeRecordEditors()
 {
     bool allClosed = true;
     for (QWidget *widget : QApplication::allWidgets()) {
-        if (!isRecordEditor(widget))
+        DalvoDialog *editor = recordEditor(widget);
+        if (!editor)
             continue;
-        if (isModified(widget))
+        if (editor->isModified())
             allClosed = false; // left open and not asked
-        else if (!widget->close())
+        else if (!editor->close())
             allClosed = false;
     }
     return allClosed;
@@ -101,7 +89,7 @@ bool ApplicationWindow::closeRecordEditors()
 bool ApplicationWindow::recordEditorOpen()
 {
     const QWidgetList widgets = QApplication::allWidgets();
-    return std::any_of(widgets.cbegin(), widgets.cend(), isRecordEditor);
+    return std::any_of(widgets.cbegin(), widgets.cend(), recordEditor);
 }
 
 void ApplicationWindow::closeEvent(QCloseEvent *event)

@@ -4,6 +4,7 @@
 #include "db/DalvoProps.h"
 #include "ui/DalvoAction.h"
 #include "ui/LanguageList.h"
+#include "widgets/DalvoDialog.h"
 
 #include <QtTest>
 
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -20,21 +22,24 @@
 
 namespace {
 
-// Stands in for a record editor: the close protection knows editors by the
-// class name DalvoDialog and asks their isModified slot.
-class DalvoDialog : public QDialog
+// A record editor whose state the test sets; it deletes itself when closed.
+class Editor : public DalvoDialog
 {
-    Q_OBJECT
-
 public:
+    Editor() : DalvoDialog(nullptr, nullptr, nullptr) {}
+    bool isModified() override { return modified; }
+
     bool modified = false;
     bool refuseClose = false;
 
-public slots:
-    bool isModified() { return modified; }
-
 protected:
-    void closeEvent(QCloseEvent *event) override { event->setAccepted(!refuseClose); }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (refuseClose)
+            event->ignore();
+        else
+            DalvoDialog::closeEvent(event);
+    }
 };
 
 // The window with its members open to the test.
@@ -281,9 +286,9 @@ void TestApplicationWindow::closeProtection()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     window.show();
-    QList<DalvoDialog *> open;
+    QList<QPointer<Editor>> open;
     for (int kind : editors) {
-        auto *editor = new DalvoDialog;
+        auto *editor = new Editor;
         editor->modified = kind == 1;
         editor->refuseClose = kind == 2;
         editor->show();
@@ -297,14 +302,15 @@ void TestApplicationWindow::closeProtection()
     QCOMPARE(window.closeFailedTimer()->isActive(), !accepted);
     QCOMPARE(window.closeFailedTimer()->interval(), 500);
     int visible = 0;
-    for (DalvoDialog *editor : open)
-        visible += editor->isVisible() ? 1 : 0;
+    for (const QPointer<Editor> &editor : open)
+        visible += editor && editor->isVisible() ? 1 : 0;
     QCOMPARE(visible, openAfter);
     QCOMPARE(dialogs.count(), 0); // nobody is asked
     if (accepted)
         QTRY_VERIFY(!window.isVisible()); // all windows close 100 ms later
     window.closeFailedTimer()->stop();
-    qDeleteAll(open);
+    for (const QPointer<Editor> &editor : open)
+        delete editor.data();
 }
 
 void TestApplicationWindow::closeFailedReminder()
@@ -313,7 +319,8 @@ void TestApplicationWindow::closeFailedReminder()
     Window window;
     window.show();
     {
-        DalvoDialog editor;
+        Editor editor;
+        editor.setAttribute(Qt::WA_DeleteOnClose, false);
         editor.modified = true;
         editor.show();
         window.tellCloseFailed();
