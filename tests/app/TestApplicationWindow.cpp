@@ -120,6 +120,7 @@ private slots:
     void windowSizeCappedToScreen();
     void fontKeptOnlyWhenAsked();
     void missingRulebookLeavesItClosed();
+    void languageChangeRetitlesAndStores();
     void screenshot();
 
 private:
@@ -427,6 +428,29 @@ void TestApplicationWindow::missingRulebookLeavesItClosed()
     QVERIFY(dialogs.lastText().contains(QLatin1String("Das Reglement kann nicht ge")));
     QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
     QVERIFY(!static_cast<Window &>(window).reglement.isOpen());
+}
+
+void TestApplicationWindow::languageChangeRetitlesAndStores()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.restoreSettings();
+    const QString english = QStringLiteral("GB");
+    window.setLanguage(&english);
+    QTRY_COMPARE(window.menuBar()->actions().at(0)->text(), QStringLiteral("File"));
+    QCOMPARE(window.nameFormatGroup->actions().at(0)->text(), QStringLiteral("First name Last name"));
+    QCOMPARE(window.languageButton->text(), QStringLiteral("English"));
+    QCOMPARE(DalvoProps::instance()->getValue("LANGUAGE", ""), english);
+    QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), english);
+    const QString german = QStringLiteral("DE");
+    window.setLanguage(&german);
+    QTRY_COMPARE(window.menuBar()->actions().at(0)->text(), QStringLiteral("Datei"));
+    QMessageBox *notice = window.findChild<QMessageBox *>();
+    QVERIFY(notice && notice->isVisible());
+    window.setLanguage(&german); // the same language: the notice goes, nothing else
+    QVERIFY(!notice->isVisible());
+    window.setLanguage(nullptr); // the stored language
+    QCOMPARE(window.languageButton->text(), QStringLiteral("Deutsch"));
 }
 
 void TestApplicationWindow::screenshot()
