@@ -114,7 +114,13 @@ void HelpViewer::setSource(const QString &folder, const QString &file)
     qDebug() << "HelpViewer::setSource" << folder << file;
     const QString fallback = DalvoProps::instance()->getValue("FBS_LANGUAGE", "de");
     viewer->textBrowser->setSearchPaths(searchPaths(folder, fallback));
-    viewer->textBrowser->setSource(QUrl::fromLocalFile(file));
+    const QUrl page = QUrl::fromLocalFile(file);
+    // The browser ignores its own source: the page of the new folder is read
+    // only on a reload.
+    if (viewer->textBrowser->source() == page)
+        viewer->textBrowser->reload();
+    else
+        viewer->textBrowser->setSource(page);
 }
 
 void HelpViewer::showHelp(const QString &anchor)
