@@ -108,7 +108,7 @@ int DalvoTouchArea::zoomedPointSize(int current, int delta, int applicationSize)
     return qMin(current + steps, 2 * applicationSize);
 }
 
-bool DalvoTouchArea::zoom(int delta)
+void DalvoTouchArea::zoom(int delta)
 {
     const int current = font().pointSize();
     const int size = zoomedPointSize(current, delta, QApplication::font().pointSize());
@@ -118,7 +118,6 @@ bool DalvoTouchArea::zoom(int delta)
         setFont(zoomed);
         fitToScreen();
     }
-    return true;
 }
 
 bool DalvoTouchArea::gestureEvent(QEvent *event)

@@ -33,7 +33,7 @@ protected:
 
 private:
     bool gestureEvent(QEvent *event);
-    bool zoom(int delta);
+    void zoom(int delta);
     void showContextMenuAt(QTapAndHoldGesture *gesture);
     void prepareViewport();
 };

@@ -1,4 +1,5 @@
 #include "app/ApplicationWindow.h"
+#include "MenuDump.h"
 #include "TestSupport.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
@@ -67,24 +68,6 @@ class LargeContent : public QWidget
 public:
     QSize sizeHint() const override { return QSize(5000, 5000); }
 };
-
-// One line per entry: "id text shortcut", submenus indented below their entry.
-QStringList dumpMenu(const QList<QAction *> &actions, const QString &indent = QString())
-{
-    QStringList lines;
-    for (QAction *action : actions) {
-        if (action->isSeparator()) {
-            lines << indent + QStringLiteral("-- %1").arg(action->data().toString());
-            continue;
-        }
-        lines << indent + QStringLiteral("%1 %2 %3")
-                              .arg(action->data().isValid() ? action->data().toString() : QStringLiteral("."),
-                                   action->text(), action->shortcut().toString());
-        if (action->menu())
-            lines += dumpMenu(action->menu()->actions(), indent + QStringLiteral("  "));
-    }
-    return lines;
-}
 
 QStringList styleLines()
 {

@@ -1,5 +1,6 @@
 #include "app/ApplicationWindow.h"
 #include "FakeTouchPlatform.h"
+#include "MenuDump.h"
 #include "TestSupport.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
@@ -22,18 +23,6 @@ private slots:
     void settingsMenuWithoutFontAndStyles();
 };
 
-namespace {
-
-QStringList entries(const QMenu *menu)
-{
-    QStringList ids;
-    for (const QAction *action : menu->actions())
-        ids << (action->isSeparator() ? QStringLiteral("--") : QString()) + action->data().toString();
-    return ids;
-}
-
-} // namespace
-
 void TestApplicationWindowTouch::settingsMenuWithoutFontAndStyles()
 {
     QStandardPaths::setTestModeEnabled(true);
@@ -51,8 +40,32 @@ void TestApplicationWindowTouch::settingsMenuWithoutFontAndStyles()
     QVERIFY(window.testAttribute(Qt::WA_AcceptTouchEvents));
     QVERIFY(!qApp->styleSheet().isEmpty());
     QCOMPARE(QApplication::globalStrut().height() > 0, true);
-    const QMenu *settings = window.menuBar()->actions().at(1)->menu();
-    QCOMPARE(entries(settings), (QStringList{"110", "--109", "140", "145", "--179"}));
+    const QString quit = QKeySequence(QKeySequence::Quit).toString();
+    const QString helpKey = QKeySequence(QKeySequence::HelpContents).toString();
+    const QStringList expected{
+        "0 Datei ",
+        "  -- 98",
+        "  99 Quit " + quit,
+        "100 Einstellungen ",
+        "  110 Sprache... ",
+        "  -- 109",
+        "  140 Namen Format ",
+        "    141 Vorname Nachname ",
+        "    142 Nachname, Vorname ",
+        "  145 Dezimal Trennzeichen ",
+        "    146 ,  (Komma) ",
+        "    147 .  (Punkt) ",
+        "  -- 179",
+        "200 Werkzeuge ",
+        "300 Application ",
+        "900 Help ",
+        "  901 Help " + helpKey,
+        QString::fromUtf8("  912 über Morvik Ctrl+F1"),
+        "  980 Tutorials ",
+        "  990 About Qt ",
+        "  991 Tooltipps ",
+    };
+    QCOMPARE(dumpMenu(window.menuBar()->actions()), expected);
 
     QStyle *style = QApplication::style();
     window.restoreSettings();
