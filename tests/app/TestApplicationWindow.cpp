@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 
 namespace {
@@ -68,14 +67,6 @@ class LargeContent : public QWidget
 public:
     QSize sizeHint() const override { return QSize(5000, 5000); }
 };
-
-QStringList styleLines()
-{
-    QStringList lines;
-    for (const QString &name : QStyleFactory::keys())
-        lines << QStringLiteral("    . %1 ").arg(name);
-    return lines;
-}
 
 } // namespace
 
@@ -153,36 +144,7 @@ void TestApplicationWindow::identity()
 void TestApplicationWindow::menuTree()
 {
     Window window;
-    const QString quit = QKeySequence(QKeySequence::Quit).toString();
-    const QString help = QKeySequence(QKeySequence::HelpContents).toString();
-    QStringList expected{
-        "0 Datei ",
-        "  -- 98",
-        "  99 Quit " + quit,
-        "100 Einstellungen ",
-        "  101 Schrift ",
-        "  103 Style ",
-    };
-    expected += styleLines();
-    expected += QStringList{
-        "  110 Sprache... ",
-        "  -- 109",
-        "  140 Namen Format ",
-        "    141 Vorname Nachname ",
-        "    142 Nachname, Vorname ",
-        "  145 Dezimal Trennzeichen ",
-        "    146 ,  (Komma) ",
-        "    147 .  (Punkt) ",
-        "  -- 179",
-        "200 Werkzeuge ",
-        "300 Application ",
-        "900 Help ",
-        "  901 Help " + help,
-        QString::fromUtf8("  912 über Morvik Ctrl+F1"),
-        "  980 Tutorials ",
-        "  990 About Qt ",
-        "  991 Tooltipps ",
-    };
+    const QStringList expected = expectedMenuTree(false);
     const QStringList tree = dumpMenu(window.menuBar()->actions());
     if (tree != expected)
         qDebug().noquote() << tree.join(QLatin1Char('\n'));

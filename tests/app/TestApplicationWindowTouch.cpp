@@ -40,32 +40,7 @@ void TestApplicationWindowTouch::settingsMenuWithoutFontAndStyles()
     QVERIFY(window.testAttribute(Qt::WA_AcceptTouchEvents));
     QVERIFY(!qApp->styleSheet().isEmpty());
     QCOMPARE(QApplication::globalStrut().height() > 0, true);
-    const QString quit = QKeySequence(QKeySequence::Quit).toString();
-    const QString helpKey = QKeySequence(QKeySequence::HelpContents).toString();
-    const QStringList expected{
-        "0 Datei ",
-        "  -- 98",
-        "  99 Quit " + quit,
-        "100 Einstellungen ",
-        "  110 Sprache... ",
-        "  -- 109",
-        "  140 Namen Format ",
-        "    141 Vorname Nachname ",
-        "    142 Nachname, Vorname ",
-        "  145 Dezimal Trennzeichen ",
-        "    146 ,  (Komma) ",
-        "    147 .  (Punkt) ",
-        "  -- 179",
-        "200 Werkzeuge ",
-        "300 Application ",
-        "900 Help ",
-        "  901 Help " + helpKey,
-        QString::fromUtf8("  912 über Morvik Ctrl+F1"),
-        "  980 Tutorials ",
-        "  990 About Qt ",
-        "  991 Tooltipps ",
-    };
-    QCOMPARE(dumpMenu(window.menuBar()->actions()), expected);
+    QCOMPARE(dumpMenu(window.menuBar()->actions()), expectedMenuTree(true));
 
     QStyle *style = QApplication::style();
     window.restoreSettings();
