@@ -2,6 +2,7 @@
 // The "Team:" chooser of the score-sheet editor: the teams of one discipline
 // after an empty entry that stands for no team.
 
+#include "db/DalvoDBList.h"
 #include "registration/ACTeamData.h"
 #include "widgets/DalvoDBSelector.h"
 

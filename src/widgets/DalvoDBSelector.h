@@ -5,7 +5,7 @@
 // owner's handler (connected directly) fills with an error text, and shows
 // what the owner answered.
 
-#include "db/DalvoDBList.h"
+#include "db/OwningPtrList.h"
 #include "db/DalvoHelpers.h"
 #include "db/OwningPtrList.h"
 

@@ -3,6 +3,7 @@
 #include "db/AddressDB.h"
 #include "db/Dialogs.h"
 #include "ui/BaseText.h"
+#include "ui/HelpViewer.h"
 #include "ui/IconById.h"
 #include "widgets/EditorHooks.h"
 
@@ -230,8 +231,7 @@ void DalvoDialog::printPreview(QPrinter *printer)
 
 void DalvoDialog::help()
 {
-    if (const auto &show = EditorHooks::instance().showHelp)
-        show(metaObject()->className());
+    HelpViewer::showTopic(metaObject()->className());
 }
 
 // ------------------------------------------------------------ closing

@@ -1,7 +1,7 @@
 #pragma once
-// What an editor window needs from the printer choice, the print preview and
-// the help window. The application fills these in at start-up; an empty hook
-// leaves its command without effect (printing then prints nothing).
+// What an editor window needs from the printer choice and the print preview.
+// The application fills these in at start-up; an empty hook leaves its
+// command without effect (printing then prints nothing).
 
 #include <functional>
 
@@ -14,8 +14,6 @@ struct EditorHooks
     std::function<int(QPrinter *printer)> choosePrinter;
     // Opens the modal preview of the editor's pages.
     std::function<void(DalvoDialog *editor)> preview;
-    // Shows the help window at the anchor named topic.
-    std::function<void(const char *topic)> showHelp;
 
     static EditorHooks &instance();
 };

@@ -2,10 +2,13 @@
 
 #include "db/AddressDB.h"
 #include "ui/BaseText.h"
+#include "widgets/EditorHooks.h"
 #include "TestSupport.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,6 +34,10 @@ public:
         return saveResult;
     }
     void undoAll() override { ++undos; }
+    void printContents(QPainter *painter, int *page, bool flag) override
+    {
+        painted << QStringLiteral("%1 %2 %3").arg(painter->isActive()).arg(*page).arg(flag);
+    }
     void slotVereinChanged(int ID) override { changedClubs << ID; }
 
     int recordId;
@@ -39,6 +46,7 @@ public:
     int saves = 0;
     int undos = 0;
     QList<int> changedClubs;
+    QStringList painted;
 };
 
 class StubPersonEditor : public StubSheetEditor
@@ -105,6 +113,8 @@ private slots:
     void undoAsksFirst_data();
     void undoAsksFirst();
     void databaseSignalsReachOverrides();
+    void printsOnlyWhenThePrinterIsChosen_data();
+    void printsOnlyWhenThePrinterIsChosen();
     void findOpenEditor_data();
     void findOpenEditor();
     void findOpenEditorTakesTheFirstInWidgetOrder();
@@ -295,6 +305,37 @@ void TestDalvoDialog::databaseSignalsReachOverrides()
     emit db.signalVereinChanged(7);
     emit db.signalSportlerChanged(8); // the base's trace only
     QCOMPARE(editor.changedClubs, QList<int>{7});
+}
+
+void TestDalvoDialog::printsOnlyWhenThePrinterIsChosen_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QStringList>("painted");
+    QTest::newRow("print") << 1 << QStringList{"1 0 1"};
+    QTest::newRow("cancelled") << 0 << QStringList();
+}
+
+void TestDalvoDialog::printsOnlyWhenThePrinterIsChosen()
+{
+    QFETCH(int, choice);
+    QFETCH(QStringList, painted);
+    TestSupport::TempDir dir;
+    const QString pdf = dir.path(QStringLiteral("editor.pdf"));
+    EditorHooks::instance().choosePrinter = [&](QPrinter *printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return choice;
+    };
+    StubSheetEditor editor(1);
+    editor.setAttribute(Qt::WA_DeleteOnClose, false);
+    editor.addButtons(nullptr, DalvoDialog::PrintButton);
+    for (QPushButton *button : editor.findChildren<QPushButton *>()) {
+        if (button->text() == baseText(13))
+            button->click();
+    }
+    EditorHooks::instance().choosePrinter = nullptr;
+    QCOMPARE(editor.painted, painted);
+    QCOMPARE(QFile::exists(pdf), choice == 1);
 }
 
 void TestDalvoDialog::findOpenEditor_data()
