@@ -55,8 +55,12 @@ PrintPreview::PrintPreview(QWidget *parent, Qt::WindowFlags flags)
 
 PrintPreview::~PrintPreview()
 {
+    // The edits report a last editingFinished() when they lose the focus on
+    // their way out; the preview widget is gone by then.
+    m_pageNumber->disconnect(this);
+    m_zoomBox->lineEdit()->disconnect(this);
     // The print dialog is a child of the preview; it goes before the other
-    // children and the printer it refers to.
+    // children and the printer they refer to.
     delete m_printerDialog;
     m_printerDialog = nullptr;
     delete m_preview;
@@ -227,8 +231,10 @@ void PrintPreview::pageNumEdited()
 {
     bool ok = false;
     const int page = m_pageNumber->text().toInt(&ok);
-    if (ok)
-        m_preview->setCurrentPage(page);
+    if (!ok)
+        return;
+    m_preview->setCurrentPage(page);
+    updateNavigation();
 }
 
 void PrintPreview::navigate(QAction *action)
