@@ -227,6 +227,10 @@ void TestDalvoDocPrinter::imagesAreSizedForThePrinter_data()
         << QSize(400, 200) << QStringLiteral("width=\"30\" height=\"60\"") << QSizeF(60, 120);
     QTest::newRow("no size: the file's size scaled")
         << QSize(40, 20) << QString() << QSizeF(80, 40);
+    QTest::newRow("floating image")
+        << QSize(400, 200) << QStringLiteral("width=\"100\" style=\"float: right\"") << QSizeF(200, 100);
+    QTest::newRow("larger than the printed area: fitted with its proportions")
+        << QSize(400, 200) << QStringLiteral("width=\"4000\"") << QSizeF(-1, -1);
 }
 
 // At twice the screen's resolution, relative image names are resolved
@@ -250,7 +254,13 @@ void TestDalvoDocPrinter::imagesAreSizedForThePrinter()
     QVERIFY(probe.print(&printer, &document));
     QCOMPARE(probe.images.size(), 1);
     QCOMPARE(probe.images.first().name(), QFileInfo(dir.path("pic.png")).canonicalFilePath());
-    QCOMPARE(QSizeF(probe.images.first().width(), probe.images.first().height()), expected);
+    const QSizeF size(probe.images.first().width(), probe.images.first().height());
+    if (expected.width() > 0) {
+        QCOMPARE(size, expected);
+    } else {
+        QCOMPARE(size.width(), double(probe.pageRect().width()));
+        QCOMPARE(size.height(), probe.pageRect().width() / 2.0);
+    }
 }
 
 void TestDalvoDocPrinter::tablesAtPageEnds_data()
