@@ -1,6 +1,7 @@
 #include "print/PrintPreview.h"
 
 #include "print/PreviewPrinter.h"
+#include "print/PrinterDialog.h"
 #include "print/ZoomFactorValidator.h"
 
 #include "db/Dialogs.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSaveFile>
@@ -59,8 +59,8 @@ PrintPreview::~PrintPreview()
     // their way out; the preview widget is gone by then.
     m_pageNumber->disconnect(this);
     m_zoomBox->lineEdit()->disconnect(this);
-    // The print dialog is a child of the preview; it goes before the other
-    // children and the printer they refer to.
+    // The printer dialog's print dialog is a child of the preview; it goes
+    // before the other children and the printer they refer to.
     delete m_printerDialog;
     m_printerDialog = nullptr;
     delete m_preview;
@@ -300,16 +300,11 @@ void PrintPreview::updateZoomText()
     m_zoomBox->lineEdit()->setText(QString::asprintf("%.1f%%", m_preview->zoomFactor() * 100.0));
 }
 
-int PrintPreview::runPrinterDialog()
-{
-    if (!m_printerDialog)
-        m_printerDialog = new QPrintDialog(m_printer, this);
-    return m_printerDialog->exec();
-}
-
 void PrintPreview::selectPrinter()
 {
-    if (runPrinterDialog() == 1)
+    if (!m_printerDialog)
+        m_printerDialog = new PrinterDialog(m_printer, this);
+    if (m_printerDialog->exec() == 1)
         print();
 }
 

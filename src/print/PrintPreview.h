@@ -11,10 +11,10 @@ class QActionGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPrintDialog;
 class QPrintPreviewWidget;
 class QPrinter;
 class QToolBar;
+class PrinterDialog;
 
 class PrintPreview : public QDialog
 {
@@ -48,9 +48,9 @@ public slots:
     void picture();
 
 protected:
-    // The user's choices, one function each, so that they can be answered
-    // without a modal window. runPrinterDialog() returns 1 to print.
-    virtual int runPrinterDialog();
+    // The user's file choices, one function each, so that they can be
+    // answered without a modal window (the printer is chosen through
+    // PrinterDialog and its own runner).
     // The PDF file to write; empty when cancelled.
     virtual QString askPdfFileName(const QString &startPath);
     // The picture file chosen and the name filter selected with it; false
@@ -76,7 +76,7 @@ private:
     bool m_ownsPrinter = false;
     QPrinter *m_printer = nullptr;
     QPrintPreviewWidget *m_preview = nullptr;
-    QPrintDialog *m_printerDialog = nullptr;
+    PrinterDialog *m_printerDialog = nullptr;
     QLineEdit *m_pageNumber = nullptr;
     QLabel *m_pageCount = nullptr;
     QComboBox *m_zoomBox = nullptr;

@@ -1,5 +1,6 @@
 #include "print/PreviewPrinter.h"
 #include "print/PrintPreview.h"
+#include "print/PrinterDialog.h"
 #include "print/ZoomFactorValidator.h"
 #include "PdfText.h"
 #include "TestSupport.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
@@ -61,15 +63,8 @@ public:
     QString pdfName;
     QString pictureName;
     QString pictureFilter;
-    int printerDialogResult = 0;
-    int printerDialogRuns = 0;
 
 protected:
-    int runPrinterDialog() override
-    {
-        ++printerDialogRuns;
-        return printerDialogResult;
-    }
     QString askPdfFileName(const QString &) override { return pdfName; }
     bool askPictureFileName(QString *fileName, QString *nameFilter) override
     {
@@ -77,6 +72,35 @@ protected:
         *nameFilter = pictureFilter;
         return !pictureName.isEmpty();
     }
+};
+
+// Answers the printer dialog: accepted with output to the file, or
+// cancelled after a while (a plain cancel, no warning).
+class PrinterRunner : public PrinterDialog::Runner
+{
+public:
+    explicit PrinterRunner(const QString &file) : m_file(file) { m_previous = PrinterDialog::setRunner(this); }
+    ~PrinterRunner() override { PrinterDialog::setRunner(m_previous); }
+    int accept = 0;
+    int runs = 0;
+    int runPrintDialog(QPrintDialog *dialog) override
+    {
+        ++runs;
+        clock.advanceMs(1000);
+        if (accept)
+            dialog->printer()->setOutputFileName(m_file);
+        return accept;
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override
+    {
+        return start;
+    }
+
+    TestSupport::FixedClock clock{QDateTime(QDate(2026, 5, 17), QTime(10, 0))};
+
+private:
+    QString m_file;
+    PrinterDialog::Runner *m_previous = nullptr;
 };
 
 template <typename T>
@@ -331,15 +355,20 @@ void TestPrintPreview::printButtonPrintsOnlyWhenTheDialogAccepts()
     QFETCH(int, dialogResult);
     QFETCH(int, paintings);
     TestSupport::TempDir dir;
-    Shown shown(1);
-    shown.preview.printerDialogResult = dialogResult;
-    shown.preview.printer()->setOutputFormat(QPrinter::PdfFormat);
-    shown.preview.printer()->setOutputFileName(dir.path("printed.pdf"));
+    TestSupport::ScriptedDialogs dialogs;
+    const QString file = dir.path("printed.pdf");
+    PrinterRunner runner(file);
+    runner.accept = dialogResult;
+    Shown shown(2);
     const int before = shown.document.requests;
     child<QAction>(shown.preview, "print")->trigger();
-    QCOMPARE(shown.preview.printerDialogRuns, 1);
-    QCOMPARE(shown.document.requests - before, paintings);
-    QCOMPARE(QFileInfo::exists(dir.path("printed.pdf")), paintings > 0);
+    child<QAction>(shown.preview, "print")->trigger();
+    QCOMPARE(runner.runs, 2);
+    QCOMPARE(dialogs.count(), 0);
+    QCOMPARE(shown.document.requests - before, 2 * paintings);
+    QCOMPARE(PdfText::pageCount(file), paintings > 0 ? 2 : -1);
+    if (paintings > 0)
+        QVERIFY(PdfText::text(file, 2).contains(QStringLiteral("Seite 2")));
 }
 
 void TestPrintPreview::screenshot()
