@@ -1,5 +1,5 @@
 #include "print/DalvoDocPrinter.h"
-#include "PdfText.h"
+#include "PdfTools.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -348,9 +348,9 @@ void TestDalvoDocPrinter::printRanges()
 
     DalvoDocPrinter docPrinter;
     QVERIFY2(docPrinter.print(&printer, &document), qPrintable(docPrinter.errorString()));
-    QCOMPARE(PdfText::pageCount(file), pages.size());
+    QCOMPARE(PdfTools::pageCount(file), pages.size());
     for (int i = 0; i < pages.size(); ++i) {
-        const QString text = PdfText::text(file, i + 1).remove(QRegularExpression(QStringLiteral("\\s")));
+        const QString text = PdfTools::text(file, i + 1, i + 1).remove(QRegularExpression(QStringLiteral("\\s")));
         const QStringList expected = pages.at(i).split('|');
         QVERIFY2(text.contains(expected.at(0)) && text.contains(expected.at(1)), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("17.05.2026")), qPrintable(text));

@@ -2,7 +2,7 @@
 #include "print/PrintPreview.h"
 #include "print/PrinterDialog.h"
 #include "print/ZoomFactorValidator.h"
-#include "PdfText.h"
+#include "PdfTools.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -335,11 +335,11 @@ void TestPrintPreview::pdfExportIsReadBack()
     shown.preview.pdf();
 
     const QString file = dir.path("document.pdf");
-    QCOMPARE(PdfText::pageCount(file), 3);
+    QCOMPARE(PdfTools::pageCount(file), 3);
     for (int page = 1; page <= 3; ++page)
-        QVERIFY(PdfText::text(file, page).contains(QStringLiteral("Seite %1").arg(page)));
+        QVERIFY(PdfTools::text(file, page, page).contains(QStringLiteral("Seite %1").arg(page)));
     QCOMPARE(shown.document.lastPrinter, shown.preview.printer());
-    QCOMPARE(shown.preview.printer()->creator(), QStringLiteral("Tessro"));
+    QCOMPARE(PdfTools::info(file, QStringLiteral("Creator")), QStringLiteral("Tessro"));
 }
 
 void TestPrintPreview::printButtonPrintsOnlyWhenTheDialogAccepts_data()
@@ -366,9 +366,9 @@ void TestPrintPreview::printButtonPrintsOnlyWhenTheDialogAccepts()
     QCOMPARE(runner.runs, 2);
     QCOMPARE(dialogs.count(), 0);
     QCOMPARE(shown.document.requests - before, 2 * paintings);
-    QCOMPARE(PdfText::pageCount(file), paintings > 0 ? 2 : -1);
+    QCOMPARE(PdfTools::pageCount(file), paintings > 0 ? 2 : -1);
     if (paintings > 0)
-        QVERIFY(PdfText::text(file, 2).contains(QStringLiteral("Seite 2")));
+        QVERIFY(PdfTools::text(file, 2, 2).contains(QStringLiteral("Seite 2")));
 }
 
 void TestPrintPreview::screenshot()
