@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVersionNumber>
 
+#include <limits>
+
 namespace {
 
 // Beside a verified installer: its name, size and CRC-32 as they were checked.
@@ -48,7 +50,11 @@ InstallerRecord readRecord(QIODevice &device)
     bool sizeOk = false;
     bool crcOk = false;
     record.size = QString::fromUtf8(device.readLine()).trimmed().toLong(&sizeOk, 10);
-    record.crc = QString::fromUtf8(device.readLine()).trimmed().toULong(&crcOk, 16);
+    const qulonglong crc = QString::fromUtf8(device.readLine()).trimmed().toULongLong(&crcOk, 16);
+    // A value beyond 32 bits is no CRC-32, not one to be cut down to one.
+    crcOk = crcOk && crc <= 0xFFFFFFFFull;
+    sizeOk = sizeOk && record.size >= 0 && record.size <= std::numeric_limits<int>::max();
+    record.crc = static_cast<quint32>(crc);
     record.valid = !record.name.isEmpty() && sizeOk && crcOk;
     if (!sizeOk)
         record.size = 0;
