@@ -31,6 +31,15 @@ public:
         answer(request);
         return -1;
     }
+    // A box with a check box below its text (as "do not tell me again"); the
+    // handler may set *checked, which holds the box's state when it closes.
+    virtual QMessageBox::StandardButton answerWithCheckBox(const DialogRequest &request, const QString &checkBoxText,
+                                                           bool *checked)
+    {
+        Q_UNUSED(checkBoxText)
+        Q_UNUSED(checked)
+        return answer(request);
+    }
 };
 
 namespace Dialogs {
@@ -43,6 +52,11 @@ QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent =
 // order, besides the request's standard buttons) and returns the index of the
 // one chosen, or -1 for a standard button or a closed box.
 int choose(const DialogRequest &request, const QStringList &actions, QWidget *parent = nullptr);
+
+// Shows a box with a check box of that text below the message; *checked
+// gives its first state and receives its last.
+QMessageBox::StandardButton showWithCheckBox(const DialogRequest &request, const QString &checkBoxText,
+                                             bool *checked, QWidget *parent = nullptr);
 
 QMessageBox::StandardButton question(const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons,
