@@ -128,7 +128,7 @@ QString HttpCompetitionWidget::rowText(const HttpCompetition &competition)
     // Every text comes from the calendar's server: escaped, and a link only
     // to a web address.
     QString title = competition.name.toHtmlEscaped();
-    const QUrl url(competition.url, QUrl::StrictMode);
+    const QUrl url(competition.url);
     if (!competition.url.isEmpty() && UrlOpener::isWebLink(url)) {
         title = QStringLiteral("<a href=\"%1\">%2</a>")
                     .arg(QString::fromUtf8(url.toEncoded()).toHtmlEscaped(), title);
