@@ -6,7 +6,7 @@
 #include "db/Competition.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoDBList.h"
-#include "db/Person.h"
+#include "db/ExpandedAthlete.h"
 
 #include <QList>
 #include <QString>

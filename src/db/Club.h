@@ -4,7 +4,7 @@
 
 #include "db/DalvoDBList.h"
 #include "db/LogoImage.h"
-#include "db/Person.h"
+#include "db/Athlete.h"
 
 #include <QSize>
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-// Record lists with duplicate searches, and a list of owned heap objects.
+// Record lists with duplicate searches.
 
 #include "db/Dialogs.h"
 
@@ -70,40 +70,4 @@ public:
         }
         return 0;
     }
-};
-
-template<typename T>
-class OwningPtrList : public QList<T *>
-{
-public:
-    OwningPtrList() = default;
-    OwningPtrList(const OwningPtrList &) = delete;
-    OwningPtrList &operator=(const OwningPtrList &) = delete;
-    ~OwningPtrList() { clear(); }
-
-    void clear()
-    {
-        if (!autoDelete) {
-            QList<T *>::clear();
-            return;
-        }
-        while (!this->isEmpty())
-            delete this->takeFirst();
-    }
-
-    T *first()
-    {
-        current = 0;
-        return this->isEmpty() ? nullptr : this->at(0);
-    }
-
-    T *next()
-    {
-        if (current < this->size())
-            ++current;
-        return current < this->size() ? this->at(current) : nullptr;
-    }
-
-    int current = 0;
-    bool autoDelete = false;
 };

@@ -1,6 +1,5 @@
 #include "db/DalvoHelpers.h"
 
-#include "db/DalvoProps.h"
 #include "db/Dialogs.h"
 
 #include <QApplication>
@@ -123,10 +122,27 @@ int categoryKey(int diszi, int gender, int ak)
     return 24 * diszi + 8 * gender + ak;
 }
 
+namespace {
+
+char separatorOfPoints = ',';
+
+} // namespace
+
+void setPointsSeparator(char separator)
+{
+    // A NUL would end every points text after its whole part.
+    separatorOfPoints = separator != 0 ? separator : ',';
+}
+
+char pointsSeparator()
+{
+    return separatorOfPoints;
+}
+
 const char *pointsText(int hundredths)
 {
     static char buffer[10];
-    const char separator = DalvoProps::decimalSeparator();
+    const char separator = separatorOfPoints;
     const int remainder = std::abs(hundredths % 100);
     char text[32];
     if (hundredths < 0 && hundredths > -100)

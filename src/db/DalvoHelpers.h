@@ -46,7 +46,10 @@ int genderFromText(const QString &text);
 int categoryKey(int diszi, int gender, int ak);
 
 // Points in hundredths and times in seconds as text. The results live in
-// static buffers that the next call overwrites.
+// static buffers that the next call overwrites. Points texts use the
+// separator set last (',' until the settings push theirs).
+void setPointsSeparator(char separator);
+char pointsSeparator();
 const char *pointsText(int hundredths);
 const char *pointsTextFromDouble(double points);
 int pointsFromText(const char *text);

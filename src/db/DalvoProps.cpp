@@ -12,10 +12,6 @@ namespace {
 
 bool nameFormatSetting = false;
 
-// The separator is read for every points text a list or sheet shows, so it
-// is kept until the setting or the bound database changes.
-char cachedSeparator = 0;
-
 const char *const kSeparatorKey = "DEZIMALSEPARATION";
 
 // Cuts UTF-8 text to at most maxBytes without splitting a character.
@@ -42,14 +38,27 @@ void DalvoProps::setDB(DalvoDB *db)
     if (m_db)
         QObject::disconnect(m_db, nullptr, this, nullptr);
     m_db = db;
-    cachedSeparator = 0;
-    if (!m_db)
+    if (!m_db) {
+        pushSeparator();
         return;
-    QObject::connect(m_db, &DalvoDB::newDB, this, [] { cachedSeparator = 0; });
-    QObject::connect(m_db, &QObject::destroyed, this, [this] { m_db = nullptr; });
+    }
+    QObject::connect(m_db, &DalvoDB::newDB, this, [this] { pushSeparator(); });
+    QObject::connect(m_db, &QObject::destroyed, this, [this] {
+        m_db = nullptr;
+        pushSeparator();
+    });
     if (!m_db->hasTable(QString::fromLatin1(tableName)))
         m_db->exec(QString::asprintf("CREATE TABLE %s ( key VARCHAR(64), value VARCHAR(1024));",
                                      tableName));
+    pushSeparator();
+}
+
+// Points texts are made for every list and sheet line, so the helpers keep
+// the separator and the settings hand it down whenever it may change.
+void DalvoProps::pushSeparator()
+{
+    const QString value = getValue(kSeparatorKey, ",");
+    setPointsSeparator(value.isEmpty() ? ',' : value.at(0).toLatin1());
 }
 
 QString DalvoProps::getValue(const char *key, const char *defaultValue, bool *found)
@@ -120,7 +129,7 @@ bool DalvoProps::setValue(const char *key, const char *value)
     qDebug().noquote() << end;
     const bool ended = m_db->exec(end);
     if (std::strcmp(key, kSeparatorKey) == 0)
-        cachedSeparator = 0;
+        pushSeparator();
     return written && ended;
 }
 
@@ -177,14 +186,7 @@ void DalvoProps::setDefaultClub(int id)
 
 char DalvoProps::decimalSeparator()
 {
-    if (cachedSeparator == 0) {
-        const QString value = instance()->getValue(kSeparatorKey, ",");
-        // An empty stored value would put a NUL into every points text.
-        cachedSeparator = value.isEmpty() ? ',' : value.at(0).toLatin1();
-        if (cachedSeparator == 0)
-            cachedSeparator = ',';
-    }
-    return cachedSeparator;
+    return pointsSeparator();
 }
 
 void DalvoProps::setDecimalSeparator(char separator)

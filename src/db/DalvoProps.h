@@ -37,6 +37,7 @@ public:
 
 private:
     DalvoProps() = default;
+    void pushSeparator();
 
     DalvoDB *m_db = nullptr;
     int m_transactionCounter = 0;

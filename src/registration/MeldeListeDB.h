@@ -7,6 +7,7 @@
 #include "registration/ACTeamData.h"
 #include "db/AddressDB.h"
 #include "db/DalvoDBList.h"
+#include "db/OwningPtrList.h"
 #include "registration/Starter.h"
 
 class MeldeListeDB : public AddressDB

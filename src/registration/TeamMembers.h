@@ -6,7 +6,7 @@
 #include "db/AddressDB.h"
 #include "registration/ACTeamData.h"
 #include "db/DalvoDBList.h"
-#include "db/Person.h"
+#include "db/ExpandedAthlete.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "db/AddressDB.h"
-#include "db/Person.h"
+#include "db/ExpandedAthlete.h"
 #include "TestSupport.h"
 
 #include <QLocale>

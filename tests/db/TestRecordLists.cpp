@@ -1,4 +1,5 @@
 #include "db/DalvoDBList.h"
+#include "db/OwningPtrList.h"
 #include "TestSupport.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The persons' table "sportler": creation, upgrade in place and the record
 // operations of Athlete.
 
-#include "db/Person.h"
+#include "db/Athlete.h"
 
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"

@@ -4,6 +4,7 @@
 #include "registration/ACCompetitorData.h"
 
 #include "registration/BoundText.h"
+#include "registration/MeldeListeDB.h"
 #include "registration/StarterColumns.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
@@ -316,4 +317,41 @@ QString starterOrderClause(int order)
     case ACCompetitorData::ByIdDescending: return QStringLiteral(" ORDER BY starter.ID DESC;");
     default: return QStringLiteral(" ;");
     }
+}
+
+// ------------------------------------------------------------ team assignment
+
+// The entries are rewritten in one transaction and their signals follow the
+// commit, so that no receiver sees a change that is then rolled back.
+int ACCompetitorData::assignCompetitorsToTeam(MeldeListeDB *db, const TeamDataBase &team)
+{
+    if (team.ID <= 0)
+        return -1;
+    ACCompetitorData filter;
+    filter.team.addAthletes(team.athletes);
+    filter.setDisci(team.discipline, true);
+    DalvoDBList<ACCompetitorData> found;
+    if (!db->getACCompetitors(found, &filter, 0) || !db->beginTransaction())
+        return -1;
+    QList<int> assigned;
+    int withTeam = 0;
+    for (ACCompetitorData &entry : found) {
+        if (entry.team.ID != 0) {
+            ++withTeam;
+            continue;
+        }
+        entry.team.ID = team.ID;
+        if (!entry.update(db)) {
+            db->rollbackTransaction();
+            return -1;
+        }
+        assigned << entry.ID;
+    }
+    if (!db->commitTransaction())
+        return -1;
+    for (int id : qAsConst(assigned))
+        emit db->signalStarterChanged(id);
+    qDebug("ACCompetitorData::assignCompetitorsToTeam %d found, %d withTeam, %d assigned",
+           int(found.size()), withTeam, int(assigned.size()));
+    return assigned.size();
 }

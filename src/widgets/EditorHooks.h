@@ -1,0 +1,21 @@
+#pragma once
+// What an editor window needs from the printer choice, the print preview and
+// the help window. The application fills these in at start-up; an empty hook
+// leaves its command without effect (printing then prints nothing).
+
+#include <functional>
+
+class DalvoDialog;
+class QPrinter;
+
+struct EditorHooks
+{
+    // Runs the printer choice for the printer; 1 means "print".
+    std::function<int(QPrinter *printer)> choosePrinter;
+    // Opens the modal preview of the editor's pages.
+    std::function<void(DalvoDialog *editor)> preview;
+    // Shows the help window at the anchor named topic.
+    std::function<void(const char *topic)> showHelp;
+
+    static EditorHooks &instance();
+};
