@@ -3,9 +3,9 @@
 #include "net/CompetitionButton.h"
 #include "net/HttpEngine.h"
 #include "net/NetConfig.h"
-#include "platform/UrlOpener.h"
 
 #include "LocalHttpServer.h"
+#include "UrlRecorder.h"
 #include "TestSupport.h"
 
 #include <QDateEdit>
@@ -199,11 +199,7 @@ void TestHttpCompetitionWidget::okHandsTheCompetitionOn()
 
 void TestHttpCompetitionWidget::onlyWebLinksOpen()
 {
-    QList<QUrl> opened;
-    const UrlOpener::Handler previous = UrlOpener::setHandler([&opened](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
+    UrlRecorder urls;
     HttpCompetition competition;
     competition.name = QStringLiteral("Cup");
     competition.url = QStringLiteral("https://example.org/cup");
@@ -212,8 +208,7 @@ void TestHttpCompetitionWidget::onlyWebLinksOpen()
     QLabel *label = rowLabels(0).first();
     emit label->linkActivated(QStringLiteral("https://example.org/cup"));
     emit label->linkActivated(QStringLiteral("file:///etc/passwd"));
-    UrlOpener::setHandler(previous);
-    QCOMPARE(opened, QList<QUrl>{QUrl("https://example.org/cup")});
+    QCOMPARE(urls.opened, QList<QUrl>{QUrl("https://example.org/cup")});
 }
 
 void TestHttpCompetitionWidget::rowText_data()

@@ -2,9 +2,9 @@
 
 #include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
-#include "platform/UrlOpener.h"
 
 #include "UpdateFixture.h"
+#include "UrlRecorder.h"
 
 #include <QNetworkReply>
 #include <QtTest>
@@ -50,10 +50,9 @@ private:
     int plainCount(const QByteArray &path) const;
     int tlsCount(const QByteArray &path) const;
     void storeCheck(qint64 value, int fails = 0);
+    void routeVersionAndNotes(const QByteArray &version);
 
-    TestSupport::TempDir m_home;
-    TestCertificates m_certificates;
-    TestSupport::TempDir m_certDir;
+    ServerEnvironment m_environment;
     LocalHttpServer *m_server = nullptr;
     TestSupport::ScriptedDialogs *m_dialogs = nullptr;
     TestSupport::FixedClock *m_clock = nullptr;
@@ -61,27 +60,21 @@ private:
 
 void TestHttpUpdateChecker::initTestCase()
 {
-    isolate(m_home.path());
-    QVERIFY2(m_certificates.make(m_certDir.path()), qPrintable(m_certificates.error));
-    m_certificates.trustCa();
+    QString error;
+    QVERIFY2(m_environment.prepare(&error), qPrintable(error));
 }
 
 void TestHttpUpdateChecker::init()
 {
     clearSettings();
-    m_server = new LocalHttpServer;
-    QVERIFY(m_server->start());
-    m_server->setTls(m_certificates.server, m_certificates.serverKey);
-    NetConfig::setServerBase(m_server->base());
-    HttpEngine::instance()->setDelays(1, 1);
+    QVERIFY((m_server = m_environment.startServer()));
     m_dialogs = new TestSupport::ScriptedDialogs;
     m_clock = new TestSupport::FixedClock(QDateTime::fromSecsSinceEpoch(kNow, Qt::UTC));
 }
 
 void TestHttpUpdateChecker::cleanup()
 {
-    delete HttpEngine::instance();
-    delete m_server;
+    m_environment.stopServer();
     delete m_dialogs;
     delete m_clock;
 }
@@ -104,6 +97,12 @@ void TestHttpUpdateChecker::storeCheck(qint64 value, int fails)
     QSettings settings;
     settings.setValue("lastUpdateCheck", value);
     settings.setValue("updateFails", fails);
+}
+
+void TestHttpUpdateChecker::routeVersionAndNotes(const QByteArray &version)
+{
+    m_server->route(kVersionPath, LocalResponse{200, version});
+    m_server->route(kNewsPath, LocalResponse{200, "notes"});
 }
 
 void TestHttpUpdateChecker::versionLine_data()
@@ -293,8 +292,7 @@ void TestHttpUpdateChecker::skippedVersion()
 {
     QFETCH(bool, onDemand);
     QFETCH(int, shown);
-    m_server->route(kVersionPath, LocalResponse{200, "4.4.7\n"});
-    m_server->route(kNewsPath, LocalResponse{200, "notes"});
+    routeVersionAndNotes("4.4.7\n");
     storeCheck(kNow - 604800, 2);
     QSettings().setValue("lastUpdateVersion", "4.4.7");
     NotesAnswerer answerer(QStringLiteral("OK"), false);
@@ -333,25 +331,19 @@ void TestHttpUpdateChecker::tickAndYesDownloadsAndRemembers()
 // the version is shown as text, and only web links open.
 void TestHttpUpdateChecker::serverTextsAreShownAsText()
 {
-    m_server->route(kVersionPath, LocalResponse{200, "4.5<img src=x>\n"});
-    m_server->route(kNewsPath, LocalResponse{200, "notes"});
+    routeVersionAndNotes("4.5<img src=x>\n");
     NotesAnswerer answerer(QStringLiteral("OK"), false);
     HttpUpdateChecker checker;
     checker.checkVerbose();
     QTRY_COMPARE(answerer.shown, 1);
     QVERIFY2(answerer.labels.first().contains("<b>4.5&lt;img src=x&gt;</b>"), qPrintable(answerer.labels.first()));
 
-    QList<QUrl> opened;
-    const UrlOpener::Handler previous = UrlOpener::setHandler([&opened](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
+    UrlRecorder urls;
     ReleaseNotesDialog dialog("4.5", "<a href=\"file:///etc/passwd\">x</a>", false);
     emit dialog.notesView()->anchorClicked(QUrl("file:///etc/passwd"));
     emit dialog.notesView()->anchorClicked(QUrl("javascript:alert(1)"));
     emit dialog.notesView()->anchorClicked(QUrl("https://example.org/news"));
-    UrlOpener::setHandler(previous);
-    QCOMPARE(opened, QList<QUrl>{QUrl("https://example.org/news")});
+    QCOMPARE(urls.opened, QList<QUrl>{QUrl("https://example.org/news")});
 }
 
 void TestHttpUpdateChecker::failedNotesStillOpenTheDialog()
@@ -367,8 +359,7 @@ void TestHttpUpdateChecker::failedNotesStillOpenTheDialog()
 
 void TestHttpUpdateChecker::informationOnlyWithoutDownloadOffer()
 {
-    m_server->route(kVersionPath, LocalResponse{200, "4.4.7\n"});
-    m_server->route(kNewsPath, LocalResponse{200, "notes"});
+    routeVersionAndNotes("4.4.7\n");
     NotesAnswerer answerer(QStringLiteral("OK"), true);
     HttpUpdateChecker checker;
     checker.checkVerbose();

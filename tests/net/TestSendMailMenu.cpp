@@ -1,8 +1,8 @@
 #include "net/SendMailMenu.h"
 
-#include "platform/UrlOpener.h"
 
 #include "UpdateFixture.h"
+#include "UrlRecorder.h"
 
 #include <QAction>
 #include <QtTest>
@@ -25,8 +25,7 @@ private slots:
     void menuShowsAndStoresTheChoice();
 
 private:
-    QList<QUrl> m_opened;
-    UrlOpener::Handler m_previous;
+    UrlRecorder *m_urls = nullptr;
     TestSupport::TempDir m_home;
     TestSupport::ScriptedDialogs *m_dialogs = nullptr;
 };
@@ -39,17 +38,13 @@ void TestSendMailMenu::initTestCase()
 void TestSendMailMenu::init()
 {
     clearSettings();
-    m_opened.clear();
-    m_previous = UrlOpener::setHandler([this](const QUrl &url) {
-        m_opened.append(url);
-        return true;
-    });
+    m_urls = new UrlRecorder;
     m_dialogs = new TestSupport::ScriptedDialogs;
 }
 
 void TestSendMailMenu::cleanup()
 {
-    UrlOpener::setHandler(m_previous);
+    delete m_urls;
     delete m_dialogs;
 }
 
@@ -107,8 +102,8 @@ void TestSendMailMenu::sendEncodesTheWholeBody()
     settings.setValue("MailAttach", "attach=");
     SendMailMenu::send({"a@x.de", "b@x.de"}, "Meldung #3", "Zeile 1\nStartnummer #12 & mehr", {"/tmp/m.xml"});
     QCOMPARE(m_dialogs->count(), 0);
-    QCOMPARE(m_opened.size(), 1);
-    const QUrl url = m_opened.first();
+    QCOMPARE(m_urls->opened.size(), 1);
+    const QUrl url = m_urls->opened.first();
     QCOMPARE(url.scheme(), QStringLiteral("mailto"));
     QVERIFY(!url.hasFragment());
     QCOMPARE(url.path(), QStringLiteral("a@x.de;b@x.de"));
@@ -135,7 +130,7 @@ void TestSendMailMenu::missingSettingsAreWrittenOnce()
     QCOMPARE(m_dialogs->count(), notices);
     QVERIFY(m_dialogs->requests.first().text.startsWith("Das Trennzeichen für mehrere Mailadressen"));
     QVERIFY(m_dialogs->requests.first().title.isEmpty());
-    QCOMPARE(m_opened.first().path(), QStringLiteral("a@x.de,b@x.de"));
+    QCOMPARE(m_urls->opened.first().path(), QStringLiteral("a@x.de,b@x.de"));
     QCOMPARE(setting("MailSeparator").toChar(), QChar(','));
     QCOMPARE(setting("MailAttach").toString(), files.isEmpty() ? QString() : QStringLiteral("attach="));
     SendMailMenu::send({}, "S", "B", files);

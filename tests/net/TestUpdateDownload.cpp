@@ -31,36 +31,28 @@ private:
     static quint32 crcOf(const QByteArray &bytes);
     void writeFile(const QString &path, const QByteArray &bytes) const;
 
-    TestSupport::TempDir m_home;
-    TestSupport::TempDir m_certDir;
-    TestCertificates m_certificates;
+    ServerEnvironment m_environment;
     LocalHttpServer *m_server = nullptr;
     TestSupport::ScriptedDialogs *m_dialogs = nullptr;
 };
 
 void TestUpdateDownload::initTestCase()
 {
-    isolate(m_home.path());
-    QVERIFY2(m_certificates.make(m_certDir.path()), qPrintable(m_certificates.error));
-    m_certificates.trustCa();
+    QString error;
+    QVERIFY2(m_environment.prepare(&error), qPrintable(error));
 }
 
 void TestUpdateDownload::init()
 {
     clearSettings();
     QDir(HttpUpdateChecker::updateDir()).removeRecursively();
-    m_server = new LocalHttpServer;
-    QVERIFY(m_server->start());
-    m_server->setTls(m_certificates.server, m_certificates.serverKey);
-    NetConfig::setServerBase(m_server->base());
-    HttpEngine::instance()->setDelays(1, 1);
+    QVERIFY((m_server = m_environment.startServer()));
     m_dialogs = new TestSupport::ScriptedDialogs;
 }
 
 void TestUpdateDownload::cleanup()
 {
-    delete HttpEngine::instance();
-    delete m_server;
+    m_environment.stopServer();
     delete m_dialogs;
 }
 

@@ -31,6 +31,48 @@ inline void isolate(const QString &home)
     QCoreApplication::setApplicationVersion(QStringLiteral("4.4.6"));
 }
 
+// Certificates made once per test program, a fresh TLS-capable server per test.
+class ServerEnvironment
+{
+public:
+    // Home and settings in a temporary folder, a test CA trusted by this process.
+    bool prepare(QString *error)
+    {
+        isolate(m_home.path());
+        if (!m_certificates.make(m_certDir.path())) {
+            *error = m_certificates.error;
+            return false;
+        }
+        m_certificates.trustCa();
+        return true;
+    }
+
+    LocalHttpServer *startServer()
+    {
+        server = new LocalHttpServer;
+        if (!server->start())
+            return nullptr;
+        server->setTls(m_certificates.server, m_certificates.serverKey);
+        NetConfig::setServerBase(server->base());
+        HttpEngine::instance()->setDelays(1, 1);
+        return server;
+    }
+
+    void stopServer()
+    {
+        delete HttpEngine::instance();
+        delete server;
+        server = nullptr;
+    }
+
+    LocalHttpServer *server = nullptr;
+
+private:
+    TestSupport::TempDir m_home;
+    TestSupport::TempDir m_certDir;
+    TestCertificates m_certificates;
+};
+
 inline void clearSettings()
 {
     QSettings settings;
