@@ -4,7 +4,6 @@
 // one at a time (and remembered) when a single row is rebuilt.
 
 #include "db/Athlete.h"
-#include "db/Person.h"
 #include "registration/ACTeamData.h"
 
 #include <QHash>
