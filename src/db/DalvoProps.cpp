@@ -143,6 +143,29 @@ bool DalvoProps::setString(const char *key, const QString &value)
     return setValue(key, value.toUtf8().constData());
 }
 
+bool DalvoProps::removeValue(const char *key)
+{
+    if (!key || !m_db)
+        return false;
+    const QString sql = QString::asprintf("DELETE FROM %s WHERE key = ?;", tableName);
+    return m_db->exec(sql, {QString::fromUtf8(cutUtf8(QByteArray(key), 63))});
+}
+
+QHash<QString, QString> DalvoProps::valuesWithPrefix(const QString &prefix)
+{
+    QHash<QString, QString> values;
+    QueryResult result;
+    const QString sql = QString::asprintf("SELECT key, value FROM %s WHERE substr(key, 1, ?) = ?;",
+                                          tableName);
+    if (!m_db || !m_db->query(sql, {prefix.size(), prefix}, result))
+        return values;
+    for (const QStringList &row : qAsConst(result.rows)) {
+        if (row.size() >= 2)
+            values.insert(row.at(0), row.at(1));
+    }
+    return values;
+}
+
 bool DalvoProps::nameFormat()
 {
     nameFormatSetting = instance()->getInt("NAMEFORMAT", 0) == 1;
