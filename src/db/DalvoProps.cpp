@@ -14,17 +14,6 @@ bool nameFormatSetting = false;
 
 const char *const kSeparatorKey = "DEZIMALSEPARATION";
 
-// Cuts UTF-8 text to at most maxBytes without splitting a character.
-QByteArray cutUtf8(const QByteArray &utf8, int maxBytes)
-{
-    if (utf8.size() <= maxBytes)
-        return utf8;
-    int end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(utf8.at(end)) & 0xC0) == 0x80)
-        --end;
-    return utf8.left(end);
-}
-
 } // namespace
 
 DalvoProps *DalvoProps::instance()

@@ -6,7 +6,7 @@
 #include "ui/IconById.h"
 
 #include <QDebug>
-#include <QDesktopServices>
+#include "platform/UrlOpener.h"
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -84,7 +84,7 @@ void HelpViewer::connectParts()
         if (handledInside(url))
             checkAnchorClicked(url);
         else
-            QDesktopServices::openUrl(url);
+            UrlOpener::open(url);
     });
     connect(backButton, &QPushButton::clicked, textBrowser, &QTextBrowser::backward);
     connect(forwardButton, &QPushButton::clicked, textBrowser, &QTextBrowser::forward);
@@ -114,7 +114,13 @@ void HelpViewer::setSource(const QString &folder, const QString &file)
     qDebug() << "HelpViewer::setSource" << folder << file;
     const QString fallback = DalvoProps::instance()->getValue("FBS_LANGUAGE", "de");
     viewer->textBrowser->setSearchPaths(searchPaths(folder, fallback));
-    viewer->textBrowser->setSource(QUrl::fromLocalFile(file));
+    const QUrl page = QUrl::fromLocalFile(file);
+    // The browser ignores its own source: the page of the new folder is read
+    // only on a reload.
+    if (viewer->textBrowser->source() == page)
+        viewer->textBrowser->reload();
+    else
+        viewer->textBrowser->setSource(page);
 }
 
 void HelpViewer::showHelp(const QString &anchor)

@@ -7,6 +7,7 @@
 
 #include "db/DalvoDBList.h"
 #include "db/DalvoHelpers.h"
+#include "db/OwningPtrList.h"
 
 #include <QList>
 #include <QWidget>

@@ -3,7 +3,7 @@
 // read in bulk, one query per table, before a whole list is filled; or read
 // one at a time (and remembered) when a single row is rebuilt.
 
-#include "db/Person.h"
+#include "db/Athlete.h"
 #include "registration/ACTeamData.h"
 
 #include <QHash>

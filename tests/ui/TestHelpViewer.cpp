@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTranslator>
 
@@ -21,8 +22,10 @@ private slots:
     void searchPaths_data();
     void searchPaths();
     void oneWindowForTwoCalls();
+    void anchorScrollsToTopic();
     void minimizedViewerComesBack();
     void pageMissingInFolderComesFromGerman();
+    void otherFolderSamePageIsRead();
     void searchWrapsAroundOnce();
     void missingTextChangesNothing();
     void setlangLinkReloadsPageFromOtherFolder();
@@ -91,6 +94,20 @@ void TestHelpViewer::oneWindowForTwoCalls()
     QCOMPARE(viewers, 1);
 }
 
+void TestHelpViewer::anchorScrollsToTopic()
+{
+    writePage(QStringLiteral("LONG"), QStringLiteral("<html><body>") + QStringLiteral("<p>Zeile</p>").repeated(300)
+                                          + QStringLiteral("<a name=\"Tessro2008 - Qt\"></a><p>Hauptfenster</p></body></html>"));
+    HelpViewer::setSource(QStringLiteral("LONG"), QStringLiteral("TessroHelp.html"));
+    HelpViewer::showHelp(QString());
+    QScrollBar *bar = HelpViewer::instance()->browser()->verticalScrollBar();
+    bar->setValue(0);
+    HelpViewer::showHelp(QStringLiteral("no such anchor"));
+    QCOMPARE(bar->value(), 0);
+    HelpViewer::showHelp(QStringLiteral("Tessro2008 - Qt"));
+    QTRY_VERIFY(bar->value() > 0);
+}
+
 void TestHelpViewer::minimizedViewerComesBack()
 {
     HelpViewer::showHelp(QString());
@@ -106,6 +123,14 @@ void TestHelpViewer::pageMissingInFolderComesFromGerman()
     HelpViewer::setSource(QStringLiteral("FR"), QStringLiteral("TessroHelp.html"));
     QVERIFY(pageText().contains(QLatin1String("Deutsche Hilfe")));
     QCOMPARE(HelpViewer::instance()->browser()->searchPaths(), (QStringList{"FR", ".", "DE", "DE"}));
+}
+
+void TestHelpViewer::otherFolderSamePageIsRead()
+{
+    HelpViewer::setSource(QStringLiteral("DE"), QStringLiteral("TessroHelp.html"));
+    QVERIFY(pageText().contains(QLatin1String("Deutsche Hilfe")));
+    HelpViewer::setSource(QStringLiteral("GB"), QStringLiteral("TessroHelp.html"));
+    QVERIFY(pageText().contains(QLatin1String("English help")));
 }
 
 void TestHelpViewer::searchWrapsAroundOnce()
