@@ -59,6 +59,24 @@ bool readRows(DalvoDB *db, const QString &sql, const QVariantList &values, List 
     return true;
 }
 
+// Reads the one record of a positive id through the type's own pattern
+// query (a pattern holding only the id). Without a positive id the pattern
+// would select every record, and a table of one record would hand that
+// record out for any id.
+template<typename List, typename Record, typename Query>
+bool readOne(Record &out, int id, Query query)
+{
+    if (id <= 0)
+        return false;
+    Record pattern;
+    pattern.ID = id;
+    List list;
+    if (!query(list, pattern) || list.size() != 1)
+        return false;
+    out = list.first();
+    return true;
+}
+
 // Takes a text field of the other record: fills a gap silently, overwrites
 // with apply, and reports a real difference (the given line) otherwise.
 inline bool mergeText(QString &mine, const QString &theirs, bool apply, QString *report,

@@ -5,6 +5,7 @@
 #include "registration/BoundText.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
+#include "db/RecordSql.h"
 
 #include <QDebug>
 
@@ -173,17 +174,9 @@ bool ACTeamData::getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int
 
 bool ACTeamData::getTeam(DalvoDB *db, ACTeamData &team, int teamID)
 {
-    DalvoDBList<ACTeamData> found;
-    // A negative ID would filter on nothing and return whichever team is
-    // alone in the table.
-    if (teamID > 0) {
-        ACTeamData filter;
-        filter.ID = teamID;
-        if (getTeams(db, found, &filter) && found.size() == 1) {
-            team = found.first();
-            return true;
-        }
-    }
-    team.clear();
-    return false;
+    const bool found = RecordSql::readOne<DalvoDBList<ACTeamData>>(
+        team, teamID, [db](auto &list, const auto &filter) { return getTeams(db, list, &filter); });
+    if (!found)
+        team.clear();
+    return found;
 }

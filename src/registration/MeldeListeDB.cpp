@@ -1,5 +1,7 @@
 #include "registration/MeldeListeDB.h"
 
+#include "db/RecordSql.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 
@@ -276,14 +278,8 @@ bool MeldeListeDB::getACCompetitor(ACCompetitorData &entry, int id)
         setLastErrorCode(9);
         return false;
     }
-    entry.ID = id;
-    DalvoDBList<ACCompetitorData> found;
-    if (getACCompetitors(found, &entry, 0) && found.size() == 1) {
-        entry = found.first();
-        return true;
-    }
-    entry.ID = 0;
-    return false;
+    return RecordSql::readOne<DalvoDBList<ACCompetitorData>>(
+        entry, id, [this](auto &list, const auto &filter) { return getACCompetitors(list, &filter, 0); });
 }
 
 int MeldeListeDB::assignCompetitorsToTeam(const TeamDataBase &team)
