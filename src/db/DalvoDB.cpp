@@ -570,6 +570,16 @@ QString DalvoDB::expandForLog(const QString &sql, const QVariantList &values)
     return out;
 }
 
+void DalvoDB::reportUpdateFailure(const char *operation, int errorCode, const QString &refusal)
+{
+    QString reason = m_lastError;
+    if (errorCode != 0)
+        reason = errorText(errorCode);
+    else if (!refusal.isEmpty())
+        reason = refusal;
+    m_lastError = QLatin1String(operation) + QStringLiteral("(): ") + reason;
+}
+
 bool DalvoDB::checkDBType()
 {
     return true;

@@ -92,6 +92,11 @@ protected:
     bool ensureDescriptor();
     void setLastError(const QString &text) { m_lastError = text; }
     void setLastErrorCode(int code) { m_lastError = errorText(code); }
+    // The reason of a failed update, "<operation>(): <reason>": the record's
+    // refusal (error code, or a text saying why it cannot be stored) before
+    // the database's own message.
+    void reportUpdateFailure(const char *operation, int errorCode,
+                             const QString &refusal = QString());
     void setReadLocked(bool locked) { m_readLocked = locked; }
     void setWriteLocked(bool locked) { m_writeLocked = locked; }
     bool hasDescriptor() const { return m_hasDescriptor; }

@@ -64,23 +64,15 @@ int ACTeamData::insert(DalvoDB *db)
         ID = -1;
         return ID;
     }
-    ID = 0;
-    insertSQL();
-    ID = db->execInsert(sqlText, sqlValues);
-    return ID;
+    return RecordSql::insert(*this, db);
 }
 
 bool ACTeamData::update(DalvoDB *db)
 {
     lastError.clear();
-    if (ID <= 0) {
-        errorCode = 9;
+    if (!RecordSql::hasStoredId(*this) || !fitsColumns())
         return false;
-    }
-    if (!fitsColumns())
-        return false;
-    insertSQL();
-    return db->exec(sqlText, sqlValues);
+    return RecordSql::update(*this, db);
 }
 
 bool ACTeamData::remove(DalvoDB *db, int teamID)

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -227,12 +228,7 @@ bool MeldeListeDB::updateACCompetitor(ACCompetitorData &entry)
         emit signalStarterChanged(entry.ID);
         return true;
     }
-    QString reason = lastError();
-    if (entry.ID <= 0)
-        reason = errorText(9);
-    else if (!entry.lastError.isEmpty())
-        reason = entry.lastError;
-    setLastError(QStringLiteral("updateACCompetitor(): ") + reason);
+    reportUpdateFailure("updateACCompetitor", entry.errorCode, entry.lastError);
     return false;
 }
 
@@ -282,9 +278,42 @@ bool MeldeListeDB::getACCompetitor(ACCompetitorData &entry, int id)
         entry, id, [this](auto &list, const auto &filter) { return getACCompetitors(list, &filter, 0); });
 }
 
+// The entries are rewritten in one transaction and their signals follow the
+// commit, so that no receiver sees a change that is then rolled back.
 int MeldeListeDB::assignCompetitorsToTeam(const TeamDataBase &team)
 {
-    return ACCompetitorData::assignCompetitorsToTeam(this, team);
+    if (team.ID <= 0)
+        return -1;
+    ACCompetitorData filter;
+    filter.team.addAthletes(team.athletes);
+    filter.setDisci(team.discipline, true);
+    DalvoDBList<ACCompetitorData> found;
+    if (!getACCompetitors(found, &filter, 0) || !beginTransaction())
+        return -1;
+    QList<int> assigned;
+    int withTeam = 0;
+    {
+        const QSignalBlocker announcedAfterCommit(this);
+        for (ACCompetitorData &entry : found) {
+            if (entry.team.ID != 0) {
+                ++withTeam;
+                continue;
+            }
+            entry.team.ID = team.ID;
+            if (!updateACCompetitor(entry)) {
+                rollbackTransaction();
+                return -1;
+            }
+            assigned << entry.ID;
+        }
+    }
+    if (!commitTransaction())
+        return -1;
+    for (int id : qAsConst(assigned))
+        emit signalStarterChanged(id);
+    qDebug("ACCompetitorData::assignCompetitorsToTeam %d found, %d withTeam, %d assigned",
+           int(found.size()), withTeam, int(assigned.size()));
+    return assigned.size();
 }
 
 // ------------------------------------------------------------ teams
@@ -307,12 +336,7 @@ bool MeldeListeDB::updateTeam(ACTeamData &team)
         emit signalTeamChanged(team.ID);
         return true;
     }
-    QString reason = lastError();
-    if (team.ID <= 0)
-        reason = errorText(9);
-    else if (!team.lastError.isEmpty())
-        reason = team.lastError;
-    setLastError(QStringLiteral("updateTeam(): ") + reason);
+    reportUpdateFailure("updateTeam", team.errorCode, team.lastError);
     return false;
 }
 

@@ -1,9 +1,12 @@
 #include "registration/ACTeamData.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
+#include "DatabaseFixture.h"
 #include "TestSupport.h"
 
 #include <QtTest>
+
+#include <memory>
 
 // Teams stored in and read back from the table "Teams" of a real file.
 class TestTeamsTable : public QObject
@@ -27,22 +30,23 @@ private:
     ACTeamData quartet() const;
     int rows();
 
+    std::unique_ptr<TestSupport::DatabaseFixture<DalvoDB>> m_fixture;
     TestSupport::TempDir *m_dir = nullptr;
     DalvoDB *m_db = nullptr;
 };
 
 void TestTeamsTable::init()
 {
-    m_dir = new TestSupport::TempDir;
-    m_db = new DalvoDB;
-    QVERIFY(m_db->open(m_dir->path(QStringLiteral("melde.ldb")), false));
+    m_fixture.reset(new TestSupport::DatabaseFixture<DalvoDB>(QStringLiteral("melde.ldb")));
+    QVERIFY(m_fixture->opened);
+    m_dir = &m_fixture->dir;
+    m_db = &m_fixture->db;
     QVERIFY(ACTeamData::createTable(m_db));
 }
 
 void TestTeamsTable::cleanup()
 {
-    delete m_db;
-    delete m_dir;
+    m_fixture.reset();
 }
 
 ACTeamData TestTeamsTable::quartet() const
