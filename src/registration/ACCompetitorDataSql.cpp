@@ -283,6 +283,7 @@ bool ACCompetitorData::getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorDat
         qDebug().noquote().nospace() << "getStarter failed: " << db->lastError();
         return false;
     }
+    list.reserve(result.rows.size());
     ACCompetitorData entry;
     for (const QStringList &row : qAsConst(result.rows)) {
         entry.readRow(row);
