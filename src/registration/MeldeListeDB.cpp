@@ -188,8 +188,12 @@ int MeldeListeDB::joinSportler(int a, int b)
     if (!read || !beginTransaction())
         return -1;
     int result = -1;
-    if (rewriteAthleteInSheets(other, kept) && rewriteAthleteInTeams(other, kept))
-        result = AddressDB::joinSportler(a, b);
+    {
+        // The removal is announced after the commit, with the rest.
+        const QSignalBlocker announcedAfterCommit(this);
+        if (rewriteAthleteInSheets(other, kept) && rewriteAthleteInTeams(other, kept))
+            result = AddressDB::joinSportler(a, b);
+    }
     if (result == -1) {
         rollbackTransaction();
         return -1;
@@ -198,6 +202,8 @@ int MeldeListeDB::joinSportler(int a, int b)
         joinFlag = false;
         return -1;
     }
+    if (joinFlag)
+        emit signalSportlerRemoved(other);
     for (int id : idsOf(sheets))
         emit signalStarterChanged(id);
     for (int id : idsOf(teams))

@@ -84,6 +84,7 @@ private slots:
     void personWritesEmitSignals();
     void failedInsertEmitsNothing();
     void insertWritesNullId();
+    void personWithoutRolesStoresEmptyText();
     void updateWithoutIdIsRefused();
     void failedUpdateStatementTellsWhy();
     void failureAfterRefusalTellsWhy_data();
@@ -341,6 +342,15 @@ void TestAddressDB::failureAfterRefusalTellsWhy()
     QVERIFY(m_db->exec(QStringLiteral("DROP TABLE %1;").arg(table)));
     QVERIFY(!update());
     QCOMPARE(m_db->lastError(), operation + QStringLiteral("(): no such table: ") + table);
+}
+
+void TestAddressDB::personWithoutRolesStoresEmptyText()
+{
+    Athlete a = person(QStringLiteral("Anna"), QStringLiteral("Muster"), 0, 0);
+    QVERIFY(m_db->insertAthlete(a) > 0);
+    QueryResult result;
+    QVERIFY(m_db->query("SELECT typeof(Attributes), Attributes FROM sportler;", result));
+    QCOMPARE(result.rows, QList<QStringList>({{QStringLiteral("text"), QString()}}));
 }
 
 void TestAddressDB::updateWithoutIdIsRefused()

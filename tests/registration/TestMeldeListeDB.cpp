@@ -268,8 +268,14 @@ void TestMeldeListeDB::joinRewritesSheetsAndTeams()
     const int team = addTeam(*m_db, QStringLiteral("Paar"), 2, {8, 9}, {7});
     QSignalSpy sheetChanged(m_db, &MeldeListeDB::signalStarterChanged);
     QSignalSpy teamChanged(m_db, &MeldeListeDB::signalTeamChanged);
+    // A receiver reads the database: it must find the merge committed.
+    QList<bool> removedInTransaction;
+    connect(m_db, &MeldeListeDB::signalSportlerRemoved, this,
+            [&](int) { removedInTransaction << m_db->inTransaction(); });
 
     QCOMPARE(m_db->joinSportler(7, 3), 3);
+
+    QCOMPARE(removedInTransaction, QList<bool>({false}));
 
     QVERIFY(m_db->joinFlag);
     QVERIFY(!personExists(7));
