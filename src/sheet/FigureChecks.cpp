@@ -25,11 +25,6 @@ FigureChecks::FigureChecks(ReglementDB *reglement) : reglement(reglement) {}
 
 FigureChecks::~FigureChecks() = default;
 
-QString FigureChecks::tr(const char *text)
-{
-    return QCoreApplication::translate("ACCompetitorSheet", text);
-}
-
 void FigureChecks::startCheck(SheetCheck check)
 {
     errorFlags &= ~checkBit(check);
