@@ -76,6 +76,7 @@ private:
     struct RestrictionCache
     {
         const ReglementDB *rules = nullptr;
+        int generation = -1;
         int discipline = -1;
         bool passagesRead = false;
         QList<RestrictedPassage> passages;
@@ -101,5 +102,7 @@ private:
     int separateLimit();
 
     QHash<QString, int> m_figureIndex;
+    const ReglementDB *m_figuresRules = nullptr;
+    int m_figuresGeneration = -1;
     RestrictionCache m_restrictions;
 };
