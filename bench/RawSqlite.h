@@ -48,3 +48,10 @@ public:
 private:
     sqlite3_stmt *m_statement = nullptr;
 };
+
+// All rows of one query, read once.
+inline QList<QStringList> rawRows(sqlite3 *db, const char *sql)
+{
+    RawStatement statement(db, sql);
+    return statement.rows();
+}

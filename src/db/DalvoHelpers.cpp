@@ -289,6 +289,16 @@ QString fromCString(const char *text, int length)
     return fromCString(out, text, length);
 }
 
+QByteArray cutUtf8(const QByteArray &utf8, int maxBytes)
+{
+    if (utf8.size() <= maxBytes)
+        return utf8;
+    int end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(utf8.at(end)) & 0xC0) == 0x80)
+        --end;
+    return utf8.left(end);
+}
+
 int stringToInt(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();

@@ -70,6 +70,8 @@ char *toCString(char *buffer, const QString &text, int size);
 QString &fromCString(QString &out, const char *text, int length = -1);
 QString fromCString(const char *text, int length = -1);
 int stringToInt(const QString &text);
+// Cuts UTF-8 text to at most maxBytes without splitting a character.
+QByteArray cutUtf8(const QByteArray &utf8, int maxBytes);
 
 // Dates as seconds since 1970-01-01 at 12:00 (0 = no date).
 QDate referenceDate();

@@ -15,17 +15,6 @@ bool nameFormatSetting = false;
 const char *const kSeparatorKey = "DEZIMALSEPARATION";
 constexpr int maxKeyBytes = 63;
 
-// Cuts UTF-8 text to at most maxBytes without splitting a character.
-QByteArray cutUtf8(const QByteArray &utf8, int maxBytes)
-{
-    if (utf8.size() <= maxBytes)
-        return utf8;
-    int end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(utf8.at(end)) & 0xC0) == 0x80)
-        --end;
-    return utf8.left(end);
-}
-
 } // namespace
 
 DalvoProps *DalvoProps::instance()
@@ -143,6 +132,29 @@ bool DalvoProps::setInt(const char *key, int value)
 bool DalvoProps::setString(const char *key, const QString &value)
 {
     return setValue(key, value.toUtf8().constData());
+}
+
+bool DalvoProps::removeValue(const char *key)
+{
+    if (!key || !m_db)
+        return false;
+    const QString sql = QString::asprintf("DELETE FROM %s WHERE key = ?;", tableName);
+    return m_db->exec(sql, {QString::fromUtf8(cutUtf8(QByteArray(key), 63))});
+}
+
+QHash<QString, QString> DalvoProps::valuesWithPrefix(const QString &prefix)
+{
+    QHash<QString, QString> values;
+    QueryResult result;
+    const QString sql = QString::asprintf("SELECT key, value FROM %s WHERE substr(key, 1, ?) = ?;",
+                                          tableName);
+    if (!m_db || !m_db->query(sql, {prefix.size(), prefix}, result))
+        return values;
+    for (const QStringList &row : qAsConst(result.rows)) {
+        if (row.size() >= 2)
+            values.insert(row.at(0), row.at(1));
+    }
+    return values;
 }
 
 bool DalvoProps::nameFormat()

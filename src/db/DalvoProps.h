@@ -1,6 +1,7 @@
 #pragma once
 // Key/value settings kept in the table "DalvoProps" of the data database.
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -20,6 +21,10 @@ public:
     bool setValue(const char *key, const char *value);
     bool setInt(const char *key, int value);
     bool setString(const char *key, const QString &value);
+    // Deletes the key; true when no such key is left.
+    bool removeValue(const char *key);
+    // Every key that starts with prefix, with its value (one query).
+    QHash<QString, QString> valuesWithPrefix(const QString &prefix);
 
     static bool nameFormat();
     static void setNameFormat(int format);

@@ -39,7 +39,8 @@ QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent)
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-int choose(const DialogRequest &request, const QStringList &actions, QWidget *parent)
+int choose(const DialogRequest &request, const QStringList &actions, QWidget *parent,
+           const QList<QIcon> &icons)
 {
     if (installedHandler)
         return installedHandler->choose(request, actions);
@@ -49,8 +50,14 @@ int choose(const DialogRequest &request, const QStringList &actions, QWidget *pa
     }
     QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
     QList<QAbstractButton *> own;
-    for (const QString &action : actions)
-        own.append(box.addButton(action, QMessageBox::ActionRole));
+    for (const QString &action : actions) {
+        QPushButton *button = box.addButton(action, QMessageBox::ActionRole);
+        if (own.size() < icons.size()) {
+            button->setIcon(icons.at(own.size()));
+            button->setIconSize(QSize(64, 64));
+        }
+        own.append(button);
+    }
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     box.exec();

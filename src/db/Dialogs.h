@@ -3,6 +3,8 @@
 // QMessageBox windows; tests install a handler that scripts the answers and
 // records what was asked.
 
+#include <QIcon>
+#include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -41,8 +43,10 @@ QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent =
 
 // Shows a box with buttons of the program's own words (`actions`, in that
 // order, besides the request's standard buttons) and returns the index of the
-// one chosen, or -1 for a standard button or a closed box.
-int choose(const DialogRequest &request, const QStringList &actions, QWidget *parent = nullptr);
+// one chosen, or -1 for a standard button or a closed box. Buttons may carry
+// pictures (`icons`, one per action, shown at 64 x 64).
+int choose(const DialogRequest &request, const QStringList &actions, QWidget *parent = nullptr,
+           const QList<QIcon> &icons = {});
 
 QMessageBox::StandardButton question(const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons,

@@ -1,12 +1,17 @@
 #include "db/UCIId.h"
 
-#include <QRegExp>
-
-namespace {
-const QRegExp uciPattern(QString::asprintf("[0-9]{%d}", 11), Qt::CaseSensitive);
+const QRegExp &uciIdPattern()
+{
+    static const QRegExp pattern(QString::asprintf("[0-9]{%d}", 11), Qt::CaseSensitive);
+    return pattern;
 }
 
 bool UCIId::isValid() const
 {
-    return uciPattern.exactMatch(*this);
+    return uciIdPattern().exactMatch(*this);
+}
+
+void UCIId::removeBlanks(const QString &text)
+{
+    QString::operator=(text.simplified().remove(QLatin1Char(' ')));
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QRegExp>
 #include <QString>
+
+// The one pattern of a valid UCI licence id, eleven decimal digits, shared
+// by the id itself and the input checks of the editors.
+const QRegExp &uciIdPattern();
 
 // A person's UCI licence id: eleven decimal digits when valid.
 class UCIId : public QString
@@ -14,4 +19,7 @@ public:
         return *this;
     }
     bool isValid() const;
+    // Takes the text without any white space: typed and imported ids often
+    // come in groups of digits.
+    void removeBlanks(const QString &text);
 };

@@ -34,4 +34,24 @@ QString nationalCalendarSource()
     return QStringLiteral("kunstrad-kalender.de");
 }
 
+QString webHost()
+{
+    return QStringLiteral("www.tessro-morvik.de");
+}
+
+QString homepageUrl()
+{
+    return QStringLiteral("https://") + webHost();
+}
+
+QString tutorialsUrl()
+{
+    return homepageUrl() + QStringLiteral("/tutorials");
+}
+
+QString supportAddress()
+{
+    return QStringLiteral("support@tessro-morvik.de");
+}
+
 } // namespace NetConfig

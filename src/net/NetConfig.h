@@ -1,6 +1,7 @@
 #pragma once
-// Where the update server and the competition calendar live. The one place
-// that names the maker's web host; tests point it at a local server.
+// Where the update server and the competition calendar live, and the maker's
+// web pages and support address. The one place that names the maker's web
+// host; tests point the server at a local one.
 
 #include <QString>
 
@@ -15,5 +16,12 @@ void setServerBase(const QString &base);
 QString calendarSourceName();
 // The "source" value of entries that come from the national calendar.
 QString nationalCalendarSource();
+
+// The maker's web host (no scheme), the product's home page and tutorials
+// page on it (https), and the maker's support e-mail address.
+QString webHost();
+QString homepageUrl();
+QString tutorialsUrl();
+QString supportAddress();
 
 } // namespace NetConfig

@@ -42,6 +42,14 @@ int memberAt(const QList<int> &list, int position)
     return position < list.size() ? list.at(position) : 0;
 }
 
+// The duplicate search of an import looks sheets up by their first athlete
+// and by their figure checksum once per imported sheet.
+bool createIndexes(DalvoDB *db)
+{
+    return db->exec("CREATE INDEX IF NOT EXISTS starter_s0 ON starter (s0);"
+                    "CREATE INDEX IF NOT EXISTS starter_Prufsumme ON starter (Prufsumme);");
+}
+
 QString alterStarter(const char *column)
 {
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;").arg(StarterTable, QLatin1String(column));
@@ -79,10 +87,10 @@ void addMemberConditions(Filter &f, const ACCompetitorData &filter)
     for (int id : team.athletes)
         f.athletes.addAthlete(id);
     if (f.athletes.athletes.size() == 1) {
-        f.add(QStringLiteral("starter.s0 = %1 ").arg(f.athletes.athletes.first()));
+        f.add(QStringLiteral("starter.s0 = ?"), f.athletes.athletes.first());
     } else if (f.athletes.athletes.isEmpty()) {
         if (filter.clubID != 0)
-            f.add(QStringLiteral("(starter.Verein = %1 OR starter.Verein < 0)").arg(filter.clubID));
+            f.add(QStringLiteral("(starter.Verein = ? OR starter.Verein < 0)"), filter.clubID);
         if (team.gender != 0)
             f.add(QStringLiteral("starter.m_w = ?"), boundCode(genderToChar(team.gender)));
         if (team.ageClass != 0 && filter.given == 0)
@@ -96,16 +104,16 @@ Filter filterOf(const ACCompetitorData *filter)
     if (!filter)
         return f;
     if (filter->ID != 0) {
-        f.add(QStringLiteral("starter.ID = %1").arg(filter->ID));
+        f.add(QStringLiteral("starter.ID = ?"), filter->ID);
         return f;
     }
     if (filter->team.ID > 0)
-        f.add(QStringLiteral("starter.TeamID = %1").arg(filter->team.ID));
+        f.add(QStringLiteral("starter.TeamID = ?"), filter->team.ID);
     else
         addMemberConditions(f, *filter);
     const quint32 checksum = filter->figures.checksum();
     if (checksum != 0)
-        f.add(QStringLiteral("starter.Prufsumme = %1").arg(qint32(checksum)));
+        f.add(QStringLiteral("starter.Prufsumme = ?"), qint32(checksum));
     if (!filter->name.isEmpty())
         f.add(QStringLiteral("starter.SkName = ?"), filter->name);
     return f;
@@ -203,7 +211,7 @@ bool ACCompetitorData::createTable(DalvoDB *db)
 {
     if (db->hasTable(StarterTable))
         return upgradeTable(db);
-    const bool created = db->exec(QString::fromLatin1(CreateStarter).arg(StarterTable));
+    const bool created = db->exec(QString::fromLatin1(CreateStarter).arg(StarterTable)) && createIndexes(db);
     const bool teams = ACTeamData::createTable(db);
     return created && teams;
 }
@@ -230,6 +238,7 @@ bool ACCompetitorData::upgradeTable(DalvoDB *db)
         ok = db->exec(sql);
         qDebug().noquote() << sql;
     }
+    ok = ok && createIndexes(db);
     const bool teams = ACTeamData::upgradeTable(db);
     return teams && ok;
 }

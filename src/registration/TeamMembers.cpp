@@ -42,6 +42,24 @@ void TeamMembers::load()
     }
 }
 
+void TeamMembers::setMembers(const QList<const Athlete *> &records)
+{
+    members.clear();
+    errors.clear();
+    QList<int> ids;
+    memberIDs(ids, AllMembers);
+    for (int id : qAsConst(ids)) {
+        for (const Athlete *record : records) {
+            if (id > 0 && record && record->ID == id) {
+                ExpandedAthlete member;
+                member = *record;
+                members.append(member);
+                break;
+            }
+        }
+    }
+}
+
 QList<const ExpandedAthlete *> TeamMembers::selection(int which)
 {
     load();

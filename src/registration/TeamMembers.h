@@ -25,6 +25,9 @@ public:
     void clear();
     void memberIDs(QList<int> &ids, int which) const;
     void load();
+    // Takes member records read elsewhere (for many teams at once) instead of
+    // reading them one by one; records of other persons are ignored.
+    void setMembers(const QList<const Athlete *> &records);
     void expandedAthletes(DalvoDBList<ExpandedAthlete> &list, int which, bool upperCaseNachname);
     DalvoDBList<Athlete> athletes(int which);
     QStringList displayNames(int which);

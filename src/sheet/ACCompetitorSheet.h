@@ -12,9 +12,14 @@
 #include "db/Competition.h"
 #include "db/DalvoDBList.h"
 #include "sheet/FigureChecks.h"
+#include "sheet/SheetHeader.h"
 
 #include <QObject>
 #include <QStringList>
+
+class QPainter;
+class QPrinter;
+class QRectF;
 
 class MeldeListeDB;
 
@@ -46,6 +51,13 @@ public:
     // The date the team is judged at: the competition's, else today.
     QDate checkDate() const;
 
+    // Drawing: the competition sheet on a page higher than wide, the training
+    // sheet on a page wider than high, one page per call.
+    bool getHeader(SheetHeader *out);
+    void print(QPainter *painter, int *pageCounter);
+    void print(QPrinter *printer);
+    virtual void paint(QPainter *painter, const QRectF &rect);
+
     static const Competition defaultCompetition;
     static const QDate epochDate;
 
@@ -60,6 +72,13 @@ signals:
     void clubChanged(int ID);
 
 private:
+    void paintPortrait(QPainter *painter, const QRectF &body);
+    void paintHeader(QPainter *painter, const QRectF &rect);
+    void paintSummary(QPainter *painter, const QRectF &rect);
+    void paintFigureTable(QPainter *painter, const QRectF &rect, bool landscape);
+    void paintLandscape(QPainter *painter, const QRectF &body);
+    void paintMarks(QPainter *painter, const QRectF &rect, double rowUnit);
+
     void testTeamValidity(const QDate &date);
     void adjustClub();
     void adjustAgeClass(const QDate &date);

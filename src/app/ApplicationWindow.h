@@ -1,0 +1,121 @@
+#pragma once
+// The main-window base: the application's identity, the rulebook of the
+// current language, the translators, the standard menus (File, Settings,
+// Tools, Application, Help) with every entry placed and titled by its menu
+// id, the language dialog with its button in the menu bar, the tooltip
+// switch and the close protection for record editors with unsaved changes.
+// The product window derives from it and adds its entries by menu id.
+
+#include "rulebook/ReglementDB.h"
+
+#include <QMainWindow>
+#include <QTranslator>
+
+class DalvoAction;
+class QAbstractButton;
+class QActionGroup;
+class QDialog;
+class QMenu;
+class QMessageBox;
+class QPushButton;
+class QTimer;
+
+class ApplicationWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    ApplicationWindow(const QString &appName, const QString &version, const char *helpFileName,
+                      bool openReglement);
+    ~ApplicationWindow() override;
+
+    static bool touchInput();
+    // Applies the touch appearance to the whole application.
+    void touchStyle();
+    // Applies the stored choices; called once the derived window is built.
+    virtual void restoreSettings();
+    // Makes the font the application's now and, when the user agrees, at
+    // every start.
+    void useFont(const QFont &font);
+    void aboutBox(const QString &productText);
+    // The about box's rich text (without the box).
+    QString aboutText(const QString &productText) const;
+    // Shows a language on a button: its name and flag, or the bare code.
+    void showLanguage(const QString &code, QPushButton *button);
+
+    // The close protection's timers: the reminder after a refused close and
+    // the closing of every window after an accepted one.
+    QTimer *closeFailedTimer() const { return closeFailed; }
+    QTimer *closeAllTimer() const { return closeAll; }
+
+    // Closes every record editor without unsaved changes; false when one
+    // stays open (modified, or its own close refused).
+    static bool closeRecordEditors();
+    static bool recordEditorOpen();
+
+public slots:
+    void setLanguage(const QString *lang);
+    virtual void languageChanged();
+    void help();
+    virtual void about();
+    void aboutQt();
+    void tutorials();
+    virtual void chooseFont();
+    void styleSelected(QAction *action);
+    void tellCloseFailed();
+    void nameFormatSelected(QAction *action);
+    void dezimalTrennerSelected(QAction *action);
+    void languageSelected(QAbstractButton *button);
+    void chooseLang();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+    QMenu *helpMenu = nullptr;
+    QMenu *fileMenu = nullptr;
+    QMenu *settingsMenu = nullptr;
+    QMenu *toolsMenu = nullptr;
+    QMenu *applicationMenu = nullptr;
+    QMenu *nameFormatMenu = nullptr;
+    QMenu *decimalMenu = nullptr;
+    ReglementDB reglement;
+    QString helpFile;
+    QAction *tooltipAction = nullptr;
+    DalvoAction *aboutAction = nullptr;
+    QString dbName;
+    QMessageBox *languageNotice = nullptr;
+    QString language;
+    QActionGroup *nameFormatGroup = nullptr;
+    QActionGroup *decimalGroup = nullptr;
+    QString selectedLanguage;
+    QDialog *languageDialog = nullptr;
+    QPushButton *languageButton = nullptr;
+    bool openReglement = false;
+    QTranslator qtTranslator;
+    QTranslator appTranslator;
+
+private:
+    void createFileMenu();
+    void createSettingsMenu();
+    void createStyleMenu();
+    QActionGroup *createChoiceMenu(QMenu *menu, int firstId, int secondId);
+    void createHelpMenu();
+    void createTooltipSwitch();
+    void createLanguageDialog();
+    bool storedLanguage();
+    void createLanguageNotice();
+    void openLanguageReglement();
+    void loadTranslations();
+    void askFallbackLanguage();
+    QMenu *addMenu(QMenu *parent, int id);
+    QList<QAction *> retitledActions() const;
+    void hideIfEmpty(QMenu *menu);
+    void restoreTooltips();
+    void restoreChoices();
+    void fitToScreen();
+
+    QTimer *closeFailed = nullptr;
+    QTimer *closeAll = nullptr;
+};

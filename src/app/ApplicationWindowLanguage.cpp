@@ -1,0 +1,214 @@
+// The language dialog with its button in the menu bar, and the change of
+// language: rulebook, translations, help pages and on-screen keyboard.
+#include "app/ApplicationWindow.h"
+
+#include "db/Clock.h"
+#include "db/DalvoHelpers.h"
+#include "db/DalvoProps.h"
+#include "db/Dialogs.h"
+#include "net/NetConfig.h"
+#include "ui/HelpViewer.h"
+#include "ui/LanguageList.h"
+#include "ui/MenuText.h"
+#include "ui/TouchInput.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDebug>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+void ApplicationWindow::createLanguageDialog()
+{
+    const QList<LanguageEntry> languages = availableLanguages(openReglement);
+    languageButton = new QPushButton;
+    languageDialog = new QDialog(this, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    languageDialog->setWindowTitle(QStringLiteral(" "));
+    auto *layout = new QVBoxLayout(languageDialog);
+    auto *group = new QButtonGroup(languageDialog);
+    for (const LanguageEntry &entry : languages) {
+        auto *button = new QPushButton(QIcon(entry.flag), entry.name, languageDialog);
+        button->setProperty("LANG", entry.code);
+        group->addButton(button);
+        layout->addWidget(button);
+    }
+    if (languages.isEmpty()) {
+        layout->addWidget(new QLabel(QStringLiteral(
+            "Die <b>Sprachauswahl</b> konnte <b>nicht gefunden</b> werden!<br>Wahrscheinlich ist die "
+            "Installation fehlerhaft.<br><br>The needed <b>language information could not be found</b>!"
+            "<br>Your installation seems to be damaged.")));
+        auto *ok = new QPushButton(QStringLiteral("OK"), languageDialog);
+        connect(ok, &QPushButton::clicked, languageDialog, &QDialog::close);
+        layout->addWidget(ok);
+    }
+    connect(languageButton, &QPushButton::clicked, this, &ApplicationWindow::chooseLang);
+    connect(group, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
+            &ApplicationWindow::languageSelected);
+}
+
+void ApplicationWindow::showLanguage(const QString &code, QPushButton *button)
+{
+    LanguageEntry entry;
+    if (!findLanguage(code, entry)) {
+        button->setText(code);
+        button->setIcon(QIcon());
+        return;
+    }
+    button->setText(entry.name);
+    const int height = fontMetrics().height();
+    button->setIcon(QIcon(entry.flag.scaledToHeight(height, Qt::FastTransformation)));
+}
+
+namespace {
+
+QString languageFile(const QString &code, const QString &name)
+{
+    return code + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+// A null or empty code takes the stored language; without one the language
+// dialog asks, and its buttons call back here with the chosen code.
+void ApplicationWindow::setLanguage(const QString *lang)
+{
+    if (lang && !lang->isEmpty()) {
+        if (*lang == language) {
+            if (languageNotice)
+                languageNotice->hide();
+            return;
+        }
+        language = *lang;
+        DalvoProps::instance()->setString("LANGUAGE", language);
+        QSettings().setValue(QStringLiteral("LANGUAGE"), language);
+    } else if (!storedLanguage()) {
+        return;
+    }
+    const bool newNotice = !languageNotice;
+    if (newNotice)
+        createLanguageNotice();
+    qDebug() << "setLanguage=" << language;
+    if (openReglement)
+        openLanguageReglement();
+    loadTranslations();
+    if (!newNotice) {
+        languageNotice->setText(menuText(1000));
+        languageNotice->show();
+    }
+    HelpViewer::setSource(language, helpFile);
+    tellVirtualKeyboardLanguage(language);
+}
+
+bool ApplicationWindow::storedLanguage()
+{
+    bool found = false;
+    language = DalvoProps::instance()->getValue("LANGUAGE", "DE", &found);
+    if (!found) {
+        const QVariant stored = QSettings().value(QStringLiteral("LANGUAGE"));
+        if (stored.isValid()) {
+            language = stored.toString();
+            found = true;
+        }
+    }
+    if (found || !languageDialog)
+        return true;
+    language.clear();
+    languageDialog->exec();
+    return false;
+}
+
+void ApplicationWindow::createLanguageNotice()
+{
+    languageNotice = new QMessageBox(QMessageBox::Information, objectName(), QString(),
+                                     QMessageBox::NoButton, this,
+                                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    languageNotice->setModal(false);
+}
+
+// A rulebook that cannot be opened leaves it closed: the program runs on
+// with the new language, and every user of the rulebook copes with that.
+void ApplicationWindow::openLanguageReglement()
+{
+    if (!reglement.open(languageFile(language, QStringLiteral("Reglement.ldb")), true)) {
+        messageBox(tr("<b>Das Reglement kann nicht geöffnet werden!</b><br><br>Wahrscheinlich: "
+                      "<ul><li>ist Ihr Installation fehlerhaft!!</li><li>wird die ausgewählte Sprache "
+                      "nicht mehr unterstützt</li></ul><br><b>Wählen Sie unbedingt eine andere "
+                      "Sprache!</b>"),
+                   QMessageBox::Critical);
+        return;
+    }
+    const int ruleYear = reglement.ruleYear();
+    const QDate today = Clock::today();
+    if (ruleYear + reglement.validityYears() <= today.year())
+        messageBox(tr("<b><font color=#FF0000>Das Reglement ist wahrscheinlich nicht mehr "
+                      "gültig!</font><br><br>Bitte aktualisieren Sie die Software!</b>"),
+                   QMessageBox::Critical);
+    else if (ruleYear - today.year() > 1)
+        messageBox(tr("Das Datum ihres Rechner ist wesentlich älter als das Reglement!<br><br>Ist "
+                      "<b>heute</b> wirklich der <b><font color=#FF0000>%1</font></b>?")
+                       .arg(QLocale::system().toString(today, QLocale::ShortFormat)),
+                   QMessageBox::Critical);
+}
+
+void ApplicationWindow::loadTranslations()
+{
+    QApplication::removeTranslator(&qtTranslator);
+    QApplication::removeTranslator(&appTranslator);
+    if (languageButton)
+        showLanguage(language, languageButton);
+    if (qtTranslator.load(languageFile(language, QStringLiteral("qtbase.qm"))))
+        QApplication::installTranslator(&qtTranslator);
+    QString appFile = languageFile(language, QStringLiteral("Tessro.qm"));
+    if (!QFileInfo::exists(appFile)) {
+        const QString fallback = QStringLiteral("Tessro_%1.qm")
+                                     .arg(DalvoProps::instance()->getValue("FBS_LANGUAGE", "gb"));
+        qDebug() << "QM filename:" << fallback;
+        appFile = languageFile(language, fallback);
+    }
+    if (appTranslator.load(appFile))
+        QApplication::installTranslator(&appTranslator);
+}
+
+void ApplicationWindow::languageSelected(QAbstractButton *button)
+{
+    if (button) {
+        selectedLanguage = button->property("LANG").toString();
+        const bool partial = !QFileInfo::exists(languageFile(selectedLanguage, QStringLiteral("Tessro.qm")))
+            && QFileInfo::exists(languageFile(selectedLanguage, QStringLiteral("Tessro_de.qm")));
+        if (partial)
+            askFallbackLanguage();
+        setLanguage(&selectedLanguage);
+    }
+    if (languageDialog)
+        languageDialog->close();
+}
+
+void ApplicationWindow::askFallbackLanguage()
+{
+    const QString link = QStringLiteral("<b><a href=\"mailto:%1?subject=translation of Tessro\">%1</a></b>")
+                             .arg(NetConfig::supportAddress());
+    DialogRequest request;
+    request.title = windowTitle();
+    request.text = QStringLiteral(
+        "Leider wird die gew&auml;hlte Sprache noch nicht vollst&auml;ndig unterst&uuml;tzt. Bitte "
+        "w&auml;hlen Sie ihre bevorzugte Sprache f&uuml;r alle noch nicht &uuml;bersetzten Texte.<p>Wenn "
+        "Sie <b>Lust</b> haben, Tessro/Morvik auch f&uuml;r ihre Muttersprache <b>zu &uuml;bersetzen</b>, "
+        "dann melden Sie sich einfach bei: ")
+        + link
+        + QStringLiteral(". <br><p><br>Unfortunately the selected language is not fully supported yet. "
+                         "Please select your prefered language, to use for all untranslated text.<p>If "
+                         "you want to <b>help</b> us <b>to translate</b> Tessro/Morvik into your favorite "
+                         "language too, please contact: ")
+        + link + QLatin1Char('.');
+    request.icon = QMessageBox::Question;
+    request.buttons = QMessageBox::NoButton;
+    const int chosen = Dialogs::choose(request, {QStringLiteral("Deutsch"), QStringLiteral("English")}, this,
+                                       {QIcon(QStringLiteral("DE/flag.png")), QIcon(QStringLiteral("GB/flag.png"))});
+    DalvoProps::instance()->setString("FBS_LANGUAGE", chosen == 0 ? QStringLiteral("de") : QStringLiteral("gb"));
+}

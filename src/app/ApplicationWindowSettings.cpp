@@ -1,0 +1,118 @@
+// The stored choices brought back at start, the style and font choices and
+// the window's context menu.
+#include "app/ApplicationWindow.h"
+
+#include "db/DalvoProps.h"
+#include "db/Dialogs.h"
+#include "ui/DalvoTouchArea.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDebug>
+#include <QFontDialog>
+#include <QMenu>
+#include <QScreen>
+#include <QSettings>
+#include <QStyleFactory>
+
+namespace {
+
+// Checks the first entry of the group carrying the id; checking does not
+// trigger it, so nothing is stored.
+void checkEntry(QActionGroup *group, int id)
+{
+    for (QAction *action : group->actions()) {
+        if (action->data().toInt() == id) {
+            action->setChecked(true);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void ApplicationWindow::restoreSettings()
+{
+    languageChanged();
+    restoreTooltips();
+    restoreChoices();
+    QAction style(DalvoProps::instance()->getValue("STYLE", ""), nullptr);
+    styleSelected(&style);
+    const QFont font = QSettings().value(QStringLiteral("GlobalFont")).value<QFont>();
+    if (font != QFont())
+        QApplication::setFont(font);
+    fitToScreen();
+}
+
+void ApplicationWindow::restoreTooltips()
+{
+    if (touchInput()) {
+        tooltipAction->setChecked(false);
+        tooltipAction->setVisible(false);
+        return;
+    }
+    tooltipAction->setChecked(DalvoProps::instance()->getInt("TOOLTIP", 1) != 0);
+}
+
+void ApplicationWindow::restoreChoices()
+{
+    if (nameFormatGroup) {
+        const bool lastNameFirst = DalvoProps::nameFormat();
+        qDebug("NameFormat=%d", lastNameFirst ? 1 : 0);
+        checkEntry(nameFormatGroup, lastNameFirst ? 142 : 141);
+    }
+    if (decimalGroup)
+        checkEntry(decimalGroup, DalvoProps::decimalSeparator() == '.' ? 147 : 146);
+}
+
+void ApplicationWindow::fitToScreen()
+{
+    const QScreen *screen = this->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), sizeHint());
+    adjustSize();
+    updateGeometry();
+    const QSize hint = sizeHint();
+    const QSize maximum(available.width(), available.height() - 100);
+    qDebug("height: hint=%d / %d   maxScreen=%d / %d", hint.width(), hint.height(), maximum.width(),
+           maximum.height());
+    resize(DalvoTouchArea::cappedSize(hint, maximum));
+}
+
+void ApplicationWindow::styleSelected(QAction *action)
+{
+    if (touchInput())
+        return;
+    QStyle *style = QStyleFactory::create(action->text());
+    if (!style)
+        return;
+    DalvoProps::instance()->setString("STYLE", action->text());
+    QApplication::setStyle(style);
+}
+
+void ApplicationWindow::chooseFont()
+{
+    bool accepted = false;
+    const QFont font = QFontDialog::getFont(&accepted, this->font(), this, QString());
+    if (accepted)
+        useFont(font);
+}
+
+void ApplicationWindow::useFont(const QFont &font)
+{
+    QApplication::setFont(font);
+    if (Dialogs::question(windowTitle(), tr("Möchten Sie diese Einstellung in Zukunft immer verwenden?"),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this)
+        == QMessageBox::Yes)
+        QSettings().setValue(QStringLiteral("GlobalFont"), font);
+}
+
+void ApplicationWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (applicationMenu && !applicationMenu->actions().isEmpty())
+        applicationMenu->exec(QCursor::pos());
+    else
+        QMainWindow::contextMenuEvent(event);
+}

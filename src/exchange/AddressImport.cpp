@@ -1,0 +1,67 @@
+#include "exchange/AddressImport.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+AddressImport::AddressImport(const QString &fileName) : fileName(fileName) {}
+
+AddressImport::~AddressImport() = default;
+
+bool AddressImport::Import()
+{
+    clubs.clear();
+    athletes.clear();
+    m_clubIndex.clear();
+    m_athleteIndex.clear();
+    if (ImportVereine())
+        return ImportSportler();
+    if (error.isEmpty())
+        error = QCoreApplication::translate("AddressImport", "keinen Verein gefunden") + QStringLiteral("<br><br>");
+    return false;
+}
+
+int AddressImport::findClub(const Club &club)
+{
+    const int position = m_clubIndex.findSame(clubs, club);
+    return position < 0 ? 0 : clubs.at(position).ID;
+}
+
+bool AddressImport::mergeClub(const Club &club)
+{
+    const int position = m_clubIndex.findSame(clubs, club);
+    if (position >= 0) {
+        Club &known = clubs[position];
+        known.merge(club, false, nullptr);
+        known.contact.attributes |= Athlete::RoleClubContact;
+        return true;
+    }
+    clubs.append(club);
+    if (club.ID == 0) {
+        Club &added = clubs.last();
+        added.contact.attributes |= Athlete::RoleClubContact;
+        added.ID = -clubs.size();
+    }
+    return true;
+}
+
+int AddressImport::findAthlete(const Athlete &athlete)
+{
+    const int position = m_athleteIndex.findSame(athletes, athlete);
+    return position < 0 ? 0 : athletes.at(position).ID;
+}
+
+bool AddressImport::addAthlete(const Athlete &athlete)
+{
+    if (m_athleteIndex.findSame(athletes, athlete) >= 0)
+        return true;
+    athletes.append(athlete);
+    Athlete &added = athletes.last();
+    static const QRegularExpression oldUciCode(QStringLiteral("^[A-Z]{3}[0-9]{8}$"));
+    if (added.Nation.isEmpty() && oldUciCode.match(added.uciId).hasMatch())
+        added.setNation(added.uciId.left(3));
+    if (added.ID == 0)
+        added.ID = -athletes.size();
+    if (added.attributes == 0)
+        added.attributes = Athlete::RoleAthlete;
+    return true;
+}

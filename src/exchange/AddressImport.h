@@ -1,0 +1,42 @@
+#pragma once
+// The base of every entry-file reader: what it found about clubs and persons,
+// in reading order, with temporary IDs (-1, -2, ... by list position) until
+// the import engine stores them. A reader fills the lists only through
+// mergeClub and addAthlete and takes references from findClub and
+// findAthlete; records are never removed, reordered or renamed once added,
+// because the engine maps the n-th record of the reader to its n-th copy.
+
+#include "db/Club.h"
+#include "db/DalvoDBList.h"
+#include "db/Person.h"
+#include "exchange/MatchIndex.h"
+
+#include <QObject>
+#include <QString>
+
+class AddressImport : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AddressImport(const QString &fileName);
+    ~AddressImport() override;
+
+    virtual bool Import();
+    virtual bool ImportVereine() = 0;
+    virtual bool ImportSportler() = 0;
+
+    int findClub(const Club &club);
+    bool mergeClub(const Club &club);
+    int findAthlete(const Athlete &athlete);
+    bool addAthlete(const Athlete &athlete);
+
+    QString error;
+    QString fileName;
+    DalvoDBList<Club> clubs;
+    DalvoDBList<Athlete> athletes;
+
+private:
+    MatchIndex<Club> m_clubIndex;
+    MatchIndex<Athlete> m_athleteIndex;
+};

@@ -1,0 +1,284 @@
+#include "exchange/AddressImportEngine.h"
+
+#include "db/DalvoHelpers.h"
+#include "db/Dialogs.h"
+#include "exchange/AddressImport.h"
+#include "exchange/MatchIndex.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSet>
+
+namespace {
+
+// Warns about a licence that is not the 11-digit UCI ID; the import goes on
+// whatever the answer.
+void warnAboutLicence(const Athlete &person)
+{
+    if (person.uciId.isValid())
+        return;
+    const QString text =
+        QCoreApplication::translate("UciLicence",
+                                    "Für den Sportler <b>%1</b> ist nicht die <b>11-stellige UCI-ID</b> "
+                                    "als Lizenz hinterlegt!<br><br>Bitte korrigieren Sie dies!")
+            .arg(person.displayName());
+    Dialogs::show({QStringLiteral("UCI-Licence"), text, QMessageBox::Warning, QMessageBox::Ok,
+                   QMessageBox::Ok});
+}
+
+bool askToTakeOver(const QString &text)
+{
+    return Dialogs::show({QStringLiteral("Import"), text, QMessageBox::Question,
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton})
+           == QMessageBox::Yes;
+}
+
+} // namespace
+
+AddressImportEngine::AddressImportEngine() = default;
+
+AddressImportEngine::~AddressImportEngine() = default;
+
+void AddressImportEngine::editClub(AddressDB *db, Club &club)
+{
+    Q_UNUSED(db)
+    Q_UNUSED(club)
+}
+
+void AddressImportEngine::athleteIncomplete(AddressDB *db, Athlete &athlete)
+{
+    Q_UNUSED(db)
+    messageBox(tr("Die Sportlerdaten für<br>%1<br>sind nicht vollständig!").arg(athlete.displayName()),
+               QMessageBox::Critical);
+    athlete.ID = 0;
+}
+
+void AddressImportEngine::editAthlete(AddressDB *db, Athlete &athlete)
+{
+    Q_UNUSED(db)
+    Q_UNUSED(athlete)
+}
+
+void AddressImportEngine::reportNothingStored()
+{
+    report += tr("<br><b>Es wurde nichts gespeichert:</b> der Import wurde ganz zurückgenommen.<br>");
+}
+
+bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
+{
+    if (!reader) {
+        error = tr("Das Format wird nicht unterstützt!");
+        return false;
+    }
+    clubs.clear();
+    athletes.clear();
+    error.clear();
+    report = QStringLiteral("<html>");
+    if (!reader->Import()) {
+        error = reader->error;
+        qDebug().noquote() << error;
+        return false;
+    }
+    clubs = reader->clubs;
+    athletes = reader->athletes;
+    fillClubNations();
+    dropClubsWithoutMembers();
+    if (!db || !db->beginTransaction()) {
+        error = db ? db->lastError() : DalvoDB::errorText(1);
+        return false;
+    }
+    if (!mergeClubs(db) || !mergePersons(db)) {
+        db->rollbackTransaction();
+        reportNothingStored();
+        return false;
+    }
+    if (!db->commitTransaction()) {
+        error = db->lastError();
+        reportNothingStored();
+        return false;
+    }
+    return true;
+}
+
+void AddressImportEngine::fillClubNations()
+{
+    QHash<int, QString> nationOfClub;
+    for (const Athlete &person : qAsConst(athletes)) {
+        if (!person.Nation.isEmpty() && !nationOfClub.contains(person.clubID))
+            nationOfClub.insert(person.clubID, person.Nation);
+    }
+    for (Club &club : clubs) {
+        if (club.Nation.isEmpty())
+            club.Nation = nationOfClub.value(club.ID);
+    }
+}
+
+// Clubs that nobody of the file belongs to are left out when the file names
+// persons at all.
+void AddressImportEngine::dropClubsWithoutMembers()
+{
+    QSet<int> clubsOfPersons;
+    for (const Athlete &person : qAsConst(athletes))
+        clubsOfPersons.insert(person.clubID);
+    for (Club &club : clubs) {
+        if (!athletes.isEmpty() && !clubsOfPersons.contains(club.ID)) {
+            club.setName(QString());
+            continue;
+        }
+        club.Verband = club.Verband.simplified();
+        club.Nation = club.Nation.simplified();
+        club.Nummer = club.Nummer.simplified();
+    }
+}
+
+bool AddressImportEngine::mergeClubs(AddressDB *db)
+{
+    DalvoDBList<Club> stored;
+    db->getVereine(stored, nullptr, 0);
+    MatchIndex<Club> index;
+    QHash<int, int> storedIDs;
+    int added = 0;
+    int identical = 0;
+    bool complete = true;
+    for (Club &club : clubs) {
+        if (club.Name.isEmpty())
+            continue;
+        const int temporaryID = club.ID;
+        club.ID = 0;
+        int storedID = index.findExistingID(stored, club, true);
+        if (storedID != 0) {
+            confirmClubChange(storedID, club, db);
+            qDebug("Verein in DB, mapping %d -> %d", temporaryID, storedID);
+            ++identical;
+        } else {
+            storedID = storeNewClub(db, club, temporaryID);
+            if (storedID > 0)
+                ++added;
+        }
+        if (storedID <= 0) {
+            complete = false;
+            break;
+        }
+        club.ID = storedID;
+        storedIDs.insert(temporaryID, storedID);
+    }
+    mapClubsOfPersons(storedIDs);
+    report += tr("<br><b>%1 neue</b> Vereine übernommen<br><b>%2 identische</b> Vereine ignoriert<br>")
+                  .arg(added)
+                  .arg(identical);
+    return complete;
+}
+
+int AddressImportEngine::storeNewClub(AddressDB *db, Club &club, int temporaryID)
+{
+    if (interactive) {
+        editClub(db, club);
+        return club.ID;
+    }
+    const int storedID = db->insertVerein(club);
+    qDebug("map Verein %d -> %d", temporaryID, storedID);
+    if (storedID <= 0)
+        error = db->lastError();
+    return storedID;
+}
+
+// A person of a club that was not stored keeps no temporary club ID.
+void AddressImportEngine::mapClubsOfPersons(const QHash<int, int> &storedIDs)
+{
+    for (Athlete &person : athletes) {
+        if (storedIDs.contains(person.clubID))
+            person.clubID = storedIDs.value(person.clubID);
+        else if (person.clubID < 0)
+            person.clubID = 0;
+    }
+}
+
+bool AddressImportEngine::mergePersons(AddressDB *db)
+{
+    DalvoDBList<Athlete> stored;
+    db->getPersons(stored, nullptr, 0);
+    MatchIndex<Athlete> index;
+    int added = 0;
+    int identical = 0;
+    bool complete = true;
+    for (Athlete &person : athletes) {
+        const int temporaryID = person.ID;
+        person.ID = 0;
+        const int storedID = index.findExistingID(stored, person, true);
+        if (storedID != 0) {
+            confirmAthleteChange(storedID, person, db);
+            qDebug("Sportler in DB, mapping %d -> %d", temporaryID, storedID);
+            ++identical;
+            person.ID = storedID;
+            continue;
+        }
+        storeNewPerson(db, person);
+        if (person.ID <= 0) {
+            complete = false;
+            break;
+        }
+        qDebug("map Sportler %d -> %d", temporaryID, person.ID);
+        ++added;
+    }
+    report += tr("<br><b>%1 neue</b> Sportler übernommen<br><b>%2 identische</b> Sportler ignoriert<br>")
+                  .arg(added)
+                  .arg(identical);
+    return complete;
+}
+
+void AddressImportEngine::storeNewPerson(AddressDB *db, Athlete &person)
+{
+    warnAboutLicence(person);
+    if (interactive) {
+        editAthlete(db, person);
+        return;
+    }
+    if (person.validate() || person.flags == Person::UciIdInvalid) {
+        if (db->insertAthlete(person) <= 0)
+            error = db->lastError();
+        return;
+    }
+    qDebug() << "!sportler.isValid()" << person.flags;
+    athleteIncomplete(db, person);
+}
+
+void AddressImportEngine::confirmClubChange(int storedID, Club &club, AddressDB *db)
+{
+    Club stored;
+    if (!db->getVerein(stored, storedID))
+        return;
+    QString changes;
+    const bool filled = stored.merge(club, false, &changes);
+    if (changes.isEmpty()) {
+        if (filled && !db->updateVerein(stored))
+            qWarning().noquote() << db->lastError();
+        return;
+    }
+    const QString question = tr("Die aktuelle Meldung enthält <b>Änderungen</b> für den Verein <b>%1</b>:<p>%2"
+                                "<p>Sollen die neuen Daten übernommen werden?")
+                                 .arg(club.Name, changes);
+    if (askToTakeOver(question) && stored.merge(club, true, nullptr) && !db->updateVerein(stored))
+        qWarning().noquote() << db->lastError();
+}
+
+void AddressImportEngine::confirmAthleteChange(int storedID, Athlete &person, AddressDB *db)
+{
+    Athlete stored;
+    if (!db->getAthlete(stored, storedID))
+        return;
+    QString changes;
+    const bool filled = stored.diffText(person, false, &changes);
+    if (changes.isEmpty()) {
+        if (filled && !db->updateAthlete(stored))
+            qWarning().noquote() << db->lastError();
+        return;
+    }
+    const QString question = tr("Die aktuelle Meldung enthält <b>Änderungen</b> für <b>%1</b>:<p>%2"
+                                "<p>Sollen die neuen Daten übernommen werden?")
+                                 .arg(person.displayName(), changes);
+    if (!askToTakeOver(question))
+        return;
+    stored.diffText(person, true, nullptr);
+    if (!db->updateAthlete(stored))
+        qWarning().noquote() << db->lastError();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The first half of the import engine: runs a reader and brings its clubs
+// and persons into the address database, matched exactly by name key and
+// then by similarity with a question; changes of stored records are taken
+// over after the user confirms them; new records are stored, or handed to
+// the editor hooks in interactive mode. The temporary IDs of the reader are
+// replaced by stored IDs, and an HTML report sums the work up.
+//
+// One import is one transaction: it stores everything it reports or,
+// refused or failed half way, nothing at all. The editor hooks for clubs and
+// persons run inside it (the rest of the import needs the IDs they store);
+// their saves join the transaction.
+
+#include "db/AddressDB.h"
+#include "db/Club.h"
+#include "db/DalvoDBList.h"
+#include "db/Person.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class AddressImport;
+
+class AddressImportEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    AddressImportEngine();
+    ~AddressImportEngine() override;
+
+    virtual void editClub(AddressDB *db, Club &club);
+    virtual void athleteIncomplete(AddressDB *db, Athlete &athlete);
+    virtual void editAthlete(AddressDB *db, Athlete &athlete);
+
+    bool importAddresses(AddressImport *reader, AddressDB *db);
+    void confirmClubChange(int storedID, Club &club, AddressDB *db);
+    void confirmAthleteChange(int storedID, Athlete &person, AddressDB *db);
+
+    QString error;
+    QString report;
+    bool interactive = false;
+    DalvoDBList<Club> clubs;
+    DalvoDBList<Athlete> athletes;
+
+protected:
+    // The line that tells the user that the run stored nothing.
+    void reportNothingStored();
+
+private:
+    void fillClubNations();
+    void dropClubsWithoutMembers();
+    bool mergeClubs(AddressDB *db);
+    int storeNewClub(AddressDB *db, Club &club, int temporaryID);
+    void mapClubsOfPersons(const QHash<int, int> &storedIDs);
+    bool mergePersons(AddressDB *db);
+    void storeNewPerson(AddressDB *db, Athlete &person);
+};

@@ -1,0 +1,79 @@
+#pragma once
+// Finds "the same" club or person in a record list without comparing the
+// probe with every element: records are grouped by a text that two records
+// share whenever the record type's same-record rule accepts them, and only
+// the group of the probe is compared. Every key is computed once, when its
+// record is indexed.
+
+#include "db/Club.h"
+#include "db/DalvoDBList.h"
+#include "db/Person.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+inline QString matchKey(const Club &club)
+{
+    return Club::nameKeyOf(club.Name).toCaseFolded() + QChar(0x1f) + Club::teamNumberOf(club.Name);
+}
+
+inline QString matchKey(const Athlete &person)
+{
+    return QString::number(person.clubID) + QChar(0x1f) + QString::number(person.birthDate.year())
+           + QChar(0x1f) + Person::nameKey(person.Vorname).toCaseFolded() + QChar(0x1f)
+           + Person::nameKey(person.Nachname).toCaseFolded();
+}
+
+template<typename T>
+class MatchIndex
+{
+public:
+    void clear()
+    {
+        m_positions.clear();
+        m_indexed = 0;
+    }
+
+    // Indexes the elements appended to list since the last call.
+    void update(const DalvoDBList<T> &list)
+    {
+        if (list.size() < m_indexed)
+            clear();
+        for (; m_indexed < list.size(); ++m_indexed)
+            m_positions[matchKey(list.at(m_indexed))].append(m_indexed);
+    }
+
+    // The position of the first element, in list order, whose ID differs
+    // from the probe's and that counts as the same record; -1 when none.
+    int findSame(const DalvoDBList<T> &list, const T &probe)
+    {
+        update(list);
+        const auto found = m_positions.constFind(matchKey(probe));
+        if (found == m_positions.constEnd())
+            return -1;
+        for (int position : *found) {
+            const T &element = list.at(position);
+            if (element.ID != probe.ID && element.isSame(probe))
+                return position;
+        }
+        return -1;
+    }
+
+    // The ID that DalvoDBList::findExistingID gives, found through the index.
+    int findExistingID(const DalvoDBList<T> &list, const T &probe, bool askSimilar)
+    {
+        const int position = findSame(list, probe);
+        if (position >= 0)
+            return list.at(position).ID;
+        if (askSimilar) {
+            if (const T *similar = list.findSimilar(probe))
+                return similar->ID;
+        }
+        return 0;
+    }
+
+private:
+    QHash<QString, QVector<int>> m_positions;
+    int m_indexed = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The base of the entry writers. The caller adds one score sheet after the
+// other with addStarter and then destroys the writer, whose destructor
+// writes the file; a refused sheet ends the export with the reason in error.
+
+#include <QObject>
+#include <QString>
+
+class ACCompetitorSheet;
+
+class MeldeExporter : public QObject
+{
+public:
+    MeldeExporter(const QString &fileName, int count, int clubId);
+    ~MeldeExporter() override;
+
+    virtual bool addStarter(ACCompetitorSheet &sheet);
+
+    QString error;
+    QString fileName;
+    int count = 0;
+    int clubId = 0;
+};

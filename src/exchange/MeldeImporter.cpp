@@ -1,0 +1,148 @@
+#include "exchange/MeldeImporter.h"
+
+#include <QDebug>
+
+MeldeImporter::MeldeImporter(const QString &fileName) : AddressImport(fileName) {}
+
+MeldeImporter::~MeldeImporter() = default;
+
+bool MeldeImporter::Import()
+{
+    if (AddressImport::Import())
+        shareFirstContact();
+    return ImportStarter();
+}
+
+// A file names the contact person once, for the registering club.
+void MeldeImporter::shareFirstContact()
+{
+    if (clubs.size() < 2)
+        return;
+    const Athlete first = clubs.first().contact;
+    for (int i = 1; i < clubs.size(); ++i) {
+        if (clubs.at(i).contact.displayName().isEmpty())
+            clubs[i].contact = first;
+    }
+}
+
+bool MeldeImporter::ImportWettbewerb(Competition &competition)
+{
+    Q_UNUSED(competition)
+    return false;
+}
+
+int MeldeImporter::ReglementVersion()
+{
+    return 2006;
+}
+
+bool MeldeImporter::ImportStarter()
+{
+    return false;
+}
+
+// Entry IDs never change once added; a list emptied by the reader's next
+// run starts the index again.
+int MeldeImporter::entryPosition(int id)
+{
+    if (m_indexedEntries > entries.size()) {
+        m_entryPositions.clear();
+        m_indexedEntries = 0;
+    }
+    for (; m_indexedEntries < entries.size(); ++m_indexedEntries) {
+        const int known = entries.at(m_indexedEntries).ID;
+        if (!m_entryPositions.contains(known))
+            m_entryPositions.insert(known, m_indexedEntries);
+    }
+    return m_entryPositions.value(id, -1);
+}
+
+bool MeldeImporter::mergeCompetitor(const ACCompetitorData &entry)
+{
+    if (entry.ID == 0) {
+        entries.append(entry);
+        entries.last().ID = -entries.size();
+        qDebug() << "MeldeImport::mergeCompetitor new one:" << entry.name << entries.size();
+        return true;
+    }
+    const int position = entryPosition(entry.ID);
+    if (position < 0) {
+        entries.append(entry);
+        return true;
+    }
+    QString differences;
+    entries[position].diffText(entry, false, &differences);
+    if (differences.isEmpty())
+        return true;
+    qDebug().noquote() << "MeldeImporter::mergeCompetitor failed:" << differences;
+    return false;
+}
+
+namespace {
+
+bool containsAny(const QString &label, const char *exact[], const char *anyCase[])
+{
+    for (const char **t = exact; *t; ++t) {
+        if (label.contains(QLatin1String(*t), Qt::CaseSensitive))
+            return true;
+    }
+    for (const char **t = anyCase; *t; ++t) {
+        if (label.contains(QLatin1String(*t), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+int genderFromLabel(const QString &label)
+{
+    static const char *exact[] = {"innen", "Frauen", "eibl", nullptr};
+    static const char *anyCase[] = {"female", "omen", "girl", nullptr};
+    return containsAny(label, exact, anyCase) ? 2 : 1;
+}
+
+// Pupils' classes are named by a letter: D youngest, A oldest.
+int pupilClass(const QString &label)
+{
+    static const char letters[] = {'D', 'C', 'B', 'A'};
+    for (int i = 0; i < 4; ++i) {
+        if (label.contains(QLatin1Char(letters[i])))
+            return i + 1;
+    }
+    return 5;
+}
+
+struct AgeClassRow
+{
+    const char *text;
+    Qt::CaseSensitivity cs;
+    int ageClass;
+};
+
+int ageClassFromLabel(const QString &label)
+{
+    static const AgeClassRow rows[] = {
+        {"Frauen", Qt::CaseSensitive, 7}, {"ner", Qt::CaseSensitive, 7},
+        {"Elite", Qt::CaseInsensitive, 7}, {"Men", Qt::CaseInsensitive, 7},
+        {"Junior", Qt::CaseInsensitive, 6}, {"U19", Qt::CaseSensitive, 6},
+        {"U9", Qt::CaseSensitive, 1}, {"U11", Qt::CaseSensitive, 2},
+        {"U13", Qt::CaseSensitive, 3}, {"U15", Qt::CaseSensitive, 4},
+    };
+    for (const AgeClassRow &row : rows) {
+        if (label.contains(QString::fromUtf8(row.text), row.cs))
+            return row.ageClass;
+    }
+    if (label.contains(QLatin1String("Sch"), Qt::CaseSensitive)
+        || label.contains(QLatin1String("pupil"), Qt::CaseInsensitive))
+        return pupilClass(label);
+    return 0;
+}
+
+} // namespace
+
+void categoryFromText(ACCompetitorData &entry, const QString &label)
+{
+    if (label.isEmpty())
+        return;
+    entry.setGender(genderFromLabel(label));
+    entry.setAgeClass(ageClassFromLabel(label));
+}

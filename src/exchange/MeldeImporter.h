@@ -1,0 +1,39 @@
+#pragma once
+// The base of the entry readers: the clubs and persons of AddressImport plus
+// the entries (score sheets) of the file, its competition and its rule year.
+
+#include "db/Competition.h"
+#include "exchange/AddressImport.h"
+#include "registration/ACCompetitorData.h"
+
+#include <QHash>
+
+class MeldeImporter : public AddressImport
+{
+    Q_OBJECT
+
+public:
+    explicit MeldeImporter(const QString &fileName);
+    ~MeldeImporter() override;
+
+    bool Import() override;
+    virtual bool ImportWettbewerb(Competition &competition);
+    virtual int ReglementVersion();
+    virtual bool ImportStarter();
+
+    bool mergeCompetitor(const ACCompetitorData &entry);
+
+    DalvoDBList<ACCompetitorData> entries;
+
+private:
+    void shareFirstContact();
+    int entryPosition(int id);
+
+    QHash<int, int> m_entryPositions;
+    int m_indexedEntries = 0;
+};
+
+// Sets the entry's gender and age class from a category label of an entry
+// file ("Schülerinnen B", "U15 Girls", "Elite Men"); an empty label changes
+// nothing.
+void categoryFromText(ACCompetitorData &entry, const QString &label);

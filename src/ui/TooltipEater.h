@@ -1,0 +1,26 @@
+#pragma once
+// Switches the tooltips of the whole application: installed as event filter
+// on the application object, it swallows every tooltip event while tooltips
+// are off.
+
+#include <QObject>
+
+class TooltipEater : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TooltipEater(QObject *parent = nullptr) : QObject(parent) {}
+
+    bool isEnabled() const { return enabled; }
+
+public slots:
+    // Switches the tooltips and stores the choice as "TOOLTIP".
+    void setTooltip(bool enable);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool enabled = false;
+};

@@ -1,0 +1,37 @@
+#include "widgets/ACAthleteSelectionTable.h"
+#include "registration/ACTeam.h"
+#include "registration/MeldeListeDB.h"
+
+ACAthleteSelectionTable::ACAthleteSelectionTable(AddressDB *db, int rows, QWidget *parent)
+    : AthleteSelectionTable(db, rows, parent)
+{
+    if (auto *melde = qobject_cast<MeldeListeDB *>(db))
+        connect(melde, &MeldeListeDB::signalTeamChanged, this, &ACAthleteSelectionTable::teamChanged);
+}
+
+void ACAthleteSelectionTable::setSingleTeam(int ID)
+{
+    clubFilter = 0;
+    teamFilter = ID;
+    readFromDB();
+}
+
+void ACAthleteSelectionTable::teamChanged(int ID)
+{
+    if (teamFilter != 0 && ID == teamFilter)
+        readFromDB();
+}
+
+void ACAthleteSelectionTable::readFromDB()
+{
+    if (teamFilter == 0) {
+        AthleteSelectionTable::readFromDB();
+        return;
+    }
+    choiceRecords.clear();
+    if (auto *melde = qobject_cast<MeldeListeDB *>(db)) {
+        ACTeam team(melde, nullptr, teamFilter);
+        choiceRecords = team.athletes(TeamMembers::AllMembers);
+    }
+    fillNameChoices();
+}

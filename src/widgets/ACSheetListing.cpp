@@ -1,0 +1,245 @@
+#include "widgets/ACSheetListing.h"
+
+#include "db/Clock.h"
+#include "db/DalvoHelpers.h"
+#include "db/DalvoProps.h"
+#include "registration/MeldeListeDB.h"
+#include "registration/TeamMembers.h"
+#include "sheet/Skarol.h"
+#include "widgets/CategoryTexts.h"
+#include "widgets/EditorOpeners.h"
+#include "widgets/RecordLookup.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const char *const sortKey = "Sk_Favorite_%d"; // literally, unformatted
+const int favoriteColumn = 4;
+
+} // namespace
+
+// What the rows of one fill (or one rebuilt row) share: the records read
+// once, the categories computed once, the favourite marks.
+struct ACSheetListing::RowContext
+{
+    RowContext(MeldeListeDB *db, ReglementDB *rules) : lookup(db), categories(db, rules) {}
+    RecordLookup lookup;
+    CategoryTexts categories;
+    QDate today = Clock::today();
+    QSet<int> favorites;
+};
+
+ACSheetListing::ACSheetListing(QWidget *parent, MeldeListeDB *db, ReglementDB *rules,
+                               bool startNumberColumn, bool favourites)
+    : DalvoDBListing(parent, db), regDB(db), rules(rules)
+{
+    Q_UNUSED(startNumberColumn)
+    Q_UNUSED(favourites)
+    // Sorting the empty tree first lets the fill sort its rows only once.
+    tree->sortItems(0, Qt::AscendingOrder);
+    fill();
+    connect(db, &MeldeListeDB::signalStarterChanged, this, &ACSheetListing::updateItem);
+    connect(db, &MeldeListeDB::signalStarterRemoved, this, &ACSheetListing::updateItem);
+    connect(db, &MeldeListeDB::signalStarterRemoved, this, &ACSheetListing::itemClicked);
+    connect(db, &MeldeListeDB::signalStarterRemoved, this, &ACSheetListing::forgetFavorite);
+    connect(tree->header(), &QHeaderView::sectionClicked, this, &ACSheetListing::columSelected);
+    if (favoritesSorted())
+        tree->header()->setSortIndicator(favoriteColumn, Qt::DescendingOrder);
+    tree->header()->setStretchLastSection(false);
+    for (int col = 0; col < tree->columnCount(); ++col)
+        tree->resizeColumnToContents(col);
+    itemClicked();
+    QTimer::singleShot(100, this, &ACSheetListing::arrangeColumns);
+}
+
+ACSheetListing::~ACSheetListing() = default;
+
+QString ACSheetListing::title()
+{
+    return Skarol::labelText(0);
+}
+
+QString ACSheetListing::favoriteKey(int id)
+{
+    return QString::asprintf(sortKey, id);
+}
+
+// ------------------------------------------------------------ rows
+
+void ACSheetListing::setHeader()
+{
+    tree->setHeaderLabels({Skarol::labelText(44), Skarol::labelText(15), Skarol::labelText(43),
+                           Skarol::labelText(45), tr("sort")});
+}
+
+void ACSheetListing::fill()
+{
+    setHeader();
+    tree->clear();
+    DalvoDBList<ACCompetitorData> sheets;
+    if (regDB->getACCompetitors(sheets, nullptr, 0)) {
+        RowContext context(regDB, rules);
+        context.lookup.loadAllPersons();
+        if (clubFilter != 0)
+            context.lookup.loadAllTeams();
+        const QHash<QString, QString> marks =
+            DalvoProps::instance()->valuesWithPrefix(QStringLiteral("Sk_Favorite_"));
+        for (auto it = marks.constBegin(); it != marks.constEnd(); ++it) {
+            bool number = false;
+            const int id = it.key().mid(12).toInt(&number);
+            if (number && stringToInt(it.value()) != 0)
+                context.favorites.insert(id);
+        }
+        QList<QTreeWidgetItem *> rows;
+        rows.reserve(sheets.size());
+        for (const ACCompetitorData &entry : qAsConst(sheets)) {
+            if (QTreeWidgetItem *row = makeRow(entry, context))
+                rows << row;
+        }
+        addTopLevelRows(rows);
+    }
+    DalvoDBListing::fill();
+}
+
+QTreeWidgetItem *ACSheetListing::fillItem(const ACCompetitorData &entry)
+{
+    RowContext context(regDB, rules);
+    if (isFavorite(entry.ID))
+        context.favorites.insert(entry.ID);
+    QTreeWidgetItem *row = makeRow(entry, context);
+    if (row)
+        tree->addTopLevelItem(row);
+    return row;
+}
+
+QTreeWidgetItem *ACSheetListing::makeRow(const ACCompetitorData &entry, RowContext &context)
+{
+    if (clubFilter != 0 && !passesClubFilter(entry, context.lookup))
+        return nullptr;
+    const QStringList texts = {
+        entry.name,
+        context.categories.text(entry.team, context.lookup, context.today, TeamMembers::Athletes),
+        QString::asprintf("%6s", pointsText(entry.given)),
+        QString::asprintf("%08X", entry.figures.checksum()),
+        context.favorites.contains(entry.ID) ? QStringLiteral("*") : QString(),
+    };
+    auto *row = new QTreeWidgetItem(texts);
+    for (int col = 2; col <= favoriteColumn; ++col)
+        row->setData(col, Qt::TextAlignmentRole, int(Qt::AlignCenter));
+    row->setCheckState(0, Qt::Unchecked);
+    row->setData(0, Qt::UserRole, entry.ID);
+    row->setData(favoriteColumn, Qt::SizeHintRole, QApplication::globalStrut());
+    return row;
+}
+
+// A sheet of another club is hidden; any other sheet is shown when one of
+// its athletes or substitutes (those of its stored team included) belongs
+// to the filter club.
+bool ACSheetListing::passesClubFilter(const ACCompetitorData &entry, RecordLookup &lookup)
+{
+    const int club = entry.getClubID();
+    if (club > 0 && club != clubFilter)
+        return false;
+    QList<int> members = entry.team.athletes + entry.team.substitutes;
+    if (entry.team.ID > 0) {
+        if (const ACTeamData *stored = lookup.team(entry.team.ID))
+            members << stored->athletes << stored->substitutes;
+    }
+    for (const Athlete *person : lookup.persons(members)) {
+        if (person->clubID == clubFilter)
+            return true;
+    }
+    return false;
+}
+
+void ACSheetListing::updateItem(int ID)
+{
+    QTreeWidgetItem *old = topLevelRow(ID);
+    ACCompetitorData entry;
+    QTreeWidgetItem *row = nullptr;
+    if (regDB->getACCompetitor(entry, ID))
+        row = fillItem(entry);
+    if (row && old) {
+        row->setCheckState(0, old->checkState(0));
+    } else if (row) {
+        row->setCheckState(0, Qt::Checked);
+        itemClicked();
+    }
+    delete old;
+}
+
+void ACSheetListing::setSingleVerein(int ID)
+{
+    clubFilter = ID;
+    fill();
+    itemClicked();
+}
+
+// ------------------------------------------------------------ favourites
+
+bool ACSheetListing::isFavorite(int id)
+{
+    return DalvoProps::instance()->getInt(favoriteKey(id).toLatin1().constData(), 0) != 0;
+}
+
+void ACSheetListing::setFavorite(int id, bool on)
+{
+    DalvoProps::instance()->setInt(favoriteKey(id).toLatin1().constData(), on ? 1 : 0);
+}
+
+// A deleted sheet's id may be given to the next new sheet, which must not
+// inherit the mark.
+void ACSheetListing::forgetFavorite(int ID)
+{
+    DalvoProps::instance()->removeValue(favoriteKey(ID).toLatin1().constData());
+}
+
+bool ACSheetListing::favoritesSorted()
+{
+    return DalvoProps::instance()->getInt(sortKey, 0) != 0;
+}
+
+void ACSheetListing::columSelected(int col)
+{
+    DalvoProps::instance()->setInt(sortKey, col == tree->header()->count() - 1 ? 1 : 0);
+}
+
+void ACSheetListing::itemDoubleClicked(QTreeWidgetItem *item, int col)
+{
+    if (col != item->columnCount() - 1) {
+        DalvoDBListing::itemDoubleClicked(item, col);
+        return;
+    }
+    const bool on = item->text(col).isEmpty();
+    item->setText(col, on ? QStringLiteral("*") : QString());
+    setFavorite(rowId(item), on);
+}
+
+// ------------------------------------------------------------ opening and deleting
+
+void ACSheetListing::neu()
+{
+    open(0, false);
+}
+
+DalvoDialog *ACSheetListing::open(int id, bool copy)
+{
+    EditorOpeners *openers = EditorOpeners::instance();
+    return openers ? openers->openSheetEditor(regDB, rules, id, copy, false) : nullptr;
+}
+
+void ACSheetListing::remove(int id)
+{
+    if (!regDB->removeStarter(id))
+        showRemoveRefusal(tr("Löschen nicht möglich:\n") + regDB->lastError());
+}
+
+void ACSheetListing::arrangeColumns()
+{
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+}

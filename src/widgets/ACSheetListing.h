@@ -1,0 +1,62 @@
+#pragma once
+// The list of all score sheets: name, category, submitted points, figure-list
+// checksum and a favourite mark that the settings keep across program runs.
+// It can be narrowed to the sheets of one club and follows the database's
+// change and removal signals of score sheets.
+
+#include "widgets/DalvoDBListing.h"
+
+#include <QSet>
+
+class ACCompetitorData;
+class CategoryTexts;
+class MeldeListeDB;
+class RecordLookup;
+class ReglementDB;
+
+class ACSheetListing : public DalvoDBListing
+{
+    Q_OBJECT
+
+public:
+    // The main window builds the list with startNumberColumn false and
+    // favourites true; the list always shows the standard columns.
+    ACSheetListing(QWidget *parent, MeldeListeDB *db, ReglementDB *rules,
+                   bool startNumberColumn = false, bool favourites = true);
+    ~ACSheetListing() override;
+
+    QString title() override;
+    DalvoDialog *open(int id, bool copy) override;
+    void remove(int id) override;
+
+    // Builds the row of one sheet and adds it to the tree; null when the
+    // club filter hides the sheet.
+    virtual QTreeWidgetItem *fillItem(const ACCompetitorData &entry);
+
+    bool isFavorite(int id);
+    void setFavorite(int id, bool on);
+    bool favoritesSorted();
+
+    static QString favoriteKey(int id);
+
+public slots:
+    void itemDoubleClicked(QTreeWidgetItem *item, int col) override;
+    void neu() override;
+    void fill() override;
+    void setSingleVerein(int ID);
+    void updateItem(int ID);
+    void columSelected(int col);
+    void arrangeColumns();
+
+private:
+    struct RowContext;
+
+    QTreeWidgetItem *makeRow(const ACCompetitorData &entry, RowContext &context);
+    bool passesClubFilter(const ACCompetitorData &entry, RecordLookup &lookup);
+    void forgetFavorite(int ID);
+    void setHeader();
+
+    MeldeListeDB *regDB;
+    ReglementDB *rules;
+    int clubFilter = 0;
+};

@@ -1,0 +1,78 @@
+#include "widgets/ACTeamSelector.h"
+
+#include "registration/MeldeListeDB.h"
+#include "widgets/DalvoComboBox.h"
+
+#include <cstring>
+
+ACTeamSelector::ACTeamSelector(QWidget *parent, MeldeListeDB *db, DISZIPLINART discipline,
+                               bool editable)
+    : DalvoDBSelector(parent, editable ? EditButton : 0, -1), db(db), editable(editable)
+{
+    teamEntries.autoDelete = true;
+    connect(this, &DalvoDBSelector::entrySelected, this, &ACTeamSelector::selected);
+    connect(this, &DalvoDBSelector::updateCurrentEntry, this, &ACTeamSelector::changeEntry);
+    if (discipline != 0) {
+        diszi = discipline;
+        updateStarter();
+        applyEditable();
+    }
+    setList(&teamEntries);
+}
+
+void ACTeamSelector::applyEditable()
+{
+    setEditable(editable && diszi > 2);
+}
+
+void ACTeamSelector::setDiszi(DISZIPLINART discipline)
+{
+    if (discipline == diszi)
+        return;
+    diszi = discipline;
+    updateStarter();
+    applyEditable();
+}
+
+void ACTeamSelector::updateStarter()
+{
+    const int id = currentId();
+    teamEntries.clear();
+    teams.clear();
+    teamEntries.append(new DalvoDBString(QString(""), 0));
+    if (db && !db->getTeamsOfDisci(teams, diszi))
+        teams.clear();
+    for (const ACTeamData &team : qAsConst(teams))
+        teamEntries.append(new DalvoDBString(team.name, team.ID));
+    reload();
+    setCurrentId(id);
+}
+
+void ACTeamSelector::selected(const DalvoDBString *item)
+{
+    Q_UNUSED(item)
+    const int k = comboBox()->currentIndex() - 1;
+    if (k < 0 || k >= teams.size()) {
+        ACTeamData none;
+        none.athletes = {-1};
+        emit signalTeamSelected(none);
+        emit signalMannschaftChanged(nullptr);
+        return;
+    }
+    const ACTeamData &team = teams.at(k);
+    emit signalTeamSelected(team);
+    Mannschaft_t record;
+    std::memset(&record, 0, sizeof record);
+    for (int i = 0; i < team.athletes.size() && i < 6; ++i)
+        record.athletes[i] = team.athletes.at(i);
+    record.discipline = team.discipline;
+    toCString(record.name, team.name, sizeof record.name);
+    emit signalMannschaftChanged(&record);
+}
+
+// The program never builds an editable team selector; renaming a team
+// belongs to the team editor.
+void ACTeamSelector::changeEntry(QString &errText)
+{
+    Q_UNUSED(errText)
+}

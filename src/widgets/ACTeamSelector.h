@@ -1,0 +1,48 @@
+#pragma once
+// The "Team:" chooser of the score-sheet editor: the teams of one discipline
+// after an empty entry that stands for no team.
+
+#include "db/DalvoDBList.h"
+#include "registration/ACTeamData.h"
+#include "widgets/DalvoDBSelector.h"
+
+class MeldeListeDB;
+
+// The team record of signalMannschaftChanged: six athlete ids (0 for an
+// empty place), the discipline and the name (UTF-8, zero-terminated).
+struct Mannschaft_t
+{
+    int athletes[6];
+    int discipline;
+    char name[32];
+};
+
+class ACTeamSelector : public DalvoDBSelector
+{
+    Q_OBJECT
+
+public:
+    ACTeamSelector(QWidget *parent, MeldeListeDB *db, DISZIPLINART discipline, bool editable);
+    ~ACTeamSelector() override = default;
+
+    DISZIPLINART discipline() const { return diszi; }
+
+signals:
+    void signalTeamSelected(ACTeamData team);
+    void signalMannschaftChanged(const Mannschaft_t *team);
+
+public slots:
+    void setDiszi(DISZIPLINART diszi);
+    void updateStarter();
+    void selected(const DalvoDBString *item);
+    void changeEntry(QString &errText);
+
+private:
+    void applyEditable();
+
+    MeldeListeDB *db;
+    DISZIPLINART diszi = 0;
+    OwningPtrList<DalvoDBString> teamEntries;
+    bool editable;
+    DalvoDBList<ACTeamData> teams;
+};

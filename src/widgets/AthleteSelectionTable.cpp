@@ -1,0 +1,150 @@
+#include "widgets/AthleteSelectionTable.h"
+#include "db/AddressDB.h"
+
+#include <QFont>
+#include <QHeaderView>
+
+namespace {
+
+const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
+const int left = Qt::AlignLeft | Qt::AlignVCenter;
+
+} // namespace
+
+AthleteSelectionTable::AthleteSelectionTable(AddressDB *db, int rows, QWidget *parent)
+    : ComboBoxDelegateTable(rows, 3, false, parent), db(db)
+{
+    setUpColumns();
+    readFromDB();
+    if (db) {
+        connect(db, &AddressDB::signalSportlerChanged, this, &AthleteSelectionTable::readFromDB);
+        connect(db, &AddressDB::signalSportlerRemoved, this, &AthleteSelectionTable::readFromDB);
+    }
+    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+}
+
+void AthleteSelectionTable::setUpColumns()
+{
+    setHorizontalHeaderLabels({QStringLiteral("UCI-ID"), AddressDB::fieldLabel(14), AddressDB::fieldLabel(15)});
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    const QFontMetrics metrics(font());
+    const int margin = metrics.horizontalAdvance(QStringLiteral("---"));
+    setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("88888888888")) + margin);
+    setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("00.00.2000")) + margin);
+    setMinimumWidth(columnWidth(2) + 3 * columnWidth(0));
+}
+
+void AthleteSelectionTable::setSingleClub(int ID)
+{
+    clubFilter = ID;
+    readFromDB();
+}
+
+void AthleteSelectionTable::readFromDB()
+{
+    choiceRecords.clear();
+    if (db) {
+        Athlete pattern;
+        pattern.clubID = clubFilter;
+        db->getAthletes(choiceRecords, &pattern, 0);
+    }
+    fillNameChoices();
+}
+
+void AthleteSelectionTable::fillNameChoices()
+{
+    QStringList names(QString{});
+    names.reserve(choiceRecords.size() + 1);
+    for (const Athlete &person : qAsConst(choiceRecords))
+        names.append(person.displayName());
+    setChoices(1, names);
+}
+
+const Athlete *AthleteSelectionTable::choice(int ID) const
+{
+    for (const Athlete &person : choiceRecords) {
+        if (person.ID == ID)
+            return &person;
+    }
+    return nullptr;
+}
+
+bool AthleteSelectionTable::isOutsideChoices(int row) const
+{
+    return value(row) > 0 && !choice(value(row));
+}
+
+void AthleteSelectionTable::updateRow(int row)
+{
+    const int ID = value(row);
+    if (const Athlete *person = choice(ID)) {
+        showPerson(row, *person);
+        markRow(row, false);
+        return;
+    }
+    if (ID > 0) {
+        showOutsideChoices(row, ID);
+        return;
+    }
+    for (int column = 0; column < 3; ++column)
+        setCell(row, column, QString(), left);
+    markRow(row, false);
+    setValue(row, 0);
+}
+
+void AthleteSelectionTable::showPerson(int row, const Athlete &person)
+{
+    setCell(row, 0, person.uciId, centred);
+    setCell(row, 1, person.displayName(), left);
+    setCell(row, 2, person.birthDateText(false), centred);
+}
+
+// The member stays in the row: dropping it silently would remove it from the
+// team at the next save.
+void AthleteSelectionTable::showOutsideChoices(int row, int ID)
+{
+    Athlete person;
+    if (db && db->getAthlete(person, ID)) {
+        showPerson(row, person);
+    } else {
+        setCell(row, 0, QString(), centred);
+        setCell(row, 1, tr("unbekannter Sportler (Nr. %1)").arg(ID), left);
+        setCell(row, 2, QString(), centred);
+    }
+    markRow(row, true);
+}
+
+void AthleteSelectionTable::markRow(int row, bool outside)
+{
+    QVariant font;
+    QVariant tip;
+    if (outside) {
+        QFont italic = this->font();
+        italic.setItalic(true);
+        font = italic;
+        tip = tr("Dieser Sportler steht in der aktuellen Auswahl nicht zur Verfügung. Er bleibt eingetragen, "
+                 "bis Sie einen anderen Eintrag oder den leeren Eintrag wählen.");
+    }
+    for (int column = 0; column < 3; ++column) {
+        if (QTableWidgetItem *cell = item(row, column)) {
+            cell->setData(Qt::FontRole, font);
+            cell->setData(Qt::ToolTipRole, tip);
+        }
+    }
+}
+
+void AthleteSelectionTable::selected(int row, int col, int index)
+{
+    // The editor reports the empty entry also for a typed name that matches
+    // nobody (or the shown name of a person outside the choices): only an
+    // emptied cell empties the row.
+    const QTableWidgetItem *cell = item(row, col);
+    if (index <= 0 && cell && !cell->text().isEmpty()) {
+        updateRow(row);
+        return;
+    }
+    setValue(row, index >= 1 && index <= choiceRecords.size() ? choiceRecords.at(index - 1).ID : -1);
+    updateRow(row);
+    emit valuesChanged();
+}

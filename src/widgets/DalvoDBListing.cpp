@@ -1,0 +1,387 @@
+#include "widgets/DalvoDBListing.h"
+
+#include "db/AddressDB.h"
+#include "db/Dialogs.h"
+#include "ui/BaseText.h"
+#include "ui/IconById.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace {
+
+bool isChecked(const QTreeWidgetItem *item)
+{
+    const QVariant state = item->data(0, Qt::CheckStateRole);
+    return state.isValid() && state.toInt() != Qt::Unchecked;
+}
+
+bool hasCheckBox(const QTreeWidgetItem *item)
+{
+    return item->data(0, Qt::CheckStateRole).isValid();
+}
+
+QPushButton *squareButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setMaximumWidth(button->sizeHint().height());
+    return button;
+}
+
+} // namespace
+
+DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
+    : QFrame(parent), db(db), menu(this)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(5);
+    layout->setContentsMargins(5, 5, 5, 5);
+    tree = new QTreeWidget(this);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setSortingEnabled(true);
+    tree->setRootIsDecorated(false);
+    layout->addWidget(tree);
+    buildBottomRow(layout);
+    connect(tree, &QTreeWidget::itemDoubleClicked, this,
+            qOverload<QTreeWidgetItem *, int>(&DalvoDBListing::itemDoubleClicked));
+    connect(tree, &QTreeWidget::itemClicked, this, &DalvoDBListing::itemClicked);
+    DalvoDBListing::fill();
+}
+
+void DalvoDBListing::buildBottomRow(QBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    layout->addLayout(row);
+    statusLabel = new QLabel(this);
+    row->addWidget(statusLabel);
+    row->addStretch();
+
+    auto *searchBox = new QWidget(this);
+    searchBox->setToolTip(tr("Volltextsuche in der Liste"));
+    auto *searchLayout = new QHBoxLayout(searchBox);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchText = new QLineEdit(searchBox);
+    searchText->setPlaceholderText(tr("Suchtext"));
+    connect(searchText, &QLineEdit::returnPressed, this, &DalvoDBListing::searchDown);
+    auto *up = new QPushButton(iconById(36), QString(), searchBox);
+    connect(up, &QPushButton::clicked, this, &DalvoDBListing::searchUp);
+    auto *down = new QPushButton(iconById(35), QString(), searchBox);
+    connect(down, &QPushButton::clicked, this, &DalvoDBListing::searchDown);
+    searchLayout->addWidget(searchText);
+    searchLayout->addWidget(up);
+    searchLayout->addWidget(down);
+    row->addWidget(searchBox);
+    row->addStretch();
+
+    filterLabel = new QLabel(this);
+    row->addWidget(filterLabel);
+    row->addSpacing(10);
+    QPushButton *all = squareButton(QStringLiteral("+"), this);
+    connect(all, &QPushButton::clicked, this, qOverload<>(&DalvoDBListing::selectAll));
+    QPushButton *none = squareButton(QStringLiteral("-"), this);
+    connect(none, &QPushButton::clicked, this, &DalvoDBListing::resetAll);
+    row->addWidget(all);
+    row->addWidget(none);
+}
+
+// ------------------------------------------------------------ defaults
+
+QString DalvoDBListing::title()
+{
+    return QStringLiteral("???");
+}
+
+QIcon DalvoDBListing::icon()
+{
+    return QIcon();
+}
+
+QString DalvoDBListing::childName()
+{
+    return tr("child(ren)");
+}
+
+DalvoDialog *DalvoDBListing::open(int id, bool copy)
+{
+    Q_UNUSED(id)
+    Q_UNUSED(copy)
+    return nullptr;
+}
+
+void DalvoDBListing::remove(int id)
+{
+    Q_UNUSED(id)
+}
+
+void DalvoDBListing::neu()
+{
+}
+
+void DalvoDBListing::fill()
+{
+    menu.clear();
+    menu.addAction(baseText(11))->setData(MenuEdit);
+    menu.addAction(baseText(10))->setData(MenuDuplicate);
+    menu.addAction(baseText(3))->setData(MenuDelete);
+    tree->setSortingEnabled(true);
+    itemClicked();
+    filterLabel->setText(tr("alle"));
+}
+
+// ------------------------------------------------------------ rows
+
+int DalvoDBListing::rowId(const QTreeWidgetItem *item, bool *ok)
+{
+    return item->data(0, Qt::UserRole).toInt(ok);
+}
+
+int DalvoDBListing::currentId()
+{
+    const QTreeWidgetItem *item = tree->currentItem();
+    return item ? rowId(item) : 0;
+}
+
+QList<int> DalvoDBListing::selectedIds(bool checkedOnly)
+{
+    QList<int> ids;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        bool ok = false;
+        const int id = rowId(*it, &ok);
+        if (isChecked(*it) && ok)
+            ids << id;
+    }
+    if (!checkedOnly && ids.isEmpty() && tree->currentItem())
+        ids << currentId();
+    return ids;
+}
+
+QTreeWidgetItem *DalvoDBListing::topLevelRow(int id) const
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = tree->topLevelItem(i);
+        if (rowId(item) == id)
+            return item;
+    }
+    return nullptr;
+}
+
+void DalvoDBListing::addTopLevelRows(const QList<QTreeWidgetItem *> &rows)
+{
+    const bool sorting = tree->isSortingEnabled();
+    tree->setSortingEnabled(false);
+    tree->addTopLevelItems(rows);
+    tree->setSortingEnabled(sorting);
+}
+
+// ------------------------------------------------------------ status and checks
+
+void DalvoDBListing::itemClicked()
+{
+    int rows = 0;
+    int children = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (!isChecked(*it))
+            continue;
+        if ((*it)->parent())
+            ++children;
+        else
+            ++rows;
+    }
+    const QString name = title();
+    QString text = QString::asprintf("%d ", rows) + (name.isEmpty() ? tr("Zeilen") : name);
+    if (children != 0)
+        text += QString::asprintf(", %d ", children) + childName();
+    statusLabel->setText(text + QLatin1Char(' ') + tr("ausgewählt"));
+}
+
+QString DalvoDBListing::statusText() const
+{
+    return statusLabel->text();
+}
+
+void DalvoDBListing::selectAll(bool state)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (hasCheckBox(*it))
+            (*it)->setCheckState(0, state ? Qt::Checked : Qt::Unchecked);
+    }
+    itemClicked();
+}
+
+void DalvoDBListing::selectAll()
+{
+    selectAll(true);
+}
+
+void DalvoDBListing::resetAll()
+{
+    selectAll(false);
+}
+
+// ------------------------------------------------------------ search
+
+void DalvoDBListing::search(bool up)
+{
+    qDebug("search up=%d", up ? 1 : 0);
+    QTreeWidgetItemIterator it(tree);
+    if (QTreeWidgetItem *current = tree->currentItem()) {
+        while (*it && *it != current)
+            ++it;
+        if (!*it)
+            return;
+        if (up)
+            --it;
+        else
+            ++it;
+    }
+    const QString text = searchText->text();
+    for (; *it; up ? --it : ++it) {
+        for (int col = 0; col < (*it)->columnCount(); ++col) {
+            if ((*it)->text(col).indexOf(text, 0, Qt::CaseInsensitive) >= 0) {
+                tree->setCurrentItem(*it);
+                return;
+            }
+        }
+    }
+}
+
+void DalvoDBListing::searchUp()
+{
+    search(true);
+}
+
+void DalvoDBListing::searchDown()
+{
+    search(false);
+}
+
+// ------------------------------------------------------------ opening and deleting
+
+void DalvoDBListing::itemDoubleClicked(QTreeWidgetItem *item, int col)
+{
+    Q_UNUSED(col)
+    bool ok = false;
+    const int id = rowId(item, &ok);
+    if (ok)
+        open(id, false);
+}
+
+void DalvoDBListing::itemDoubleClicked(QTreeWidgetItem *item)
+{
+    itemDoubleClicked(item, 0);
+}
+
+void DalvoDBListing::openSelected(bool copy)
+{
+    const QList<int> ids = selectedIds(false);
+    for (int id : ids)
+        open(id, copy);
+}
+
+void DalvoDBListing::openSelected()
+{
+    openSelected(false);
+}
+
+void DalvoDBListing::dupSelected()
+{
+    openSelected(true);
+}
+
+bool DalvoDBListing::askDelete(const QString &text)
+{
+    DialogRequest request;
+    request.title = windowTitle();
+    request.text = text;
+    request.icon = QMessageBox::Question;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::Yes;
+    return Dialogs::show(request, this) == QMessageBox::Yes;
+}
+
+void DalvoDBListing::delSelected()
+{
+    if (!askDelete(tr("Sollen die ausgewählten Einträge gelöscht werden ?")))
+        return;
+    const QList<int> ids = selectedIds(false);
+    for (int id : ids)
+        remove(id);
+}
+
+void DalvoDBListing::showRemoveRefusal(const QString &text)
+{
+    DialogRequest request;
+    request.title = windowTitle();
+    request.text = text;
+    request.icon = QMessageBox::Warning;
+    request.buttons = QMessageBox::Ok;
+    request.defaultButton = QMessageBox::Ok;
+    Dialogs::show(request, this);
+}
+
+// ------------------------------------------------------------ context menu
+
+void DalvoDBListing::contextMenuEvent(QContextMenuEvent *event)
+{
+    Q_UNUSED(event)
+    const QTreeWidgetItem *item = tree->currentItem();
+    if (!item)
+        return;
+    const int id = rowId(item);
+    if (id < 0)
+        return;
+    if (const QAction *chosen = menu.exec(QCursor::pos()))
+        runMenuChoice(chosen->data().toInt(), id);
+}
+
+void DalvoDBListing::runMenuChoice(int choice, int id)
+{
+    switch (choice) {
+    case MenuEdit:
+        open(id, false);
+        break;
+    case MenuDuplicate:
+        open(id, true);
+        break;
+    case MenuDelete:
+        if (askDelete(tr("Soll dieser Eintrag gelöscht werden ?")))
+            remove(id);
+        break;
+    default:
+        break;
+    }
+}
+
+// ------------------------------------------------------------ language and size
+
+void DalvoDBListing::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        qDebug().noquote() << "languageChanged: " + title();
+        fill();
+    }
+    QFrame::changeEvent(event);
+}
+
+QSize DalvoDBListing::sizeHint() const
+{
+    const QHeaderView *header = tree->header();
+    int width = 10;
+    for (int section = 0; section < header->count(); ++section) {
+        const bool last = section == header->count() - 1;
+        const bool stretches = header->sectionResizeMode(section) == QHeaderView::Stretch
+            || (last && header->stretchLastSection());
+        width += stretches ? header->sectionSizeHint(section) : header->sectionSize(section);
+    }
+    const QSize frame = QFrame::sizeHint();
+    return QSize(qMax(width, frame.width()), frame.height());
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The base of the record lists of the main window: a tree of records with a
+// check box per row and the record id in column 0 (Qt::UserRole), a status
+// line that counts the checked rows, a full-text search, buttons to check or
+// uncheck all rows, and a context menu to edit, duplicate or delete a row.
+// Subclasses supply the rows and the record-specific actions.
+
+#include <QFrame>
+#include <QIcon>
+#include <QList>
+#include <QMenu>
+
+class AddressDB;
+class DalvoDialog;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class DalvoDBListing : public QFrame
+{
+    Q_OBJECT
+
+public:
+    enum MenuChoice { MenuEdit = 1, MenuDuplicate = 2, MenuDelete = 3 };
+
+    DalvoDBListing(QWidget *parent, AddressDB *db);
+    ~DalvoDBListing() override = default;
+
+    virtual QString title();
+    virtual QIcon icon();
+    virtual QString childName();
+    virtual DalvoDialog *open(int id, bool copy);
+    virtual void remove(int id);
+
+    int currentId();
+    QList<int> selectedIds(bool checkedOnly);
+    void search(bool up);
+    // Runs the context menu's choice for the record id (asks before deleting).
+    void runMenuChoice(int choice, int id);
+
+    QTreeWidget *treeWidget() const { return tree; }
+    QString statusText() const;
+    QLineEdit *searchField() const { return searchText; }
+
+    QSize sizeHint() const override;
+
+    static int rowId(const QTreeWidgetItem *item, bool *ok = nullptr);
+
+public slots:
+    virtual void itemDoubleClicked(QTreeWidgetItem *item, int col);
+    void itemDoubleClicked(QTreeWidgetItem *item);
+    void openSelected(bool copy);
+    void openSelected();
+    void dupSelected();
+    void delSelected();
+    virtual void neu();
+    virtual void fill();
+    void resetAll();
+    void itemClicked();
+    void selectAll(bool state);
+    void selectAll();
+    void searchUp();
+    void searchDown();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+    // The warning box of a refused deletion.
+    void showRemoveRefusal(const QString &text);
+    // The row of column 0's id among the top-level rows, or null.
+    QTreeWidgetItem *topLevelRow(int id) const;
+    // Hands rows to the tree with sorting off, then sorts once.
+    void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
+
+    AddressDB *db;
+    QTreeWidget *tree;
+    QMenu menu;
+    QLabel *statusLabel;
+    QLabel *filterLabel;
+    QLineEdit *searchText;
+
+private:
+    void buildBottomRow(class QBoxLayout *layout);
+    bool askDelete(const QString &text);
+};

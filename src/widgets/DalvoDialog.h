@@ -1,0 +1,72 @@
+#pragma once
+// The base of every record editor window: a non-modal top-level window that
+// deletes itself when closed, with the standard command buttons, Enter moving
+// to the next field, the unsaved-changes question on every way of closing and
+// the lookup of an editor already open for a record.
+
+#include <QDialog>
+#include <QPixmap>
+
+class AddressDB;
+class QCloseEvent;
+class QLayout;
+class QPainter;
+class QPrinter;
+
+class DalvoDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum ButtonFlag {
+        PrintButton = 1,
+        TestButton = 2,
+        UndoButton = 4,
+        SaveButton = 8,
+        PreviewButton = 16,
+        HelpButton = 32
+    };
+
+    DalvoDialog(QWidget *parent, AddressDB *db, void *data, const QPixmap &icon = QPixmap());
+    ~DalvoDialog() override = default;
+
+    virtual int id();
+    virtual bool isModified();
+    virtual void printContents(QPainter *painter, int *page, bool flag);
+
+    // Builds the standard button row into the layout (on the dialog itself
+    // without one); the invisible default button exists for any flags.
+    void addButtons(QLayout *layout, int flags);
+    // The close check: true when the window may close or the caller may go on.
+    bool askForSave();
+
+    static DalvoDialog *findOpenEditor(const char *className, int id);
+    static void showRaise(QWidget *widget);
+
+public slots:
+    virtual void slotVereinChanged(int ID);
+    virtual void slotSportlerChanged(int ID);
+    virtual void slotVereinRemoved(int ID);
+    virtual void slotSportlerRemoved(int ID);
+    virtual void undoAll();
+    virtual void test();
+    virtual void print();
+    void preview();
+    virtual bool save();
+    void help();
+    void reject() override;
+    void mapEnterToTab();
+    void askForUndo();
+    virtual void printPreview(QPrinter *printer);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+    AddressDB *db;
+    void *data;
+
+private:
+    void connectDatabase();
+    void addCommandButtons(QWidget *host, int flags);
+    void addHiddenButtons();
+};

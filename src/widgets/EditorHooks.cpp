@@ -1,0 +1,7 @@
+#include "widgets/EditorHooks.h"
+
+EditorHooks &EditorHooks::instance()
+{
+    static EditorHooks hooks;
+    return hooks;
+}

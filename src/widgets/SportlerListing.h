@@ -1,0 +1,44 @@
+#pragma once
+// The list of every person of the data database with UCI id, name, birth
+// date, club, nation and three role markers; it can be narrowed to the
+// persons of one club and follows the change and removal signals of persons
+// and clubs.
+
+#include "widgets/DalvoDBListing.h"
+
+class Athlete;
+class RecordLookup;
+
+class SportlerListing : public DalvoDBListing
+{
+    Q_OBJECT
+
+public:
+    SportlerListing(QWidget *parent, AddressDB *db);
+    ~SportlerListing() override = default;
+
+    QString title() override;
+    QIcon icon() override;
+    DalvoDialog *open(int id, bool copy) override;
+    void remove(int id) override;
+
+    // Adds the row of the person; null when the club filter hides it.
+    QTreeWidgetItem *addItem(const Athlete &person);
+    void fillItems();
+
+public slots:
+    void neu() override;
+    void fill() override;
+    void setSingleVerein(int ID);
+    void updateItem(int ID);
+    void vereinChanged(int ID);
+
+private:
+    QTreeWidgetItem *makeRow(const Athlete &person, RecordLookup &lookup);
+    // Puts the person's new row in place of its old one (keeping the check
+    // mark), or removes the old row when the person is gone or filtered out.
+    void replaceRow(int ID, const Athlete *person, RecordLookup &lookup);
+    void setHeader();
+
+    int singleClub = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The validator of a UCI-ID line edit: complete at eleven digits, incomplete
+// (shown red) while the text begins with a digit, refused otherwise.
+
+#include <QRegExpValidator>
+
+class UCIValidator : public QRegExpValidator
+{
+public:
+    explicit UCIValidator(QObject *parent = nullptr);
+
+    State validate(QString &input, int &pos) const override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Licence checks of the exchange: the UCI ID an athlete must carry, and the
+// nation hidden in an old-style UCI code.
+
+#include <QString>
+
+class Athlete;
+
+// True when the athlete carries a valid 11-digit UCI ID; otherwise, unless
+// silent, the user is warned first.
+bool checkUciLicence(const Athlete &athlete, bool silent);
+
+// The nation of an old-style UCI code (three capitals and eight digits, such
+// as GER19990101); a null text for anything else.
+QString nationFromUciCode(const QString &code);

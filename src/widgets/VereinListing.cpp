@@ -1,0 +1,117 @@
+#include "widgets/VereinListing.h"
+
+#include "db/AddressDB.h"
+#include "db/DalvoDBList.h"
+#include "sheet/Skarol.h"
+#include "ui/IconById.h"
+#include "widgets/EditorOpeners.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTreeWidget>
+
+namespace {
+const int logoColumn = 3;
+}
+
+VereinListing::VereinListing(QWidget *parent, AddressDB *db) : DalvoDBListing(parent, db)
+{
+    tree->sortItems(0, Qt::AscendingOrder);
+    fill();
+    connect(db, &AddressDB::signalVereinChanged, this, &VereinListing::updateItem);
+    connect(db, &AddressDB::signalVereinRemoved, this, &VereinListing::updateItem);
+    connect(db, &AddressDB::signalVereinRemoved, this, &VereinListing::itemClicked);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int col = 0; col < tree->columnCount(); ++col)
+        tree->resizeColumnToContents(col);
+}
+
+QString VereinListing::title()
+{
+    return tr("Vereine");
+}
+
+QIcon VereinListing::icon()
+{
+    return iconById(76);
+}
+
+void VereinListing::setHeader()
+{
+    tree->setHeaderLabels({tr("Vereinsname"), AddressDB::fieldLabel(17),
+                           Skarol::labelText(10).remove(QLatin1Char(':')), tr("Logo")});
+}
+
+void VereinListing::fill()
+{
+    setHeader();
+    fillItems();
+    DalvoDBListing::fill();
+}
+
+void VereinListing::fillItems()
+{
+    tree->clear();
+    DalvoDBList<Club> clubs;
+    if (!db->getVereine(clubs, nullptr, 0))
+        return;
+    QList<QTreeWidgetItem *> rows;
+    for (const Club &club : qAsConst(clubs))
+        rows << makeRow(club);
+    addTopLevelRows(rows);
+}
+
+QTreeWidgetItem *VereinListing::makeRow(const Club &club)
+{
+    auto *row = new QTreeWidgetItem(QStringList{club.Name, club.Nation, club.Verband},
+                                    QTreeWidgetItem::UserType);
+    const QPixmap logo = club.logo.pixmap();
+    if (logo.isNull())
+        row->setText(logoColumn, QStringLiteral(" "));
+    else
+        row->setIcon(logoColumn, QIcon(logo));
+    row->setCheckState(0, Qt::Unchecked);
+    row->setData(0, Qt::UserRole, club.ID);
+    const QSize strut = QApplication::globalStrut();
+    if (strut.height() > 10)
+        row->setData(2, Qt::SizeHintRole, strut);
+    return row;
+}
+
+QTreeWidgetItem *VereinListing::fillItem(const Club &club)
+{
+    QTreeWidgetItem *row = makeRow(club);
+    tree->addTopLevelItem(row);
+    return row;
+}
+
+void VereinListing::updateItem(int ID)
+{
+    Club club;
+    QTreeWidgetItem *old = topLevelRow(ID);
+    if (db->getVerein(club, ID)) {
+        QTreeWidgetItem *row = fillItem(club);
+        if (old)
+            row->setCheckState(0, old->checkState(0));
+    }
+    delete old;
+}
+
+void VereinListing::neu()
+{
+    open(0, false);
+}
+
+DalvoDialog *VereinListing::open(int id, bool copy)
+{
+    EditorOpeners *openers = EditorOpeners::instance();
+    return openers ? openers->openClubEditor(db, nullptr, id, copy) : nullptr;
+}
+
+void VereinListing::remove(int id)
+{
+    if (!db->removeVerein(id))
+        showRemoveRefusal(tr("Löschen nicht möglich:\n") + db->lastError());
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The list of every club of the data database with name, nation, federation
+// and logo; it follows the change and removal signals of clubs.
+
+#include "widgets/DalvoDBListing.h"
+
+class Club;
+
+class VereinListing : public DalvoDBListing
+{
+    Q_OBJECT
+
+public:
+    VereinListing(QWidget *parent, AddressDB *db);
+    ~VereinListing() override = default;
+
+    QString title() override;
+    QIcon icon() override;
+    DalvoDialog *open(int id, bool copy) override;
+    void remove(int id) override;
+
+    virtual QTreeWidgetItem *fillItem(const Club &club);
+    void fillItems();
+
+public slots:
+    void neu() override;
+    void fill() override;
+    void updateItem(int ID);
+
+private:
+    static QTreeWidgetItem *makeRow(const Club &club);
+    void setHeader();
+};

@@ -1,0 +1,40 @@
+#pragma once
+// A data database in a temporary folder for the import tests, with the
+// dialog seam scripted and helpers to count rows and fingerprint the file.
+
+#include "db/DalvoProps.h"
+#include "registration/MeldeListeDB.h"
+#include "TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+namespace ImportFixture {
+
+inline int rowCount(DalvoDB &db, const char *table)
+{
+    QueryResult result;
+    if (!db.query(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(table)), result)
+        || result.rows.isEmpty())
+        return -1;
+    return result.rows.first().first().toInt();
+}
+
+inline QByteArray fileHash(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+inline bool openFresh(MeldeListeDB &db, const TestSupport::TempDir &dir, const QString &name)
+{
+    QFile::remove(dir.path(name));
+    if (!db.open(dir.path(name), false))
+        return false;
+    DalvoProps::instance()->setDB(&db);
+    return true;
+}
+
+} // namespace ImportFixture

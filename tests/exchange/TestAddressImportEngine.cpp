@@ -1,0 +1,205 @@
+// The address merge: stored clubs and persons found by name key, gaps filled
+// silently, differences confirmed by the user, new records stored with
+// their flags, and a run that stops half way storing nothing.
+
+#include "exchange/AddressImportEngine.h"
+#include "ImportFixture.h"
+#include "MeldeFixture.h"
+#include "TableReader.h"
+
+#include <QtTest>
+
+using namespace ImportFixture;
+
+class TestAddressImportEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void storedClubFoundByNameKey();
+    void emptyFederationFilledSilently();
+    void numberDifferenceAsksOnce_data();
+    void numberDifferenceAsksOnce();
+    void clubsWithoutMembersLeftOut();
+    void licenceOnlyDefectIsStored();
+    void incompletePersonStopsAndStoresNothing();
+    void interactiveWithoutEditorStops();
+    void noReader();
+
+private:
+    static void oneClub(TableReader &reader, const ClubRow &club);
+
+    TestSupport::TempDir m_dir;
+    TestSupport::FixedClock m_clock{QDate(2022, 6, 1)};
+    TestSupport::ScriptedDialogs *m_dialogs = nullptr;
+    MeldeListeDB *m_db = nullptr;
+};
+
+void TestAddressImportEngine::init()
+{
+    m_dialogs = new TestSupport::ScriptedDialogs;
+    m_db = new MeldeListeDB;
+    QVERIFY(openFresh(*m_db, m_dir, QStringLiteral("TessroMelde.ldb")));
+}
+
+void TestAddressImportEngine::cleanup()
+{
+    DalvoProps::instance()->setDB(nullptr);
+    delete m_db;
+    delete m_dialogs;
+}
+
+void TestAddressImportEngine::oneClub(TableReader &reader, const ClubRow &club)
+{
+    reader.clubRows = {club};
+    reader.personRows = {{"Anna", "Adler", 1}};
+}
+
+void TestAddressImportEngine::storedClubFoundByNameKey()
+{
+    const int club = MeldeFixture::addClub(*m_db, 5, QStringLiteral("RSV Alpha 1928 e.V."));
+    const int person = MeldeFixture::addPerson(*m_db, 9, QStringLiteral("Anna"), QStringLiteral("Adler"), club);
+    TableReader reader;
+    oneClub(reader, {"R.S.V. Alpha e.V."});
+    m_dialogs->enqueue(QMessageBox::No);
+    AddressImportEngine engine;
+    QVERIFY(engine.importAddresses(&reader, m_db));
+    QVERIFY(engine.report.contains("<b>0 neue</b> Vereine übernommen<br><b>1 identische</b> Vereine"));
+    QVERIFY(engine.report.contains("<b>0 neue</b> Sportler übernommen<br><b>1 identische</b> Sportler"));
+    QCOMPARE(engine.clubs.first().ID, club);
+    QCOMPARE(engine.athletes.first().ID, person);
+    QCOMPARE(engine.athletes.first().clubID, club);
+    QCOMPARE(rowCount(*m_db, "vereine"), 1);
+    QCOMPARE(rowCount(*m_db, "sportler"), 1);
+    // The different spelling of the name is a change the user may decline.
+    QCOMPARE(m_dialogs->count(), 1);
+    QVERIFY(m_dialogs->lastText().contains("<b>Name:</b>  RSV Alpha 1928 e.V. --> R.S.V. Alpha e.V."));
+    // The reader's lists keep their temporary ids for the entries.
+    QCOMPARE(reader.clubs.first().ID, -1);
+}
+
+void TestAddressImportEngine::emptyFederationFilledSilently()
+{
+    const int club = MeldeFixture::addClub(*m_db, 5, QStringLiteral("RSV Alpha"));
+    MeldeFixture::addPerson(*m_db, 9, QStringLiteral("Anna"), QStringLiteral("Adler"), club);
+    TableReader reader;
+    oneClub(reader, {"RSV Alpha", " BDR "});
+    AddressImportEngine engine;
+    QVERIFY(engine.importAddresses(&reader, m_db));
+    Club stored;
+    QVERIFY(m_db->getVerein(stored, club));
+    QCOMPARE(stored.Verband, QStringLiteral("BDR"));
+    QCOMPARE(m_dialogs->count(), 0);
+}
+
+void TestAddressImportEngine::numberDifferenceAsksOnce_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("number");
+
+    QTest::newRow("No keeps the stored number") << int(QMessageBox::No) << "12";
+    QTest::newRow("Yes takes the new one") << int(QMessageBox::Yes) << "13";
+}
+
+void TestAddressImportEngine::numberDifferenceAsksOnce()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, number);
+    Club stored;
+    stored.setName(QStringLiteral("RSV Alpha"));
+    stored.Nummer = QStringLiteral("12");
+    const int club = m_db->insertVerein(stored);
+    MeldeFixture::addPerson(*m_db, 9, QStringLiteral("Anna"), QStringLiteral("Adler"), club);
+    TableReader reader;
+    oneClub(reader, {"RSV Alpha", "", "13"});
+    m_dialogs->enqueue(QMessageBox::StandardButton(answer));
+    AddressImportEngine engine;
+    QVERIFY(engine.importAddresses(&reader, m_db));
+    QCOMPARE(m_dialogs->count(), 1);
+    QCOMPARE(m_dialogs->lastTitle(), QStringLiteral("Import"));
+    QVERIFY(m_dialogs->lastText().contains("<b>Nummer:</b>  12 --> 13"));
+    QVERIFY(m_dialogs->lastText().contains(QStringLiteral("für den Verein <b>RSV Alpha</b>")));
+    Club after;
+    QVERIFY(m_db->getVerein(after, club));
+    QCOMPARE(after.Nummer, number);
+}
+
+void TestAddressImportEngine::clubsWithoutMembersLeftOut()
+{
+    TableReader reader;
+    reader.clubRows = {{"RSV Alpha"}, {"RV Beta"}, {"SV Gamma"}};
+    reader.personRows = {{"Anna", "Adler", 1}, {"Bert", "Bauer", 1}};
+    AddressImportEngine engine;
+    QVERIFY(engine.importAddresses(&reader, m_db));
+    QVERIFY(engine.report.contains("<b>1 neue</b> Vereine übernommen<br><b>0 identische</b>"));
+    QVERIFY(engine.report.contains("<b>2 neue</b> Sportler übernommen"));
+    QCOMPARE(rowCount(*m_db, "vereine"), 1);
+    Club stored;
+    QVERIFY(m_db->getVerein(stored, engine.clubs.first().ID));
+    // The nation of the club's first person with one.
+    QCOMPARE(stored.Nation, QStringLiteral("GER"));
+    QCOMPARE(engine.athletes.at(1).clubID, stored.ID);
+}
+
+void TestAddressImportEngine::licenceOnlyDefectIsStored()
+{
+    TableReader reader;
+    oneClub(reader, {"RSV Alpha"});
+    reader.personRows.first().uci = QStringLiteral("GER19991231");
+    AddressImportEngine engine;
+    QVERIFY(engine.importAddresses(&reader, m_db));
+    QCOMPARE(m_dialogs->count(), 1);
+    QCOMPARE(m_dialogs->lastTitle(), QStringLiteral("UCI-Licence"));
+    QVERIFY(engine.report.contains("<b>1 neue</b> Sportler übernommen"));
+    Athlete stored;
+    QVERIFY(m_db->getAthlete(stored, engine.athletes.first().ID));
+    stored.validate();
+    QCOMPARE(int(stored.flags), int(Person::UciIdInvalid));
+}
+
+void TestAddressImportEngine::incompletePersonStopsAndStoresNothing()
+{
+    const QString file = m_db->fileName();
+    const QByteArray before = fileHash(file);
+    TableReader reader;
+    reader.clubRows = {{"RSV Alpha"}};
+    reader.personRows = {{"Anna", "Adler", 1}, {"Bert", "Bauer", 1, 0}, {"Carla", "Clausen", 1}};
+    AddressImportEngine engine;
+    QVERIFY(!engine.importAddresses(&reader, m_db));
+    QCOMPARE(m_dialogs->count(), 1);
+    QCOMPARE(m_dialogs->requests.first().icon, QMessageBox::Critical);
+    QVERIFY(m_dialogs->lastText().contains(QStringLiteral("sind nicht vollständig")));
+    QVERIFY(engine.report.contains("<b>1 neue</b> Vereine übernommen"));
+    QVERIFY(engine.report.contains("<b>1 neue</b> Sportler übernommen"));
+    QVERIFY(engine.report.contains(QStringLiteral("Es wurde nichts gespeichert")));
+    QCOMPARE(rowCount(*m_db, "vereine"), 0);
+    QCOMPARE(rowCount(*m_db, "sportler"), 0);
+    QCOMPARE(fileHash(file), before);
+}
+
+void TestAddressImportEngine::interactiveWithoutEditorStops()
+{
+    const int club = MeldeFixture::addClub(*m_db, 5, QStringLiteral("RSV Alpha"));
+    Q_UNUSED(club)
+    TableReader reader;
+    reader.clubRows = {{"RSV Alpha"}, {"RV Beta"}};
+    reader.personRows = {{"Anna", "Adler", 1}, {"Bert", "Bauer", 2}};
+    AddressImportEngine engine;
+    engine.interactive = true;
+    QVERIFY(!engine.importAddresses(&reader, m_db));
+    QVERIFY(engine.report.contains("<b>0 neue</b> Vereine übernommen<br><b>1 identische</b>"));
+    QVERIFY(!engine.report.contains("Sportler"));
+    QCOMPARE(rowCount(*m_db, "vereine"), 1);
+}
+
+void TestAddressImportEngine::noReader()
+{
+    AddressImportEngine engine;
+    QVERIFY(!engine.importAddresses(nullptr, m_db));
+    QCOMPARE(engine.error, QStringLiteral("Das Format wird nicht unterstützt!"));
+}
+
+QTEST_MAIN(TestAddressImportEngine)
+#include "TestAddressImportEngine.moc"

@@ -1,0 +1,337 @@
+// The import run over a real data database: new and identical sheets, the
+// rule-year comparison, teams matched by their members, the duplicate
+// question, and runs refused half way that leave the file as it was.
+
+#include "exchange/MeldeImportEngine.h"
+#include "ImportFixture.h"
+#include "MeldeFixture.h"
+#include "SheetFixture.h"
+#include "TableReader.h"
+#include "sheet/ACCompetitorSheet.h"
+
+#include <QtTest>
+
+using namespace ImportFixture;
+
+namespace {
+
+// Records the sheets handed to the editor hooks.
+class RecordingEngine : public MeldeImportEngine
+{
+public:
+    void importError(ACCompetitorSheet &sheet) override { failed << sheet.data.name; }
+    void editSheet(ACCompetitorSheet &sheet) override { edited << sheet.data.name; }
+
+    QStringList failed;
+    QStringList edited;
+};
+
+void fillReader(TableReader &reader, int year = 2022)
+{
+    reader.year = year;
+    reader.clubRows = {{"RSV Alpha", "BDR"}};
+    reader.personRows = {{"Anna", "Adler", 1}, {"Bert", "Bauer", 1}};
+    EntryRow anna{"Anna Adler", 1, {1}};
+    anna.program = QStringLiteral("1101a 1105a");
+    anna.email = QStringLiteral("anna@example.org");
+    EntryRow bert{"Bert Bauer", 1, {2}};
+    bert.program = QStringLiteral("1020a 1021a");
+    reader.entryRows = {anna, bert};
+}
+
+} // namespace
+
+class TestImportRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void newSheetsThenTheSameFileAgain();
+    void ruleYear_data();
+    void ruleYear();
+    void teamWithSameMembersTakesStoredTeam();
+    void duplicateUnderAnotherName_data();
+    void duplicateUnderAnotherName();
+    void failedTeamLeavesNoReference();
+    void entryOfDroppedClubHasNoClub();
+    void fileWithoutEntries();
+    void unnamedSheetGetsTeamName_data();
+    void unnamedSheetGetsTeamName();
+
+private:
+    int questions() const;
+
+    TestSupport::TempDir m_dir;
+    TestSupport::FixedClock m_clock{QDate(2022, 6, 1)};
+    ReglementDB m_rules;
+    TestSupport::ScriptedDialogs *m_dialogs = nullptr;
+    MeldeListeDB *m_db = nullptr;
+};
+
+void TestImportRun::initTestCase()
+{
+    QVERIFY(SheetFixture::open(m_rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2022")),
+                               QStringLiteral("Reglement.ldb")));
+}
+
+void TestImportRun::init()
+{
+    m_dialogs = new TestSupport::ScriptedDialogs;
+    m_db = new MeldeListeDB;
+    QVERIFY(openFresh(*m_db, m_dir, QStringLiteral("TessroMelde.ldb")));
+}
+
+void TestImportRun::cleanup()
+{
+    DalvoProps::instance()->setDB(nullptr);
+    delete m_db;
+    delete m_dialogs;
+}
+
+int TestImportRun::questions() const
+{
+    int asked = 0;
+    for (const DialogRequest &request : m_dialogs->requests)
+        asked += request.icon != QMessageBox::Information ? 1 : 0;
+    return asked;
+}
+
+void TestImportRun::newSheetsThenTheSameFileAgain()
+{
+    TableReader first;
+    fillReader(first);
+    RecordingEngine engine;
+    QVERIFY(engine.importSheets(&first, m_db, &m_rules));
+    QVERIFY2(engine.failed.isEmpty(), qPrintable(engine.failed.join(',')));
+    QVERIFY(engine.report.contains("<b>2 neue</b> Skarols übernommen<br><b>0 identische</b> Skarols ignoriert"));
+    QVERIFY(engine.report.contains("<b>1 neue</b> Teams übernommen"));
+    QCOMPARE(engine.sheetIds.size(), 2);
+    QCOMPARE(rowCount(*m_db, "starter"), 2);
+    QCOMPARE(questions(), 0);
+    QCOMPARE(m_dialogs->lastText(), engine.report);
+
+    TableReader again;
+    fillReader(again);
+    RecordingEngine second;
+    QVERIFY(second.importSheets(&again, m_db, &m_rules));
+    QVERIFY(second.report.contains("<b>0 neue</b> Vereine übernommen<br><b>1 identische</b>"));
+    QVERIFY(second.report.contains("<b>0 neue</b> Sportler übernommen<br><b>2 identische</b>"));
+    QVERIFY(second.report.contains("<b>0 neue</b> Skarols übernommen<br><b>2 identische</b> Skarols ignoriert"));
+    QCOMPARE(rowCount(*m_db, "starter"), 2);
+    QCOMPARE(rowCount(*m_db, "Teams"), 1);
+    QCOMPARE(questions(), 0);
+}
+
+void TestImportRun::ruleYear_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("notListed");
+    QTest::addColumn<bool>("updateHint");
+    QTest::addColumn<int>("edited");
+
+    QTest::newRow("2007 is refused") << 2007 << int(QMessageBox::Ok) << false << "" << "" << false << 0;
+    QTest::newRow("2012 accepted goes to the editors")
+        << 2012 << int(QMessageBox::Yes) << true << "2014 2016 2020 2021 2022" << "2011 2012" << false << 2;
+    QTest::newRow("2012 declined") << 2012 << int(QMessageBox::No) << false << "2014 2022" << "2012" << false << 0;
+    QTest::newRow("2023 asks for an update") << 2023 << int(QMessageBox::Yes) << true << "2022"
+                                             << "2011 2012 2014 2016 2020 2021" << true << 2;
+    QTest::newRow("2009 lists the latest change") << 2009 << int(QMessageBox::Yes) << true << "2022"
+                                                  << "2011 2020" << false << 2;
+    QTest::newRow("2022 asks nothing") << 2022 << -1 << true << "" << "" << false << 0;
+}
+
+void TestImportRun::ruleYear()
+{
+    QFETCH(int, year);
+    QFETCH(int, answer);
+    QFETCH(bool, result);
+    QFETCH(QString, listed);
+    QFETCH(QString, notListed);
+    QFETCH(bool, updateHint);
+    QFETCH(int, edited);
+    MeldeFixture::addClub(*m_db, 3, QStringLiteral("RV Beta"));
+    const QByteArray before = fileHash(m_db->fileName());
+    TableReader reader;
+    fillReader(reader, year);
+    if (answer >= 0)
+        m_dialogs->enqueue(QMessageBox::StandardButton(answer));
+    RecordingEngine engine;
+    QCOMPARE(engine.importSheets(&reader, m_db, &m_rules), result);
+    QCOMPARE(engine.edited.size(), edited);
+    QCOMPARE(questions(), answer >= 0 ? 1 : 0);
+    if (answer >= 0) {
+        const DialogRequest &asked = m_dialogs->requests.first();
+        QCOMPARE(asked.title, QStringLiteral("Tessro-Qt Importer"));
+        QCOMPARE(asked.icon, year <= 2007 ? QMessageBox::Critical : QMessageBox::Question);
+        for (const QString &item : listed.split(' ', Qt::SkipEmptyParts))
+            QVERIFY2(asked.text.contains(item + QLatin1Char(':')), qPrintable(item));
+        for (const QString &item : notListed.split(' ', Qt::SkipEmptyParts))
+            QVERIFY2(!asked.text.contains(item + QLatin1Char(':')), qPrintable(item));
+        QCOMPARE(asked.text.contains(QStringLiteral("Bitte aktualisieren Sie ihre Software!")), updateHint);
+    }
+    if (!result) {
+        // Clubs, persons and teams were stored before the refusal: all undone.
+        QCOMPARE(fileHash(m_db->fileName()), before);
+        QCOMPARE(rowCount(*m_db, "vereine"), 1);
+        QVERIFY(m_dialogs->lastText().contains(QStringLiteral("Es wurde nichts gespeichert")));
+    }
+}
+
+void TestImportRun::teamWithSameMembersTakesStoredTeam()
+{
+    TableReader first;
+    fillReader(first);
+    RecordingEngine engine;
+    QVERIFY(engine.importSheets(&first, m_db, &m_rules));
+    const int teamID = engine.entries.first().team.ID;
+    QVERIFY(teamID > 0);
+    ACTeamData stored;
+    QVERIFY(m_db->getTeam(stored, teamID));
+    stored.setName(QStringLiteral("Gespeichert"));
+    QVERIFY(m_db->updateTeam(stored));
+
+    TableReader newer;
+    fillReader(newer);
+    newer.entryRows.first().program = QStringLiteral("1101a 1105a 1020a");
+    newer.entryRows.first().pbDate = QDate(2022, 5, 1);
+    newer.entryRows.first().pbBest = 4250;
+    newer.entryRows.first().pbPlace = QStringLiteral("Ulm");
+    RecordingEngine second;
+    QVERIFY(second.importSheets(&newer, m_db, &m_rules));
+    QVERIFY(second.report.contains("<b>0 neue</b> Teams übernommen<br><b>1</b> Teams <b>aktualisiert</b>"));
+    QCOMPARE(second.entries.first().team.ID, teamID);
+    QCOMPARE(second.entries.first().team.name, QStringLiteral("Gespeichert"));
+    QVERIFY(m_db->getTeam(stored, teamID));
+    QCOMPARE(stored.pbDate, QDate(2022, 5, 1));
+    QCOMPARE(int(stored.pbBest), 4250);
+    QCOMPARE(rowCount(*m_db, "Teams"), 1);
+
+    TableReader older;
+    fillReader(older);
+    older.entryRows.first().pbDate = QDate(2021, 5, 1);
+    RecordingEngine third;
+    QVERIFY(third.importSheets(&older, m_db, &m_rules));
+    QVERIFY(third.report.contains("<b>0</b> Teams <b>aktualisiert</b><br><b>1 identische</b> Teams"));
+}
+
+void TestImportRun::duplicateUnderAnotherName_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("sheets");
+
+    QTest::newRow("No counts it as identical") << int(QMessageBox::No) << 2;
+    QTest::newRow("Yes stores it again") << int(QMessageBox::Yes) << 3;
+}
+
+void TestImportRun::duplicateUnderAnotherName()
+{
+    QFETCH(int, answer);
+    QFETCH(int, sheets);
+    TableReader first;
+    fillReader(first);
+    RecordingEngine engine;
+    QVERIFY(engine.importSheets(&first, m_db, &m_rules));
+
+    TableReader renamed;
+    fillReader(renamed);
+    renamed.entryRows.first().name = QStringLiteral("Anna Kür");
+    m_dialogs->enqueue(QMessageBox::StandardButton(answer));
+    RecordingEngine second;
+    QVERIFY(second.importSheets(&renamed, m_db, &m_rules));
+    QCOMPARE(questions(), 1);
+    const DialogRequest &asked = m_dialogs->requests.at(1);
+    QVERIFY(asked.text.startsWith(QStringLiteral("Der Skarol <b>Anna Kür</b> exisitiert bereits unter folgenden "
+                                                 "Namen:<ul><li>Anna Adler</li></ul>")));
+    QCOMPARE(asked.defaultButton, QMessageBox::No);
+    QCOMPARE(rowCount(*m_db, "starter"), sheets);
+}
+
+void TestImportRun::failedTeamLeavesNoReference()
+{
+    TableReader reader;
+    fillReader(reader);
+    reader.personRows << PersonRow{"Carla", "Clausen"} << PersonRow{"Dora", "Dietz"} << PersonRow{"Emil", "Ernst"};
+    reader.entryRows = {{"Anna Adler", 1, {1}, {3, 4, 5}}};
+    RecordingEngine engine;
+    QVERIFY(engine.importSheets(&reader, m_db, &m_rules));
+    QCOMPARE(engine.entries.first().team.ID, 0);
+    QVERIFY(engine.report.contains("<b>0 neue</b> Teams übernommen"));
+    QCOMPARE(rowCount(*m_db, "Teams"), 0);
+}
+
+void TestImportRun::entryOfDroppedClubHasNoClub()
+{
+    TableReader reader;
+    fillReader(reader);
+    reader.clubRows << ClubRow{"RV Beta"};
+    reader.entryRows.first().club = 2;
+    RecordingEngine engine;
+    QVERIFY(engine.importSheets(&reader, m_db, &m_rules));
+    QCOMPARE(rowCount(*m_db, "vereine"), 1);
+    QCOMPARE(engine.entries.first().clubID, 0);
+    QueryResult negative;
+    QVERIFY(m_db->query("SELECT ID FROM starter WHERE Verein < 0;", negative));
+    QCOMPARE(negative.rows.size(), 0);
+}
+
+void TestImportRun::fileWithoutEntries()
+{
+    TableReader reader;
+    fillReader(reader);
+    reader.entryRows.clear();
+    RecordingEngine engine;
+    QVERIFY(engine.importSheets(&reader, m_db, &m_rules));
+    QVERIFY(engine.error.startsWith(QStringLiteral("keinen 'Starter' gefunden.<br><br>")));
+    QCOMPARE(m_dialogs->count(), 0);
+    QCOMPARE(rowCount(*m_db, "sportler"), 2);
+}
+
+void TestImportRun::unnamedSheetGetsTeamName_data()
+{
+    QTest::addColumn<int>("discipline");
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("single: silently") << 1 << false;
+    QTest::newRow("four: the user is told") << 4 << true;
+}
+
+void TestImportRun::unnamedSheetGetsTeamName()
+{
+    QFETCH(int, discipline);
+    QFETCH(bool, told);
+    TableReader reader;
+    fillReader(reader);
+    reader.personRows << PersonRow{"Carla", "Clausen"} << PersonRow{"Dora", "Dietz"};
+    EntryRow unnamed{"", discipline, {1}};
+    if (discipline == 4)
+        unnamed.athletes = {1, 2, 3, 4};
+    reader.entryRows = {unnamed};
+    RecordingEngine engine;
+    QVERIFY(engine.importSheets(&reader, m_db, &m_rules));
+    // Stored or handed to the error hook, the sheet carries its team's name.
+    QStringList names = engine.failed;
+    QueryResult stored;
+    QVERIFY(m_db->query("SELECT SkName FROM starter;", stored));
+    for (const QStringList &row : qAsConst(stored.rows))
+        names << row.first();
+    QCOMPARE(names.size(), 1);
+    QVERIFY(!names.first().isEmpty());
+    int notes = 0;
+    for (const DialogRequest &request : m_dialogs->requests)
+        notes += request.text.contains(QStringLiteral("wurde automatisch angepaßt")) ? 1 : 0;
+    QCOMPARE(notes, told ? 1 : 0);
+    if (told) {
+        const QString text = m_dialogs->requests.first().text;
+        QVERIFY(text.contains(QStringLiteral("RSV Alpha")));
+        QVERIFY(text.contains(QStringLiteral("von: <b></b>")));
+    }
+}
+
+QTEST_MAIN(TestImportRun)
+#include "TestImportRun.moc"

@@ -1,0 +1,118 @@
+// The compressed entry file: its bytes, the round trip, and containers that
+// are cut, damaged, empty or too large, which leave no target file.
+
+#include "exchange/XqzFile.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray sampleText()
+{
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Meldung>\n";
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("  <Starter Name=\"Jürgen %1\"/>\n").arg(i).toUtf8();
+    return text + "</Meldung>\n";
+}
+
+} // namespace
+
+class TestXqzFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headerAndRoundTrip();
+    void refusedContainers_data();
+    void refusedContainers();
+    void unreadableSourceLeavesNoTarget();
+    void targetInMissingFolder();
+    void writeIntoMissingFolderFails();
+
+private:
+    TestSupport::TempDir m_dir;
+};
+
+void TestXqzFile::headerAndRoundTrip()
+{
+    const QByteArray text = sampleText();
+    const QString container = m_dir.path(QStringLiteral("m.xqz"));
+    QVERIFY(writeCompressed(text, container));
+    const QByteArray bytes = readAll(container);
+    QCOMPARE(qFromBigEndian<quint32>(bytes.constData()), quint32(text.size()));
+    QCOMPARE(bytes.mid(4, 2), QByteArray("\x78\xDA"));
+    QVERIFY(bytes.size() < text.size());
+
+    const QString plain = m_dir.path(QStringLiteral("m.xml"));
+    QVERIFY(uncompressFile(container, plain));
+    QCOMPARE(readAll(plain), text);
+}
+
+void TestXqzFile::refusedContainers_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray good = qCompress(sampleText(), 9);
+    QByteArray damaged = good;
+    damaged[damaged.size() / 2] = char(damaged.at(damaged.size() / 2) ^ 0x55);
+    QByteArray huge = good;
+    huge[0] = char(0x80);
+    QByteArray overCap = good;
+    qToBigEndian<quint32>(XqzFile::MaxTextSize + 1, overCap.data());
+    QTest::newRow("cut off") << good.left(good.size() - 10);
+    QTest::newRow("damaged") << damaged;
+    QTest::newRow("zero length") << QByteArray();
+    QTest::newRow("empty text") << QByteArray(4, '\0');
+    QTest::newRow("claims 2 GB") << huge;
+    QTest::newRow("one byte over the cap") << overCap;
+}
+
+void TestXqzFile::refusedContainers()
+{
+    QFETCH(QByteArray, bytes);
+    const QString container = m_dir.path(QStringLiteral("bad.xqz"));
+    const QString target = m_dir.path(QStringLiteral("bad.xml"));
+    QVERIFY(writeAll(container, bytes));
+    QVERIFY(writeAll(target, "left over"));
+    QVERIFY(!uncompressFile(container, target));
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestXqzFile::unreadableSourceLeavesNoTarget()
+{
+    const QString target = m_dir.path(QStringLiteral("none.xml"));
+    QVERIFY(writeAll(target, "left over"));
+    QVERIFY(!uncompressFile(m_dir.path(QStringLiteral("missing.xqz")), target));
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestXqzFile::targetInMissingFolder()
+{
+    const QString container = m_dir.path(QStringLiteral("ok.xqz"));
+    QVERIFY(writeCompressed(sampleText(), container));
+    QVERIFY(!uncompressFile(container, m_dir.path(QStringLiteral("no/such/folder/ok.xml"))));
+}
+
+void TestXqzFile::writeIntoMissingFolderFails()
+{
+    QVERIFY(!writeCompressed(sampleText(), m_dir.path(QStringLiteral("no/such/folder/m.xqz"))));
+    QVERIFY(!writeCompressed(sampleText(), static_cast<QIODevice *>(nullptr)));
+}
+
+QTEST_GUILESS_MAIN(TestXqzFile)
+#include "TestXqzFile.moc"

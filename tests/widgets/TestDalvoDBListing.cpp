@@ -1,0 +1,304 @@
+#include "widgets/DalvoDBListing.h"
+
+#include "ui/BaseText.h"
+#include "TestSupport.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+// A list whose rows the test writes: "A" (id 1) with children "a1" (-11)
+// and "a2" (-12), "B" (2), a row "x" without an integer id and a row "C"
+// (3) without check box.
+class ToyListing : public DalvoDBListing
+{
+    Q_OBJECT
+
+public:
+    ToyListing() : DalvoDBListing(nullptr, nullptr) { fill(); }
+
+    QString title() override { return titleText; }
+    QString childName() override { return QStringLiteral("Skarol"); }
+    DalvoDialog *open(int id, bool copy) override
+    {
+        calls << QStringLiteral("open %1 %2").arg(id).arg(copy);
+        return nullptr;
+    }
+    void remove(int id) override { calls << QStringLiteral("remove %1").arg(id); }
+
+    void fill() override
+    {
+        ++fills;
+        tree->clear();
+        tree->setHeaderLabels({"Name", "Info"});
+        QTreeWidgetItem *a = row(nullptr, {"Alpha", "first"}, 1);
+        row(a, {"a1", "Needle"}, -11);
+        row(a, {"a2", ""}, -12);
+        row(nullptr, {"Beta", "needle in capitals: NEEDLE"}, 2);
+        QTreeWidgetItem *x = row(nullptr, {"x", ""}, 0);
+        x->setData(0, Qt::UserRole, QStringLiteral("not a number"));
+        QTreeWidgetItem *c = row(nullptr, {"Gamma", ""}, 3);
+        c->setData(0, Qt::CheckStateRole, QVariant());
+        tree->sortItems(0, Qt::AscendingOrder);
+        tree->expandAll();
+        DalvoDBListing::fill();
+    }
+
+    QTreeWidgetItem *row(QTreeWidgetItem *parent, const QStringList &texts, int id)
+    {
+        auto *item = parent ? new QTreeWidgetItem(parent, texts) : new QTreeWidgetItem(tree, texts);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, Qt::UserRole, id);
+        return item;
+    }
+    QTreeWidgetItem *byText(const QString &text)
+    {
+        return tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    }
+
+    QString titleText = QStringLiteral("Teams");
+    QStringList calls;
+    int fills = 0;
+};
+
+class TestDalvoDBListing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void statusLineCounts_data();
+    void statusLineCounts();
+    void selectAllAndReset();
+    void selectedIds_data();
+    void selectedIds();
+    void search_data();
+    void search();
+    void doubleClickOpensIntegerIds();
+    void bulkOpenAndDuplicate();
+    void deleteSelectedAsksOnce_data();
+    void deleteSelectedAsksOnce();
+    void menuChoices_data();
+    void menuChoices();
+    void contextMenuSkipsNegativeIds();
+    void languageChangeRefills();
+};
+
+// Rows to check, by text, and the status line that follows.
+void TestDalvoDBListing::statusLineCounts_data()
+{
+    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("nothing") << QStringList() << "Teams" << "0 Teams ausgewählt";
+    QTest::newRow("rows and children") << QStringList{"Alpha", "Beta", "a1", "a2"} << "Teams"
+                                       << "2 Teams, 2 Skarol ausgewählt";
+    QTest::newRow("child without its row") << QStringList{"a2"} << "Teams" << "0 Teams, 1 Skarol ausgewählt";
+    QTest::newRow("empty title") << QStringList{"Beta"} << "" << "1 Zeilen ausgewählt";
+}
+
+void TestDalvoDBListing::statusLineCounts()
+{
+    QFETCH(QStringList, checked);
+    QFETCH(QString, title);
+    QFETCH(QString, status);
+    ToyListing list;
+    list.titleText = title;
+    for (const QString &text : checked)
+        list.byText(text)->setCheckState(0, Qt::Checked);
+    list.itemClicked();
+    QCOMPARE(list.statusText(), status);
+}
+
+void TestDalvoDBListing::selectAllAndReset()
+{
+    ToyListing list;
+    list.selectAll();
+    QCOMPARE(list.statusText(), QStringLiteral("3 Teams, 2 Skarol ausgewählt"));
+    QVERIFY(!list.byText("Gamma")->data(0, Qt::CheckStateRole).isValid());
+    list.resetAll();
+    QCOMPARE(list.statusText(), QStringLiteral("0 Teams ausgewählt"));
+}
+
+void TestDalvoDBListing::selectedIds_data()
+{
+    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QList<int>>("all");
+    QTest::addColumn<QList<int>>("checkedOnly");
+    QTest::newRow("nothing") << QStringList() << "" << QList<int>() << QList<int>();
+    QTest::newRow("current only") << QStringList() << "Beta" << QList<int>{2} << QList<int>();
+    QTest::newRow("checked beside current") << QStringList{"a2", "Beta"} << "Alpha"
+                                            << QList<int>{-12, 2} << QList<int>{-12, 2};
+    QTest::newRow("non-integer id is skipped") << QStringList{"x"} << "Beta" << QList<int>{2}
+                                               << QList<int>();
+}
+
+void TestDalvoDBListing::selectedIds()
+{
+    QFETCH(QStringList, checked);
+    QFETCH(QString, current);
+    QFETCH(QList<int>, all);
+    QFETCH(QList<int>, checkedOnly);
+    ToyListing list;
+    for (const QString &text : checked)
+        list.byText(text)->setCheckState(0, Qt::Checked);
+    if (!current.isEmpty())
+        list.treeWidget()->setCurrentItem(list.byText(current));
+    QCOMPARE(list.selectedIds(false), all);
+    QCOMPARE(list.selectedIds(true), checkedOnly);
+}
+
+// Display order: Alpha, a1, a2, Beta, Gamma, x.
+void TestDalvoDBListing::search_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("down from the top, any case, any column, children too")
+        << "" << "nEEdle" << false << "a1";
+    QTest::newRow("current row is never a hit") << "a1" << "needle" << false << "Beta";
+    QTest::newRow("no wrap at the bottom") << "Beta" << "needle" << false << "Beta";
+    QTest::newRow("upwards") << "Beta" << "needle" << true << "a1";
+    QTest::newRow("no wrap at the top") << "Alpha" << "a" << true << "Alpha";
+    QTest::newRow("upwards without current tests the first row") << "" << "alp" << true << "Alpha";
+    QTest::newRow("upwards without current, first row no hit") << "" << "Beta" << true << "";
+    QTest::newRow("empty text moves one row") << "a2" << "" << false << "Beta";
+}
+
+void TestDalvoDBListing::search()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, text);
+    QFETCH(bool, up);
+    QFETCH(QString, found);
+    ToyListing list;
+    list.treeWidget()->setCurrentItem(current.isEmpty() ? nullptr : list.byText(current));
+    list.searchField()->setText(text);
+    list.search(up);
+    QTreeWidgetItem *now = list.treeWidget()->currentItem();
+    QCOMPARE(now ? now->text(0) : QString(), found);
+}
+
+void TestDalvoDBListing::doubleClickOpensIntegerIds()
+{
+    ToyListing list;
+    list.itemDoubleClicked(list.byText("x"), 1);
+    list.itemDoubleClicked(list.byText("a1"), 1);
+    QCOMPARE(list.calls, QStringList{"open -11 0"});
+}
+
+void TestDalvoDBListing::bulkOpenAndDuplicate()
+{
+    ToyListing list;
+    list.openSelected(); // no current row, nothing checked
+    list.byText("Beta")->setCheckState(0, Qt::Checked);
+    list.byText("Alpha")->setCheckState(0, Qt::Checked);
+    list.openSelected();
+    list.dupSelected();
+    QCOMPARE(list.calls, (QStringList{"open 1 0", "open 2 0", "open 1 1", "open 2 1"}));
+}
+
+void TestDalvoDBListing::deleteSelectedAsksOnce_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("withRows");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << true << QStringList{"remove 1", "remove 2"};
+    QTest::newRow("no") << int(QMessageBox::No) << true << QStringList();
+    QTest::newRow("yes without rows") << int(QMessageBox::Yes) << false << QStringList();
+}
+
+void TestDalvoDBListing::deleteSelectedAsksOnce()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, withRows);
+    QFETCH(QStringList, calls);
+    TestSupport::ScriptedDialogs dialogs;
+    dialogs.enqueue(QMessageBox::StandardButton(answer));
+    ToyListing list;
+    list.setWindowTitle(QStringLiteral("Liste"));
+    if (withRows) {
+        list.byText("Alpha")->setCheckState(0, Qt::Checked);
+        list.byText("Beta")->setCheckState(0, Qt::Checked);
+    }
+    list.delSelected();
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.lastText(), QStringLiteral("Sollen die ausgewählten Einträge gelöscht werden ?"));
+    QCOMPARE(dialogs.lastTitle(), QStringLiteral("Liste"));
+    QCOMPARE(list.calls, calls);
+}
+
+void TestDalvoDBListing::menuChoices_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("edit") << 1 << 0 << QStringList{"open 0 0"} << 0;
+    QTest::newRow("duplicate") << 2 << 0 << QStringList{"open 0 1"} << 0;
+    QTest::newRow("delete, yes") << 3 << int(QMessageBox::Yes) << QStringList{"remove 0"} << 1;
+    QTest::newRow("delete, no") << 3 << int(QMessageBox::No) << QStringList() << 1;
+    QTest::newRow("nothing chosen") << 0 << 0 << QStringList() << 0;
+}
+
+void TestDalvoDBListing::menuChoices()
+{
+    QFETCH(int, choice);
+    QFETCH(int, answer);
+    QFETCH(QStringList, calls);
+    QFETCH(int, boxes);
+    TestSupport::ScriptedDialogs dialogs;
+    if (answer)
+        dialogs.enqueue(QMessageBox::StandardButton(answer));
+    ToyListing list;
+    list.runMenuChoice(choice, 0);
+    QCOMPARE(list.calls, calls);
+    QCOMPARE(dialogs.count(), boxes);
+    if (boxes)
+        QCOMPARE(dialogs.lastText(), QStringLiteral("Soll dieser Eintrag gelöscht werden ?"));
+    // The menu offers the three standard words, edit first.
+    QMenu *menu = list.findChild<QMenu *>();
+    QStringList words;
+    for (QAction *action : menu->actions())
+        words << action->text() + QLatin1Char('=') + action->data().toString();
+    QCOMPARE(words, (QStringList{baseText(11) + "=1", baseText(10) + "=2", baseText(3) + "=3"}));
+}
+
+void TestDalvoDBListing::contextMenuSkipsNegativeIds()
+{
+    ToyListing list;
+    list.show();
+    QMenu *menu = list.findChild<QMenu *>();
+    bool shown = false;
+    const auto tryMenu = [&](const QString &row) {
+        shown = false;
+        list.treeWidget()->setCurrentItem(list.byText(row));
+        QTimer::singleShot(0, menu, [&] {
+            shown = menu->isVisible();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5));
+        QApplication::sendEvent(&list, &event);
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    QVERIFY(tryMenu("Alpha"));
+    QVERIFY(!tryMenu("a1"));
+}
+
+void TestDalvoDBListing::languageChangeRefills()
+{
+    ToyListing list;
+    list.byText("Beta")->setCheckState(0, Qt::Checked);
+    const int before = list.fills;
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&list, &change);
+    QCOMPARE(list.fills, before + 1);
+    QCOMPARE(list.selectedIds(true), QList<int>());
+}
+
+QTEST_MAIN(TestDalvoDBListing)
+#include "TestDalvoDBListing.moc"
