@@ -179,8 +179,8 @@ bool ACCompetitorData::fitsColumns()
             lastError = QCoreApplication::translate("ACCompetitorData",
                                                     "Die Meldung <b>%1</b> hat mehr als %2 Sportler "
                                                     "und wurde nicht gespeichert.")
-                            .arg(name)
-                            .arg(ACTeamData::StoredAthletes);
+                            // One pass, so that a "%1" in the name stays text.
+                            .arg(name.toHtmlEscaped(), QString::number(ACTeamData::StoredAthletes));
             return false;
         }
     }
