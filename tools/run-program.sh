@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the program.
+# Installs what is missing, builds and starts the program. Without a display
+# (a server, a container) the program runs on a virtual one: a screenshot of
+# its first window is saved as a PNG and the program ends by itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 bash tools/build.sh
-exec "${BUILD_DIR:-build}/src/app/Tessro2008" "$@"
+program="${BUILD_DIR:-build}/src/app/Tessro2008"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$program" "$@"
+fi
+shot="${TESSRO_SCREENSHOT:-$PWD/${BUILD_DIR:-build}/first-window.png}"
+echo "No display found: starting the program on a virtual display (Xvfb)."
+TESSRO_SCREENSHOT="$shot" xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$@"
+echo "Look at the program's first window: $shot"
