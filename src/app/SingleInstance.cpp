@@ -55,7 +55,7 @@ SingleInstance::~SingleInstance()
     }
 }
 
-QString SingleInstance::serverName() const
+QString SingleInstance::serverNameFor(const QString &name)
 {
     return name + QLatin1Char('-') + userId();
 }

@@ -27,7 +27,8 @@ public:
     bool mayStart() const;
     bool isFirst() const { return first; }
     // The socket's name: per user, so that users never reach each other.
-    QString serverName() const;
+    QString serverName() const { return serverNameFor(name); }
+    static QString serverNameFor(const QString &name);
 
     // The strings of a message; false for a message that is cut short or
     // announces more strings than its bytes can hold.
