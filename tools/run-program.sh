@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts the program. Without a display
-# (a server, a container) the program runs on a virtual one: a screenshot of
-# its first window is saved as a PNG and the program ends by itself.
+# (a server, a container) the program runs on a virtual one: screenshots of
+# its first windows are saved as PNG files and the program ends by itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -13,4 +13,4 @@ fi
 shot="${TESSRO_SCREENSHOT:-$PWD/${BUILD_DIR:-build}/first-window.png}"
 echo "No display found: starting the program on a virtual display (Xvfb)."
 TESSRO_SCREENSHOT="$shot" xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$@"
-echo "Look at the program's first window: $shot"
+echo "Look at the program's first window: $shot (and at the main window in ${shot%.png}-main.png when the first was a dialog)"

@@ -8,7 +8,6 @@
 #include "widgets/EditorHooks.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDir>
 #include <QPrinter>
 #include <QTextStream>
@@ -32,32 +31,52 @@ void installEditorHooks()
 
 // For a machine without a screen to look at (a server, a CI run): when
 // TESSRO_SCREENSHOT names a PNG file, the first window the user would see is
-// saved there a few seconds after the start, and the program ends.
-bool screenshotTaken = false;
+// saved there; when that is a dialog (the language choice of a new user), it
+// is closed and the main window follows under the name with "-main" added.
+// Then the program ends as if the user had closed it.
+bool saveShot(QWidget *widget, const QString &file)
+{
+    const QPixmap shot = widget->grab();
+    QTextStream out(stdout);
+    if (shot.isNull() || !shot.save(file, "PNG")) {
+        out << "Could not save a screenshot as " << file << '\n';
+        return false;
+    }
+    out << "Screenshot of the window '" << widget->windowTitle() << "': " << file << '\n';
+    return true;
+}
 
 void scheduleScreenshot()
 {
     const QString file = qEnvironmentVariable("TESSRO_SCREENSHOT");
     if (file.isEmpty())
         return;
-    QTimer::singleShot(3000, qApp, [file] {
-        QWidget *shown = QApplication::activeModalWidget();
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (!shown && qobject_cast<TessroAppWindow *>(widget) && widget->isVisible())
-                shown = widget;
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(3000);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, file] {
+        static int taken = 0;
+        QString name = file;
+        if (taken > 0) {
+            if (name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+                name.chop(4);
+            name += QStringLiteral("-main.png");
         }
-        QTextStream out(stdout);
-        const QPixmap shot = shown ? shown->grab() : QPixmap();
-        qDebug() << "screenshot" << shot.size() << file;
-        if (!shot.isNull() && shot.save(file, "PNG"))
-            out << "Screenshot of the first window: " << file << '\n';
-        else
-            out << "No window to take a screenshot of.\n";
-        out.flush();
-        screenshotTaken = true;
-        QApplication::closeAllWindows();
-        QCoreApplication::exit(0);
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            saveShot(modal, name);
+            ++taken;
+            modal->close();
+            return;
+        }
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!qobject_cast<TessroAppWindow *>(widget) || !widget->isVisible())
+                continue;
+            saveShot(widget, name);
+            timer->stop();
+            QApplication::closeAllWindows();
+            return;
+        }
     });
+    timer->start();
 }
 
 } // namespace
@@ -80,10 +99,8 @@ int main(int argc, char *argv[])
         TessroAppWindow window;
         QObject::connect(instance, &SingleInstance::gotRequest, &window, &TessroAppWindow::processImportRequest,
                          Qt::QueuedConnection);
-        if (!screenshotTaken) {
-            window.show();
-            QApplication::exec();
-        }
+        window.show();
+        QApplication::exec();
     }
     delete instance;
     return 0;
