@@ -1,7 +1,6 @@
 #pragma once
 // The windows of the product window's commands that are built elsewhere: the
-// rulebook search window, the registration import, the team export and the
-// home-club view. The application fills these in at start-up; an empty hook
+// rulebook search window, the registration import and the team export. The application fills these in at start-up; an empty hook
 // leaves its command without effect.
 
 #include <QList>
@@ -9,7 +8,6 @@
 
 #include <functional>
 
-class Club;
 class MeldeListeDB;
 class ReglementDB;
 class QWidget;
@@ -22,8 +20,6 @@ struct ProductHooks
     std::function<void(QWidget *parent, MeldeListeDB *db, ReglementDB *reglement)> importInteractive;
     // Imports the named entry files.
     std::function<void(const QStringList &files, MeldeListeDB *db, ReglementDB *reglement)> importFiles;
-    // The club choice of the home-club dialog; it edits `club` in place.
-    std::function<QWidget *(QWidget *parent, MeldeListeDB *db, Club *club)> createClubView;
     // Exports the registration of the teams for the registering club.
     std::function<void(QWidget *parent, MeldeListeDB *db, ReglementDB *reglement, const QList<int> &teams,
                        int clubId)>

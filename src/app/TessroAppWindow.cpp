@@ -4,6 +4,9 @@
 #include "db/Club.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "editors/VereinView.h"
+#include "net/HttpUpdateChecker.h"
+#include "net/SendMailMenu.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "ui/DalvoAction.h"
 #include "ui/IconById.h"
@@ -36,6 +39,9 @@ TessroAppWindow::TessroAppWindow()
 {
     openDataBase();
     setLanguage(nullptr);
+    updateChecker = new HttpUpdateChecker;
+    updateChecker->setParent(this);
+    updateChecker->offerDownload = true;
     createFileEntries();
     createSettingsEntries();
     createToolsEntries();
@@ -101,10 +107,11 @@ void TessroAppWindow::createToolsEntries()
     new DalvoAction(toolsMenu, QString(), this, SLOT(teamsMelden()), QKeySequence(), 204);
 }
 
-// The update check (entries 182 and 206) and the e-mail settings (148) join
-// here once the network layer offers them.
 void TessroAppWindow::createNetworkEntries()
 {
+    DalvoAction::insertMenu(settingsMenu, new SendMailMenu(this), 148);
+    new DalvoAction(settingsMenu, QString(), updateChecker, SLOT(dialog()), QKeySequence(), 182);
+    new DalvoAction(toolsMenu, QString(), updateChecker, SLOT(checkVerbose()), QKeySequence(), 206);
 }
 
 // The central panel joins here; until then the central area stays empty.
@@ -204,8 +211,7 @@ void TessroAppWindow::setDefaultClub()
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(tr("Wählen Sie ihren Stammverein aus:"), &dialog));
     Club club;
-    if (const auto &createView = ProductHooks::instance().createClubView)
-        layout->addWidget(createView(&dialog, &db, &club));
+    layout->addWidget(new VereinView(&dialog, &db, &club, true));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);

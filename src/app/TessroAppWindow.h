@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+class HttpUpdateChecker;
 class QMenu;
 
 class TessroAppWindow : public ApplicationWindow
@@ -44,6 +45,7 @@ protected:
     QTimer startupTimer;
     QMenu *newMenu = nullptr;
     DalvoAction *u13Action = nullptr;
+    HttpUpdateChecker *updateChecker = nullptr;
     QWidget *mainPanel = nullptr;
 
 private:

@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 #include "app/TessroAppWindow.h"
 #include "db/DebugLog.h"
+#include "net/HttpUpdateChecker.h"
 #include "platform/TouchPlatform.h"
 #include "print/PrintPreview.h"
 #include "print/PrinterDialog.h"
@@ -102,6 +103,7 @@ int main(int argc, char *argv[])
         window.show();
         QApplication::exec();
     }
+    HttpUpdateChecker::checkInstallUpdate();
     delete instance;
     return 0;
 }

@@ -54,6 +54,7 @@ private slots:
     void partialTranslation();
 
 private:
+    TestSupport::TempDir m_settingsDir;
     QString programFolder() const { return TestSupport::binaryPath(QStringLiteral("src/app")); }
 
     TestSupport::TempDir *m_dir = nullptr;
@@ -64,6 +65,8 @@ private:
 void TestLanguageChoice::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // Settings of their own: test programs run side by side.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
     m_oldCurrent = QDir::currentPath();

@@ -71,6 +71,7 @@ private slots:
     void screenshot();
 
 private:
+    TestSupport::TempDir m_settingsDir;
     TestSupport::TempDir *m_dir = nullptr;
     TestPaths m_paths;
     QString m_oldCurrent;
@@ -79,6 +80,8 @@ private:
 void TestTessroAppWindow::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // Settings of their own: test programs run side by side.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
     PlatformPaths::setInstance(&m_paths);
