@@ -119,10 +119,7 @@ void ACSheetEdit::init()
     if (handwertung && !currentData.figuresEmpty())
         handwertung = false;
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     auto *area = new DalvoTouchArea(this);
-    outer->addWidget(area);
     auto *content = new QWidget;
     auto *main = new QVBoxLayout(content);
     main->setAlignment(Qt::AlignTop);
@@ -136,11 +133,28 @@ void ACSheetEdit::init()
         main->addWidget(createFigureTable(), 10);
         addButtons(main, PrintButton | PreviewButton | TestButton | UndoButton | SaveButton);
     }
+    nameWidgets();
     updateAll();
     area->setWidget(content);
     adjustSize();
     fitWindow(area);
     connectDatabase();
+}
+
+// Names by which scripts and tests find the inputs.
+void ACSheetEdit::nameWidgets()
+{
+    const QList<QPair<QObject *, const char *>> named = {
+        {athleteTable, "athleteTable"}, {figureTable, "figureTable"},   {bestEdit, "bestEdit"},
+        {placeEdit, "placeEdit"},       {nameEdit, "nameEdit"},         {dateEdit, "dateEdit"},
+        {sgBox, "sgBox"},               {clubLabel, "clubLabel"},       {disciplineSelector, "disciplineSelector"},
+        {ageSelector, "ageSelector"},   {teamSelector, "teamSelector"}, {givenBox, "givenBox"},
+        {checksumLabel, "checksumLabel"}, {pointsLabel, "pointsLabel"}, {figureSearch, "figureSearch"},
+    };
+    for (const auto &entry : named) {
+        if (entry.first)
+            entry.first->setObjectName(QLatin1String(entry.second));
+    }
 }
 
 void ACSheetEdit::createTopRow(QVBoxLayout *main)

@@ -79,6 +79,7 @@ public slots:
 
 private:
     void init();
+    void nameWidgets();
     void createTopRow(QVBoxLayout *main);
     QWidget *createHeader();
     void createBestFields();

@@ -47,10 +47,7 @@ QLineEdit *pointsEdit(QWidget *parent)
 ReglementViewer::ReglementViewer(QWidget *parent, ReglementDB *rules)
     : QFrame(parent), rules(rules)
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     auto *area = new DalvoTouchArea(this);
-    outer->addWidget(area);
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(5, 0, 5, 0);
