@@ -421,6 +421,23 @@ void TestACSheetEdit::printedForms()
     const QString text = PdfTools::text(pdf);
     QVERIFY2(text.contains(QStringLiteral("Vor11 Nach11")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("1102a")));
+
+    // The preview asks again and draws in the chosen form.
+    const auto previousPreview = hooks.preview;
+    QPageLayout::Orientation drawn = QPageLayout::Portrait;
+    hooks.preview = [&](DalvoDialog *shown) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_data->dir.path(QStringLiteral("preview.pdf")));
+        printer.setPageOrientation(landscape ? QPageLayout::Portrait : QPageLayout::Landscape);
+        shown->printPreview(&printer);
+        drawn = printer.pageLayout().orientation();
+    };
+    dialogs.enqueueChoice(choice);
+    editor->preview();
+    hooks.preview = previousPreview;
+    QCOMPARE(dialogs.lastText(), QStringLiteral("Welches Formular ?"));
+    QCOMPARE(drawn == QPageLayout::Landscape, landscape);
 }
 
 void TestACSheetEdit::screenshot()
