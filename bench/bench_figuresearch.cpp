@@ -5,18 +5,13 @@
 // (ReglementDB::getUebungen) is compared with the raw statement alone. Both
 // sides alternate after a warm-up; the program's debug log is on.
 
-#include "db/DalvoProps.h"
-#include "db/DebugLog.h"
+#include "BenchSetup.h"
 #include "editors/ReglementViewer.h"
 #include "editors/UebungViewer.h"
-#include "registration/MeldeListeDB.h"
-#include "rulebook/ReglementDB.h"
-#include "RulebookBuilder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -29,18 +24,6 @@ namespace {
 
 constexpr int searches = 200;
 constexpr int rounds = 7;
-
-RulebookBuilder::Variant benchRulebook()
-{
-    RulebookBuilder::Variant variant = RulebookBuilder::standard(QStringLiteral("01.01.2017"));
-    for (int group = 20; group < 50; ++group) {
-        variant.extraStatements << QStringLiteral("INSERT INTO uebungen VALUES ('10%1a', 'Testfigur', 1.0);").arg(group);
-        variant.extraStatements << QStringLiteral("INSERT INTO uebungen VALUES ('20%1a', 'Testfigur', 1.0);").arg(group);
-        variant.extraStatements
-            << QStringLiteral("INSERT INTO uebungen VALUES ('22%1a', 'Testfigur', 1.0);").arg(group + 50);
-    }
-    return variant;
-}
 
 // The raw side: the statement of a discipline-and-text search, prepared once.
 struct RawSearch
@@ -128,21 +111,17 @@ void compare(QTextStream &out, const char *title, const std::function<void()> &o
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSetup::useOffscreenPlatform();
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    QTemporaryDir dir;
-    installDebugLog(dir.filePath(QStringLiteral("bench.log")));
-    const QString rulebookFile = dir.filePath(QStringLiteral("Reglement.ldb"));
+    BenchSetup::Databases data;
     QString error;
-    ReglementDB rules;
     RawSearch raw;
-    if (!RulebookBuilder::build(rulebookFile, benchRulebook(), &error) || !rules.open(rulebookFile, true)
-        || !raw.open(rulebookFile)) {
+    if (!data.open(&error) || !raw.open(data.rulebookFile)) {
         out << "set-up failed: " << error << '\n';
         return 1;
     }
+    ReglementDB &rules = data.rules;
     ReglementViewer window(nullptr, &rules);
     window.resize(800, 700);
     window.show();

@@ -5,21 +5,16 @@
 // painted the same way. Both sides alternate after a warm-up; the program's
 // debug log is on.
 
-#include "db/DalvoProps.h"
+#include "BenchSetup.h"
 #include "db/Athlete.h"
 #include "db/Club.h"
-#include "db/DebugLog.h"
 #include "editors/ACSheetEdit.h"
-#include "registration/MeldeListeDB.h"
-#include "rulebook/ReglementDB.h"
 #include "widgets/ACFigureSelectionTable.h"
-#include "RulebookBuilder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -29,14 +24,6 @@ namespace {
 
 constexpr int drops = 100;
 constexpr int rounds = 7;
-
-RulebookBuilder::Variant benchRulebook()
-{
-    RulebookBuilder::Variant variant = RulebookBuilder::standard(QStringLiteral("01.01.2017"));
-    for (int group = 20; group < 50; ++group)
-        variant.extraStatements << QStringLiteral("INSERT INTO uebungen VALUES ('10%1a', 'Testfigur', 1.0);").arg(group);
-    return variant;
-}
 
 qint64 timed(const std::function<void(int)> &step)
 {
@@ -58,22 +45,17 @@ void report(QTextStream &out, const char *name, QList<qint64> &times)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSetup::useOffscreenPlatform();
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    QTemporaryDir dir;
-    installDebugLog(dir.filePath(QStringLiteral("bench.log")));
-    const QString rulebookFile = dir.filePath(QStringLiteral("Reglement.ldb"));
+    BenchSetup::Databases data;
     QString error;
-    ReglementDB rules;
-    MeldeListeDB db;
-    if (!RulebookBuilder::build(rulebookFile, benchRulebook(), &error) || !rules.open(rulebookFile, true)
-        || !db.open(dir.filePath(QStringLiteral("TessroMelde.ldb")), false)) {
+    if (!data.open(&error)) {
         out << "set-up failed: " << error << '\n';
         return 1;
     }
-    DalvoProps::instance()->setDB(&db);
+    ReglementDB &rules = data.rules;
+    MeldeListeDB &db = data.db;
 
     Club club;
     club.setName(QStringLiteral("RSV Alpha"));
