@@ -10,6 +10,8 @@
 #include "sheet/ACCompetitorSheet.h"
 #include "widgets/DalvoDialog.h"
 
+#include <QMessageBox>
+
 class ACAthleteSelectionTable;
 class ACFigureSelectionTable;
 class ACTeamSelector;
@@ -103,6 +105,10 @@ private:
     bool store();
     void chooseForm();
     bool involvesClub(int ID);
+    // A message box with the window's title as its title.
+    QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString &text,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                    QMessageBox::StandardButton defaultButton = QMessageBox::Ok);
 
     bool trainingForm = false;
     ACAthleteSelectionTable *athleteTable = nullptr;

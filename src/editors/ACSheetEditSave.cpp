@@ -28,6 +28,19 @@ QString checkTitle(int check)
 
 } // namespace
 
+QMessageBox::StandardButton ACSheetEdit::ask(QMessageBox::Icon icon, const QString &text,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton)
+{
+    DialogRequest request;
+    request.title = windowTitle();
+    request.icon = icon;
+    request.text = text;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    return Dialogs::show(request, this);
+}
+
 // ------------------------------------------------------------ check report
 
 QString ACSheetEdit::checkReport(const ACCompetitorSheet &sheet)
@@ -70,12 +83,8 @@ bool ACSheetEdit::save()
 {
     takeCurrent();
     if (!sheet.testAll(handwertung)) {
-        DialogRequest request;
-        request.title = windowTitle();
-        request.icon = QMessageBox::Critical;
-        request.text = tr("Die Daten konnten nicht gespeichert werden, weil der Skarol Fehler enthält!");
-        request.defaultButton = QMessageBox::Ok;
-        Dialogs::show(request, this);
+        ask(QMessageBox::Critical,
+            tr("Die Daten konnten nicht gespeichert werden, weil der Skarol Fehler enthält!"));
         test();
         return false;
     }
@@ -97,18 +106,13 @@ bool ACSheetEdit::asksAboutRaisedPoints()
 {
     if (savedData.given <= 0 || savedData.given >= currentData.given)
         return false;
-    DialogRequest request;
-    request.title = windowTitle();
-    request.icon = QMessageBox::Critical;
-    request.text = tr("Die aufgestellten Punkte wurden von <b>%1</b> auf <b>%2 erhöht!</b><br><br>Für <b>Welt- "
-                      "und Europameisterschaften</b> ist dies nicht zulässig!<br>In einigen Ländern (z.B. "
-                      "Deutschland) ist dies lt. <b>nationaler Regelungen</b> für Meisterschaften ebenfalls "
-                      "nicht zulässig!<br><br>Wollen Sie den Skarol ändern?<br>")
-                       .arg(QString::fromLatin1(pointsText(savedData.given)),
-                            QString::fromLatin1(pointsText(currentData.given)));
-    request.buttons = QMessageBox::Yes | QMessageBox::No;
-    request.defaultButton = QMessageBox::No;
-    return Dialogs::show(request, this) != QMessageBox::Yes;
+    const QString text = tr("Die aufgestellten Punkte wurden von <b>%1</b> auf <b>%2 erhöht!</b><br><br>Für <b>Welt- "
+                            "und Europameisterschaften</b> ist dies nicht zulässig!<br>In einigen Ländern (z.B. "
+                            "Deutschland) ist dies lt. <b>nationaler Regelungen</b> für Meisterschaften ebenfalls "
+                            "nicht zulässig!<br><br>Wollen Sie den Skarol ändern?<br>")
+                                .arg(QString::fromLatin1(pointsText(savedData.given)),
+                                     QString::fromLatin1(pointsText(currentData.given)));
+    return ask(QMessageBox::Critical, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes;
 }
 
 // True when the save stops because the user takes the composed name over.
@@ -117,15 +121,10 @@ bool ACSheetEdit::asksAboutSheetName()
     const QString composed = sheet.teamName(sheet.data, false);
     if (sheet.data.name.contains(composed))
         return false;
-    DialogRequest request;
-    request.title = windowTitle();
-    request.icon = QMessageBox::Critical;
-    request.text = tr("Der Name des Skarols sollte <b>%1</b> enthalten<br><br>Wollen Sie den Namen des Skarol "
-                      "anpassen?")
-                       .arg(sheet.data.getDisci() > 2 ? tr("den Vereinsnamen") : tr("den/die Sportlernamen"));
-    request.buttons = QMessageBox::Yes | QMessageBox::No;
-    request.defaultButton = QMessageBox::Yes;
-    if (Dialogs::show(request, this) != QMessageBox::Yes)
+    const QString text = tr("Der Name des Skarols sollte <b>%1</b> enthalten<br><br>Wollen Sie den Namen des Skarol "
+                            "anpassen?")
+                                .arg(sheet.data.getDisci() > 2 ? tr("den Vereinsnamen") : tr("den/die Sportlernamen"));
+    if (ask(QMessageBox::Critical, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return false;
     nameEdit->setText(composed);
     return true;
@@ -135,15 +134,10 @@ bool ACSheetEdit::asksToSaveAsNew()
 {
     if (sheet.data.ID == 0 || savedData.name.isEmpty() || currentData.name == savedData.name)
         return false;
-    DialogRequest request;
-    request.title = windowTitle();
-    request.icon = QMessageBox::Question;
-    request.text = tr("Sie haben den Namen des Skarols '%1' geändert.<br><br>Wollen Sie die Änderungen <b>als "
-                      "neuen Bogen speichern?</b>")
-                       .arg(savedData.name);
-    request.buttons = QMessageBox::Yes | QMessageBox::No;
-    request.defaultButton = QMessageBox::Yes;
-    return Dialogs::show(request, this) == QMessageBox::Yes;
+    const QString text = tr("Sie haben den Namen des Skarols '%1' geändert.<br><br>Wollen Sie die Änderungen <b>als "
+                            "neuen Bogen speichern?</b>")
+                                .arg(savedData.name);
+    return ask(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 bool ACSheetEdit::store()
@@ -155,12 +149,7 @@ bool ACSheetEdit::store()
                                      : melde->updateACCompetitor(currentData);
     if (stored)
         return true;
-    DialogRequest request;
-    request.title = windowTitle();
-    request.icon = QMessageBox::Critical;
-    request.text = db ? db->lastError() : QString();
-    request.defaultButton = QMessageBox::Ok;
-    Dialogs::show(request, this);
+    ask(QMessageBox::Critical, db ? db->lastError() : QString());
     return false;
 }
 

@@ -197,13 +197,9 @@ void ACSheetEdit::slotDisziChanged(DISZIPLINART diszi)
     if (discipline == currentData.getDisci())
         return;
     if (!currentData.setDisci(discipline, false)) {
-        DialogRequest request;
-        request.title = windowTitle();
-        request.icon = QMessageBox::Critical;
-        request.text = tr("Vor dem Wechsel der Disziplin müssen alle Übungen gelöscht werden!");
-        request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-        request.defaultButton = QMessageBox::Cancel;
-        if (Dialogs::show(request, this) == QMessageBox::Ok)
+        const QString text = tr("Vor dem Wechsel der Disziplin müssen alle Übungen gelöscht werden!");
+        if (ask(QMessageBox::Critical, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+            == QMessageBox::Ok)
             currentData.setDisci(discipline, true);
     }
     athleteTable->setRowLimit(currentData.team.maxAthletes());
@@ -227,12 +223,7 @@ void ACSheetEdit::slotSheetChanged(int ID)
     ACCompetitorData stored;
     if (!meldeDb()->getACCompetitor(stored, ID) || stored == currentData)
         return;
-    DialogRequest request;
-    request.title = windowTitle();
-    request.icon = QMessageBox::Warning;
-    request.text = tr("Skarol NEU aus der Datenbank übernommen !");
-    request.defaultButton = QMessageBox::Ok;
-    Dialogs::show(request, this);
+    ask(QMessageBox::Warning, tr("Skarol NEU aus der Datenbank übernommen !"));
     currentData = stored;
     updateAll();
 }
@@ -241,14 +232,10 @@ void ACSheetEdit::slotSheetRemoved(int ID)
 {
     if (ID != currentData.ID || ID == 0)
         return;
-    DialogRequest request;
-    request.title = windowTitle();
-    request.icon = QMessageBox::Warning;
-    request.text = tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
-                      "angezeigten/eingegebenen Werten passieren? ");
-    request.buttons = QMessageBox::Discard | QMessageBox::Save;
-    request.defaultButton = QMessageBox::Discard;
-    if (Dialogs::show(request, this) == QMessageBox::Save) {
+    const QString text = tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
+                            "angezeigten/eingegebenen Werten passieren? ");
+    if (ask(QMessageBox::Warning, text, QMessageBox::Discard | QMessageBox::Save, QMessageBox::Discard)
+        == QMessageBox::Save) {
         currentData.ID = 0;
         save();
         return;
