@@ -49,6 +49,11 @@ QString tutorialsUrl()
     return homepageUrl() + QStringLiteral("/tutorials");
 }
 
+QString rulebookPagesUrl()
+{
+    return homepageUrl() + QStringLiteral("/reglement/");
+}
+
 QString supportAddress()
 {
     return QStringLiteral("support@tessro-morvik.de");

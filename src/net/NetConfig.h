@@ -22,6 +22,8 @@ QString nationalCalendarSource();
 QString webHost();
 QString homepageUrl();
 QString tutorialsUrl();
+// The rulebook pages, where files missing from a language folder are found.
+QString rulebookPagesUrl();
 QString supportAddress();
 
 } // namespace NetConfig

@@ -186,7 +186,7 @@ QList<DalvoDBString> ACCompetitorSheet::ageClassChoices()
     if (gender == 3)
         gender = 1;
     const bool bothNames = disciplineClass() == 2;
-    QList<DalvoDBString> choices;
+    QList<DalvoDBString> choices{DalvoDBString(QString(), 0)};
     for (const AgeClassRule &rule : qAsConst(classes)) {
         if (gender == 2)
             choices.append(DalvoDBString(rule.femaleName, 0x200 + rule.ageClass));

@@ -41,6 +41,8 @@ public:
     bool testAthletesAndAge();
 
     void ageClasses(QList<AgeClassRule> &out);
+    // The choices of an age-class selector: an empty entry (0), then per
+    // possible class its female (512 + class) and/or male (256 + class) name.
     QList<DalvoDBString> ageClassChoices();
     int disciplineClass() const;
     static void setDisciplineClassMode(bool mode);

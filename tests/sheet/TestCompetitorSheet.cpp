@@ -308,13 +308,14 @@ void TestCompetitorSheet::ageClassChoices_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QList<int>>("ids");
 
-    QTest::newRow("man") << 1 << QList<int>{1} << false << QStringList{"Elite Männer"} << QList<int>{0x107};
-    QTest::newRow("woman") << 1 << QList<int>{2} << false << QStringList{"Elite Frauen"} << QList<int>{0x207};
-    QTest::newRow("mixed pair") << 2 << QList<int>{1, 2} << false << QStringList{"Offene Klasse"}
-                                << QList<int>{0x107};
+    // The leading empty entry stands for no age class.
+    QTest::newRow("man") << 1 << QList<int>{1} << false << QStringList{"", "Elite Männer"} << QList<int>{0, 0x107};
+    QTest::newRow("woman") << 1 << QList<int>{2} << false << QStringList{"", "Elite Frauen"} << QList<int>{0, 0x207};
+    QTest::newRow("mixed pair") << 2 << QList<int>{1, 2} << false << QStringList{"", "Offene Klasse"}
+                                << QList<int>{0, 0x107};
     QTest::newRow("women's pair, class 2 mode") << 2 << QList<int>{2, 2} << true
-                                                << QStringList{"Offene Klasse Frauen", "Offene Klasse"}
-                                                << QList<int>{0x207, 0x107};
+                                                << QStringList{"", "Offene Klasse Frauen", "Offene Klasse"}
+                                                << QList<int>{0, 0x207, 0x107};
 }
 
 void TestCompetitorSheet::ageClassChoices()
