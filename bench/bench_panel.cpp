@@ -16,16 +16,15 @@
 #include "widgets/VereinListing.h"
 #include "RulebookBuilder.h"
 
+#include "BenchTiming.h"
 #include "RawSqlite.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -85,26 +84,6 @@ void fillDatabase(MeldeListeDB &db, const Scale &scale)
         db.insertACCompetitor(entry);
     }
     db.commitTransaction();
-}
-
-struct Series
-{
-    QList<double> ms;
-    double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double median() const
-    {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.at(sorted.size() / 2);
-    }
-};
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace

@@ -189,6 +189,8 @@ void TestDalvoMainWindow::screenshotsAndRulebookLine()
 {
     QCOMPARE(panel->rulebookLabel()->text(), QStringLiteral("Reglement:<b> 01.01.2017 - 31.12.2019&nbsp;&nbsp;</b>"));
     QCOMPARE(panel->registeringClub().Name, QStringLiteral("RSV Alpha"));
+    QCOMPARE(panel->outputChoice()->parent(), panel.data());
+    QCOMPARE(panel->outputChoice()->checkedId(), 1);
     setCompetition(QStringLiteral("Stadtpokal"), QDate(2018, 6, 2));
     panel->resize(1400, 800);
     panel->show();
