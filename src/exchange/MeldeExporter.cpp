@@ -12,3 +12,11 @@ bool MeldeExporter::addStarter(ACCompetitorSheet &sheet)
     Q_UNUSED(sheet)
     return false;
 }
+
+bool MeldeExporter::finish()
+{
+    // The base writes no format: it never reports a file as written.
+    if (error.isEmpty())
+        error = QStringLiteral("%1: no writer for this format").arg(fileName);
+    return false;
+}

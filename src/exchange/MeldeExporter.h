@@ -15,6 +15,9 @@ public:
     ~MeldeExporter() override;
 
     virtual bool addStarter(ACCompetitorSheet &sheet);
+    // Writes the file whole after the last entry; false with the reason in
+    // error when it was not written (an existing file then stays as it was).
+    virtual bool finish();
 
     QString error;
     QString fileName;

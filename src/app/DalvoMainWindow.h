@@ -1,0 +1,128 @@
+#pragma once
+// The central panel of the main window: the four record lists (score
+// sheets, teams, persons, clubs) with buttons acting on the current list, the
+// output box that prints, previews, exports or mails an entry, and the entry
+// box with the registering club, its contact person and the competition.
+// The entry output lives in DalvoMainWindowOutput.cpp.
+
+#include "db/Club.h"
+#include "db/DalvoDBList.h"
+#include "registration/ACCompetitorData.h"
+#include "sheet/ACCompetitorSheet.h"
+#include "ui/DalvoTouchArea.h"
+
+#include <QMessageBox>
+#include <QString>
+
+class ACSheetListing;
+class AnsprechpartnerView;
+class DalvoDBListing;
+class MeldeExporter;
+class MeldeListeDB;
+class QButtonGroup;
+class QGridLayout;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+class ReglementDB;
+class SportlerListing;
+class TeamListing;
+class VereinView;
+class WettkampfEdit;
+
+class DalvoMainWindow : public DalvoTouchArea
+{
+    Q_OBJECT
+
+public:
+    // The owner window receives the Import, Help and Reglement buttons
+    // (its slots Import(), help() and showReglement(), where it has them).
+    DalvoMainWindow(QWidget *owner, MeldeListeDB *db, ReglementDB *reglement);
+    ~DalvoMainWindow() override;
+
+    QList<int> selectedTeams();
+    const Club &registeringClub() const { return meldeVerein; }
+    const DalvoDBList<ACCompetitorData> &entries() const { return starters; }
+    QTabWidget *tabWidget() const { return tabs; }
+    QLabel *rulebookLabel() const { return reglementLabel; }
+    QButtonGroup *outputChoice() const { return printChoice; }
+    ACSheetListing *sheetList() const { return sheetListing; }
+    TeamListing *teamList() const { return teamListing; }
+    SportlerListing *personList() const { return sportlerListing; }
+    WettkampfEdit *competitionBox() const { return wettkampfEdit; }
+    VereinView *clubBox() const { return vereinView; }
+    QWidget *entryBox() const { return meldeBox; }
+
+    void collectStarters(bool withChecks);
+    bool checkCompetitionData();
+    void checkEntryTeamNames(ACCompetitorSheet &entrySheet);
+    void composeEntryPrint(QPainter *painter, int *page, int choice);
+    // The file last written by an export; empty when none was.
+    QString exportedFile() const { return exportFile; }
+
+public slots:
+    void languageChanged();
+    void openSelected(bool copy);
+    void openSelected();
+    void copySelected();
+    void openNew();
+    void delSelected();
+    void editCurVerein();
+    void slotExport();
+    void slotEmail();
+    void printAll();
+    void previewAll();
+    void printPreview(QPrinter *printer);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+    // The modal steps that tests replace: the team-number prompt (false
+    // when cancelled), the export file and format choice (false when
+    // cancelled), the printer choice and the preview.
+    virtual bool askTeamNumber(const QString &label, int *number);
+    virtual bool chooseExportFile(QString *fileName, int *format);
+    virtual bool choosePrinter(QPrinter *printer);
+    virtual void runPreview();
+    // The writer of an entry file format (3 own XML, 4 compressed, 2 BDR/Kuras).
+    virtual MeldeExporter *createWriter(int format, const QString &fileName, int count, int clubId);
+
+private:
+    void createTabs(QGridLayout *grid);
+    void createOutputColumn(QGridLayout *grid, QWidget *owner);
+    QWidget *createOutputBox();
+    void createListButtons(QGridLayout *grid);
+    void createHelpRow(QGridLayout *grid, QWidget *owner);
+    void createEntryBox(QVBoxLayout *outer);
+    QPushButton *addButton(int icon, const QString &text, QWidget *parent);
+    DalvoDBListing *currentListing() const;
+    int checkedChoice() const;
+
+    // Entry output steps.
+    QList<int> chooseSheetIds();
+    void addStarter(int id, bool withChecks, bool competitionComplete, bool *ownClub);
+    bool confirmOwnClub(bool ownClub);
+    bool exportPdf(const QString &fileName, QString *reason);
+    bool exportWithWriter(const QString &fileName, int format, QString *reason);
+    void exportFailed(const QString &reason);
+    int ask(const QString &text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+            QMessageBox::StandardButton defaultButton);
+
+    MeldeListeDB *db;
+    ReglementDB *reglement;
+    ACSheetListing *sheetListing = nullptr;
+    TeamListing *teamListing = nullptr;
+    SportlerListing *sportlerListing = nullptr;
+    QTabWidget *tabs = nullptr;
+    WettkampfEdit *wettkampfEdit = nullptr;
+    VereinView *vereinView = nullptr;
+    QWidget *meldeBox = nullptr;
+    Club meldeVerein;
+    QButtonGroup *printChoice = nullptr;
+    QLabel *reglementLabel = nullptr;
+    QString exportFile;
+    ACCompetitorSheet sheet;
+    DalvoDBList<ACCompetitorData> starters;
+};

@@ -1,0 +1,412 @@
+// The entry output of the main panel: collecting the chosen score sheets
+// with their checks, printing, preview, export and e-mail.
+
+#include "app/DalvoMainWindow.h"
+
+#include "db/Clock.h"
+#include "db/DalvoHelpers.h"
+#include "db/Dialogs.h"
+#include "editors/WettkampfEdit.h"
+#include "exchange/MeldeExporter.h"
+#include "net/SendMailMenu.h"
+#include "print/PrintPreview.h"
+#include "print/PrinterDialog.h"
+#include "registration/ACTeam.h"
+#include "registration/MeldeListeDB.h"
+#include "rulebook/ReglementDB.h"
+#include "sheet/MeldePrint.h"
+#include "ui/IconById.h"
+#include "widgets/ACSheetListing.h"
+#include "widgets/TeamListing.h"
+
+#include <QButtonGroup>
+#include <QDebug>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+int DalvoMainWindow::ask(const QString &text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                         QMessageBox::StandardButton defaultButton)
+{
+    DialogRequest request;
+    request.title = windowTitle();
+    request.text = text;
+    request.icon = icon;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    return Dialogs::show(request, this);
+}
+
+int DalvoMainWindow::checkedChoice() const
+{
+    return printChoice->checkedId();
+}
+
+// ------------------------------------------------------------ collecting
+
+void DalvoMainWindow::collectStarters(bool withChecks)
+{
+    starters.clear();
+    if (withChecks && !checkCompetitionData())
+        return;
+    const Competition competition = wettkampfEdit->competition();
+    sheet.setCompetition(competition);
+    const bool complete = competition.isValid();
+    bool ownClub = false;
+    for (int id : chooseSheetIds())
+        addStarter(id, withChecks, complete, &ownClub);
+    if (starters.isEmpty()) {
+        ask(tr("Kein Skarol ausgewählt"), QMessageBox::Information, QMessageBox::Abort, QMessageBox::Abort);
+        return;
+    }
+    if (!confirmOwnClub(ownClub))
+        starters.clear();
+}
+
+QList<int> DalvoMainWindow::chooseSheetIds()
+{
+    QList<int> ids = sheetListing->selectedIds(true);
+    QList<int> teamIds;
+    teamListing->selectedSheetIds(teamIds);
+    if (ids.isEmpty()) {
+        ids = teamIds;
+    } else if (!teamIds.isEmpty()) {
+        DialogRequest request;
+        request.title = windowTitle();
+        request.icon = QMessageBox::Information;
+        request.buttons = QMessageBox::NoButton;
+        request.text = tr("Sie haben im Reiter <b>Skarol %1 Starter</b> und im Reiter <b>Teams %2 Starter</b> "
+                          "ausgewählt.<br><br>Welche Starter sollen exportiert werden?")
+                           .arg(ids.size())
+                           .arg(teamIds.size());
+        const QStringList actions = {sheetListing->title(), teamListing->title(), QStringLiteral("All")};
+        switch (Dialogs::choose(request, actions, this, {iconById(81), iconById(82), QIcon()})) {
+        case 0:
+            break;
+        case 1:
+            ids = teamIds;
+            break;
+        case 2:
+            for (int id : qAsConst(teamIds))
+                if (!ids.contains(id))
+                    ids.append(id);
+            break;
+        default:
+            ids.clear();
+        }
+    }
+    const int current = sheetListing->currentId();
+    if (current > 0 && !ids.contains(current)) {
+        const int answer = ask(tr("Der aktuell <b>ausgewählte</b> (farblich markierte) Starter wird z.Z. "
+                                  "<b>nicht</b> exportiert!<br><br>Soll er noch in die Liste aufgenommen werden?"),
+                               QMessageBox::Information, QMessageBox::No | QMessageBox::Yes, QMessageBox::No);
+        if (answer == QMessageBox::Yes)
+            ids.append(current);
+    }
+    return ids;
+}
+
+void DalvoMainWindow::addStarter(int id, bool withChecks, bool competitionComplete, bool *ownClub)
+{
+    if (!sheet.loadCompetitor(id)) {
+        qDebug("Starter '%d' not found\n", id);
+        return;
+    }
+    if (!sheet.testAll(false)) {
+        ask(tr("Skarol '%1' ist fehlerhaft und kann deshalb nicht exportiert werden!\n\n%2")
+                .arg(sheet.data.name, sheet.errorText),
+            QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    if (competitionComplete && withChecks)
+        checkEntryTeamNames(sheet);
+    starters.append(sheet.data);
+    if (!*ownClub)
+        *ownClub = sheet.team.clubIDs(TeamMembers::AllMembers).contains(meldeVerein.ID);
+}
+
+bool DalvoMainWindow::confirmOwnClub(bool ownClub)
+{
+    if (ownClub)
+        return true;
+    return ask(tr("Die Meldung enthält keinen Starter des meldenden Vereins.<br><br> Wollen Sie wirklich nur "
+                  "<b>Starter anderer Vereine</b> melden?"),
+               QMessageBox::Information, QMessageBox::No | QMessageBox::Yes, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+bool DalvoMainWindow::checkCompetitionData()
+{
+    const Competition competition = wettkampfEdit->competition();
+    if (!competition.isValid()
+        && ask(tr("Die Wettkampfdaten sind nicht vollständig!<br>Für das <b>BDR/Kuras</b> Format ist der Wettkampf "
+                  "<b>zwingend</b> erforderlich!<br><br>Wollen Sie trotzdem fortfahren?"),
+               QMessageBox::Information, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+        return false;
+    // Without a day there is nothing to compare; the user has already agreed
+    // to go on with incomplete data.
+    const QDate day = competition.Datum;
+    if (!day.isValid())
+        return true;
+    if (day < Clock::today()) {
+        ask(tr("Das Wettkampfdatum liegt in der Vergangenheit!"), QMessageBox::Information, QMessageBox::Abort,
+            QMessageBox::Abort);
+        return false;
+    }
+    if (!reglement)
+        return true;
+    const QDate validFrom = parseDate(QString::fromUtf8(reglement->version().toUtf8().left(63)));
+    if (day < validFrom
+        && ask(tr("Zum angegebenen Wettkampfdatum ist ihr <b><font color=#FF0000>Reglement noch nicht "
+                  "gültig</font></b>!<br><br>Wollen Sie trotzdem fortfahren?"),
+               QMessageBox::Information, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+        return false;
+    if (validFrom.year() + reglement->validityYears() <= day.year()) {
+        ask(tr("Zum angegebenen Wettkampfdatum ist ihr <b><font color=#FF0000>Reglement wahrscheinlich nicht mehr "
+               "gültig!</font><br><br>Bitte aktualisieren Sie Tessro!</b>"),
+            QMessageBox::Warning, QMessageBox::Abort, QMessageBox::Abort);
+        return false;
+    }
+    return true;
+}
+
+void DalvoMainWindow::checkEntryTeamNames(ACCompetitorSheet &entrySheet)
+{
+    ACCompetitorData &entry = entrySheet.data;
+    if (entry.team.ID != 0) {
+        entry.setName(entry.team.name);
+        return;
+    }
+    if (entry.getDisci() <= 2) {
+        entry.setName(entrySheet.teamName(entry, false));
+        return;
+    }
+    bool carried = false;
+    const QString proposed = entrySheet.teamName(entry, false, &carried);
+    if (carried) {
+        entry.setName(proposed);
+        return;
+    }
+    const QString label =
+        tr("Bei einer Wettkampfmeldung muß der Mannschaftsname den Verein enthalten.<br>Außerdem müssen die "
+           "Mannschaften eines Vereins eindeutig durchnummeriert sein.<br>Deshalb muß folgender Skarol umbenannt "
+           "werden!<br><br><b>%1 --> %2</b><br>Disziplin: %3<br>Sportler: %4<br><br><b>Bitte weisen Sie noch die "
+           "entsprechende Nummerierung zu.")
+            .arg(entry.name, proposed, entrySheet.team.disciplineName(),
+                 entrySheet.team.displayNames(TeamMembers::Athletes).join(QStringLiteral(", ")));
+    int number = 1;
+    if (askTeamNumber(label, &number))
+        entry.setName(QStringLiteral("%1 %2").arg(proposed).arg(number));
+}
+
+bool DalvoMainWindow::askTeamNumber(const QString &label, int *number)
+{
+    bool ok = false;
+    const int chosen = QInputDialog::getInt(this, QStringLiteral("Mannschaftsname"), label, 1, 1, 40, 1, &ok);
+    if (ok)
+        *number = chosen;
+    return ok;
+}
+
+// ------------------------------------------------------------ printing
+
+void DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice)
+{
+    if (choice == 0)
+        choice = checkedChoice();
+    if (starters.isEmpty())
+        return;
+    const Competition competition = wettkampfEdit->competition();
+    if (choice & 4) {
+        MeldePrint form(db, reglement, competition, &starters, meldeVerein);
+        form.print(painter, page);
+    }
+    if (choice & 3) {
+        ACCompetitorSheet printed(db, reglement, Competition());
+        printed.setCompetition(competition);
+        for (const ACCompetitorData &entry : qAsConst(starters)) {
+            printed.setCompetitor(entry);
+            printed.print(painter, page);
+        }
+    }
+}
+
+void DalvoMainWindow::printPreview(QPrinter *printer)
+{
+    if (!printer)
+        return;
+    printer->setPageOrientation((checkedChoice() & 2) ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        qWarning("DalvoMainWindow::printPreview: the printer cannot be painted on");
+        return;
+    }
+    int page = 0;
+    composeEntryPrint(&painter, &page, 0);
+    painter.end();
+}
+
+void DalvoMainWindow::runPreview()
+{
+    PrintPreview preview(nullptr);
+    connect(&preview, &PrintPreview::paintRequested, this, &DalvoMainWindow::printPreview);
+    preview.exec();
+}
+
+bool DalvoMainWindow::choosePrinter(QPrinter *printer)
+{
+    PrinterDialog dialog(printer, nullptr);
+    return dialog.exec() == 1;
+}
+
+void DalvoMainWindow::previewAll()
+{
+    collectStarters(checkedChoice() == 4);
+    if (!starters.isEmpty())
+        runPreview();
+}
+
+void DalvoMainWindow::printAll()
+{
+    collectStarters(checkedChoice() == 4);
+    if (starters.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (choosePrinter(&printer))
+        printPreview(&printer);
+}
+
+// ------------------------------------------------------------ export and e-mail
+
+bool DalvoMainWindow::chooseExportFile(QString *fileName, int *format)
+{
+    // The formats of the export list, own XML first.
+    const QList<QPair<QString, int>> formats = {{QStringLiteral("Dalvo/Tessro (XML) (*.xml)"), 3},
+                                                {QStringLiteral("Tessro compressed (XQZ) (*.xqz)"), 4},
+                                                {QStringLiteral("BDR/Kuras  (XML) (*.xml)"), 2},
+                                                {QStringLiteral("PDF (PDF) (*.pdf)"), 7}};
+    QStringList filters;
+    for (const auto &one : formats)
+        filters << one.first;
+    QString selected = filters.first();
+    *fileName = QFileDialog::getSaveFileName(this, windowTitle(), QString(), filters.join(QStringLiteral(";;")),
+                                             &selected);
+    for (const auto &one : formats)
+        if (one.first == selected)
+            *format = one.second;
+    return !fileName->isEmpty();
+}
+
+void DalvoMainWindow::exportFailed(const QString &reason)
+{
+    ask(tr("Der Export ist fehlgeschlagen!<br><br>") + reason, QMessageBox::Critical, QMessageBox::Abort,
+        QMessageBox::Abort);
+}
+
+void DalvoMainWindow::slotExport()
+{
+    exportFile.clear();
+    collectStarters(true);
+    if (starters.isEmpty())
+        return;
+    QString chosen;
+    int format = 3;
+    if (!chooseExportFile(&chosen, &format))
+        return;
+    QString reason;
+    const bool written = format == 7 ? exportPdf(chosen, &reason) : exportWithWriter(chosen, format, &reason);
+    if (!written) {
+        exportFailed(reason);
+        return;
+    }
+    exportFile = chosen;
+}
+
+bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason)
+{
+    // The printer writes where it is told as it goes; it writes into a
+    // scratch file, which then replaces the target whole.
+    QTemporaryDir scratch;
+    const QString draft = scratch.filePath(QStringLiteral("Meldung.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFileName(draft);
+        printer.setPageOrientation(QPageLayout::Portrait);
+        QPainter painter;
+        if (!scratch.isValid() || !painter.begin(&printer)) {
+            *reason = tr("Die PDF-Datei kann nicht angelegt werden.");
+            return false;
+        }
+        int page = 0;
+        composeEntryPrint(&painter, &page, 5);
+        painter.end();
+    }
+    QFile pdf(draft);
+    QSaveFile target(fileName);
+    if (!pdf.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)
+        || target.write(pdf.readAll()) < 0 || !target.commit()) {
+        *reason = target.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QString *reason)
+{
+    std::unique_ptr<MeldeExporter> writer(createWriter(format, fileName, starters.size(), meldeVerein.ID));
+    const Competition competition = wettkampfEdit->competition();
+    ACCompetitorSheet exported(db, reglement, Competition());
+    exported.setCompetition(competition);
+    for (const ACCompetitorData &entry : qAsConst(starters)) {
+        exported.setCompetitor(entry);
+        if (!writer->addStarter(exported)) {
+            *reason = writer->error;
+            return false;
+        }
+    }
+    if (!writer->finish()) {
+        *reason = writer->error;
+        return false;
+    }
+    return true;
+}
+
+MeldeExporter *DalvoMainWindow::createWriter(int format, const QString &fileName, int count, int clubId)
+{
+    Q_UNUSED(format)
+    return new MeldeExporter(fileName, count, clubId);
+}
+
+void DalvoMainWindow::slotEmail()
+{
+    const Competition competition = wettkampfEdit->competition();
+    slotExport();
+    if (exportFile.isEmpty() || !QFileInfo::exists(exportFile))
+        return;
+    const QString path = QFileInfo(exportFile).absoluteFilePath();
+    DialogRequest notice;
+    notice.title = QStringLiteral("email Anhang");
+    notice.icon = QMessageBox::Information;
+    notice.buttons = QMessageBox::Ok;
+    notice.text = tr("Es wird jetzt Ihr email-Programm mit den benötigten Daten geöffnet. Leider wird das "
+                     "automatische Anhängen von Dateien nicht von allen Programmen unterstützt.<br><br>Prüfen Sie "
+                     "bitte, ob die Datei <b>%1</b> angehängt ist.")
+                      .arg(path);
+    Dialogs::show(notice, this);
+    const QString body = tr("Sehr geehrte Damen und Herren,\n\nDer %1 meldet für %2 .\nIm Anhang finden Sie die "
+                            "Meldedatei.\n\nMit sportlichem Gruss\n%3\n\n")
+                             .arg(meldeVerein.Name, competition.Name, meldeVerein.contact.displayName());
+    const QString subject = tr("email Meldung") + competition.Name + meldeVerein.Name;
+    SendMailMenu::send(QStringList(), subject, body, {path});
+}

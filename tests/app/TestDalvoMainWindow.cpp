@@ -1,0 +1,378 @@
+#include "app/DalvoMainWindow.h"
+#include "editors/VereinSelector.h"
+#include "editors/VereinView.h"
+#include "editors/WettkampfEdit.h"
+#include "exchange/MeldeExporter.h"
+#include "widgets/ACSheetListing.h"
+#include "widgets/DalvoComboBox.h"
+#include "widgets/DalvoDBSelector.h"
+#include "widgets/SportlerListing.h"
+#include "widgets/TeamListing.h"
+#include "../net/UrlRecorder.h"
+#include "../widgets/ListFixture.h"
+#include "PdfTools.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <unistd.h>
+
+using ListFixture::rowOf;
+
+namespace {
+
+const QDate today(2018, 5, 10);
+
+// A writer that takes every entry and writes their names on finish.
+class NameWriter : public MeldeExporter
+{
+public:
+    using MeldeExporter::MeldeExporter;
+    bool addStarter(ACCompetitorSheet &sheet) override
+    {
+        names << sheet.data.name;
+        return true;
+    }
+    bool finish() override
+    {
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly) || file.write(names.join('\n').toUtf8()) < 0 || !file.commit()) {
+            error = file.errorString();
+            return false;
+        }
+        return true;
+    }
+    QStringList names;
+};
+
+// The panel with its modal steps answered by the test.
+class Panel : public DalvoMainWindow
+{
+public:
+    using DalvoMainWindow::DalvoMainWindow;
+
+    QString exportName;
+    int exportFormat = 3;
+    QList<int> numbers; // answers to the team-number prompt; empty = cancel
+    QStringList prompts;
+
+protected:
+    bool askTeamNumber(const QString &label, int *number) override
+    {
+        prompts << label;
+        if (numbers.isEmpty())
+            return false;
+        *number = numbers.takeFirst();
+        return true;
+    }
+    bool chooseExportFile(QString *fileName, int *format) override
+    {
+        *fileName = exportName;
+        *format = exportFormat;
+        return !exportName.isEmpty();
+    }
+    bool choosePrinter(QPrinter *) override { return false; }
+    void runPreview() override {}
+    MeldeExporter *createWriter(int, const QString &fileName, int count, int clubId) override
+    {
+        return new NameWriter(fileName, count, clubId);
+    }
+};
+
+} // namespace
+
+class TestDalvoMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void screenshotsAndRulebookLine();
+    void languageChangeRetitlesTabsOnly();
+    void singleClubNeverFiltersTeams();
+    void allListsOverlappingSheetsOnce();
+    void competitionDay_data();
+    void competitionDay();
+    void teamNumberPrompt();
+    void pdfHasEntryFormAndSheets();
+    void mailCarriesAbsolutePath();
+    void failedExportKeepsOldFile();
+
+private:
+    void populate();
+    void setCompetition(const QString &name, const QDate &day);
+    void check(QTreeWidget *tree, int rowId);
+
+    QScopedPointer<TestSupport::FixedClock> clock;
+    QScopedPointer<ListFixture::Databases> dbs;
+    QScopedPointer<TestSupport::ScriptedDialogs> dialogs;
+    QScopedPointer<Panel> panel;
+    QMap<QString, int> ids;
+};
+
+void TestDalvoMainWindow::init()
+{
+    clock.reset(new TestSupport::FixedClock(today));
+    dbs.reset(new ListFixture::Databases);
+    QVERIFY(dbs->ok);
+    dialogs.reset(new TestSupport::ScriptedDialogs);
+    populate();
+    DalvoProps::setDefaultClub(ids["alpha"]);
+    panel.reset(new Panel(nullptr, &dbs->db, &dbs->rules));
+}
+
+void TestDalvoMainWindow::cleanup()
+{
+    panel.reset();
+    dialogs.reset();
+    dbs.reset();
+    clock.reset();
+}
+
+void TestDalvoMainWindow::populate()
+{
+    MeldeListeDB &db = dbs->db;
+    Club alpha;
+    alpha.setName(QStringLiteral("RSV Alpha"));
+    alpha.Verband = QStringLiteral("BDR");
+    alpha.Nummer = QStringLiteral("0815");
+    alpha.contact.setFullName(QStringLiteral("Erika Muster"));
+    alpha.contact.setStr(QStringLiteral("Hauptstr. 1"));
+    alpha.contact.setPLZ(QStringLiteral("89073"));
+    alpha.contact.setOrt(QStringLiteral("Ulm"));
+    alpha.contact.setEmail(QStringLiteral("info@rsv-alpha.de"));
+    ids["alpha"] = db.insertVerein(alpha);
+    ids["beta"] = MeldeFixture::addClub(db, 50, QStringLiteral("RV Beta"));
+    const int anna = MeldeFixture::addPerson(db, 101, QStringLiteral("Anna"), QStringLiteral("Berg"), ids["alpha"], 2000, 2);
+    const int ben = MeldeFixture::addPerson(db, 102, QStringLiteral("Ben"), QStringLiteral("Cole"), ids["alpha"], 2001, 1);
+    const int cara = MeldeFixture::addPerson(db, 103, QStringLiteral("Cara"), QStringLiteral("Dorn"), ids["beta"], 2002, 2);
+    const int dana = MeldeFixture::addPerson(db, 104, QStringLiteral("Dana"), QStringLiteral("Eck"), ids["alpha"], 2000, 2);
+    ids["team"] = MeldeFixture::addTeam(db, QStringLiteral("RSV Alpha 1"), 2, {anna, dana});
+    auto add = [&](const QString &name, int disci, const QList<int> &athletes, int team, const QString &program) {
+        ACCompetitorData entry = MeldeFixture::sheet(name, disci, 0, athletes, team);
+        SheetFixture::setProgram(entry, program);
+        ids[name] = db.insertACCompetitor(entry);
+    };
+    add(QStringLiteral("Anna Berg"), 1, {anna}, 0, QStringLiteral("1101a 1105a 1020a"));
+    add(QStringLiteral("Ben Cole"), 1, {ben}, 0, QStringLiteral("1101a 1105a 1021a"));
+    add(QStringLiteral("Cara Dorn"), 1, {cara}, 0, QStringLiteral("1101a 1105a 1022a"));
+    add(QStringLiteral("Duo"), 2, {anna, dana}, ids["team"], QStringLiteral("2020a 2021a ") + SheetFixture::run(2270, 8));
+}
+
+void TestDalvoMainWindow::setCompetition(const QString &name, const QDate &day)
+{
+    WettkampfEdit *box = panel->competitionBox();
+    box->chooser()->comboBox()->setEditText(name);
+    box->placeField()->setText(name.isEmpty() ? QString() : QStringLiteral("Ulm"));
+    if (day.isValid())
+        box->dateField()->setDate(day);
+    else
+        box->slotDatumInput(QDate());
+}
+
+void TestDalvoMainWindow::check(QTreeWidget *tree, int rowId)
+{
+    QTreeWidgetItem *row = rowOf(tree, rowId);
+    QVERIFY2(row, qPrintable(QString::number(rowId)));
+    row->setCheckState(0, Qt::Checked);
+}
+
+void TestDalvoMainWindow::screenshotsAndRulebookLine()
+{
+    QCOMPARE(panel->rulebookLabel()->text(), QStringLiteral("Reglement:<b> 01.01.2017 - 31.12.2019&nbsp;&nbsp;</b>"));
+    QCOMPARE(panel->registeringClub().Name, QStringLiteral("RSV Alpha"));
+    QCOMPARE(panel->outputChoice()->parent(), panel.data());
+    QCOMPARE(panel->outputChoice()->checkedId(), 1);
+    setCompetition(QStringLiteral("Stadtpokal"), QDate(2018, 6, 2));
+    panel->resize(1400, 800);
+    panel->show();
+    const QStringList names = {"panel-skarol.png", "panel-teams.png", "panel-personen.png", "panel-vereine.png"};
+    for (int tab = 0; tab < 4; ++tab) {
+        panel->tabWidget()->setCurrentIndex(tab);
+        QVERIFY(ListFixture::saveArtifact(panel.data(), names.at(tab)));
+    }
+    QVERIFY(ListFixture::saveArtifact(panel->entryBox(), QStringLiteral("panel-meldedaten.png")));
+}
+
+void TestDalvoMainWindow::languageChangeRetitlesTabsOnly()
+{
+    QTabWidget *tabs = panel->tabWidget();
+    QPushButton *button = panel->findChildren<QPushButton *>().first();
+    const QString buttonText = button->text();
+    for (int tab = 0; tab < 4; ++tab)
+        tabs->setTabText(tab, QStringLiteral("old"));
+    button->setText(QStringLiteral("start language"));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(panel.data(), &change);
+    QCOMPARE(tabs->tabText(0), panel->sheetList()->title());
+    QCOMPARE(tabs->tabText(1), panel->teamList()->title());
+    QCOMPARE(tabs->tabText(2), panel->personList()->title());
+    QCOMPARE(tabs->tabText(3), QStringLiteral("Vereine"));
+    QCOMPARE(button->text(), QStringLiteral("start language"));
+    Q_UNUSED(buttonText)
+}
+
+void TestDalvoMainWindow::singleClubNeverFiltersTeams()
+{
+    const int teamRows = ListFixture::rows(panel->teamList()->treeWidget()).size();
+    const int sheetRows = ListFixture::rows(panel->sheetList()->treeWidget()).size();
+    panel->clubBox()->singleBox()->setChecked(true);
+    QCOMPARE(ListFixture::rows(panel->teamList()->treeWidget()).size(), teamRows);
+    QVERIFY(ListFixture::rows(panel->sheetList()->treeWidget()).size() < sheetRows);
+    QVERIFY(!rowOf(panel->sheetList()->treeWidget(), ids["Cara Dorn"]));
+    panel->clubBox()->singleBox()->setChecked(false);
+    QCOMPARE(ListFixture::rows(panel->sheetList()->treeWidget()).size(), sheetRows);
+}
+
+void TestDalvoMainWindow::allListsOverlappingSheetsOnce()
+{
+    check(panel->sheetList()->treeWidget(), ids["Ben Cole"]);
+    check(panel->sheetList()->treeWidget(), ids["Duo"]);
+    check(panel->teamList()->treeWidget(), -ids["Duo"]);
+    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+    dialogs->enqueueChoice(2);
+    panel->collectStarters(false);
+    QStringList names;
+    for (const ACCompetitorData &entry : panel->entries())
+        names << entry.name;
+    QCOMPARE(names.size(), 2);
+    QCOMPARE(names.count(QStringLiteral("Duo")), 1);
+    QVERIFY(dialogs->requests.first().text.contains(QStringLiteral("<b>Skarol 2 Starter</b>")));
+}
+
+void TestDalvoMainWindow::competitionDay_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("yesterday") << today.addDays(-1) << int(QMessageBox::Yes) << false;
+    QTest::newRow("today") << today << int(QMessageBox::Yes) << true;
+    QTest::newRow("no date, go on") << QDate() << int(QMessageBox::Yes) << true;
+    QTest::newRow("no date, stop") << QDate() << int(QMessageBox::No) << false;
+    QTest::newRow("rulebook expired") << QDate(2020, 3, 1) << int(QMessageBox::Yes) << false;
+}
+
+void TestDalvoMainWindow::competitionDay()
+{
+    QFETCH(QDate, day);
+    QFETCH(int, answer);
+    QFETCH(bool, passes);
+    setCompetition(day.isValid() ? QStringLiteral("Cup") : QString(), day);
+    if (day < today && day.isValid()) {
+        // A past day can only come from a stored competition.
+        Competition past;
+        past.Name = QStringLiteral("Alt");
+        past.Ort = QStringLiteral("Ulm");
+        past.Datum = day;
+        const int id = dbs->db.insertCompetition(past);
+        panel->competitionBox()->chooser()->setCurrentId(id);
+        QCOMPARE(panel->competitionBox()->competition().Datum, day);
+    }
+    dialogs->enqueue(QMessageBox::StandardButton(answer));
+    QCOMPARE(panel->checkCompetitionData(), passes);
+}
+
+void TestDalvoMainWindow::teamNumberPrompt()
+{
+    const int trio = MeldeFixture::addPerson(dbs->db, 105, QStringLiteral("Eva"), QStringLiteral("Funk"), ids["alpha"]);
+    Q_UNUSED(trio)
+    ACCompetitorSheet sheet(&dbs->db, &dbs->rules, Competition());
+    ACCompetitorData four = MeldeFixture::sheet(QStringLiteral("Vierer"), 4, 0, {101, 102, 104, 105});
+    sheet.setCompetitor(four);
+    panel->numbers = {3};
+    panel->checkEntryTeamNames(sheet);
+    QCOMPARE(panel->prompts.size(), 1);
+    QVERIFY(panel->prompts.first().contains(QStringLiteral("<b>Vierer --> RSV Alpha</b>")));
+    QCOMPARE(sheet.data.name, QStringLiteral("RSV Alpha 3"));
+
+    sheet.setCompetitor(four);
+    panel->checkEntryTeamNames(sheet); // cancelled
+    QCOMPARE(sheet.data.name, QStringLiteral("Vierer"));
+
+    ACCompetitorData duo = MeldeFixture::sheet(QStringLiteral("x"), 2, 0, {101, 103});
+    sheet.setCompetitor(duo);
+    panel->checkEntryTeamNames(sheet);
+    QCOMPARE(panel->prompts.size(), 2);
+    QVERIFY(sheet.data.name != QStringLiteral("x"));
+}
+
+void TestDalvoMainWindow::pdfHasEntryFormAndSheets()
+{
+    setCompetition(QStringLiteral("Cup"), today);
+    check(panel->sheetList()->treeWidget(), ids["Anna Berg"]);
+    check(panel->sheetList()->treeWidget(), ids["Ben Cole"]);
+    check(panel->sheetList()->treeWidget(), ids["Cara Dorn"]);
+    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+    TestSupport::TempDir dir;
+    panel->exportName = dir.path(QStringLiteral("Meldung.pdf"));
+    panel->exportFormat = 7;
+    panel->slotExport();
+    QCOMPARE(panel->exportedFile(), panel->exportName);
+    QCOMPARE(PdfTools::pageCount(panel->exportName), 1 + 3);
+}
+
+void TestDalvoMainWindow::mailCarriesAbsolutePath()
+{
+    setCompetition(QStringLiteral("Cup"), today);
+    check(panel->sheetList()->treeWidget(), ids["Anna Berg"]);
+    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+    TestSupport::TempDir dir;
+    QDir::setCurrent(dir.path());
+    panel->exportName = QStringLiteral("meldung.xml");
+    UrlRecorder urls;
+    panel->slotEmail();
+    QCOMPARE(urls.opened.size(), 1);
+    const QString mail = QUrl::fromPercentEncoding(urls.opened.first().toEncoded());
+    const QString path = QFileInfo(dir.path(QStringLiteral("meldung.xml"))).absoluteFilePath();
+    QVERIFY2(mail.startsWith(QStringLiteral("mailto:")), qPrintable(mail));
+    QVERIFY2(mail.contains(path), qPrintable(mail));
+    QVERIFY(mail.contains(QStringLiteral("Der RSV Alpha meldet für Cup .")));
+    QVERIFY(mail.contains(QStringLiteral("email MeldungCupRSV Alpha")));
+    QVERIFY(dialogs->lastText().contains(path));
+
+    // A later collection without entries opens neither dialog nor mail.
+    rowOf(panel->sheetList()->treeWidget(), ids["Anna Berg"])->setCheckState(0, Qt::Unchecked);
+    panel->slotEmail();
+    QCOMPARE(urls.opened.size(), 1);
+}
+
+void TestDalvoMainWindow::failedExportKeepsOldFile()
+{
+    setCompetition(QStringLiteral("Cup"), today);
+    check(panel->sheetList()->treeWidget(), ids["Anna Berg"]);
+    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+    TestSupport::TempDir dir;
+    // A name as long as a folder entry may be leaves no room for the scratch
+    // file beside it, which stops also a user who may write everywhere.
+    const QString name = dir.path(QString(255 - 4, QLatin1Char('m')) + QStringLiteral(".pdf"));
+    QFile old(name);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old entry");
+    old.close();
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    for (int format : {7, 3}) {
+        panel->exportName = name;
+        panel->exportFormat = format;
+        const int asked = dialogs->count();
+        panel->slotExport();
+        QVERIFY(panel->exportedFile().isEmpty());
+        QCOMPARE(dialogs->count(), asked + 1);
+        QVERIFY(dialogs->lastText().startsWith(QStringLiteral("Der Export ist fehlgeschlagen!<br><br>")));
+        QVERIFY(dialogs->lastText().size() > 40);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old entry"));
+        old.close();
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QTEST_MAIN(TestDalvoMainWindow)
+#include "TestDalvoMainWindow.moc"
