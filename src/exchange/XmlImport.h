@@ -29,7 +29,7 @@ public:
     QDomNode getNode(const QString &tag, const QDomNode *start = nullptr) const;
 
     // Pictures claiming more pixels than this are refused unread.
-    static constexpr qint64 MaxLogoPixels = 4096LL * 4096LL;
+    static constexpr qint64 MaxLogoPixels = 2048LL * 2048LL;
 
 private:
     void readDocument(const QByteArray &bytes);
