@@ -7,7 +7,11 @@
 #include "registration/MeldeListeDB.h"
 #include "sheet/ACCompetitorSheet.h"
 
+#include <QBuffer>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -206,18 +210,29 @@ bool XmlExporter::write(QIODevice *device)
     return device && device->write(bytes) == bytes.size();
 }
 
+// QSaveFile alone does not notice a write cut short at flush (a full disk or
+// a file size limit): the size of the written file is compared as well.
 bool XmlExporter::writeFile()
 {
     m_written = true;
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
+    write(&content);
+    const QByteArray &bytes = content.data();
     QSaveFile output(fileName);
-    bool ok = output.open(QIODevice::WriteOnly);
-    if (ok && !write(&output)) {
-        ok = false;
+    if (!output.open(QIODevice::WriteOnly)) {
         m_errorString = output.errorString();
-        output.cancelWriting();
+        return false;
     }
-    ok = ok && output.commit();
-    if (!ok && m_errorString.isEmpty())
+    errno = 0;
+    if (output.write(bytes) != bytes.size() || !output.flush() || output.size() != bytes.size()) {
+        m_errorString = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : ENOSPC));
+        output.cancelWriting();
+        return false;
+    }
+    if (!output.commit()) {
         m_errorString = output.errorString();
-    return ok;
+        return false;
+    }
+    return true;
 }
