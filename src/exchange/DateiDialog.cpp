@@ -47,9 +47,6 @@ DateiDialog::DateiDialog(QWidget *parent, bool import, const FormatEntry *format
     if (!formats)
         formats = import ? importFormats : exportFormats;
     auto *area = new DalvoTouchArea(this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(area);
     area->setWidget(createContent(formats, defaultFormat));
     adjustSize();
 }

@@ -470,7 +470,7 @@ bool XmlImport::decodeKopfdaten(const QDomNode &kopfdaten, ACCompetitorData &ent
 
 bool XmlImport::failEntry(const ACCompetitorData &entry, const char *text)
 {
-    error = entry.name + QStringLiteral("<br>") + tr(text);
+    error = entry.name.toHtmlEscaped() + QStringLiteral("<br>") + tr(text);
     return false;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // Data database "A" for the export tests: two clubs, a contact person,
-// athletes with and without birth dates, a single entry, a stored pair of
+// athletes with birth dates, a single entry, a stored pair of
 // one club and a stored pair whose athletes come from both clubs.
 
 #include "MeldeFixture.h"
 #include "SheetFixture.h"
 #include "registration/MeldeListeDB.h"
+#include "sheet/ACCompetitorSheet.h"
 
 #include <QList>
 
@@ -32,8 +33,10 @@ inline int addAthlete(MeldeListeDB &db, const QString &first, const QString &las
     return person.insert(&db);
 }
 
-inline int addEntry(MeldeListeDB &db, const QString &name, int discipline, int club, const QList<int> &athletes,
-                    const QString &program, int teamId = 0)
+// The sheet's own checks set age class and gender, so that the entry passes
+// them when it is imported elsewhere.
+inline int addEntry(MeldeListeDB &db, ReglementDB &rules, const QString &name, int discipline, int club,
+                    const QList<int> &athletes, const QString &program, int teamId = 0)
 {
     ACCompetitorData entry = MeldeFixture::sheet(name, discipline, club, athletes, teamId);
     SheetFixture::setProgram(entry, program);
@@ -41,12 +44,14 @@ inline int addEntry(MeldeListeDB &db, const QString &name, int discipline, int c
     entry.team.pbBest = 4567;
     entry.team.pbDate = QDate(2021, 9, 4);
     entry.setPbPlace(QStringLiteral("Hof"));
-    entry.setAgeClass(5);
-    entry.setGender(athletes.size() == 1 ? 2 : 1);
-    return db.insertACCompetitor(entry);
+    ACCompetitorSheet sheet(&db, &rules, Competition());
+    sheet.setCompetitor(entry);
+    if (!sheet.testAll(false))
+        qWarning().noquote() << "fixture sheet fails its checks:" << sheet.errorText;
+    return db.insertACCompetitor(sheet.data);
 }
 
-inline Ids fill(MeldeListeDB &db)
+inline Ids fill(MeldeListeDB &db, ReglementDB &rules)
 {
     Ids ids;
     Club alpha;
@@ -64,7 +69,7 @@ inline Ids fill(MeldeListeDB &db)
     ids.beta = beta.insert(&db);
     const int anna = addAthlete(db, QStringLiteral("Anna"), QStringLiteral("O'Neil; Adler"), ids.alpha,
                                 QDate(2004, 3, 5), 2);
-    const int bert = addAthlete(db, QStringLiteral("Bert"), QStringLiteral("Bauer"), ids.alpha, QDate(), 1);
+    const int bert = addAthlete(db, QStringLiteral("Bert"), QStringLiteral("Bauer"), ids.alpha, QDate(2003, 7, 1), 1);
     const int carl = addAthlete(db, QStringLiteral("Carl"), QStringLiteral("Clausen"), ids.alpha,
                                 QDate(2003, 11, 20), 1);
     const int dirk = addAthlete(db, QStringLiteral("Dirk"), QStringLiteral("Dorn"), ids.beta, QDate(2002, 1, 2), 1);
@@ -73,11 +78,10 @@ inline Ids fill(MeldeListeDB &db)
     const int pairId = db.insertTeam(pair);
     ACTeamData mixed = MeldeFixture::team(QStringLiteral("Gemischt"), 2, {carl, dirk});
     const int mixedId = db.insertTeam(mixed);
-    ids.sheets << addEntry(db, QStringLiteral("Anna O'Neil; Adler"), 1, ids.alpha, {anna},
-                           QStringLiteral("1020a 1021a . . 1022a"));
-    ids.sheets << addEntry(db, QStringLiteral("Paar Alpha"), 2, ids.alpha, {bert, carl}, QStringLiteral("2020a 2021a"),
-                           pairId);
-    ids.sheets << addEntry(db, QStringLiteral("Gemischt"), 2, 0, {carl, dirk}, QStringLiteral("2022a"), mixedId);
+    ids.sheets << addEntry(db, rules, QStringLiteral("Anna O'Neil; Adler"), 1, ids.alpha, {anna},
+                           SheetFixture::run(1020, 8));
+    ids.sheets << addEntry(db, rules, QStringLiteral("Paar Alpha"), 2, ids.alpha, {bert, carl}, SheetFixture::run(2020, 4) + QLatin1Char(' ') + SheetFixture::run(2270, 8), pairId);
+    ids.sheets << addEntry(db, rules, QStringLiteral("Gemischt"), 2, 0, {carl, dirk}, SheetFixture::run(2030, 4) + QLatin1Char(' ') + SheetFixture::run(2280, 8), mixedId);
     return ids;
 }
 

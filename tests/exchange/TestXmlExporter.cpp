@@ -27,6 +27,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void threeSheetsOneHeader();
+    void figuresWithGapsAndUnknownFigures();
     void clubIdZeroHasNoContact();
     void teamsAndAthletes();
     void compressedHoldsTheSameText();
@@ -51,7 +52,7 @@ void TestXmlExporter::initTestCase()
     QVERIFY(SheetFixture::open(m_rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2022")),
                                QStringLiteral("Reglement.ldb")));
     QVERIFY(openFresh(m_db, m_dir, QStringLiteral("A.ldb")));
-    m_ids = ExportFixture::fill(m_db);
+    m_ids = ExportFixture::fill(m_db, m_rules);
     m_event.Name = QStringLiteral("Pokal \"Nord\"; Runde 1");
     m_event.Ort = QStringLiteral("Hof");
     m_event.Veranstalter = QStringLiteral("RSV & Co");
@@ -111,14 +112,30 @@ void TestXmlExporter::threeSheetsOneHeader()
     QCOMPARE(contact.firstChildElement("Ort").text(), QStringLiteral("95028/Hof"));
     QCOMPARE(contact.firstChildElement("Email").text(), QStringLiteral("karl@example.org"));
 
-    // Positions 1, 2 and 5 hold figures; the checksum closes the program.
     const QDomElement program = starter(document, 0).firstChildElement("Skarol");
-    QStringList positionsWritten;
-    for (QDomElement u = program.firstChildElement("Uebung"); !u.isNull(); u = u.nextSiblingElement("Uebung"))
-        positionsWritten << u.firstChildElement("LaufendeNummer").text();
-    QCOMPARE(positionsWritten.join(' '), QStringLiteral("1 2 5"));
     QCOMPARE(program.lastChildElement().tagName(), QStringLiteral("Pruefsumme"));
     QCOMPARE(program.lastChildElement().text().size(), 8);
+}
+
+void TestXmlExporter::figuresWithGapsAndUnknownFigures()
+{
+    ACCompetitorSheet sheet(&m_db, &m_rules, m_event);
+    sheet.loadCompetitor(m_ids.sheets.first());
+    ACCompetitorData entry = sheet.data;
+    entry.figures.clear();
+    SheetFixture::setProgram(entry, QStringLiteral("1020a 1021a . . 1022a . 1099a"));
+    sheet.setCompetitor(entry);
+    XmlExporter writer(m_dir.path(QStringLiteral("gaps.xml")), 1, 0, false);
+    writer.addStarter(sheet);
+    QDomDocument document;
+    QVERIFY(document.setContent(writer.text()));
+    QStringList positions;
+    const QDomElement program = starter(document, 0).firstChildElement("Skarol");
+    for (QDomElement u = program.firstChildElement("Uebung"); !u.isNull(); u = u.nextSiblingElement("Uebung"))
+        positions << u.firstChildElement("LaufendeNummer").text() + QLatin1Char(':')
+                         + u.firstChildElement("Uebungsnummer").text();
+    // 1099a is not in the rulebook and is left out.
+    QCOMPARE(positions.join(' '), QStringLiteral("1:1020a 2:1021a 5:1022a"));
 }
 
 void TestXmlExporter::clubIdZeroHasNoContact()
@@ -135,10 +152,18 @@ void TestXmlExporter::clubIdZeroHasNoContact()
 
 void TestXmlExporter::teamsAndAthletes()
 {
+    DalvoDBList<Athlete> persons;
+    m_db.getAthletes(persons, nullptr, 0);
+    for (Athlete &person : persons) {
+        if (person.Vorname == QLatin1String("Bert")) {
+            person.birthDate = QDate();
+            QVERIFY(m_db.updateAthlete(person));
+        }
+    }
     QDomDocument document;
     QVERIFY(document.setContent(exportText(m_ids.sheets, m_ids.alpha)));
     const QDomElement single = starter(document, 0).firstChildElement("Kopfdaten");
-    QCOMPARE(single.firstChildElement("AK").text(), QStringLiteral("S"));
+    QCOMPARE(single.firstChildElement("AK").text(), QStringLiteral("J"));
     QCOMPARE(single.firstChildElement("Geschlecht").text(), QStringLiteral("w"));
     QCOMPARE(single.firstChildElement("SKName").text(), QStringLiteral("Anna O'Neil, Adler"));
     QCOMPARE(single.firstChildElement("Verein").text(), QStringLiteral("RSV Alpha"));
