@@ -25,6 +25,13 @@ void MeldeImportEngine::editSheet(ACCompetitorSheet &sheet)
     Q_UNUSED(sheet)
 }
 
+bool MeldeImportEngine::sheetProgress(int done, int total)
+{
+    Q_UNUSED(done)
+    Q_UNUSED(total)
+    return true;
+}
+
 bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook)
 {
     sheetIds.clear();
@@ -48,6 +55,8 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     if (!checkRulebookVersion(rulebook, reader->ReglementVersion()))
         return refuse(db);
     const int identical = storeSheets(db, rulebook);
+    if (m_cancelled)
+        return cancel(db);
     if (!commit(db)) {
         messageBox(report, QMessageBox::Information);
         return false;
@@ -69,6 +78,16 @@ bool MeldeImportEngine::refuse(MeldeListeDB *db)
     return false;
 }
 
+bool MeldeImportEngine::cancel(MeldeListeDB *db)
+{
+    db->rollbackTransaction();
+    sheetIds.clear();
+    m_editorCalls.clear();
+    error = tr("Der Import wurde abgebrochen: es wurde nichts gespeichert.");
+    reportNothingStored();
+    return false;
+}
+
 bool MeldeImportEngine::commit(MeldeListeDB *db)
 {
     if (db->commitTransaction())
@@ -84,7 +103,13 @@ int MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
 {
     ACCompetitorSheet sheet(db, rulebook, Competition());
     int identical = 0;
-    for (const ACCompetitorData &entry : qAsConst(entries)) {
+    m_cancelled = false;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!sheetProgress(i, entries.size())) {
+            m_cancelled = true;
+            return identical;
+        }
+        const ACCompetitorData &entry = entries.at(i);
         sheet.setCompetitor(entry);
         prepareSheet(sheet);
         if (!sheet.testAll(false)) {
@@ -104,6 +129,7 @@ int MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
         if (sheet.data.ID > 0)
             sheetIds.append(sheet.data.ID);
     }
+    sheetProgress(entries.size(), entries.size());
     return identical;
 }
 

@@ -31,6 +31,10 @@ public:
 
     virtual void importError(ACCompetitorSheet &sheet);
     virtual void editSheet(ACCompetitorSheet &sheet);
+    // Called before each sheet of a run is checked and stored and once at
+    // the end (done == total); false cancels the run, which then stores
+    // nothing.
+    virtual bool sheetProgress(int done, int total);
 
     bool importSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook);
     void importTeams(MeldeImporter *reader, MeldeListeDB *db);
@@ -50,6 +54,7 @@ private:
     };
 
     bool refuse(MeldeListeDB *db);
+    bool cancel(MeldeListeDB *db);
     bool commit(MeldeListeDB *db);
     int storeSheets(MeldeListeDB *db, ReglementDB *rulebook);
     void openEditors(MeldeListeDB *db, ReglementDB *rulebook);
@@ -60,4 +65,5 @@ private:
     int askAboutTeamDuplicates(ACCompetitorSheet &sheet, const DalvoDBList<ACCompetitorData> &found);
 
     QList<EditorCall> m_editorCalls;
+    bool m_cancelled = false;
 };

@@ -12,8 +12,6 @@ quint32 declaredSize(const QByteArray &container)
     return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
 }
 
-// The text of a container, empty when it is damaged, cut off, empty or
-// claims more than the cap.
 QByteArray unpack(const QByteArray &container)
 {
     if (container.size() <= 4)
@@ -25,6 +23,15 @@ QByteArray unpack(const QByteArray &container)
     }
     return qUncompress(container);
 }
+
+} // namespace
+
+QByteArray uncompressText(const QByteArray &container)
+{
+    return unpack(container);
+}
+
+namespace {
 
 bool writeText(const QByteArray &text, const QString &target)
 {

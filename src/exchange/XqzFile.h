@@ -21,3 +21,7 @@ bool writeCompressed(const QByteArray &text, const QString &fileName);
 // Unpacks the container source into the plain file target; on failure no
 // file named target is left.
 bool uncompressFile(const QString &source, const QString &target);
+
+// The text of a container held in memory; empty when it is damaged, cut off,
+// empty or claims more than MaxTextSize.
+QByteArray uncompressText(const QByteArray &container);

@@ -1,0 +1,7 @@
+#include "exchange/ImportEditors.h"
+
+ImportEditors &ImportEditors::instance()
+{
+    static ImportEditors editors;
+    return editors;
+}

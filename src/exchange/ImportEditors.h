@@ -1,0 +1,21 @@
+#pragma once
+// The record editors that an interactive import opens for new or faulty
+// records. The editors live in a higher layer; the application fills these
+// in at start-up. Each runs its editor modally and leaves the saved record
+// (with its stored ID) in the argument.
+
+#include <functional>
+
+class ACCompetitorSheet;
+class AddressDB;
+class Athlete;
+class Club;
+
+struct ImportEditors
+{
+    std::function<void(AddressDB *db, Club &club)> editClub;
+    std::function<void(AddressDB *db, Athlete &athlete)> editAthlete;
+    std::function<void(ACCompetitorSheet &sheet)> editSheet;
+
+    static ImportEditors &instance();
+};

@@ -1,0 +1,251 @@
+#include "exchange/MeldeImportDialog.h"
+
+#include "db/DalvoProps.h"
+#include "db/Dialogs.h"
+#include "exchange/DateiDialog.h"
+#include "exchange/FileFormat.h"
+#include "exchange/ImportEditors.h"
+#include "exchange/XmlImport.h"
+#include "registration/MeldeListeDB.h"
+#include "sheet/ACCompetitorSheet.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QRegularExpression>
+
+namespace {
+
+template<typename Reader>
+MeldeImporter *create(const QString &fileName)
+{
+    return new Reader(fileName);
+}
+
+struct ReaderEntry
+{
+    int code;
+    MeldeImporter *(*create)(const QString &fileName);
+};
+
+// The readers by file type; a type without a line cannot be read yet.
+const ReaderEntry readers[] = {
+    {FormatXml, create<XmlImport>},
+    {FormatCompressedXml, create<XmlImport>},
+    {FormatXmlAny, create<XmlImport>},
+};
+
+} // namespace
+
+MeldeImportDialog::MeldeImportDialog(bool interactive)
+{
+    this->interactive = interactive;
+}
+
+MeldeImportDialog::~MeldeImportDialog()
+{
+    delete m_DateiDialog;
+}
+
+MeldeImporter *MeldeImportDialog::createReader(int code, const QString &fileName)
+{
+    for (const ReaderEntry &entry : readers) {
+        if (entry.code == code)
+            return entry.create(fileName);
+    }
+    return nullptr;
+}
+
+QString MeldeImportDialog::getImportPath()
+{
+    return DalvoProps::instance()->getValue("MELDE_IMPORT_PATH", "");
+}
+
+void MeldeImportDialog::setImportPath(const QString &folder)
+{
+    qDebug().noquote() << "MeldeImportDialog::setImportPath" << folder;
+    DalvoProps::instance()->setString("MELDE_IMPORT_PATH", folder);
+}
+
+bool MeldeImportDialog::doImport(MeldeListeDB *db, ReglementDB *rulebook)
+{
+    if (!m_DateiDialog)
+        m_DateiDialog = new DateiDialog(nullptr, true, nullptr, FormatXmlAny, &interactive);
+    else
+        m_DateiDialog->setInteractive(interactive);
+    m_DateiDialog->setPath(getImportPath());
+    if (!m_fileName.isEmpty())
+        m_DateiDialog->setFilename(m_fileName);
+    m_DateiDialog->exec();
+    const QString name = m_DateiDialog->getFilename();
+    const int code = m_DateiDialog->getFormat(true);
+    if (name.isEmpty()) {
+        qDebug() << "Import skipped";
+        return false;
+    }
+    return importFile(name, code, db, rulebook);
+}
+
+bool MeldeImportDialog::importFile(const QString &name, int code, MeldeListeDB *db, ReglementDB *rulebook)
+{
+    setImportPath(QFileInfo(name).absolutePath());
+    std::unique_ptr<MeldeImporter> reader(createReader(code, name));
+    if (!reader) {
+        messageBox(tr("Dateien dieses Formats können noch nicht gelesen werden."), QMessageBox::Critical);
+        return false;
+    }
+    if (interactive && !askBeforeImport(*reader))
+        return false;
+    const bool result = importSheets(reader.get(), db, rulebook);
+    m_progress.reset();
+    if (!result)
+        showFailure();
+    return result;
+}
+
+void MeldeImportDialog::showFailure()
+{
+    const QString text = error.isEmpty() ? tr("Der Import wurde abgebrochen") : error;
+    messageBox(QStringLiteral("<html>") + text + QStringLiteral("</html>"), QMessageBox::Critical);
+}
+
+QString MeldeImportDialog::summaryText(MeldeImporter &reader)
+{
+    const bool ok = reader.Import();
+    QString text = QStringLiteral("<html><b>");
+    if (ok) {
+        for (const Club &club : qAsConst(reader.clubs))
+            text += club.Name.toHtmlEscaped() + QStringLiteral("<br>");
+    } else {
+        text += QStringLiteral("???");
+    }
+    text += QStringLiteral(" </b> ") + tr("meldet");
+    Competition event;
+    if (reader.ImportWettbewerb(event))
+        text += tr(" für:<b> %1</b><br>am <b>%2</b>")
+                    .arg(event.Name.toHtmlEscaped(),
+                         QLocale::system().toString(event.Datum, QStringLiteral("dd MMMM yyyy")));
+    text += QStringLiteral(".<br><br>");
+    text += tr("%1 Sportler<br>%2 Starter").arg(reader.athletes.size()).arg(reader.entries.size());
+    text += QStringLiteral("<br><br>");
+    const Athlete contact = ok && !reader.clubs.isEmpty() ? reader.clubs.first().contact : Athlete();
+    if (!contact.displayName().isEmpty() || !contact.Email.isEmpty()) {
+        const QString mail = contact.Email.toHtmlEscaped();
+        text += QStringLiteral("Kontakt:<br>") + contact.displayName().toHtmlEscaped() + QStringLiteral("<br>Tel. ")
+                + contact.Tel.toHtmlEscaped() + QStringLiteral("<br><a href=\"mailto:")
+                + reader.clubs.first().Name.toHtmlEscaped() + QStringLiteral("&lt;") + mail
+                + QStringLiteral("&gt;?subject=Meldung ") + event.Name.toHtmlEscaped() + QStringLiteral("\">") + mail
+                + QStringLiteral("</a><br><br>");
+    }
+    return text + tr("Wollen Sie die Meldung importieren?");
+}
+
+bool MeldeImportDialog::askBeforeImport(MeldeImporter &reader)
+{
+    DialogRequest request;
+    request.title = QStringLiteral("MeldungsImport");
+    request.text = summaryText(reader);
+    request.icon = QMessageBox::Information;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::Yes;
+    return Dialogs::show(request) != QMessageBox::No;
+}
+
+void MeldeImportDialog::importFiles(const QStringList &names, MeldeListeDB *db, ReglementDB *rulebook)
+{
+    QString path;
+    for (const QString &name : names) {
+        path = path.isEmpty() ? name : path + QStringLiteral("*?") + name;
+        qDebug().noquote() << path;
+        path = expandWildcardPath(path);
+        qDebug().noquote() << "---->" << path;
+        if (QFile::exists(path)) {
+            m_fileName = path;
+            doImport(db, rulebook);
+            path.clear();
+        }
+    }
+}
+
+// Arguments split at blanks come back joined by "*?"; each joint stands for
+// one whitespace character of an existing folder entry. Everything else of
+// the name is matched literally.
+QString MeldeImportDialog::expandWildcardPath(QString path)
+{
+    const int wildcard = path.indexOf(QLatin1Char('*'));
+    if (wildcard < 0)
+        return path;
+    const int slash = path.indexOf(QLatin1Char('/'), wildcard);
+    const QString component = slash >= 0 ? path.left(slash) : path;
+    const QFileInfo info(component);
+    const QDir folder = info.absoluteDir();
+    const QString pattern = info.fileName();
+    QStringList pieces = pattern.split(QStringLiteral("*?"));
+    for (QString &piece : pieces)
+        piece = QRegularExpression::escape(piece);
+    const QRegularExpression expression(pieces.join(QStringLiteral("\\s")));
+    for (const QString &candidate : folder.entryList({pattern})) {
+        if (!expression.match(candidate).hasMatch())
+            continue;
+        const QString full = folder.absoluteFilePath(candidate);
+        return slash >= 0 ? expandWildcardPath(full + QLatin1Char('/') + path.mid(slash + 1)) : full;
+    }
+    return path;
+}
+
+void MeldeImportDialog::editClub(AddressDB *db, Club &club)
+{
+    if (ImportEditors::instance().editClub) {
+        ImportEditors::instance().editClub(db, club);
+        return;
+    }
+    club.ID = db->insertVerein(club);
+}
+
+void MeldeImportDialog::athleteIncomplete(AddressDB *db, Athlete &athlete)
+{
+    editAthlete(db, athlete);
+}
+
+void MeldeImportDialog::editAthlete(AddressDB *db, Athlete &athlete)
+{
+    if (ImportEditors::instance().editAthlete) {
+        ImportEditors::instance().editAthlete(db, athlete);
+        return;
+    }
+    athlete.ID = db->insertAthlete(athlete);
+}
+
+void MeldeImportDialog::importError(ACCompetitorSheet &sheet)
+{
+    if (ImportEditors::instance().editSheet) {
+        editSheet(sheet);
+        return;
+    }
+    MeldeImportEngine::importError(sheet);
+}
+
+void MeldeImportDialog::editSheet(ACCompetitorSheet &sheet)
+{
+    if (ImportEditors::instance().editSheet)
+        ImportEditors::instance().editSheet(sheet);
+    else
+        sheet.testAndSave();
+    qDebug("ID: %d", sheet.data.ID);
+}
+
+bool MeldeImportDialog::sheetProgress(int done, int total)
+{
+    if (total < ProgressThreshold)
+        return true;
+    if (!m_progress) {
+        m_progress.reset(new QProgressDialog(tr("Die Meldung wird importiert ..."), tr("Abbrechen"), 0, total));
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setMinimumDuration(500);
+    }
+    if (done % 10 == 0 || done == total)
+        m_progress->setValue(done);
+    return !m_progress->wasCanceled();
+}

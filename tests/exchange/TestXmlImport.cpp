@@ -1,0 +1,363 @@
+// The own-format reader on small hand-written files: strict values that end
+// the import, start numbers from file names, the rule year, damaged and
+// hostile files, compressed files and club logos.
+
+#include "exchange/XmlImport.h"
+#include "exchange/XqzFile.h"
+#include "XmlFixture.h"
+#include "TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace XmlFixture;
+
+class TestXmlImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void readsEntries();
+    void badEntries_data();
+    void badEntries();
+    void ageClassLetter_data();
+    void ageClassLetter();
+    void startNumberFromName_data();
+    void startNumberFromName();
+    void ruleYear_data();
+    void ruleYear();
+    void syntaxErrorInLastLine();
+    void kurasFileGivesHint();
+    void entitiesAreNotExpanded_data();
+    void entitiesAreNotExpanded();
+    void compressedFileIsReadInMemory();
+    void logos_data();
+    void logos();
+
+private:
+    QString write(const QString &name, const QByteArray &bytes);
+
+    TestSupport::TempDir m_dir;
+    TestSupport::ScriptedDialogs *m_dialogs = nullptr;
+};
+
+void TestXmlImport::init()
+{
+    m_dialogs = new TestSupport::ScriptedDialogs;
+}
+
+void TestXmlImport::cleanup()
+{
+    delete m_dialogs;
+}
+
+QString TestXmlImport::write(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.path(name);
+    if (!save(path, bytes))
+        qWarning("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestXmlImport::readsEntries()
+{
+    const QString multi = QStringLiteral("<Sportler><Vorname>Cora</Vorname><Nachname>Cramer</Nachname>"
+                                         "<Jahrgang>2005</Jahrgang><Verein>RV Beta</Verein><Verband>BDR</Verband>"
+                                         "</Sportler><TeamName>Duo</TeamName><TeamMail>duo@example.org</TeamMail>");
+    XmlImport reader(write(QStringLiteral("m.xml"),
+                           document({starter(QStringLiteral("Anna Adler")),
+                                     starter(QStringLiteral("Bea Berg"), QStringLiteral("1:1030a 4:1031a"))
+                                         .replace(QStringLiteral("</Kopfdaten>"), multi + QStringLiteral("</Kopfdaten>"))})));
+    QVERIFY(reader.Import());
+    QCOMPARE(reader.clubs.size(), 2);
+    QCOMPARE(reader.athletes.size(), 3);
+    QCOMPARE(reader.entries.size(), 2);
+    const ACCompetitorData &anna = reader.entries.at(0);
+    QCOMPARE(anna.ID, 1);
+    QCOMPARE(anna.name, QStringLiteral("Anna Adler"));
+    QCOMPARE(anna.getAgeClass(), 5);
+    QCOMPARE(anna.getGender(), 2);
+    QCOMPARE(anna.given, 200);
+    QCOMPARE(anna.team.pbBest, quint16(1250));
+    QCOMPARE(anna.team.pbDate, QDate(2015, 5, 1));
+    QCOMPARE(anna.figure(1).text(), QStringLiteral("1021a"));
+    QCOMPARE(anna.clubID, reader.clubs.first().ID);
+    QCOMPARE(reader.athletes.first().birthDate, QDate(2004, 3, 5));
+    const ACCompetitorData &bea = reader.entries.at(1);
+    QCOMPARE(bea.ID, 2);
+    QCOMPARE(bea.clubID, 0); // athletes of two clubs
+    QCOMPARE(bea.team.athletes.size(), 2);
+    QCOMPARE(bea.team.name, QStringLiteral("Duo"));
+    QCOMPARE(bea.team.email, QStringLiteral("duo@example.org"));
+    QVERIFY(!bea.figure(1).isSet());
+    QCOMPARE(bea.figure(3).text(), QStringLiteral("1031a"));
+    Competition event;
+    QVERIFY(reader.ImportWettbewerb(event));
+    QCOMPARE(event.Datum, QDate(2022, 6, 12));
+
+    // A second run offers the same entries with the same ids.
+    QVERIFY(reader.Import());
+    QCOMPARE(reader.entries.size(), 2);
+}
+
+void TestXmlImport::badEntries_data()
+{
+    QTest::addColumn<QString>("figures");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("position 0") << "0:1020a" << "Anna Adler<br>ungültige Übungsanzahl";
+    QTest::newRow("position 31") << "31:1020a" << "Anna Adler<br>ungültige Übungsanzahl";
+    QTest::newRow("position twice") << "3:1020a 3:1021a" << "Anna Adler<br>Übung doppelt definiert";
+    QTest::newRow("no figure number") << "3" << "Anna Adler<br>keine Übungs Nummer";
+    QTest::newRow("figure of another discipline") << "1:1020a 3:2020a" << "Anna Adler<br>ungültige Ügungsnummer";
+}
+
+void TestXmlImport::badEntries()
+{
+    QFETCH(QString, figures);
+    QFETCH(QString, error);
+    QString bad = starter(QStringLiteral("Anna Adler"), figures);
+    if (!figures.contains(':'))
+        bad.replace(QStringLiteral("<Uebungsnummer></Uebungsnummer>"), QString());
+    XmlImport reader(write(QStringLiteral("bad.xml"), document({starter(QStringLiteral("Bea Berg")), bad})));
+    QVERIFY(!reader.Import());
+    QCOMPARE(reader.error, error);
+    QCOMPARE(reader.entries.size(), 1); // the entry before the bad one stays
+}
+
+void TestXmlImport::ageClassLetter_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<int>("ageClass");
+
+    QTest::newRow("S") << "S" << 5;
+    QTest::newRow("blanks around") << " S " << 5;
+    QTest::newRow("E") << "E" << 7;
+    QTest::newRow("small letter") << "s" << 0;
+    QTest::newRow("two letters") << "SJ" << 0;
+    QTest::newRow("unknown letter") << "X" << 0;
+}
+
+void TestXmlImport::ageClassLetter()
+{
+    QFETCH(QString, letter);
+    QFETCH(int, ageClass);
+    XmlImport reader(write(QStringLiteral("ak.xml"), document({starter(QStringLiteral("Anna Adler"),
+                                                                       QStringLiteral("1:1020a"), letter)})));
+    QCOMPARE(reader.Import(), ageClass != 0);
+    QCOMPARE(reader.entries.isEmpty() ? 0 : reader.entries.first().getAgeClass(), ageClass);
+}
+
+void TestXmlImport::startNumberFromName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("startNumber");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("245.xml") << "245.xml" << 1 << "" << 245;
+    QTest::newRow("123_club.xml") << "123_club.xml" << 1 << "" << 123;
+    QTest::newRow("45.xml") << "45.xml" << 1 << "" << 0;
+    QTest::newRow("1000.xml") << "1000.xml" << 1 << "" << 0;
+    QTest::newRow("two entries") << "245.xml" << 2 << "" << 0;
+    QTest::newRow("number in the file wins") << "245.xml" << 1 << "17" << 17;
+}
+
+void TestXmlImport::startNumberFromName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, entries);
+    QFETCH(QString, startNumber);
+    QFETCH(int, expected);
+    const QString head = startNumber.isEmpty() ? QString() : QStringLiteral("<Startnummer>%1</Startnummer>").arg(startNumber);
+    QStringList starters{starter(QStringLiteral("Anna Adler"), QStringLiteral("1:1020a"), QStringLiteral("S"), head)};
+    if (entries == 2)
+        starters << starter(QStringLiteral("Bea Berg"));
+    XmlImport reader(write(name, document(starters)));
+    QVERIFY(reader.Import());
+    QCOMPARE(reader.entries.first().startNumber, expected);
+}
+
+void TestXmlImport::ruleYear_data()
+{
+    QTest::addColumn<QString>("software");
+    QTest::addColumn<int>("year");
+
+    QTest::newRow("no Reglement") << "<Programm>Tessro2008-Qt</Programm>" << 2006;
+    QTest::newRow("a date") << "<Reglement>01.01.2022</Reglement>" << 2022;
+    QTest::newRow("year first") << "<Reglement>2016-03-01</Reglement>" << 2016;
+    QTest::newRow("no date") << "<Reglement>neu</Reglement>" << 0;
+    QTest::newRow("Morvik 2.0.9.27")
+        << "<Programm>Morvik</Programm><Release>2.0.9.27</Release><Reglement>01.01.2022</Reglement>" << 2012;
+    QTest::newRow("Morvik other release")
+        << "<Programm>Morvik</Programm><Release>2.1</Release><Reglement>01.01.2020</Reglement>" << 2020;
+}
+
+void TestXmlImport::ruleYear()
+{
+    QFETCH(QString, software);
+    QFETCH(int, year);
+    XmlImport reader(write(QStringLiteral("r.xml"), document({starter(QStringLiteral("Anna Adler"))}, software)));
+    QCOMPARE(reader.ReglementVersion(), year);
+}
+
+void TestXmlImport::syntaxErrorInLastLine()
+{
+    QByteArray bytes = document({starter(QStringLiteral("Anna Adler")), starter(QStringLiteral("Bea Berg"))});
+    bytes.replace("</Startpositionen></Meldung>\n", "</Startpositionen>\n</Meldungx>\n");
+    XmlImport reader(write(QStringLiteral("broken.xml"), bytes));
+    QCOMPARE(m_dialogs->count(), 1);
+    QVERIFY(m_dialogs->lastText().contains(QStringLiteral("XML-Syntax-Error")));
+    QVERIFY(reader.error.contains(QStringLiteral("(line 3,")));
+    QVERIFY(reader.Import());
+    QCOMPARE(reader.entries.size(), 2);
+    QCOMPARE(m_dialogs->count(), 1);
+}
+
+void TestXmlImport::kurasFileGivesHint()
+{
+    XmlImport reader(write(QStringLiteral("k.xml"), "<Kunstradmeldung><Verein>A</Verein></Kunstradmeldung>"));
+    QVERIFY(!reader.Import());
+    QVERIFY(reader.error.contains(QStringLiteral("<b>BDR/Kuras XML</b>")));
+    QVERIFY(reader.clubs.isEmpty() && reader.athletes.isEmpty() && reader.entries.isEmpty());
+    XmlImport missing(m_dir.path(QStringLiteral("none.xml")));
+    QVERIFY(!missing.Import());
+    QCOMPARE(missing.error, QStringLiteral("file couldn't be opened"));
+}
+
+void TestXmlImport::entitiesAreNotExpanded_data()
+{
+    QTest::addColumn<QByteArray>("doctype");
+    QTest::addColumn<QString>("name");
+
+    QByteArray laughs = "<!DOCTYPE Meldung [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaa\">";
+    for (char c = 'b'; c <= 'j'; ++c)
+        laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray("&") + char(c - 1) + ";" + QByteArray("&") + char(c - 1)
+                  + ";&" + char(c - 1) + ";&" + char(c - 1) + ";&" + char(c - 1) + ";&" + char(c - 1) + ";&" + char(c - 1)
+                  + ";&" + char(c - 1) + ";&" + char(c - 1) + ";&" + char(c - 1) + ";\">";
+    QTest::newRow("nested entities") << laughs + "]>" << "&j;";
+    QTest::newRow("external entity") << QByteArray("<!DOCTYPE Meldung [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>")
+                                     << "&x;";
+}
+
+void TestXmlImport::entitiesAreNotExpanded()
+{
+    QFETCH(QByteArray, doctype);
+    QFETCH(QString, name);
+    QByteArray bytes = document({starter(QStringLiteral("Anna Adler"))});
+    bytes.replace("<SKName>Anna Adler</SKName>", "<SKName>" + name.toUtf8() + "</SKName>");
+    bytes.insert(bytes.indexOf('\n') + 1, doctype + "\n");
+    QElapsedTimer timer;
+    timer.start();
+    XmlImport reader(write(QStringLiteral("e.xml"), bytes));
+    reader.Import();
+    QVERIFY(timer.elapsed() < 5000);
+    for (const ACCompetitorData &entry : qAsConst(reader.entries)) {
+        QVERIFY(entry.name.size() < 1000);
+        QVERIFY(!entry.name.contains(QStringLiteral("root:")));
+    }
+}
+
+void TestXmlImport::compressedFileIsReadInMemory()
+{
+    const QByteArray text = document({starter(QStringLiteral("Anna Adler"))});
+    const QString sub = m_dir.path(QStringLiteral("ro"));
+    QVERIFY(QDir().mkpath(sub));
+    QVERIFY(writeCompressed(text, sub + QStringLiteral("/club.XQZ")));
+    // A same-named plain file beside it is neither read, changed nor removed.
+    QVERIFY(save(sub + QStringLiteral("/club.xml"), "keep me"));
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
+    {
+        XmlImport reader(sub + QStringLiteral("/club.XQZ"));
+        QVERIFY(reader.error.isEmpty());
+        QVERIFY(reader.Import());
+        QCOMPARE(reader.entries.first().name, QStringLiteral("Anna Adler"));
+    }
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile kept(sub + QStringLiteral("/club.xml"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("keep me"));
+    QCOMPARE(QDir(sub).entryList(QDir::Files).size(), 2);
+
+    // A damaged container reads as a syntax error and then as no entry file.
+    QVERIFY(save(sub + QStringLiteral("/bad.xqz"), QByteArray("\0\0\0\x20xyzxyz", 10)));
+    XmlImport bad(sub + QStringLiteral("/bad.xqz"));
+    QVERIFY(!bad.Import());
+    QVERIFY(bad.error.contains(QStringLiteral("BDR/Kuras")));
+}
+
+namespace {
+
+QByteArray pngOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+quint32 pngCrc(const char *data, int size)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 0; i < size; ++i) {
+        crc ^= uchar(data[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A valid 1x1 PNG whose header claims other dimensions.
+QByteArray lyingPng(quint32 width, quint32 height)
+{
+    QByteArray bytes = pngOf(1, 1);
+    bytes.replace(16, 4, bigEndian(width));
+    bytes.replace(20, 4, bigEndian(height));
+    bytes.replace(29, 4, bigEndian(pngCrc(bytes.constData() + 12, 17)));
+    return bytes;
+}
+
+} // namespace
+
+void TestXmlImport::logos_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<bool>("set");
+
+    QTest::newRow("small picture") << pngOf(20, 10) << "RSV Alpha" << true;
+    QTest::newRow("claims 50000x50000") << lyingPng(50000, 50000) << "RSV Alpha" << false;
+    QTest::newRow("too many pixels") << pngOf(2100, 2100) << "RSV Alpha" << false;
+    QTest::newRow("not a picture") << QByteArray("hello") << "RSV Alpha" << false;
+    QTest::newRow("club not in the file") << pngOf(20, 10) << "RV Gamma" << false;
+}
+
+void TestXmlImport::logos()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, owner);
+    QFETCH(bool, set);
+    const QString logos = QStringLiteral("<Logo Verein=\"RV Zeta\">x</Logo><Logo Verein=\"%1\">%2</Logo>")
+                              .arg(owner, QString::fromLatin1(picture.toBase64()));
+    XmlImport reader(write(QStringLiteral("logo.xml"), document({starter(QStringLiteral("Anna Adler"))}, QString(), logos)));
+    QVERIFY(reader.Import());
+    QCOMPARE(!reader.clubs.first().logo.isEmpty(), set);
+}
+
+QTEST_MAIN(TestXmlImport)
+#include "TestXmlImport.moc"
