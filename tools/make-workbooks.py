@@ -16,7 +16,7 @@ import zipfile
 import openpyxl
 import xlwt
 
-FIGURES = ["1101a", "1105a"]
+FIGURES = ["1020a", "1021a"]
 
 
 def types_xlsx(path):
@@ -146,19 +146,42 @@ def cahk_entry_new(ws, marker, club, category, points, athletes, figures):
 
 
 def cahk_new(path):
+    """Two entries of one club and a sheet without club."""
     wb = openpyxl.Workbook()
     first = wb.active
     first.title = "Single Men"
     cahk_entry_new(first, "2020b", "Kowloon Riders", "Elite Men Single", "12,50",
-                   [("HKG19950101", "Chan Tai Man", 1995), ("", "陳大文", 1930),
-                    ("", "Wong Siu Ming 黃小明", 35000), ("", "Lee Ka", datetime.date(1996, 3, 4)),
-                    ("", "", None), ("", "Below Gap", 1997)],
-                   FIGURES)
+                   [("HKG 1995 0101", "Chan Tai Man", 1995)], FIGURES)
     second = wb.create_sheet("Single Women")
     cahk_entry_new(second, None, "Kowloon Riders", "Elite Women Single", "8.00",
                    [("", "Ho Mei", 1998)], FIGURES)
+    wb.create_sheet("Notes")["A1"] = "no club here"
     wb.create_sheet("Figure")["A1"] = "figure list"
     wb.save(path)
+
+
+def cahk_names(path):
+    """One entry sheet whose athlete rows show the name and birth rules."""
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "Names"
+    cahk_entry_new(ws, "2021", "Kowloon Riders", "Elite Men Single", "", [
+        ("", "Chan Tai Man", 1995), ("", "陳大文", 1930), ("", "Wong Siu Ming 黃小明", 35000),
+        ("", "Lee Ka", datetime.date(1996, 3, 4)), ("", "X", 2000), ("", "Below Gap", 1997)], FIGURES)
+    wb.create_sheet("figure")
+    wb.save(path)
+
+
+def cahk_markers(folder):
+    for tag, marker in (("2020B", "2020B"), ("2021", 2021), ("2020", "2020"), ("empty", None)):
+        wb = openpyxl.Workbook()
+        cahk_entry_new(wb.active, marker, "Club", "Elite Men", "", [], FIGURES)
+        wb.create_sheet("figure")
+        wb.save(os.path.join(folder, "cahk-marker-%s.xlsx" % tag))
+    wb = openpyxl.Workbook()
+    cahk_entry_new(wb.active, "2021", "Club", "Elite Men", "", [], FIGURES)
+    wb.create_sheet("Figures")
+    wb.save(os.path.join(folder, "cahk-no-figure.xlsx"))
 
 
 def cahk_old(path):
@@ -171,7 +194,7 @@ def cahk_old(path):
     ws.write(8, 5, "Federation:")
     ws.write(8, 6, "HKG")
     ws.write(9, 5, "Discipline")
-    ws.write(9, 7, "Junior Men Single")
+    ws.write(9, 7, "Junior Boys Single")
     ws.write(10, 5, "Club")
     ws.write(10, 7, "Tsuen Wan Wheels")
     ws.write(2, 0, "")
@@ -194,6 +217,8 @@ def main():
     special_xlsx(os.path.join(folder, "special.xlsx"))
     cahk_new(os.path.join(folder, "cahk-new.xlsx"))
     cahk_old(os.path.join(folder, "cahk-old.xls"))
+    cahk_names(os.path.join(folder, "cahk-names.xlsx"))
+    cahk_markers(folder)
     if "bomb" in sys.argv[2:]:
         bomb_xlsx(os.path.join(folder, "bomb.xlsx"))
 
