@@ -26,8 +26,9 @@ bool plausibleBirthYear(int year)
 
 } // namespace
 
-CahkImport::CahkImport(const QString &file)
-    : MeldeImporter(file), reader(ExcelReader::create(file))
+CahkImport::CahkImport(const QString &file) : CahkImport(file, ExcelReader::create(file)) {}
+
+CahkImport::CahkImport(const QString &file, ExcelReader *workbook) : MeldeImporter(file), reader(workbook)
 {
     if (!reader) {
         error = tr("falsches Dateiformat - das ist keine CAHK Datei.");

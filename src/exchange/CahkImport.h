@@ -18,6 +18,8 @@ class CahkImport : public MeldeImporter
 
 public:
     explicit CahkImport(const QString &file);
+    // Reads the workbook through the given reader (taken over, may be null).
+    CahkImport(const QString &file, ExcelReader *workbook);
     ~CahkImport() override;
 
     bool ImportVereine() override;
