@@ -1,5 +1,6 @@
 #include "db/Dialogs.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QApplication>
 #include <QDebug>
@@ -62,6 +63,26 @@ int choose(const DialogRequest &request, const QStringList &actions, QWidget *pa
         box.setDefaultButton(request.defaultButton);
     box.exec();
     return own.indexOf(box.clickedButton());
+}
+
+QMessageBox::StandardButton showWithCheckBox(const DialogRequest &request, const QString &checkBoxText,
+                                             bool *checked, QWidget *parent)
+{
+    if (installedHandler)
+        return installedHandler->answerWithCheckBox(request, checkBoxText, checked);
+    if (!canShowWindows()) {
+        qDebug() << request.title << request.text << checkBoxText;
+        return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
+    }
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    auto *checkBox = new QCheckBox(checkBoxText, &box);
+    checkBox->setChecked(*checked);
+    box.setCheckBox(checkBox);
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    *checked = checkBox->isChecked();
+    return answer;
 }
 
 QMessageBox::StandardButton question(const QString &title, const QString &text,

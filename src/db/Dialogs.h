@@ -33,6 +33,15 @@ public:
         answer(request);
         return -1;
     }
+    // A box with a check box below its text (as "do not tell me again"); the
+    // handler may set *checked, which holds the box's state when it closes.
+    virtual QMessageBox::StandardButton answerWithCheckBox(const DialogRequest &request, const QString &checkBoxText,
+                                                           bool *checked)
+    {
+        Q_UNUSED(checkBoxText)
+        Q_UNUSED(checked)
+        return answer(request);
+    }
 };
 
 namespace Dialogs {
@@ -47,6 +56,11 @@ QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent =
 // pictures (`icons`, one per action, shown at 64 x 64).
 int choose(const DialogRequest &request, const QStringList &actions, QWidget *parent = nullptr,
            const QList<QIcon> &icons = {});
+
+// Shows a box with a check box of that text below the message; *checked
+// gives its first state and receives its last.
+QMessageBox::StandardButton showWithCheckBox(const DialogRequest &request, const QString &checkBoxText,
+                                             bool *checked, QWidget *parent = nullptr);
 
 QMessageBox::StandardButton question(const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons,

@@ -15,15 +15,25 @@ using namespace ImportFixture;
 
 namespace {
 
-// Records the sheets handed to the editor hooks.
+// Records the sheets handed to the editor hooks, and whether an editor
+// would have opened inside the import's transaction.
 class RecordingEngine : public MeldeImportEngine
 {
 public:
-    void importError(ACCompetitorSheet &sheet) override { failed << sheet.data.name; }
-    void editSheet(ACCompetitorSheet &sheet) override { edited << sheet.data.name; }
+    void importError(ACCompetitorSheet &sheet) override
+    {
+        failed << sheet.data.name;
+        openedInTransaction |= sheet.db->inTransaction();
+    }
+    void editSheet(ACCompetitorSheet &sheet) override
+    {
+        edited << sheet.data.name;
+        openedInTransaction |= sheet.db->inTransaction();
+    }
 
     QStringList failed;
     QStringList edited;
+    bool openedInTransaction = false;
 };
 
 void fillReader(TableReader &reader, int year = 2022)
@@ -58,6 +68,7 @@ private slots:
     void failedTeamLeavesNoReference();
     void entryOfDroppedClubHasNoClub();
     void fileWithoutEntries();
+    void editorSavesJoinTheRun();
     void unnamedSheetGetsTeamName_data();
     void unnamedSheetGetsTeamName();
 
@@ -164,6 +175,8 @@ void TestImportRun::ruleYear()
     RecordingEngine engine;
     QCOMPARE(engine.importSheets(&reader, m_db, &m_rules), result);
     QCOMPARE(engine.edited.size(), edited);
+    QVERIFY(!engine.openedInTransaction);
+    QVERIFY(!m_db->inTransaction());
     QCOMPARE(questions(), answer >= 0 ? 1 : 0);
     if (answer >= 0) {
         const DialogRequest &asked = m_dialogs->requests.first();
@@ -290,6 +303,27 @@ void TestImportRun::fileWithoutEntries()
     QVERIFY(engine.error.startsWith(QStringLiteral("keinen 'Starter' gefunden.<br><br>")));
     QCOMPARE(m_dialogs->count(), 0);
     QCOMPARE(rowCount(*m_db, "sportler"), 2);
+}
+
+void TestImportRun::editorSavesJoinTheRun()
+{
+    // The club and person editors of interactive mode save through the same
+    // database; a run refused afterwards takes their records back as well.
+    struct Editing : RecordingEngine
+    {
+        void editClub(AddressDB *db, Club &club) override { db->insertVerein(club); }
+        void editAthlete(AddressDB *db, Athlete &person) override { db->insertAthlete(person); }
+    } engine;
+    engine.interactive = true;
+    TableReader reader;
+    fillReader(reader, 2007);
+    const QByteArray before = fileHash(m_db->fileName());
+    QVERIFY(!engine.importSheets(&reader, m_db, &m_rules));
+    QVERIFY(engine.report.contains("<b>1 neue</b> Vereine übernommen"));
+    QVERIFY(engine.report.contains("<b>2 neue</b> Sportler übernommen"));
+    QCOMPARE(rowCount(*m_db, "vereine"), 0);
+    QCOMPARE(rowCount(*m_db, "sportler"), 0);
+    QCOMPARE(fileHash(m_db->fileName()), before);
 }
 
 void TestImportRun::unnamedSheetGetsTeamName_data()

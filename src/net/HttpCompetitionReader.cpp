@@ -1,0 +1,25 @@
+#include "net/HttpCompetitionReader.h"
+
+#include "db/Dialogs.h"
+
+bool HttpCompetitionReader::inRange(const QDate &date) const
+{
+    return (!from.isValid() || from <= date) && (!until.isValid() || date <= until);
+}
+
+void HttpCompetitionReader::deliver(QList<HttpCompetition> &group)
+{
+    if (error && !dontAskAgain) {
+        Dialogs::showWithCheckBox({QStringLiteral("CompetitionReader"),
+                                   tr("Es konnten nicht alle Daten von <b>%1</b> gelesen werden.")
+                                       .arg(sourceName().toHtmlEscaped()),
+                                   QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok},
+                                  tr("nicht erneut informieren."), &dontAskAgain);
+    }
+    QList<HttpCompetition> inside;
+    for (const HttpCompetition &competition : group) {
+        if (inRange(competition.date))
+            inside.append(competition);
+    }
+    emit competitionsReceived(inside);
+}

@@ -1,0 +1,115 @@
+#include "net/HttpPortavoReader.h"
+
+#include "db/Clock.h"
+#include "net/HttpEngine.h"
+#include "net/NetConfig.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+
+namespace {
+
+HttpCompetition readEntry(const QJsonObject &object)
+{
+    HttpCompetition entry;
+    const QJsonValue date = object.value(QLatin1String("date"));
+    entry.date = QDate::fromString(date.toString(), QStringLiteral("yyyy-MM-dd"));
+    entry.name = object.value(QLatin1String("name")).toString();
+    entry.place = object.value(QLatin1String("place")).toString();
+    entry.nation = object.value(QLatin1String("nation")).toString();
+    entry.url = object.value(QLatin1String("url")).toString();
+    if (entry.place.contains(QLatin1String("(INT)")) && entry.nation == QLatin1String("GER")
+        && object.value(QLatin1String("source")).toString() == NetConfig::nationalCalendarSource())
+        entry.nation = QStringLiteral("INT");
+    return entry;
+}
+
+bool hasDate(const QJsonObject &object)
+{
+    const QJsonValue date = object.value(QLatin1String("date"));
+    return !date.isUndefined() && !date.isNull();
+}
+
+} // namespace
+
+HttpPortavoReader::HttpPortavoReader()
+{
+    icon.load(QStringLiteral("DE/flag.png"));
+}
+
+QString HttpPortavoReader::sourceName() const
+{
+    return NetConfig::calendarSourceName();
+}
+
+void HttpPortavoReader::query(const QDate &first, const QDate &last)
+{
+    from = first;
+    until = last;
+    if (!from.isValid())
+        from = until.isValid() ? until.addDays(-2) : Clock::today().addDays(-1);
+    if (!until.isValid())
+        until = from.addDays(2);
+    error = false;
+    const QString address = QStringLiteral("%1?FROM=%2&UNTIL=%3")
+                                .arg(NetConfig::serverBase() + QStringLiteral("/calendarquery.php"),
+                                     from.toString(QStringLiteral("yyyy-MM-dd")),
+                                     until.toString(QStringLiteral("yyyy-MM-dd")));
+    HttpEngine::instance()->get(QUrl(address, QUrl::TolerantMode), this, "1dataFromHttp(QNetworkReply *)");
+}
+
+bool HttpPortavoReader::parse(const QByteArray &body, QList<HttpCompetition> &entries)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        qDebug() << "error parsing data" << parseError.errorString();
+        return false;
+    }
+    if (!document.isArray()) {
+        qDebug() << "JSON data ok, but not an array --> wrong format";
+        return false;
+    }
+    const QJsonArray array = document.array();
+    qDebug("isArray: %d count %d", 1, int(array.size()));
+    for (const QJsonValue &element : array) {
+        const QJsonObject object = element.toObject();
+        if (hasDate(object))
+            entries.append(readEntry(object));
+    }
+    return true;
+}
+
+QList<QList<HttpCompetition>> HttpPortavoReader::groupByNation(const QList<HttpCompetition> &entries)
+{
+    QList<QList<HttpCompetition>> groups;
+    QStringList nations;
+    for (const HttpCompetition &entry : entries) {
+        int index = nations.indexOf(entry.nation);
+        if (index < 0) {
+            nations.append(entry.nation);
+            groups.append(QList<HttpCompetition>());
+            index = groups.size() - 1;
+        }
+        groups[index].append(entry);
+    }
+    if (groups.isEmpty())
+        groups.append(QList<HttpCompetition>());
+    return groups;
+}
+
+void HttpPortavoReader::dataFromHttp(QNetworkReply *reply)
+{
+    if (!reply)
+        return;
+    if (reply->error() != QNetworkReply::NoError)
+        error = true;
+    QList<HttpCompetition> entries;
+    if (!parse(reply->readAll(), entries))
+        return;
+    for (QList<HttpCompetition> &group : groupByNation(entries))
+        deliver(group);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The calendar of the maker's web service: a JSON array of competitions.
+
+#include "net/HttpCompetitionReader.h"
+
+class QNetworkReply;
+
+class HttpPortavoReader : public HttpCompetitionReader
+{
+    Q_OBJECT
+
+public:
+    HttpPortavoReader();
+
+    QString sourceName() const override;
+    void query(const QDate &from, const QDate &until) override;
+
+    // The calendar's answer read into entries; the entries without a date
+    // are left out. False when the body is no JSON array.
+    static bool parse(const QByteArray &body, QList<HttpCompetition> &entries);
+    // One group per nation, in the order of first appearance.
+    static QList<QList<HttpCompetition>> groupByNation(const QList<HttpCompetition> &entries);
+
+public slots:
+    void dataFromHttp(QNetworkReply *reply);
+};

@@ -1,0 +1,318 @@
+#include "net/HttpUpdateChecker.h"
+
+#include "db/Dialogs.h"
+#include "net/HttpEngine.h"
+#include "net/NetConfig.h"
+#include "net/ProgressWindow.h"
+#include "platform/UpdaterLauncher.h"
+#include "platform/UrlOpener.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVersionNumber>
+
+#include <limits>
+
+namespace {
+
+// Beside a verified installer: its name, size and CRC-32 as they were checked.
+const char *const kRecordSuffix = ".crc32";
+
+QString downloadCountUrl()
+{
+    return NetConfig::serverBase() + QStringLiteral("/download.php?file=");
+}
+
+QString archiveUrl()
+{
+    return NetConfig::serverBase() + QStringLiteral("/ARCHIVE/");
+}
+
+struct InstallerRecord
+{
+    QString name;
+    qint64 size = -1;
+    quint32 crc = 0;
+    bool valid = false;
+};
+
+InstallerRecord readRecord(QIODevice &device)
+{
+    InstallerRecord record;
+    record.name = QString::fromUtf8(device.readLine()).trimmed();
+    bool sizeOk = false;
+    bool crcOk = false;
+    record.size = QString::fromUtf8(device.readLine()).trimmed().toLong(&sizeOk, 10);
+    const qulonglong crc = QString::fromUtf8(device.readLine()).trimmed().toULongLong(&crcOk, 16);
+    // A value beyond 32 bits is no CRC-32, not one to be cut down to one.
+    crcOk = crcOk && crc <= 0xFFFFFFFFull;
+    sizeOk = sizeOk && record.size >= 0 && record.size <= std::numeric_limits<int>::max();
+    record.crc = static_cast<quint32>(crc);
+    record.valid = !record.name.isEmpty() && sizeOk && crcOk;
+    if (!sizeOk)
+        record.size = 0;
+    if (!crcOk)
+        record.crc = 0;
+    return record;
+}
+
+bool writeRecord(const QString &installer, qint64 size, quint32 crc)
+{
+    QSaveFile file(installer + QLatin1String(kRecordSuffix));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QFileInfo(installer).fileName().toUtf8() + '\n');
+    file.write(QByteArray::number(size) + '\n');
+    file.write(QByteArray::number(crc, 16) + '\n');
+    return file.commit();
+}
+
+// The installer is exactly the file that was verified after its download.
+bool matchesRecord(const QFileInfo &installer)
+{
+    QFile file(installer.absoluteFilePath() + QLatin1String(kRecordSuffix));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const InstallerRecord record = readRecord(file);
+    return record.valid && record.name == installer.fileName() && record.size == installer.size()
+        && record.crc == fileCrc32(installer.absoluteFilePath());
+}
+
+void removeInstaller(const QFileInfo &entry)
+{
+    QFile::remove(entry.absoluteFilePath());
+    QFile::remove(entry.absoluteFilePath() + QLatin1String(kRecordSuffix));
+}
+
+void startInstaller(const QFileInfo &installer)
+{
+    const QString path = installer.absoluteFilePath();
+    if (!matchesRecord(installer)) {
+        qDebug() << "HttpUpdateChecker: not started, the installer differs from the verified download" << path;
+        return;
+    }
+    if (installer.suffix() == QLatin1String("tgz"))
+        UpdaterLauncher::start(path);
+    else
+        UrlOpener::open(QUrl::fromLocalFile(path));
+}
+
+} // namespace
+
+QString HttpUpdateChecker::updateDir()
+{
+    const QString path = QDir::homePath() + QStringLiteral("/Kunstrad/update/");
+    QDir().mkpath(path);
+    return path;
+}
+
+QString HttpUpdateChecker::installerFileName()
+{
+    return installerFileName(osCode());
+}
+
+QString HttpUpdateChecker::installerFileName(int code)
+{
+    if (QCoreApplication::applicationName() != QLatin1String("Tessro2008"))
+        return QString();
+    switch (code) {
+    case 1:
+        return QStringLiteral("TessroLinux2008.tgz");
+    case 2:
+        return QStringLiteral("TessroLinux2008_64.tgz");
+    case 3:
+        return QStringLiteral("TessroInstall2008.exe");
+    case 5:
+        return QStringLiteral("Tessro.dmg");
+    case 7:
+        return QStringLiteral("Tessrox86-signed.apk");
+    case 8:
+    case 9:
+        return QStringLiteral("TessroArmv7-signed.apk");
+    default:
+        return QString();
+    }
+}
+
+QString HttpUpdateChecker::fileNameVersion(const QString &version)
+{
+    QString safe = version;
+    for (QChar &c : safe) {
+        const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('-');
+        if (!allowed)
+            c = QLatin1Char('_');
+    }
+    return safe;
+}
+
+void HttpUpdateChecker::downloadUpdate(const QString &version)
+{
+    const QString name = installerFileName();
+    if (name.isEmpty()) {
+        Dialogs::show({QStringLiteral("Update"), tr("Für dieses Betriebssystem ist keine Update bekannt."),
+                       QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+        return;
+    }
+    downloadVersion = version;
+    if (!progressWindow)
+        progressWindow = new ProgressWindow;
+    expectedSize = -1;
+    expectedCrc = 0;
+    progressWindow->setBusy(-1);
+    progressWindow->show();
+    HttpEngine *engine = HttpEngine::instance();
+    engine->get(QUrl(schemed(downloadCountUrl() + name), QUrl::TolerantMode), nullptr, nullptr);
+    engine->get(QUrl(schemed(archiveUrl() + name + QLatin1String(kRecordSuffix)), QUrl::TolerantMode), this,
+                "1crcFromHttp (QNetworkReply *)");
+    downloadFile = updateDir() + name;
+    engine->get(QUrl(schemed(archiveUrl() + name), QUrl::TolerantMode), downloadFile, this,
+                "1httpDownloadFinished(QNetworkReply *)");
+}
+
+void HttpUpdateChecker::crcFromHttp(QNetworkReply *reply)
+{
+    qDebug() << "crcFromHttp";
+    if (!reply || reply->error() != QNetworkReply::NoError)
+        return;
+    const InstallerRecord record = readRecord(*reply);
+    if (record.name.isEmpty() || record.name != installerFileName()) {
+        qDebug() << "invalid/wrong CRC file" << record.name;
+        return;
+    }
+    expectedSize = static_cast<int>(record.size);
+    expectedCrc = record.crc;
+    if (progressWindow) {
+        progressWindow->setMaximum(expectedSize);
+        progressWindow->bar->setValue(0);
+    }
+}
+
+void HttpUpdateChecker::downloadProgress(QString filename, qlonglong size)
+{
+    if (filename == downloadFile && progressWindow)
+        progressWindow->bar->setValue(static_cast<int>(size));
+}
+
+void HttpUpdateChecker::httpDownloadFinished(QNetworkReply *reply)
+{
+    if (progressWindow)
+        progressWindow->hide();
+    if (!reply)
+        return;
+    if (reply->error() != QNetworkReply::NoError) {
+        reportDownloadError(reply);
+        return;
+    }
+    const bool verified = reply->url().scheme() == QLatin1String("https");
+    if (!(verified ? checkDownloadedFile() : verifyDownload())) {
+        Dialogs::show({QStringLiteral("Download"),
+                       tr("Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten."),
+                       QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+        return;
+    }
+    if (!verified) {
+        // Size and checksum came over the same unprotected connection: they
+        // prove nothing about who sent the installer.
+        Dialogs::show({QStringLiteral("Update"),
+                       tr("Die Updatedatei wurde ohne gesicherte Verbindung (https) geladen und wird deshalb "
+                          "nicht automatisch gestartet.<br><br>Sie liegt unter %1")
+                           .arg(QDir::toNativeSeparators(downloadFile).toHtmlEscaped()),
+                       QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+        return;
+    }
+    announceInstall();
+}
+
+void HttpUpdateChecker::reportDownloadError(QNetworkReply *reply)
+{
+    QString reason = reply->errorString();
+    if (reason.isEmpty()) {
+        const QByteArray body = reply->readAll();
+        reason = QString::fromLatin1(body.left(body.indexOf('\0') < 0 ? body.size() : body.indexOf('\0')));
+    }
+    Dialogs::show({QStringLiteral("Download"),
+                   QStringLiteral("<b>") + tr("Das Herunterladen der benötigten Updatedatei ist fehlgeschlagen.")
+                       + QStringLiteral("</b><br><br>") + reason.toHtmlEscaped(),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+}
+
+void HttpUpdateChecker::announceInstall()
+{
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QTimer::singleShot(closeDelayMs, application, &QApplication::closeAllWindows);
+    Dialogs::show({QStringLiteral("Update"),
+                   tr("Die nötige Datei wurde erfolgreich heruntergeladen.<br><br><b>%1 wird jetzt geschlossen, "
+                      "und die Aktualisierung gestartet.</b>")
+                       .arg(QCoreApplication::applicationName()),
+                   QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
+}
+
+bool HttpUpdateChecker::verifyDownload() const
+{
+    const QFileInfo file(downloadFile);
+    return file.isFile() && file.size() == expectedSize && fileCrc32(downloadFile) == expectedCrc;
+}
+
+bool HttpUpdateChecker::checkDownloadedFile()
+{
+    return verifyDownload() && moveToVersionedName();
+}
+
+bool HttpUpdateChecker::moveToVersionedName()
+{
+    const QFileInfo download(downloadFile);
+    const QString version = fileNameVersion(downloadVersion);
+    if (version.isEmpty())
+        return false;
+    const QString target = download.absolutePath() + QLatin1Char('/') + download.completeBaseName()
+        + QLatin1Char('-') + version + QLatin1Char('.') + download.suffix();
+    qDebug() << ":checkDownloadedFile: rename" << downloadFile << target;
+    if (QFile::exists(target))
+        QFile::remove(target);
+    return QFile::rename(downloadFile, target) && writeRecord(target, expectedSize, expectedCrc);
+}
+
+void HttpUpdateChecker::checkInstallUpdate()
+{
+    const QDir folder(updateDir());
+    const QFileInfo installer(installerFileName());
+    if (installer.fileName().isEmpty()) {
+        qDebug() << "HttpUpdateChecker::checkInstallUpdate(): no installer for this system";
+        return;
+    }
+    const QString prefix = installer.completeBaseName() + QLatin1Char('-');
+    const QVersionNumber running = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    qDebug() << "HttpUpdateChecker::checkInstallUpdate()" << prefix;
+    QFileInfo best;
+    QVersionNumber bestVersion;
+    for (const QFileInfo &entry : folder.entryInfoList({prefix + QLatin1Char('*')})) {
+        const QString versionText = entry.completeBaseName().remove(prefix);
+        const QVersionNumber version = QVersionNumber::fromString(versionText);
+        qDebug() << entry.fileName() << entry.suffix() << versionText;
+        if (entry.suffix() == QLatin1String("part")) {
+            QFile::remove(entry.absoluteFilePath());
+        } else if (entry.suffix() != installer.suffix()) {
+            continue;
+        } else if (version < running) {
+            removeInstaller(entry);
+        } else if (running < version && (best.fileName().isEmpty() || bestVersion < version
+                                         || (bestVersion == version && best.fileName() < entry.fileName()))) {
+            best = entry;
+            bestVersion = version;
+        }
+    }
+    if (!best.fileName().isEmpty()) {
+        qDebug() << best.absoluteFilePath();
+        startInstaller(best);
+    }
+    qDebug() << "new version found" << best.fileName();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The "Email" submenu of the settings: which character separates several
+// recipients and which query key names an attachment in the "mailto:"
+// address handed to the user's mail program; and the sending itself.
+
+#include <QChar>
+#include <QMenu>
+#include <QStringList>
+
+class QAction;
+
+class SendMailMenu : public QMenu
+{
+    Q_OBJECT
+
+public:
+    explicit SendMailMenu(QWidget *parent);
+
+    static QChar addressSeparator();
+    static QString attachKeyword();
+    static QString escapeText(const QString &text);
+    // The "mailto:" text for the recipients, subject, body and files.
+    static QString mailtoText(const QStringList &addresses, const QString &subject, const QString &body,
+                              const QStringList &files, QChar separator, const QString &attachKey);
+    static void send(const QStringList &addresses, const QString &subject, const QString &body,
+                     const QStringList &files);
+
+public slots:
+    void setSeparator(QAction *action);
+    void setAttach(QAction *action);
+
+private:
+    void createSeparatorChoice();
+    void createAttachChoice();
+    QAction *addChoice(QActionGroup *group, const QString &text, const QVariant &value, bool chosen);
+};

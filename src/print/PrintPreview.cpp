@@ -1,0 +1,412 @@
+#include "print/PrintPreview.h"
+
+#include "print/PreviewPrinter.h"
+#include "print/PrinterDialog.h"
+#include "print/ZoomFactorValidator.h"
+
+#include "db/Dialogs.h"
+#include "ui/BaseText.h"
+#include "ui/IconById.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const double ZoomStep = 1.1;
+const double MinimumZoomPercent = 1.0;
+const double MaximumZoomPercent = 1000.0;
+const int ZoomPercents[] = {50, 75, 90, 100, 110, 125, 150};
+const int IconPrint = 26, IconPdf = 51, IconPicture = 53;
+const int IconNext = 37, IconPrevious = 38, IconZoomIn = 39, IconZoomOut = 40;
+const int IconFitPage = 41, IconFitWidth = 42;
+const int WordPrint = 13, WordPrintPreview = 15;
+
+QAction *addToolAction(QToolBar *bar, int icon, const QString &text, const char *name)
+{
+    QAction *action = bar->addAction(iconById(icon), text);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+} // namespace
+
+PrintPreview::PrintPreview(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    buildUi();
+}
+
+PrintPreview::~PrintPreview()
+{
+    // The edits report a last editingFinished() when they lose the focus on
+    // their way out; the preview widget is gone by then.
+    m_pageNumber->disconnect(this);
+    m_zoomBox->lineEdit()->disconnect(this);
+    // The printer dialog's print dialog is a child of the preview; it goes
+    // before the other children and the printer they refer to.
+    delete m_printerDialog;
+    m_printerDialog = nullptr;
+    delete m_preview;
+    m_preview = nullptr;
+    if (m_ownsPrinter)
+        delete m_printer;
+}
+
+void PrintPreview::buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowTitle(baseText(WordPrintPreview));
+    layout->addWidget(createToolBar());
+    setUpPrinter();
+    createPreviewWidget();
+    layout->addWidget(m_preview);
+    setInitialSize();
+    fit(m_fitWidth);
+}
+
+QToolBar *PrintPreview::createToolBar()
+{
+    auto *bar = new QToolBar(this);
+    bar->setFloatable(false);
+    bar->setMovable(false);
+    bar->setOrientation(Qt::Horizontal);
+    addOutputActions(bar);
+    bar->addSeparator();
+    addNavigation(bar);
+    bar->addSeparator();
+    addZoom(bar);
+    bar->addSeparator();
+    addFitting(bar);
+    return bar;
+}
+
+void PrintPreview::addOutputActions(QToolBar *bar)
+{
+    connect(addToolAction(bar, IconPrint, baseText(WordPrint), "print"), &QAction::triggered,
+            this, &PrintPreview::selectPrinter);
+    connect(addToolAction(bar, IconPdf, QStringLiteral("PDF"), "pdf"), &QAction::triggered,
+            this, &PrintPreview::pdf);
+    connect(addToolAction(bar, IconPicture, QStringLiteral("Picture"), "picture"), &QAction::triggered,
+            this, &PrintPreview::picture);
+}
+
+void PrintPreview::addNavigation(QToolBar *bar)
+{
+    m_navigationGroup = new QActionGroup(this);
+    m_navigationGroup->setExclusive(false);
+    m_previousPage = addToolAction(bar, IconPrevious, QStringLiteral("Previous page"), "previousPage");
+    m_nextPage = addToolAction(bar, IconNext, QStringLiteral("Next page"), "nextPage");
+    m_navigationGroup->addAction(m_previousPage);
+    m_navigationGroup->addAction(m_nextPage);
+    connect(m_navigationGroup, &QActionGroup::triggered, this, &PrintPreview::navigate);
+
+    m_pageNumber = new QLineEdit(bar);
+    m_pageNumber->setObjectName(QStringLiteral("pageNumber"));
+    m_pageNumber->setAlignment(Qt::AlignRight);
+    connect(m_pageNumber, &QLineEdit::editingFinished, this, &PrintPreview::pageNumEdited);
+    bar->addWidget(m_pageNumber);
+    m_pageCount = new QLabel(QStringLiteral("/ %1").arg(0), bar);
+    m_pageCount->setObjectName(QStringLiteral("pageCount"));
+    bar->addWidget(m_pageCount);
+}
+
+void PrintPreview::addZoom(QToolBar *bar)
+{
+    m_zoomGroup = new QActionGroup(this);
+    m_zoomOut = addToolAction(bar, IconZoomOut, QStringLiteral("Zoom out"), "zoomOut");
+    m_zoomIn = addToolAction(bar, IconZoomIn, QStringLiteral("Zoom in"), "zoomIn");
+    m_zoomGroup->addAction(m_zoomOut);
+    m_zoomGroup->addAction(m_zoomIn);
+    m_zoomGroup->setExclusive(false);
+    connect(m_zoomOut, &QAction::triggered, this, &PrintPreview::zoomOut);
+    connect(m_zoomIn, &QAction::triggered, this, &PrintPreview::zoomIn);
+
+    m_zoomBox = new QComboBox(bar);
+    m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
+    m_zoomBox->setEditable(true);
+    m_zoomBox->setMinimumContentsLength(7);
+    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
+    auto *edit = new QLineEdit(m_zoomBox);
+    edit->setValidator(new ZoomFactorValidator(MinimumZoomPercent, MaximumZoomPercent, 1, edit));
+    m_zoomBox->setLineEdit(edit);
+    for (int percent : ZoomPercents)
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(percent));
+    connect(edit, &QLineEdit::editingFinished, this, &PrintPreview::zoomFactorChanged);
+    connect(m_zoomBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
+            this, &PrintPreview::zoomFactorChanged);
+    bar->addWidget(m_zoomBox);
+}
+
+void PrintPreview::addFitting(QToolBar *bar)
+{
+    m_fitGroup = new QActionGroup(this);
+    m_fitWidth = addToolAction(bar, IconFitWidth, QStringLiteral("Fit width"), "fitWidth");
+    m_fitPage = addToolAction(bar, IconFitPage, QStringLiteral("Fit page"), "fitPage");
+    for (QAction *action : {m_fitWidth, m_fitPage}) {
+        action->setCheckable(true);
+        m_fitGroup->addAction(action);
+    }
+    m_fitGroup->setExclusive(true);
+    connect(m_fitGroup, &QActionGroup::triggered, this, &PrintPreview::fit);
+}
+
+void PrintPreview::setUpPrinter()
+{
+    if (!m_printer) {
+        m_printer = new QPrinter(QPrinter::HighResolution);
+        m_ownsPrinter = true;
+    }
+    m_printer->setPageSize(QPageSize(QPageSize::A4));
+    m_printer->setFullPage(false);
+}
+
+void PrintPreview::createPreviewWidget()
+{
+    m_preview = new QPrintPreviewWidget(m_printer, this);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::paintRequested);
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &PrintPreview::previewChanged);
+}
+
+void PrintPreview::setInitialSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    resize(std::min(int(0.9 * available.width()), 800), std::min(int(0.9 * available.height()), 1200));
+}
+
+void PrintPreview::previewChanged()
+{
+    updateNavigation();
+    updatePageCount();
+    updateZoomText();
+}
+
+void PrintPreview::updateNavigation()
+{
+    const int current = m_preview->currentPage();
+    const int count = m_preview->pageCount();
+    m_nextPage->setEnabled(current < count);
+    m_previousPage->setEnabled(current > 1);
+    m_pageNumber->setText(QString::number(current));
+}
+
+void PrintPreview::updatePageCount()
+{
+    const int count = m_preview->pageCount();
+    m_pageCount->setText(QStringLiteral("/ %1").arg(count));
+    const int digits = QString::number(count).size();
+    const int width = m_pageNumber->minimumSizeHint().width()
+        + fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('8')));
+    m_pageNumber->setMinimumWidth(width);
+    m_pageNumber->setMaximumWidth(width);
+    const QValidator *previous = m_pageNumber->validator();
+    m_pageNumber->setValidator(new QIntValidator(1, count, m_pageNumber));
+    delete previous;
+}
+
+void PrintPreview::pageNumEdited()
+{
+    bool ok = false;
+    const int page = m_pageNumber->text().toInt(&ok);
+    if (!ok)
+        return;
+    m_preview->setCurrentPage(page);
+    updateNavigation();
+}
+
+void PrintPreview::navigate(QAction *action)
+{
+    const int current = m_preview->currentPage();
+    if (action == m_previousPage)
+        m_preview->setCurrentPage(current - 1);
+    else if (action == m_nextPage)
+        m_preview->setCurrentPage(current + 1);
+    updateNavigation();
+}
+
+void PrintPreview::fit(QAction *action)
+{
+    if (action == m_fitPage) {
+        m_preview->fitInView();
+        m_fitPage->setChecked(true);
+    } else {
+        m_preview->fitToWidth();
+        m_fitWidth->setChecked(true);
+    }
+}
+
+void PrintPreview::uncheckFitting()
+{
+    // An exclusive group keeps one action checked; it lets go only while it
+    // is not exclusive.
+    m_fitGroup->setExclusive(false);
+    m_fitWidth->setChecked(false);
+    m_fitPage->setChecked(false);
+    m_fitGroup->setExclusive(true);
+}
+
+void PrintPreview::zoomIn()
+{
+    uncheckFitting();
+    m_preview->zoomIn(ZoomStep);
+    updateZoomText();
+}
+
+void PrintPreview::zoomOut()
+{
+    uncheckFitting();
+    m_preview->zoomOut(ZoomStep);
+    updateZoomText();
+}
+
+void PrintPreview::zoomFactorChanged()
+{
+    QString text = m_zoomBox->lineEdit()->text();
+    text.remove(QLatin1Char('%'));
+    bool ok = false;
+    const double value = std::clamp(double(text.toFloat(&ok)), MinimumZoomPercent, MaximumZoomPercent);
+    if (!ok)
+        return;
+    m_preview->setZoomFactor(value / 100.0);
+    m_zoomBox->setEditText(QStringLiteral("%1%").arg(value));
+    uncheckFitting();
+}
+
+void PrintPreview::updateZoomText()
+{
+    m_zoomBox->lineEdit()->setText(QString::asprintf("%.1f%%", m_preview->zoomFactor() * 100.0));
+}
+
+void PrintPreview::selectPrinter()
+{
+    if (!m_printerDialog)
+        m_printerDialog = new PrinterDialog(m_printer, this);
+    if (m_printerDialog->exec() == 1)
+        print();
+}
+
+void PrintPreview::print()
+{
+    m_printer->setFullPage(false);
+    m_printer->setCreator(QStringLiteral("Tessro"));
+    emit paintRequested(m_printer);
+}
+
+QString PrintPreview::askPdfFileName(const QString &startPath)
+{
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Export to PDF"), startPath,
+                                        QStringLiteral("*.pdf"));
+}
+
+void PrintPreview::pdf()
+{
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    QString name = askPdfFileName(m_printer->outputFileName());
+    if (name.isEmpty())
+        return;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".pdf");
+    m_printer->setOutputFileName(name);
+    print();
+}
+
+bool PrintPreview::askPictureFileName(QString *fileName, QString *nameFilter)
+{
+    QFileDialog dialog(this, QStringLiteral("Export to pixmap"), QString());
+    dialog.setNameFilters({QStringLiteral("JPEG ( *.jpg )"), QStringLiteral("PNG ( *.png )"),
+                           QStringLiteral("BMP ( *.bmp )")});
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setModal(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    *fileName = dialog.selectedFiles().constFirst();
+    *nameFilter = dialog.selectedNameFilter();
+    return true;
+}
+
+QString PrintPreview::pictureFileName(const QString &selected, const QString &nameFilter)
+{
+    if (!QFileInfo(selected).suffix().isEmpty())
+        return selected;
+    const int start = nameFilter.indexOf(QLatin1String("*."));
+    if (start < 0)
+        return selected;
+    QString suffix = nameFilter.mid(start + 2);
+    suffix.remove(QLatin1Char(')'));
+    return selected + QLatin1Char('.') + suffix.simplified();
+}
+
+void PrintPreview::picture()
+{
+    QString selected;
+    QString nameFilter;
+    if (!askPictureFileName(&selected, &nameFilter) || selected.isEmpty())
+        return;
+    const QString fileName = pictureFileName(selected, nameFilter);
+    QString error;
+    if (!writePicture(fileName, &error)) {
+        Dialogs::critical(windowTitle(),
+                          tr("Das Bild konnte nicht in die Datei %1 geschrieben werden:<br><br>%2")
+                              .arg(QDir::toNativeSeparators(fileName).toHtmlEscaped(), error.toHtmlEscaped()),
+                          this);
+    }
+}
+
+// All pages one below the other, painted anew at screen resolution; written
+// whole or not at all.
+bool PrintPreview::writePicture(const QString &fileName, QString *error)
+{
+    PreviewPrinter pagePrinter;
+    emit paintRequested(&pagePrinter);
+    const QPixmap pages = pagePrinter.stackedPages();
+    if (pages.isNull()) {
+        *error = tr("Das Dokument hat keine Seiten.");
+        return false;
+    }
+    const QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        *error = tr("Das Bildformat \"%1\" wird nicht unterstützt.").arg(QString::fromLatin1(format));
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QImageWriter writer(&file, format);
+    if (!writer.write(pages.toImage())) {
+        *error = writer.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}

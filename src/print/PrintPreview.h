@@ -1,0 +1,92 @@
+#pragma once
+// The modal print preview: shows a document page by page and prints it, or
+// exports it as a PDF file or as one picture of all pages. It holds no
+// document: whenever it needs pages it emits paintRequested(), and the
+// receiver paints the whole document onto the printer it is given.
+
+#include <QDialog>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrintPreviewWidget;
+class QPrinter;
+class QToolBar;
+class PrinterDialog;
+
+class PrintPreview : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PrintPreview(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    ~PrintPreview() override;
+
+    QPrinter *printer() const { return m_printer; }
+    QPrintPreviewWidget *previewWidget() const { return m_preview; }
+
+    // A picture name without suffix takes the one of the selected name
+    // filter ("PNG ( *.png )" gives ".png").
+    static QString pictureFileName(const QString &selected, const QString &nameFilter);
+
+signals:
+    void paintRequested(QPrinter *printer);
+
+public slots:
+    void previewChanged();
+    void pageNumEdited();
+    void navigate(QAction *action);
+    void fit(QAction *action);
+    void zoomIn();
+    void zoomOut();
+    void zoomFactorChanged();
+    void selectPrinter();
+    void pdf();
+    void print();
+    void picture();
+
+protected:
+    // The user's file choices, one function each, so that they can be
+    // answered without a modal window (the printer is chosen through
+    // PrinterDialog and its own runner).
+    // The PDF file to write; empty when cancelled.
+    virtual QString askPdfFileName(const QString &startPath);
+    // The picture file chosen and the name filter selected with it; false
+    // when cancelled.
+    virtual bool askPictureFileName(QString *fileName, QString *nameFilter);
+
+private:
+    void buildUi();
+    QToolBar *createToolBar();
+    void addOutputActions(QToolBar *bar);
+    void addNavigation(QToolBar *bar);
+    void addZoom(QToolBar *bar);
+    void addFitting(QToolBar *bar);
+    void setUpPrinter();
+    void createPreviewWidget();
+    void setInitialSize();
+    void updateNavigation();
+    void updatePageCount();
+    void updateZoomText();
+    void uncheckFitting();
+    bool writePicture(const QString &fileName, QString *error);
+
+    bool m_ownsPrinter = false;
+    QPrinter *m_printer = nullptr;
+    QPrintPreviewWidget *m_preview = nullptr;
+    PrinterDialog *m_printerDialog = nullptr;
+    QLineEdit *m_pageNumber = nullptr;
+    QLabel *m_pageCount = nullptr;
+    QComboBox *m_zoomBox = nullptr;
+    QActionGroup *m_navigationGroup = nullptr;
+    QAction *m_nextPage = nullptr;
+    QAction *m_previousPage = nullptr;
+    QActionGroup *m_fitGroup = nullptr;
+    QAction *m_fitWidth = nullptr;
+    QAction *m_fitPage = nullptr;
+    QActionGroup *m_zoomGroup = nullptr;
+    QAction *m_zoomIn = nullptr;
+    QAction *m_zoomOut = nullptr;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The paint engine of the picture export's printer: it records every page as
+// a picture in memory instead of printing it, and answers questions about
+// properties and metrics with the printer's own print engine, so the document
+// is laid out for the real page size. The first page starts with the state of
+// the painter that opened the engine, every later page with a default state.
+
+#include <QList>
+#include <QPaintEngine>
+#include <QPrintEngine>
+
+class QPainter;
+class QPicture;
+
+class QPreviewPaintEngine : public QPaintEngine, public QPrintEngine
+{
+public:
+    QPreviewPaintEngine();
+    ~QPreviewPaintEngine() override;
+
+    // The engine that properties and metrics are passed to; borrowed.
+    void setProxies(QPrintEngine *printEngine);
+    // The recorded pages, first page first; owned by the engine and valid
+    // until the next begin(), abort() or the engine's end.
+    QList<const QPicture *> pages() const;
+
+    bool begin(QPaintDevice *device) override;
+    bool end() override;
+    void updateState(const QPaintEngineState &state) override;
+    void drawPath(const QPainterPath &path) override;
+    using QPaintEngine::drawPolygon;
+    void drawPolygon(const QPointF *points, int pointCount, PolygonDrawMode mode) override;
+    void drawPixmap(const QRectF &rect, const QPixmap &pixmap, const QRectF &source) override;
+    void drawTextItem(const QPointF &point, const QTextItem &textItem) override;
+    void drawTiledPixmap(const QRectF &rect, const QPixmap &pixmap, const QPointF &offset) override;
+    Type type() const override;
+
+    void setProperty(PrintEnginePropertyKey key, const QVariant &value) override;
+    QVariant property(PrintEnginePropertyKey key) const override;
+    bool newPage() override;
+    bool abort() override;
+    int metric(QPaintDevice::PaintDeviceMetric metric) const override;
+    QPrinter::PrinterState printerState() const override;
+
+private:
+    QPainter *startPage();
+    void deletePages();
+
+    QList<QPicture *> m_pages;
+    QPaintEngine *m_pageEngine = nullptr;
+    QPainter *m_pagePainter = nullptr;
+    QPrinter::PrinterState m_state = QPrinter::Idle;
+    QPrintEngine *m_printEngine = nullptr;
+};

@@ -1,0 +1,282 @@
+#include "net/HttpUpdateChecker.h"
+#include "net/ProgressWindow.h"
+
+#include "UpdateFixture.h"
+
+#include <QProgressBar>
+#include <QtTest>
+
+using namespace UpdateFixture;
+
+class TestUpdateDownload : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void download_data();
+    void download();
+    void progressFollowsTheDownload();
+    void noInstallerForTheSystem();
+    void install_data();
+    void install();
+
+private:
+    QString base() const { return QFileInfo(HttpUpdateChecker::installerFileName()).completeBaseName(); }
+    QByteArray archivePath() const { return "/ARCHIVE/" + HttpUpdateChecker::installerFileName().toUtf8(); }
+    QString inUpdateDir(const QString &name) const { return HttpUpdateChecker::updateDir() + name; }
+    static QByteArray installerBody();
+    static quint32 crcOf(const QByteArray &bytes);
+    void writeFile(const QString &path, const QByteArray &bytes) const;
+
+    ServerEnvironment m_environment;
+    LocalHttpServer *m_server = nullptr;
+    TestSupport::ScriptedDialogs *m_dialogs = nullptr;
+};
+
+void TestUpdateDownload::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_environment.prepare(&error), qPrintable(error));
+}
+
+void TestUpdateDownload::init()
+{
+    clearSettings();
+    QDir(HttpUpdateChecker::updateDir()).removeRecursively();
+    QVERIFY((m_server = m_environment.startServer()));
+    m_dialogs = new TestSupport::ScriptedDialogs;
+}
+
+void TestUpdateDownload::cleanup()
+{
+    m_environment.stopServer();
+    delete m_dialogs;
+}
+
+QByteArray TestUpdateDownload::installerBody()
+{
+    QByteArray body;
+    for (int i = 0; i < 10 * 1024; ++i)
+        body.append(char((i * 31) % 256));
+    return body;
+}
+
+quint32 TestUpdateDownload::crcOf(const QByteArray &bytes)
+{
+    TestSupport::TempDir dir;
+    QFile file(dir.path(QStringLiteral("crc")));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.close();
+    return fileCrc32(file.fileName());
+}
+
+void TestUpdateDownload::writeFile(const QString &path, const QByteArray &bytes) const
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void TestUpdateDownload::download_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("sideFile"); // %1 name, %2 size, %3 crc; empty: none on the server
+    QTest::addColumn<int>("installerStatus");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("kept");      // the installer's name afterwards, %1 = base name
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+
+    const QString good = QStringLiteral("%1\n%2\n%3\n");
+    const QString versioned = QStringLiteral("%1-4.4.7.tgz");
+    const QString plain = QStringLiteral("%1.tgz");
+    const QString failed = QStringLiteral("Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten.");
+    QTest::newRow("verified over https") << "https" << good << 200 << "4.4.7" << versioned << "Update"
+                                         << "wird jetzt geschlossen";
+    QTest::newRow("name line with blanks") << "https" << "%1   \r\n %2 \r\n%3\r\n" << 200 << "4.4.7" << versioned
+                                           << "Update" << "wird jetzt geschlossen";
+    QTest::newRow("wrong CRC") << "https" << "%1\n%2\n1%3\n" << 200 << "4.4.7" << plain << "Download" << failed;
+    QTest::newRow("wrong size") << "https" << "%1\n1%2\n%3\n" << 200 << "4.4.7" << plain << "Download" << failed;
+    QTest::newRow("side file for another name")
+        << "https" << "TessroInstall2008.exe\n%2\n%3\n" << 200 << "4.4.7" << plain << "Download" << failed;
+    QTest::newRow("no side file") << "https" << QString() << 200 << "4.4.7" << plain << "Download" << failed;
+    QTest::newRow("over plain http") << "http" << good << 200 << "4.4.7" << plain << "Update"
+                                     << "ohne gesicherte Verbindung (https)";
+    QTest::newRow("version text with a path") << "https" << good << 200 << "../../4.4.7 x"
+                                              << "%1-.._.._4.4.7_x.tgz" << "Update" << "wird jetzt geschlossen";
+    QTest::newRow("download fails") << "https" << good << 404 << "4.4.7" << QString() << "Download"
+                                    << "Das Herunterladen der benötigten Updatedatei ist fehlgeschlagen.";
+}
+
+void TestUpdateDownload::download()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, sideFile);
+    QFETCH(int, installerStatus);
+    QFETCH(QString, version);
+    QFETCH(QString, kept);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    const QByteArray body = installerBody();
+    if (!sideFile.isEmpty()) {
+        const QString text = sideFile.arg(HttpUpdateChecker::installerFileName())
+                                 .arg(body.size())
+                                 .arg(QString::number(crcOf(body), 16));
+        m_server->route(archivePath() + ".crc32", LocalResponse{200, text.toUtf8()});
+    }
+    m_server->route("/download.php", LocalResponse{200, ""});
+    m_server->route(archivePath(), LocalResponse{installerStatus, body});
+    NetConfig::setServerBase(m_server->base().replace("http:", scheme + ":"));
+    // A stale file of the versioned name is replaced.
+    writeFile(inUpdateDir(base() + "-4.4.7.tgz"), "stale");
+    QWidget mainWindow;
+    mainWindow.show();
+
+    HttpUpdateChecker checker;
+    checker.setCloseDelayMs(10);
+    checker.downloadUpdate(version);
+    QTRY_COMPARE(m_dialogs->count(), 1);
+    QCOMPARE(m_dialogs->lastTitle(), title);
+    QVERIFY2(m_dialogs->lastText().contains(message), qPrintable(m_dialogs->lastText()));
+    const bool good = message.contains("geschlossen");
+    QTRY_COMPARE(mainWindow.isVisible(), !good);
+    QCOMPARE(m_server->targets().first(), "/download.php?file=" + HttpUpdateChecker::installerFileName().toUtf8());
+    for (const ReceivedRequest &request : m_server->requests)
+        QCOMPARE(request.tls, scheme == "https");
+
+    QStringList expected{base() + "-4.4.7.tgz"};
+    if (!kept.isEmpty() && kept.arg(base()) != expected.first())
+        expected.append(kept.arg(base()));
+    if (good)
+        expected.append(kept.arg(base()) + ".crc32");
+    expected.sort(Qt::CaseInsensitive);
+    QCOMPARE(QDir(HttpUpdateChecker::updateDir()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), expected);
+    if (!kept.isEmpty()) {
+        QFile installer(inUpdateDir(kept.arg(base())));
+        QVERIFY(installer.open(QIODevice::ReadOnly));
+        QCOMPARE(installer.readAll(), body);
+    }
+}
+
+void TestUpdateDownload::progressFollowsTheDownload()
+{
+    const QByteArray body = installerBody();
+    m_server->route("/download.php", LocalResponse{200, ""});
+    m_server->route(archivePath() + ".crc32",
+                    LocalResponse{200, QStringLiteral("%1\n%2\n%3\n")
+                                           .arg(HttpUpdateChecker::installerFileName())
+                                           .arg(body.size())
+                                           .arg(crcOf(body), 0, 16)
+                                           .toUtf8()});
+    m_server->route(archivePath(), LocalResponse{200, body, "application/octet-stream", false, 4500, 10});
+    HttpUpdateChecker checker;
+    checker.setCloseDelayMs(100000);
+    checker.downloadUpdate("4.4.7");
+    QVERIFY(checker.progress()->isVisible());
+    QCOMPARE(checker.progress()->bar->maximum(), 0);
+    QList<int> values;
+    connect(HttpEngine::instance(), &HttpEngine::downloadProgress, this,
+            [&] { values.append(checker.progress()->bar->value()); });
+    QTRY_COMPARE(m_dialogs->count(), 1);
+    QCOMPARE(checker.progress()->bar->maximum(), body.size());
+    QVERIFY(!values.isEmpty());
+    QVERIFY(values.first() >= 4096);
+    QVERIFY(checker.progress()->isHidden());
+}
+
+void TestUpdateDownload::noInstallerForTheSystem()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("OtherProgram"));
+    HttpUpdateChecker checker;
+    checker.downloadUpdate("4.4.7");
+    HttpUpdateChecker::checkInstallUpdate();
+    QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
+    QCOMPARE(m_dialogs->count(), 1);
+    QCOMPARE(m_dialogs->lastText(), QStringLiteral("Für dieses Betriebssystem ist keine Update bekannt."));
+    QTest::qWait(20);
+    QCOMPARE(m_server->requests.size(), 0);
+}
+
+void TestUpdateDownload::install_data()
+{
+    // Names: %1 = the installer's base name; "+" after a name writes the
+    // record of a verified download beside it, "!" then changes the file.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<QString>("started");
+    QTest::newRow("older deleted") << QStringList{"%1-4.4.5.tgz+"} << QStringList{} << QString();
+    QTest::newRow("same kept") << QStringList{"%1-4.4.6.tgz+"}
+                               << QStringList{"%1-4.4.6.tgz", "%1-4.4.6.tgz.crc32"} << QString();
+    QTest::newRow("newer started") << QStringList{"%1-4.4.7.tgz+"}
+                                   << QStringList{"%1-4.4.7.tgz", "%1-4.4.7.tgz.crc32"} << "%1-4.4.7.tgz";
+    QTest::newRow("partial download deleted") << QStringList{"%1-4.4.7.tgz.part"} << QStringList{} << QString();
+    QTest::newRow("plain download left alone") << QStringList{"%1.tgz", "%1.tgz.part"}
+                                               << QStringList{"%1.tgz", "%1.tgz.part"} << QString();
+    QTest::newRow("greatest of two by version")
+        << QStringList{"%1-4.4.10.tgz+", "%1-4.4.9.tgz+"}
+        << QStringList{"%1-4.4.10.tgz", "%1-4.4.10.tgz.crc32", "%1-4.4.9.tgz", "%1-4.4.9.tgz.crc32"}
+        << "%1-4.4.10.tgz";
+    QTest::newRow("tampered installer not started")
+        << QStringList{"%1-4.4.7.tgz+!"} << QStringList{"%1-4.4.7.tgz", "%1-4.4.7.tgz.crc32"} << QString();
+    QTest::newRow("installer without record not started")
+        << QStringList{"%1-4.4.7.tgz"} << QStringList{"%1-4.4.7.tgz"} << QString();
+    QTest::newRow("other suffix left alone") << QStringList{"%1-4.4.7.exe"} << QStringList{"%1-4.4.7.exe"}
+                                             << QString();
+}
+
+void TestUpdateDownload::install()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, remaining);
+    QFETCH(QString, started);
+    TestSupport::TempDir program;
+    QVERIFY(QDir(program.path()).mkdir("bin"));
+    const QString updater = program.path("bin/updater");
+    writeFile(updater, "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/../started.txt\"\n");
+    QFile(updater).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString &entry : files) {
+        QString name = entry;
+        const bool tamper = name.endsWith('!');
+        name.remove('!');
+        const bool record = name.endsWith('+');
+        name.remove('+');
+        const QString path = inUpdateDir(name.arg(base()));
+        writeFile(path, "installer " + name.toUtf8());
+        if (record) {
+            writeFile(path + ".crc32", QStringLiteral("%1\n%2\n%3\n")
+                                           .arg(QFileInfo(path).fileName())
+                                           .arg(QFileInfo(path).size())
+                                           .arg(fileCrc32(path), 0, 16)
+                                           .toUtf8());
+        }
+        if (tamper)
+            writeFile(path, "installer " + name.toUtf8() + " with a changed byte");
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(program.path());
+    HttpUpdateChecker::checkInstallUpdate();
+    QDir::setCurrent(previous);
+
+    const QString marker = program.path("started.txt");
+    if (started.isEmpty()) {
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(marker));
+    } else {
+        QTRY_VERIFY(QFileInfo(marker).size() > 0);
+        QFile file(marker);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), inUpdateDir(started.arg(base())));
+    }
+    QStringList expected;
+    for (const QString &name : remaining)
+        expected.append(name.arg(base()));
+    expected.sort(Qt::CaseInsensitive);
+    QCOMPARE(QDir(HttpUpdateChecker::updateDir()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), expected);
+}
+
+QTEST_MAIN(TestUpdateDownload)
+#include "TestUpdateDownload.moc"

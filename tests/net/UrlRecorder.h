@@ -1,0 +1,28 @@
+#pragma once
+// Takes the place of the system's URL handler while it lives and records
+// every address handed to it.
+
+#include "platform/UrlOpener.h"
+
+#include <QList>
+#include <QUrl>
+
+class UrlRecorder
+{
+public:
+    UrlRecorder()
+    {
+        m_previous = UrlOpener::setHandler([this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+    }
+    ~UrlRecorder() { UrlOpener::setHandler(m_previous); }
+    UrlRecorder(const UrlRecorder &) = delete;
+    UrlRecorder &operator=(const UrlRecorder &) = delete;
+
+    QList<QUrl> opened;
+
+private:
+    UrlOpener::Handler m_previous;
+};

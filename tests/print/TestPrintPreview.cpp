@@ -1,0 +1,386 @@
+#include "print/PreviewPrinter.h"
+#include "print/PrintPreview.h"
+#include "print/PrinterDialog.h"
+#include "print/ZoomFactorValidator.h"
+#include "PdfTools.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+// The object that owns the document: paints "Seite n" on each of its pages.
+class PageDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PageDocument(int pages) : m_pages(pages) {}
+    int requests = 0;
+    QPrinter *lastPrinter = nullptr;
+
+public slots:
+    void printPreview(QPrinter *printer)
+    {
+        ++requests;
+        lastPrinter = printer;
+        if (m_pages == 0)
+            return;
+        QPainter painter(printer);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(40);
+        painter.setFont(font);
+        const QRect page = painter.viewport();
+        for (int i = 1; i <= m_pages; ++i) {
+            if (i > 1)
+                printer->newPage();
+            painter.drawText(page, Qt::AlignTop | Qt::AlignHCenter, QStringLiteral("Seite %1").arg(i));
+            painter.drawRect(page.adjusted(0, 0, -1, -1));
+        }
+    }
+
+private:
+    int m_pages;
+};
+
+// Answers the preview's file and printer questions without a window.
+class ScriptedPreview : public PrintPreview
+{
+public:
+    QString pdfName;
+    QString pictureName;
+    QString pictureFilter;
+
+protected:
+    QString askPdfFileName(const QString &) override { return pdfName; }
+    bool askPictureFileName(QString *fileName, QString *nameFilter) override
+    {
+        *fileName = pictureName;
+        *nameFilter = pictureFilter;
+        return !pictureName.isEmpty();
+    }
+};
+
+// Answers the printer dialog: accepted with output to the file, or
+// cancelled after a while (a plain cancel, no warning).
+class PrinterRunner : public PrinterDialog::Runner
+{
+public:
+    explicit PrinterRunner(const QString &file) : m_file(file) { m_previous = PrinterDialog::setRunner(this); }
+    ~PrinterRunner() override { PrinterDialog::setRunner(m_previous); }
+    int accept = 0;
+    int runs = 0;
+    int runPrintDialog(QPrintDialog *dialog) override
+    {
+        ++runs;
+        clock.advanceMs(1000);
+        if (accept)
+            dialog->printer()->setOutputFileName(m_file);
+        return accept;
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override
+    {
+        return start;
+    }
+
+    TestSupport::FixedClock clock{QDateTime(QDate(2026, 5, 17), QTime(10, 0))};
+
+private:
+    QString m_file;
+    PrinterDialog::Runner *m_previous = nullptr;
+};
+
+template <typename T>
+T *child(const QWidget &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QLatin1String(name));
+    Q_ASSERT(found);
+    return found;
+}
+
+bool hasInk(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            if (image.pixelColor(x, y) != Qt::white)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestPrintPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void navigationAcrossThreePages_data();
+    void navigationAcrossThreePages();
+    void pageNumberEditGoesToThePage();
+    void zoom_data();
+    void zoom();
+    void zoomValidatorStates_data();
+    void zoomValidatorStates();
+    void pictureOfTwoPagesIsTwoPagesTall();
+    void failedPictureExportTellsWhy_data();
+    void failedPictureExportTellsWhy();
+    void pdfExportIsReadBack();
+    void printButtonPrintsOnlyWhenTheDialogAccepts_data();
+    void printButtonPrintsOnlyWhenTheDialogAccepts();
+    void screenshot();
+
+private:
+    struct Shown
+    {
+        PageDocument document;
+        ScriptedPreview preview;
+        explicit Shown(int pages) : document(pages)
+        {
+            QObject::connect(&preview, &PrintPreview::paintRequested, &document, &PageDocument::printPreview);
+            preview.show();
+        }
+    };
+};
+
+void TestPrintPreview::navigationAcrossThreePages_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("previousEnabled");
+    QTest::addColumn<bool>("nextEnabled");
+    QTest::newRow("page 1") << 1 << false << true;
+    QTest::newRow("page 2") << 2 << true << true;
+    QTest::newRow("page 3") << 3 << true << false;
+}
+
+// The pages are reached with the next-page button from page 1.
+void TestPrintPreview::navigationAcrossThreePages()
+{
+    QFETCH(int, page);
+    QFETCH(bool, previousEnabled);
+    QFETCH(bool, nextEnabled);
+    Shown shown(3);
+    PrintPreview &preview = shown.preview;
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QCOMPARE(child<QLabel>(preview, "pageCount")->text(), QStringLiteral("/ 3"));
+    QAction *next = child<QAction>(preview, "nextPage");
+    for (int i = 1; i < page; ++i)
+        next->trigger();
+    QCOMPARE(preview.previewWidget()->currentPage(), page);
+    QCOMPARE(child<QLineEdit>(preview, "pageNumber")->text(), QString::number(page));
+    QCOMPARE(child<QAction>(preview, "previousPage")->isEnabled(), previousEnabled);
+    QCOMPARE(next->isEnabled(), nextEnabled);
+}
+
+void TestPrintPreview::pageNumberEditGoesToThePage()
+{
+    Shown shown(3);
+    PrintPreview &preview = shown.preview;
+    auto *edit = child<QLineEdit>(preview, "pageNumber");
+    const QValidator *validator = edit->validator();
+    QVERIFY(validator);
+    for (const auto &[text, acceptable] : {std::pair{"1", true}, {"3", true}, {"0", false}, {"4", false}}) {
+        QString input = QString::fromLatin1(text);
+        int pos = 0;
+        QCOMPARE(validator->validate(input, pos) == QValidator::Acceptable, acceptable);
+    }
+    edit->setText(QStringLiteral("3"));
+    emit edit->editingFinished();
+    QCOMPARE(preview.previewWidget()->currentPage(), 3);
+    QVERIFY(!child<QAction>(preview, "nextPage")->isEnabled());
+}
+
+void TestPrintPreview::zoom_data()
+{
+    QTest::addColumn<QString>("how"); // "type", "choose" or "zoomIn" from 100 %
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("150% typed") << "type" << "150%" << 1.5 << "150%";
+    QTest::newRow("12.5 typed without %") << "type" << "12.5" << 0.125 << "12.5%";
+    QTest::newRow("2000 typed: clamped to 1000") << "type" << "2000" << 10.0 << "1000%";
+    QTest::newRow("75% chosen from the list") << "choose" << "75%" << 0.75 << "75%";
+    QTest::newRow("zoom in once from 100%") << "zoomIn" << QString() << 1.1 << "110.0%";
+    QTest::newRow("zoom out once from 100%") << "zoomOut" << QString() << 1 / 1.1 << "90.9%";
+}
+
+void TestPrintPreview::zoom()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(double, factor);
+    QFETCH(QString, shown);
+    Shown window(1);
+    PrintPreview &preview = window.preview;
+    auto *box = child<QComboBox>(preview, "zoomBox");
+    QVERIFY(child<QAction>(preview, "fitWidth")->isChecked());
+    if (how == "type") {
+        box->lineEdit()->setText(input);
+        emit box->lineEdit()->editingFinished();
+    } else if (how == "choose") {
+        box->setCurrentIndex(box->findText(input));
+    } else {
+        preview.previewWidget()->setZoomFactor(1.0);
+        child<QAction>(preview, how.toLatin1().constData())->trigger();
+    }
+    QVERIFY(qFuzzyCompare(preview.previewWidget()->zoomFactor(), factor));
+    QCOMPARE(box->lineEdit()->text(), shown);
+    QVERIFY(!child<QAction>(preview, "fitWidth")->isChecked());
+    QVERIFY(!child<QAction>(preview, "fitPage")->isChecked());
+}
+
+void TestPrintPreview::zoomValidatorStates_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("state");
+    const int invalid = QValidator::Invalid;
+    const int intermediate = QValidator::Intermediate;
+    const int acceptable = QValidator::Acceptable;
+    QTest::newRow("150") << "150" << acceptable;
+    QTest::newRow("150%") << "150%" << acceptable;
+    QTest::newRow("12.5%") << "12.5%" << acceptable;
+    QTest::newRow("empty") << "" << intermediate;
+    QTest::newRow("0: below the range") << "0" << intermediate;
+    QTest::newRow("1001: four digits stay editable") << "1001" << intermediate;
+    QTest::newRow("9999") << "9999" << intermediate;
+    QTest::newRow("1001%: five characters with %") << "1001%" << invalid;
+    QTest::newRow("10000: a fifth digit") << "10000" << invalid;
+    QTest::newRow("1000.5: point at position 4") << "1000.5" << intermediate;
+    QTest::newRow("10000.5: point at position 5") << "10000.5" << invalid;
+    QTest::newRow("12.55: two decimals") << "12.55" << invalid;
+    QTest::newRow("abc") << "abc" << invalid;
+}
+
+void TestPrintPreview::zoomValidatorStates()
+{
+    QFETCH(QString, input);
+    QFETCH(int, state);
+    ZoomFactorValidator validator(1.0, 1000.0, 1);
+    const QString before = input;
+    int pos = input.size();
+    QCOMPARE(int(validator.validate(input, pos)), state);
+    QCOMPARE(input, before);
+}
+
+// A name typed without suffix while the PNG filter is selected.
+void TestPrintPreview::pictureOfTwoPagesIsTwoPagesTall()
+{
+    TestSupport::TempDir dir;
+    TestSupport::ScriptedDialogs dialogs;
+    Shown shown(2);
+    shown.preview.pictureName = dir.path("pages");
+    shown.preview.pictureFilter = QStringLiteral("PNG ( *.png )");
+    shown.preview.picture();
+
+    QCOMPARE(dialogs.count(), 0);
+    const QString file = dir.path("pages.png");
+    QCOMPARE(QImageReader(file).format(), QByteArray("png"));
+    const QImage image(file);
+    PreviewPrinter pagePrinter;
+    QCOMPARE(image.size(), QSize(pagePrinter.width(), 2 * pagePrinter.height()));
+    const int h = pagePrinter.height();
+    QVERIFY(hasInk(image, QRect(0, 0, image.width(), h / 8)));
+    QVERIFY(hasInk(image, QRect(0, h + 2, image.width(), h / 8)));
+}
+
+void TestPrintPreview::failedPictureExportTellsWhy_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder that does not exist") << 1 << "missing/pages.png" << "";
+    QTest::newRow("suffix of no picture format") << 1 << "pages.xyz" << "xyz";
+    QTest::newRow("document without pages") << 0 << "pages.png" << "keine Seiten";
+}
+
+void TestPrintPreview::failedPictureExportTellsWhy()
+{
+    QFETCH(int, pages);
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    TestSupport::TempDir dir;
+    TestSupport::ScriptedDialogs dialogs;
+    Shown shown(pages);
+    shown.preview.pictureName = dir.path(name);
+    shown.preview.pictureFilter = QStringLiteral("PNG ( *.png )");
+    shown.preview.picture();
+
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.requests.first().icon, QMessageBox::Critical);
+    QVERIFY2(dialogs.lastText().contains(QFileInfo(name).fileName()), qPrintable(dialogs.lastText()));
+    QVERIFY2(dialogs.lastText().contains(reason), qPrintable(dialogs.lastText()));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestPrintPreview::pdfExportIsReadBack()
+{
+    TestSupport::TempDir dir;
+    Shown shown(3);
+    shown.preview.pdfName = dir.path("document");
+    shown.preview.pdf();
+
+    const QString file = dir.path("document.pdf");
+    QCOMPARE(PdfTools::pageCount(file), 3);
+    for (int page = 1; page <= 3; ++page)
+        QVERIFY(PdfTools::text(file, page, page).contains(QStringLiteral("Seite %1").arg(page)));
+    QCOMPARE(shown.document.lastPrinter, shown.preview.printer());
+    QCOMPARE(PdfTools::info(file, QStringLiteral("Creator")), QStringLiteral("Tessro"));
+}
+
+void TestPrintPreview::printButtonPrintsOnlyWhenTheDialogAccepts_data()
+{
+    QTest::addColumn<int>("dialogResult");
+    QTest::addColumn<int>("paintings");
+    QTest::newRow("cancelled") << 0 << 0;
+    QTest::newRow("accepted") << 1 << 1;
+}
+
+void TestPrintPreview::printButtonPrintsOnlyWhenTheDialogAccepts()
+{
+    QFETCH(int, dialogResult);
+    QFETCH(int, paintings);
+    TestSupport::TempDir dir;
+    TestSupport::ScriptedDialogs dialogs;
+    const QString file = dir.path("printed.pdf");
+    PrinterRunner runner(file);
+    runner.accept = dialogResult;
+    Shown shown(2);
+    const int before = shown.document.requests;
+    child<QAction>(shown.preview, "print")->trigger();
+    child<QAction>(shown.preview, "print")->trigger();
+    QCOMPARE(runner.runs, 2);
+    QCOMPARE(dialogs.count(), 0);
+    QCOMPARE(shown.document.requests - before, 2 * paintings);
+    QCOMPARE(PdfTools::pageCount(file), paintings > 0 ? 2 : -1);
+    if (paintings > 0)
+        QVERIFY(PdfTools::text(file, 2, 2).contains(QStringLiteral("Seite 2")));
+}
+
+void TestPrintPreview::screenshot()
+{
+    Shown shown(3);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.preview));
+    const QString folder = TestSupport::binaryPath(QStringLiteral("artifacts"));
+    QVERIFY(QDir().mkpath(folder));
+    const QPixmap picture = shown.preview.grab();
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("print-preview.png"))));
+}
+
+QTEST_MAIN(TestPrintPreview)
+#include "TestPrintPreview.moc"
