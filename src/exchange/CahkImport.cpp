@@ -1,0 +1,335 @@
+#include "exchange/CahkImport.h"
+
+#include "db/DalvoHelpers.h"
+#include "db/Dialogs.h"
+#include "exchange/ExcelReader.h"
+
+#include <QDebug>
+
+namespace {
+
+const int firstAthleteRow = 2;
+const int lastAthleteRow = 7;
+const int figureCount = 30;
+
+bool isFigureSheetName(const QString &name)
+{
+    return name.contains(QLatin1String("figure"), Qt::CaseInsensitive);
+}
+
+// A birth year written as a number; a serial day number (35000) or a year
+// outside the plausible range is no birth year.
+bool plausibleBirthYear(int year)
+{
+    return year > 1940 && year <= QDate::currentDate().year();
+}
+
+} // namespace
+
+CahkImport::CahkImport(const QString &file) : CahkImport(file, ExcelReader::create(file)) {}
+
+CahkImport::CahkImport(const QString &file, ExcelReader *workbook) : MeldeImporter(file), reader(workbook)
+{
+    if (!reader) {
+        error = tr("falsches Dateiformat - das ist keine CAHK Datei.");
+        return;
+    }
+    const QStringList names = reader->sheetNames();
+    const bool hasFigureSheet = std::any_of(names.begin(), names.end(), [](const QString &name) {
+        return name.compare(QLatin1String("figure"), Qt::CaseInsensitive) == 0;
+    });
+    if (!hasFigureSheet) {
+        error = tr("'Figure' sheet nicht gefunden - das ist keine CAHK Datei.");
+        reader.reset();
+        return;
+    }
+    reader->selectSheet(0);
+    const QString marker = text(0, 0);
+    newLayout = marker.compare(QLatin1String("2020b"), Qt::CaseInsensitive) == 0 || stringToInt(marker) > 2020;
+}
+
+CahkImport::~CahkImport() = default;
+
+QString CahkImport::text(int row, int column) const
+{
+    return reader->cellValue(row, column).toString();
+}
+
+QVariant CahkImport::findLabelValue(const char *label, ExcelReader *reader)
+{
+    const QString prefix = QString::fromUtf8(label);
+    for (int row = 0; row <= 10; ++row) {
+        for (int column = 5; column <= 24; ++column) {
+            if (!reader->cellValue(row, column).toString().startsWith(prefix, Qt::CaseInsensitive))
+                continue;
+            for (int right = column + 1; right <= 26; ++right) {
+                const QVariant value = reader->cellValue(row, right);
+                if (value.isValid() && !value.toString().isEmpty())
+                    return value;
+            }
+            break;
+        }
+    }
+    return QVariant();
+}
+
+// The first cell whose text is long enough, else the value beside the label,
+// else the first non-empty cell even if it is short.
+QVariant CahkImport::itemValue(std::initializer_list<Cell> cells, const char *label, int minLength) const
+{
+    QVariant shortValue;
+    for (const Cell &cell : cells) {
+        const QVariant value = reader->cellValue(cell.row, cell.column);
+        const int length = value.toString().length();
+        if (length >= minLength)
+            return value;
+        if (length > 0 && !shortValue.isValid())
+            shortValue = value;
+    }
+    if (label) {
+        const QVariant found = findLabelValue(label, reader.get());
+        if (found.isValid())
+            return found;
+    }
+    return shortValue;
+}
+
+QVariant CahkImport::clubName() const
+{
+    if (newLayout)
+        return itemValue({{4, 6}}, "Club");
+    return itemValue({{3, 5}, {3, 6}}, "Club");
+}
+
+QString CahkImport::federation() const
+{
+    return itemValue({{3, 6}}, "Federa", 3).toString();
+}
+
+QString CahkImport::category() const
+{
+    if (newLayout)
+        return itemValue({{1, 6}}, "Disci", 8).toString();
+    return itemValue({{7, 5}, {7, 6}}, "Disci", 8).toString();
+}
+
+bool CahkImport::ImportWettbewerb(Competition &competition)
+{
+    if (!reader)
+        return false;
+    bool found = false;
+    const QVariant organiser = newLayout ? itemValue({{7, 6}}, "Organi") : itemValue({{6, 5}, {6, 6}}, "Organi");
+    if (organiser.isValid()) {
+        competition.Veranstalter = organiser.toString();
+        found = true;
+    }
+    const QVariant date = newLayout ? itemValue({{6, 6}}, "Competi") : itemValue({{5, 5}, {5, 6}}, "Competi");
+    if (date.isValid()) {
+        competition.Datum = date.toDate();
+        found = true;
+    }
+    if (newLayout && !text(5, 6).isEmpty()) {
+        competition.Name = text(5, 6);
+        found = true;
+    }
+    return found;
+}
+
+bool CahkImport::decodeVerein(Club &club)
+{
+    club.clear();
+    const QString name = clubName().toString();
+    if (!name.isEmpty())
+        club.setName(name);
+    const QString verband = federation().trimmed();
+    if (!verband.isEmpty()) {
+        club.Verband = verband;
+        if (verband.length() == 3)
+            club.Nation = verband;
+    }
+    return !name.isEmpty();
+}
+
+bool CahkImport::decodeDisziplin(ACCompetitorData &entry)
+{
+    const QString label = category();
+    if (!label.isEmpty()) {
+        categoryFromText(entry, label);
+        if (entry.getAgeClass() == 0)
+            entry.setAgeClass(7);
+    }
+    const QString points = text(2, 6);
+    if (!points.isEmpty())
+        entry.team.pbBest = quint16(qBound(0, pointsFromString(points), 0xffff));
+    return true;
+}
+
+bool CahkImport::decodeSportler(Athlete &athlete, int row)
+{
+    athlete.clear();
+    const QString licence = text(row, 0);
+    if (!licence.isEmpty())
+        athlete.uciId.removeBlanks(licence);
+
+    const QString name = text(row, 2);
+    const bool usable = name.length() >= 2;
+    if (usable) {
+        const QString full = name.simplified();
+        QByteArray latin = full.toLatin1();
+        const int nul = latin.indexOf('\0');
+        if (nul >= 0)
+            latin.truncate(nul);
+        const QString latinPart = QString::fromLatin1(latin).remove(QLatin1Char('?')).simplified();
+        if (latinPart.isEmpty()) {
+            athlete.setNachname(full);
+            athlete.setVorname(QStringLiteral("..."));
+        } else if (!full.contains(latinPart)) {
+            athlete.setFullName(full);
+        } else {
+            QStringList words = latinPart.split(QLatin1Char(' '));
+            athlete.setNachname(words.takeFirst());
+            athlete.setVorname(words.join(QLatin1Char(' ')));
+        }
+    }
+
+    const QVariant birth = reader->cellValue(row, 4);
+    QDate date = birth.toDate();
+    if (!date.isValid())
+        date = parseDate(birth.toString().left(63));
+    if (!date.isValid() && plausibleBirthYear(birth.toInt()))
+        date = QDate(birth.toInt(), 1, 1);
+    if (date.isValid() && plausibleBirthYear(date.year()))
+        athlete.birthDate = date;
+
+    const QString verband = federation();
+    if (verband.length() == 3)
+        athlete.setNation(verband);
+
+    ACCompetitorData sheetCategory;
+    decodeDisziplin(sheetCategory);
+    athlete.gender = sheetCategory.getGender();
+    return usable;
+}
+
+bool CahkImport::decodeFigures(ACCompetitorData &entry)
+{
+    int first = 12;
+    for (int row = 0; row <= 11; ++row) {
+        if (text(row, 0).startsWith(QLatin1String("Seq."), Qt::CaseInsensitive)) {
+            first = row + 3;
+            break;
+        }
+    }
+    for (int row = first; row < first + figureCount; ++row) {
+        const int position = stringToInt(text(row, 0));
+        if (position < 1 || position > figureCount) {
+            error = tr("ungültige Übungsanzahl");
+            return false;
+        }
+        const QString figure = text(row, 1);
+        if (figure.length() > 4)
+            entry.setFigure(position - 1, figure.trimmed());
+    }
+    return true;
+}
+
+bool CahkImport::isEntrySheet(int index)
+{
+    return reader->selectSheet(index) && !isFigureSheetName(reader->currentSheetName());
+}
+
+// Selects the sheet; true when it is an entry sheet whose club was read.
+bool CahkImport::selectEntryClub(int index, Club &club, int &clubId)
+{
+    if (!isEntrySheet(index) || !decodeVerein(club))
+        return false;
+    clubId = findClub(club);
+    return clubId != 0;
+}
+
+bool CahkImport::ImportVereine()
+{
+    if (!reader)
+        return false;
+    for (int index = 0; index < reader->sheetCount(); ++index) {
+        if (!isEntrySheet(index))
+            continue;
+        Club club;
+        if (decodeVerein(club)) {
+            mergeClub(club);
+            continue;
+        }
+        error = tr("Zuordnung des Vereins fehlgeschlagen.");
+        if (warnInvalidSheets)
+            Dialogs::information(tr("CAHK import"), tr("invalid/empty sheet '%1' ignored!").arg(reader->currentSheetName()));
+    }
+    warnInvalidSheets = false;
+    return !clubs.isEmpty();
+}
+
+bool CahkImport::ImportSportler()
+{
+    if (!reader)
+        return false;
+    for (int index = 0; index < reader->sheetCount(); ++index) {
+        Club club;
+        int clubId = 0;
+        if (!selectEntryClub(index, club, clubId))
+            continue;
+        for (int row = firstAthleteRow; row <= lastAthleteRow; ++row) {
+            Athlete athlete;
+            if (!decodeSportler(athlete, row))
+                break;
+            athlete.clubID = clubId;
+            addAthlete(athlete);
+        }
+    }
+    return !athletes.isEmpty();
+}
+
+bool CahkImport::ImportStarter()
+{
+    if (!reader)
+        return false;
+    int number = 1;
+    for (int index = 0; index < reader->sheetCount(); ++index) {
+        Club club;
+        int clubId = 0;
+        if (!selectEntryClub(index, club, clubId))
+            continue;
+        ACCompetitorData entry;
+        entry.clear();
+        entry.ID = number++;
+        entry.clubID = clubId;
+        decodeDisziplin(entry);
+        int position = 0;
+        for (int row = firstAthleteRow; row <= lastAthleteRow; ++row) {
+            Athlete athlete;
+            if (!decodeSportler(athlete, row))
+                break;
+            athlete.clubID = clubId;
+            athlete.gender = entry.getGender();
+            const int athleteId = findAthlete(athlete);
+            if (athleteId == 0) {
+                qWarning().noquote() << "inv. sportler '" + athlete.displayName() + "' Id=" << athlete.ID
+                                     << "VereinID=" << clubId;
+                error = tr("invalid Sporter reference");
+                return false;
+            }
+            entry.setAthlete(position++, athleteId);
+        }
+        if (!decodeFigures(entry) || !mergeCompetitor(entry))
+            return false;
+    }
+    return !entries.isEmpty();
+}
+
+int CahkImport::ReglementVersion()
+{
+    if (!reader)
+        return 0;
+    reader->selectSheet(0);
+    const QString marker = text(0, 0);
+    const int year = marker.isEmpty() ? 0 : stringToInt(marker);
+    return year > 2017 ? year : 2017;
+}

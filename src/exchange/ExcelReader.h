@@ -1,0 +1,41 @@
+#pragma once
+// The one interface through which the program reads spreadsheet workbooks:
+// open a file, list and select its sheets, read single cells by 0-based row
+// and column. XlsxReader reads Office Open XML workbooks (.xlsx), XlsReader
+// legacy BIFF workbooks (.xls); create() picks the one that opens the file.
+//
+// Cell values: numbers as double, texts as QString, booleans as bool,
+// date-formatted cells as QDate (whole days) or QDateTime, times as QTime;
+// an empty cell that exists gives an empty QString, a missing cell an
+// invalid QVariant.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class ExcelReader
+{
+public:
+    virtual ~ExcelReader();
+
+    virtual bool open(const QString &path) = 0;
+    virtual void close() = 0;
+    virtual int sheetCount() = 0;
+    virtual QStringList sheetNames() = 0;
+    virtual QString currentSheetName() = 0;
+    virtual bool selectSheet(int index) = 0;
+    virtual bool selectSheet(const QString &name) = 0;
+    virtual int rowCount() = 0;
+    virtual int columnCount() = 0;
+    virtual QVariant cellValue(int row, int column) = 0;
+
+    // The reader that opens the file (.xlsx first, then .xls), or null for a
+    // missing file or one that neither reader opens. The caller owns it.
+    static ExcelReader *create(const QString &path);
+};
+
+// A spreadsheet serial number as a date: a bare year (2100 or less) gives
+// 1 January of that year; larger numbers count days from 1899-12-30 and give
+// the QDateTime of 00:00 UTC of that day in local time (the fraction of the
+// day is dropped).
+QVariant excelSerialToDate(double value);

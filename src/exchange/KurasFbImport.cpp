@@ -1,0 +1,368 @@
+#include "exchange/KurasFbImport.h"
+
+#include "db/DalvoHelpers.h"
+#include "platform/FirebirdRestore.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdlib>
+
+namespace {
+
+const char *const competitionSql = "SELECT WETTBEWERB, TAGORT, VERANSTALTER  FROM ALLGEMEIN;";
+const char *const clubSql = "SELECT VEREIN, VERBAND, SERNR ,UEBUNGSVERSION, LOGO FROM ALLGEMEIN;";
+const char *const clubFallbackSql = "SELECT VEREIN, VERBAND, SERNR ,UEBUNGSVERSION FROM ALLGEMEIN;";
+const char *const personSql =
+    "SELECT ISTSPORTLER, TESSRO_ID, NAME, VORNAME, VOLLNAME, GEBDAT, SPLIZENZ, GESCHLECHT, STRASSE, PLZ, ORT, "
+    "TELEFON, EMAIL, NATION, GESCHLECHT, STAMM FROM TESSRO_PERSON;";
+const char *const personFallbackSql =
+    "SELECT ISTSPORTLER, TESSRO_ID, NAME, VORNAME, VOLLNAME, GEBDAT, SPLIZENZ, GESCHLECHT, STRASSE, PLZ, ORT, "
+    "TELEFON, EMAIL, NATION FROM TESSRO_PERSON;";
+const char *const entrySql = "SELECT TESSRO_ID, TESSRONAME, DISZI, BESTL, DATUM, ORT, AUFGESTELLT, MELDENAME, "
+                             "SPORTGEMEINSCHAFT FROM SKAROL;";
+const char *const entryFallbackSql = "SELECT TESSRO_ID, TESSRONAME, DISZI, BESTL, DATUM, ORT, AUFGESTELLT FROM SKAROL;";
+const char *const figureSql = "SELECT TESSRO_ID, REIHENFOLGE, NR FROM TESSRO_UEBUNG ORDER BY TESSRO_ID;";
+
+const int contactId = -1;
+
+QString text(const QByteArray &bytes)
+{
+    return fromCString(bytes.constData(), bytes.size());
+}
+
+} // namespace
+
+KurasFbImport::KurasFbImport(const QString &file) : MeldeImporter(file)
+{
+    if (restoreMe5())
+        attach();
+}
+
+KurasFbImport::~KurasFbImport()
+{
+    if (trans)
+        isc_rollback_transaction(status, &trans);
+    if (db && isc_detach_database(status, &db))
+        isc_print_status(status);
+    std::free(outSqlda);
+}
+
+bool KurasFbImport::restoreMe5()
+{
+    if (!fileName.contains(QLatin1String(".me5"), Qt::CaseInsensitive))
+        return true;
+    restoreDir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("tessro-me5-XXXXXX")));
+    const QString target =
+        restoreDir->filePath(QFileInfo(fileName).fileName().replace(QLatin1String(".me5"), QLatin1String(".mel"),
+                                                                   Qt::CaseInsensitive));
+    FirebirdRestore gbak;
+    switch (gbak.restore(fileName, target)) {
+    case FirebirdRestore::Restored:
+        qDebug("alles OK, starte converter");
+        fileName = target;
+        return true;
+    case FirebirdRestore::NotStarted:
+        error = tr("Das erforderliche Programm 'gbak' wurde nicht gefunden!") + QStringLiteral("<br>");
+        return false;
+    case FirebirdRestore::Failed:
+        break;
+    }
+    error = tr("Konvertierung <b>'me5' -> 'mel'</b> ist fehlgeschlagen.") + QStringLiteral("<br><br>")
+            + tr("Die ME5-Datei <b>%1</b> ist beschädigt oder unvollständig; es wurde nichts importiert.")
+                  .arg(QFileInfo(fileName).fileName().toHtmlEscaped())
+            + QStringLiteral("<br>");
+    qWarning().noquote() << error << gbak.errorString();
+    return false;
+}
+
+int KurasFbImport::ruleYearOf(int version)
+{
+    static const int years[] = {2008, 2011, 2012, 2012, 2014, 2016, 2017, 2020, 2021};
+    if (version <= 7)
+        return 2006;
+    if (version >= 17)
+        return 2022;
+    return years[version - 8];
+}
+
+bool KurasFbImport::decode_wettbewerb(Competition &competition)
+{
+    qDebug("KurasFbImport::decode_wettbewerb");
+    bool ok = false;
+    const QByteArray name = columnText(column(0), &ok);
+    if (!ok)
+        return false;
+    competition.Name = QString::fromUtf8(name);
+    const QString dayPlace = QString::fromUtf8(columnText(column(1), &ok));
+    if (!ok)
+        return false;
+    competition.Datum = parseDate(dayPlace);
+    const int blank = dayPlace.indexOf(QLatin1Char(' '));
+    competition.Ort = blank < 0 ? dayPlace : dayPlace.mid(blank);
+    const QByteArray organiser = columnText(column(2), &ok);
+    if (!ok)
+        return false;
+    competition.Veranstalter = QString::fromUtf8(organiser);
+    return true;
+}
+
+bool KurasFbImport::decodeAllgemein(Club &club)
+{
+    bool ok = false;
+    const QByteArray name = columnText(column(0), &ok);
+    if (!ok)
+        return false;
+    club.setName(text(name));
+    const QByteArray verband = columnText(column(1), &ok);
+    if (ok)
+        club.Verband = text(verband);
+    const QByteArray number = columnText(column(2), &ok);
+    if (ok)
+        club.Nummer = text(number);
+    const QByteArray version = columnText(column(3), &ok);
+    if (ok) {
+        qDebug("Uebungsversion=%s", version.constData());
+        ruleYear = ruleYearOf(std::atoi(version.constData()));
+    }
+    if (column(4) && !isNull(column(4))) {
+        qDebug("got LOGO BLOB");
+        club.logo.setData(readBlob(column(4)));
+    }
+    return true;
+}
+
+bool KurasFbImport::decodeSportler(Athlete &athlete, bool *active)
+{
+    athlete.clear();
+    if (active)
+        *active = true;
+    bool ok = false;
+    if (columnInt(column(0), &ok) == 0 && ok)
+        return false;
+    const QByteArray id = columnText(column(1), &ok);
+    if (!ok || std::atoi(id.constData()) == 0)
+        return false;
+    athlete.ID = std::atoi(id.constData());
+    const QByteArray last = columnText(column(2), &ok);
+    if (!ok)
+        return false;
+    athlete.setNachname(text(last));
+    const QByteArray first = columnText(column(3), &ok);
+    if (!ok)
+        return false;
+    athlete.setVorname(text(first));
+    if (athlete.Vorname.isEmpty() || athlete.Nachname.isEmpty()) {
+        const QByteArray full = columnText(column(4), &ok);
+        if (!ok)
+            return false;
+        athlete.setFullName(text(full));
+    }
+    athlete.birthDate = columnDate(column(5), &ok);
+    if (!ok)
+        return false;
+    const QByteArray licence = columnText(column(6), &ok);
+    if (ok) {
+        athlete.uciId.removeBlanks(text(licence));
+        qDebug().noquote() << athlete.displayName() << " Liz=" << athlete.uciId;
+    }
+    const auto optional = [this](int index, const std::function<void(const QString &)> &set) {
+        bool present = false;
+        const QByteArray value = columnText(column(index), &present);
+        if (present)
+            set(text(value));
+    };
+    optional(8, [&](const QString &t) { athlete.setStr(t); });
+    optional(9, [&](const QString &t) { athlete.setPLZ(t); });
+    optional(10, [&](const QString &t) { athlete.setOrt(t); });
+    optional(11, [&](const QString &t) { athlete.setTel(t); });
+    optional(12, [&](const QString &t) { athlete.setEmail(t); });
+    optional(13, [&](const QString &t) { athlete.setNation(t); });
+    const QByteArray gender = columnText(column(14), &ok);
+    if (ok)
+        athlete.gender = genderFromChar(gender.at(0));
+    const QByteArray stamm = columnText(column(15), &ok);
+    if (ok && active)
+        *active = QString::fromLatin1(stamm).compare(QLatin1String("nein"), Qt::CaseInsensitive) != 0;
+    return true;
+}
+
+bool KurasFbImport::decodeSkarol(ACCompetitorData &entry)
+{
+    bool ok = false;
+    const QByteArray id = columnText(column(0), &ok);
+    if (!ok || std::atoi(id.constData()) == 0)
+        return false;
+    entry.ID = std::atoi(id.constData());
+    const QByteArray name = columnText(column(1), &ok);
+    if (!ok)
+        return false;
+    entry.setName(text(name));
+    const QByteArray category = columnText(column(2), &ok);
+    if (!ok)
+        return false;
+    categoryFromText(entry, QString::fromLatin1(category));
+    const QByteArray best = columnText(column(3), &ok);
+    if (ok)
+        entry.team.pbBest = quint16(pointsFromString(QString::fromLatin1(best)));
+    const QDate bestDate = columnDate(column(4), &ok);
+    if (ok)
+        entry.team.pbDate = bestDate;
+    const QByteArray place = columnText(column(5), &ok);
+    if (ok)
+        entry.setPbPlace(text(place));
+    const QByteArray given = columnText(column(6), &ok);
+    if (!ok)
+        return false;
+    entry.setGiven(pointsFromString(QString::fromLatin1(given)));
+    for (int index : {7, 8}) {
+        const QByteArray other = columnText(column(index), &ok);
+        if (ok)
+            entry.setName(text(other));
+    }
+    return true;
+}
+
+bool KurasFbImport::decodeUebung(ACCompetitorData &entry)
+{
+    bool ok = false;
+    const QByteArray id = columnText(column(0), &ok);
+    if (!ok || std::atoi(id.constData()) == 0)
+        return false;
+    entry.ID = std::atoi(id.constData());
+    const int order = columnInt(column(1), &ok);
+    if (!ok || order < 1 || order > 30)
+        return false;
+    const QByteArray figure = columnText(column(2), &ok);
+    if (!ok)
+        return false;
+    entry.setFigure(order - 1, text(figure));
+    return true;
+}
+
+bool KurasFbImport::ImportWettbewerb(Competition &competition)
+{
+    if (!db) {
+        qDebug("database not connected");
+        return false;
+    }
+    return runCycle(competitionSql, nullptr, [&] {
+               decode_wettbewerb(competition);
+               return true;
+           })
+           == Cycle::Done;
+}
+
+bool KurasFbImport::ImportVereine()
+{
+    clubs.clear();
+    if (!db) {
+        qDebug("database not connected\n");
+        return false;
+    }
+    Club club;
+    bool usable = false;
+    bool result = runCycle(clubSql, clubFallbackSql, [&] {
+                      usable = decodeAllgemein(club);
+                      return true;
+                  })
+                  == Cycle::Done;
+    const Cycle persons = runCycle(personSql, personFallbackSql, [&] {
+        Athlete person;
+        if (decodeSportler(person, nullptr) && person.ID == contactId) {
+            qDebug().noquote() << "Fachwart: " << person.displayName();
+            club.contact = person;
+        }
+        return true;
+    });
+    if (persons == Cycle::Failed && ruleYear <= 2016) {
+        error = tr("Kuras Meldungen aus dem Jahr <b>%1</b> können nicht mehr importiert werden!").arg(ruleYear);
+        return false;
+    }
+    if (persons == Cycle::Failed)
+        return result;
+    result = true;
+    if (usable)
+        mergeClub(club);
+    return result;
+}
+
+bool KurasFbImport::ImportSportler()
+{
+    if (!db) {
+        qDebug("database not connected\n");
+        return false;
+    }
+    if (clubs.size() != 1) {
+        error = QStringLiteral("no/more then 1 Verein(e)");
+        return false;
+    }
+    const int clubId = clubs.at(0).ID;
+    const Cycle cycle = runCycle(personSql, personFallbackSql, [&] {
+        Athlete person;
+        if (decodeSportler(person, nullptr) && person.ID != contactId) {
+            person.clubID = clubId;
+            person.ID = 0;
+            addAthlete(person);
+        }
+        return true;
+    });
+    return cycle == Cycle::Done && !athletes.isEmpty();
+}
+
+bool KurasFbImport::ImportStarter()
+{
+    if (!db) {
+        qDebug("database not connected\n");
+        return false;
+    }
+    if (clubs.size() != 1) {
+        error = QStringLiteral("no Vereine");
+        return false;
+    }
+    const int clubId = clubs.at(0).ID;
+    ACCompetitorData entry;
+    const auto fresh = [&] {
+        entry.clear();
+        entry.clubID = clubId;
+    };
+    bool result = false;
+    Cycle cycle = runCycle(entrySql, entryFallbackSql, [&] {
+        fresh();
+        return !decodeSkarol(entry) || mergeCompetitor(entry);
+    });
+    if (cycle == Cycle::Refused)
+        return false;
+    result = cycle == Cycle::Done;
+
+    cycle = runCycle(personSql, personFallbackSql, [&] {
+        fresh();
+        Athlete person;
+        bool active = true;
+        if (!decodeSportler(person, &active) || !active || person.ID == contactId)
+            return true;
+        entry.ID = person.ID;
+        person.clubID = clubId;
+        person.ID = 0;
+        const int athleteId = findAthlete(person);
+        if (athleteId == 0) {
+            error = QStringLiteral("invalid Sporter reference");
+            return false;
+        }
+        entry.setAthlete(0, athleteId);
+        return mergeCompetitor(entry);
+    });
+    if (cycle == Cycle::Refused)
+        return false;
+    if (cycle == Cycle::Done)
+        result = true;
+
+    cycle = runCycle(figureSql, nullptr, [&] {
+        fresh();
+        return !decodeUebung(entry) || mergeCompetitor(entry);
+    });
+    if (cycle == Cycle::Refused)
+        return false;
+    return cycle == Cycle::Done ? true : result;
+}

@@ -1,0 +1,490 @@
+#include "exchange/XlsxReader.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <cmath>
+
+namespace {
+
+const int maxRows = 1048576;
+const int maxColumns = 16384;
+
+quint64 cellKey(int row, int column)
+{
+    return (quint64(quint32(row)) << 32) | quint32(column);
+}
+
+// "B12" -> row 12, column 2 (1-based); false for anything else.
+bool parseReference(QStringView ref, int &row, int &column)
+{
+    int i = 0;
+    column = 0;
+    while (i < ref.size() && ref[i] >= QLatin1Char('A') && ref[i] <= QLatin1Char('Z') && i < 3)
+        column = column * 26 + (ref[i++].unicode() - 'A' + 1);
+    if (i == 0 || i == ref.size())
+        return false;
+    bool ok = false;
+    row = ref.mid(i).toInt(&ok);
+    return ok && row >= 1 && row <= maxRows && column <= maxColumns;
+}
+
+// Built-in number formats that show dates or times.
+bool builtinDateFormat(int id, bool &hasDate, bool &hasTime)
+{
+    hasDate = (id >= 14 && id <= 17) || id == 22;
+    hasTime = (id >= 18 && id <= 22) || (id >= 45 && id <= 47);
+    return hasDate || hasTime;
+}
+
+// A custom format shows a date when it holds y, d or m (outside quoted text,
+// escapes and [colour]/[condition] blocks) and a time when it holds h or s;
+// an m next to h or s counts as minutes.
+void customDateFormat(const QString &code, bool &hasDate, bool &hasTime)
+{
+    QString letters;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('"')) {
+            i = code.indexOf(QLatin1Char('"'), i + 1);
+            if (i < 0)
+                break;
+        } else if (c == QLatin1Char('[')) {
+            i = code.indexOf(QLatin1Char(']'), i + 1);
+            if (i < 0)
+                break;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;
+        } else if (c == QLatin1Char(';')) {
+            break;  // the first section decides
+        } else {
+            letters += c.toLower();
+        }
+    }
+    hasTime = letters.contains(QLatin1Char('h')) || letters.contains(QLatin1Char('s'));
+    hasDate = letters.contains(QLatin1Char('y')) || letters.contains(QLatin1Char('d'))
+              || (letters.contains(QLatin1Char('m')) && !hasTime);
+}
+
+QString attribute(const QXmlStreamReader &xml, const char *name)
+{
+    return xml.attributes().value(QLatin1String(name)).toString();
+}
+
+// The relationship id of an element ("r:id"), whatever the namespace's prefix.
+QString relationId(const QXmlStreamReader &xml)
+{
+    for (const QXmlStreamAttribute &a : xml.attributes()) {
+        if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty())
+            return a.value().toString();
+    }
+    return QString();
+}
+
+// Resolves a relationship target against the folder of the part that owns it.
+QString resolveTarget(const QString &partPath, const QString &target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return target.mid(1);
+    const int slash = partPath.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : partPath.left(slash + 1);
+    return QDir::cleanPath(folder + target);
+}
+
+} // namespace
+
+XlsxReader::XlsxReader() = default;
+
+XlsxReader::~XlsxReader()
+{
+    close();
+}
+
+bool XlsxReader::open(const QString &path)
+{
+    close();
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        m_error = file->errorString();
+        return false;
+    }
+    m_file = std::move(file);
+    return openZip(new QuaZip(m_file.get()));
+}
+
+bool XlsxReader::open(QIODevice *device)
+{
+    close();
+    return openZip(new QuaZip(device));
+}
+
+bool XlsxReader::openZip(QuaZip *zip)
+{
+    m_zip.reset(zip);
+    if (!m_zip->open(QuaZip::mdUnzip)) {
+        m_error = QStringLiteral("not a zip container");
+        return false;
+    }
+    const QString workbook = workbookPath();
+    if (!readWorkbook(workbook))
+        return false;
+    if (m_sheets.isEmpty()) {
+        m_error = QStringLiteral("the workbook has no sheets");
+        return false;
+    }
+    if (!selectSheet(m_activeSheet < m_sheets.size() ? m_activeSheet : 0))
+        selectSheet(0);
+    return m_error.isEmpty();
+}
+
+void XlsxReader::close()
+{
+    if (m_zip)
+        m_zip->close();
+    m_zip.reset();
+    m_file.reset();
+    m_sheets.clear();
+    m_sharedStrings.clear();
+    m_styleKinds.clear();
+    m_date1904 = false;
+    m_activeSheet = 0;
+    m_inflated = 0;
+    m_error.clear();
+    m_current = -1;
+    m_cells.clear();
+    m_rows = m_columns = 0;
+}
+
+bool XlsxReader::readEntry(const QString &path, QByteArray &data)
+{
+    data.clear();
+    if (!m_zip || !m_zip->setCurrentFile(path, QuaZip::csInsensitive))
+        return false;
+    QuaZipFile entry(m_zip.get());
+    if (!entry.open(QIODevice::ReadOnly))
+        return false;
+    char chunk[65536];
+    for (;;) {
+        const qint64 got = entry.read(chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        m_inflated += got;
+        if (m_inflated > inflateLimit) {
+            m_error = QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20);
+            data.clear();
+            return false;
+        }
+        data.append(chunk, int(got));
+    }
+    return true;
+}
+
+QString XlsxReader::workbookPath()
+{
+    const auto rels = readRelations(QString());
+    for (const auto &rel : rels) {
+        if (rel.first.endsWith(QLatin1String("/officeDocument")))
+            return rel.second;
+    }
+    return QStringLiteral("xl/workbook.xml");
+}
+
+// Relationship id -> (type, resolved target) of a part ("" = the package).
+QHash<QString, QPair<QString, QString>> XlsxReader::readRelations(const QString &partPath)
+{
+    QHash<QString, QPair<QString, QString>> result;
+    const int slash = partPath.lastIndexOf(QLatin1Char('/'));
+    const QString relsPath = (slash < 0 ? QString() : partPath.left(slash + 1)) + QStringLiteral("_rels/")
+                             + partPath.mid(slash + 1) + QStringLiteral(".rels");
+    QByteArray data;
+    if (!readEntry(relsPath, data))
+        return result;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")) {
+            result.insert(attribute(xml, "Id"),
+                          qMakePair(attribute(xml, "Type"), resolveTarget(partPath, attribute(xml, "Target"))));
+        }
+    }
+    return result;
+}
+
+bool XlsxReader::readWorkbook(const QString &path)
+{
+    QByteArray data;
+    if (!readEntry(path, data)) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("no workbook in the container");
+        return false;
+    }
+    const auto rels = readRelations(path);
+    for (const auto &rel : rels) {
+        if (rel.first.endsWith(QLatin1String("/sharedStrings")))
+            readSharedStrings(rel.second);
+        else if (rel.first.endsWith(QLatin1String("/styles")))
+            readStyles(rel.second);
+    }
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("workbookPr")) {
+            const QString flag = attribute(xml, "date1904");
+            m_date1904 = flag == QLatin1String("1") || flag == QLatin1String("true");
+        } else if (xml.name() == QLatin1String("workbookView") && xml.attributes().hasAttribute("activeTab")) {
+            m_activeSheet = qMax(0, attribute(xml, "activeTab").toInt());
+        } else if (xml.name() == QLatin1String("sheet")) {
+            const auto rel = rels.value(relationId(xml));
+            m_sheets.append({attribute(xml, "name"), rel.second, rel.first.endsWith(QLatin1String("/worksheet"))});
+        }
+    }
+    if (xml.hasError()) {
+        m_error = QStringLiteral("damaged workbook: %1").arg(xml.errorString());
+        return false;
+    }
+    return m_error.isEmpty();
+}
+
+// All text of an element and its children except phonetic runs (<rPh>).
+QString XlsxReader::readText(QXmlStreamReader &xml)
+{
+    QString text;
+    int depth = 1;
+    int phonetic = 0;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (xml.name() == QLatin1String("rPh"))
+                phonetic = depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == phonetic)
+                phonetic = 0;
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (!phonetic)
+                text += xml.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+void XlsxReader::readSharedStrings(const QString &path)
+{
+    QByteArray data;
+    if (!readEntry(path, data))
+        return;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
+            m_sharedStrings.append(readText(xml));
+    }
+}
+
+void XlsxReader::readStyles(const QString &path)
+{
+    QByteArray data;
+    if (!readEntry(path, data))
+        return;
+    QHash<int, QString> custom;
+    bool inCellXfs = false;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
+            inCellXfs = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("numFmt")) {
+            custom.insert(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
+        } else if (xml.name() == QLatin1String("cellXfs")) {
+            inCellXfs = true;
+        } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
+            const int id = attribute(xml, "numFmtId").toInt();
+            bool hasDate = false;
+            bool hasTime = false;
+            if (custom.contains(id))
+                customDateFormat(custom.value(id), hasDate, hasTime);
+            else
+                builtinDateFormat(id, hasDate, hasTime);
+            m_styleKinds.append(hasDate ? (hasTime ? NumberKind::DateTime : NumberKind::Date)
+                                        : (hasTime ? NumberKind::Time : NumberKind::Number));
+        }
+    }
+}
+
+int XlsxReader::sheetCount()
+{
+    return m_zip ? m_sheets.size() : -1;
+}
+
+QStringList XlsxReader::sheetNames()
+{
+    QStringList names;
+    for (const Sheet &sheet : qAsConst(m_sheets))
+        names << sheet.name;
+    return names;
+}
+
+QString XlsxReader::currentSheetName()
+{
+    return m_current >= 0 ? m_sheets.at(m_current).name : QString();
+}
+
+bool XlsxReader::selectSheet(int index)
+{
+    if (index < 0 || index >= m_sheets.size())
+        return false;
+    return selectSheet(m_sheets.at(index).name);
+}
+
+bool XlsxReader::selectSheet(const QString &name)
+{
+    for (int i = 0; i < m_sheets.size(); ++i) {
+        if (m_sheets.at(i).name == name)
+            return i == m_current || loadSheet(i);
+    }
+    return false;
+}
+
+int XlsxReader::rowCount()
+{
+    return m_current >= 0 ? m_rows : -1;
+}
+
+int XlsxReader::columnCount()
+{
+    return m_current >= 0 ? m_columns : -1;
+}
+
+QVariant XlsxReader::cellValue(int row, int column)
+{
+    if (m_current < 0 || row < 0 || column < 0)
+        return QVariant();
+    return m_cells.value(cellKey(row, column));
+}
+
+bool XlsxReader::loadSheet(int index)
+{
+    if (!m_sheets.at(index).isWorksheet)
+        return false;
+    QByteArray data;
+    if (!readEntry(m_sheets.at(index).path, data))
+        return false;
+    m_cells.clear();
+    m_rows = m_columns = 0;
+    m_current = index;
+    QXmlStreamReader xml(data);
+    int rowNumber = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("row"))
+            readRow(xml, rowNumber);
+    }
+    return true;
+}
+
+void XlsxReader::readRow(QXmlStreamReader &xml, int &rowNumber)
+{
+    const int given = attribute(xml, "r").toInt();
+    rowNumber = given >= 1 && given <= maxRows ? given : rowNumber + 1;
+    int columnNumber = 0;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("c"))
+            readCell(xml, rowNumber, columnNumber);
+        else
+            xml.skipCurrentElement();
+    }
+}
+
+void XlsxReader::readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumber)
+{
+    int row = rowNumber;
+    int column = columnNumber + 1;
+    const QString ref = attribute(xml, "r");
+    if (!ref.isEmpty() && !parseReference(ref, row, column)) {
+        xml.skipCurrentElement();
+        return;
+    }
+    columnNumber = column;
+    const QString type = attribute(xml, "t");
+    const int style = attribute(xml, "s").toInt();
+    QString value;
+    QString inlineText;
+    bool hasValue = false;
+    bool hasInline = false;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("v")) {
+            value = readText(xml);
+            hasValue = true;
+        } else if (xml.name() == QLatin1String("is")) {
+            inlineText = readText(xml);
+            hasInline = true;
+        } else {
+            xml.skipCurrentElement();  // the formula itself; its cached value is <v>
+        }
+    }
+    QVariant cell;
+    if (type == QLatin1String("inlineStr"))
+        cell = hasInline ? inlineText : QString(QLatin1String(""));
+    else if (!hasValue)
+        cell = QString(QLatin1String(""));
+    else if (type == QLatin1String("s"))
+        cell = m_sharedStrings.value(value.toInt());
+    else if (type == QLatin1String("str") || type == QLatin1String("e"))
+        cell = value;
+    else if (type == QLatin1String("b"))
+        cell = value.trimmed() == QLatin1String("1") || value.trimmed() == QLatin1String("true");
+    else if (type == QLatin1String("d"))
+        cell = value.contains(QLatin1Char('T')) ? QVariant(QDateTime::fromString(value, Qt::ISODate))
+                                                : QVariant(QDate::fromString(value, Qt::ISODate));
+    else
+        cell = numberValue(value, style);
+    m_cells.insert(cellKey(row - 1, column - 1), cell);
+    m_rows = qMax(m_rows, row);
+    m_columns = qMax(m_columns, column);
+}
+
+QVariant XlsxReader::numberValue(const QString &text, int style) const
+{
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (!ok)
+        return text;
+    const NumberKind kind = m_styleKinds.value(style, NumberKind::Number);
+    if (kind == NumberKind::Number)
+        return number;
+    const QVariant date = serialToDateTime(number, kind);
+    return date.isValid() ? date : QVariant(number);
+}
+
+// Serial day numbers of the workbook's date system; the 1900 system counts
+// the non-existent 29 February 1900, so days before it start a day later.
+QVariant XlsxReader::serialToDateTime(double serial, NumberKind kind) const
+{
+    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466)
+        return QVariant();
+    const qint64 days = qint64(std::floor(serial));
+    const int msecs = int(std::llround((serial - double(days)) * 86400000.0)) % 86400000;
+    const QTime time = QTime(0, 0).addMSecs(msecs);
+    if (kind == NumberKind::Time)
+        return time;
+    QDate base = m_date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    if (!m_date1904 && days < 61)
+        base = QDate(1899, 12, 31);
+    const QDate date = base.addDays(days);
+    if (kind == NumberKind::Date && msecs == 0)
+        return date;
+    return QDateTime(date, time);
+}

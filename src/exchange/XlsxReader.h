@@ -1,0 +1,82 @@
+#pragma once
+// Reads Office Open XML workbooks (.xlsx): the zip container through QuaZip,
+// the workbook, its relations, shared strings and styles through
+// QXmlStreamReader. A sheet's cells are read when it is selected.
+//
+// The container is untrusted: every entry is inflated in pieces and the
+// whole workbook may not inflate beyond inflateLimit bytes in total, so a
+// small zip that expands to gigabytes is refused instead of filling memory.
+
+#include "exchange/ExcelReader.h"
+
+#include <QHash>
+#include <QVector>
+
+#include <memory>
+
+class QIODevice;
+class QuaZip;
+class QXmlStreamReader;
+
+class XlsxReader : public ExcelReader
+{
+public:
+    static constexpr qint64 inflateLimit = 100 * 1024 * 1024;
+
+    XlsxReader();
+    ~XlsxReader() override;
+
+    bool open(const QString &path) override;
+    // Reads the workbook from a device that stays open while the reader is.
+    bool open(QIODevice *device);
+    void close() override;
+    int sheetCount() override;
+    QStringList sheetNames() override;
+    QString currentSheetName() override;
+    bool selectSheet(int index) override;
+    bool selectSheet(const QString &name) override;
+    int rowCount() override;
+    int columnCount() override;
+    QVariant cellValue(int row, int column) override;
+
+    QString errorString() const { return m_error; }
+    bool isDate1904() const { return m_date1904; }
+
+private:
+    struct Sheet
+    {
+        QString name;
+        QString path;
+        bool isWorksheet = false;
+    };
+    enum class NumberKind { Number, Date, DateTime, Time };
+
+    bool openZip(QuaZip *zip);
+    bool readEntry(const QString &path, QByteArray &data);
+    QString workbookPath();
+    bool readWorkbook(const QString &path);
+    QHash<QString, QPair<QString, QString>> readRelations(const QString &partPath);
+    void readSharedStrings(const QString &path);
+    void readStyles(const QString &path);
+    bool loadSheet(int index);
+    void readRow(QXmlStreamReader &xml, int &rowNumber);
+    void readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumber);
+    QVariant numberValue(const QString &text, int style) const;
+    QVariant serialToDateTime(double serial, NumberKind kind) const;
+    static QString readText(QXmlStreamReader &xml);
+
+    std::unique_ptr<QIODevice> m_file;
+    std::unique_ptr<QuaZip> m_zip;
+    QVector<Sheet> m_sheets;
+    QStringList m_sharedStrings;
+    QVector<NumberKind> m_styleKinds;
+    bool m_date1904 = false;
+    int m_activeSheet = 0;
+    qint64 m_inflated = 0;
+    QString m_error;
+
+    int m_current = -1;
+    QHash<quint64, QVariant> m_cells;
+    int m_rows = 0;
+    int m_columns = 0;
+};

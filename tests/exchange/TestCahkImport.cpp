@@ -1,0 +1,215 @@
+// The CAHK workbook reader over workbooks written by openpyxl and xlwt: the
+// layout marker, cells found by their labels, the athlete name and birth
+// rules, entries of one club, and the whole file through the import run.
+
+#include "exchange/CahkImport.h"
+#include "exchange/ExcelReader.h"
+#include "exchange/MeldeImportEngine.h"
+#include "ImportFixture.h"
+#include "SheetFixture.h"
+#include "WorkbookFixture.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace ImportFixture;
+
+namespace {
+
+class RecordingEngine : public MeldeImportEngine
+{
+public:
+    void importError(ACCompetitorSheet &) override { ++failed; }
+    int failed = 0;
+};
+
+} // namespace
+
+class TestCahkImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void layoutMarker_data();
+    void layoutMarker();
+    void refusedFiles_data();
+    void refusedFiles();
+    void labelSearchTakesTheNeighbouringCell();
+    void athleteRows_data();
+    void athleteRows();
+    void twoSheetsOfOneClub();
+    void oldLayoutByLabels();
+    void throughTheImportRun();
+
+private:
+    QString file(const QString &name) const { return m_dir.path(name); }
+    TestSupport::TempDir m_dir;
+};
+
+void TestCahkImport::initTestCase()
+{
+    QVERIFY(WorkbookFixture::make(m_dir.path()));
+}
+
+void TestCahkImport::layoutMarker_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("newLayout");
+    QTest::addColumn<int>("ruleYear");
+    QTest::newRow("2020B") << "cahk-marker-2020B.xlsx" << true << 2020;
+    QTest::newRow("2021") << "cahk-marker-2021.xlsx" << true << 2021;
+    QTest::newRow("2020") << "cahk-marker-2020.xlsx" << false << 2020;
+    QTest::newRow("empty") << "cahk-marker-empty.xlsx" << false << 2017;
+}
+
+void TestCahkImport::layoutMarker()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, newLayout);
+    QFETCH(int, ruleYear);
+    CahkImport reader(file(name));
+    QVERIFY2(reader.error.isEmpty(), qPrintable(reader.error));
+    QCOMPARE(reader.isNewLayout(), newLayout);
+    QCOMPARE(reader.ReglementVersion(), ruleYear);
+}
+
+void TestCahkImport::refusedFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("only a sheet \"Figures\"") << "cahk-no-figure.xlsx" << "'Figure' sheet nicht gefunden";
+    QTest::newRow("no workbook") << "missing.xlsx" << "falsches Dateiformat";
+}
+
+void TestCahkImport::refusedFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    TestSupport::ScriptedDialogs dialogs;
+    CahkImport reader(file(name));
+    QVERIFY2(reader.error.contains(error), qPrintable(reader.error));
+    QVERIFY(!reader.Import());
+    QCOMPARE(reader.ReglementVersion(), 0);
+    Competition competition;
+    QVERIFY(!reader.ImportWettbewerb(competition));
+    QCOMPARE(dialogs.count(), 0);
+}
+
+// Old layout .xls: "Discipline" in F10, G10 empty, the category in H10.
+void TestCahkImport::labelSearchTakesTheNeighbouringCell()
+{
+    std::unique_ptr<ExcelReader> reader(ExcelReader::create(file("cahk-old.xls")));
+    QVERIFY(reader);
+    QVERIFY(reader->selectSheet(0));
+    QCOMPARE(CahkImport::findLabelValue("disci", reader.get()).toString(), QStringLiteral("Junior Boys Single"));
+    QCOMPARE(CahkImport::findLabelValue("Club", reader.get()).toString(), QStringLiteral("Tsuen Wan Wheels"));
+    QCOMPARE(CahkImport::findLabelValue("Federa", reader.get()).toString(), QStringLiteral("HKG"));
+    QVERIFY(!CahkImport::findLabelValue("Seq.", reader.get()).isValid());  // column A is not searched
+}
+
+void TestCahkImport::athleteRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("usable");
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QDate>("birth");
+    QTest::newRow("three Latin words, born 1995") << 2 << true << "Chan" << "Tai Man" << QDate(1995, 1, 1);
+    QTest::newRow("Chinese only, born 1930") << 3 << true << "陳大文" << "..." << QDate();
+    QTest::newRow("Chinese dropped, serial 35000 is no year") << 4 << true << "Wong" << "Siu Ming" << QDate();
+    QTest::newRow("date cell") << 5 << true << "Lee" << "Ka" << QDate(1996, 3, 4);
+    QTest::newRow("name too short") << 6 << false << "" << "" << QDate(2000, 1, 1);
+}
+
+void TestCahkImport::athleteRows()
+{
+    QFETCH(int, row);
+    QFETCH(bool, usable);
+    QFETCH(QString, lastName);
+    QFETCH(QString, firstName);
+    QFETCH(QDate, birth);
+    CahkImport reader(file("cahk-names.xlsx"));
+    Athlete athlete;
+    QCOMPARE(reader.decodeSportler(athlete, row), usable);
+    QCOMPARE(athlete.Nachname, lastName);
+    QCOMPARE(athlete.Vorname, firstName);
+    QCOMPARE(athlete.birthDate, birth);
+    QCOMPARE(athlete.Nation, QStringLiteral("HKG"));
+    QCOMPARE(athlete.gender, 1);
+}
+
+void TestCahkImport::twoSheetsOfOneClub()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    CahkImport reader(file("cahk-new.xlsx"));
+    QVERIFY(reader.Import());
+    QCOMPARE(reader.clubs.size(), 1);
+    QCOMPARE(reader.clubs.at(0).Name, QStringLiteral("Kowloon Riders"));
+    QCOMPARE(reader.clubs.at(0).Verband, QStringLiteral("HKG"));
+    QCOMPARE(reader.clubs.at(0).Nation, QStringLiteral("HKG"));
+    QCOMPARE(reader.athletes.size(), 2);
+    QCOMPARE(QString(reader.athletes.at(0).uciId), QStringLiteral("HKG19950101"));
+    QCOMPARE(reader.entries.size(), 2);
+    QCOMPARE(reader.entries.at(0).ID, 1);
+    QCOMPARE(reader.entries.at(1).ID, 2);
+    QCOMPARE(reader.entries.at(0).team.athletes, QList<int>{-1});
+    QCOMPARE(reader.entries.at(1).team.athletes, QList<int>{-2});
+    QCOMPARE(reader.entries.at(0).getGender(), 1);
+    QCOMPARE(reader.entries.at(1).getGender(), 2);
+    QCOMPARE(reader.entries.at(0).team.pbBest, quint16(1250));
+    QCOMPARE(reader.entries.at(0).figure(0).text(), QStringLiteral("1020a"));
+
+    // The sheet without club is reported once, on the first run only.
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.lastTitle(), QStringLiteral("CAHK import"));
+    QCOMPARE(dialogs.lastText(), QStringLiteral("invalid/empty sheet 'Notes' ignored!"));
+    QVERIFY(reader.Import());
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(reader.entries.size(), 2);
+
+    Competition competition;  // the last sheet, "Figure", holds none of it
+    QVERIFY(!reader.ImportWettbewerb(competition));
+}
+
+void TestCahkImport::oldLayoutByLabels()
+{
+    CahkImport reader(file("cahk-old.xls"));
+    QVERIFY2(reader.error.isEmpty(), qPrintable(reader.error));
+    QVERIFY(!reader.isNewLayout());
+    QCOMPARE(reader.ReglementVersion(), 2019);
+    QVERIFY(reader.Import());
+    QCOMPARE(reader.clubs.at(0).Name, QStringLiteral("Tsuen Wan Wheels"));
+    QCOMPARE(reader.clubs.at(0).Nation, QStringLiteral("HKG"));
+    QCOMPARE(reader.entries.size(), 1);
+    const ACCompetitorData &entry = reader.entries[0];
+    QCOMPARE(entry.getAgeClass(), 6);  // "Junior Boys Single" beside the label, not "Men"
+    QCOMPARE(entry.figure(28).text(), QStringLiteral("1020a"));  // position from column A
+    QCOMPARE(entry.figure(29).text(), QStringLiteral("1021a"));
+    QVERIFY(entry.figure(0).text().isEmpty());
+    QCOMPARE(reader.athletes.at(0).birthDate, QDate(2005, 1, 1));
+}
+
+void TestCahkImport::throughTheImportRun()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    ReglementDB rules;
+    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2020")),
+                               QStringLiteral("Reglement.ldb")));
+    MeldeListeDB db;
+    QVERIFY(openFresh(db, m_dir, QStringLiteral("TessroMelde.ldb")));
+    CahkImport reader(file("cahk-new.xlsx"));
+    RecordingEngine engine;
+    QVERIFY2(engine.importSheets(&reader, &db, &rules), qPrintable(engine.error));
+    QVERIFY2(engine.report.contains("<b>1 neue</b> Vereine"), qPrintable(engine.report));
+    QVERIFY(engine.report.contains("<b>2 neue</b> Sportler"));
+    // Two-figure programs fail the rulebook's checks: both sheets reach the
+    // checks and go to the editor hook instead of being stored.
+    QCOMPARE(engine.failed + engine.sheetIds.size(), 2);
+    QCOMPARE(rowCount(db, "vereine"), 1);
+    DalvoProps::instance()->setDB(nullptr);
+}
+
+QTEST_MAIN(TestCahkImport)
+#include "TestCahkImport.moc"

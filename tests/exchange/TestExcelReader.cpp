@@ -1,0 +1,244 @@
+// The spreadsheet readers over workbooks written by openpyxl and xlwt, and a
+// raw .xlsx with what openpyxl cannot write: sheet order and selection, cell
+// types, the date systems, and damaged or oversized containers.
+
+#include "exchange/ExcelReader.h"
+#include "exchange/XlsReader.h"
+#include "exchange/XlsxReader.h"
+#include "WorkbookFixture.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QVariant)
+
+class TestExcelReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void createPicksTheReader_data();
+    void createPicksTheReader();
+    void sheetsInOrderAndSelection_data();
+    void sheetsInOrderAndSelection();
+    void cellTypes_data();
+    void cellTypes();
+    void xmlParts_data();
+    void xmlParts();
+    void excelSerialToDate_data();
+    void excelSerialToDate();
+    void damagedContainersAreRefused_data();
+    void damagedContainersAreRefused();
+    void inflatingBeyondTheLimitIsRefused();
+
+private:
+    QString file(const char *name) const { return m_dir.path(QLatin1String(name)); }
+    TestSupport::TempDir m_dir;
+};
+
+void TestExcelReader::initTestCase()
+{
+    QVERIFY(WorkbookFixture::make(m_dir.path(), {QStringLiteral("bomb")}));
+}
+
+void TestExcelReader::createPicksTheReader_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("xlsx") << "types.xlsx" << "xlsx";
+    QTest::newRow("xls") << "types.xls" << "xls";
+    QTest::newRow("xls named .xlsx") << "renamed.xlsx" << "xls";
+    QTest::newRow("missing") << "missing.xlsx" << "";
+    QTest::newRow("neither") << "text.xls" << "";
+}
+
+void TestExcelReader::createPicksTheReader()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reader);
+    QFile::copy(file("types.xls"), file("renamed.xlsx"));
+    QFile text(file("text.xls"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a workbook");
+    text.close();
+
+    std::unique_ptr<ExcelReader> opened(ExcelReader::create(m_dir.path(name)));
+    if (reader.isEmpty()) {
+        QVERIFY(!opened);
+        return;
+    }
+    QVERIFY(opened);
+    QCOMPARE(dynamic_cast<XlsxReader *>(opened.get()) != nullptr, reader == QLatin1String("xlsx"));
+    QCOMPARE(dynamic_cast<XlsReader *>(opened.get()) != nullptr, reader == QLatin1String("xls"));
+}
+
+void TestExcelReader::sheetsInOrderAndSelection_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("xlsx") << "types.xlsx";
+    QTest::newRow("xls") << "types.xls";
+}
+
+void TestExcelReader::sheetsInOrderAndSelection()
+{
+    QFETCH(QString, name);
+    std::unique_ptr<ExcelReader> reader(ExcelReader::create(m_dir.path(name)));
+    QVERIFY(reader);
+    QCOMPARE(reader->sheetCount(), 3);
+    QCOMPARE(reader->sheetNames(), (QStringList{"Data", "Figure", "Zweites Blatt"}));
+
+    QVERIFY(reader->selectSheet(QStringLiteral("Figure")));
+    QCOMPARE(reader->currentSheetName(), QStringLiteral("Figure"));
+    QCOMPARE(reader->cellValue(0, 0).toString(), QStringLiteral("in Figure"));
+    QVERIFY(!reader->selectSheet(QStringLiteral("figure")));
+    QVERIFY(!reader->selectSheet(3));
+    QVERIFY(!reader->selectSheet(-1));
+    QCOMPARE(reader->currentSheetName(), QStringLiteral("Figure"));  // a failed selection keeps the last one
+
+    QVERIFY(reader->selectSheet(2));
+    QCOMPARE(reader->cellValue(0, 0).toString(), QStringLiteral("zwei"));
+    QVERIFY(reader->selectSheet(0));
+    QCOMPARE(reader->cellValue(2, 1).toString(), QStringLiteral("B3"));  // (0,0) is A1
+    QVERIFY(!reader->cellValue(1, 1).isValid());
+    QVERIFY(!reader->cellValue(500, 500).isValid());
+    QCOMPARE(reader->rowCount(), 3);
+    QCOMPARE(reader->columnCount(), 6);
+
+    reader->close();
+    reader->close();
+    QCOMPARE(reader->sheetCount(), -1);
+    QVERIFY(reader->sheetNames().isEmpty());
+    QCOMPARE(reader->rowCount(), -1);
+    QVERIFY(!reader->cellValue(0, 0).isValid());
+}
+
+void TestExcelReader::cellTypes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("expected");
+    const QDateTime evening(QDate(2020, 1, 1), QTime(18, 0));
+    for (const char *name : {"types.xlsx", "types.xls"}) {
+        const QByteArray n(name);
+        QTest::newRow(n + " number") << name << 0 << QVariant(42.5);
+        QTest::newRow(n + " date") << name << 2 << QVariant(QDate(1995, 10, 28));
+        QTest::newRow(n + " datetime") << name << 3 << QVariant(evening);
+        QTest::newRow(n + " year as number") << name << 5 << QVariant(1995.0);
+    }
+    QTest::newRow("xlsx text") << "types.xlsx" << 1 << QVariant(QStringLiteral("Hallo"));
+    QTest::newRow("xls text") << "types.xls" << 1 << QVariant(QStringLiteral("Hallo äöü"));
+    QTest::newRow("xlsx boolean") << "types.xlsx" << 4 << QVariant(true);
+}
+
+void TestExcelReader::cellTypes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, column);
+    QFETCH(QVariant, expected);
+    std::unique_ptr<ExcelReader> reader(ExcelReader::create(m_dir.path(name)));
+    QVERIFY(reader);
+    QVERIFY(reader->selectSheet(0));
+    const QVariant value = reader->cellValue(0, column);
+    QCOMPARE(value.userType(), expected.userType());
+    QCOMPARE(value, expected);
+}
+
+void TestExcelReader::xmlParts_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("shared string") << 0 << 0 << QVariant(QStringLiteral("plain"));
+    QTest::newRow("rich text without phonetics") << 0 << 1 << QVariant(QStringLiteral("rich text"));
+    QTest::newRow("inline string") << 0 << 2 << QVariant(QStringLiteral("inline"));
+    QTest::newRow("boolean") << 0 << 3 << QVariant(true);
+    QTest::newRow("error") << 0 << 4 << QVariant(QStringLiteral("#DIV/0!"));
+    QTest::newRow("formula's cached number") << 0 << 5 << QVariant(3.0);
+    QTest::newRow("formula's cached text") << 0 << 6 << QVariant(QStringLiteral("ab"));
+    QTest::newRow("1904 day 0, escaped custom date format") << 1 << 0 << QVariant(QDate(1904, 1, 1));
+    QTest::newRow("quoted text in a format is no date") << 1 << 1 << QVariant(7.0);
+    QTest::newRow("1904 built-in date") << 1 << 2 << QVariant(QDate(2023, 1, 1));
+    QTest::newRow("built-in time") << 1 << 3 << QVariant(QTime(18, 0));
+    QTest::newRow("styled empty cell") << 1 << 4 << QVariant(QString(""));
+    QTest::newRow("shared string out of range") << 1 << 5 << QVariant(QString());
+    QTest::newRow("cell without reference") << 2 << 1 << QVariant(6.0);
+}
+
+// A workbook with its parts in unusual places (relations decide, not names),
+// the 1904 date system and the second sheet active.
+void TestExcelReader::xmlParts()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QVariant, expected);
+    XlsxReader reader;
+    QVERIFY2(reader.open(file("special.xlsx")), qPrintable(reader.errorString()));
+    QVERIFY(reader.isDate1904());
+    QCOMPARE(reader.sheetNames(), (QStringList{"Erstes", "Zweites"}));
+    QCOMPARE(reader.currentSheetName(), QStringLiteral("Zweites"));
+    QCOMPARE(reader.cellValue(2, 2), QVariant(33.0));
+    QVERIFY(reader.selectSheet(QStringLiteral("Erstes")));
+    const QVariant value = reader.cellValue(row, column);
+    QCOMPARE(value.userType(), expected.userType());
+    QCOMPARE(value, expected);
+}
+
+void TestExcelReader::excelSerialToDate_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QVariant>("expected");
+    const auto day = [](int y, int m, int d) { return QVariant(QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC).toLocalTime()); };
+    QTest::newRow("a bare year") << 2020.0 << QVariant(QDate(2020, 1, 1));
+    QTest::newRow("2100.9 is still a year") << 2100.9 << QVariant(QDate(2100, 1, 1));
+    QTest::newRow("1960-01-01") << 21916.0 << day(1960, 1, 1);
+    QTest::newRow("1970-01-01") << 25569.0 << day(1970, 1, 1);
+    QTest::newRow("fraction dropped") << 43831.75 << day(2020, 1, 1);
+    QTest::newRow("not a number") << qQNaN() << QVariant();
+}
+
+void TestExcelReader::excelSerialToDate()
+{
+    QFETCH(double, value);
+    QFETCH(QVariant, expected);
+    QCOMPARE(::excelSerialToDate(value), expected);
+}
+
+void TestExcelReader::damagedContainersAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("zip header only") << QByteArray("PK\x03\x04", 4);
+    QFile special(file("special.xlsx"));
+    special.open(QIODevice::ReadOnly);
+    const QByteArray whole = special.readAll();
+    QTest::newRow("truncated") << whole.left(whole.size() / 2);
+    QByteArray corrupted = whole;
+    for (int i = 200; i < corrupted.size() - 200; i += 7)
+        corrupted[i] = char(corrupted[i] ^ 0x5a);
+    QTest::newRow("corrupted") << corrupted;
+}
+
+void TestExcelReader::damagedContainersAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    XlsxReader reader;
+    QVERIFY(!reader.open(&buffer));
+    QVERIFY(!reader.errorString().isEmpty());
+}
+
+// The sheet of bomb.xlsx is 100 kB packed and 101 MB unpacked.
+void TestExcelReader::inflatingBeyondTheLimitIsRefused()
+{
+    XlsxReader reader;
+    QVERIFY(!reader.open(file("bomb.xlsx")));
+    QVERIFY2(reader.errorString().contains(QLatin1String("inflates beyond")), qPrintable(reader.errorString()));
+    QVERIFY(!ExcelReader::create(file("bomb.xlsx")));
+}
+
+QTEST_GUILESS_MAIN(TestExcelReader)
+#include "TestExcelReader.moc"

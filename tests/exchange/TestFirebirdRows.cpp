@@ -1,0 +1,152 @@
+// The Firebird row access of the ME5 reader over a database made with isql-fb:
+// column decoding, the statement fallback, refused rows and the attach
+// messages.
+
+#include "exchange/KurasFbImport.h"
+#include "FirebirdFixture.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+class TestFirebirdRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void columns_data();
+    void columns();
+    void failedPrepareThenFallback();
+    void refusedRowRollsBack();
+    void attachErrors_data();
+    void attachErrors();
+    void missingDatabase();
+
+private:
+    TestSupport::TempDir m_dir;
+    QString m_database;
+};
+
+void TestFirebirdRows::initTestCase()
+{
+    m_database = m_dir.path(QStringLiteral("columns.fdb"));
+    const QString blob = QString(3000, QLatin1Char('x'));
+    QVERIFY(FirebirdFixture::create(m_database, QStringLiteral(
+        "CREATE TABLE COLS (V VARCHAR(10), C CHAR(6), B BIGINT, T VARCHAR(20), D DATE, BL BLOB SUB_TYPE 0, "
+        "N VARCHAR(10), S SMALLINT, W VARCHAR(8000));\n"
+        "INSERT INTO COLS VALUES ('', 'ab', 3000000005, 'kein Datum', '2001-02-03', '%1', NULL, -7, '');\n"
+        "CREATE TABLE WIDE (A VARCHAR(8000), B VARCHAR(8000), C VARCHAR(8000), D VARCHAR(8000), E VARCHAR(8000), "
+        "F VARCHAR(8000));\nINSERT INTO WIDE VALUES ('a', 'b', 'c', 'd', 'e', 'f');").arg(blob)));
+}
+
+void TestFirebirdRows::columns_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("decoder");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("empty VARCHAR is like NULL") << 0 << "text" << false << QVariant(QByteArray(""));
+    QTest::newRow("CHAR keeps its padding") << 1 << "text" << true << QVariant(QByteArray("ab    "));
+    QTest::newRow("BIGINT above 2^31 gives its low 32 bits") << 2 << "int" << true << QVariant(int(3000000005u - 4294967296u));
+    QTest::newRow("unreadable text date is 1970-01-01") << 3 << "date" << true << QVariant(QDate(1970, 1, 1));
+    QTest::newRow("DATE") << 4 << "date" << true << QVariant(QDate(2001, 2, 3));
+    QTest::newRow("BLOB over 1024 bytes") << 5 << "blob" << true << QVariant(QByteArray(3000, 'x'));
+    QTest::newRow("NULL") << 6 << "text" << false << QVariant(QByteArray());
+    QTest::newRow("SMALLINT") << 7 << "int" << true << QVariant(-7);
+    QTest::newRow("text is no number") << 0 << "int" << false << QVariant(0);
+}
+
+void TestFirebirdRows::columns()
+{
+    QFETCH(int, index);
+    QFETCH(QString, decoder);
+    QFETCH(bool, ok);
+    QFETCH(QVariant, value);
+    KurasFbImport reader(m_database);
+    QVERIFY2(reader.isAttached(), qPrintable(reader.error));
+    int rows = 0;
+    const auto cycle = reader.runCycle("SELECT V, C, B, T, D, BL, N, S, W FROM COLS;", nullptr, [&] {
+        ++rows;
+        bool flag = !ok;
+        XSQLVAR *var = reader.column(index);
+        QVariant got;
+        if (decoder == QLatin1String("text"))
+            got = reader.columnText(var, &flag);
+        else if (decoder == QLatin1String("int"))
+            got = reader.columnInt(var, &flag);
+        else if (decoder == QLatin1String("date"))
+            got = reader.columnDate(var, &flag);
+        else
+            got = reader.readBlob(var), flag = !got.toByteArray().isEmpty();
+        [&] {
+            QCOMPARE(flag, ok);
+            QCOMPARE(got, value);
+        }();
+        return true;
+    });
+    QCOMPARE(int(cycle), int(KurasFbImport::Cycle::Done));
+    QCOMPARE(rows, 1);
+}
+
+void TestFirebirdRows::failedPrepareThenFallback()
+{
+    KurasFbImport reader(m_database);
+    TestSupport::LogCapture log;
+    int rows = 0;
+    QCOMPARE(int(reader.runCycle("SELECT NO_SUCH FROM COLS;", "SELECT V FROM COLS;", [&] { return ++rows > 0; })),
+             int(KurasFbImport::Cycle::Done));
+    QCOMPARE(rows, 1);
+    QCOMPARE(reader.columnCount(), 1);
+    QCOMPARE(int(reader.runCycle("SELECT NO_SUCH FROM COLS;", nullptr, [] { return true; })),
+             int(KurasFbImport::Cycle::Failed));
+    // The database stays usable after both.
+    QCOMPARE(int(reader.runCycle("SELECT S FROM COLS;", nullptr, [] { return true; })),
+             int(KurasFbImport::Cycle::Done));
+}
+
+void TestFirebirdRows::refusedRowRollsBack()
+{
+    KurasFbImport reader(m_database);
+    QCOMPARE(int(reader.runCycle("SELECT V FROM COLS;", nullptr, [] { return false; })),
+             int(KurasFbImport::Cycle::Refused));
+    // A row of six VARCHAR(8000) columns (UTF-8: 32,000 bytes each) is far
+    // beyond 16-bit offsets; it fits the per-statement buffer.
+    QString joined;
+    QCOMPARE(int(reader.runCycle("SELECT A, B, C, D, E, F FROM WIDE;", nullptr, [&] {
+                 bool ok = false;
+                 for (int i = 0; i < 6; ++i)
+                     joined += QString::fromUtf8(reader.columnText(reader.column(i), &ok));
+                 return true;
+             })),
+             int(KurasFbImport::Cycle::Done));
+    QCOMPARE(joined, QStringLiteral("abcdef"));
+}
+
+void TestFirebirdRows::attachErrors_data()
+{
+    QTest::addColumn<long>("code");
+    QTest::addColumn<QString>("begins");
+    for (long code : {335544394L, 335544379L, 336920579L})
+        QTest::newRow(QByteArray::number(qlonglong(code))) << code << "Datenbank <b>Version 7</b>";
+    QTest::newRow("other") << 335544344L << "<br>Datenbank 'x.mel' kann nicht ge&ouml;ffnet werden.";
+}
+
+void TestFirebirdRows::attachErrors()
+{
+    QFETCH(long, code);
+    QFETCH(QString, begins);
+    QVERIFY(KurasFbImport::attachErrorText(code, QStringLiteral("x.mel")).startsWith(begins));
+}
+
+void TestFirebirdRows::missingDatabase()
+{
+    KurasFbImport reader(m_dir.path(QStringLiteral("missing.mel")));
+    QVERIFY(!reader.isAttached());
+    QVERIFY(reader.error.contains(QLatin1String("kann nicht ge&ouml;ffnet werden")));
+    QVERIFY(!reader.Import());
+    Competition competition;
+    QVERIFY(!reader.ImportWettbewerb(competition));
+}
+
+QTEST_GUILESS_MAIN(TestFirebirdRows)
+#include "TestFirebirdRows.moc"

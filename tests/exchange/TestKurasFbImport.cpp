@@ -1,0 +1,240 @@
+// The ME5 reader over backups made at test time with isql-fb and gbak -b: the
+// full schema and the older one without optional columns, the column rules,
+// a database attached directly, and damaged backups that store nothing.
+
+#include "exchange/KurasFbImport.h"
+#include "exchange/MeldeImportEngine.h"
+#include "FirebirdFixture.h"
+#include "ImportFixture.h"
+#include "SheetFixture.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+namespace {
+
+QString schema(bool full)
+{
+    return QStringLiteral(
+               "CREATE TABLE ALLGEMEIN (VEREIN VARCHAR(60), VERBAND VARCHAR(20), SERNR VARCHAR(20), "
+               "UEBUNGSVERSION VARCHAR(5), WETTBEWERB VARCHAR(80), TAGORT VARCHAR(80), VERANSTALTER VARCHAR(80)%1);\n"
+               "CREATE TABLE TESSRO_PERSON (ISTSPORTLER INTEGER, TESSRO_ID VARCHAR(10), NAME VARCHAR(40), "
+               "VORNAME VARCHAR(40), VOLLNAME VARCHAR(80), GEBDAT DATE, SPLIZENZ VARCHAR(20), GESCHLECHT CHAR(1), "
+               "STRASSE VARCHAR(40), PLZ VARCHAR(10), ORT VARCHAR(40), TELEFON VARCHAR(20), EMAIL VARCHAR(40), "
+               "NATION CHAR(3)%2);\n"
+               "CREATE TABLE SKAROL (TESSRO_ID VARCHAR(10), TESSRONAME VARCHAR(60), DISZI VARCHAR(40), "
+               "BESTL VARCHAR(10), DATUM DATE, ORT VARCHAR(40), AUFGESTELLT VARCHAR(10)%3);\n"
+               "CREATE TABLE TESSRO_UEBUNG (TESSRO_ID VARCHAR(10), REIHENFOLGE INTEGER, NR VARCHAR(10));\n")
+        .arg(full ? QStringLiteral(", LOGO BLOB SUB_TYPE 0") : QString(),
+             full ? QStringLiteral(", STAMM VARCHAR(5)") : QString(),
+             full ? QStringLiteral(", MELDENAME VARCHAR(60), SPORTGEMEINSCHAFT VARCHAR(60)") : QString());
+}
+
+QString rows(bool full)
+{
+    const QString person = QStringLiteral(
+        "INSERT INTO TESSRO_PERSON (ISTSPORTLER, TESSRO_ID, NAME, VORNAME, VOLLNAME, GEBDAT, SPLIZENZ, GESCHLECHT, "
+        "ORT, NATION%1) VALUES (%2);\n");
+    const auto addPerson = [&](const QString &values, const QString &stamm) {
+        return person.arg(full ? QStringLiteral(", STAMM") : QString(), values + (full ? ", " + stamm : QString()));
+    };
+    const QString entry = QStringLiteral("INSERT INTO SKAROL VALUES (%1%2);\n");
+    const auto addEntry = [&](const QString &values, const QString &names) {
+        return entry.arg(values, full ? ", " + names : QString());
+    };
+    return QStringLiteral("INSERT INTO ALLGEMEIN (VEREIN, VERBAND, SERNR, UEBUNGSVERSION, WETTBEWERB, TAGORT, "
+                          "VERANSTALTER) VALUES ('RSV Ulm', 'BDR', '4711', '15', 'Pokal', '12.03.2022 Ulm', 'RSV');\n")
+           + addPerson("1, '-1', 'Trainer', 'Tom', NULL, '1970-01-01', NULL, 'M', 'Ulm', 'GER'", "'JA'")
+           + addPerson("1, '1', 'Adler', 'Anna', NULL, '2008-05-01', 'GER 2008 0501', 'W', 'Ulm', 'GER'", "'JA'")
+           + addPerson("1, '2', 'Bauer', 'Bert', NULL, '2007-02-03', NULL, 'M', 'Ulm', 'GER'", "'NEIN'")
+           + addPerson("0, '3', 'Kein', 'Sportler', NULL, '1980-01-01', NULL, 'M', 'Ulm', 'GER'", "NULL")
+           + addPerson("NULL, '4', ' ', ' ', 'Carla Cramer', '2009-09-09', NULL, 'W', 'Ulm', 'GER'", "NULL")
+           + addEntry("'1', 'Anna Adler', 'Schülerinnen B', '12,50', '2022-01-01', 'Ulm', '10,00'", "'Meldename', NULL")
+           + addEntry("'2', 'Bert Bauer', 'Schüler', NULL, NULL, NULL, '9.5'", "NULL, NULL")
+           + addEntry("'4', 'Carla', 'Juniorinnen', NULL, NULL, NULL, '8'", "'Meldename', 'RSV Ulm 2'")
+           + QStringLiteral("INSERT INTO TESSRO_UEBUNG VALUES ('1', 2, '1021a');\n"
+                            "INSERT INTO TESSRO_UEBUNG VALUES ('1', 1, '1020a');\n"
+                            "INSERT INTO TESSRO_UEBUNG VALUES ('1', 31, '1099a');\n"
+                            "INSERT INTO TESSRO_UEBUNG VALUES ('1', 0, '1098a');\n"
+                            "INSERT INTO TESSRO_UEBUNG VALUES ('2', 1, '1022a');\n");
+}
+
+} // namespace
+
+class TestKurasFbImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fullSchema();
+    void olderSchemaWithFallbacks();
+    void restoredDatabaseAttachedDirectly();
+    void damagedBackupStoresNothing_data();
+    void damagedBackupStoresNothing();
+    void ruleYears_data();
+    void ruleYears();
+    void nameLikeASwitch();
+
+private:
+    QString path(const QString &name) const { return m_dir.path(name); }
+    TestSupport::TempDir m_dir;
+};
+
+void TestKurasFbImport::initTestCase()
+{
+    for (bool full : {true, false}) {
+        const QString name = full ? QStringLiteral("full") : QStringLiteral("old");
+        QVERIFY(FirebirdFixture::create(path(name + ".mel"), schema(full) + rows(full)));
+        QVERIFY(FirebirdFixture::backup(path(name + ".mel"), path(name + ".ME5")));
+    }
+}
+
+void TestKurasFbImport::fullSchema()
+{
+    QFile::copy(path("full.ME5"), path("beside.me5"));
+    QFile beside(path("beside.mel"));  // a file of the restored name stays untouched
+    QVERIFY(beside.open(QIODevice::WriteOnly));
+    beside.write("keep me");
+    beside.close();
+
+    KurasFbImport reader(path("beside.me5"));
+    QVERIFY2(reader.isAttached(), qPrintable(reader.error));
+    QVERIFY(reader.fileName.endsWith(QLatin1String("/beside.mel")));
+    QVERIFY(!reader.fileName.startsWith(m_dir.path()));
+
+    Competition competition;
+    QVERIFY(reader.ImportWettbewerb(competition));
+    QCOMPARE(competition.Name, QStringLiteral("Pokal"));
+    QCOMPARE(competition.Datum, QDate(2022, 3, 12));
+    QCOMPARE(competition.Ort, QStringLiteral(" Ulm"));
+    QCOMPARE(competition.Veranstalter, QStringLiteral("RSV"));
+
+    QVERIFY2(reader.Import(), qPrintable(reader.error));
+    QCOMPARE(reader.ReglementVersion(), 2020);
+    QCOMPARE(reader.clubs.size(), 1);
+    const Club &club = reader.clubs.at(0);
+    QCOMPARE(club.Name, QStringLiteral("RSV Ulm"));
+    QCOMPARE(club.Verband, QStringLiteral("BDR"));
+    QCOMPARE(club.Nummer, QStringLiteral("4711"));
+    QCOMPARE(club.contact.Nachname, QStringLiteral("Trainer"));
+
+    // The contact and the person with ISTSPORTLER 0 are no athletes.
+    QCOMPARE(reader.athletes.size(), 3);
+    QCOMPARE(reader.athletes.at(0).Nachname, QStringLiteral("Adler"));
+    QCOMPARE(QString(reader.athletes.at(0).uciId), QStringLiteral("GER20080501"));
+    QCOMPARE(reader.athletes.at(0).gender, 2);
+    QCOMPARE(reader.athletes.at(0).birthDate, QDate(2008, 5, 1));
+    QCOMPARE(reader.athletes.at(2).Vorname, QStringLiteral("Carla"));  // from VOLLNAME
+    QCOMPARE(reader.athletes.at(2).clubID, -1);
+
+    QCOMPARE(reader.entries.size(), 3);
+    const ACCompetitorData &anna = reader.entries.at(0);
+    QCOMPARE(anna.ID, 1);
+    QCOMPARE(anna.name, QStringLiteral("Meldename"));
+    QCOMPARE(anna.getGender(), 2);
+    QCOMPARE(anna.getAgeClass(), 3);
+    QCOMPARE(anna.team.pbBest, quint16(1250));
+    QCOMPARE(anna.team.pbDate, QDate(2022, 1, 1));
+    QCOMPARE(anna.given, 1000);
+    QCOMPARE(anna.team.athletes, QList<int>{-1});
+    QCOMPARE(anna.figure(0).text(), QStringLiteral("1020a"));
+    QCOMPARE(anna.figure(1).text(), QStringLiteral("1021a"));
+    QCOMPARE(anna.figure(29).text(), QString());  // REIHENFOLGE 31 and 0 skipped
+    const ACCompetitorData &bert = reader.entries.at(1);
+    QCOMPARE(bert.name, QStringLiteral("Bert Bauer"));
+    QVERIFY(bert.team.athletes.isEmpty() || bert.team.athletes.first() == 0);  // STAMM "NEIN"
+    QCOMPARE(reader.entries.at(2).name, QStringLiteral("RSV Ulm 2"));
+    QCOMPARE(reader.entries.at(2).team.athletes, QList<int>{-3});
+
+    QFile kept(path("beside.mel"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("keep me"));
+}
+
+void TestKurasFbImport::olderSchemaWithFallbacks()
+{
+    KurasFbImport reader(path("old.ME5"));
+    QVERIFY2(reader.Import(), qPrintable(reader.error));
+    QCOMPARE(reader.athletes.size(), 3);
+    QCOMPARE(reader.entries.size(), 3);
+    QCOMPARE(reader.entries.at(0).name, QStringLiteral("Anna Adler"));
+    QCOMPARE(reader.entries.at(2).name, QStringLiteral("Carla"));
+    QCOMPARE(reader.entries.at(1).team.athletes, QList<int>{-2});  // without STAMM everybody is active
+}
+
+void TestKurasFbImport::restoredDatabaseAttachedDirectly()
+{
+    {
+        KurasFbImport reader(path("full.mel"));
+        QCOMPARE(reader.fileName, path("full.mel"));
+        QVERIFY(reader.Import());
+        QCOMPARE(reader.entries.size(), 3);
+    }
+    QVERIFY(QFile::exists(path("full.mel")));
+}
+
+void TestKurasFbImport::damagedBackupStoresNothing_data()
+{
+    QTest::addColumn<int>("keep");
+    QTest::newRow("truncated") << 1500;
+    QTest::newRow("empty") << 0;
+}
+
+void TestKurasFbImport::damagedBackupStoresNothing()
+{
+    QFETCH(int, keep);
+    QFile whole(path("full.ME5"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QFile cut(path("cut.me5"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(keep));
+    cut.close();
+
+    TestSupport::ScriptedDialogs dialogs;
+    ReglementDB rules;
+    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2020")),
+                               QStringLiteral("Reglement.ldb")));
+    MeldeListeDB db;
+    QVERIFY(ImportFixture::openFresh(db, m_dir, QStringLiteral("TessroMelde.ldb")));
+    {
+        KurasFbImport reader(path("cut.me5"));
+        QVERIFY(!reader.isAttached());
+        QVERIFY2(reader.error.contains(QStringLiteral("beschädigt")), qPrintable(reader.error));
+        MeldeImportEngine engine;
+        engine.importSheets(&reader, &db, &rules);
+    }
+    QCOMPARE(ImportFixture::rowCount(db, "vereine"), 0);
+    QCOMPARE(ImportFixture::rowCount(db, "starter"), 0);
+    QVERIFY(!QFile::exists(path("cut.mel")));
+    DalvoProps::instance()->setDB(nullptr);
+}
+
+void TestKurasFbImport::ruleYears_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("year");
+    const int table[][2] = {{7, 2006}, {8, 2008}, {9, 2011}, {10, 2012}, {11, 2012}, {12, 2014},
+                            {13, 2016}, {14, 2017}, {15, 2020}, {16, 2021}, {17, 2022}, {40, 2022}};
+    for (const auto &row : table)
+        QTest::newRow(QByteArray::number(row[0])) << row[0] << row[1];
+}
+
+void TestKurasFbImport::ruleYears()
+{
+    QFETCH(int, version);
+    QFETCH(int, year);
+    QCOMPARE(KurasFbImport::ruleYearOf(version), year);
+}
+
+void TestKurasFbImport::nameLikeASwitch()
+{
+    QFile::copy(path("old.ME5"), path("-rep.me5"));
+    FirebirdRestore gbak;
+    QDir::setCurrent(m_dir.path());
+    QCOMPARE(gbak.restore(QStringLiteral("-rep.me5"), path("switch.mel")), FirebirdRestore::Restored);
+    QVERIFY(QFile::exists(path("switch.mel")));
+}
+
+QTEST_MAIN(TestKurasFbImport)
+#include "TestKurasFbImport.moc"

@@ -1,0 +1,227 @@
+#!/usr/bin/python3
+"""Writes the spreadsheet fixtures of the exchange tests into a folder.
+
+Usage: make-workbooks.py <folder> [bomb]
+
+Workbooks come from openpyxl (.xlsx) and xlwt (.xls); what openpyxl cannot
+write (rich text, inline strings, cached formula values, errors, the 1904
+date system) goes into a small workbook written as raw XML. "bomb" also
+writes a workbook whose sheet inflates beyond 100 MB.
+"""
+import datetime
+import os
+import sys
+import zipfile
+
+import openpyxl
+import xlwt
+
+FIGURES = ["1020a", "1021a"]
+
+
+def types_xlsx(path):
+    wb = openpyxl.Workbook()
+    data = wb.active
+    data.title = "Data"
+    data["A1"] = 42.5
+    data["B1"] = "Hallo"
+    data["C1"] = datetime.date(1995, 10, 28)
+    data["C1"].number_format = "DD.MM.YYYY"
+    data["D1"] = datetime.datetime(2020, 1, 1, 18, 0)
+    data["E1"] = True
+    data["F1"] = 1995
+    data["B3"] = "B3"
+    wb.create_sheet("Figure")["A1"] = "in Figure"
+    wb.create_sheet("Zweites Blatt")["A1"] = "zwei"
+    wb.save(path)
+
+
+def types_xls(path):
+    wb = xlwt.Workbook(encoding="utf-8")
+    data = wb.add_sheet("Data")
+    data.write(0, 0, 42.5)
+    data.write(0, 1, "Hallo äöü")
+    date_style = xlwt.easyxf(num_format_str="DD.MM.YYYY")
+    data.write(0, 2, datetime.date(1995, 10, 28), date_style)
+    data.write(0, 3, datetime.datetime(2020, 1, 1, 18, 0), xlwt.easyxf(num_format_str="DD.MM.YYYY hh:mm"))
+    data.write(0, 5, 1995)
+    data.write(2, 1, "B3")
+    wb.add_sheet("Figure").write(0, 0, "in Figure")
+    wb.add_sheet("Zweites Blatt").write(0, 0, "zwei")
+    wb.save(path)
+
+
+RAW_PARTS = {
+    "[Content_Types].xml": """<?xml version="1.0" encoding="UTF-8"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
+<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
+<Default Extension="xml" ContentType="application/xml"/>
+</Types>""",
+    "_rels/.rels": """<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="book/main.xml"/>
+</Relationships>""",
+    "book/_rels/main.xml.rels": """<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rA" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="sheets/second.xml"/>
+<Relationship Id="rB" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/book/sheets/first.xml"/>
+<Relationship Id="rS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/>
+<Relationship Id="rT" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>
+</Relationships>""",
+    "book/main.xml": """<?xml version="1.0" encoding="UTF-8"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+ xmlns:rel="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<workbookPr date1904="1"/>
+<bookViews><workbookView activeTab="1"/></bookViews>
+<sheets><sheet name="Erstes" sheetId="1" rel:id="rB"/><sheet name="Zweites" sheetId="2" rel:id="rA"/></sheets>
+</workbook>""",
+    "book/strings.xml": """<?xml version="1.0" encoding="UTF-8"?>
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<si><t>plain</t></si>
+<si><r><rPr><b/></rPr><t>rich </t></r><r><t xml:space="preserve">text</t></r><rPh><t>yomi</t></rPh></si>
+</sst>""",
+    "book/styles.xml": """<?xml version="1.0" encoding="UTF-8"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<numFmts><numFmt numFmtId="164" formatCode="dd\\.mm\\.yyyy"/><numFmt numFmtId="165" formatCode="&quot;Day&quot; 0"/></numFmts>
+<cellStyleXfs><xf numFmtId="14"/></cellStyleXfs>
+<cellXfs><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="165"/><xf numFmtId="14"/><xf numFmtId="21"/></cellXfs>
+</styleSheet>""",
+    "book/sheets/first.xml": """<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="inlineStr"><is><t>inline</t></is></c>
+<c r="D1" t="b"><v>1</v></c><c r="E1" t="e"><v>#DIV/0!</v></c><c r="F1"><f>1+2</f><v>3</v></c>
+<c r="G1" t="str"><f>"a"&amp;"b"</f><v>ab</v></c></row>
+<row r="2"><c r="A2" s="1"><v>0</v></c><c r="B2" s="2"><v>7</v></c><c r="C2" s="3"><v>43465</v></c>
+<c r="D2" s="4"><v>0.75</v></c><c r="E2" s="1"/><c r="F2" t="s"><v>99</v></c></row>
+<row><c><v>5</v></c><c><v>6</v></c></row>
+</sheetData></worksheet>""",
+    "book/sheets/second.xml": """<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="3"><c r="C3"><v>33</v></c></row></sheetData></worksheet>""",
+}
+
+
+def special_xlsx(path):
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in RAW_PARTS.items():
+            z.writestr(name, text)
+
+
+def bomb_xlsx(path):
+    parts = dict(RAW_PARTS)
+    head = parts["book/sheets/second.xml"].split("<sheetData>")[0] + "<sheetData>"
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts.items():
+            if name != "book/sheets/second.xml":
+                z.writestr(name, text)
+        with z.open("book/sheets/second.xml", "w", force_zip64=True) as f:
+            f.write(head.encode())
+            block = b" " * (1 << 20)
+            for _ in range(101):
+                f.write(block)
+            f.write(b"</sheetData></worksheet>")
+
+
+def cahk_entry_new(ws, marker, club, category, points, athletes, figures):
+    if marker is not None:
+        ws["A1"] = marker
+    ws["G2"] = category
+    ws["G3"] = points
+    ws["G4"] = "HKG"
+    ws["G5"] = club
+    ws["G6"] = "Hong Kong Open"
+    ws["G7"] = datetime.date(2021, 5, 8)
+    ws["G8"] = "CAHK"
+    for i, (licence, name, birth) in enumerate(athletes):
+        ws.cell(row=3 + i, column=1, value=licence)
+        ws.cell(row=3 + i, column=3, value=name)
+        cell = ws.cell(row=3 + i, column=5, value=birth)
+        if isinstance(birth, datetime.date):
+            cell.number_format = "DD.MM.YYYY"
+    ws["A11"] = "Seq."
+    for i in range(30):
+        ws.cell(row=14 + i, column=1, value=i + 1)
+        if i < len(figures):
+            ws.cell(row=14 + i, column=2, value=figures[i])
+
+
+def cahk_new(path):
+    """Two entries of one club and a sheet without club."""
+    wb = openpyxl.Workbook()
+    first = wb.active
+    first.title = "Single Men"
+    cahk_entry_new(first, "2020b", "Kowloon Riders", "Elite Men Single", "12,50",
+                   [("HKG 1995 0101", "Chan Tai Man", 1995)], FIGURES)
+    second = wb.create_sheet("Single Women")
+    cahk_entry_new(second, None, "Kowloon Riders", "Elite Women Single", "8.00",
+                   [("", "Ho Mei", 1998)], FIGURES)
+    wb.create_sheet("Notes")["A1"] = "no club here"
+    wb.create_sheet("Figure")["A1"] = "figure list"
+    wb.save(path)
+
+
+def cahk_names(path):
+    """One entry sheet whose athlete rows show the name and birth rules."""
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "Names"
+    cahk_entry_new(ws, "2021", "Kowloon Riders", "Elite Men Single", "", [
+        ("", "Chan Tai Man", 1995), ("", "陳大文", 1930), ("", "Wong Siu Ming 黃小明", 35000),
+        ("", "Lee Ka", datetime.date(1996, 3, 4)), ("", "X", 2000), ("", "Below Gap", 1997)], FIGURES)
+    wb.create_sheet("figure")
+    wb.save(path)
+
+
+def cahk_markers(folder):
+    for tag, marker in (("2020B", "2020B"), ("2021", 2021), ("2020", "2020"), ("empty", None)):
+        wb = openpyxl.Workbook()
+        cahk_entry_new(wb.active, marker, "Club", "Elite Men", "", [], FIGURES)
+        wb.create_sheet("figure")
+        wb.save(os.path.join(folder, "cahk-marker-%s.xlsx" % tag))
+    wb = openpyxl.Workbook()
+    cahk_entry_new(wb.active, "2021", "Club", "Elite Men", "", [], FIGURES)
+    wb.create_sheet("Figures")
+    wb.save(os.path.join(folder, "cahk-no-figure.xlsx"))
+
+
+def cahk_old(path):
+    """Old layout, as .xls: club, federation and category found by their labels."""
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("Entry")
+    ws.write(0, 0, "2019")
+    ws.write(2, 6, "10.00")
+    ws.write(7, 6, "Men")  # shorter than 8 characters: the label search decides
+    ws.write(8, 5, "Federation:")
+    ws.write(8, 6, "HKG")
+    ws.write(9, 5, "Discipline")
+    ws.write(9, 7, "Junior Boys Single")
+    ws.write(10, 5, "Club")
+    ws.write(10, 7, "Tsuen Wan Wheels")
+    ws.write(2, 0, "")
+    ws.write(2, 2, "Cheung Wing Kit")
+    ws.write(2, 4, 2005)
+    ws.write(11, 0, "Seq.")
+    for i in range(30):
+        ws.write(14 + i, 0, 30 - i)
+        if i < 2:
+            ws.write(14 + i, 1, FIGURES[1 - i])
+    wb.add_sheet("figure").write(0, 0, "figure list")
+    wb.save(path)
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    types_xlsx(os.path.join(folder, "types.xlsx"))
+    types_xls(os.path.join(folder, "types.xls"))
+    special_xlsx(os.path.join(folder, "special.xlsx"))
+    cahk_new(os.path.join(folder, "cahk-new.xlsx"))
+    cahk_old(os.path.join(folder, "cahk-old.xls"))
+    cahk_names(os.path.join(folder, "cahk-names.xlsx"))
+    cahk_markers(folder)
+    if "bomb" in sys.argv[2:]:
+        bomb_xlsx(os.path.join(folder, "bomb.xlsx"))
+
+
+if __name__ == "__main__":
+    main()
