@@ -1,0 +1,33 @@
+#pragma once
+// Shared pieces of the federation's (BDR/Kuras) XML files: the category
+// labels of the entry file, the rule year a file's major version stands
+// for, and the fixed field widths.
+
+#include <QString>
+
+struct BdrCategoryLabel
+{
+    int ageClass;
+    int discipline;
+    int gender;
+    const char *label; // UTF-8
+};
+
+// The 50 category labels of the entry file, one per age class, discipline
+// and gender (1 male, 2 female).
+extern const BdrCategoryLabel bdrCategoryLabels[50];
+
+// The label of a category; "unbekannt" when the table has none.
+QString bdrCategoryLabel(int ageClass, int discipline, int gender);
+
+// The rule year of an entry file by the text of its "Hauptversion" (read as
+// a decimal number, no digits counting as 0); a file without that element
+// was made for 2017.
+int bdrRuleYear(const QString &hauptversion);
+constexpr int bdrRuleYearWithoutVersion = 2017;
+
+// A text cut to the field width of the federation's files.
+inline QString bdrCut(const QString &text, int width)
+{
+    return text.left(width);
+}
