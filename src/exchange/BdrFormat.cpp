@@ -2,6 +2,8 @@
 
 #include "db/DalvoHelpers.h"
 
+#include <QDomDocument>
+
 const BdrCategoryLabel bdrCategoryLabels[50] = {
     {7, 1, 1, "1er Kunstradsport Elite Männer"},     {7, 1, 2, "1er Kunstradsport Elite Frauen"},
     {7, 2, 1, "2er Kunstradsport Elite offen"},      {7, 2, 2, "2er Kunstradsport Elite Frauen"},
@@ -55,4 +57,18 @@ int bdrRuleYear(const QString &hauptversion)
             return step.year;
     }
     return 2006;
+}
+
+QByteArray bdrFileBytes(const QDomDocument &document, const QString &rootTag, const QString &schemaFile)
+{
+    QString text = document.toString(1);
+    const QString plain = QLatin1Char('<') + rootTag + QLatin1Char('>');
+    const QString withSchema = QLatin1Char('<') + rootTag
+                               + QStringLiteral(" xsi:noNamespaceSchemaLocation=\"http://schema.tessro.org/%1\""
+                                                " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">")
+                                     .arg(schemaFile);
+    const int at = text.indexOf(plain);
+    if (at >= 0)
+        text.replace(at, plain.size(), withSchema);
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + text.toUtf8();
 }

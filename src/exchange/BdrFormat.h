@@ -3,7 +3,10 @@
 // labels of the entry file, the rule year a file's major version stands
 // for, and the fixed field widths.
 
+#include <QByteArray>
 #include <QString>
+
+class QDomDocument;
 
 struct BdrCategoryLabel
 {
@@ -31,3 +34,9 @@ inline QString bdrCut(const QString &text, int width)
 {
     return text.left(width);
 }
+
+// The bytes of a federation file: the XML declaration, then the document
+// with one blank of indentation per level. The root element named rootTag
+// receives the schema attributes (schemaFile on the federation's schema
+// host) in a fixed order, so that equal documents give equal files.
+QByteArray bdrFileBytes(const QDomDocument &document, const QString &rootTag, const QString &schemaFile);

@@ -26,9 +26,6 @@ KurasXmlExporter::KurasXmlExporter(const QString &fileName, int count, int clubI
 {
     root = doc.createElement(QStringLiteral("Kunstradmeldung"));
     doc.appendChild(root);
-    root.setAttribute(QStringLiteral("xsi:noNamespaceSchemaLocation"),
-                      QStringLiteral("http://schema.tessro.org/kunstradmeldung.xsd"));
-    root.setAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
     append(root, QStringLiteral("Hauptversion"), QString::number(17));
     append(root, QStringLiteral("Nebenversion"), QString::number(0));
     append(root, QStringLiteral("Meldedatum"), Clock::today().toString(QLatin1String(isoDate)));
@@ -217,7 +214,8 @@ bool KurasXmlExporter::write(QIODevice *device)
 {
     if (doc.isNull())
         return false;
-    const QByteArray bytes = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + doc.toString(1).toUtf8();
+    const QByteArray bytes =
+        bdrFileBytes(doc, QStringLiteral("Kunstradmeldung"), QStringLiteral("kunstradmeldung.xsd"));
     if (device->write(bytes) != bytes.size()) {
         error += device->errorString();
         return false;

@@ -3,6 +3,7 @@
 #include "db/Clock.h"
 #include "db/Dialogs.h"
 #include "exchange/BdrDisziplinTable.h"
+#include "exchange/BdrFormat.h"
 #include "exchange/FileFormat.h"
 #include "registration/ACTeam.h"
 #include "registration/MeldeListeDB.h"
@@ -211,8 +212,6 @@ bool TeamExport::doExport()
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("Teammeldung"));
     doc.appendChild(root);
-    root.setAttribute(QStringLiteral("xsi:noNamespaceSchemaLocation"), QStringLiteral("http://schema.tessro.org/teammeldung.xsd"));
-    root.setAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
     appendText(doc, root, QStringLiteral("Hauptversion"), QStringLiteral("1"));
     appendText(doc, root, QStringLiteral("Nebenversion"), QStringLiteral("1"));
     Club club;
@@ -229,7 +228,7 @@ bool TeamExport::doExport()
         if (team.teamData().discipline != 1 && !appendTeam(doc, root, team))
             return false;
     }
-    return writeFile(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + doc.toString(1).toUtf8());
+    return writeFile(bdrFileBytes(doc, QStringLiteral("Teammeldung"), QStringLiteral("teammeldung.xsd")));
 }
 
 bool TeamExport::appendContact(QDomDocument &doc, QDomElement &root, const Club &club)

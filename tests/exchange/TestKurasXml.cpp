@@ -32,6 +32,8 @@ private slots:
     void writerRefusals();
     void licenceRefusalNamesAthlete();
     void failedWriteReachesUser();
+    void reportAddressLimit_data();
+    void reportAddressLimit();
 
 private:
     ACCompetitorData single();
@@ -350,6 +352,38 @@ void TestKurasXml::failedWriteReachesUser()
     QVERIFY(writer.error.contains(QStringLiteral("Die Datei kann nicht angelegt werden: ")));
     QCOMPARE(m_dialogs->lastTitle(), QStringLiteral("KurasXmlExporter"));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestKurasXml::reportAddressLimit_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("60 characters") << 60 << true;
+    QTest::newRow("61 characters") << 61 << false;
+}
+
+void TestKurasXml::reportAddressLimit()
+{
+    QFETCH(int, length);
+    QFETCH(bool, written);
+    // The report goes to the club's contact address.
+    Club club;
+    QVERIFY(m_db->getVerein(club, m_club));
+    club.contact.setEmail(QString(length - 5, QLatin1Char('v')) + QStringLiteral("@b.de"));
+    QVERIFY(m_db->updateVerein(club));
+    const ACCompetitorData entry = single();
+    ACCompetitorSheet probe(m_db, &m_rules, m_competition);
+    probe.setCompetitor(entry);
+    const QString joined = probe.emailAddresses().join(QLatin1Char(';'));
+    QCOMPARE(joined.size(), length);
+    const QString path = m_dir.path(QStringLiteral("mail.xml"));
+    QString error;
+    QCOMPARE(export1(path, {entry}, m_club, &error), 1);
+    const QString xml = QString::fromUtf8(readFile(path));
+    QCOMPARE(xml.contains(QStringLiteral("<Emailwertungsbericht>") + joined + QStringLiteral("</Emailwertungsbericht>")),
+             written);
+    QCOMPARE(xml.contains(QStringLiteral("<Emailwertungsbericht/>")), !written);
+    QCOMPARE(m_dialogs->count() == 1 && m_dialogs->lastTitle() == QLatin1String("BDR export"), !written);
 }
 
 QTEST_MAIN(TestKurasXml)
