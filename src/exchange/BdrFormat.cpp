@@ -1,5 +1,6 @@
 #include "exchange/BdrFormat.h"
 
+#include "db/Athlete.h"
 #include "db/DalvoHelpers.h"
 
 #include <QDomDocument>
@@ -71,4 +72,28 @@ QByteArray bdrFileBytes(const QDomDocument &document, const QString &rootTag, co
     if (at >= 0)
         text.replace(at, plain.size(), withSchema);
     return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + text.toUtf8();
+}
+
+QDomElement bdrAppend(QDomDocument &document, QDomElement &parent, const QString &tag, const QString &text)
+{
+    QDomElement element = document.createElement(tag);
+    parent.appendChild(element);
+    if (!text.isEmpty())
+        element.appendChild(document.createTextNode(text));
+    return element;
+}
+
+void bdrAppendContact(QDomDocument &document, QDomElement &parent, const Athlete &contact)
+{
+    QDomElement v = bdrAppend(document, parent, QStringLiteral("Verantwortlich"));
+    bdrAppend(document, v, QStringLiteral("VornameVerantwortlich"), bdrCut(contact.Vorname, 30));
+    bdrAppend(document, v, QStringLiteral("NachnameVerantwortlich"), bdrCut(contact.Nachname, 30));
+    bdrAppend(document, v, QStringLiteral("UCIIdVerantwortlich"));
+    bdrAppend(document, v, QStringLiteral("LKZVerantwortlich"));
+    bdrAppend(document, v, QStringLiteral("PLZVerantwortlich"), bdrCut(contact.PLZ, 6));
+    bdrAppend(document, v, QStringLiteral("OrtVerantwortlich"), bdrCut(contact.Ort, 30));
+    bdrAppend(document, v, QStringLiteral("StrasseVerantwortlich"), bdrCut(contact.Str, 30));
+    bdrAppend(document, v, QStringLiteral("TelefonVerantwortlich"), bdrCut(contact.Tel, 20));
+    bdrAppend(document, v, QStringLiteral("FaxVerantwortlich"), bdrCut(contact.Fax, 20));
+    bdrAppend(document, v, QStringLiteral("EmailVerantwortlich"), bdrCut(contact.Email, 60));
 }

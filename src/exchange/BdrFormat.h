@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+class Athlete;
 class QDomDocument;
+class QDomElement;
 
 struct BdrCategoryLabel
 {
@@ -40,3 +42,10 @@ inline QString bdrCut(const QString &text, int width)
 // receives the schema attributes (schemaFile on the federation's schema
 // host) in a fixed order, so that equal documents give equal files.
 QByteArray bdrFileBytes(const QDomDocument &document, const QString &rootTag, const QString &schemaFile);
+
+// Appends an element with that text (none when empty) to parent.
+QDomElement bdrAppend(QDomDocument &document, QDomElement &parent, const QString &tag, const QString &text = QString());
+
+// Appends the "Verantwortlich" block of the registering club's contact
+// person, the same in entry files and team registrations.
+void bdrAppendContact(QDomDocument &document, QDomElement &parent, const Athlete &contact);

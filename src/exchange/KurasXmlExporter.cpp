@@ -39,11 +39,7 @@ KurasXmlExporter::~KurasXmlExporter()
 
 QDomElement KurasXmlExporter::append(QDomElement &parent, const QString &tag, const QString &text)
 {
-    QDomElement element = doc.createElement(tag);
-    parent.appendChild(element);
-    if (!text.isEmpty())
-        element.appendChild(doc.createTextNode(text));
-    return element;
+    return bdrAppend(doc, parent, tag, text);
 }
 
 bool KurasXmlExporter::addStarter(ACCompetitorSheet &sheet)
@@ -180,7 +176,7 @@ bool KurasXmlExporter::addBlocks(ACCompetitorSheet &sheet)
                     "<b>Ansprechpartners</b>.<br>");
         complete = false;
     }
-    appendContact();
+    bdrAppendContact(doc, root, registeringClub.contact);
     return complete;
 }
 
@@ -192,22 +188,6 @@ void KurasXmlExporter::appendCompetition(const Competition &competition)
     append(wettbewerb, QStringLiteral("Wettbewerbsort"), bdrCut(competition.Ort, 40));
     append(wettbewerb, QStringLiteral("Veranstalter"),
            competition.Veranstalter.isEmpty() ? QStringLiteral("  ") : bdrCut(competition.Veranstalter, 40));
-}
-
-void KurasXmlExporter::appendContact()
-{
-    const Athlete &contact = registeringClub.contact;
-    QDomElement verantwortlich = append(root, QStringLiteral("Verantwortlich"));
-    append(verantwortlich, QStringLiteral("VornameVerantwortlich"), bdrCut(contact.Vorname, 30));
-    append(verantwortlich, QStringLiteral("NachnameVerantwortlich"), bdrCut(contact.Nachname, 30));
-    append(verantwortlich, QStringLiteral("UCIIdVerantwortlich"));
-    append(verantwortlich, QStringLiteral("LKZVerantwortlich"));
-    append(verantwortlich, QStringLiteral("PLZVerantwortlich"), bdrCut(contact.PLZ, 6));
-    append(verantwortlich, QStringLiteral("OrtVerantwortlich"), bdrCut(contact.Ort, 30));
-    append(verantwortlich, QStringLiteral("StrasseVerantwortlich"), bdrCut(contact.Str, 30));
-    append(verantwortlich, QStringLiteral("TelefonVerantwortlich"), bdrCut(contact.Tel, 20));
-    append(verantwortlich, QStringLiteral("FaxVerantwortlich"), bdrCut(contact.Fax, 20));
-    append(verantwortlich, QStringLiteral("EmailVerantwortlich"), bdrCut(contact.Email, 60));
 }
 
 bool KurasXmlExporter::write(QIODevice *device)

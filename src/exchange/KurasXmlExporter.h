@@ -37,7 +37,6 @@ private:
     bool appendAthletes(QDomElement &starter, ACCompetitorSheet &sheet);
     void appendFigures(QDomElement &starter, ACCompetitorSheet &sheet);
     void appendCompetition(const Competition &competition);
-    void appendContact();
     QString reportAddresses(ACCompetitorSheet &sheet);
 
     QDomDocument doc;

@@ -39,11 +39,7 @@ namespace {
 
 QDomElement appendText(QDomDocument &doc, QDomElement &parent, const QString &tag, const QString &text)
 {
-    QDomElement element = doc.createElement(tag);
-    parent.appendChild(element);
-    if (!text.isEmpty())
-        element.appendChild(doc.createTextNode(text));
-    return element;
+    return bdrAppend(doc, parent, tag, text);
 }
 
 } // namespace
@@ -240,17 +236,7 @@ bool TeamExport::appendContact(QDomDocument &doc, QDomElement &root, const Club 
     if (contact.Email.isEmpty())
         return fail(tr("Das <b>BDR/Kuras XML</b> Meldungsformat verlangt die <b>email Adresse</b> des "
                        "<b>Ansprechpartners</b>.<br>"));
-    QDomElement v = appendText(doc, root, QStringLiteral("Verantwortlich"), QString());
-    appendText(doc, v, QStringLiteral("VornameVerantwortlich"), contact.Vorname.left(30));
-    appendText(doc, v, QStringLiteral("NachnameVerantwortlich"), contact.Nachname.left(30));
-    appendText(doc, v, QStringLiteral("UCIIdVerantwortlich"), QString());
-    appendText(doc, v, QStringLiteral("LKZVerantwortlich"), QString());
-    appendText(doc, v, QStringLiteral("PLZVerantwortlich"), contact.PLZ.left(6));
-    appendText(doc, v, QStringLiteral("OrtVerantwortlich"), contact.Ort.left(30));
-    appendText(doc, v, QStringLiteral("StrasseVerantwortlich"), contact.Str.left(30));
-    appendText(doc, v, QStringLiteral("TelefonVerantwortlich"), contact.Tel.left(20));
-    appendText(doc, v, QStringLiteral("FaxVerantwortlich"), contact.Fax.left(20));
-    appendText(doc, v, QStringLiteral("EmailVerantwortlich"), contact.Email.left(60));
+    bdrAppendContact(doc, root, contact);
     return true;
 }
 
