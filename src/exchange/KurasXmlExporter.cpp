@@ -1,0 +1,217 @@
+#include "exchange/KurasXmlExporter.h"
+
+#include "db/AddressDB.h"
+#include "db/Clock.h"
+#include "db/Dialogs.h"
+#include "exchange/BdrFormat.h"
+#include "registration/MeldeListeDB.h"
+#include "sheet/ACCompetitorSheet.h"
+#include "widgets/UciLicence.h"
+
+#include <QSaveFile>
+
+namespace {
+
+const char *const isoDate = "yyyy-MM-dd";
+
+QString pointsWithDot(QString text)
+{
+    return text.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+} // namespace
+
+KurasXmlExporter::KurasXmlExporter(const QString &fileName, int count, int clubId)
+    : MeldeExporter(fileName, count, clubId)
+{
+    root = doc.createElement(QStringLiteral("Kunstradmeldung"));
+    doc.appendChild(root);
+    append(root, QStringLiteral("Hauptversion"), QString::number(17));
+    append(root, QStringLiteral("Nebenversion"), QString::number(0));
+    append(root, QStringLiteral("Meldedatum"), Clock::today().toString(QLatin1String(isoDate)));
+}
+
+KurasXmlExporter::~KurasXmlExporter()
+{
+    if (!doc.isNull() && !saved)
+        save();
+}
+
+QDomElement KurasXmlExporter::append(QDomElement &parent, const QString &tag, const QString &text)
+{
+    return bdrAppend(doc, parent, tag, text);
+}
+
+bool KurasXmlExporter::addStarter(ACCompetitorSheet &sheet)
+{
+    if (doc.isNull())
+        return false;
+    if (firstStarter) {
+        if (!addBlocks(sheet)) {
+            doc = QDomDocument();
+            root = QDomElement();
+            return false;
+        }
+        firstStarter = false;
+    }
+    QDomElement starter = append(root, QStringLiteral("Starter"));
+    appendKopf(starter, sheet);
+    if (!appendAthletes(starter, sheet))
+        return false;
+    if (sheet.data.figures.checksum() == 0) {
+        error += tr("Das <b>BDR/Kuras XML</b> Meldungsformat verlangt die <b>mindestens ein Übung</b> (%1).<br>")
+                     .arg(sheet.data.name.toHtmlEscaped());
+        return false;
+    }
+    appendFigures(starter, sheet);
+    return true;
+}
+
+void KurasXmlExporter::appendKopf(QDomElement &starter, ACCompetitorSheet &sheet)
+{
+    SheetHeader header;
+    sheet.getHeader(&header);
+    const ACCompetitorData &entry = sheet.data;
+    QDomElement kopf = append(starter, QStringLiteral("Kopf"));
+    append(kopf, QStringLiteral("Disziplin"),
+           bdrCut(bdrCategoryLabel(entry.getAgeClass(), entry.getDisci(), entry.getGender()), 45));
+    append(kopf, QStringLiteral("DisziplinEnglisch"));
+    append(kopf, QStringLiteral("Startername"), bdrCut(header.sheetName, 70));
+    append(kopf, QStringLiteral("VereinStarter"), bdrCut(header.clubNames, 40));
+    append(kopf, QStringLiteral("Istsportgemeinschaft"),
+           sheet.team.isStartgemeinschaft() ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+    append(kopf, QStringLiteral("Verband"), bdrCut(header.federationNames, 30));
+    QDomElement best = append(kopf, QStringLiteral("Bestleistung"));
+    append(best, QStringLiteral("PunkteBestleistung"), pointsWithDot(header.bestPoints));
+    append(best, QStringLiteral("DatumBestleistung"), entry.team.pbDate.toString(QLatin1String(isoDate)));
+    append(best, QStringLiteral("OrtBestleistung"), bdrCut(header.bestPlace, 30));
+    append(kopf, QStringLiteral("Emailwertungsbericht"), reportAddresses(sheet));
+    append(kopf, QStringLiteral("Aufgestellt"), pointsWithDot(header.difficultyText));
+    append(kopf, QStringLiteral("GeschlechtStarter"), entry.getGender() == 1 ? QStringLiteral("m") : QStringLiteral("w"));
+}
+
+QString KurasXmlExporter::reportAddresses(ACCompetitorSheet &sheet)
+{
+    const QString joined = sheet.emailAddresses().join(QLatin1Char(';'));
+    if (joined.size() <= 60)
+        return joined;
+    Dialogs::information(QStringLiteral("BDR export"), tr("Die email Adresse(n) sind zu lang für ") + QStringLiteral("<p>")
+                                                           + sheet.data.name.toHtmlEscaped() + QStringLiteral("<br>")
+                                                           + joined.toHtmlEscaped());
+    return QString();
+}
+
+bool KurasXmlExporter::appendAthletes(QDomElement &starter, ACCompetitorSheet &sheet)
+{
+    DalvoDBList<ExpandedAthlete> members;
+    sheet.getAthletes(&members, 0, false);
+    for (const ExpandedAthlete &athlete : members) {
+        if (!checkUciLicence(athlete, false)) {
+            error += tr("Für den Sportler <b>%1</b> ist nicht die <b>11-stellige UCI-ID</b> als Lizenz hinterlegt!<br>")
+                         .arg(athlete.displayName().toHtmlEscaped());
+            return false;
+        }
+        QDomElement sportler = append(starter, QStringLiteral("Sportler"));
+        append(sportler, QStringLiteral("Vorname"), bdrCut(athlete.Vorname, 30));
+        append(sportler, QStringLiteral("Nachname"), bdrCut(athlete.Nachname, 30));
+        append(sportler, QStringLiteral("UCIId"), athlete.uciId);
+        append(sportler, QStringLiteral("Gebdat"), athlete.birthDate.toString(QLatin1String(isoDate)));
+        append(sportler, QStringLiteral("Nation"), bdrCut(athlete.Nation, 3));
+        append(sportler, QStringLiteral("LKZ"), bdrCut(athlete.Nation, 3));
+        for (const char *empty : {"PLZ", "Ort", "Strasse", "Telefon", "Fax", "Email"})
+            append(sportler, QLatin1String(empty));
+        append(sportler, QStringLiteral("Geschlecht"), athlete.gender == 1 ? QStringLiteral("m") : QStringLiteral("w"));
+        append(sportler, QStringLiteral("Verein"), bdrCut(athlete.clubName, 40));
+    }
+    return true;
+}
+
+void KurasXmlExporter::appendFigures(QDomElement &starter, ACCompetitorSheet &sheet)
+{
+    ACFigureList figures;
+    sheet.getFigures(&figures);
+    QDomElement uebungen = append(starter, QStringLiteral("Uebungen"));
+    int counter = 0;
+    for (const ACFigure &figure : figures) {
+        if (!figure.isValid())
+            continue;
+        QDomElement uebung = append(uebungen, QStringLiteral("Uebung"));
+        append(uebung, QStringLiteral("Reihenfolge"), QString::number(++counter));
+        append(uebung, QStringLiteral("Nr"), figure.number.text());
+        append(uebung, QStringLiteral("Deutsch"), bdrCut(figure.text, 120));
+        for (const char *empty : {"Englisch", "Franzoesisch", "Ungarisch", "Tschechisch", "Slovakisch"})
+            append(uebung, QLatin1String(empty));
+        append(uebung, QStringLiteral("Punkte"), pointsWithDot(QString::number(figure.points, 'g', 6)));
+    }
+}
+
+bool KurasXmlExporter::addBlocks(ACCompetitorSheet &sheet)
+{
+    if (clubId != 0 && sheet.db) {
+        sheet.db->getVerein(registeringClub, clubId);
+        append(root, QStringLiteral("VereinMeldung"), bdrCut(registeringClub.Name, 40));
+    }
+    SheetHeader header;
+    sheet.getHeader(&header);
+    appendCompetition(header.competition);
+    bool complete = true;
+    if (header.competition.Name.isEmpty() || header.competition.Ort.isEmpty()) {
+        error += tr("Das <b>BDR/Kuras XML</b> Meldungsformat verlangt die <b>Wettbewerbdaten</b> "
+                    "(Wettbewerb, Ort, ggf. Veranstalter).<br>");
+        complete = false;
+    }
+    if (clubId == 0) {
+        error += tr("Das <b>BDR/Kuras XML</b> Meldungsformat verlangt einen <b>Ansprechpartners</b> des "
+                    "meldenden Vereins.<br>");
+        return false;
+    }
+    const Athlete &contact = registeringClub.contact;
+    if (contact.Vorname.isEmpty() || contact.Nachname.isEmpty()) {
+        error += tr("Das <b>BDR/Kuras XML</b> Meldungsformat verlangt <b>Vor- und Nachname</b> des "
+                    "<b>Ansprechpartners</b>.<br>");
+        complete = false;
+    }
+    if (contact.Email.isEmpty()) {
+        error += tr("Das <b>BDR/Kuras XML</b> Meldungsformat verlangt die <b>email Adresse</b> des "
+                    "<b>Ansprechpartners</b>.<br>");
+        complete = false;
+    }
+    bdrAppendContact(doc, root, registeringClub.contact);
+    return complete;
+}
+
+void KurasXmlExporter::appendCompetition(const Competition &competition)
+{
+    QDomElement wettbewerb = append(root, QStringLiteral("Wettbewerb"));
+    append(wettbewerb, QStringLiteral("Wettbewerbsname"), bdrCut(competition.Name, 40));
+    append(wettbewerb, QStringLiteral("Wettbewerbsdatum"), competition.Datum.toString(QLatin1String(isoDate)));
+    append(wettbewerb, QStringLiteral("Wettbewerbsort"), bdrCut(competition.Ort, 40));
+    append(wettbewerb, QStringLiteral("Veranstalter"),
+           competition.Veranstalter.isEmpty() ? QStringLiteral("  ") : bdrCut(competition.Veranstalter, 40));
+}
+
+bool KurasXmlExporter::write(QIODevice *device)
+{
+    if (doc.isNull())
+        return false;
+    const QByteArray bytes =
+        bdrFileBytes(doc, QStringLiteral("Kunstradmeldung"), QStringLiteral("kunstradmeldung.xsd"));
+    if (device->write(bytes) != bytes.size()) {
+        error += device->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool KurasXmlExporter::save()
+{
+    saved = true;
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly) && write(&file) && file.commit())
+        return true;
+    const QString reason = tr("Die Datei kann nicht angelegt werden: ") + file.errorString();
+    file.cancelWriting();
+    error += reason;
+    Dialogs::critical(QStringLiteral("KurasXmlExporter"), reason.toHtmlEscaped());
+    return false;
+}

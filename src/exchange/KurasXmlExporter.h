@@ -1,0 +1,47 @@
+#pragma once
+// Writes the chosen score sheets as one federation (BDR/Kuras) entry file:
+// with the first sheet the registering club, the competition and the contact
+// person, which the federation requires, then one Starter per sheet. The
+// file is written whole when the writer is destroyed (or by save()).
+
+#include "db/Club.h"
+#include "db/Competition.h"
+#include "exchange/MeldeExporter.h"
+
+#include <QDomDocument>
+
+class QIODevice;
+
+class KurasXmlExporter : public MeldeExporter
+{
+    Q_OBJECT
+
+public:
+    KurasXmlExporter(const QString &fileName, int count, int clubId);
+    ~KurasXmlExporter() override;
+
+    bool addStarter(ACCompetitorSheet &sheet) override;
+    bool addBlocks(ACCompetitorSheet &sheet);
+
+    // The document as the file holds it; false when the registration was
+    // refused or the device failed.
+    bool write(QIODevice *device);
+    // Writes the file whole or not at all; the reason of a failure is in
+    // error and shown to the user. Called by the destructor unless done.
+    bool save();
+    bool isRefused() const { return doc.isNull(); }
+
+private:
+    QDomElement append(QDomElement &parent, const QString &tag, const QString &text = QString());
+    void appendKopf(QDomElement &starter, ACCompetitorSheet &sheet);
+    bool appendAthletes(QDomElement &starter, ACCompetitorSheet &sheet);
+    void appendFigures(QDomElement &starter, ACCompetitorSheet &sheet);
+    void appendCompetition(const Competition &competition);
+    QString reportAddresses(ACCompetitorSheet &sheet);
+
+    QDomDocument doc;
+    QDomElement root;
+    Club registeringClub;
+    bool firstStarter = true;
+    bool saved = false;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// The dialog that registers a club's teams with the federation (or
+// withdraws them): kind, regional federation, district, year and file are
+// chosen, every team is checked against the rulebook and the team
+// registration file (root "Teammeldung") is written whole.
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class ACTeam;
+class Club;
+class MeldeListeDB;
+class QButtonGroup;
+class QComboBox;
+class QDomDocument;
+class QDomElement;
+class QFormLayout;
+class QLineEdit;
+class QPrinter;
+class ReglementDB;
+
+class TeamExport : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TeamExport(QWidget *parent, MeldeListeDB *db, ReglementDB *rules, const QList<int> &teamIds, int clubId);
+    ~TeamExport() override;
+
+    static const char *const landesverbandNames[19];
+
+    bool doExport();
+    // The summary printed by the preview; a null text (after a message)
+    // when a team cannot be loaded or is not valid.
+    QString previewHtml();
+
+public slots:
+    void done(int r) override;
+    void BrowseFile();
+    void preview();
+    void printPreview(QPrinter *printer);
+
+private:
+    void buildHint();
+    void buildForm();
+    void addFormRows(QFormLayout *form);
+    void addButtons();
+    QString art() const;
+    int year() const;
+    QDate referenceDate() const;
+    bool fail(const QString &text);
+    bool appendContact(QDomDocument &doc, QDomElement &root, const Club &club);
+    bool loadValidTeam(ACTeam &team, int id);
+    bool appendTeam(QDomDocument &doc, QDomElement &root, ACTeam &team);
+    void appendMembers(QDomDocument &doc, QDomElement &team, ACTeam &acTeam);
+    bool writeFile(const QByteArray &bytes);
+    QString teamHtml(ACTeam &team);
+
+    MeldeListeDB *db;
+    ReglementDB *rules;
+    QList<int> teamIds;
+    int clubId;
+    QButtonGroup *artGroup = nullptr;
+    QComboBox *landesverbandBox = nullptr;
+    QComboBox *yearBox = nullptr;
+    QLineEdit *fileEdit = nullptr;
+    QLineEdit *bezirkEdit = nullptr;
+};

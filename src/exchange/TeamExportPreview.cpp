@@ -1,0 +1,94 @@
+// The printed summary of a team registration, shown in the print preview.
+
+#include "exchange/TeamExport.h"
+
+#include "db/Club.h"
+#include "db/DalvoDBList.h"
+#include "exchange/BdrDisziplinTable.h"
+#include "print/DalvoDocPrinter.h"
+#include "print/PrintPreview.h"
+#include "registration/ACTeam.h"
+#include "registration/MeldeListeDB.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace {
+
+// Names and clubs come from user input: they are shown as text, never
+// interpreted as markup.
+QString esc(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString memberRow(const char *format, const ExpandedAthlete &member)
+{
+    return QString::fromLatin1(format).arg(esc(member.displayName()), esc(member.clubName), esc(member.uciId),
+                                           member.birthDate.toString(QStringLiteral("yyyy")));
+}
+
+} // namespace
+
+void TeamExport::preview()
+{
+    PrintPreview dialog(nullptr);
+    connect(&dialog, &PrintPreview::paintRequested, this, &TeamExport::printPreview);
+    dialog.exec();
+}
+
+void TeamExport::printPreview(QPrinter *printer)
+{
+    const QString html = previewHtml();
+    if (html.isNull())
+        return;
+    DalvoDocPrinter documentPrinter;
+    QTextDocument document;
+    document.setHtml(html);
+    documentPrinter.print(printer, &document, nullptr, QString());
+}
+
+QString TeamExport::previewHtml()
+{
+    Club club;
+    db->getVerein(club, clubId);
+    QString html = QStringLiteral("<p align=\"center\"><H1>Team %1   %2</h1><h2>%3<br>%4<br>%5</h2></p><br>")
+                       .arg(esc(art()))
+                       .arg(year())
+                       .arg(esc(club.Name), esc(landesverbandBox->currentText()), esc(bezirkEdit->text()));
+    html += QStringLiteral("<table border=\"0\"><tr> <td>Ansprechpartner:&nbsp;&nbsp;</td><td>%1</td></tr>\n"
+                           "<tr><td></td><td>%2</td></tr></table>\n")
+                .arg(esc(club.contact.displayName()), esc(club.contact.Email));
+    ACTeam team(db, rules, 0);
+    for (int id : qAsConst(teamIds)) {
+        if (!loadValidTeam(team, id))
+            return QString();
+        if (team.teamData().discipline != 1)
+            html += teamHtml(team);
+    }
+    return html;
+}
+
+QString TeamExport::teamHtml(ACTeam &team)
+{
+    QString html = QStringLiteral("<br><p><b>%1 &nbsp;&nbsp; %2</b><br>%3\n")
+                       .arg(esc(team.originText(0)),
+                            team.isStartgemeinschaft() ? QStringLiteral("(Startgemeinschaft)") : QString(),
+                            esc(bdrDisziplinName(team)));
+    html += QStringLiteral("<table border=\"0\" width=\"100%\">");
+    DalvoDBList<ExpandedAthlete> members;
+    team.expandedAthletes(members, 0, false);
+    for (const ExpandedAthlete &member : members) {
+        html += memberRow("\n<tr><td width=\"5%\"></td><td width=\"30%\">%1</td><td>%2</td>"
+                          "<td width=\"15%\">%3</td><td width=\"10%\">%4</td></tr>\n",
+                          member);
+    }
+    team.expandedAthletes(members, 1, false);
+    for (const ExpandedAthlete &member : members)
+        html += memberRow("\n<tr><td></td><td>(%1)</td><td>%2</td><td>%3</td><td>%4</td></tr>\n", member);
+    html += QStringLiteral("</table></p>\n");
+    return html;
+}
