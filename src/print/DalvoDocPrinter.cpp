@@ -127,7 +127,7 @@ QString DalvoDocPrinter::footerHtml(const QString &title) const
 {
     const QString text = title.isEmpty()
         ? m_bodyDocument->metaInformation(QTextDocument::DocumentTitle) : title;
-    return QStringLiteral("<table width=\"100%\" boder=\"0\"><tr><td width=\"9%\" valign=\"bottom\">")
+    return QStringLiteral("<table width=\"100%\" boder=\"0\"><tr><td width=\"9%\" valign=\"bottom\" style=\"white-space:nowrap\">")
         + Clock::today().toString(QStringLiteral("dd.MM.yyyy"))
         + QStringLiteral("</td><td align=\"center\" valign=\"bottom\">") + text.toHtmlEscaped()
         + QStringLiteral("</td><td width=\"7%\"></td></tr></table");

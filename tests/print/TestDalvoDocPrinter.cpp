@@ -317,8 +317,7 @@ void TestDalvoDocPrinter::printRanges_data()
     QTest::addColumn<int>("range");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
-    // Page text and counter, page by page, as read without white space (the
-    // footer's narrow date column wraps the date).
+    // Page text and counter, page by page, as read without white space.
     QTest::addColumn<QStringList>("pages");
 
     const QStringList all{"Seite1|1/5", "Seite2|2/5", "Seite3|3/5", "Seite4|4/5", "Seite5|5/5"};
@@ -350,10 +349,12 @@ void TestDalvoDocPrinter::printRanges()
     QVERIFY2(docPrinter.print(&printer, &document), qPrintable(docPrinter.errorString()));
     QCOMPARE(PdfTools::pageCount(file), pages.size());
     for (int i = 0; i < pages.size(); ++i) {
-        const QString text = PdfTools::text(file, i + 1, i + 1).remove(QRegularExpression(QStringLiteral("\\s")));
+        const QString raw = PdfTools::text(file, i + 1, i + 1);
+        const QString text = QString(raw).remove(QRegularExpression(QStringLiteral("\\s")));
         const QStringList expected = pages.at(i).split('|');
         QVERIFY2(text.contains(expected.at(0)) && text.contains(expected.at(1)), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("17.05.2026")), qPrintable(text));
+        // The date stays on one line in its narrow footer column.
+        QVERIFY2(raw.contains(QStringLiteral("17.05.2026")), qPrintable(raw));
         QVERIFY2(text.contains(QStringLiteral("Teamliste")), qPrintable(text));
     }
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The club chooser: every stored club by name, rebuilt whenever a club is
+// stored or deleted.
+
+#include "db/Club.h"
+#include "db/DalvoDBList.h"
+#include "db/OwningPtrList.h"
+#include "widgets/DalvoDBSelector.h"
+
+class AddressDB;
+
+class VereinSelector : public DalvoDBSelector
+{
+    Q_OBJECT
+
+public:
+    VereinSelector(QWidget *parent, AddressDB *db);
+    ~VereinSelector() override;
+
+    // Selects the club when it is listed; reports the id then current.
+    void setVerein(int id);
+    // The current club, or a shared empty club when none matches.
+    const Club &selectedVerein() const;
+
+signals:
+    void vereinSelected(int ID);
+
+public slots:
+    void selectionChanged(const DalvoDBString *entry);
+    void initSelection();
+
+private:
+    AddressDB *db;
+    DalvoDBList<Club> clubs;
+    OwningPtrList<DalvoDBString> entries;
+};
