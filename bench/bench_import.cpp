@@ -1,8 +1,9 @@
 // Imports entries with their clubs and persons through a table-driven reader
 // into a fresh data database (the whole import run: address merge, teams,
 // rule checks, duplicate check, storing), against the same rows written with
-// raw sqlite3 calls; prints the ratios for 2,000 and 20,000 entries and how
+// raw sqlite3 calls; prints the ratios for a tenth of the size and the size, and how
 // the time grows between the two.
+// Usage: bench_import [ENTRIES]   (default 20,000; a tenth of it is the small run)
 
 #include "db/Clock.h"
 #include "db/DalvoProps.h"
@@ -256,9 +257,12 @@ int main(int argc, char *argv[])
     rules.open(rulebook, true);
     const QString schema = schemaOf(dir.filePath(QStringLiteral("schema.ldb")));
 
-    const int small = 2000;
-    const int large = 20000;
-    const int rounds = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 3;
+    // The size (entries of the large import) comes from the command line;
+    // a small size is a smoke run of one round.
+    const int argument = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 0;
+    const int large = argument > 0 ? argument : 20000;
+    const int small = qMax(1, large / 10);
+    const int rounds = large >= 5000 ? 3 : 1;
     Series warmUp;
     round(warmUp, &rules, schema, small);
     Series smallRuns;

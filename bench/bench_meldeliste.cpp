@@ -1,16 +1,18 @@
 // Stores entries with their teams through MeldeListeDB and reads them back
 // through getACCompetitors, against the same rows written and read with raw
-// sqlite3 calls; prints the ratios, and how the time grows from 1,000 to
-// 10,000 entries.
+// sqlite3 calls (statements prepared once, the same joined rows); prints
+// the ratios, and how the time grows from a tenth of the size to the size.
+// Usage: bench_meldeliste [ENTRIES]   (default 10,000)
 
 #include "registration/MeldeListeDB.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "BenchSupport.h"
 #include "RawSqlite.h"
+#include "registration/StarterColumns.h"
 
 #include <sqlite3.h>
 
@@ -50,76 +52,95 @@ Timing throughMeldeListe(const QString &file, int count)
     MeldeListeDB db;
     db.open(file, false);
     Timing t;
-    QElapsedTimer timer;
-    timer.start();
-    db.beginTransaction();
-    for (int i = 0; i < count; ++i) {
-        ACTeamData team;
-        team.setName(QStringLiteral("Vierer %1").arg(i));
-        team.discipline = 4;
-        team.athletes = athletesOf(i);
-        ACCompetitorData entry = entryOf(i, db.insertTeam(team));
-        db.insertACCompetitor(entry);
-    }
-    db.commitTransaction();
-    t.writeNs = timer.nsecsElapsed();
-    timer.restart();
+    t.writeNs = Bench::elapsed([&] {
+        db.beginTransaction();
+        for (int i = 0; i < count; ++i) {
+            ACTeamData team;
+            team.setName(QStringLiteral("Vierer %1").arg(i));
+            team.discipline = 4;
+            team.athletes = athletesOf(i);
+            ACCompetitorData entry = entryOf(i, db.insertTeam(team));
+            db.insertACCompetitor(entry);
+        }
+        db.commitTransaction();
+    });
     DalvoDBList<ACCompetitorData> list;
-    db.getACCompetitors(list, nullptr, 0);
-    t.readNs = timer.nsecsElapsed();
+    t.readNs = Bench::elapsed([&] { db.getACCompetitors(list, nullptr, 0); });
     t.rowsRead = list.size();
     return t;
 }
 
-void bindText(sqlite3_stmt *statement, int index, const QString &text)
+// The statements the registration records write, prepared once.
+struct RawWriter
 {
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
-}
+    explicit RawWriter(sqlite3 *db)
+        : team(db, "INSERT OR REPLACE INTO Teams VALUES ( NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                   "?, ?, ?, ?, ?, ? );"),
+          entry(db, entrySql().constData()),
+          best(db, "UPDATE Teams SET BestDatum = ?, BestOrt = ?, Best = ? WHERE ID = ?;")
+    {
+    }
 
-int insertRawTeam(sqlite3 *db, int i)
+    static QByteArray entrySql()
+    {
+        QByteArray sql = "INSERT OR REPLACE INTO starter VALUES ( NULL";
+        for (int c = 1; c < 48; ++c)
+            sql += ", ?";
+        return sql + " );";
+    }
+
+    RawStatement team;
+    RawStatement entry;
+    RawStatement best;
+};
+
+int insertRawTeam(sqlite3 *db, RawWriter &w, int i)
 {
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Teams VALUES ( NULL, ?, ?, ?, ?, 0, 0, 4, ?, '', 0, '', 0, "
-                       "'?', '0', 0, 0, '' );",
-                       -1, &statement, nullptr);
     const QList<int> athletes = athletesOf(i);
-    for (int p = 0; p < 4; ++p)
-        sqlite3_bind_int(statement, p + 1, athletes.at(p));
-    bindText(statement, 5, QStringLiteral("Vierer %1").arg(i));
-    sqlite3_step(statement);
-    sqlite3_finalize(statement);
+    for (int p = 0; p < 6; ++p)
+        w.team.bindInt(1 + p, p < athletes.size() ? athletes.at(p) : 0);
+    w.team.bindInt(7, 4);
+    w.team.bindText(8, QStringLiteral("Vierer %1").arg(i));
+    w.team.bindText(9, QString(QLatin1String("")));
+    w.team.bindInt(10, 0);
+    w.team.bindText(11, QString(QLatin1String("")));
+    w.team.bindInt(12, 0);
+    w.team.bindText(13, QStringLiteral("?"));
+    w.team.bindText(14, QStringLiteral("0"));
+    w.team.bindInt(15, 0);
+    w.team.bindInt(16, 0);
+    w.team.bindText(17, QString(QLatin1String("")));
+    w.team.run();
     return int(sqlite3_last_insert_rowid(db));
 }
 
-void insertRawEntry(sqlite3 *db, int i, int teamID)
+void insertRawEntry(sqlite3 *db, RawWriter &w, int i, int teamID)
 {
-    QByteArray sql = "INSERT INTO starter VALUES ( NULL, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, ?, 'm', '4', "
-                     "'0', ?, ?";
-    for (int f = 0; f < 30; ++f)
-        sql += ", ''";
-    sql += ", ? );";
     const ACCompetitorData entry = entryOf(i, teamID);
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
-    sqlite3_bind_int(statement, 1, entry.clubID);
-    bindText(statement, 2, entry.name);
-    for (int p = 0; p < 4; ++p)
-        sqlite3_bind_int(statement, 3 + p, entry.team.athletes.at(p));
-    bindText(statement, 7, entry.team.pbPlace);
-    sqlite3_bind_int(statement, 8, entry.team.pbBest);
-    sqlite3_bind_int(statement, 9, entry.given);
-    sqlite3_bind_int(statement, 10, teamID);
-    sqlite3_step(statement);
-    sqlite3_finalize(statement);
-    sqlite3_prepare_v2(db, "UPDATE Teams SET BestDatum = 0, BestOrt = ?, Best = ? WHERE ID = ?;", -1,
-                       &statement, nullptr);
-    bindText(statement, 1, entry.team.pbPlace);
-    sqlite3_bind_int(statement, 2, entry.team.pbBest);
-    sqlite3_bind_int(statement, 3, teamID);
-    sqlite3_step(statement);
-    sqlite3_finalize(statement);
+    sqlite3_exec(db, "SAVEPOINT entry;", nullptr, nullptr, nullptr);
+    int c = 1;
+    w.entry.bindInt(c++, entry.clubID);
+    w.entry.bindText(c++, entry.name);
+    for (int p = 0; p < 6; ++p)
+        w.entry.bindInt(c++, p < entry.team.athletes.size() ? entry.team.athletes.at(p) : 0);
+    w.entry.bindInt(c++, 0);
+    w.entry.bindInt(c++, 0);
+    w.entry.bindText(c++, entry.team.pbPlace);
+    w.entry.bindText(c++, QStringLiteral("?"));
+    w.entry.bindText(c++, QStringLiteral("4"));
+    w.entry.bindText(c++, QStringLiteral("0"));
+    w.entry.bindInt(c++, entry.team.pbBest);
+    w.entry.bindInt(c++, entry.given);
+    for (int f = 0; f < 30; ++f)
+        w.entry.bindText(c++, QString(QLatin1String("")));
+    w.entry.bindInt(c++, teamID);
+    w.entry.run();
+    w.best.bindInt(1, 0);
+    w.best.bindText(2, entry.team.pbPlace);
+    w.best.bindInt(3, entry.team.pbBest);
+    w.best.bindInt(4, teamID);
+    w.best.run();
+    sqlite3_exec(db, "RELEASE entry;", nullptr, nullptr, nullptr);
 }
 
 QString createStatements()
@@ -136,56 +157,72 @@ QString createStatements()
     return sql;
 }
 
+// The joined rows the entry list reads.
+const char *const kSelectJoined =
+    STARTER_JOIN_COLUMNS ", Teams.Name, Teams.Diszi, Teams.Email , Teams.s0, Teams.s1, Teams.s2, "
+    "Teams.s3, Teams.s4, Teams.s5, Teams.r1, Teams.r2" STARTER_JOIN_FROM " ;";
+
 Timing throughRawSqlite(const QString &file, int count, const QString &schema)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_open_v2(file.toUtf8().constData(), &db, Bench::OpenFlags, nullptr);
     sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr);
     Timing t;
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
-    for (int i = 0; i < count; ++i)
-        insertRawEntry(db, i, insertRawTeam(db, i));
-    sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
-    t.writeNs = timer.nsecsElapsed();
-    timer.restart();
-    const QList<QStringList> rows =
-        rawRows(db, "SELECT starter.*, Teams.BestDatum, Teams.BestOrt, Teams.Best, Teams.Name, "
-                    "Teams.Diszi, Teams.Email, Teams.s0, Teams.s1, Teams.s2, Teams.s3, Teams.s4, "
-                    "Teams.s5, Teams.r1, Teams.r2 FROM starter LEFT JOIN Teams ON "
-                    "starter.teamID = Teams.ID;");
-    t.readNs = timer.nsecsElapsed();
-    t.rowsRead = rows.size();
+    {
+        RawWriter writer(db);
+        t.writeNs = Bench::elapsed([&] {
+            sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
+            for (int i = 0; i < count; ++i)
+                insertRawEntry(db, writer, i, insertRawTeam(db, writer, i));
+            sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
+        });
+        RawStatement select(db, kSelectJoined);
+        QList<QStringList> rows;
+        t.readNs = Bench::elapsed([&] { rows = select.rows(); });
+        t.rowsRead = rows.size();
+    }
     sqlite3_close(db);
     return t;
 }
 
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
 struct Run
 {
-    Timing raw;
-    Timing melde;
+    QVector<Bench::Samples> raw;
+    QVector<Bench::Samples> melde;
+    int rawRows = 0;
+    int meldeRows = 0;
 };
 
-Run run(int count, const QString &schema)
+Run run(int count, const QString &schema, int rounds)
 {
     QTemporaryDir dir;
+    int n = 0;
     Run r;
-    r.raw = throughRawSqlite(dir.filePath(QStringLiteral("raw.ldb")), count, schema);
-    r.melde = throughMeldeListe(dir.filePath(QStringLiteral("melde.ldb")), count);
+    const auto file = [&](const char *side) {
+        return dir.filePath(QStringLiteral("%1%2.ldb").arg(QLatin1String(side)).arg(++n));
+    };
+    Bench::alternate(
+        rounds,
+        [&] {
+            const Timing t = throughRawSqlite(file("raw"), count, schema);
+            r.rawRows = t.rowsRead;
+            return QVector<qint64>{t.writeNs, t.readNs};
+        },
+        [&] {
+            const Timing t = throughMeldeListe(file("melde"), count);
+            r.meldeRows = t.rowsRead;
+            return QVector<qint64>{t.writeNs, t.readNs};
+        },
+        r.raw, r.melde);
     return r;
 }
 
 void print(QTextStream &out, int count, const Run &r)
 {
-    out << "entries: " << count << " (read back: raw " << r.raw.rowsRead << ", MeldeListeDB "
-        << r.melde.rowsRead << ")\n";
-    out << "  write: raw " << r.raw.writeNs / 1e6 << " ms, MeldeListeDB " << r.melde.writeNs / 1e6
-        << " ms, ratio " << double(r.melde.writeNs) / r.raw.writeNs << "\n";
-    out << "  read:  raw " << r.raw.readNs / 1e6 << " ms, MeldeListeDB " << r.melde.readNs / 1e6
-        << " ms, ratio " << double(r.melde.readNs) / r.raw.readNs << "\n";
+    out << "entries: " << count << " (read back: raw " << r.rawRows << ", MeldeListeDB "
+        << r.meldeRows << ")\n";
+    Bench::printPhase(out, QStringLiteral("  write"), r.raw.at(0), QStringLiteral("MeldeListeDB"), r.melde.at(0));
+    Bench::printPhase(out, QStringLiteral("  read "), r.raw.at(1), QStringLiteral("MeldeListeDB"), r.melde.at(1));
 }
 
 } // namespace
@@ -193,16 +230,22 @@ void print(QTextStream &out, int count, const Run &r)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    // Every stored team writes a debug line; the terminal would dominate.
-    qInstallMessageHandler(quiet);
+    const int large = Bench::sizeArgument(argc, argv, 10000);
+    const int small = qMax(1, large / 10);
+    const int rounds = Bench::roundsFor(large);
+    QTemporaryDir logDir;
+    Bench::logOn(logDir.path());
     const QString schema = createStatements();
-    const Run small = run(1000, schema);
-    const Run large = run(10000, schema);
+    const Run smallRun = run(small, schema, rounds);
+    const Run largeRun = run(large, schema, rounds);
     QTextStream out(stdout);
-    print(out, 1000, small);
-    print(out, 10000, large);
-    out << "growth 1,000 -> 10,000 entries (10 is linear): write "
-        << double(large.melde.writeNs) / small.melde.writeNs << ", read "
-        << double(large.melde.readNs) / small.melde.readNs << "\n";
+    out << "rounds: " << rounds << " after a warm-up, log on\n";
+    print(out, small, smallRun);
+    print(out, large, largeRun);
+    out << "growth " << small << " -> " << large << " entries (10 is linear, goal at most 11): write min "
+        << largeRun.melde.at(0).minMs() / smallRun.melde.at(0).minMs() << " median "
+        << largeRun.melde.at(0).medianMs() / smallRun.melde.at(0).medianMs() << ", read min "
+        << largeRun.melde.at(1).minMs() / smallRun.melde.at(1).minMs() << " median "
+        << largeRun.melde.at(1).medianMs() / smallRun.melde.at(1).medianMs() << "\n";
     return 0;
 }

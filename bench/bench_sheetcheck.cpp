@@ -1,6 +1,8 @@
 // Re-checks every stored score sheet the way "check all" does (read the
-// sheets, then setCompetitor and testAll for each) and compares the time
-// with a raw sqlite3 read of the same rows.
+// sheets, then setCompetitor and testAll for each) against a rulebook with
+// a catalogue of real size, and compares the time with a raw sqlite3 read
+// of the same joined rows (statement prepared once).
+// Usage: bench_sheetcheck [SHEETS]   (default 10,000)
 
 #include "sheet/ACCompetitorSheet.h"
 #include "db/DalvoProps.h"
@@ -8,23 +10,23 @@
 #include "RulebookBuilder.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "BenchSupport.h"
 #include "RawSqlite.h"
+#include "registration/StarterColumns.h"
 
 #include <sqlite3.h>
 
 namespace {
 
-constexpr int sheetCount = 10000;
 constexpr int athleteCount = 200;
 
 const char *const programs[] = {"1101a 1105a 1020a 1301a", "1012a 1013a 1021a 1022a 1201a 1301a",
                                 "1001a 1002a 1150a 1145ba", "1101a 1102a 1999a"};
 
-bool fill(MeldeListeDB &db)
+bool fill(MeldeListeDB &db, int sheetCount)
 {
     QList<int> clubs;
     for (int i = 0; i < 10; ++i) {
@@ -58,16 +60,15 @@ bool fill(MeldeListeDB &db)
     return db.commitTransaction();
 }
 
-qint64 rawRead(const QString &file, int *rows)
+const char *const kSelectJoined =
+    STARTER_JOIN_COLUMNS ", Teams.Name, Teams.Diszi, Teams.Email , Teams.s0, Teams.s1, Teams.s2, "
+    "Teams.s3, Teams.s4, Teams.s5, Teams.r1, Teams.r2" STARTER_JOIN_FROM " ;";
+
+qint64 rawRead(RawStatement &select, int *rows)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    QElapsedTimer timer;
-    timer.start();
-    const QList<QStringList> result = rawRows(db, "SELECT * FROM starter;");
-    const qint64 ns = timer.nsecsElapsed();
+    QList<QStringList> result;
+    const qint64 ns = Bench::elapsed([&] { result = select.rows(); });
     *rows = result.size();
-    sqlite3_close(db);
     return ns;
 }
 
@@ -97,36 +98,48 @@ qint64 checkAll(MeldeListeDB &db, ReglementDB &rules, int *checked, int *passed)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const int sheetCount = Bench::sizeArgument(argc, argv, 10000);
     QTextStream out(stdout);
     QTemporaryDir dir;
+    Bench::logOn(dir.path());
     const QString rulebookFile = dir.filePath(QStringLiteral("Reglement.ldb"));
     const QString dataFile = dir.filePath(QStringLiteral("TessroMelde.ldb"));
-    RulebookBuilder::Variant variant = RulebookBuilder::standard(QStringLiteral("01.01.2017"));
-    for (int group = 20; group < 50; ++group)
-        variant.extraStatements << QStringLiteral("INSERT INTO uebungen VALUES ('10%1a', 'Testfigur', 1.0);").arg(group);
     QString error;
     ReglementDB rules;
     MeldeListeDB db;
-    if (!RulebookBuilder::build(rulebookFile, variant, &error) || !rules.open(rulebookFile, true)
-        || !db.open(dataFile, false)) {
+    if (!RulebookBuilder::build(rulebookFile, RulebookBuilder::fullSize(QStringLiteral("01.01.2017")), &error)
+        || !rules.open(rulebookFile, true) || !db.open(dataFile, false)) {
         out << "set-up failed: " << error << '\n';
         return 1;
     }
     DalvoProps::instance()->setDB(&db);
-    if (!fill(db)) {
+    if (!fill(db, sheetCount)) {
         out << "storing the sheets failed: " << db.lastError() << '\n';
         return 1;
     }
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(dataFile.toUtf8().constData(), &raw, Bench::OpenFlags, nullptr);
     int rows = 0;
-    const qint64 rawNs = rawRead(dataFile, &rows);
     int checked = 0;
     int passed = 0;
-    const qint64 checkNs = checkAll(db, rules, &checked, &passed);
-    out << "sheets: " << checked << " (" << passed << " pass), raw rows: " << rows << '\n';
-    out << "raw sqlite3 read:  " << rawNs / 1000000.0 << " ms\n";
-    out << "check all:         " << checkNs / 1000000.0 << " ms\n";
-    out << "ratio check/raw:   " << double(checkNs) / double(qMax<qint64>(rawNs, 1)) << '\n';
-    out << "sheets per second: " << qint64(checked * 1e9 / double(qMax<qint64>(checkNs, 1))) << '\n';
+    QVector<Bench::Samples> rawSamples, checkSamples;
+    {
+        RawStatement select(raw, kSelectJoined);
+        Bench::alternate(
+            Bench::roundsFor(sheetCount), [&] { return QVector<qint64>{rawRead(select, &rows)}; },
+            [&] { return QVector<qint64>{checkAll(db, rules, &checked, &passed)}; }, rawSamples,
+            checkSamples);
+    }
+    sqlite3_close(raw);
+    QueryResult catalogue;
+    rules.query("SELECT COUNT(*) FROM uebungen;", catalogue);
+    out << "sheets: " << checked << " (" << passed << " pass), raw rows: " << rows
+        << ", catalogue figures: " << catalogue.rows.value(0).value(0)
+        << ", rounds: " << Bench::roundsFor(sheetCount) << " after a warm-up, log on\n";
+    Bench::printPhase(out, QStringLiteral("check all vs raw joined read"), rawSamples.at(0),
+                      QStringLiteral("check all"), checkSamples.at(0));
+    out << "sheets per second: min time " << qint64(checked / (checkSamples.at(0).minMs() / 1e3))
+        << ", median time " << qint64(checked / (checkSamples.at(0).medianMs() / 1e3)) << '\n';
+    out << "goal: ratio at most 3, at least 30000 sheets per second\n";
     return 0;
 }

@@ -6,3 +6,9 @@ bash tools/install-deps.sh
 bash tools/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
+# Every benchmark once at a small size, so that none of them rots.
+for bench in "${BUILD_DIR:-build}"/bench/bench_*; do
+  [ -f "$bench" ] && [ -x "$bench" ] || continue
+  echo "== $(basename "$bench") 200"
+  "$bench" 200
+done

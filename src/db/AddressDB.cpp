@@ -103,12 +103,6 @@ bool AddressDB::upgradeDB()
 
 // A refused record names its reason by code; a failed statement leaves the
 // database's own text, which must not be replaced by "Ok".
-void AddressDB::reportUpdateFailure(const char *operation, int errorCode)
-{
-    const QString reason = errorCode != 0 ? errorText(errorCode) : lastError();
-    setLastError(QLatin1String(operation) + QStringLiteral("(): ") + reason);
-}
-
 int AddressDB::insertVerein(Club &club)
 {
     const int id = club.insert(this);

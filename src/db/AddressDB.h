@@ -71,5 +71,4 @@ protected:
     bool isNewFile();
     bool setUpAddressTables();
     void refuseFile();
-    void reportUpdateFailure(const char *operation, int errorCode);
 };

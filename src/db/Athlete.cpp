@@ -82,7 +82,8 @@ bool Athlete::diffText(const Athlete &other, bool apply, QString *report)
 
 QString Athlete::attributesText(int attributes)
 {
-    QString text;
+    // Stored as an empty text, never NULL, for a person without roles.
+    QString text = QLatin1String("");
     if (attributes & RoleAthlete)
         text += QLatin1Char('A');
     if (attributes & RoleCommissaire)

@@ -241,15 +241,7 @@ bool Athlete::query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *patt
 
 bool Athlete::readByID(DalvoDB *db, Athlete &out, int id)
 {
-    // Without an id the pattern would select every person, and a table of
-    // one person would hand that person out for any id.
-    if (id <= 0)
-        return false;
-    Athlete pattern;
-    pattern.ID = id;
-    DalvoDBList<Athlete> list;
-    if (!query(db, list, &pattern, 0, 0) || list.size() != 1)
-        return false;
-    out = list.first();
-    return true;
+    return RecordSql::readOne<DalvoDBList<Athlete>>(out, id, [db](auto &list, const auto &pattern) {
+        return query(db, list, &pattern, 0, 0);
+    });
 }

@@ -269,13 +269,7 @@ bool Club::query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int 
 
 bool Club::readByID(DalvoDB *db, Club &out, int id)
 {
-    if (id == 0)
-        return false;
-    Club pattern;
-    pattern.ID = id;
-    DalvoDBList<Club> list;
-    if (!query(db, list, &pattern, 0) || list.size() != 1)
-        return false;
-    out = list.first();
-    return true;
+    return RecordSql::readOne<DalvoDBList<Club>>(out, id, [db](auto &list, const auto &pattern) {
+        return query(db, list, &pattern, 0);
+    });
 }

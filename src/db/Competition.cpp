@@ -118,13 +118,7 @@ bool Competition::query(DalvoDB *db, QList<Competition> &list, const Competition
 
 bool Competition::readByID(DalvoDB *db, Competition &out, int id)
 {
-    if (id == 0)
-        return false;
-    Competition pattern;
-    pattern.ID = id;
-    QList<Competition> list;
-    if (!query(db, list, &pattern) || list.size() != 1)
-        return false;
-    out = list.first();
-    return true;
+    return RecordSql::readOne<QList<Competition>>(out, id, [db](auto &list, const auto &pattern) {
+        return query(db, list, &pattern);
+    });
 }

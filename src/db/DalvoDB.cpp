@@ -203,8 +203,7 @@ bool DalvoDB::execLocked(const QString &sql, const QVariantList &values, int *ro
         m_lastError = errorText(2);
         return false;
     }
-    const QByteArray utf8 = sql.toUtf8();
-    const QString error = values.isEmpty() ? runStatements(utf8) : runBoundStatements(utf8, values);
+    const QString error = values.isEmpty() ? runStatements(sql.toUtf8()) : runBoundStatements(sql, values);
     if (!error.isEmpty()) {
         m_lastError = error;
         logFailure(values.isEmpty() ? sql : expandForLog(sql, values), error);
@@ -227,17 +226,28 @@ QString DalvoDB::runStatements(const QByteArray &utf8)
 
 // Prepares the statements of the text one by one and binds the values in
 // order across them; a wrong number of values is found before the last
-// statement runs.
-QString DalvoDB::runBoundStatements(const QByteArray &utf8, const QVariantList &values)
+// statement runs. A text of one statement keeps its prepared statement, as
+// queries do, because imports and lists write the same few statements over
+// and over.
+QString DalvoDB::runBoundStatements(const QString &sql, const QVariantList &values)
 {
+    if (sqlite3_stmt *kept = m_statements.value(sql))
+        return runKeptStatement(kept, values);
+    const QByteArray utf8 = sql.toUtf8();
     const char *tail = utf8.constData();
     int next = 0;
+    bool first = true;
     while (tail && *tail) {
         sqlite3_stmt *statement = nullptr;
         if (sqlite3_prepare_v2(m_handle, tail, -1, &statement, &tail) != SQLITE_OK)
             return connectionError();
         if (!statement)
             continue; // white space or a comment
+        if (first && isBlank(tail) && m_statements.size() < kStatementCacheSize) {
+            m_statements.insert(sql, statement);
+            return runKeptStatement(statement, values);
+        }
+        first = false;
         QString error = bindNext(statement, values, next);
         if (error.isEmpty() && isBlank(tail) && next != values.size())
             error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
@@ -248,6 +258,18 @@ QString DalvoDB::runBoundStatements(const QByteArray &utf8, const QVariantList &
             return error;
     }
     return QString();
+}
+
+QString DalvoDB::runKeptStatement(sqlite3_stmt *statement, const QVariantList &values)
+{
+    int next = 0;
+    QString error = bindNext(statement, values, next);
+    if (error.isEmpty() && next != values.size())
+        error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
+    if (error.isEmpty())
+        error = stepToEnd(statement);
+    releaseQuery(statement);
+    return error;
 }
 
 QString DalvoDB::bindNext(sqlite3_stmt *statement, const QVariantList &values, int &next)
@@ -314,12 +336,18 @@ bool DalvoDB::queryLocked(const QString &sql, const QVariantList &values, QueryR
         releaseQuery(statement);
         return false;
     }
-    collectRows(statement, result);
+    // A damaged file can fail after some rows: a short list is no result.
+    if (collectRows(statement, result) != SQLITE_DONE) {
+        m_lastError = connectionError();
+        result.rows.clear();
+        releaseQuery(statement);
+        return false;
+    }
     releaseQuery(statement);
     return true;
 }
 
-void DalvoDB::collectRows(sqlite3_stmt *statement, QueryResult &result)
+int DalvoDB::collectRows(sqlite3_stmt *statement, QueryResult &result)
 {
     // A kept statement is prepared again by its first step when the table
     // changed meanwhile, so the column names are taken after that step.
@@ -342,6 +370,7 @@ void DalvoDB::collectRows(sqlite3_stmt *statement, QueryResult &result)
         }
         result.rows.append(row);
     }
+    return step;
 }
 
 // Lists and checks run the same few queries over and over (a person by id,
@@ -375,6 +404,18 @@ void DalvoDB::finalizeStatements()
     for (sqlite3_stmt *statement : qAsConst(m_statements))
         sqlite3_finalize(statement);
     m_statements.clear();
+}
+
+bool DalvoDB::quickCheck()
+{
+    QueryResult result;
+    if (!query("PRAGMA quick_check;", result))
+        return false;
+    const QString verdict = result.rows.isEmpty() ? QString() : result.rows.first().value(0);
+    if (verdict == QLatin1String("ok"))
+        return true;
+    m_lastError = verdict;
+    return false;
 }
 
 QStringList DalvoDB::tableList()
@@ -568,6 +609,16 @@ QString DalvoDB::expandForLog(const QString &sql, const QVariantList &values)
         out += c;
     }
     return out;
+}
+
+void DalvoDB::reportUpdateFailure(const char *operation, int errorCode, const QString &refusal)
+{
+    QString reason = m_lastError;
+    if (errorCode != 0)
+        reason = errorText(errorCode);
+    else if (!refusal.isEmpty())
+        reason = refusal;
+    m_lastError = QLatin1String(operation) + QStringLiteral("(): ") + reason;
 }
 
 bool DalvoDB::checkDBType()

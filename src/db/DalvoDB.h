@@ -46,6 +46,10 @@ public:
     bool query(const QString &sql, QueryResult &result);
     bool query(const QString &sql, const QVariantList &values, QueryResult &result);
 
+    // SQLite's quick check of the whole file; false for a damaged file,
+    // with SQLite's first finding in lastError.
+    bool quickCheck();
+
     QStringList tableList();
     bool hasTable(const QString &name);
     bool columns(const char *table, QueryResult &result);
@@ -92,6 +96,11 @@ protected:
     bool ensureDescriptor();
     void setLastError(const QString &text) { m_lastError = text; }
     void setLastErrorCode(int code) { m_lastError = errorText(code); }
+    // The reason of a failed update, "<operation>(): <reason>": the record's
+    // refusal (error code, or a text saying why it cannot be stored) before
+    // the database's own message.
+    void reportUpdateFailure(const char *operation, int errorCode,
+                             const QString &refusal = QString());
     void setReadLocked(bool locked) { m_readLocked = locked; }
     void setWriteLocked(bool locked) { m_writeLocked = locked; }
     bool hasDescriptor() const { return m_hasDescriptor; }
@@ -104,10 +113,11 @@ private:
     bool queryLocked(const QString &sql, const QVariantList &values, QueryResult &result);
     QString connectionError() const;
     QString runStatements(const QByteArray &utf8);
-    QString runBoundStatements(const QByteArray &utf8, const QVariantList &values);
+    QString runBoundStatements(const QString &sql, const QVariantList &values);
+    QString runKeptStatement(sqlite3_stmt *statement, const QVariantList &values);
     QString bindNext(sqlite3_stmt *statement, const QVariantList &values, int &next);
     QString stepToEnd(sqlite3_stmt *statement);
-    static void collectRows(sqlite3_stmt *statement, QueryResult &result);
+    static int collectRows(sqlite3_stmt *statement, QueryResult &result);
     sqlite3_stmt *preparedQuery(const QString &sql);
     void releaseQuery(sqlite3_stmt *statement);
     void finalizeStatements();

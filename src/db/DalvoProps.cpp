@@ -13,6 +13,7 @@ namespace {
 bool nameFormatSetting = false;
 
 const char *const kSeparatorKey = "DEZIMALSEPARATION";
+constexpr int maxKeyBytes = 63;
 
 } // namespace
 
@@ -58,7 +59,8 @@ QString DalvoProps::getValue(const char *key, const char *defaultValue, bool *fo
         return fromCString(defaultValue);
     QueryResult result;
     const QString sql = QString::asprintf("SELECT value FROM %s WHERE key = ?;", tableName);
-    if (!m_db->query(sql, {QString::fromUtf8(key)}, result) || result.rows.isEmpty()
+    // Keys are stored cut to their column; a long key is looked up the same way.
+    if (!m_db->query(sql, {QString::fromUtf8(cutUtf8(QByteArray(key), maxKeyBytes))}, result) || result.rows.isEmpty()
         || result.rows.first().isEmpty())
         return fromCString(defaultValue);
     if (found)
@@ -83,7 +85,7 @@ bool DalvoProps::setValue(const char *key, const char *value)
 {
     if (!key || !m_db)
         return false;
-    const QByteArray keyText = cutUtf8(QByteArray(key), 63);
+    const QByteArray keyText = cutUtf8(QByteArray(key), maxKeyBytes);
     const QByteArray valueText = cutUtf8(QByteArray(value ? value : ""), 1023);
     bool exists = false;
     getValue(key, nullptr, &exists);

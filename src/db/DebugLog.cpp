@@ -16,8 +16,31 @@
 namespace {
 
 QFile logFile;
-QDateTime lastFlush;
+qint64 lastFlushMs = 0;
 QMutex logMutex;
+
+qint64 nowMs()
+{
+    return Clock::isFixed() ? Clock::now().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+}
+
+// The time of day of a log line. Asking for local time reads the time zone
+// file each time, and the log writes many lines a second: the offset from
+// UTC is looked up once a minute instead.
+QString timeOfDay(qint64 utcMs)
+{
+    if (Clock::isFixed())
+        return Clock::now().toString(QStringLiteral("hh:mm:ss:zzz"));
+    static qint64 offsetValidUntil = 0;
+    static qint64 offsetMs = 0;
+    if (utcMs >= offsetValidUntil) {
+        offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc()) * 1000;
+        offsetValidUntil = utcMs + 60000;
+    }
+    constexpr qint64 day = 24 * 3600 * 1000;
+    const qint64 local = ((utcMs + offsetMs) % day + day) % day;
+    return QTime::fromMSecsSinceStartOfDay(int(local)).toString(QStringLiteral("hh:mm:ss:zzz"));
+}
 
 // The log holds personal data and lives in the shared temporary folder:
 // it is created for this user alone, and a link planted under its name is
@@ -76,7 +99,7 @@ bool installDebugLog(const QString &fileName)
         if (!opened)
             ::close(fd);
     }
-    lastFlush = Clock::now();
+    lastFlushMs = nowMs();
     lock.unlock();
     qInstallMessageHandler(debugMessageHandler);
     return opened;
@@ -84,17 +107,17 @@ bool installDebugLog(const QString &fileName)
 
 void debugMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
-    const QDateTime now = Clock::now();
-    const QString line = QStringLiteral("%1 %2 %3")
-                             .arg(now.toString(QStringLiteral("hh:mm:ss:zzz")),
-                                  QString::fromLatin1(debugTypeWord(type)), text);
     QMutexLocker lock(&logMutex);
     if (!logFile.isOpen())
         return;
+    const qint64 now = nowMs();
+    const QString line = QStringLiteral("%1 %2 %3\n")
+                             .arg(timeOfDay(now), QLatin1String(debugTypeWord(type)), text);
     logFile.write(line.toLocal8Bit());
-    logFile.write("\n");
-    if (type != QtDebugMsg || lastFlush.msecsTo(now) > 1000) {
+    // Debug lines are buffered for up to a second; anything graver goes
+    // out at once, so a fatal error's own line and all before it survive.
+    if (type != QtDebugMsg || now - lastFlushMs > 1000) {
         logFile.flush();
-        lastFlush = now;
+        lastFlushMs = now;
     }
 }

@@ -31,17 +31,39 @@ int insert(Record &record, DalvoDB *db)
     return record.ID;
 }
 
+// True for a record that was stored before; otherwise the record's error
+// code is 9. A code left from an earlier refusal is cleared either way, so
+// that it never stands for a later failure of the database.
+template<typename Record>
+bool hasStoredId(Record &record)
+{
+    record.errorCode = record.ID > 0 ? 0 : 9;
+    return record.ID > 0;
+}
+
 // Overwrites the stored row of the record's id; a record that was never
 // stored is refused with error 9 and the database is not touched.
 template<typename Record>
 bool update(Record &record, DalvoDB *db)
 {
-    if (record.ID <= 0) {
-        record.errorCode = 9;
+    if (!hasStoredId(record))
         return false;
-    }
     const QString &sql = record.insertSQL();
     return db->exec(sql, record.insertValues());
+}
+
+// Runs a write of several statements in one transaction (joining an outer
+// one), so that it is stored whole or not at all.
+template<typename Write>
+bool inTransaction(DalvoDB *db, Write write)
+{
+    if (!db->beginTransaction())
+        return false;
+    if (!write()) {
+        db->rollbackTransaction();
+        return false;
+    }
+    return db->commitTransaction();
 }
 
 // Runs a query and appends one record per row, read by column position.
@@ -56,6 +78,24 @@ bool readRows(DalvoDB *db, const QString &sql, const QVariantList &values, List 
         record.readRow(row);
         list.append(record);
     }
+    return true;
+}
+
+// Reads the one record of a positive id through the type's own pattern
+// query (a pattern holding only the id). Without a positive id the pattern
+// would select every record, and a table of one record would hand that
+// record out for any id.
+template<typename List, typename Record, typename Query>
+bool readOne(Record &out, int id, Query query)
+{
+    if (id <= 0)
+        return false;
+    Record pattern;
+    pattern.ID = id;
+    List list;
+    if (!query(list, pattern) || list.size() != 1)
+        return false;
+    out = list.first();
     return true;
 }
 

@@ -12,7 +12,6 @@
 #include <QVariantList>
 
 class DalvoDB;
-class MeldeListeDB;
 struct Starter_t;
 
 class ACCompetitorData
@@ -54,9 +53,6 @@ public:
     void debugPrint() const;
     // True when the entry agrees with a legacy row; logs the first difference.
     bool compareStarter(const Starter_t &row) const;
-    // Gives every team-less entry of the team's discipline and athletes the
-    // team's id; returns how many (-1 for a team without id or a failed write).
-    static int assignCompetitorsToTeam(MeldeListeDB *db, const TeamDataBase &team);
 
     // The entry table.
     const QString &insertSQL();
@@ -79,12 +75,12 @@ public:
     // The statement built last and its bound values; not part of the value.
     QString sqlText;
     QVariantList sqlValues;
+    QVariantList insertValues() const { return sqlValues; }
     // Why the last insert or update was refused before reaching the
     // database; empty when it was not.
     QString lastError;
 
 private:
-    bool store(DalvoDB *db, int *rowId);
     bool fitsColumns();
     void readRow(const QStringList &row);
     void mergeMembers(const ACTeamData &other, bool &changed);

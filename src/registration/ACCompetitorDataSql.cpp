@@ -4,10 +4,10 @@
 #include "registration/ACCompetitorData.h"
 
 #include "registration/BoundText.h"
-#include "registration/MeldeListeDB.h"
 #include "registration/StarterColumns.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
+#include "db/RecordSql.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -179,8 +179,8 @@ bool ACCompetitorData::fitsColumns()
             lastError = QCoreApplication::translate("ACCompetitorData",
                                                     "Die Meldung <b>%1</b> hat mehr als %2 Sportler "
                                                     "und wurde nicht gespeichert.")
-                            .arg(name)
-                            .arg(ACTeamData::StoredAthletes);
+                            // One pass, so that a "%1" in the name stays text.
+                            .arg(name.toHtmlEscaped(), QString::number(ACTeamData::StoredAthletes));
             return false;
         }
     }
@@ -189,36 +189,22 @@ bool ACCompetitorData::fitsColumns()
 
 // The entry's row and its team's best performance are written together or
 // not at all.
-bool ACCompetitorData::store(DalvoDB *db, int *rowId)
-{
-    lastError.clear();
-    if (!fitsColumns())
-        return false;
-    insertSQL();
-    if (!db->beginTransaction())
-        return false;
-    if (!db->exec(sqlText, sqlValues, rowId)) {
-        db->rollbackTransaction();
-        return false;
-    }
-    return db->commitTransaction();
-}
-
 int ACCompetitorData::insert(DalvoDB *db)
 {
+    lastError.clear();
     ID = 0;
-    int rowId = -1;
-    ID = store(db, &rowId) ? rowId : -1;
+    if (!fitsColumns()
+        || !RecordSql::inTransaction(db, [this, db] { return RecordSql::insert(*this, db) > 0; }))
+        ID = -1;
     return ID;
 }
 
 bool ACCompetitorData::update(DalvoDB *db)
 {
-    if (ID <= 0) {
-        errorCode = 9;
+    lastError.clear();
+    if (!RecordSql::hasStoredId(*this) || !fitsColumns())
         return false;
-    }
-    return store(db, nullptr);
+    return RecordSql::inTransaction(db, [this, db] { return RecordSql::update(*this, db); });
 }
 
 bool ACCompetitorData::createTable(DalvoDB *db)
@@ -306,6 +292,7 @@ bool ACCompetitorData::getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorDat
         qDebug().noquote().nospace() << "getStarter failed: " << db->lastError();
         return false;
     }
+    list.reserve(result.rows.size());
     ACCompetitorData entry;
     for (const QStringList &row : qAsConst(result.rows)) {
         entry.readRow(row);
@@ -326,41 +313,4 @@ QString starterOrderClause(int order)
     case ACCompetitorData::ByIdDescending: return QStringLiteral(" ORDER BY starter.ID DESC;");
     default: return QStringLiteral(" ;");
     }
-}
-
-// ------------------------------------------------------------ team assignment
-
-// The entries are rewritten in one transaction and their signals follow the
-// commit, so that no receiver sees a change that is then rolled back.
-int ACCompetitorData::assignCompetitorsToTeam(MeldeListeDB *db, const TeamDataBase &team)
-{
-    if (team.ID <= 0)
-        return -1;
-    ACCompetitorData filter;
-    filter.team.addAthletes(team.athletes);
-    filter.setDisci(team.discipline, true);
-    DalvoDBList<ACCompetitorData> found;
-    if (!db->getACCompetitors(found, &filter, 0) || !db->beginTransaction())
-        return -1;
-    QList<int> assigned;
-    int withTeam = 0;
-    for (ACCompetitorData &entry : found) {
-        if (entry.team.ID != 0) {
-            ++withTeam;
-            continue;
-        }
-        entry.team.ID = team.ID;
-        if (!entry.update(db)) {
-            db->rollbackTransaction();
-            return -1;
-        }
-        assigned << entry.ID;
-    }
-    if (!db->commitTransaction())
-        return -1;
-    for (int id : qAsConst(assigned))
-        emit db->signalStarterChanged(id);
-    qDebug("ACCompetitorData::assignCompetitorsToTeam %d found, %d withTeam, %d assigned",
-           int(found.size()), withTeam, int(assigned.size()));
-    return assigned.size();
 }

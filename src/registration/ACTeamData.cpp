@@ -79,11 +79,10 @@ bool ACTeamData::fitsColumns()
                                             "Das Team <b>%1</b> hat %2 Sportler und %3 Ersatzsportler; "
                                             "gespeichert werden können höchstens %4 Sportler und %5 "
                                             "Ersatzsportler. Das Team wurde nicht gespeichert.")
-                    .arg(name)
-                    .arg(countPositive(athletes))
-                    .arg(countPositive(substitutes))
-                    .arg(StoredAthletes)
-                    .arg(StoredSubstitutes);
+                    // One pass, so that a "%1" in the name stays text.
+                    .arg(name.toHtmlEscaped(), QString::number(countPositive(athletes)),
+                         QString::number(countPositive(substitutes)),
+                         QString::number(StoredAthletes), QString::number(StoredSubstitutes));
     return false;
 }
 

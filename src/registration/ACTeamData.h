@@ -58,6 +58,7 @@ public:
     // The statement built last and its bound values; not part of the value.
     QString sqlText;
     QVariantList sqlValues;
+    QVariantList insertValues() const { return sqlValues; }
     // Why the last insert or update was refused before reaching the
     // database; empty when it was not.
     QString lastError;

@@ -5,6 +5,7 @@
 #include "registration/BoundText.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
+#include "db/RecordSql.h"
 
 #include <QDebug>
 
@@ -63,23 +64,15 @@ int ACTeamData::insert(DalvoDB *db)
         ID = -1;
         return ID;
     }
-    ID = 0;
-    insertSQL();
-    ID = db->execInsert(sqlText, sqlValues);
-    return ID;
+    return RecordSql::insert(*this, db);
 }
 
 bool ACTeamData::update(DalvoDB *db)
 {
     lastError.clear();
-    if (ID <= 0) {
-        errorCode = 9;
+    if (!RecordSql::hasStoredId(*this) || !fitsColumns())
         return false;
-    }
-    if (!fitsColumns())
-        return false;
-    insertSQL();
-    return db->exec(sqlText, sqlValues);
+    return RecordSql::update(*this, db);
 }
 
 bool ACTeamData::remove(DalvoDB *db, int teamID)
@@ -173,17 +166,9 @@ bool ACTeamData::getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int
 
 bool ACTeamData::getTeam(DalvoDB *db, ACTeamData &team, int teamID)
 {
-    DalvoDBList<ACTeamData> found;
-    // A negative ID would filter on nothing and return whichever team is
-    // alone in the table.
-    if (teamID > 0) {
-        ACTeamData filter;
-        filter.ID = teamID;
-        if (getTeams(db, found, &filter) && found.size() == 1) {
-            team = found.first();
-            return true;
-        }
-    }
-    team.clear();
-    return false;
+    const bool found = RecordSql::readOne<DalvoDBList<ACTeamData>>(
+        team, teamID, [db](auto &list, const auto &filter) { return getTeams(db, list, &filter); });
+    if (!found)
+        team.clear();
+    return found;
 }

@@ -1,7 +1,10 @@
 #include "registration/MeldeListeDB.h"
 
+#include "db/RecordSql.h"
+
 #include <QCoreApplication>
 #include <QDebug>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -185,8 +188,12 @@ int MeldeListeDB::joinSportler(int a, int b)
     if (!read || !beginTransaction())
         return -1;
     int result = -1;
-    if (rewriteAthleteInSheets(other, kept) && rewriteAthleteInTeams(other, kept))
-        result = AddressDB::joinSportler(a, b);
+    {
+        // The removal is announced after the commit, with the rest.
+        const QSignalBlocker announcedAfterCommit(this);
+        if (rewriteAthleteInSheets(other, kept) && rewriteAthleteInTeams(other, kept))
+            result = AddressDB::joinSportler(a, b);
+    }
     if (result == -1) {
         rollbackTransaction();
         return -1;
@@ -195,6 +202,8 @@ int MeldeListeDB::joinSportler(int a, int b)
         joinFlag = false;
         return -1;
     }
+    if (joinFlag)
+        emit signalSportlerRemoved(other);
     for (int id : idsOf(sheets))
         emit signalStarterChanged(id);
     for (int id : idsOf(teams))
@@ -225,12 +234,7 @@ bool MeldeListeDB::updateACCompetitor(ACCompetitorData &entry)
         emit signalStarterChanged(entry.ID);
         return true;
     }
-    QString reason = lastError();
-    if (entry.ID <= 0)
-        reason = errorText(9);
-    else if (!entry.lastError.isEmpty())
-        reason = entry.lastError;
-    setLastError(QStringLiteral("updateACCompetitor(): ") + reason);
+    reportUpdateFailure("updateACCompetitor", entry.errorCode, entry.lastError);
     return false;
 }
 
@@ -276,19 +280,46 @@ bool MeldeListeDB::getACCompetitor(ACCompetitorData &entry, int id)
         setLastErrorCode(9);
         return false;
     }
-    entry.ID = id;
-    DalvoDBList<ACCompetitorData> found;
-    if (getACCompetitors(found, &entry, 0) && found.size() == 1) {
-        entry = found.first();
-        return true;
-    }
-    entry.ID = 0;
-    return false;
+    return RecordSql::readOne<DalvoDBList<ACCompetitorData>>(
+        entry, id, [this](auto &list, const auto &filter) { return getACCompetitors(list, &filter, 0); });
 }
 
+// The entries are rewritten in one transaction and their signals follow the
+// commit, so that no receiver sees a change that is then rolled back.
 int MeldeListeDB::assignCompetitorsToTeam(const TeamDataBase &team)
 {
-    return ACCompetitorData::assignCompetitorsToTeam(this, team);
+    if (team.ID <= 0)
+        return -1;
+    ACCompetitorData filter;
+    filter.team.addAthletes(team.athletes);
+    filter.setDisci(team.discipline, true);
+    DalvoDBList<ACCompetitorData> found;
+    if (!getACCompetitors(found, &filter, 0) || !beginTransaction())
+        return -1;
+    QList<int> assigned;
+    int withTeam = 0;
+    {
+        const QSignalBlocker announcedAfterCommit(this);
+        for (ACCompetitorData &entry : found) {
+            if (entry.team.ID != 0) {
+                ++withTeam;
+                continue;
+            }
+            entry.team.ID = team.ID;
+            if (!updateACCompetitor(entry)) {
+                rollbackTransaction();
+                return -1;
+            }
+            assigned << entry.ID;
+        }
+    }
+    if (!commitTransaction())
+        return -1;
+    for (int id : qAsConst(assigned))
+        emit signalStarterChanged(id);
+    qDebug("ACCompetitorData::assignCompetitorsToTeam %d found, %d withTeam, %d assigned",
+           int(found.size()), withTeam, int(assigned.size()));
+    return assigned.size();
 }
 
 // ------------------------------------------------------------ teams
@@ -311,12 +342,7 @@ bool MeldeListeDB::updateTeam(ACTeamData &team)
         emit signalTeamChanged(team.ID);
         return true;
     }
-    QString reason = lastError();
-    if (team.ID <= 0)
-        reason = errorText(9);
-    else if (!team.lastError.isEmpty())
-        reason = team.lastError;
-    setLastError(QStringLiteral("updateTeam(): ") + reason);
+    reportUpdateFailure("updateTeam", team.errorCode, team.lastError);
     return false;
 }
 

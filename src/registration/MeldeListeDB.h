@@ -38,6 +38,10 @@ public:
                           int order);
     bool getACCompetitorsOfTeam(DalvoDBList<ACCompetitorData> &list, int teamID, int order);
     bool getACCompetitor(ACCompetitorData &entry, int id);
+    // Gives every team-less entry of the team's discipline and athletes the
+    // team's id, each stored through updateACCompetitor, all or nothing.
+    // Returns how many, or -1 for a team without id or a failed write
+    // (lastError tells why).
     int assignCompetitorsToTeam(const TeamDataBase &team);
 
     int insertTeam(ACTeamData &team);

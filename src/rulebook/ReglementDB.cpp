@@ -48,6 +48,7 @@ bool ReglementDB::open(const QString &fileName, bool)
 
 void ReglementDB::forgetFile()
 {
+    ++m_generation;
     m_disciplinesStale = true;
     m_ageClassRows.clear();
     m_ruleYear = -1;

@@ -49,6 +49,10 @@ struct RestrictedPassage
 class ReglementDB : public DalvoDB
 {
 public:
+    // Counts the files opened through this object: whoever keeps what it
+    // read from the rulebook compares it to know when to read again.
+    int generation() const { return m_generation; }
+
     // getFigureLimits: the discipline has no maximum number of figures.
     // It is never a count; test it with hasFigureLimit() before comparing.
     static constexpr int NoFigureLimit = -1;
@@ -116,4 +120,5 @@ private:
     bool m_disciplinesStale = true;
     QHash<QString, QList<QStringList>> m_ageClassRows;
     int m_ruleYear = -1;
+    int m_generation = 0;
 };

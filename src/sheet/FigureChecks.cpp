@@ -25,11 +25,6 @@ FigureChecks::FigureChecks(ReglementDB *reglement) : reglement(reglement) {}
 
 FigureChecks::~FigureChecks() = default;
 
-QString FigureChecks::tr(const char *text)
-{
-    return QCoreApplication::translate("ACCompetitorSheet", text);
-}
-
 void FigureChecks::startCheck(SheetCheck check)
 {
     errorFlags &= ~checkBit(check);
@@ -244,8 +239,11 @@ ACFigureList &FigureChecks::disciplineFigures()
         return figureCache;
     }
     const int discipline = data.getDisci();
-    if (!figureCache.isEmpty() && figureCache.first().number.discipline() == discipline)
+    if (!figureCache.isEmpty() && figureCache.first().number.discipline() == discipline
+        && m_figuresRules == reglement && m_figuresGeneration == reglement->generation())
         return figureCache;
+    m_figuresRules = reglement;
+    m_figuresGeneration = reglement->generation();
     FigureQuery query;
     query.discipline = discipline;
     if (!reglement->getUebungen(&figureCache, &query))
@@ -317,9 +315,12 @@ int FigureChecks::blockGap()
 FigureChecks::RestrictionCache &FigureChecks::restrictions()
 {
     const int discipline = data.getDisci();
-    if (m_restrictions.discipline != discipline || m_restrictions.rules != reglement) {
+    const int generation = reglement ? reglement->generation() : -1;
+    if (m_restrictions.discipline != discipline || m_restrictions.rules != reglement
+        || m_restrictions.generation != generation) {
         m_restrictions = RestrictionCache();
         m_restrictions.rules = reglement;
+        m_restrictions.generation = generation;
         m_restrictions.discipline = discipline;
     }
     return m_restrictions;

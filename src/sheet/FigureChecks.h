@@ -12,12 +12,17 @@
 #include "rulebook/ReglementDB.h"
 #include "sheet/SheetCheck.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QString>
 
 class FigureChecks
 {
+    // The check texts belong to the score sheet's translations, both when
+    // looked up and when lupdate collects them.
+    Q_DECLARE_TR_FUNCTIONS(ACCompetitorSheet)
+
 public:
     explicit FigureChecks(ReglementDB *reglement);
     virtual ~FigureChecks();
@@ -55,7 +60,6 @@ protected:
     void startCheck(SheetCheck check);
     void addError(SheetCheck check, const QString &message);
     void addNote(SheetCheck check, const QString &message);
-    static QString tr(const char *text);
 
 private:
     struct FigureCounts
@@ -72,6 +76,7 @@ private:
     struct RestrictionCache
     {
         const ReglementDB *rules = nullptr;
+        int generation = -1;
         int discipline = -1;
         bool passagesRead = false;
         QList<RestrictedPassage> passages;
@@ -97,5 +102,7 @@ private:
     int separateLimit();
 
     QHash<QString, int> m_figureIndex;
+    const ReglementDB *m_figuresRules = nullptr;
+    int m_figuresGeneration = -1;
     RestrictionCache m_restrictions;
 };

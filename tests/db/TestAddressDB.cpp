@@ -1,9 +1,12 @@
 #include "db/AddressDB.h"
 #include "db/DalvoHelpers.h"
+#include "DatabaseFixture.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -81,8 +84,11 @@ private slots:
     void personWritesEmitSignals();
     void failedInsertEmitsNothing();
     void insertWritesNullId();
+    void personWithoutRolesStoresEmptyText();
     void updateWithoutIdIsRefused();
     void failedUpdateStatementTellsWhy();
+    void failureAfterRefusalTellsWhy_data();
+    void failureAfterRefusalTellsWhy();
     void personQueries();
     void birthDateEncodings_data();
     void birthDateEncodings();
@@ -110,6 +116,7 @@ private slots:
 private:
     QString fileName() const { return m_dir->path(QStringLiteral("address.ldb")); }
 
+    std::unique_ptr<TestSupport::DatabaseFixture<AddressDB>> m_fixture;
     TestSupport::TempDir *m_dir = nullptr;
     TestSupport::ScriptedDialogs *m_dialogs = nullptr;
     AddressDB *m_db = nullptr;
@@ -117,17 +124,16 @@ private:
 
 void TestAddressDB::init()
 {
-    m_dir = new TestSupport::TempDir;
-    m_dialogs = new TestSupport::ScriptedDialogs;
-    m_db = new AddressDB;
-    QVERIFY(m_db->open(fileName(), false));
+    m_fixture.reset(new TestSupport::DatabaseFixture<AddressDB>(QStringLiteral("address.ldb")));
+    QVERIFY(m_fixture->opened);
+    m_dir = &m_fixture->dir;
+    m_dialogs = &m_fixture->dialogs;
+    m_db = &m_fixture->db;
 }
 
 void TestAddressDB::cleanup()
 {
-    delete m_db;
-    delete m_dialogs;
-    delete m_dir;
+    m_fixture.reset();
 }
 
 void TestAddressDB::newFileGetsTablesInOrder()
@@ -302,6 +308,49 @@ void TestAddressDB::failedUpdateStatementTellsWhy()
     QVERIFY(!m_db->updateCompetition(w));
     QCOMPARE(m_db->lastError(), QStringLiteral("updateCompetition(): no such table: wettkampf"));
     QCOMPARE(changed.size(), 0);
+}
+
+// A record refused once (no id) must not carry that refusal into the
+// report of a later failure of the database.
+void TestAddressDB::failureAfterRefusalTellsWhy_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("person") << QStringLiteral("sportler") << QStringLiteral("updateAthlete");
+    QTest::newRow("club") << QStringLiteral("vereine") << QStringLiteral("updateVerein");
+    QTest::newRow("competition") << QStringLiteral("wettkampf") << QStringLiteral("updateCompetition");
+}
+
+void TestAddressDB::failureAfterRefusalTellsWhy()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, operation);
+    Athlete a = person(QStringLiteral("Anna"), QStringLiteral("Muster"));
+    Club c;
+    c.setName(QStringLiteral("RV Nord"));
+    Competition w;
+    w.Name = QStringLiteral("Pokal");
+    const auto update = [&] {
+        if (table == QLatin1String("sportler"))
+            return m_db->updateAthlete(a);
+        if (table == QLatin1String("vereine"))
+            return m_db->updateVerein(c);
+        return m_db->updateCompetition(w);
+    };
+    QVERIFY(!update());
+    a.ID = c.ID = w.ID = 1;
+    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE %1;").arg(table)));
+    QVERIFY(!update());
+    QCOMPARE(m_db->lastError(), operation + QStringLiteral("(): no such table: ") + table);
+}
+
+void TestAddressDB::personWithoutRolesStoresEmptyText()
+{
+    Athlete a = person(QStringLiteral("Anna"), QStringLiteral("Muster"), 0, 0);
+    QVERIFY(m_db->insertAthlete(a) > 0);
+    QueryResult result;
+    QVERIFY(m_db->query("SELECT typeof(Attributes), Attributes FROM sportler;", result));
+    QCOMPARE(result.rows, QList<QStringList>({{QStringLiteral("text"), QString()}}));
 }
 
 void TestAddressDB::updateWithoutIdIsRefused()

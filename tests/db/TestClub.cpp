@@ -2,11 +2,14 @@
 #include "db/Club.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
+#include "DatabaseFixture.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -50,21 +53,22 @@ private slots:
     void storedLogoIsNotReencoded();
 
 private:
+    std::unique_ptr<TestSupport::DatabaseFixture<AddressDB>> m_fixture;
     TestSupport::TempDir *m_dir = nullptr;
     AddressDB *m_db = nullptr;
 };
 
 void TestClub::init()
 {
-    m_dir = new TestSupport::TempDir;
-    m_db = new AddressDB;
-    QVERIFY(m_db->open(m_dir->path(QStringLiteral("clubs.ldb")), false));
+    m_fixture.reset(new TestSupport::DatabaseFixture<AddressDB>(QStringLiteral("clubs.ldb")));
+    QVERIFY(m_fixture->opened);
+    m_dir = &m_fixture->dir;
+    m_db = &m_fixture->db;
 }
 
 void TestClub::cleanup()
 {
-    delete m_db;
-    delete m_dir;
+    m_fixture.reset();
     DalvoProps::setNameFormat(0);
 }
 

@@ -72,6 +72,8 @@ private slots:
     void nestedTransactionFailureRollsBackAll();
     void writesAreDurable();
     void repeatedQuerySeesChangedTable();
+    void damagedFileFailsInsteadOfShortList();
+    void repeatedWriteReusesNothingStale();
 };
 
 void TestDalvoDB::newFileIsCreatedAndAccepted()
@@ -510,6 +512,61 @@ void TestDalvoDB::repeatedQuerySeesChangedTable()
     QVERIFY(QFile::remove(file));
     QVERIFY(db.open(file, false));
     QVERIFY(db.tableList().isEmpty());
+}
+
+// Pages at the end of the file are overwritten: the rows at the start still
+// read, the rest fail. The query must fail, not hand out the first rows.
+void TestDalvoDB::damagedFileFailsInsteadOfShortList()
+{
+    TestSupport::TempDir dir;
+    TestSupport::ScriptedDialogs dialogs;
+    const QString name = dir.path(QStringLiteral("damaged.ldb"));
+    {
+        DalvoDB db;
+        QVERIFY(db.open(name, false));
+        QVERIFY(db.exec("CREATE TABLE t ( id INTEGER PRIMARY KEY, text VARCHAR(200) );"));
+        QVERIFY(db.beginTransaction());
+        for (int i = 0; i < 2000; ++i)
+            QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES ( NULL, ? );"),
+                            {QString(150, QLatin1Char('a' + i % 26))}));
+        QVERIFY(db.commitTransaction());
+        QVERIFY(db.quickCheck());
+    }
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    QVERIFY(file.seek(size - size / 4));
+    file.write(QByteArray(int(size / 4), '\xff'));
+    file.close();
+
+    DalvoDB db;
+    QVERIFY(db.open(name, false));
+    QueryResult result;
+    QVERIFY(!db.query("SELECT * FROM t;", result));
+    QVERIFY(result.rows.isEmpty());
+    QVERIFY2(db.lastError().contains(QStringLiteral("malformed")), qPrintable(db.lastError()));
+    QVERIFY(!db.quickCheck());
+    QVERIFY(db.lastError() != QLatin1String("ok"));
+}
+
+// Single statements keep their prepared form between writes; a kept
+// statement must start from fresh values each time and still see changes.
+void TestDalvoDB::repeatedWriteReusesNothingStale()
+{
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("kept.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER, b VARCHAR(8) );"));
+    const QString insert = QStringLiteral("INSERT INTO t VALUES ( ?, ? );");
+    QVERIFY(db.exec(insert, {1, QStringLiteral("x")}));
+    QVERIFY(!db.exec(insert, {2}));
+    QVERIFY(db.exec(insert, {3, QVariant()}));
+    QVERIFY(db.exec("ALTER TABLE t ADD COLUMN c INTEGER;"));
+    QVERIFY(!db.exec(insert, {4, QStringLiteral("y")}));
+    QueryResult result;
+    QVERIFY(db.query("SELECT a, b FROM t ORDER BY a;", result));
+    QCOMPARE(result.rows, QList<QStringList>({{QStringLiteral("1"), QStringLiteral("x")},
+                                              {QStringLiteral("3"), QString()}}));
 }
 
 QTEST_MAIN(TestDalvoDB)

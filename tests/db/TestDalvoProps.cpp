@@ -23,6 +23,7 @@ private slots:
     void hostileValuesRoundTrip_data();
     void hostileValuesRoundTrip();
     void longValueIsCutAtCharacter();
+    void longKeyIsFoundAgain();
     void separatorAndNameFormat();
 
 private:
@@ -189,6 +190,21 @@ void TestDalvoProps::longValueIsCutAtCharacter()
     const QString text = QString(1022, QLatin1Char('a')) + QStringLiteral("ü");
     QVERIFY(props->setString("MELDE_IMPORT_PATH", text));
     QCOMPARE(props->getValue("MELDE_IMPORT_PATH", ""), QString(1022, QLatin1Char('a')));
+}
+
+// Keys are cut to 63 bytes when stored; reading and rewriting them must
+// find the stored row instead of adding one per write.
+void TestDalvoProps::longKeyIsFoundAgain()
+{
+    DalvoProps *props = DalvoProps::instance();
+    const QByteArray key = QByteArray(62, 'K') + "ü" + "TAIL";
+    QVERIFY(props->setValue(key.constData(), "1"));
+    QVERIFY(props->setValue(key.constData(), "2"));
+    bool found = false;
+    QCOMPARE(props->getValue(key.constData(), "default", &found), QStringLiteral("2"));
+    QVERIFY(found);
+    QCOMPARE(rows().rows.size(), 1);
+    QCOMPARE(rows().rows.first().first(), QString(62, QLatin1Char('K')));
 }
 
 void TestDalvoProps::separatorAndNameFormat()

@@ -1,11 +1,35 @@
 #include "MeldeFixture.h"
 #include "registration/MeldeListeDB.h"
+#include "DatabaseFixture.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 using namespace MeldeFixture;
+
+namespace {
+
+// A registration database whose entry update refuses from the given call on.
+class RefusingMeldeListeDB : public MeldeListeDB
+{
+public:
+    bool updateACCompetitor(ACCompetitorData &entry) override
+    {
+        ++calls;
+        if (calls < refuseFrom)
+            return MeldeListeDB::updateACCompetitor(entry);
+        setLastError(QStringLiteral("refused by the test"));
+        return false;
+    }
+
+    int calls = 0;
+    int refuseFrom = 2;
+};
+
+} // namespace
 
 // The registration database over a real file: set-up and refusal, the
 // removal guards, the person merge, the entry and team wrappers with their
@@ -38,6 +62,7 @@ private slots:
     void removeTeam();
     void removeTeamReportsRealReason();
     void assignCompetitorsToTeam();
+    void assignStoresThroughOwnUpdate();
 
     void legacyRowFilters_data();
     void legacyRowFilters();
@@ -49,6 +74,7 @@ private:
     bool personExists(int id);
     QList<int> athletesOfSheet(int id);
 
+    std::unique_ptr<TestSupport::DatabaseFixture<MeldeListeDB>> m_fixture;
     TestSupport::TempDir *m_dir = nullptr;
     TestSupport::ScriptedDialogs *m_dialogs = nullptr;
     MeldeListeDB *m_db = nullptr;
@@ -56,17 +82,16 @@ private:
 
 void TestMeldeListeDB::init()
 {
-    m_dir = new TestSupport::TempDir;
-    m_dialogs = new TestSupport::ScriptedDialogs;
-    m_db = new MeldeListeDB;
-    QVERIFY(m_db->open(fileName(), false));
+    m_fixture.reset(new TestSupport::DatabaseFixture<MeldeListeDB>(QStringLiteral("melde.ldb")));
+    QVERIFY(m_fixture->opened);
+    m_dir = &m_fixture->dir;
+    m_dialogs = &m_fixture->dialogs;
+    m_db = &m_fixture->db;
 }
 
 void TestMeldeListeDB::cleanup()
 {
-    delete m_db;
-    delete m_dialogs;
-    delete m_dir;
+    m_fixture.reset();
 }
 
 bool TestMeldeListeDB::personExists(int id)
@@ -86,8 +111,7 @@ QList<int> TestMeldeListeDB::athletesOfSheet(int id)
 
 void TestMeldeListeDB::newFileIsSetUp()
 {
-    delete m_db;
-    m_db = new MeldeListeDB;
+    m_db->close();
     const QString name = m_dir->path(QStringLiteral("new.ldb"));
     TestSupport::LogCapture log;
     QVERIFY(m_db->open(name, false));
@@ -244,8 +268,14 @@ void TestMeldeListeDB::joinRewritesSheetsAndTeams()
     const int team = addTeam(*m_db, QStringLiteral("Paar"), 2, {8, 9}, {7});
     QSignalSpy sheetChanged(m_db, &MeldeListeDB::signalStarterChanged);
     QSignalSpy teamChanged(m_db, &MeldeListeDB::signalTeamChanged);
+    // A receiver reads the database: it must find the merge committed.
+    QList<bool> removedInTransaction;
+    connect(m_db, &MeldeListeDB::signalSportlerRemoved, this,
+            [&](int) { removedInTransaction << m_db->inTransaction(); });
 
     QCOMPARE(m_db->joinSportler(7, 3), 3);
+
+    QCOMPARE(removedInTransaction, QList<bool>({false}));
 
     QVERIFY(m_db->joinFlag);
     QVERIFY(!personExists(7));
@@ -431,6 +461,37 @@ void TestMeldeListeDB::assignCompetitorsToTeam()
 
     ACTeamData unsaved = MeldeFixture::team(QStringLiteral("Neu"), 4, {1, 2, 3, 4});
     QCOMPARE(m_db->assignCompetitorsToTeam(unsaved), -1);
+}
+
+// Every entry goes through the (overridable) update of the database; when
+// one is refused, none is assigned, nothing is announced and the reason is
+// the refusal's.
+void TestMeldeListeDB::assignStoresThroughOwnUpdate()
+{
+    m_fixture.reset();
+    TestSupport::DatabaseFixture<RefusingMeldeListeDB> fixture(QStringLiteral("refusing.ldb"));
+    QVERIFY(fixture.opened);
+    RefusingMeldeListeDB &db = fixture.db;
+    const int team = addTeam(db, QStringLiteral("Vierer"), 4, {1, 2, 3, 4});
+    const int first = addSheet(db, QStringLiteral("A"), 4, 1, {1, 2, 3, 4});
+    const int second = addSheet(db, QStringLiteral("B"), 4, 1, {4, 3, 2, 1});
+    QSignalSpy changed(&db, &MeldeListeDB::signalStarterChanged);
+    ACTeamData stored;
+    QVERIFY(db.getTeam(stored, team));
+
+    QCOMPARE(db.assignCompetitorsToTeam(stored), -1);
+    QCOMPARE(db.calls, 2);
+    QVERIFY2(db.lastError().contains(QStringLiteral("refused by the test")), qPrintable(db.lastError()));
+    QCOMPARE(changed.count(), 0);
+    for (int id : {first, second}) {
+        ACCompetitorData entry;
+        QVERIFY(db.getACCompetitor(entry, id));
+        QCOMPARE(entry.team.ID, 0);
+    }
+
+    db.refuseFrom = 100;
+    QCOMPARE(db.assignCompetitorsToTeam(stored), 2);
+    QCOMPARE(changed.count(), 2);
 }
 
 // ------------------------------------------------------------ legacy rows

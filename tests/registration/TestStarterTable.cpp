@@ -1,8 +1,11 @@
 #include "registration/ACCompetitorData.h"
 #include "db/DalvoDB.h"
+#include "DatabaseFixture.h"
 #include "TestSupport.h"
 
 #include <QtTest>
+
+#include <memory>
 
 // Entries stored in and read back from the table "starter" of a real file,
 // joined with their stored team.
@@ -35,6 +38,7 @@ private:
     QStringList namesOf(const ACCompetitorData *filter, int order = 0, bool sorted = true);
     QString value(const QString &sql);
 
+    std::unique_ptr<TestSupport::DatabaseFixture<DalvoDB>> m_fixture;
     TestSupport::TempDir *m_dir = nullptr;
     DalvoDB *m_db = nullptr;
 };
@@ -55,16 +59,16 @@ ACCompetitorData entry(const QString &name, int discipline, const QList<int> &at
 
 void TestStarterTable::init()
 {
-    m_dir = new TestSupport::TempDir;
-    m_db = new DalvoDB;
-    QVERIFY(m_db->open(m_dir->path(QStringLiteral("melde.ldb")), false));
+    m_fixture.reset(new TestSupport::DatabaseFixture<DalvoDB>(QStringLiteral("melde.ldb")));
+    QVERIFY(m_fixture->opened);
+    m_dir = &m_fixture->dir;
+    m_db = &m_fixture->db;
     QVERIFY(ACCompetitorData::createTable(m_db));
 }
 
 void TestStarterTable::cleanup()
 {
-    delete m_db;
-    delete m_dir;
+    m_fixture.reset();
 }
 
 int TestStarterTable::store(ACCompetitorData e)

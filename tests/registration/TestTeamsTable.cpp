@@ -1,9 +1,13 @@
+#include "registration/ACCompetitorData.h"
 #include "registration/ACTeamData.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
+#include "DatabaseFixture.h"
 #include "TestSupport.h"
 
 #include <QtTest>
+
+#include <memory>
 
 // Teams stored in and read back from the table "Teams" of a real file.
 class TestTeamsTable : public QObject
@@ -17,6 +21,8 @@ private slots:
     void storeAndReload();
     void oversizedTeamRefused_data();
     void oversizedTeamRefused();
+    void refusalNamesTheTeamAsWritten_data();
+    void refusalNamesTheTeamAsWritten();
     void storedSubstituteAmongAthletes();
     void filters();
     void getTeamNeedsOneRow();
@@ -27,22 +33,23 @@ private:
     ACTeamData quartet() const;
     int rows();
 
+    std::unique_ptr<TestSupport::DatabaseFixture<DalvoDB>> m_fixture;
     TestSupport::TempDir *m_dir = nullptr;
     DalvoDB *m_db = nullptr;
 };
 
 void TestTeamsTable::init()
 {
-    m_dir = new TestSupport::TempDir;
-    m_db = new DalvoDB;
-    QVERIFY(m_db->open(m_dir->path(QStringLiteral("melde.ldb")), false));
+    m_fixture.reset(new TestSupport::DatabaseFixture<DalvoDB>(QStringLiteral("melde.ldb")));
+    QVERIFY(m_fixture->opened);
+    m_dir = &m_fixture->dir;
+    m_db = &m_fixture->db;
     QVERIFY(ACTeamData::createTable(m_db));
 }
 
 void TestTeamsTable::cleanup()
 {
-    delete m_db;
-    delete m_dir;
+    m_fixture.reset();
 }
 
 ACTeamData TestTeamsTable::quartet() const
@@ -87,6 +94,35 @@ void TestTeamsTable::storeAndReload()
     QCOMPARE(result.rows.first().first(), QStringLiteral("?"));
     QVERIFY(ACTeamData::getTeam(m_db, read, team.ID));
     QCOMPARE(read.gender, 0);
+}
+
+// The refusal shows the name as the user wrote it: markers stay text and
+// markup is escaped for the rich-text message box.
+void TestTeamsTable::refusalNamesTheTeamAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("markers") << QStringLiteral("Team %1 %2") << QStringLiteral("<b>Team %1 %2</b> hat 7 Sportler");
+    QTest::newRow("markup") << QStringLiteral("<i>A&B</i>") << QStringLiteral("<b>&lt;i&gt;A&amp;B&lt;/i&gt;</b>");
+}
+
+void TestTeamsTable::refusalNamesTheTeamAsWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    ACTeamData team;
+    team.discipline = 6;
+    team.name = name;
+    team.athletes = {1, 2, 3, 4, 5, 6, 7};
+    QCOMPARE(team.insert(m_db), -1);
+    QVERIFY2(team.lastError.contains(shown), qPrintable(team.lastError));
+
+    ACCompetitorData entry;
+    entry.name = name;
+    entry.team.athletes = {1, 2, 3, 4, 5, 6, 7};
+    QCOMPARE(entry.insert(m_db), -1);
+    QVERIFY2(entry.lastError.contains(QStringLiteral("<b>%1</b> hat mehr als 6").arg(name.toHtmlEscaped())),
+             qPrintable(entry.lastError));
 }
 
 void TestTeamsTable::oversizedTeamRefused_data()

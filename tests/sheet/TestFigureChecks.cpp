@@ -29,6 +29,7 @@ private slots:
     void passages();
     void turnsOnSpot_data();
     void turnsOnSpot();
+    void reopenedRulebookIsReadAgain();
     void separate_data();
     void separate();
     void unreadableTables_data();
@@ -283,6 +284,22 @@ void TestFigureChecks::turnsOnSpot()
     QCOMPARE(sheet.testTurnsOnSpot(), lines.isEmpty());
     QCOMPARE(sheet.errorText, lines);
     QVERIFY(sheet.wasTested(CheckTurnsOnSpot));
+}
+
+// A sheet that outlives a change of rulebook file (a language switch opens
+// another file through the same object) checks against the new file.
+void TestFigureChecks::reopenedRulebookIsReadAgain()
+{
+    RulebookBuilder::Variant three = variant();
+    three.extraStatements << QStringLiteral("UPDATE Standdrehungen SET Nr = '13' WHERE Nr = '12';");
+    ReglementDB rules;
+    QVERIFY(open(rules, m_dir, variant(), QStringLiteral("two.ldb")));
+    FigureChecks sheet(&rules);
+    sheet.data = entry(1, 7, QStringLiteral("1012a 1013a 1012b"));
+    QVERIFY(!sheet.testTurnsOnSpot());
+
+    QVERIFY(open(rules, m_dir, three, QStringLiteral("three.ldb")));
+    QVERIFY2(sheet.testTurnsOnSpot(), qPrintable(sheet.errorText));
 }
 
 void TestFigureChecks::separate_data()

@@ -142,6 +142,27 @@ Variant standard(const QString &version)
     return variant;
 }
 
+Variant fullSize(const QString &version)
+{
+    Variant variant = standard(version);
+    // Numbers from x500 up, clear of the data set's own figures.
+    for (const int discipline : {1, 2, 4, 5, 6, 7}) {
+        for (int n = 0; n < 84; ++n) {
+            for (const char letter : {'a', 'b'}) {
+                const QString number = QStringLiteral("%1%2%3")
+                                           .arg(discipline)
+                                           .arg(500 + n)
+                                           .arg(QLatin1Char(letter));
+                variant.extraStatements << QStringLiteral(
+                                               "INSERT INTO uebungen VALUES ('%1', 'Figur %1', %2);")
+                                               .arg(number)
+                                               .arg(1.0 + 0.1 * (n % 40));
+            }
+        }
+    }
+    return variant;
+}
+
 QStringList tableNames()
 {
     QList<Statement> statements;

@@ -27,6 +27,11 @@ QString currentVersion();
 // The data set under the given version text, unchanged.
 Variant standard(const QString &version = currentVersion());
 
+// The data set with a catalogue of real size added: about 1,000 more
+// figures spread over the disciplines, for measurements. Tests keep the
+// small catalogue.
+Variant fullSize(const QString &version = currentVersion());
+
 // The tables of the data set, in the order it creates them.
 QStringList tableNames();
 

@@ -1,6 +1,7 @@
-// mkrulebook FILE [VERSION]
+// mkrulebook [--full] FILE [VERSION]
 // Writes the synthetic rulebook to FILE with the version text VERSION
-// (default: 01.01. of the current year).
+// (default: 01.01. of the current year); --full adds a catalogue of real
+// size (about 1,000 figures).
 
 #include "db/Dialogs.h"
 #include "RulebookBuilder.h"
@@ -27,17 +28,20 @@ public:
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool full = args.removeAll(QStringLiteral("--full")) > 0;
     QTextStream err(stderr);
     StderrDialogs dialogs;
     Dialogs::setHandler(&dialogs);
     if (args.size() < 2 || args.size() > 3) {
-        err << "usage: mkrulebook FILE [VERSION]\n";
+        err << "usage: mkrulebook [--full] FILE [VERSION]\n";
         return 2;
     }
     const QString version = args.size() == 3 ? args.at(2) : RulebookBuilder::currentVersion();
     QString error;
-    if (!RulebookBuilder::build(args.at(1), RulebookBuilder::standard(version), &error)) {
+    const RulebookBuilder::Variant variant =
+        full ? RulebookBuilder::fullSize(version) : RulebookBuilder::standard(version);
+    if (!RulebookBuilder::build(args.at(1), variant, &error)) {
         err << "mkrulebook: " << error << "\n";
         return 1;
     }
