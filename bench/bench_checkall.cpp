@@ -1,29 +1,26 @@
 // The re-check of all score sheets as the menu and the new-rulebook notice
-// run it (progress dialog, one transaction, summary), over 10,000 sheets,
-// against a raw sqlite3 read of the same rows. Both sides alternate after a
-// warm-up; the program's log stays on.
+// run it (progress dialog, one transaction, summary), by default over 10,000
+// sheets, against a raw sqlite3 read of the same rows. Both sides alternate
+// after a warm-up; the program's log stays on. A second pass without the log
+// tells the log's share from the checks'.
 
 #include "app/StartupChecks.h"
 #include "db/DalvoProps.h"
-#include "db/DebugLog.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
+#include "BenchSupport.h"
 #include "RulebookBuilder.h"
 #include "TestSupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
-
-#include <algorithm>
 
 #include "RawSqlite.h"
 
 namespace {
 
-constexpr int sheetCount = 10000;
-constexpr int rounds = 7;
+int sheetCount = 10000;
 
 bool fill(MeldeListeDB &db)
 {
@@ -64,41 +61,36 @@ bool fill(MeldeListeDB &db)
 qint64 rawRead(const QString &file)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    QElapsedTimer timer;
-    timer.start();
-    const QList<QStringList> rows = rawRows(db, "SELECT * FROM starter;");
-    const qint64 ns = timer.nsecsElapsed();
+    sqlite3_open_v2(file.toUtf8().constData(), &db, Bench::OpenFlags, nullptr);
+    int rows = 0;
+    const qint64 ns = Bench::elapsed([&] { rows = rawRows(db, "SELECT * FROM starter;").size(); });
     sqlite3_close(db);
-    return rows.size() == sheetCount ? ns : -1;
+    return rows == sheetCount ? ns : -1;
 }
 
-qint64 checkAll(StartupChecks &checks, StartupChecks::RecheckCounts *counts)
+void measure(QTextStream &out, const QString &name, StartupChecks &checks, const QString &dataFile)
 {
-    QElapsedTimer timer;
-    timer.start();
-    *counts = checks.checkAllStarter();
-    return timer.nsecsElapsed();
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    StartupChecks::RecheckCounts counts;
+    QVector<Bench::Samples> raw;
+    QVector<Bench::Samples> ours;
+    Bench::alternate(
+        Bench::roundsFor(sheetCount), [&] { return QVector<qint64>{rawRead(dataFile)}; },
+        [&] { return QVector<qint64>{Bench::elapsed([&] { counts = checks.checkAllStarter(); })}; }, raw, ours);
+    out << name << ": " << counts.read << " sheets, " << counts.adapted << " adapted, " << counts.opened
+        << " failing\n";
+    Bench::printPhase(out, QStringLiteral("check all"), raw[0], QStringLiteral("re-check"), ours[0]);
 }
 
 } // namespace
-
-int report(QTextStream &out, StartupChecks &checks, const QString &dataFile,
-           StartupChecks::RecheckCounts &counts);
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    installDebugLog();
+    sheetCount = Bench::sizeArgument(argc, argv, 10000);
     QTextStream out(stdout);
     QTemporaryDir dir;
+    Bench::logOn(dir.path());
     const QString rulebookFile = dir.filePath(QStringLiteral("Reglement.ldb"));
     const QString dataFile = dir.filePath(QStringLiteral("TessroMelde.ldb"));
     RulebookBuilder::Variant variant = RulebookBuilder::standard(QStringLiteral("01.01.2017"));
@@ -119,41 +111,8 @@ int main(int argc, char **argv)
     }
     TestSupport::ScriptedDialogs dialogs;
     StartupChecks checks(nullptr, &db, &rules);
-    StartupChecks::RecheckCounts counts;
-    checkAll(checks, &counts); // warm-up; stores the adapted sheets once
-    out << "warm-up: " << counts.read << " read, " << counts.adapted << " adapted, " << counts.opened
-        << " failing\n";
-    rawRead(dataFile);
-    if (report(out, checks, dataFile, counts) != 0)
-        return 1;
-    // The same without the log, to tell the log's share from the checks'.
+    measure(out, QStringLiteral("with the log"), checks, dataFile);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    out << "without the log:\n";
-    return report(out, checks, dataFile, counts);
-}
-
-int report(QTextStream &out, StartupChecks &checks, const QString &dataFile, StartupChecks::RecheckCounts &counts)
-{
-    QList<double> raw;
-    QList<double> check;
-    QList<double> ratios;
-    for (int round = 0; round < rounds; ++round) {
-        const double r = rawRead(dataFile) / 1e6;
-        const double c = checkAll(checks, &counts) / 1e6;
-        if (r <= 0 || counts.read != sheetCount) {
-            out << "round " << round << " failed\n";
-            return 1;
-        }
-        raw << r;
-        check << c;
-        ratios << c / r;
-    }
-    out << "sheets: " << counts.read << ", adapted " << counts.adapted << ", failing " << counts.opened << '\n';
-    out << "raw sqlite3 read ms: min " << *std::min_element(raw.begin(), raw.end()) << ", median " << median(raw)
-        << '\n';
-    out << "check all ms:        min " << *std::min_element(check.begin(), check.end()) << ", median "
-        << median(check) << '\n';
-    out << "ratio check/raw:     min " << *std::min_element(ratios.begin(), ratios.end()) << ", median "
-        << median(ratios) << '\n';
+    measure(out, QStringLiteral("without the log"), checks, dataFile);
     return 0;
 }
