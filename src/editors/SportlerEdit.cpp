@@ -3,6 +3,7 @@
 #include "db/AddressDB.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "editors/RecordRemovedQuestion.h"
 #include "editors/VereinSelector.h"
 #include "sheet/Skarol.h"
 #include "ui/DalvoTouchArea.h"
@@ -494,12 +495,7 @@ void SportlerEdit::slotSportlerRemoved(int ID)
 {
     if (ID != current.ID || merging)
         return;
-    const auto answer = Dialogs::show(
-        {windowTitle(),
-         tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier angezeigten/eingegebenen "
-            "Werten passieren? "),
-         QMessageBox::Warning, QMessageBox::Discard | QMessageBox::Save, QMessageBox::Discard},
-        this);
+    const auto answer = askRecordRemoved(this, "SportlerEdit");
     if (answer == QMessageBox::Save) {
         current.ID = 0;
         save();

@@ -5,6 +5,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "editors/RecordRemovedQuestion.h"
 #include "registration/ACTeam.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
@@ -379,12 +380,7 @@ bool TeamEdit::stillStored()
     ACTeamData stored;
     if (meldeDB->getTeam(stored, current.ID))
         return true;
-    const auto answer = Dialogs::show(
-        {windowTitle(),
-         tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier angezeigten/eingegebenen "
-            "Werten passieren? "),
-         QMessageBox::Warning, QMessageBox::Discard | QMessageBox::Save, QMessageBox::Discard},
-        this);
+    const auto answer = askRecordRemoved(this, "TeamEdit");
     if (answer == QMessageBox::Save) {
         current.ID = 0;
         return true;
@@ -431,12 +427,7 @@ void TeamEdit::slotTeamRemoved(int ID)
 {
     if (ID != current.ID || ID <= 0)
         return;
-    const auto answer = Dialogs::show(
-        {windowTitle(),
-         tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier angezeigten/eingegebenen "
-            "Werten passieren? "),
-         QMessageBox::Warning, QMessageBox::Discard | QMessageBox::Save, QMessageBox::Discard},
-        this);
+    const auto answer = askRecordRemoved(this, "TeamEdit");
     if (answer == QMessageBox::Save) {
         current.ID = 0;
         save();

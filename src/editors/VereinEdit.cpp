@@ -2,6 +2,7 @@
 
 #include "db/AddressDB.h"
 #include "db/Dialogs.h"
+#include "editors/RecordRemovedQuestion.h"
 #include "editors/AnsprechpartnerView.h"
 #include "editors/VereinView.h"
 #include "registration/MeldeListeDB.h"
@@ -225,12 +226,7 @@ void VereinEdit::slotVereinRemoved(int ID)
 {
     if (ID != current.ID)
         return;
-    const auto answer = Dialogs::show(
-        {windowTitle(),
-         tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier angezeigten/eingegebenen "
-            "Werten passieren? "),
-         QMessageBox::Warning, QMessageBox::Discard | QMessageBox::Save, QMessageBox::Discard},
-        this);
+    const auto answer = askRecordRemoved(this, "VereinEdit");
     if (answer == QMessageBox::Save) {
         current.ID = 0;
         save();
