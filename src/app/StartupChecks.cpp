@@ -1,0 +1,266 @@
+#include "app/StartupChecks.h"
+
+#include "db/Clock.h"
+#include "db/DalvoHelpers.h"
+#include "db/DalvoProps.h"
+#include "db/Dialogs.h"
+#include "editors/StartgemeinschaftEdit.h"
+#include "editors/VereinEdit.h"
+#include "net/HttpUpdateChecker.h"
+#include "registration/MeldeListeDB.h"
+#include "rulebook/ReglementDB.h"
+#include "sheet/ACCompetitorSheet.h"
+#include "ui/DalvoTouchArea.h"
+#include "ui/MenuText.h"
+#include "widgets/EditorOpeners.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace {
+
+QString windowText(const char *text)
+{
+    return QCoreApplication::translate("TessroAppWindow", text);
+}
+
+QString rulebookLinks()
+{
+    return QStringLiteral("<a href=\"https://www.tessro.example/reglement/kunstradsport\">"
+                          "https://www.tessro.example/reglement/kunstradsport</a> (Reglement Kunstradsport) und "
+                          "<a href=\"https://www.tessro.example/reglement/einrad\">"
+                          "https://www.tessro.example/reglement/einrad</a> (Reglement Einradsport)<br><br>");
+}
+
+} // namespace
+
+StartupChecks::StartupChecks(QWidget *window, MeldeListeDB *db, ReglementDB *rules)
+    : QObject(window), window(window), db(db), rules(rules)
+{
+    autoUpdateEnabled = [] { return HttpUpdateChecker::isAutoCheckEnabled(); };
+}
+
+bool StartupChecks::ask(const QString &title, const QString &text, int icon)
+{
+    return Dialogs::show({title, text, QMessageBox::Icon(icon), QMessageBox::Yes | QMessageBox::No,
+                          QMessageBox::Yes},
+                         window)
+        == QMessageBox::Yes;
+}
+
+void StartupChecks::inform(const QString &text)
+{
+    Dialogs::show({window ? window->windowTitle() : QString(), text, QMessageBox::Information, QMessageBox::Ok,
+                   QMessageBox::Ok},
+                  window);
+}
+
+int StartupChecks::exec(QDialog *dialog)
+{
+    return runModal ? runModal(dialog) : dialog->exec();
+}
+
+void StartupChecks::startupChecks(const QStringList &arguments)
+{
+    if (checkDatabaseUsable)
+        checkDatabaseUsable();
+    DalvoDBList<Club> clubs;
+    const bool noClubs = !db->getVereine(clubs, nullptr, 0) || clubs.isEmpty();
+    DalvoProps *props = DalvoProps::instance();
+    if (noClubs) {
+        props->setInt("newLizense", 1);
+        props->setInt("Einrad2012", 1);
+        props->setString("Reglement", rules->version());
+    }
+    if (props->getInt("newLizense", 0) == 0)
+        newLizense();
+    if (props->getInt("Einrad2012", 0) == 0)
+        Einrad2012();
+    if (props->getInt("Startgemeinschaften", 0) == 0)
+        Startgemeinschaften();
+    if (props->getValue("Reglement", "01.01.2012") != rules->version())
+        newReglement();
+    if (!(autoUpdateEnabled && autoUpdateEnabled()))
+        warnIfRulebookExpires();
+    if (noClubs && openHelp)
+        openHelp();
+    QStringList files = arguments.mid(1);
+    files.removeDuplicates();
+    if (!files.isEmpty() && importFiles)
+        importFiles(files);
+    if (updateCheck)
+        updateCheck();
+}
+
+bool StartupChecks::rulebookExpires(const QString &version, int validityYears, const QDate &today)
+{
+    char buffer[64];
+    const QDate first = parseDate(toCString(buffer, version, sizeof buffer));
+    return first.year() + validityYears <= today.addDays(30).year();
+}
+
+void StartupChecks::warnIfRulebookExpires()
+{
+    const QDate day = today.isValid() ? today : Clock::today();
+    if (!rulebookExpires(rules->version(), rules->validityYears(), day))
+        return;
+    Dialogs::show({window ? window->windowTitle() : QString(),
+                   windowText("Zum Jahreswechsel ist das <b><font color=#FF0000>Reglement wahrscheinlich nicht mehr "
+                      "gültig!</font><br><br>Bitte aktualisieren Sie Tessro!</b>"),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+                  window);
+}
+
+void StartupChecks::newLizense()
+{
+    const QString title = window ? window->windowTitle() : QString();
+    if (ask(title,
+            windowText("<html><b>Ab 2009</b> sind die <b>UCI-Lizenzen</b> zu verwenden.<br><br>Wollen Sie jetzt alle Vereine "
+               "und Sportler auf diese neue Regelung umstellen?"),
+            QMessageBox::Question)) {
+        DalvoDBList<Club> clubs;
+        if (db->getVereine(clubs, nullptr, 0)) {
+            inform(windowText("Nachfolgend werden die Eingabefenster aller Vereine geöffnet.<br><br>Führen Sie folgende "
+                      "Eingaben aus:<br><b>1)</b> wählen Sie die Nationalität<br><b>2)</b> speichern Sie die "
+                      "Änderung ab<br><b>3)</b> lassen Sie die Nationalität aller Sportler ändern<br><b>4)</b> "
+                      "schließen Sie das Eingabefenster<br>"));
+            for (Club club : clubs)
+                exec(openClubEditorFor(db, &club));
+            inform(windowText("Prüfen Sie bitte die Lizenzen auf Richtigkeit - speziell bei unvollständigem Geburtsdatum "
+                      "sind die errechneten Lizenzen falsch!<br><br><b>HINWEIS:</b><br>Für Sportler mit "
+                      "ausländischer Lizenz (abweichend von der Nationalität des Vereins) muß die Nationalität "
+                      "manuell korrigiert werden.<br>Für Sportler ohne offizielle UCI-Lizenz (<b>SchüKa</b>) wählen "
+                      "Sie bitte <b>XXX</b> als Nationalität."));
+            DalvoProps::instance()->setInt("newLizense", 1);
+        }
+    }
+    Einrad2012();
+}
+
+void StartupChecks::Einrad2012()
+{
+    DalvoProps::instance()->setInt("Einrad2012", 1);
+    Startgemeinschaften();
+}
+
+void StartupChecks::Startgemeinschaften()
+{
+    QDialog dialog(window);
+    auto *outer = new QVBoxLayout(&dialog);
+    auto *area = new DalvoTouchArea(&dialog);
+    outer->addWidget(area);
+    auto *inner = new QWidget;
+    auto *box = new QVBoxLayout(inner);
+    box->addWidget(new StartgemeinschaftEdit(nullptr, rules));
+    auto *row = new QHBoxLayout;
+    row->addStretch(10);
+    auto *ok = new QPushButton(QStringLiteral("OK"));
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    row->addWidget(ok);
+    row->addStretch(10);
+    box->addLayout(row);
+    area->setWidget(inner);
+    dialog.setWindowTitle(menuText(150));
+    exec(&dialog);
+    DalvoProps::instance()->setInt("Startgemeinschaften", 1);
+}
+
+bool StartupChecks::MannschaftenU13(bool on)
+{
+    if (on) {
+        on = ask(menuText(151),
+                 windowText("Die Altersklasse <b>U13/U11</b> sind für <b>Mannschaften</b> z.Z. nur vom <b>Bayrischen "
+                    "Radsportverband</b> freigegeben!<br><br>In einer <b>4er</b> Mannschaft:<ul><li>U13 darf ein "
+                    "Sportler U15 starten</li>    <li>U11 darf ein Sportler U13 starten</li></ul>In einer <b>6er</b> "
+                    "Mannschaft:<ul><li>U13 dürfen zwei Sportler U15 starten</li>    <li>U11 dürfen zwei Sportler "
+                    "U13 starten</li></ul><br>Nicht bei allen Wettkämpfen werden diese Altersklassen "
+                    "untertstützt!<br><b>Wollen Sie die Alterklassen trotzdem verwenden?</b>"),
+                 QMessageBox::Warning);
+    }
+    DalvoProps::instance()->setInt("BRV_EXTENTION", on ? 1 : 0);
+    rules->allowU13U11Teams = on;
+    return on;
+}
+
+void StartupChecks::newReglement()
+{
+    const QString text =
+        (windowText("Das Reglement wurde auf die Version <b>%1</b> aktualisiert.<br><b>Bitte prüfen und korrigieren sie die "
+            "betroffenen Skarol!</b><br><br>Nähere Informationen zu den Reglementänderungen finden Sie im Internet "
+            "unter:<br>")
+         + rulebookLinks() + windowText("Wollen Sie alle Skarol jetzt prüfen?"))
+            .arg(rules->version());
+    if (ask(QStringLiteral("Reglement"), text, QMessageBox::Information))
+        checkAllStarter();
+    DalvoProps::instance()->setString("Reglement", rules->version());
+}
+
+StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(int, int)> &progress)
+{
+    RecheckCounts counts;
+    DalvoDBList<ACCompetitorData> sheets;
+    if (!db->getACCompetitors(sheets, nullptr, 0))
+        return counts;
+    counts.read = sheets.size();
+    ACCompetitorSheet checker(db, rules, Competition());
+    EditorOpeners *openers = EditorOpeners::instance();
+    db->beginTransaction();
+    for (int i = 0; i < sheets.size(); ++i) {
+        if (progress && !progress(i, sheets.size())) {
+            counts.cancelled = true;
+            break;
+        }
+        const ACCompetitorData &stored = sheets.at(i);
+        checker.setCompetitor(stored);
+        if (!checker.testAll(false)) {
+            ++counts.opened;
+            if (openers)
+                openers->openSheetEditor(db, rules, stored.ID, false, false);
+        } else if (checker.data != stored) {
+            ++counts.adapted;
+            qDebug() << "TessroAppWindow::checkAllStarter modified";
+            stored.debugPrint();
+            checker.data.debugPrint();
+            checker.testAndSave();
+        }
+    }
+    db->commitTransaction();
+    return counts;
+}
+
+QString StartupChecks::summaryText(const RecheckCounts &counts)
+{
+    QString text = windowText("Die Prüfung aller Skarol ist abgeschlossen.<br><br>Es wurden:<br>&nbsp;&nbsp; %1 Skarol "
+                      "geprüft.<br>&nbsp;&nbsp; %2 Skarol angepaßt.<br>&nbsp;&nbsp; %3 fehlerhafte Skarol zur "
+                      "Bearbeitung geöffnet.<br>")
+                       .arg(counts.read)
+                       .arg(counts.adapted)
+                       .arg(counts.opened);
+    if (counts.adapted > 0)
+        text += windowText("<br>angepaßt wurden: <ul><li> Altersklasse</li><li> aufgestellte Punkte</li></ul><br>");
+    if (counts.cancelled)
+        text += windowText("<br><b>Die Prüfung wurde abgebrochen.</b>");
+    return text;
+}
+
+StartupChecks::RecheckCounts StartupChecks::checkAllStarter()
+{
+    QProgressDialog progressDialog(windowText("Alle Skarol werden geprüft ..."), windowText("Abbrechen"), 0, 0, window);
+    progressDialog.setWindowModality(Qt::WindowModal);
+    progressDialog.setMinimumDuration(500);
+    const RecheckCounts counts = recheckAll([&progressDialog](int done, int total) {
+        if (done % 50 == 0) {
+            progressDialog.setMaximum(total);
+            progressDialog.setValue(done);
+        }
+        return !progressDialog.wasCanceled();
+    });
+    progressDialog.reset();
+    inform(summaryText(counts));
+    return counts;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// What the main window does once after its start: the one-time steps kept as
+// markers in the data database, the notice of a new rulebook with the offer
+// to re-check every score sheet, the warning before the rulebook runs out,
+// the help on an empty database, the files named on the command line and the
+// automatic update check. The steps are also reachable one by one from the
+// menus. The window passes what it owns; everything else has a default.
+
+#include <QDate>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class MeldeListeDB;
+class QDialog;
+class QWidget;
+class ReglementDB;
+
+class StartupChecks : public QObject
+{
+    Q_OBJECT
+
+public:
+    StartupChecks(QWidget *window, MeldeListeDB *db, ReglementDB *rules);
+
+    // The outcome of a re-check of every score sheet.
+    struct RecheckCounts
+    {
+        int read = 0;
+        int adapted = 0;
+        int opened = 0;
+        bool cancelled = false;
+    };
+
+    // Hooks of the window; an empty hook is skipped.
+    std::function<void()> checkDatabaseUsable;
+    std::function<void()> openHelp;
+    std::function<void(const QStringList &files)> importFiles;
+    std::function<void()> updateCheck;
+    std::function<bool()> autoUpdateEnabled;
+    // Runs a modal dialog (exec by default; tests answer it).
+    std::function<int(QDialog *dialog)> runModal;
+    // The day the expiry warning is judged on (today when invalid).
+    QDate today;
+
+    // The whole start-up sequence; arguments as QCoreApplication::arguments().
+    void startupChecks(const QStringList &arguments);
+    void newLizense();
+    void Einrad2012();
+    void Startgemeinschaften();
+    // Asks before switching the U13/U11 team classes on; returns the state
+    // to show on the menu entry.
+    bool MannschaftenU13(bool on);
+    void newReglement();
+    RecheckCounts checkAllStarter();
+    // The re-check without messages, in one transaction; a progress callback
+    // returning false cancels (and keeps what was adapted so far).
+    RecheckCounts recheckAll(const std::function<bool(int done, int total)> &progress);
+
+    static bool rulebookExpires(const QString &version, int validityYears, const QDate &today);
+    static QString summaryText(const RecheckCounts &counts);
+
+private:
+    bool ask(const QString &title, const QString &text, int icon);
+    void inform(const QString &text);
+    void warnIfRulebookExpires();
+    int exec(QDialog *dialog);
+
+    QWidget *window;
+    MeldeListeDB *db;
+    ReglementDB *rules;
+};

@@ -1,0 +1,63 @@
+#include "editors/StartgemeinschaftEdit.h"
+
+#include "db/DalvoProps.h"
+#include "rulebook/ReglementDB.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+StartgemeinschaftEdit::StartgemeinschaftEdit(QWidget *parent, ReglementDB *rules)
+    : QWidget(parent)
+{
+    new QVBoxLayout(this);
+    addCentredLabel(tr("<br>Geben Sie hier die Disziplinen ein, in denen Startgemeinschaften<br>"
+                       "d.h. <b>Sportler aus mehreren Vereinen</b> zugelassen sind.<br><br>"
+                       "Beachten Sie hierbei bitte die <b>nationalen Regelungen<b>.<br>"));
+    addDisciplineBoxes(rules);
+    auto *box = static_cast<QVBoxLayout *>(layout());
+    box->addSpacing(30);
+    addCentredLabel(tr("<b>Hinweise zu nationalen Regelungen:</b><p>"
+                       "Derzeit sind keine nationalen Einschränkungen bekannt."));
+    box->addStretch(10);
+}
+
+void StartgemeinschaftEdit::addCentredLabel(const QString &text)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(10);
+    row->addWidget(new QLabel(text, this));
+    row->addStretch(10);
+    static_cast<QVBoxLayout *>(layout())->addLayout(row);
+}
+
+void StartgemeinschaftEdit::addDisciplineBoxes(ReglementDB *rules)
+{
+    const QList<DalvoDBString> disciplines = rules->getDisziplinen();
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(0, 10);
+    grid->setColumnStretch(2, 10);
+    group = new QButtonGroup(this);
+    group->setExclusive(false);
+    for (int i = 0; i < disciplines.size(); ++i) {
+        const int code = disciplines.at(i).ID;
+        if (code == 1)
+            continue;
+        auto *check = new QCheckBox(disciplines.at(i).text, this);
+        check->setChecked(DalvoProps::startgemeinschaft(code));
+        grid->addWidget(check, i, 1);
+        group->addButton(check, code);
+    }
+    connect(group, &QButtonGroup::idClicked, this,
+            &StartgemeinschaftEdit::buttonPressed);
+    static_cast<QVBoxLayout *>(layout())->addLayout(grid);
+}
+
+void StartgemeinschaftEdit::buttonPressed(int diszi)
+{
+    DalvoProps::setStartgemeinschaft(diszi, !DalvoProps::startgemeinschaft(diszi));
+}

@@ -1,0 +1,460 @@
+#include "editors/TeamEdit.h"
+
+#include "db/AddressDB.h"
+#include "db/Clock.h"
+#include "db/DalvoHelpers.h"
+#include "db/DalvoProps.h"
+#include "db/Dialogs.h"
+#include "editors/RecordRemovedQuestion.h"
+#include "registration/ACTeam.h"
+#include "registration/MeldeListeDB.h"
+#include "rulebook/ReglementDB.h"
+#include "sheet/Skarol.h"
+#include "ui/DalvoTouchArea.h"
+#include "ui/IconById.h"
+#include "ui/MenuText.h"
+#include "widgets/AthleteSelectionTable.h"
+#include "widgets/DalvoDBSelector.h"
+#include "widgets/DisziplinArtSelector.h"
+#include "widgets/EmailEdit.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace {
+
+// Up to 399 points with two decimals, comma or point; shared by all editors.
+QValidator *pointsValidator()
+{
+    static QRegularExpressionValidator validator(
+        QRegularExpression(QStringLiteral("(\\d{0,2}|[0-3]\\d{2})([,.]\\d{0,2})?")));
+    return &validator;
+}
+
+QDate today()
+{
+    return Clock::now().date();
+}
+
+QString itemList(const QString &messages)
+{
+    const QStringList lines = messages.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return QString();
+    QString list = QStringLiteral("<p><ul>");
+    for (const QString &line : lines)
+        list += QStringLiteral("<li>") + line + QStringLiteral("</li>");
+    return list + QStringLiteral("</ul>");
+}
+
+} // namespace
+
+TeamEdit::TeamEdit(AddressDB *db, const void *data, int id, bool copy)
+    : DalvoDialog(nullptr, db, const_cast<void *>(data)), meldeDB(qobject_cast<MeldeListeDB *>(db))
+{
+    setSizeGripEnabled(false);
+    auto *area = new DalvoTouchArea(this);
+    auto *content = new QWidget;
+    auto *box = new QVBoxLayout(content);
+    auto *form = new QFormLayout;
+    form->setSpacing(5);
+    form->setLabelAlignment(Qt::AlignRight);
+    box->addLayout(form);
+    setWindowTitle(QString::asprintf("%s Teams", "Tessro2008-Qt"));
+    loadTeam(id, copy);
+    createForm(form);
+    createTables(box);
+    createBottomRow(box);
+    area->setWidget(content);
+    if (meldeDB) {
+        connect(meldeDB, &MeldeListeDB::signalTeamChanged, this, &TeamEdit::slotTeamChanged);
+        connect(meldeDB, &MeldeListeDB::signalTeamRemoved, this, &TeamEdit::slotTeamRemoved);
+    }
+    updateAll();
+}
+
+ReglementDB *TeamEdit::rules() const
+{
+    return static_cast<ReglementDB *>(data);
+}
+
+void TeamEdit::loadTeam(int id, bool copy)
+{
+    current.clear();
+    if (id <= 0 || !meldeDB || !meldeDB->getTeam(current, id)) {
+        current.clear();
+        current.discipline = 1;
+    }
+    saved = current;
+    if (copy) {
+        current.ID = 0;
+        current.setName(QStringLiteral("Kopie: ") + current.name);
+    }
+}
+
+void TeamEdit::createForm(QFormLayout *form)
+{
+    nameEdit = new QLineEdit;
+    connect(nameEdit, &QLineEdit::textChanged, this, &TeamEdit::slotName);
+    form->addRow(AddressDB::fieldLabel(16) + QStringLiteral(":"), nameEdit);
+
+    const QList<DalvoDBString> disciplines = rules() ? rules()->getDisziplinen() : QList<DalvoDBString>();
+    discipline = new DisziplinArtSelector(nullptr, disciplines, 0, true);
+    discipline->layout()->setSpacing(0);
+    discipline->layout()->setContentsMargins(0, 0, 0, 0);
+    connect(discipline, &DisziplinArtSelector::signalDisziChanged, this, &TeamEdit::DisziChanged);
+    form->addRow(Skarol::labelText(15), discipline);
+
+    ageClass = new DalvoDBSelector(nullptr, 0, -1);
+    connect(ageClass, &DalvoDBSelector::entrySelected, this, &TeamEdit::ageSelected);
+    form->addRow(tr("Altersklasse:"), ageClass);
+
+    email = new EmailEdit;
+    connect(email, &QLineEdit::textChanged, this, &TeamEdit::slotEmail);
+    form->addRow(AddressDB::fieldLabel(7), email);
+
+    auto *gap = new QWidget;
+    gap->setMinimumHeight(20);
+    form->addRow(gap);
+    form->addRow(Skarol::labelText(6), createBestRow());
+
+    bestPlace = new QLineEdit;
+    connect(bestPlace, &QLineEdit::textChanged, this, &TeamEdit::slotBestIn);
+    form->addRow(Skarol::labelText(9) + QStringLiteral(":"), bestPlace);
+}
+
+QWidget *TeamEdit::createBestRow()
+{
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(5);
+    bestPoints = new QLineEdit;
+    bestPoints->setMaxLength(6);
+    bestPoints->setValidator(pointsValidator());
+    bestPoints->setFixedWidth(int(1.3 * fontMetrics().horizontalAdvance(QStringLiteral("000,00"))));
+    connect(bestPoints, &QLineEdit::textChanged, this, &TeamEdit::slotBestPunkte);
+    line->addWidget(bestPoints);
+    line->addWidget(new QLabel(QStringLiteral("   ") + Skarol::labelText(8)));
+    bestDate = new QDateEdit;
+    bestDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    bestDate->setCalendarPopup(true);
+    auto *calendar = new QCalendarWidget(bestDate);
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    bestDate->setCalendarWidget(calendar);
+    bestDate->setMinimumWidth(bestDate->sizeHint().width() + 20);
+    connect(bestDate, &QDateEdit::dateChanged, this, &TeamEdit::slotBestAm);
+    line->addWidget(bestDate);
+    line->addStretch(10);
+    sg = new QCheckBox(QStringLiteral("SG"));
+    sg->setToolTip(tr("Startgemeinschaft.\n Dies erlaubt, Mannschaften mit Sportlern verschiedener Vereine."));
+    connect(sg, &QCheckBox::clicked, this, &TeamEdit::updateAll);
+    line->addWidget(sg);
+    return row;
+}
+
+void TeamEdit::createTables(QLayout *layout)
+{
+    auto *box = static_cast<QVBoxLayout *>(layout);
+    athletes = new AthleteSelectionTable(db, ACTeamData::StoredAthletes);
+    connect(athletes, &AthleteSelectionTable::valuesChanged, this, &TeamEdit::slotSportlerSelected);
+    box->addWidget(athletes);
+    box->addSpacing(20);
+    box->addWidget(new QLabel(tr("Ersatz:")));
+    substitutes = new AthleteSelectionTable(db, ACTeamData::StoredSubstitutes);
+    connect(substitutes, &AthleteSelectionTable::valuesChanged, this, &TeamEdit::slotSubstitutesChanged);
+    box->addWidget(substitutes);
+    box->addStretch(10);
+}
+
+void TeamEdit::createBottomRow(QLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    auto *next = new QPushButton(iconById(20), menuText(1));
+    connect(next, &QPushButton::clicked, this, &TeamEdit::editNext);
+    row->addWidget(next);
+    row->addStretch(1);
+    addButtons(row, SaveButton | HelpButton);
+    static_cast<QVBoxLayout *>(layout)->addLayout(row);
+}
+
+int TeamEdit::athleteRows(int diszi)
+{
+    return ReglementDB::athleteCount(diszi);
+}
+
+int TeamEdit::substituteRows(int diszi)
+{
+    const int count = athleteRows(diszi);
+    return count <= 2 ? 0 : count / 2 - 1;
+}
+
+void TeamEdit::updateAll()
+{
+    bestPoints->setText(QString::fromLatin1(pointsText(current.pbBest)));
+    if (current.pbDate.isValid())
+        bestDate->setDate(current.pbDate);
+    bestPlace->setText(current.pbPlace);
+    nameEdit->setText(current.name);
+    email->setText(current.email);
+    updateAgeClassesAndGender();
+    athletes->setValues(current.athletes);
+    substitutes->setValues(current.substitutes);
+    DisziChanged(current.discipline);
+    discipline->setDiszi(current.discipline);
+}
+
+void TeamEdit::undoAll()
+{
+    current = saved;
+    updateAll();
+}
+
+static QList<int> chosenIds(const QList<int> &values)
+{
+    QList<int> ids;
+    for (int value : values) {
+        if (value > 0)
+            ids << value;
+    }
+    return ids;
+}
+
+void TeamEdit::slotSportlerSelected()
+{
+    current.athletes = chosenIds(athletes->values());
+    updateAgeClassesAndGender();
+}
+
+void TeamEdit::slotSubstitutesChanged()
+{
+    current.substitutes = chosenIds(substitutes->values());
+    updateAgeClassesAndGender();
+}
+
+void TeamEdit::slotBestPunkte(const QString &text)
+{
+    current.pbBest = quint16(pointsFromString(text));
+}
+
+void TeamEdit::slotBestIn(const QString &text)
+{
+    current.pbPlace = text;
+}
+
+void TeamEdit::slotBestAm(const QDate &date)
+{
+    current.pbDate = date;
+}
+
+void TeamEdit::slotName(const QString &text)
+{
+    current.setName(text);
+}
+
+void TeamEdit::slotEmail(const QString &text)
+{
+    current.email = text;
+}
+
+void TeamEdit::DisziChanged(DISZIPLINART diszi)
+{
+    current.discipline = diszi;
+    athletes->setRowLimit(athleteRows(diszi));
+    substitutes->setRowLimit(substituteRows(diszi));
+    updateAgeClassesAndGender();
+}
+
+void TeamEdit::ageSelected(const DalvoDBString *entry)
+{
+    current.ageClass = entry ? entry->ID : 0;
+}
+
+void TeamEdit::updateAgeClassesAndGender()
+{
+    ACTeam team(meldeDB, rules(), current);
+    const int gender = team.gender(TeamMembers::AllMembers);
+    current.gender = gender == 3 ? 1 : gender;
+    team.setTeam(current);
+    QList<DalvoDBString> choices;
+    team.ageClassChoices(choices, today(), TeamMembers::AllMembers);
+    current.ageClass = team.ageClass(today(), TeamMembers::AllMembers);
+    const bool blocked = ageClass->blockSignals(true);
+    ageClass->setEntries(choices);
+    ageClass->setCurrentId(current.ageClass);
+    ageClass->blockSignals(blocked);
+    updateSgBox(team);
+    const QList<int> clubs = team.clubIDs(TeamMembers::AllMembers);
+    const int filter = sg->isChecked() || clubs.isEmpty() ? 0 : clubs.first();
+    athletes->setSingleClub(filter);
+    substitutes->setSingleClub(filter);
+}
+
+void TeamEdit::updateSgBox(TeamMembers &members)
+{
+    const bool blocked = sg->blockSignals(true);
+    if (!DalvoProps::startgemeinschaft(current.discipline)) {
+        sg->setEnabled(false);
+        sg->setChecked(false);
+    } else if (members.isStartgemeinschaft()) {
+        sg->setEnabled(false);
+        sg->setChecked(true);
+    } else {
+        sg->setEnabled(true);
+    }
+    sg->blockSignals(blocked);
+}
+
+bool TeamEdit::save()
+{
+    if (!confirmRules() || !confirmSheets() || !stillStored())
+        return false;
+    return store();
+}
+
+// Errors block saving; hints are shown with the choice to save anyway.
+bool TeamEdit::confirmRules()
+{
+    ACTeam team(meldeDB, rules(), current);
+    const bool valid = team.isValid(today(), TeamMembers::AllMembers);
+    const QString list = itemList(team.messages());
+    if (!valid) {
+        Dialogs::show({windowTitle(),
+                       tr("Die Daten können nicht gespeichert werden, weil sie folgende Fehler enthalten: ") + list,
+                       QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok},
+                      this);
+        return false;
+    }
+    if (list.isEmpty())
+        return true;
+    return Dialogs::show({windowTitle(),
+                          tr("Zu den Daten gibt es folgende Hinweise:") + list + tr("Wollen Sie trotzdem speichern"),
+                          QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes},
+                         this)
+        == QMessageBox::Yes;
+}
+
+// A team with score sheets keeps its discipline: another one makes a new team.
+bool TeamEdit::confirmSheets()
+{
+    if (current.ID == 0)
+        return true;
+    DalvoDBList<ACCompetitorData> sheets;
+    if (!meldeDB->getACCompetitorsOfTeam(sheets, current.ID, 0) || sheets.isEmpty())
+        return true;
+    if (current.discipline != saved.discipline) {
+        const auto answer = Dialogs::show(
+            {windowTitle(),
+             tr("Sie haben die <b>Disziplin</b> geändert.<br>Dieser Wert kann nicht verändert werden, weil dem Team "
+                "bereits Skarol zugeordnet sind!<br><br>Wollen sie die Daten als <b>neues Team</b> speichern?"),
+             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes},
+            this);
+        if (answer != QMessageBox::Yes)
+            return false;
+        current.ID = 0;
+    } else if (!current.sameAthletes(saved)) {
+        Dialogs::show({windowTitle(),
+                       tr("Sie haben die <b>Sportler</b> geändert.<br>Diese Änderung wirkt erst auf neue  Skarol!"
+                          "<br><br>Hinweis:<br>Ggf. müssen Sie eine neue Teammeldung abgeben."),
+                       QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok},
+                      this);
+    }
+    return true;
+}
+
+// A team deleted by another window or program must not be brought back
+// silently by an update: the user decides whether it is stored anew.
+bool TeamEdit::stillStored()
+{
+    if (current.ID <= 0)
+        return true;
+    ACTeamData stored;
+    if (meldeDB->getTeam(stored, current.ID))
+        return true;
+    const auto answer = askRecordRemoved(this, "TeamEdit");
+    if (answer == QMessageBox::Save) {
+        current.ID = 0;
+        return true;
+    }
+    saved = current;
+    close();
+    return false;
+}
+
+bool TeamEdit::store()
+{
+    bool ok;
+    if (current.ID <= 0)
+        ok = meldeDB->insertTeam(current) > 0;
+    else
+        ok = meldeDB->updateTeam(current);
+    if (!ok) {
+        Dialogs::show({windowTitle(), tr("Die Daten konnten nicht gespeichert werden!\n\n%1").arg(meldeDB->lastError()),
+                       QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok},
+                      this);
+        return false;
+    }
+    saved = current;
+    return true;
+}
+
+void TeamEdit::slotTeamChanged(int ID)
+{
+    if (ID != current.ID || ID <= 0)
+        return;
+    ACTeamData stored;
+    if (!meldeDB->getTeam(stored, ID) || stored == current)
+        return;
+    current.debugPrint();
+    stored.debugPrint();
+    Dialogs::show({windowTitle(), tr("Teamdaten aus der Datenbank aktualisiert!"), QMessageBox::Warning,
+                   QMessageBox::Ok, QMessageBox::Ok},
+                  this);
+    saved = stored;
+    undoAll();
+}
+
+void TeamEdit::slotTeamRemoved(int ID)
+{
+    if (ID != current.ID || ID <= 0)
+        return;
+    const auto answer = askRecordRemoved(this, "TeamEdit");
+    if (answer == QMessageBox::Save) {
+        current.ID = 0;
+        save();
+        return;
+    }
+    saved = current;
+    close();
+}
+
+void TeamEdit::editNext()
+{
+    if (!askForSave())
+        return;
+    current.clear();
+    saved = current;
+    updateAll();
+}
+
+TeamEdit *openTeamEditor(AddressDB *db, const void *data, int id, bool copy)
+{
+    if (id != 0 && !copy) {
+        if (auto *open = qobject_cast<TeamEdit *>(DalvoDialog::findOpenEditor("TeamEdit", id))) {
+            DalvoDialog::showRaise(open);
+            return open;
+        }
+    }
+    auto *editor = new TeamEdit(db, data, id, copy);
+    DalvoDialog::showRaise(editor);
+    return editor;
+}

@@ -1,0 +1,270 @@
+#include "editors/VereinEdit.h"
+
+#include "db/AddressDB.h"
+#include "db/Dialogs.h"
+#include "editors/RecordRemovedQuestion.h"
+#include "editors/AnsprechpartnerView.h"
+#include "editors/VereinView.h"
+#include "registration/MeldeListeDB.h"
+#include "ui/DalvoTouchArea.h"
+#include "ui/IconById.h"
+#include "ui/MenuText.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+VereinEdit::VereinEdit(AddressDB *db, void *data, int id, bool copy)
+    : DalvoDialog(nullptr, db, data)
+{
+    auto *area = new DalvoTouchArea(this);
+    auto *content = new QWidget;
+    auto *box = new QVBoxLayout(content);
+    setWindowTitle(QString::asprintf("%s Verein", "Tessro2008-Qt"));
+    if (id > 0 && !db->getVerein(current, id))
+        current = Club();
+    saved = current;
+    if (copy) {
+        current.ID = 0;
+        current.setName(QStringLiteral("Kopie: ") + current.Name);
+    }
+    clubBox = new VereinView(content, db, &current, false);
+    contactBox = new AnsprechpartnerView(content, &current, false);
+    box->addWidget(clubBox);
+    box->addWidget(contactBox);
+    box->addStretch(10);
+    auto *row = new QHBoxLayout;
+    auto *next = new QPushButton(iconById(20), menuText(1));
+    connect(next, &QPushButton::clicked, this, &VereinEdit::editNext);
+    row->addWidget(next);
+    row->addStretch(1);
+    addButtons(row, SaveButton | HelpButton);
+    box->addLayout(row);
+    area->setWidget(content);
+}
+
+void VereinEdit::setImportRecord(Club *record)
+{
+    importRecord = record;
+}
+
+void VereinEdit::refreshViews()
+{
+    clubBox->updateAll();
+    contactBox->updateAll();
+}
+
+void VereinEdit::critical(const QString &text)
+{
+    Dialogs::show({windowTitle(), text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok}, this);
+}
+
+bool VereinEdit::validate()
+{
+    QString report = QStringLiteral("<html>");
+    bool ok = true;
+    if (current.Name.simplified().size() < 2) {
+        report += tr("Der Verein MUSS einen Namen haben!") + QStringLiteral("<br>");
+        ok = false;
+    }
+    if (current.Nation.simplified().size() < 2) {
+        report += tr("Der Verein MUSS eine Nationalität  haben!") + QStringLiteral("<br>");
+        ok = false;
+    }
+    if (!ok)
+        critical(report);
+    return ok;
+}
+
+const Club *VereinEdit::findStoredTwin(DalvoDBList<Club> &clubs)
+{
+    if (!db->getVereine(clubs, nullptr, 0))
+        return nullptr;
+    if (const Club *same = clubs.findSame(current, true))
+        return same;
+    return clubs.findSimilar(current);
+}
+
+bool VereinEdit::save()
+{
+    if (!validate())
+        return false;
+    if (!current.isSame(saved)) {
+        DalvoDBList<Club> clubs;
+        if (const Club *twin = findStoredTwin(clubs))
+            return joinVerein(twin);
+    }
+    return store();
+}
+
+bool VereinEdit::store()
+{
+    const bool ok = current.ID == 0 ? db->insertVerein(current) > 0 : db->updateVerein(current);
+    if (!ok) {
+        critical(db->lastError());
+        return false;
+    }
+    if (saved.ID != 0 && saved.Nation != current.Nation) {
+        const auto answer = Dialogs::show(
+            {windowTitle(),
+             tr("<html>Sie haben die Nationalität geändert.<br><br>Soll auch bei allen Sportlern dieses Vereins die "
+                "Nationalität geändert werden?"),
+             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes},
+            this);
+        if (answer == QMessageBox::Yes)
+            setNationOfAthletes();
+    }
+    saved = current;
+    if (importRecord)
+        *importRecord = current;
+    return true;
+}
+
+bool VereinEdit::joinVerein(const Club *existing)
+{
+    if (!existing)
+        return false;
+    const Club target = *existing;
+    if (current.ID == 0) {
+        current.ID = target.ID;
+        slotVereinChanged(target.ID);
+        if (importRecord)
+            *importRecord = current;
+        return true;
+    }
+    const auto answer = Dialogs::show(
+        {windowTitle(),
+         tr("<html>Es werden jetzt die beiden Vereine zusammengeführt und:<ul><li>die Sporler dem bestehenden Verein "
+            "'%1' zugwiesen</li>    <li>der aktuelle Verein gelöscht</li>    <li>die Daten des Vereins '%1' "
+            "übernommen</li></ul>")
+             .arg(target.Name),
+         QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok},
+        this);
+    if (answer != QMessageBox::Ok)
+        return false;
+    const int oldId = current.ID;
+    QList<int> sheets;
+    db->beginTransaction();
+    const bool moved = moveMembers(oldId, target.ID, sheets) && db->removeVerein(oldId);
+    const QString reason = db->lastError();
+    if (!moved || !db->commitTransaction()) {
+        if (moved)
+            critical(db->lastError());
+        else {
+            db->rollbackTransaction();
+            critical(tr("Die Vereine konnten nicht zusammengeführt werden:<br>%1").arg(reason));
+        }
+        return false;
+    }
+    if (auto *melde = qobject_cast<MeldeListeDB *>(db)) {
+        for (int sheet : qAsConst(sheets))
+            emit melde->signalStarterChanged(sheet);
+    }
+    current.ID = target.ID;
+    slotVereinChanged(target.ID);
+    if (importRecord)
+        *importRecord = current;
+    return true;
+}
+
+// Persons one by one, score sheets with one statement; teams follow their members.
+bool VereinEdit::moveMembers(int from, int to, QList<int> &sheets)
+{
+    Athlete pattern;
+    pattern.clubID = from;
+    DalvoDBList<Athlete> persons;
+    if (!db->getPersons(persons, &pattern, 0))
+        return false;
+    for (Athlete &person : persons) {
+        if (person.clubID != from)
+            continue;
+        person.clubID = to;
+        if (!db->updateAthlete(person))
+            return false;
+    }
+    if (!qobject_cast<MeldeListeDB *>(db))
+        return true;
+    const QString table = QLatin1String(MeldeListeDB::starterTable);
+    QueryResult rows;
+    if (!db->query(QStringLiteral("SELECT ID FROM %1 WHERE Verein = ?;").arg(table), {from}, rows))
+        return false;
+    for (const QStringList &row : qAsConst(rows.rows))
+        sheets << row.value(0).toInt();
+    return db->exec(QStringLiteral("UPDATE %1 SET Verein = ? WHERE Verein = ?;").arg(table), {to, from});
+}
+
+void VereinEdit::setNationOfAthletes()
+{
+    Athlete pattern;
+    pattern.clubID = current.ID;
+    DalvoDBList<Athlete> persons;
+    db->getPersons(persons, &pattern, 0);
+    for (Athlete &person : persons) {
+        if (person.clubID != current.ID)
+            continue;
+        person.setNation(current.Nation);
+        db->updateAthlete(person);
+    }
+}
+
+void VereinEdit::slotVereinChanged(int ID)
+{
+    if (ID != current.ID)
+        return;
+    Club stored;
+    if (!db->getVerein(stored, ID) || stored == current)
+        return;
+    Dialogs::show({windowTitle(), tr("Vereinsdaten NEU aus der Datenbank übernommen !"), QMessageBox::Warning,
+                   QMessageBox::Ok, QMessageBox::Ok},
+                  this);
+    current = stored;
+    saved = stored;
+    refreshViews();
+}
+
+void VereinEdit::slotVereinRemoved(int ID)
+{
+    if (ID != current.ID)
+        return;
+    const auto answer = askRecordRemoved(this, "VereinEdit");
+    if (answer == QMessageBox::Save) {
+        current.ID = 0;
+        save();
+        return;
+    }
+    saved = current;
+    close();
+}
+
+void VereinEdit::editNext()
+{
+    if (!askForSave())
+        return;
+    current.clear();
+    saved = current;
+    refreshViews();
+}
+
+VereinEdit *openClubEditor(AddressDB *db, void *data, int id, bool copy)
+{
+    if (id != 0 && !copy) {
+        if (auto *open = qobject_cast<VereinEdit *>(DalvoDialog::findOpenEditor("VereinEdit", id))) {
+            DalvoDialog::showRaise(open);
+            return open;
+        }
+    }
+    auto *editor = new VereinEdit(db, data, id, copy);
+    DalvoDialog::showRaise(editor);
+    return editor;
+}
+
+VereinEdit *openClubEditorFor(AddressDB *db, Club *record)
+{
+    VereinEdit *editor = openClubEditor(db, nullptr, 0, false);
+    editor->setImportRecord(record);
+    if (record) {
+        editor->editedClub() = *record;
+        editor->refreshViews();
+    }
+    return editor;
+}

@@ -1,0 +1,226 @@
+#include "app/StartupChecks.h"
+
+#include "db/DalvoProps.h"
+#include "sheet/ACCompetitorSheet.h"
+#include "../widgets/ListFixture.h"
+
+#include <QDialog>
+#include <QWidget>
+#include <QtTest>
+
+using namespace ListFixture;
+
+class TestStartupChecks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        home.reset(new TestSupport::TempDir);
+        qputenv("HOME", home->path().toUtf8());
+    }
+    void init()
+    {
+        dialogs = new TestSupport::ScriptedDialogs;
+        databases = new Databases;
+        QVERIFY(databases->ok);
+        window = new QWidget;
+        window->setWindowTitle(QStringLiteral("Tessro"));
+        checks = new StartupChecks(window, &databases->db, &databases->rules);
+        checks->autoUpdateEnabled = [] { return false; };
+        checks->runModal = [this](QDialog *dialog) {
+            events << dialog->windowTitle();
+            return int(QDialog::Accepted);
+        };
+        checks->openHelp = [this] { events << QStringLiteral("help"); };
+        checks->importFiles = [this](const QStringList &files) { events << "import " + files.join(','); };
+        checks->updateCheck = [this] { events << QStringLiteral("update"); };
+        checks->today = QDate(2017, 6, 1);
+        events.clear();
+    }
+    void cleanup()
+    {
+        delete window;
+        delete databases;
+        delete dialogs;
+    }
+
+    void freshDatabase();
+    void licenceQuestionAnsweredNoComesBack();
+    void newRulebookIsAnnouncedOnce_data();
+    void newRulebookIsAnnouncedOnce();
+    void expiryWarningDay_data();
+    void expiryWarningDay();
+    void u13NeedsConsent_data();
+    void u13NeedsConsent();
+    void recheckCountsAndOpensFailingSheets();
+    void recheckOfNothing();
+    void recheckCanBeCancelled();
+
+private:
+    int marker(const char *key) { return DalvoProps::instance()->getInt(key, 0); }
+    QScopedPointer<TestSupport::TempDir> home;
+    TestSupport::ScriptedDialogs *dialogs = nullptr;
+    Databases *databases = nullptr;
+    QWidget *window = nullptr;
+    StartupChecks *checks = nullptr;
+    QStringList events;
+};
+
+void TestStartupChecks::freshDatabase()
+{
+    checks->startupChecks({QStringLiteral("tessro"), QStringLiteral("a.xml"), QStringLiteral("a.xml")});
+    QCOMPARE(marker("newLizense"), 1);
+    QCOMPARE(marker("Einrad2012"), 1);
+    QCOMPARE(marker("Startgemeinschaften"), 1);
+    QCOMPARE(DalvoProps::instance()->getValue("Reglement", ""), databases->rules.version());
+    QCOMPARE(events, QStringList({"Startgemeinschaften ...", "help", "import a.xml", "update"}));
+    QCOMPARE(dialogs->count(), 0);
+    events.clear();
+    checks->startupChecks({QStringLiteral("tessro")});
+    QCOMPARE(events, QStringList({"help", "update"}));
+}
+
+void TestStartupChecks::licenceQuestionAnsweredNoComesBack()
+{
+    MeldeFixture::addClub(databases->db, 1, QStringLiteral("RV Alpha"));
+    DalvoProps::instance()->setString("Reglement", databases->rules.version());
+    dialogs->enqueue(QMessageBox::No);
+    checks->startupChecks({QStringLiteral("tessro")});
+    QVERIFY(dialogs->requests.first().text.contains("UCI-Lizenzen"));
+    QCOMPARE(marker("newLizense"), 0);
+    QCOMPARE(marker("Einrad2012"), 1);
+    QCOMPARE(marker("Startgemeinschaften"), 1);
+    QCOMPARE(events.count("Startgemeinschaften ..."), 1);
+    QVERIFY(!events.contains("help"));
+}
+
+void TestStartupChecks::newRulebookIsAnnouncedOnce_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(QMessageBox::Yes);
+    QTest::newRow("no") << int(QMessageBox::No);
+}
+
+void TestStartupChecks::newRulebookIsAnnouncedOnce()
+{
+    QFETCH(int, answer);
+    MeldeFixture::addClub(databases->db, 1, QStringLiteral("RV Alpha"));
+    DalvoProps::instance()->setInt("newLizense", 1);
+    DalvoProps::instance()->setInt("Einrad2012", 1);
+    DalvoProps::instance()->setInt("Startgemeinschaften", 1);
+    dialogs->enqueue(QMessageBox::StandardButton(answer));
+    checks->startupChecks({QStringLiteral("tessro")});
+    QCOMPARE(dialogs->requests.first().title, QStringLiteral("Reglement"));
+    QVERIFY(dialogs->requests.first().text.contains(databases->rules.version()));
+    QCOMPARE(dialogs->lastText().startsWith("Die Prüfung aller Skarol"), answer == QMessageBox::Yes);
+    QCOMPARE(DalvoProps::instance()->getValue("Reglement", ""), databases->rules.version());
+    const int asked = dialogs->count();
+    checks->startupChecks({QStringLiteral("tessro")});
+    QCOMPARE(dialogs->count(), asked);
+}
+
+void TestStartupChecks::expiryWarningDay_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("years");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("1 December") << "01.01.2024" << 1 << QDate(2024, 12, 1) << false;
+    QTest::newRow("2 December") << "01.01.2024" << 1 << QDate(2024, 12, 2) << true;
+    QTest::newRow("three years") << "01.01.2022" << 3 << QDate(2024, 6, 1) << false;
+    QTest::newRow("not a date") << "neu" << 1 << QDate(2024, 6, 1) << true;
+}
+
+void TestStartupChecks::expiryWarningDay()
+{
+    QFETCH(QString, version);
+    QFETCH(int, years);
+    QFETCH(QDate, today);
+    QTEST(StartupChecks::rulebookExpires(version, years, today), "warns");
+}
+
+void TestStartupChecks::u13NeedsConsent_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("yes") << true << int(QMessageBox::Yes) << true << 1;
+    QTest::newRow("no") << true << int(QMessageBox::No) << false << 1;
+    QTest::newRow("off") << false << int(QMessageBox::Yes) << false << 0;
+}
+
+void TestStartupChecks::u13NeedsConsent()
+{
+    QFETCH(bool, on);
+    QFETCH(int, answer);
+    QFETCH(bool, result);
+    QFETCH(int, questions);
+    dialogs->enqueue(QMessageBox::StandardButton(answer));
+    QCOMPARE(checks->MannschaftenU13(on), result);
+    QCOMPARE(dialogs->count(), questions);
+    QCOMPARE(marker("BRV_EXTENTION"), result ? 1 : 0);
+    QCOMPARE(databases->rules.allowU13U11Teams, result);
+}
+
+void TestStartupChecks::recheckCountsAndOpensFailingSheets()
+{
+    MeldeListeDB &db = databases->db;
+    MeldeFixture::addClub(db, 1, QStringLiteral("RV Alpha"));
+    MeldeFixture::addPerson(db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
+    ACCompetitorSheet sheet(&db, &databases->rules, Competition());
+    ACCompetitorData clean = MeldeFixture::sheet(QStringLiteral("sauber"), 1, 1, {7});
+    SheetFixture::setProgram(clean, QStringLiteral("1101a 1105a 1020a"));
+    sheet.setCompetitor(clean);
+    QVERIFY2(sheet.testAndSave(), qPrintable(sheet.errorText));
+    ACCompetitorData raw = MeldeFixture::sheet(QStringLiteral("roh"), 1, 1, {7});
+    SheetFixture::setProgram(raw, QStringLiteral("1101a 1105a 1020a"));
+    QVERIFY(db.insertACCompetitor(raw) > 0);
+    ACCompetitorData faulty = MeldeFixture::sheet(QStringLiteral("falsch"), 1, 1, {7});
+    SheetFixture::setProgram(faulty, QStringLiteral("1101a 1001a 1102a 1020a"));
+    const int faultyId = db.insertACCompetitor(faulty);
+    RecordingOpeners openers;
+
+    const StartupChecks::RecheckCounts counts = checks->checkAllStarter();
+    QCOMPARE(counts.read, 3);
+    QCOMPARE(counts.adapted, 1);
+    QCOMPARE(counts.opened, 1);
+    QCOMPARE(openers.calls, QStringList({QStringLiteral("sheet %1 0 0").arg(faultyId)}));
+    QVERIFY(dialogs->lastText().contains("&nbsp;&nbsp; 3 Skarol geprüft.<br>&nbsp;&nbsp; 1 Skarol angepaßt."
+                                         "<br>&nbsp;&nbsp; 1 fehlerhafte Skarol"));
+    QVERIFY(dialogs->lastText().contains("Altersklasse"));
+    QVERIFY(!db.inTransaction());
+}
+
+void TestStartupChecks::recheckOfNothing()
+{
+    const StartupChecks::RecheckCounts counts = checks->checkAllStarter();
+    QCOMPARE(counts.read, 0);
+    QVERIFY(dialogs->lastText().contains("0 Skarol geprüft.<br>&nbsp;&nbsp; 0 Skarol angepaßt."));
+    QVERIFY(!dialogs->lastText().contains("angepaßt wurden"));
+}
+
+void TestStartupChecks::recheckCanBeCancelled()
+{
+    MeldeListeDB &db = databases->db;
+    MeldeFixture::addClub(db, 1, QStringLiteral("RV Alpha"));
+    MeldeFixture::addPerson(db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(MeldeFixture::addSheet(db, QStringLiteral("S%1").arg(i), 1, 1, {7}) > 0);
+    int seen = 0;
+    const StartupChecks::RecheckCounts counts = checks->recheckAll([&seen](int done, int total) {
+        seen = done;
+        return total == 4 && done < 2;
+    });
+    QVERIFY(counts.cancelled);
+    QCOMPARE(counts.read, 4);
+    QCOMPARE(seen, 2);
+    QCOMPARE(counts.adapted + counts.opened, 2);
+    QVERIFY(!db.inTransaction());
+    QVERIFY(StartupChecks::summaryText(counts).contains("abgebrochen"));
+}
+
+QTEST_MAIN(TestStartupChecks)
+#include "TestStartupChecks.moc"

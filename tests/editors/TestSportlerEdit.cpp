@@ -1,0 +1,213 @@
+#include "editors/SportlerEdit.h"
+
+#include "RecordEditorFixture.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace RecordEditorFixture;
+
+class TestSportlerEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        dialogs = new TestSupport::ScriptedDialogs;
+        databases = new Databases;
+        QVERIFY(databases->ok);
+    }
+    void cleanup()
+    {
+        closeAllEditors();
+        delete databases;
+        delete dialogs;
+    }
+
+    void checkLinesInFlagOrder_data();
+    void checkLinesInFlagOrder();
+    void responsibleWithoutBirthDateIsSaved();
+    void mergeKeepsTheSmallerIdAndRewritesReferences();
+    void copyPrefixesBothNames();
+    void missingBirthDateShowsFirstOf1900();
+    void openerRaisesTheOpenEditor();
+    void removalAnsweredWithSaveStoresAnew();
+    void importRecordReceivesTheStoredPerson();
+    void screenshot();
+
+private:
+    SportlerEdit *newAthlete(const QString &first, const QString &last);
+    TestSupport::ScriptedDialogs *dialogs = nullptr;
+    Databases *databases = nullptr;
+};
+
+SportlerEdit *TestSportlerEdit::newAthlete(const QString &first, const QString &last)
+{
+    auto *editor = openPersonEditor(&databases->db, nullptr, 0, false, 0);
+    editor->firstNameInput()->setText(first);
+    editor->lastNameInput()->setText(last);
+    return editor;
+}
+
+void TestSportlerEdit::checkLinesInFlagOrder_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("licence");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("club gender nation")
+        << "Anna" << "10012345678"
+        << QStringList{"Der Sportler MUSS einem Verein zugeordnet sein!", "Der Sportler hat kein gültiges Geschlecht!",
+                       "Der Sportler hat keine gültige Nation!"};
+    QTest::newRow("name first, then licence")
+        << "A" << ""
+        << QStringList{"Der Sportler MUSS einen Namen und Vornamen haben!",
+                       "Der Sportler MUSS einem Verein zugeordnet sein!", "Der Sportler hat kein gültiges Geschlecht!",
+                       "Der Sportler hat keine gültige Nation!", "Der Sportler hat keine gültige UCI-ID!"};
+}
+
+// No club is stored, so the club selector offers none.
+void TestSportlerEdit::checkLinesInFlagOrder()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, licence);
+    QFETCH(QStringList, lines);
+    Athlete record;
+    record.ID = -3;
+    record.setVorname(first);
+    record.setNachname(QStringLiteral("Meier"));
+    record.birthDate = QDate(2005, 3, 1);
+    record.uciId = licence;
+    record.attributes = Athlete::RoleAthlete;
+    auto *editor = openPersonEditor(&databases->db, nullptr, 0, false, 0);
+    editor->setAthlete(&record);
+    QVERIFY(!editor->checkData());
+    QCOMPARE(editor->errorText(), lines.join("<br>") + "<br>");
+    QVERIFY(!editor->save());
+    QCOMPARE(dialogs->lastText(), editor->errorText());
+}
+
+void TestSportlerEdit::responsibleWithoutBirthDateIsSaved()
+{
+    addClubsAndAthletes(databases->db);
+    DalvoProps::setDefaultClub(1);
+    auto *editor = newAthlete(QStringLiteral("Otto"), QStringLiteral("Obmann"));
+    editor->athleteBox()->setChecked(false);
+    editor->responsibleBox()->setChecked(true);
+    QVERIFY(!editor->save());
+    QVERIFY(dialogs->lastText().contains("Verantwortliche benötigen eine gültige email!"));
+    editor->emailInput()->setText(QStringLiteral("otto@example.org"));
+    QVERIFY2(editor->save(), qPrintable(dialogs->lastText()));
+    Athlete stored;
+    QVERIFY(databases->db.getAthlete(stored, editor->id()));
+    QVERIFY(!stored.birthDate.isValid());
+    QCOMPARE(stored.attributes, int(Athlete::RoleResponsible));
+    QCOMPARE(stored.clubID, 1);
+    QCOMPARE(stored.Nation, QStringLiteral("GER"));
+}
+
+void TestSportlerEdit::mergeKeepsTheSmallerIdAndRewritesReferences()
+{
+    MeldeListeDB &db = databases->db;
+    addClubsAndAthletes(db);
+    MeldeFixture::addPerson(db, 12, QStringLiteral("Anne"), QStringLiteral("Meyer"), 1, 2000, 2);
+    const int sheet = MeldeFixture::addSheet(db, QStringLiteral("Paar"), 2, 1, {12, 8});
+    const int team = MeldeFixture::addTeam(db, QStringLiteral("Paar"), 2, {8, 12});
+    auto *editor = openPersonEditor(&db, nullptr, 12, false, 0);
+    editor->firstNameInput()->setText(QStringLiteral("Anna"));
+    editor->lastNameInput()->setText(QStringLiteral("Meier"));
+    editor->athleteBox()->setChecked(false);
+    editor->responsibleBox()->setChecked(true);
+    editor->emailInput()->setText(QStringLiteral("anna@example.org"));
+    dialogs->enqueue(QMessageBox::Ok);  // "existiert bereits"
+    dialogs->enqueue(QMessageBox::Yes); // merge
+    QVERIFY2(editor->save(), qPrintable(dialogs->lastText()));
+    QCOMPARE(editor->id(), 7);
+    QVERIFY(!editor->isModified());
+    Athlete gone;
+    QVERIFY(!db.getAthlete(gone, 12));
+    ACCompetitorData entry;
+    QVERIFY(db.getACCompetitor(entry, sheet));
+    QCOMPARE(entry.team.athletes.value(0), 7);
+    ACTeamData pair;
+    QVERIFY(db.getTeam(pair, team));
+    QCOMPARE(pair.athletes, QList<int>({8, 7}));
+}
+
+void TestSportlerEdit::copyPrefixesBothNames()
+{
+    addClubsAndAthletes(databases->db);
+    auto *copy = openPersonEditor(&databases->db, nullptr, 7, true, 0);
+    QCOMPARE(copy->firstNameInput()->text(), QStringLiteral("Kopie: Anna"));
+    QCOMPARE(copy->lastNameInput()->text(), QStringLiteral("Kopie: Meier"));
+    QCOMPARE(copy->id(), 0);
+    QCOMPARE(copy->savedAthlete().ID, 7);
+    QVERIFY(copy->isModified());
+}
+
+void TestSportlerEdit::missingBirthDateShowsFirstOf1900()
+{
+    addClubsAndAthletes(databases->db);
+    MeldeFixture::addPerson(databases->db, 20, QStringLiteral("Ida"), QStringLiteral("Ohne"), 1, 0);
+    auto *editor = openPersonEditor(&databases->db, nullptr, 20, false, 0);
+    QCOMPARE(editor->birthDateInput()->text(), QStringLiteral("01.01.1900"));
+    QVERIFY(!editor->athlete().birthDate.isValid());
+}
+
+void TestSportlerEdit::openerRaisesTheOpenEditor()
+{
+    addClubsAndAthletes(databases->db);
+    auto *editor = openPersonEditor(&databases->db, nullptr, 8, false, 0);
+    QCOMPARE(openPersonEditor(&databases->db, nullptr, 8, false, 0), editor);
+    QVERIFY(openPersonEditor(&databases->db, nullptr, 8, true, 0) != editor);
+}
+
+void TestSportlerEdit::removalAnsweredWithSaveStoresAnew()
+{
+    addClubsAndAthletes(databases->db);
+    auto *editor = openPersonEditor(&databases->db, nullptr, 9, false, 0);
+    editor->slotLizenseInput();
+    editor->athleteBox()->setChecked(false);
+    editor->commissaireBox()->setChecked(false);
+    editor->responsibleBox()->setChecked(true);
+    editor->emailInput()->setText(QStringLiteral("c@example.org"));
+    dialogs->enqueue(QMessageBox::Save);
+    QVERIFY(databases->db.removeSportler(9));
+    QVERIFY(editor->id() > 0);
+    Athlete stored;
+    QVERIFY(databases->db.getAthlete(stored, editor->id()));
+    QCOMPARE(stored.Vorname, QStringLiteral("Clara"));
+}
+
+void TestSportlerEdit::importRecordReceivesTheStoredPerson()
+{
+    addClubsAndAthletes(databases->db);
+    Athlete record;
+    record.ID = -4;
+    record.setVorname(QStringLiteral("Neu"));
+    record.setNachname(QStringLiteral("Person"));
+    record.clubID = 1;
+    record.Nation = QStringLiteral("GER");
+    record.Email = QStringLiteral("n@example.org");
+    record.attributes = Athlete::RoleResponsible;
+    auto *editor = openPersonEditorFor(&databases->db, &record);
+    QVERIFY(editor->isModified());
+    record.ID = -4;
+    editor->setAthlete(&record);
+    editor->athleteBox()->setChecked(false);
+    QVERIFY(editor->save());
+    QCOMPARE(record.Vorname, QStringLiteral("Neu"));
+}
+
+void TestSportlerEdit::screenshot()
+{
+    addClubsAndAthletes(databases->db);
+    auto *editor = openPersonEditor(&databases->db, nullptr, 7, false, 0);
+    editor->resize(520, 640);
+    QVERIFY(saveArtifact(editor, QStringLiteral("SportlerEdit.png")));
+}
+
+QTEST_MAIN(TestSportlerEdit)
+#include "TestSportlerEdit.moc"

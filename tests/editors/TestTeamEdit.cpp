@@ -1,0 +1,224 @@
+#include "editors/TeamEdit.h"
+
+#include "widgets/AthleteSelectionTable.h"
+#include "widgets/DisziplinArtSelector.h"
+#include "RecordEditorFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace RecordEditorFixture;
+
+class TestTeamEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        dialogs = new TestSupport::ScriptedDialogs;
+        databases = new Databases;
+        QVERIFY(databases->ok);
+    }
+    void cleanup()
+    {
+        closeAllEditors();
+        delete databases;
+        delete dialogs;
+    }
+
+    void rowsFollowTheDiscipline_data();
+    void rowsFollowTheDiscipline();
+    void bestPointsAcceptCommaAndPoint_data();
+    void bestPointsAcceptCommaAndPoint();
+    void missingNameBlocksSaving();
+    void storesAndReopensTheSameWindow();
+    void copyIsNamedAndStoredAnew();
+    void disciplineChangeWithSheetsMakesNewTeam();
+    void teamRemovedElsewhereIsNoticedOnSave_data();
+    void teamRemovedElsewhereIsNoticedOnSave();
+    void removalSignalAsksToo();
+    void screenshot();
+
+private:
+    TeamEdit *fourTeam(Databases &dbs, const QString &name);
+    TestSupport::ScriptedDialogs *dialogs = nullptr;
+    Databases *databases = nullptr;
+};
+
+TeamEdit *TestTeamEdit::fourTeam(Databases &dbs, const QString &name)
+{
+    addClubsAndAthletes(dbs.db);
+    auto *editor = openTeamEditor(&dbs.db, &dbs.rules, 0, false);
+    editor->disciplineSelector()->setDiszi(4);
+    editor->DisziChanged(4);
+    editor->athleteTable()->setValues({7, 8, 9, 10});
+    editor->nameInput()->setText(name);
+    return editor;
+}
+
+void TestTeamEdit::rowsFollowTheDiscipline_data()
+{
+    QTest::addColumn<int>("diszi");
+    QTest::addColumn<int>("athleteRows");
+    QTest::addColumn<int>("substituteRows");
+    QTest::newRow("single") << 1 << 1 << 0;
+    QTest::newRow("pair") << 2 << 2 << 0;
+    QTest::newRow("four") << 4 << 4 << 1;
+    QTest::newRow("six") << 7 << 6 << 2;
+}
+
+void TestTeamEdit::rowsFollowTheDiscipline()
+{
+    QFETCH(int, diszi);
+    QFETCH(int, athleteRows);
+    QFETCH(int, substituteRows);
+    Databases &dbs = *databases;
+    auto *editor = openTeamEditor(&dbs.db, &dbs.rules, 0, false);
+    QCOMPARE(editor->team().discipline, 1);
+    QCOMPARE(editor->athleteTable()->rowLimit(), 1);
+    QCOMPARE(editor->substituteTable()->rowLimit(), 0);
+    editor->DisziChanged(diszi);
+    QCOMPARE(editor->athleteTable()->rowLimit(), athleteRows);
+    QCOMPARE(editor->substituteTable()->rowLimit(), substituteRows);
+}
+
+void TestTeamEdit::bestPointsAcceptCommaAndPoint_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("hundredths");
+    QTest::newRow("comma") << "12,5" << 1250;
+    QTest::newRow("point") << "12.5" << 1250;
+    QTest::newRow("integer") << "12" << 1200;
+    QTest::newRow("two decimals") << "399,99" << 39999;
+}
+
+void TestTeamEdit::bestPointsAcceptCommaAndPoint()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, hundredths);
+    Databases &dbs = *databases;
+    auto *editor = openTeamEditor(&dbs.db, &dbs.rules, 0, false);
+    editor->bestPointsInput()->clear();
+    QTest::keyClicks(editor->bestPointsInput(), typed);
+    QCOMPARE(int(editor->team().pbBest), hundredths);
+}
+
+void TestTeamEdit::missingNameBlocksSaving()
+{
+    Databases &dbs = *databases;
+    auto *editor = fourTeam(dbs, QString());
+    QVERIFY(!editor->save());
+    QCOMPARE(dialogs->requests.last().icon, QMessageBox::Critical);
+    QVERIFY2(dialogs->lastText().contains("<li>Das Team MUSS einen Namen haben</li>"), qPrintable(dialogs->lastText()));
+    DalvoDBList<ACTeamData> teams;
+    QVERIFY(dbs.db.getTeams(teams, nullptr));
+    QCOMPARE(teams.size(), 0);
+}
+
+void TestTeamEdit::storesAndReopensTheSameWindow()
+{
+    Databases &dbs = *databases;
+    auto *editor = fourTeam(dbs, QStringLiteral("Vierer"));
+    QVERIFY2(editor->save(), qPrintable(dialogs->lastText()));
+    QVERIFY(editor->id() > 0);
+    QVERIFY(!editor->isModified());
+    ACTeamData stored;
+    QVERIFY(dbs.db.getTeam(stored, editor->id()));
+    QCOMPARE(stored.athletes, QList<int>({7, 8, 9, 10}));
+    QCOMPARE(stored.gender, 2);
+    QCOMPARE(openTeamEditor(&dbs.db, &dbs.rules, editor->id(), false), editor);
+}
+
+void TestTeamEdit::copyIsNamedAndStoredAnew()
+{
+    Databases &dbs = *databases;
+    addClubsAndAthletes(dbs.db);
+    const int id = MeldeFixture::addTeam(dbs.db, QStringLiteral("Vierer"), 4, {7, 8, 9, 10});
+    auto *copy = openTeamEditor(&dbs.db, &dbs.rules, id, true);
+    QCOMPARE(copy->team().name, QStringLiteral("Kopie: Vierer"));
+    QCOMPARE(copy->id(), 0);
+    QVERIFY(copy->isModified());
+    QVERIFY2(copy->save(), qPrintable(dialogs->lastText()));
+    QVERIFY(copy->id() != id);
+}
+
+void TestTeamEdit::disciplineChangeWithSheetsMakesNewTeam()
+{
+    Databases &dbs = *databases;
+    addClubsAndAthletes(dbs.db);
+    const int id = MeldeFixture::addTeam(dbs.db, QStringLiteral("Vierer"), 4, {7, 8, 9, 10});
+    QVERIFY(MeldeFixture::addSheet(dbs.db, QStringLiteral("Kür"), 4, 1, {7, 8, 9, 10}, id) > 0);
+    auto *editor = openTeamEditor(&dbs.db, &dbs.rules, id, false);
+    editor->disciplineSelector()->setDiszi(5);
+    editor->DisziChanged(5);
+    dialogs->enqueue(QMessageBox::No);
+    QVERIFY(!editor->save());
+    QCOMPARE(editor->id(), id);
+    dialogs->enqueue(QMessageBox::Yes);
+    QVERIFY(editor->save());
+    QVERIFY(editor->id() > id);
+    ACTeamData old;
+    QVERIFY(dbs.db.getTeam(old, id));
+    QCOMPARE(old.discipline, 4);
+}
+
+void TestTeamEdit::teamRemovedElsewhereIsNoticedOnSave_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("storedAnew");
+    QTest::newRow("save") << int(QMessageBox::Save) << true;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << false;
+}
+
+// Another program deletes the row: no signal reaches this window.
+void TestTeamEdit::teamRemovedElsewhereIsNoticedOnSave()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, storedAnew);
+    Databases &dbs = *databases;
+    addClubsAndAthletes(dbs.db);
+    const int id = MeldeFixture::addTeam(dbs.db, QStringLiteral("Vierer"), 4, {7, 8, 9, 10});
+    QPointer<TeamEdit> editor = openTeamEditor(&dbs.db, &dbs.rules, id, false);
+    QVERIFY(ACTeamData::remove(&dbs.db, id));
+    editor->nameInput()->setText(QStringLiteral("Vierer neu"));
+    dialogs->enqueue(QMessageBox::StandardButton(answer));
+    QCOMPARE(editor->save(), storedAnew);
+    QVERIFY(dialogs->lastText().startsWith("Der Datensatz wurde in der Datenbank gelöscht!"));
+    DalvoDBList<ACTeamData> teams;
+    QVERIFY(dbs.db.getTeams(teams, nullptr));
+    QCOMPARE(teams.size(), storedAnew ? 1 : 0);
+    if (storedAnew)
+        QVERIFY(editor->id() > 0);
+    else
+        QTRY_VERIFY(editor.isNull() || !editor->isVisible());
+}
+
+void TestTeamEdit::removalSignalAsksToo()
+{
+    Databases &dbs = *databases;
+    addClubsAndAthletes(dbs.db);
+    const int id = MeldeFixture::addTeam(dbs.db, QStringLiteral("Vierer"), 4, {7, 8, 9, 10});
+    auto *editor = openTeamEditor(&dbs.db, &dbs.rules, id, false);
+    dialogs->enqueue(QMessageBox::Save);
+    QVERIFY(dbs.db.removeTeam(id));
+    QVERIFY(dialogs->lastText().startsWith("Der Datensatz wurde in der Datenbank gelöscht!"));
+    DalvoDBList<ACTeamData> teams;
+    QVERIFY(dbs.db.getTeams(teams, nullptr));
+    QCOMPARE(teams.size(), 1);
+    QCOMPARE(editor->id(), teams.first().ID);
+    QVERIFY(!editor->isModified());
+}
+
+void TestTeamEdit::screenshot()
+{
+    Databases &dbs = *databases;
+    auto *editor = fourTeam(dbs, QStringLiteral("Vierer"));
+    editor->substituteTable()->setValues({11});
+    editor->resize(680, 700);
+    QVERIFY(saveArtifact(editor, QStringLiteral("TeamEdit.png")));
+}
+
+QTEST_MAIN(TestTeamEdit)
+#include "TestTeamEdit.moc"

@@ -1,0 +1,139 @@
+#include "editors/VereinEdit.h"
+
+#include "RecordEditorFixture.h"
+
+#include <QtTest>
+
+using namespace RecordEditorFixture;
+
+class TestVereinEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        dialogs = new TestSupport::ScriptedDialogs;
+        databases = new Databases;
+        QVERIFY(databases->ok);
+        addClubsAndAthletes(databases->db);
+        sheetOfBeta = MeldeFixture::addSheet(databases->db, QStringLiteral("Eva"), 1, 2, {11});
+        QVERIFY(sheetOfBeta > 0);
+    }
+    void cleanup()
+    {
+        closeAllEditors();
+        delete databases;
+        delete dialogs;
+    }
+
+    void nameAndNationAreCheckedTogether();
+    void duplicateNameShowsTheStoredClub();
+    void mergeMovesPersonsAndSheets();
+    void failedMergeChangesNothing();
+    void nationChangeAsksForTheAthletes();
+
+private:
+    int clubOfPerson(int id);
+    int clubCount();
+    TestSupport::ScriptedDialogs *dialogs = nullptr;
+    Databases *databases = nullptr;
+    int sheetOfBeta = 0;
+};
+
+int TestVereinEdit::clubOfPerson(int id)
+{
+    Athlete person;
+    databases->db.getAthlete(person, id);
+    return person.clubID;
+}
+
+int TestVereinEdit::clubCount()
+{
+    DalvoDBList<Club> clubs;
+    databases->db.getVereine(clubs, nullptr, 0);
+    return clubs.size();
+}
+
+void TestVereinEdit::nameAndNationAreCheckedTogether()
+{
+    auto *editor = openClubEditor(&databases->db, nullptr, 0, false);
+    editor->editedClub().setName(QStringLiteral("A"));
+    QVERIFY(!editor->save());
+    QCOMPARE(dialogs->count(), 1);
+    QCOMPARE(dialogs->lastText(), QStringLiteral("<html>Der Verein MUSS einen Namen haben!<br>"
+                                                 "Der Verein MUSS eine Nationalität  haben!<br>"));
+    QCOMPARE(clubCount(), 2);
+}
+
+void TestVereinEdit::duplicateNameShowsTheStoredClub()
+{
+    Club record;
+    record.setName(QStringLiteral("R.V. Alpha"));
+    record.Nation = QStringLiteral("GER");
+    auto *editor = openClubEditorFor(&databases->db, &record);
+    QVERIFY(editor->isModified());
+    QVERIFY(editor->save());
+    QCOMPARE(dialogs->requests.first().text, QStringLiteral("Verein 'RV Alpha' existiert bereits!\n"));
+    QCOMPARE(editor->id(), 1);
+    QCOMPARE(editor->club().Name, QStringLiteral("RV Alpha"));
+    QCOMPARE(record.ID, 1);
+    QCOMPARE(clubCount(), 2);
+}
+
+void TestVereinEdit::mergeMovesPersonsAndSheets()
+{
+    Club record;
+    auto *editor = openClubEditor(&databases->db, nullptr, 2, false);
+    editor->setImportRecord(&record);
+    editor->editedClub().setName(QStringLiteral("RV Alpha"));
+    dialogs->enqueue(QMessageBox::Ok); // "existiert bereits"
+    dialogs->enqueue(QMessageBox::Ok); // merge
+    QVERIFY(editor->save());
+    QCOMPARE(editor->id(), 1);
+    QCOMPARE(clubOfPerson(11), 1);
+    ACCompetitorData sheet;
+    QVERIFY(databases->db.getACCompetitor(sheet, sheetOfBeta));
+    QCOMPARE(sheet.clubID, 1);
+    Club gone;
+    QVERIFY(!databases->db.getVerein(gone, 2) || gone.ID != 2);
+    QCOMPARE(clubCount(), 1);
+    QCOMPARE(record.ID, 1);
+    QCOMPARE(record.Name, QStringLiteral("RV Alpha"));
+}
+
+// The deletion of the old club fails last: the persons and sheets moved
+// before must go back.
+void TestVereinEdit::failedMergeChangesNothing()
+{
+    QVERIFY(databases->db.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON %1 BEGIN "
+                                              "SELECT RAISE(ABORT, 'club is locked'); END;")
+                                   .arg(QLatin1String(Club::tableName))));
+    auto *editor = openClubEditor(&databases->db, nullptr, 2, false);
+    editor->editedClub().setName(QStringLiteral("RV Alpha"));
+    dialogs->enqueue(QMessageBox::Ok);
+    dialogs->enqueue(QMessageBox::Ok);
+    QVERIFY(!editor->save());
+    QVERIFY2(dialogs->lastText().contains("club is locked"), qPrintable(dialogs->lastText()));
+    QCOMPARE(editor->id(), 2);
+    QCOMPARE(clubOfPerson(11), 2);
+    ACCompetitorData sheet;
+    QVERIFY(databases->db.getACCompetitor(sheet, sheetOfBeta));
+    QCOMPARE(sheet.clubID, 2);
+    QCOMPARE(clubCount(), 2);
+}
+
+void TestVereinEdit::nationChangeAsksForTheAthletes()
+{
+    auto *editor = openClubEditor(&databases->db, nullptr, 2, false);
+    editor->editedClub().Nation = QStringLiteral("SUI");
+    dialogs->enqueue(QMessageBox::Yes);
+    QVERIFY(editor->save());
+    QVERIFY(dialogs->lastText().contains("Sie haben die Nationalität geändert."));
+    Athlete eva;
+    QVERIFY(databases->db.getAthlete(eva, 11));
+    QCOMPARE(eva.Nation, QStringLiteral("SUI"));
+}
+
+QTEST_MAIN(TestVereinEdit)
+#include "TestVereinEdit.moc"
