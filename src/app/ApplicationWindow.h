@@ -12,6 +12,7 @@
 #include <QTranslator>
 
 class DalvoAction;
+class DalvoDB;
 class QAbstractButton;
 class QActionGroup;
 class QDialog;
@@ -53,7 +54,25 @@ public:
     static bool closeRecordEditors();
     static bool recordEditorOpen();
 
+    // The data database: the alternative one when chosen, else the file in
+    // the per-user data folder (taken over once from an older installation).
+    static QString getFullDBName(const char *fileName);
+    static QString defaultDBName();
+    static bool usesAlternativeDB();
+    // False, after telling the user, while a record editor is open.
+    static bool switchDBpossible();
+    // Opens the database on the path (empty: the standard database) and
+    // carries the language choice over; a failed open reopens the previous file.
+    static bool switchDatabase(DalvoDB *database, const QString &path);
+    // Lets the user pick another data database; true when one was opened.
+    bool chooseDatabase(DalvoDB *database);
+    // False, after telling the user, when the database cannot be edited; an
+    // unusable file is set aside and a new, empty database takes its place.
+    bool checkDatabaseUsable(DalvoDB *database);
+
 public slots:
+    // Writes a backup copy of the open data database.
+    bool saveAs();
     void setLanguage(const QString *lang);
     virtual void languageChanged();
     void help();
@@ -72,6 +91,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // The data database the window works on; null in the bare base.
+    virtual DalvoDB *dataBase() { return nullptr; }
 
     QMenu *helpMenu = nullptr;
     QMenu *fileMenu = nullptr;
@@ -115,6 +136,9 @@ private:
     void restoreTooltips();
     void restoreChoices();
     void fitToScreen();
+    bool replaceByStandard(DalvoDB *database, const QString &chosen);
+    QString setAside(const QString &fileName);
+    bool backupTo(const QString &target, QString &error);
 
     QTimer *closeFailed = nullptr;
     QTimer *closeAll = nullptr;

@@ -119,7 +119,7 @@ bool ApplicationWindow::storedLanguage()
     if (found || !languageDialog)
         return true;
     language.clear();
-    languageDialog->exec();
+    Dialogs::run(languageDialog);
     return false;
 }
 

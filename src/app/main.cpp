@@ -1,14 +1,109 @@
+#include "app/SingleInstance.h"
+#include "app/TessroAppWindow.h"
 #include "db/DebugLog.h"
+#include "net/HttpUpdateChecker.h"
+#include "platform/TouchPlatform.h"
+#include "print/PrintPreview.h"
+#include "print/PrinterDialog.h"
+#include "widgets/DalvoDialog.h"
+#include "widgets/EditorHooks.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPrinter>
 #include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+void installEditorHooks()
+{
+    EditorHooks &hooks = EditorHooks::instance();
+    hooks.choosePrinter = [](QPrinter *printer) {
+        PrinterDialog dialog(printer, QApplication::activeWindow());
+        return dialog.exec();
+    };
+    hooks.preview = [](DalvoDialog *editor) {
+        PrintPreview preview(editor);
+        QObject::connect(&preview, &PrintPreview::paintRequested, editor, &DalvoDialog::printPreview);
+        preview.exec();
+    };
+}
+
+// For a machine without a screen to look at (a server, a CI run): when
+// TESSRO_SCREENSHOT names a PNG file, the first window the user would see is
+// saved there; when that is a dialog (the language choice of a new user), it
+// is closed and the main window follows under the name with "-main" added.
+// Then the program ends as if the user had closed it.
+bool saveShot(QWidget *widget, const QString &file)
+{
+    const QPixmap shot = widget->grab();
+    QTextStream out(stdout);
+    if (shot.isNull() || !shot.save(file, "PNG")) {
+        out << "Could not save a screenshot as " << file << '\n';
+        return false;
+    }
+    out << "Screenshot of the window '" << widget->windowTitle() << "': " << file << '\n';
+    return true;
+}
+
+void scheduleScreenshot()
+{
+    const QString file = qEnvironmentVariable("TESSRO_SCREENSHOT");
+    if (file.isEmpty())
+        return;
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(3000);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, file] {
+        static int taken = 0;
+        QString name = file;
+        if (taken > 0) {
+            if (name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+                name.chop(4);
+            name += QStringLiteral("-main.png");
+        }
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            saveShot(modal, name);
+            ++taken;
+            modal->close();
+            return;
+        }
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!qobject_cast<TessroAppWindow *>(widget) || !widget->isVisible())
+                continue;
+            saveShot(widget, name);
+            timer->stop();
+            QApplication::closeAllWindows();
+            return;
+        }
+    });
+    timer->start();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_IM_MODULE", "vkim");
+    TouchPlatform::requestVirtualKeyboard(*TouchPlatform::instance());
     QApplication app(argc, argv);
+    auto *instance = new SingleInstance(QStringLiteral("Tessro2008"));
+    if (!instance->mayStart()) {
+        delete instance;
+        return 1;
+    }
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
     installDebugLog();
-    QTextStream(stdout) << "Tessro2008: the main window is not built yet; "
-                           "the data and rulebook layers are available to the tests.\n";
+    installEditorHooks();
+    scheduleScreenshot();
+    {
+        TessroAppWindow window;
+        QObject::connect(instance, &SingleInstance::gotRequest, &window, &TessroAppWindow::processImportRequest,
+                         Qt::QueuedConnection);
+        window.show();
+        QApplication::exec();
+    }
+    HttpUpdateChecker::checkInstallUpdate();
+    delete instance;
     return 0;
 }

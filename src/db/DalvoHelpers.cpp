@@ -462,35 +462,44 @@ void messageBox(const QString &text, QMessageBox::Icon icon)
 
 bool copyFile(const QString &source, const QString &destination)
 {
-    const QFileInfo sourceInfo(source);
-    if (!sourceInfo.exists())
+    return copyFile(source, destination, nullptr);
+}
+
+bool copyFile(const QString &source, const QString &destination, QString *error)
+{
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
         return false;
+    };
+    const QFileInfo sourceInfo(source);
     const QFileInfo destinationInfo(destination);
-    if (destinationInfo.exists()
+    if (sourceInfo.exists() && destinationInfo.exists()
         && sourceInfo.canonicalFilePath() == destinationInfo.canonicalFilePath())
         return true;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return fail(in.errorString());
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return fail(out.errorString());
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0) {
             out.cancelWriting();
-            return false;
+            return fail(in.errorString());
         }
         if (n == 0)
             break;
         if (out.write(buffer, n) != n) {
+            const QString reason = out.errorString();
             out.cancelWriting();
-            return false;
+            return fail(reason);
         }
     }
     if (!out.commit())
-        return false;
+        return fail(out.errorString());
     QFile::setPermissions(destination, in.permissions());
     return true;
 }

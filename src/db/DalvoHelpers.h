@@ -95,3 +95,5 @@ void messageBox(const QString &text, QMessageBox::Icon icon);
 // Copies source over destination without ever losing the destination:
 // the copy goes to a temporary name first and is then renamed over it.
 bool copyFile(const QString &source, const QString &destination);
+// The same, with the reason of a failure (QFile's error text) in `error`.
+bool copyFile(const QString &source, const QString &destination, QString *error);

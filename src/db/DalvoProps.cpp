@@ -32,15 +32,25 @@ void DalvoProps::setDB(DalvoDB *db)
         pushSeparator();
         return;
     }
-    QObject::connect(m_db, &DalvoDB::newDB, this, [this] { pushSeparator(); });
+    // Another file opened on the same object (a switch of the data database)
+    // needs the table as much as the first.
+    QObject::connect(m_db, &DalvoDB::newDB, this, [this] {
+        createTable();
+        pushSeparator();
+    });
     QObject::connect(m_db, &QObject::destroyed, this, [this] {
         m_db = nullptr;
         pushSeparator();
     });
-    if (!m_db->hasTable(QString::fromLatin1(tableName)))
+    createTable();
+    pushSeparator();
+}
+
+void DalvoProps::createTable()
+{
+    if (m_db->isOpen() && !m_db->hasTable(QString::fromLatin1(tableName)))
         m_db->exec(QString::asprintf("CREATE TABLE %s ( key VARCHAR(64), value VARCHAR(1024));",
                                      tableName));
-    pushSeparator();
 }
 
 // Points texts are made for every list and sheet line, so the helpers keep

@@ -43,6 +43,7 @@ public:
 private:
     DalvoProps() = default;
     void pushSeparator();
+    void createTable();
 
     DalvoDB *m_db = nullptr;
     int m_transactionCounter = 0;

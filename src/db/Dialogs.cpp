@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QGuiApplication>
 
 namespace {
@@ -100,6 +101,17 @@ void information(const QString &title, const QString &text, QWidget *parent)
 void critical(const QString &title, const QString &text, QWidget *parent)
 {
     show({title, text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok}, parent);
+}
+
+int run(QDialog *dialog)
+{
+    if (installedHandler)
+        return installedHandler->run(dialog);
+    if (!canShowWindows()) {
+        qDebug() << "dialog not shown:" << dialog->windowTitle();
+        return QDialog::Rejected;
+    }
+    return dialog->exec();
 }
 
 DialogHandler *setHandler(DialogHandler *handler)

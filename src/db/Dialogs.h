@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 struct DialogRequest
@@ -32,6 +33,13 @@ public:
         Q_UNUSED(actions)
         answer(request);
         return -1;
+    }
+    // A modal dialog of the program's own (language choice, file choice):
+    // its result code. Handlers never show it, so nothing blocks.
+    virtual int run(QDialog *dialog)
+    {
+        Q_UNUSED(dialog)
+        return 0;
     }
     // A box with a check box below its text (as "do not tell me again"); the
     // handler may set *checked, which holds the box's state when it closes.
@@ -68,6 +76,10 @@ QMessageBox::StandardButton question(const QString &title, const QString &text,
                                      QWidget *parent = nullptr);
 void information(const QString &title, const QString &text, QWidget *parent = nullptr);
 void critical(const QString &title, const QString &text, QWidget *parent = nullptr);
+
+// Runs a modal dialog (or hands it to the installed handler) and returns its
+// result code; where no window can be shown it is rejected at once.
+int run(QDialog *dialog);
 
 // Installs a handler (nullptr restores the real boxes); returns the previous one.
 DialogHandler *setHandler(DialogHandler *handler);

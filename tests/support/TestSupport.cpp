@@ -46,6 +46,12 @@ int ScriptedDialogs::choose(const DialogRequest &request, const QStringList &act
     return m_choices.isEmpty() ? -1 : m_choices.takeFirst();
 }
 
+int ScriptedDialogs::run(QDialog *dialog)
+{
+    ++dialogsRun;
+    return onDialog ? onDialog(dialog) : 0;
+}
+
 FixedClock::FixedClock(const QDateTime &now)
 {
     Clock::setNow(now);

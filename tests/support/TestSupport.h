@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace TestSupport {
 
 // A temporary folder that is removed with the object.
@@ -39,6 +41,11 @@ public:
     // (-1, a standard button, when none is left).
     void enqueueChoice(int index) { m_choices.append(index); }
     int choose(const DialogRequest &request, const QStringList &actions) override;
+    // Modal dialogs of the program's own: counted, then answered by
+    // `onDialog` (rejected when it is empty).
+    int run(QDialog *dialog) override;
+    std::function<int(QDialog *)> onDialog;
+    int dialogsRun = 0;
 
     QList<DialogRequest> requests;
     int count() const { return requests.size(); }

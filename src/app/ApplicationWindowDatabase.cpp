@@ -1,0 +1,364 @@
+// Where the data database lives, its one-time take-over from an older
+// installation, switching to another file, the backup copy and the check
+// that the opened file can be worked with.
+#include "app/ApplicationWindow.h"
+
+#include "db/DalvoDB.h"
+#include "db/DalvoHelpers.h"
+#include "db/DalvoProps.h"
+#include "db/Dialogs.h"
+#include "net/NetConfig.h"
+#include "platform/PlatformPaths.h"
+#include "ui/MenuText.h"
+#include "widgets/DalvoDialog.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSysInfo>
+
+namespace {
+
+const char *const alternativeKey = "ALTERNATIVE_DB";
+// Smaller files are empty databases of the older program, not worth taking.
+constexpr qint64 takeOverMinimum = 2048;
+
+QString alternativeDB()
+{
+    return QSettings().value(QLatin1String(alternativeKey)).toString();
+}
+
+void setAlternativeDB(const QString &path)
+{
+    QSettings().setValue(QLatin1String(alternativeKey), path);
+}
+
+// The first line of the marker names the older installation's folder; the
+// marker is renamed whatever follows, so that the take-over runs once.
+QString readTakeOverFolder(const QString &marker)
+{
+    QFile file(marker);
+    QString line;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        line = QString::fromUtf8(file.readLine());
+    file.close();
+    QFile::rename(marker, marker + QStringLiteral(".txt"));
+    line.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    line.remove(QLatin1Char('\n'));
+    line.remove(QLatin1Char('\r'));
+    return line;
+}
+
+QString takeOverSource(const QString &oldFolder, const QString &fileName)
+{
+    const QString stored = PlatformPaths::instance()->virtualStoreCopy(oldFolder, fileName);
+    if (!stored.isEmpty() && QFileInfo(stored).size() > takeOverMinimum)
+        return stored;
+    return oldFolder + QLatin1Char('/') + fileName;
+}
+
+void warnTakeOverFailed(const QString &source)
+{
+    const QString address = NetConfig::supportAddress();
+    const QString link = QStringLiteral("<a href=\"mailto:%1?subject=Windows Migration&body=alte Installation:%2\">%1</a>")
+                             .arg(address, source);
+    DialogRequest request;
+    request.title = QStringLiteral("Windows Migration");
+    request.text = ApplicationWindow::tr("Bei der <b> Übernahme </b>der Daten Ihrer bisherigen Installation ist ein "
+                                         "<b>Problem</b> aufgetreten!<br>Die Daten konnten nicht von: <b>'%1'</b> "
+                                         "übernommen werden.<p>Bitte setzen Sie sich mit dem Hersteller in "
+                                         "Verbindung ")
+                       .arg(source)
+        + link;
+    request.icon = QMessageBox::Warning;
+    Dialogs::show(request);
+}
+
+// Copies the older installation's database to the new place once.
+void takeOver(const QString &fileName, const QString &path)
+{
+    const QString marker = PlatformPaths::instance()->takeOverMarker(QStringLiteral("Tessro2008.txt"));
+    if (!QFileInfo::exists(marker))
+        return;
+    const QString oldFolder = readTakeOverFolder(marker);
+    if (oldFolder.isEmpty())
+        return;
+    qDebug() << "Windows version:" << QSysInfo::productVersion();
+    const QString source = takeOverSource(oldFolder, fileName);
+    QString error;
+    if (QFileInfo(source).size() >= takeOverMinimum && copyFile(source, path, &error))
+        return;
+    qDebug() << "take-over failed:" << source << error;
+    warnTakeOverFailed(source);
+}
+
+QString canonical(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+} // namespace
+
+QString ApplicationWindow::getFullDBName(const char *fileName)
+{
+    const QString alternative = alternativeDB();
+    if (!alternative.isEmpty()) {
+        Dialogs::information(QApplication::applicationName(),
+                             tr("Hinweis:<p>Sie verwenden die <b>alternative Datenbank</b><br>'%1'").arg(alternative));
+        return alternative;
+    }
+    qDebug() << "getFullDBName for package" << QApplication::applicationName();
+    const QString folder = PlatformPaths::instance()->dataFolder();
+    QDir().mkpath(folder);
+    const QString path = folder + QString::fromUtf8(fileName);
+    if (!QFileInfo::exists(path))
+        takeOver(QString::fromUtf8(fileName), path);
+    return path;
+}
+
+QString ApplicationWindow::defaultDBName()
+{
+    qDebug() << "getFullDBName for package" << QApplication::applicationName();
+    return getFullDBName("TessroMelde.ldb");
+}
+
+bool ApplicationWindow::usesAlternativeDB()
+{
+    return !alternativeDB().isEmpty();
+}
+
+bool ApplicationWindow::switchDBpossible()
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (!qobject_cast<DalvoDialog *>(widget))
+            continue;
+        qDebug() << "switchDBpossible - found" << widget->metaObject()->className();
+        Dialogs::critical(QString(), tr("Wechsel der Datenbank nicht möglich!<p>Schließen Sie alle offenen Dialoge "
+                                        "und führen danach den Datenbankwechsel aus."));
+        return false;
+    }
+    return true;
+}
+
+bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
+{
+    if (!switchDBpossible())
+        return false;
+    DalvoProps *props = DalvoProps::instance();
+    const QString fallbackLanguage = database->isOpen() ? props->getValue("FBS_LANGUAGE", "") : QString();
+    const QString language = database->isOpen() ? props->getValue("LANGUAGE", "DE") : QStringLiteral("DE");
+    const QString previousFile = database->fileName();
+    const QString previousAlternative = alternativeDB();
+    setAlternativeDB(path);
+    if (!database->open(defaultDBName(), false)) {
+        const QString error = database->lastError();
+        setAlternativeDB(previousAlternative);
+        if (!previousFile.isEmpty())
+            database->open(previousFile, false);
+        Dialogs::show({QString(), error, QMessageBox::Critical, QMessageBox::Abort, QMessageBox::Abort});
+        return false;
+    }
+    props->setString("LANGUAGE", language);
+    props->setString("FBS_LANGUAGE", fallbackLanguage);
+    return true;
+}
+
+bool ApplicationWindow::chooseDatabase(DalvoDB *database)
+{
+    if (!switchDBpossible())
+        return false;
+    const QString previousFile = database->fileName();
+    QFileDialog dialog(this, tr("Datenbank öffnen"), QString(), tr("Datenbank (*.ldb)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const bool chosen = Dialogs::run(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (!chosen) {
+        if (!usesAlternativeDB())
+            return false;
+        if (Dialogs::question(windowTitle(),
+                              tr("Sie haben keine Datei ausgewählt.<p>Wollen Sie auf die <b>Standard "
+                                 "Datenbank</b> wechseln?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this)
+            != QMessageBox::Yes)
+            return false;
+        setAlternativeDB(QString());
+        return switchDatabase(database, QString());
+    }
+    QString name = dialog.selectedFiles().constFirst();
+    if (!QFileInfo::exists(name)) {
+        ensureSuffix(name, QStringLiteral("ldb"));
+        if (Dialogs::question(windowTitle(),
+                              tr("Die Datei '%1' existiert nicht.<p><b>Soll sie neu angelegt und verwendet "
+                                 "werden?</b>")
+                                  .arg(name),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this)
+            != QMessageBox::Yes)
+            return false;
+        return switchDatabase(database, name);
+    }
+    const bool usable = database->open(name, true);
+    const QString error = database->lastError();
+    database->open(previousFile, false);
+    if (!usable) {
+        Dialogs::critical(windowTitle(), tr("Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>").arg(error),
+                          this);
+        return false;
+    }
+    DialogRequest request;
+    request.title = windowTitle();
+    request.text = tr("Wie wollen Sie die Datenbank verwenden?<ul><li><b>Alternative Datenbank:</b><br>Die "
+                      "Datenbank wird anstelle der Standard Datenbank verwendet.<br>Die alternative Datenbank "
+                      "sollte sich <b>niemals auf einem Wechseldatenträger</b> befinden!<br></li><li><b>Standard "
+                      "Datenbank:</b><br>Die Standard Datenbank wird ersetzt. Dabei werden <b>die derzeitigen "
+                      "Daten überschrieben!</b><br>(z.B. Einspielen Datensicherung oder Export)</li></ul>");
+    request.icon = QMessageBox::Question;
+    request.buttons = QMessageBox::Cancel;
+    request.defaultButton = QMessageBox::Cancel;
+    switch (Dialogs::choose(request, {tr("alternativ"), tr("Standard")}, this)) {
+    case 0:
+        return switchDatabase(database, name);
+    case 1:
+        return replaceByStandard(database, name);
+    default:
+        return false;
+    }
+}
+
+// The chosen file replaces the standard database. The copy is complete
+// before the standard file is touched, so a failed copy leaves the open
+// database as it was.
+bool ApplicationWindow::replaceByStandard(DalvoDB *database, const QString &chosen)
+{
+    const QString previousAlternative = alternativeDB();
+    setAlternativeDB(QString());
+    const QString target = defaultDBName();
+    const QString previousFile = database->fileName();
+    database->close();
+    QString error;
+    if (!copyFile(chosen, target, &error)) {
+        setAlternativeDB(previousAlternative);
+        database->open(previousFile, false);
+        Dialogs::critical(windowTitle(), tr("Die Datenbank kann nicht übernommen werden!<br><br><b>%1</b>").arg(error),
+                          this);
+        return false;
+    }
+    return switchDatabase(database, QString());
+}
+
+bool ApplicationWindow::saveAs()
+{
+    DalvoDB *database = dataBase();
+    if (dbName.isEmpty() && !(database && database->isOpen()))
+        return false;
+    QFileDialog dialog(this, menuText(13), QString(), QStringLiteral("Morvik-Qt Datenbank (*.ldb)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("ldb"));
+    if (Dialogs::run(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return true;
+    const QString target = dialog.selectedFiles().constFirst();
+    qDebug() << "copy file to " + target + " ...";
+    QString error;
+    if (backupTo(target, error))
+        return true;
+    Dialogs::show({windowTitle(), tr("Die Sicherung ist fehlgeschlagen!<br><br><b>") + error, QMessageBox::Critical,
+                   QMessageBox::Ok, QMessageBox::Ok},
+                  this);
+    return false;
+}
+
+// The open database is copied through SQLite itself, so that the copy is
+// consistent even while the program works on it; it goes to a temporary
+// name first and replaces the target only when complete.
+bool ApplicationWindow::backupTo(const QString &target, QString &error)
+{
+    DalvoDB *database = dataBase();
+    const QString source = database && database->isOpen() ? database->fileName() : dbName;
+    if (QFileInfo::exists(target) && canonical(source) == canonical(target))
+        return true;
+    if (!database || !database->isOpen())
+        return copyFile(source, target, &error);
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!database->exec(QStringLiteral("VACUUM INTO ?"), {partial})) {
+        error = database->lastError();
+        QFile::remove(partial);
+        return false;
+    }
+    QFile old(target);
+    if (old.exists() && !old.remove()) {
+        error = old.errorString();
+        QFile::remove(partial);
+        return false;
+    }
+    QFile copy(partial);
+    if (!copy.rename(target)) {
+        error = copy.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Keeps an unusable file under a dated name beside it, so that nothing is
+// lost when a new database takes its place.
+QString ApplicationWindow::setAside(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return QString();
+    const QString aside = fileName + QStringLiteral(".unusable-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QFile file(fileName);
+    if (!file.rename(aside)) {
+        qDebug() << "cannot set aside" << fileName << file.errorString();
+        return QString();
+    }
+    return aside;
+}
+
+bool ApplicationWindow::checkDatabaseUsable(DalvoDB *database)
+{
+    const QString fileName = database->fileName();
+    if (!database->isOpen()) {
+        qDebug() << "invalid Database: " << fileName;
+        database->close();
+        const QString aside = setAside(fileName);
+        if (!aside.isEmpty())
+            Dialogs::information(windowTitle(),
+                                 tr("Die Datenbank '<b>%1</b>' konnte nicht verwendet werden und wurde unter "
+                                    "'<b>%2</b>' aufbewahrt. Eine neue, leere Datenbank wird angelegt.")
+                                     .arg(fileName, aside),
+                                 this);
+        if (!database->open(fileName, false))
+            Dialogs::critical(
+                windowTitle(),
+                tr("Die Datenbank '<b>%1</b>' kann nicht angelegt werden!<br><br>Folgende Ursachen sind möglich: "
+                   "<ul><li> es existiert eine <b>fehlerhafte Datei</b> </li><li> der Name enthält <b>Umlaute oder "
+                   "Sonderzeichen</b> (z.B. Benutzername)</li><li> das <b>Verzeichnis</b> ist "
+                   "<b>schreibgeschützt</b>.</li></ul>Korrigieren sie die Berechtigungen im Dateisystem, oder "
+                   "starten das Programm mit dem richtigen Benutzer.")
+                    .arg(fileName),
+                this);
+        return database->isOpen();
+    }
+    if (!database->isReadLocked() && !database->isWriteLocked())
+        return true;
+    DialogRequest request;
+    request.title = windowTitle();
+    request.icon = QMessageBox::Warning;
+    if (database->hasReadPassword() || database->hasWritePassword())
+        request.text = tr("Die Datenbank ist <b>Passwort geschützt und kann nicht bearbeitet werden!</b> Sie können "
+                          "lediglich die vorliegenden Daten ausdrucken!<br><br>");
+    else
+        request.text = tr("Die Datenbank ist <b>schreibgeschützt und kann nicht bearbeitet werden!</b> Sie können "
+                          "lediglich die vorliegenden Daten ausdrucken!<br><br>Um arbeiten zu können, müssen Sie "
+                          "der Datei '<b>%1</b>' Schreibrechte geben, oder das Programm mit dem richtigen Benutzer "
+                          "starten.")
+                           .arg(fileName);
+    Dialogs::show(request, this);
+    return false;
+}

@@ -1,0 +1,7 @@
+#include "app/ProductHooks.h"
+
+ProductHooks &ProductHooks::instance()
+{
+    static ProductHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Makes sure that one copy of the program works on the data at a time. A
+// second start hands its file arguments over a local socket to the running
+// copy and ends; the running copy emits them as a request.
+//
+// The message is a QDataStream QStringList: a signed 32-bit count, then per
+// string its byte length (0xFFFFFFFF for a null string) and its UTF-16 code
+// units, all big-endian.
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
+
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SingleInstance(const QString &name);
+    ~SingleInstance() override;
+
+    // Whether this process may build its window (the first one, or a second
+    // one that the user wants anyway).
+    bool mayStart() const;
+    bool isFirst() const { return first; }
+    // The socket's name: per user, so that users never reach each other.
+    QString serverName() const { return serverNameFor(name); }
+    static QString serverNameFor(const QString &name);
+
+    // The strings of a message; false for a message that is cut short or
+    // announces more strings than its bytes can hold.
+    static bool parseRequest(const QByteArray &message, QStringList &request);
+    static QByteArray encodeRequest(const QStringList &request);
+
+signals:
+    void gotRequest(QStringList request);
+
+public slots:
+    void newConnection();
+
+private:
+    bool sendArguments();
+    void listen();
+    void readFrom(QLocalSocket *socket);
+    void finish(QLocalSocket *socket);
+
+    bool first = false;
+    QString name;
+    QLocalServer *server = nullptr;
+    QHash<QLocalSocket *, QByteArray> pending;
+};

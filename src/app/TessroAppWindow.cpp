@@ -1,0 +1,270 @@
+#include "app/TessroAppWindow.h"
+
+#include "app/ProductHooks.h"
+#include "db/Club.h"
+#include "db/DalvoProps.h"
+#include "db/Dialogs.h"
+#include "editors/VereinView.h"
+#include "net/HttpUpdateChecker.h"
+#include "net/SendMailMenu.h"
+#include "sheet/ACCompetitorSheet.h"
+#include "ui/DalvoAction.h"
+#include "ui/IconById.h"
+#include "ui/MenuText.h"
+#include "widgets/DalvoDialog.h"
+#include "widgets/EditorOpeners.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void showEditor(DalvoDialog *editor)
+{
+    if (editor)
+        DalvoDialog::showRaise(editor);
+}
+
+} // namespace
+
+TessroAppWindow::TessroAppWindow()
+    : ApplicationWindow(QStringLiteral("Tessro2008"), QStringLiteral("4.4.6"), "TessroHelp.html", true)
+{
+    openDataBase();
+    setLanguage(nullptr);
+    updateChecker = new HttpUpdateChecker;
+    updateChecker->setParent(this);
+    updateChecker->offerDownload = true;
+    createFileEntries();
+    createSettingsEntries();
+    createToolsEntries();
+    createNetworkEntries();
+    aboutAction->setData(910);
+    createPanel();
+    setWindowIcon(iconById(90));
+    QApplication::setWindowIcon(iconById(90));
+    restoreSettings();
+    startupTimer.setSingleShot(true);
+    connect(&startupTimer, &QTimer::timeout, this, &TessroAppWindow::startupChecks);
+    startupTimer.start(1000);
+    ACCompetitorSheet::setDisciplineClassMode(false);
+}
+
+TessroAppWindow::~TessroAppWindow()
+{
+    delete reglementViewer;
+}
+
+// The database is not checked here: the start-up checks deal with a file
+// that cannot be used.
+void TessroAppWindow::openDataBase()
+{
+    dbName = getFullDBName("TessroMelde.ldb");
+    db.open(dbName, false);
+    DalvoProps::instance()->setDB(&db);
+}
+
+void TessroAppWindow::createFileEntries()
+{
+    new DalvoAction(fileMenu, iconById(25), QStringLiteral("&SaveAs ..."), this, SLOT(saveAs()),
+                    QKeySequence::Save, 13);
+    new DalvoAction(fileMenu, iconById(19), QStringLiteral("&Open ..."), this, SLOT(open()), QKeySequence(), 12);
+    new DalvoAction(fileMenu, iconById(23), QStringLiteral("&Import ..."), this, SLOT(Import()),
+                    QKeySequence::Open, 10);
+    newMenu = new QMenu(QStringLiteral("Neu"), this);
+    newMenu->setIcon(iconById(20));
+    DalvoAction::insertMenu(fileMenu, newMenu, 1);
+    new DalvoAction(newMenu, iconById(76), QStringLiteral("&Verein"), this, SLOT(newVerein()), QKeySequence(), 2);
+    new DalvoAction(newMenu, iconById(77), QStringLiteral("&Sportler"), this, SLOT(newSportler()), QKeySequence(),
+                    3);
+    new DalvoAction(newMenu, iconById(81), QStringLiteral("S&tarter"), this, SLOT(newSk()), QKeySequence(), 4);
+}
+
+// The U13/U11 entry shows the stored choice before it is connected, so that
+// restoring it asks nothing.
+void TessroAppWindow::createSettingsEntries()
+{
+    u13Action = new DalvoAction(settingsMenu, QStringLiteral("MannschaftenU13"), 151);
+    u13Action->setCheckable(true);
+    const bool on = DalvoProps::instance()->getBool("BRV_EXTENTION", false);
+    u13Action->setChecked(on);
+    reglement.allowU13U11Teams = on;
+    connect(u13Action, &QAction::toggled, this, &TessroAppWindow::MannschaftenU13);
+    new DalvoAction(settingsMenu, QString(), this, SLOT(setDefaultClub()), QKeySequence(), 183);
+}
+
+void TessroAppWindow::createToolsEntries()
+{
+    new DalvoAction(toolsMenu, iconById(75), QStringLiteral("&Reglement"), this, SLOT(showReglement()),
+                    QKeySequence(), 201);
+    new DalvoAction(toolsMenu, QString(), this, SLOT(teamsMelden()), QKeySequence(), 204);
+}
+
+void TessroAppWindow::createNetworkEntries()
+{
+    DalvoAction::insertMenu(settingsMenu, new SendMailMenu(this), 148);
+    new DalvoAction(settingsMenu, QString(), updateChecker, SLOT(dialog()), QKeySequence(), 182);
+    new DalvoAction(toolsMenu, QString(), updateChecker, SLOT(checkVerbose()), QKeySequence(), 206);
+}
+
+// The central panel joins here; until then the central area stays empty.
+void TessroAppWindow::createPanel()
+{
+    mainPanel = new QWidget(this);
+    mainPanel->setMinimumSize(640, 400);
+    mainPanel->setFocus(Qt::OtherFocusReason);
+    setCentralWidget(mainPanel);
+}
+
+void TessroAppWindow::languageChanged()
+{
+    if (newMenu) {
+        for (QAction *action : newMenu->actions()) {
+            if (!action->isSeparator() && action->data().isValid())
+                action->setText(menuText(action->data().toInt()));
+        }
+    }
+    ApplicationWindow::languageChanged();
+}
+
+void TessroAppWindow::about()
+{
+    aboutBox(tr("Reglement Stand:<b>  %1 </b><br>SQLite Version:<b>  %2 </b><br><br>Tessro2008 ist die "
+                "konsequente Weiterentwicklung von Tessro für das Reglement 2008.")
+                 .arg(reglement.validityText(), DalvoDB::sqliteVersion()));
+}
+
+void TessroAppWindow::closeEvent(QCloseEvent *event)
+{
+    if (usesAlternativeDB()
+        && Dialogs::question(QString(),
+                             tr("Sie verwenden gerade eine <b>alternative Datenbank</b>.<p> Wollen Sie beim "
+                                "n?chsten Programmstart auf ihre Standard Daten wechseln?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, this)
+            == QMessageBox::Yes)
+        switchDatabase(&db, QString());
+    ApplicationWindow::closeEvent(event);
+}
+
+// Runs once, from the event loop, after the window is shown.
+void TessroAppWindow::startupChecks()
+{
+    checkDatabaseUsable(&db);
+    QStringList files = QCoreApplication::arguments().mid(1);
+    files.removeDuplicates();
+    if (!files.isEmpty())
+        processImportRequest(files);
+}
+
+void TessroAppWindow::showReglement()
+{
+    if (!reglementViewer) {
+        const auto &create = ProductHooks::instance().createReglementViewer;
+        if (!create)
+            return;
+        reglementViewer = create(&reglement);
+    }
+    reglementViewer->setFont(font());
+    if (reglementViewer->isMinimized())
+        reglementViewer->showNormal();
+    reglementViewer->show();
+    reglementViewer->raise();
+}
+
+void TessroAppWindow::MannschaftenU13(bool on)
+{
+    if (on
+        && Dialogs::show({menuText(151),
+                          tr("Die Altersklasse <b>U13/U11</b> sind für <b>Mannschaften</b> z.Z. nur vom <b>Bayrischen "
+                             "Radsportverband</b> freigegeben!<br><br>In einer <b>4er</b> Mannschaft:<ul><li>U13 darf "
+                             "ein Sportler U15 starten</li>    <li>U11 darf ein Sportler U13 starten</li></ul>In "
+                             "einer <b>6er</b> Mannschaft:<ul><li>U13 dürfen zwei Sportler U15 starten</li>    "
+                             "<li>U11 dürfen zwei Sportler U13 starten</li></ul><br>Nicht bei allen Wettkämpfen "
+                             "werden diese Altersklassen untertstützt!<br><b>Wollen Sie die Alterklassen trotzdem "
+                             "verwenden?</b>"),
+                          QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton},
+                         this)
+            == QMessageBox::No)
+        on = false;
+    DalvoProps::instance()->setInt("BRV_EXTENTION", on ? 1 : 0);
+    reglement.allowU13U11Teams = on;
+    u13Action->setChecked(on);
+}
+
+void TessroAppWindow::teamsMelden()
+{
+    const auto &exportTeams = ProductHooks::instance().exportTeams;
+    if (exportTeams)
+        exportTeams(this, &db, &reglement, QList<int>(), DalvoProps::defaultClub());
+}
+
+void TessroAppWindow::setDefaultClub()
+{
+    QDialog dialog(this);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(tr("Wählen Sie ihren Stammverein aus:"), &dialog));
+    Club club;
+    layout->addWidget(new VereinView(&dialog, &db, &club, true));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    if (Dialogs::run(&dialog) != QDialog::Accepted)
+        return;
+    qDebug() << "setting club";
+    DalvoProps::setDefaultClub(club.ID);
+}
+
+void TessroAppWindow::newSk()
+{
+    if (EditorOpeners *openers = EditorOpeners::instance())
+        showEditor(openers->openSheetEditor(&db, &reglement, 0, false, false));
+}
+
+void TessroAppWindow::newSportler()
+{
+    if (EditorOpeners *openers = EditorOpeners::instance())
+        showEditor(openers->openPersonEditor(&db, &reglement, 0, false, 0));
+}
+
+void TessroAppWindow::newVerein()
+{
+    if (EditorOpeners *openers = EditorOpeners::instance())
+        showEditor(openers->openClubEditor(&db, &reglement, 0, false));
+}
+
+void TessroAppWindow::open()
+{
+    if (chooseDatabase(&db))
+        setLanguage(nullptr);
+}
+
+void TessroAppWindow::Import()
+{
+    if (const auto &import = ProductHooks::instance().importInteractive)
+        import(this, &db, &reglement);
+}
+
+void TessroAppWindow::processImportRequest(QStringList request)
+{
+    qDebug() << "processImportRequest" << request;
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    const auto &importFiles = ProductHooks::instance().importFiles;
+    if (importFiles && !request.isEmpty())
+        importFiles(request, &db, &reglement);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The product's main window: the data database, the product's menu entries,
+// the central panel and the start-up checks one second after construction.
+
+#include "app/ApplicationWindow.h"
+#include "registration/MeldeListeDB.h"
+
+#include <QPointer>
+#include <QTimer>
+
+class HttpUpdateChecker;
+class QMenu;
+
+class TessroAppWindow : public ApplicationWindow
+{
+    Q_OBJECT
+
+public:
+    TessroAppWindow();
+    ~TessroAppWindow() override;
+
+    MeldeListeDB *dataBaseObject() { return &db; }
+
+public slots:
+    void processImportRequest(QStringList request);
+    void startupChecks();
+    void showReglement();
+    void MannschaftenU13(bool on);
+    void teamsMelden();
+    void setDefaultClub();
+    void newSk();
+    void newSportler();
+    void newVerein();
+    void open();
+    void Import();
+    void about() override;
+    void languageChanged() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    DalvoDB *dataBase() override { return &db; }
+
+    QPointer<QWidget> reglementViewer;
+    MeldeListeDB db;
+    QTimer startupTimer;
+    QMenu *newMenu = nullptr;
+    DalvoAction *u13Action = nullptr;
+    HttpUpdateChecker *updateChecker = nullptr;
+    QWidget *mainPanel = nullptr;
+
+private:
+    void openDataBase();
+    void createFileEntries();
+    void createSettingsEntries();
+    void createToolsEntries();
+    void createNetworkEntries();
+    void createPanel();
+};

@@ -1,0 +1,26 @@
+// A program that takes part in the single-instance exchange under the name in
+// PEER_NAME: the first copy prints "listening" and then every request it
+// receives ("request <count>", one string a line); a later copy hands its
+// arguments over and ends with the program's exit code.
+#include "app/SingleInstance.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    SingleInstance instance(qEnvironmentVariable("PEER_NAME"));
+    if (!instance.isFirst())
+        return instance.mayStart() ? 0 : 1;
+    QTextStream out(stdout);
+    QObject::connect(&instance, &SingleInstance::gotRequest, [&out](const QStringList &request) {
+        out << "request " << request.size() << '\n';
+        for (const QString &text : request)
+            out << text << '\n';
+        out.flush();
+    });
+    out << "listening\n";
+    out.flush();
+    return app.exec();
+}

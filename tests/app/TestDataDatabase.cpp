@@ -1,0 +1,415 @@
+#include "app/ApplicationWindow.h"
+#include "TestSupport.h"
+#include "db/Club.h"
+#include "db/DalvoDBList.h"
+#include "db/DalvoProps.h"
+#include "platform/PlatformPaths.h"
+#include "registration/MeldeListeDB.h"
+#include "widgets/DalvoDialog.h"
+
+#include <QtTest>
+
+#include <QFileDialog>
+#include <QSettings>
+
+namespace {
+
+// The per-user folders inside the test's temporary folder; the store of
+// redirected copies is switched on by naming its file.
+class TestPaths : public PlatformPaths
+{
+public:
+    QString home;
+    QString storeCopy;
+
+    QString homePath() const override { return home; }
+    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
+    QString virtualStoreCopy(const QString &, const QString &) const override { return storeCopy; }
+};
+
+class Window : public ApplicationWindow
+{
+public:
+    explicit Window(DalvoDB *db)
+        : ApplicationWindow(QStringLiteral("Tessro2008"), QStringLiteral("4.4.6"), "TessroHelp.html", false), db(db)
+    {
+    }
+    using ApplicationWindow::dbName;
+
+protected:
+    DalvoDB *dataBase() override { return db; }
+
+private:
+    DalvoDB *db;
+};
+
+void writeBytes(const QString &path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(int(size), 'x'));
+}
+
+int clubCount(MeldeListeDB &db)
+{
+    DalvoDBList<Club> clubs;
+    db.getVereine(clubs, nullptr, 0);
+    return clubs.size();
+}
+
+bool addClub(MeldeListeDB &db, const QString &name)
+{
+    Club club;
+    club.setName(name);
+    return db.insertVerein(club) > 0;
+}
+
+// Answers the file dialog with the file name.
+std::function<int(QDialog *)> chooseFile(const QString &path)
+{
+    return [path](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->selectFile(path);
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+class TestDataDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void alternativeDatabaseIsUsedAsIs();
+    void existingStandardFileSkipsTakeOver();
+    void takeOver_data();
+    void takeOver();
+    void newFileGetsSuffixOnce_data();
+    void newFileGetsSuffixOnce();
+    void openEditorBlocksSwitch();
+    void alternativeCarriesLanguage();
+    void failedSwitchReopensPrevious();
+    void standardReplacedByCopy();
+    void failedCopyKeepsOldDatabase();
+    void backupHoldsSameRows();
+    void backupCancelledOrOntoItself();
+    void backupFailureNamesReason();
+    void unusableFileIsSetAside();
+
+private:
+    QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
+
+    TestSupport::TempDir m_settingsDir;
+    TestSupport::TempDir *m_dir = nullptr;
+    TestPaths m_paths;
+    MeldeListeDB *m_db = nullptr;
+};
+
+void TestDataDatabase::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // Settings of their own: test programs run side by side.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
+    PlatformPaths::setInstance(&m_paths);
+}
+
+void TestDataDatabase::init()
+{
+    m_dir = new TestSupport::TempDir;
+    m_paths.home = m_dir->path(QStringLiteral("home"));
+    m_paths.storeCopy.clear();
+    QSettings().clear();
+    m_db = new MeldeListeDB;
+    DalvoProps::instance()->setDB(m_db);
+}
+
+void TestDataDatabase::cleanup()
+{
+    DalvoProps::instance()->setDB(nullptr);
+    delete m_db;
+    delete m_dir;
+    QSettings().clear();
+}
+
+void TestDataDatabase::alternativeDatabaseIsUsedAsIs()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    const QString alternative = m_dir->path(QStringLiteral("elsewhere.ldb"));
+    QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), alternative);
+    QCOMPARE(ApplicationWindow::getFullDBName("TessroMelde.ldb"), alternative);
+    QVERIFY(ApplicationWindow::usesAlternativeDB());
+    QCOMPARE(dialogs.count(), 1);
+    QVERIFY(dialogs.lastText().contains(alternative));
+    QVERIFY(!QFileInfo::exists(m_paths.dataFolder()));
+}
+
+void TestDataDatabase::existingStandardFileSkipsTakeOver()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    writeBytes(standardPath(), 10);
+    const QString marker = m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt"));
+    writeBytes(marker, 1);
+    QCOMPARE(ApplicationWindow::getFullDBName("TessroMelde.ldb"), standardPath());
+    QVERIFY(QFileInfo::exists(marker));
+    QCOMPARE(dialogs.count(), 0);
+}
+
+// The store copy counts above 2,048 bytes, the old folder's file from
+// 2,048 bytes on; the marker is used up whatever happens.
+void TestDataDatabase::takeOver_data()
+{
+    QTest::addColumn<int>("storeSize"); // 0: no copy in the store
+    QTest::addColumn<int>("oldSize");   // 0: no file in the old folder
+    QTest::addColumn<int>("takenSize"); // 0: nothing taken, a warning
+    QTest::newRow("store copy above the limit") << 2049 << 5000 << 2049;
+    QTest::newRow("store copy at the limit, old file used") << 2048 << 2048 << 2048;
+    QTest::newRow("no store, old file") << 0 << 3000 << 3000;
+    QTest::newRow("old file too small") << 0 << 1000 << 0;
+    QTest::newRow("old file missing") << 0 << 0 << 0;
+}
+
+void TestDataDatabase::takeOver()
+{
+    QFETCH(int, storeSize);
+    QFETCH(int, oldSize);
+    QFETCH(int, takenSize);
+    TestSupport::ScriptedDialogs dialogs;
+    const QString oldFolder = m_dir->path(QStringLiteral("old install"));
+    QDir().mkpath(oldFolder);
+    if (oldSize)
+        writeBytes(oldFolder + QStringLiteral("/TessroMelde.ldb"), oldSize);
+    if (storeSize) {
+        m_paths.storeCopy = m_dir->path(QStringLiteral("store/TessroMelde.ldb"));
+        writeBytes(m_paths.storeCopy, storeSize);
+    }
+    const QString marker = m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt"));
+    writeBytes(marker, 0);
+    QFile markerFile(marker);
+    QVERIFY(markerFile.open(QIODevice::WriteOnly));
+    markerFile.write(QString(oldFolder).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8() + "\r\n");
+    markerFile.close();
+
+    QCOMPARE(ApplicationWindow::getFullDBName("TessroMelde.ldb"), standardPath());
+    QVERIFY(!QFileInfo::exists(marker));
+    QVERIFY(QFileInfo::exists(marker + QStringLiteral(".txt")));
+    if (takenSize) {
+        QCOMPARE(QFileInfo(standardPath()).size(), qint64(takenSize));
+        QCOMPARE(dialogs.count(), 0);
+    } else {
+        QVERIFY(!QFileInfo::exists(standardPath()));
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.lastTitle(), QStringLiteral("Windows Migration"));
+        QVERIFY(dialogs.lastText().contains(oldFolder + QStringLiteral("/TessroMelde.ldb")));
+    }
+}
+
+void TestDataDatabase::newFileGetsSuffixOnce_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("without suffix") << "club" << "club.ldb";
+    QTest::newRow("suffix in capitals") << "club.LDB" << "club.LDB";
+    QTest::newRow("other suffix") << "club.db" << "club.db.ldb";
+}
+
+void TestDataDatabase::newFileGetsSuffixOnce()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, opened);
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(m_db->open(m_dir->path(QStringLiteral("start.ldb")), false));
+    Window window(m_db);
+    dialogs.onDialog = chooseFile(m_dir->path(chosen));
+    QVERIFY(window.chooseDatabase(m_db));
+    QCOMPARE(m_db->fileName(), m_dir->path(opened));
+    QVERIFY(m_db->isOpen());
+    QCOMPARE(QSettings().value(QStringLiteral("ALTERNATIVE_DB")).toString(), m_dir->path(opened));
+}
+
+void TestDataDatabase::openEditorBlocksSwitch()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    const QString start = m_dir->path(QStringLiteral("start.ldb"));
+    QVERIFY(m_db->open(start, false));
+    Window window(m_db);
+    DalvoDialog editor(nullptr, nullptr, nullptr);
+    QVERIFY(!ApplicationWindow::switchDatabase(m_db, m_dir->path(QStringLiteral("other.ldb"))));
+    QVERIFY(dialogs.lastText().contains(QLatin1String("Wechsel der Datenbank nicht m")));
+    QVERIFY(!window.chooseDatabase(m_db));
+    QCOMPARE(dialogs.dialogsRun, 0);
+    QCOMPARE(m_db->fileName(), start);
+    QVERIFY(!QFileInfo::exists(m_dir->path(QStringLiteral("other.ldb"))));
+}
+
+void TestDataDatabase::alternativeCarriesLanguage()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(m_db->open(m_dir->path(QStringLiteral("start.ldb")), false));
+    DalvoProps::instance()->setString("LANGUAGE", QStringLiteral("GB"));
+    DalvoProps::instance()->setString("FBS_LANGUAGE", QStringLiteral("de"));
+    const QString other = m_dir->path(QStringLiteral("other.ldb"));
+    {
+        MeldeListeDB create;
+        QVERIFY(create.open(other, false));
+    }
+    Window window(m_db);
+    dialogs.onDialog = chooseFile(other);
+    dialogs.enqueueChoice(0); // "alternativ"
+    QVERIFY(window.chooseDatabase(m_db));
+    QCOMPARE(m_db->fileName(), other);
+    QCOMPARE(DalvoProps::instance()->getValue("LANGUAGE", ""), QStringLiteral("GB"));
+    QCOMPARE(DalvoProps::instance()->getValue("FBS_LANGUAGE", ""), QStringLiteral("de"));
+}
+
+void TestDataDatabase::failedSwitchReopensPrevious()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    const QString start = m_dir->path(QStringLiteral("start.ldb"));
+    QVERIFY(m_db->open(start, false));
+    QVERIFY(addClub(*m_db, QStringLiteral("RV Start")));
+    const QString broken = m_dir->path(QStringLiteral("broken.ldb"));
+    writeBytes(broken, 4096);
+    QVERIFY(!ApplicationWindow::switchDatabase(m_db, broken));
+    QVERIFY(m_db->isOpen());
+    QCOMPARE(m_db->fileName(), start);
+    QCOMPARE(clubCount(*m_db), 1);
+    QVERIFY(!ApplicationWindow::usesAlternativeDB());
+    QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
+}
+
+void TestDataDatabase::standardReplacedByCopy()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(m_db->open(ApplicationWindow::defaultDBName(), false));
+    QVERIFY(addClub(*m_db, QStringLiteral("RV Alt")));
+    const QString backup = m_dir->path(QStringLiteral("backup.ldb"));
+    {
+        MeldeListeDB source;
+        QVERIFY(source.open(backup, false));
+        QVERIFY(addClub(source, QStringLiteral("RV Eins")));
+        QVERIFY(addClub(source, QStringLiteral("RV Zwei")));
+    }
+    const QByteArray before = [&] {
+        QFile file(backup);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    Window window(m_db);
+    dialogs.onDialog = chooseFile(backup);
+    dialogs.enqueueChoice(1); // "Standard"
+    QVERIFY(window.chooseDatabase(m_db));
+    QCOMPARE(m_db->fileName(), standardPath());
+    QCOMPARE(clubCount(*m_db), 2);
+    QFile file(backup);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+// The standard file cannot be replaced (a folder stands in its way): the
+// database in use stays open with its data.
+void TestDataDatabase::failedCopyKeepsOldDatabase()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(QDir().mkpath(standardPath()));
+    const QString alternative = m_dir->path(QStringLiteral("alternative.ldb"));
+    QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), alternative);
+    QVERIFY(m_db->open(alternative, false));
+    QVERIFY(addClub(*m_db, QStringLiteral("RV Bleibt")));
+    const QString chosen = m_dir->path(QStringLiteral("chosen.ldb"));
+    {
+        MeldeListeDB source;
+        QVERIFY(source.open(chosen, false));
+    }
+    Window window(m_db);
+    dialogs.onDialog = chooseFile(chosen);
+    dialogs.enqueueChoice(1); // "Standard"
+    QVERIFY(!window.chooseDatabase(m_db));
+    QVERIFY(m_db->isOpen());
+    QCOMPARE(m_db->fileName(), alternative);
+    QCOMPARE(clubCount(*m_db), 1);
+    QCOMPARE(QSettings().value(QStringLiteral("ALTERNATIVE_DB")).toString(), alternative);
+    QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
+}
+
+// The copy is of the database open now, also after a switch away from the
+// file the program started with, and it opens with the same rows.
+void TestDataDatabase::backupHoldsSameRows()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(m_db->open(m_dir->path(QStringLiteral("current.ldb")), false));
+    QVERIFY(addClub(*m_db, QStringLiteral("RV Eins")));
+    QVERIFY(addClub(*m_db, QStringLiteral("RV Zwei")));
+    Window window(m_db);
+    window.dbName = m_dir->path(QStringLiteral("startup.ldb"));
+    const QString target = m_dir->path(QStringLiteral("copy.ldb"));
+    writeBytes(target, 100); // an older file there is replaced
+    dialogs.onDialog = chooseFile(target);
+    QVERIFY(window.saveAs());
+    QCOMPARE(dialogs.count(), 0);
+    MeldeListeDB copy;
+    QVERIFY(copy.open(target, true));
+    QCOMPARE(clubCount(copy), 2);
+    QVERIFY(!QFileInfo::exists(target + QStringLiteral(".part")));
+}
+
+void TestDataDatabase::backupCancelledOrOntoItself()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    const QString current = m_dir->path(QStringLiteral("current.ldb"));
+    QVERIFY(m_db->open(current, false));
+    Window window(m_db);
+    window.dbName = current;
+    QVERIFY(window.saveAs()); // cancelled: the handler rejects
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("current.ldb")});
+    dialogs.onDialog = chooseFile(current);
+    QVERIFY(window.saveAs());
+    QVERIFY(m_db->isOpen());
+    QCOMPARE(dialogs.count(), 0);
+}
+
+void TestDataDatabase::backupFailureNamesReason()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(m_db->open(m_dir->path(QStringLiteral("current.ldb")), false));
+    Window window(m_db);
+    window.dbName = m_db->fileName();
+    const QString target = m_dir->path(QStringLiteral("folder.ldb"));
+    QVERIFY(QDir().mkpath(target + QStringLiteral("/inside"))); // a folder that cannot be replaced
+    dialogs.onDialog = [target](QDialog *dialog) {
+        static_cast<QFileDialog *>(dialog)->selectFile(target);
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(!window.saveAs());
+    QCOMPARE(dialogs.count(), 1);
+    QVERIFY(dialogs.lastText().startsWith(QLatin1String("Die Sicherung ist fehlgeschlagen!<br><br><b>")));
+    QVERIFY(dialogs.lastText().length() > QStringLiteral("Die Sicherung ist fehlgeschlagen!<br><br><b>").length());
+    QVERIFY(m_db->isOpen());
+}
+
+void TestDataDatabase::unusableFileIsSetAside()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    const QString path = m_dir->path(QStringLiteral("TessroMelde.ldb"));
+    writeBytes(path, 3000);
+    QVERIFY(!m_db->open(path, false));
+    Window window(m_db);
+    QVERIFY(window.checkDatabaseUsable(m_db));
+    QVERIFY(m_db->isOpen());
+    QCOMPARE(m_db->fileName(), path);
+    const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral("TessroMelde.ldb.unusable-*")});
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(QFileInfo(m_dir->path(aside.first())).size(), qint64(3000));
+    QVERIFY(dialogs.lastText().contains(aside.first()));
+}
+
+QTEST_MAIN(TestDataDatabase)
+#include "TestDataDatabase.moc"

@@ -1,0 +1,255 @@
+#include "app/ProductHooks.h"
+#include "app/TessroAppWindow.h"
+#include "TestSupport.h"
+#include "db/DalvoDB.h"
+#include "db/DalvoProps.h"
+#include "platform/PlatformPaths.h"
+#include "ui/DalvoAction.h"
+#include "ui/MenuText.h"
+
+#include <QtTest>
+
+#include <QMenuBar>
+#include <QSettings>
+
+namespace {
+
+class TestPaths : public PlatformPaths
+{
+public:
+    QString home;
+    QString homePath() const override { return home; }
+    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
+};
+
+class Window : public TessroAppWindow
+{
+public:
+    using TessroAppWindow::db;
+    using TessroAppWindow::fileMenu;
+    using TessroAppWindow::reglement;
+    using TessroAppWindow::startupTimer;
+    using TessroAppWindow::u13Action;
+};
+
+// "id shortcut" of each entry, submenus indented below their entry.
+QStringList idsAndKeys(const QList<QAction *> &actions, const QString &indent = QString())
+{
+    QStringList lines;
+    for (QAction *action : actions) {
+        lines << indent + QStringLiteral("%1 %2").arg(action->data().toString(), action->shortcut().toString());
+        if (action->menu())
+            lines += idsAndKeys(action->menu()->actions(), indent + QStringLiteral("  "));
+    }
+    return lines;
+}
+
+QString standardPath(const TestPaths &paths)
+{
+    return paths.dataFolder() + QStringLiteral("TessroMelde.ldb");
+}
+
+} // namespace
+
+class TestTessroAppWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void fileMenuAndKeys();
+    void databaseInDataFolder();
+    void storedAgeClassesShownWithoutQuestion_data();
+    void storedAgeClassesShownWithoutQuestion();
+    void declinedAgeClassesUncheck();
+    void oneRulebookWindow();
+    void cancelledHomeClubKeepsSetting();
+    void importRequestRaisesWindow();
+    void screenshot();
+
+private:
+    TestSupport::TempDir m_settingsDir;
+    TestSupport::TempDir *m_dir = nullptr;
+    TestPaths m_paths;
+    QString m_oldCurrent;
+};
+
+void TestTessroAppWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // Settings of their own: test programs run side by side.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
+    PlatformPaths::setInstance(&m_paths);
+    m_oldCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
+}
+
+void TestTessroAppWindow::init()
+{
+    m_dir = new TestSupport::TempDir;
+    m_paths.home = m_dir->path();
+    QSettings().clear();
+    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+}
+
+void TestTessroAppWindow::cleanup()
+{
+    ProductHooks::instance() = ProductHooks();
+    DalvoProps::instance()->setDB(nullptr);
+    delete m_dir;
+    QSettings().clear();
+}
+
+void TestTessroAppWindow::cleanupTestCase()
+{
+    PlatformPaths::setInstance(nullptr);
+    QDir::setCurrent(m_oldCurrent);
+}
+
+void TestTessroAppWindow::fileMenuAndKeys()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    const QString open = QKeySequence(QKeySequence::Open).toString();
+    const QString save = QKeySequence(QKeySequence::Save).toString();
+    const QStringList expected{
+        "1 ", "  2 ", "  3 ", "  4 ", "10 " + open, "12 ", "13 " + save, "98 ",
+        "99 " + QKeySequence(QKeySequence::Quit).toString(),
+    };
+    QCOMPARE(idsAndKeys(window.fileMenu->actions()), expected);
+    QCOMPARE(window.fileMenu->actions().at(0)->menu()->actions().at(1)->text(), menuText(3));
+}
+
+// A new user: the database is made in the per-user data folder, and the
+// start-up check finds it usable.
+void TestTessroAppWindow::databaseInDataFolder()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QCOMPARE(window.db.fileName(), standardPath(m_paths));
+    QVERIFY(window.db.isOpen());
+    QVERIFY(window.startupTimer.isActive());
+    QCOMPARE(window.startupTimer.interval(), 1000);
+    window.startupChecks();
+    QCOMPARE(dialogs.count(), 0);
+    bool found = true;
+    DalvoProps::instance()->getValue("LANGUAGE", "", &found);
+    QVERIFY(!found); // the user's setting served; the database is left alone
+}
+
+void TestTessroAppWindow::storedAgeClassesShownWithoutQuestion_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: key missing
+    QTest::addColumn<bool>("on");
+    QTest::newRow("stored on") << "1" << true;
+    QTest::newRow("stored off") << "0" << false;
+    QTest::newRow("missing") << QString() << false;
+}
+
+void TestTessroAppWindow::storedAgeClassesShownWithoutQuestion()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, on);
+    if (!stored.isEmpty()) {
+        MeldeListeDB db;
+        QVERIFY(QDir().mkpath(m_paths.dataFolder()));
+        QVERIFY(db.open(standardPath(m_paths), false));
+        DalvoProps::instance()->setDB(&db);
+        DalvoProps::instance()->setString("BRV_EXTENTION", stored);
+        DalvoProps::instance()->setDB(nullptr);
+    }
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QCOMPARE(window.u13Action->isChecked(), on);
+    QCOMPARE(window.reglement.allowU13U11Teams, on);
+    QCOMPARE(dialogs.count(), 0);
+}
+
+void TestTessroAppWindow::declinedAgeClassesUncheck()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    dialogs.enqueue(QMessageBox::No);
+    window.u13Action->trigger();
+    QCOMPARE(dialogs.count(), 1);
+    QVERIFY(!window.u13Action->isChecked());
+    QCOMPARE(DalvoProps::instance()->getInt("BRV_EXTENTION", -1), 0);
+    dialogs.enqueue(QMessageBox::Yes);
+    window.u13Action->trigger();
+    QVERIFY(window.u13Action->isChecked());
+    QVERIFY(window.reglement.allowU13U11Teams);
+    QCOMPARE(DalvoProps::instance()->getInt("BRV_EXTENTION", -1), 1);
+}
+
+void TestTessroAppWindow::oneRulebookWindow()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    int made = 0;
+    ProductHooks::instance().createReglementViewer = [&made](ReglementDB *) {
+        ++made;
+        return new QWidget;
+    };
+    QPointer<QWidget> viewer;
+    {
+        Window window;
+        window.showReglement();
+        window.showReglement();
+        QCOMPARE(made, 1);
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->metaObject() == &QWidget::staticMetaObject && widget->isVisible())
+                viewer = widget;
+        }
+        QVERIFY(viewer);
+        viewer->showMinimized();
+        window.showReglement();
+        QVERIFY(!viewer->isMinimized());
+        QCOMPARE(made, 1);
+    }
+    QVERIFY(!viewer); // the window takes it along
+}
+
+void TestTessroAppWindow::cancelledHomeClubKeepsSetting()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    DalvoProps::setDefaultClub(7);
+    dialogs.onDialog = [](QDialog *) { return int(QDialog::Rejected); };
+    window.setDefaultClub();
+    QCOMPARE(dialogs.dialogsRun, 1);
+    QCOMPARE(DalvoProps::defaultClub(), 7);
+}
+
+void TestTessroAppWindow::importRequestRaisesWindow()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    QStringList imported;
+    ProductHooks::instance().importFiles = [&imported](const QStringList &files, MeldeListeDB *, ReglementDB *) {
+        imported += files;
+    };
+    Window window;
+    window.showMinimized();
+    window.processImportRequest({});
+    QVERIFY(!window.isMinimized());
+    QVERIFY(imported.isEmpty());
+    window.processImportRequest({QStringLiteral("/tmp/a b.xml")});
+    QCOMPARE(imported, QStringList{QStringLiteral("/tmp/a b.xml")});
+}
+
+void TestTessroAppWindow::screenshot()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString folder = TestSupport::binaryPath(QStringLiteral("artifacts"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(window.grab().save(folder + QStringLiteral("/TessroAppWindow.png")));
+}
+
+QTEST_MAIN(TestTessroAppWindow)
+#include "TestTessroAppWindow.moc"
