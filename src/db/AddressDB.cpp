@@ -69,12 +69,35 @@ void AddressDB::refuseFile()
     qDebug().noquote() << lastError();
 }
 
+bool AddressDB::refuseIncompleteFile(const QStringList &tables)
+{
+    const QStringList present = tableList();
+    QStringList missing;
+    for (const QString &table : tables) {
+        if (!present.contains(table))
+            missing.append(table);
+    }
+    if (missing.isEmpty())
+        return false;
+    refuseFile();
+    setLastError(lastError() + QStringLiteral("<br>")
+                 + QCoreApplication::translate("AddressDB", "Es fehlen die Tabellen: %1")
+                       .arg(missing.join(QStringLiteral(", "))));
+    qDebug().noquote() << lastError();
+    return true;
+}
+
+// The file is refused before anything is written to it: a file with our
+// type number but without its main tables is left as it was.
 bool AddressDB::checkDBType()
 {
     if (isNewFile())
         setUpAddressTables();
-    if (magic() == AddressMagic)
+    if (magic() == AddressMagic) {
+        if (refuseIncompleteFile({QLatin1String(Club::tableName), QLatin1String(Athlete::tableName)}))
+            return false;
         return AddressDB::upgradeDB();
+    }
     refuseFile();
     return false;
 }

@@ -71,4 +71,7 @@ protected:
     bool isNewFile();
     bool setUpAddressTables();
     void refuseFile();
+    // Refuses (as refuseFile, naming the missing ones) a file that lacks
+    // one of the tables; true when it was refused.
+    bool refuseIncompleteFile(const QStringList &tables);
 };

@@ -9,6 +9,41 @@
 
 namespace {
 
+// The contact's stored form: "last name, first name", a comma inside the
+// last name doubled (";" is stored as "," like everywhere), so that the
+// first single comma always separates the two names.
+QString storedContact(const Person &contact)
+{
+    if (contact.Vorname.isEmpty() && contact.Nachname.isEmpty())
+        return QString();
+    QString last = sqlSafe(contact.Nachname);
+    last.replace(QLatin1Char(','), QStringLiteral(",,"));
+    return last + QStringLiteral(", ") + sqlSafe(contact.Vorname);
+}
+
+// Reads the stored form back; older forms ("Meier, Hans", "Hans Meier")
+// have no doubled comma and are read as before.
+void readContact(Person &contact, const QString &stored)
+{
+    if (!stored.contains(QStringLiteral(",,"))) {
+        contact.setFullName(stored);
+        return;
+    }
+    int separator = 0;
+    while (separator < stored.size()) {
+        if (stored.at(separator) == QLatin1Char(',')) {
+            if (separator + 1 >= stored.size() || stored.at(separator + 1) != QLatin1Char(','))
+                break;
+            ++separator;
+        }
+        ++separator;
+    }
+    QString last = stored.left(separator);
+    last.replace(QStringLiteral(",,"), QStringLiteral(","));
+    contact.setNachname(last);
+    contact.setVorname(stored.mid(separator + 1));
+}
+
 const char *const createStatement =
     "CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  VARCHAR(32),"
     "Nummer   VARCHAR(16),Fachwart VARCHAR(32),PLZ      VARCHAR(10),Ort      VARCHAR(32),"
@@ -181,15 +216,13 @@ QString &Club::insertSQL()
     return sqlText;
 }
 
-// The contact is stored as "last name, first name", the one form that reads
-// back into the same two names whatever the names hold.
 QVariantList Club::insertValues() const
 {
     return {ID > 0 ? QVariant(ID) : QVariant(),
             sqlSafe(Name),
             sqlSafe(Verband),
             sqlSafe(Nummer),
-            sqlSafe(contact.fullName(1)),
+            storedContact(contact),
             sqlSafe(contact.PLZ),
             sqlSafe(contact.Ort),
             sqlSafe(contact.Str),
@@ -224,7 +257,7 @@ void Club::readRow(const QStringList &row)
     if (n > 1) Name = row.at(1);
     if (n > 2) Verband = row.at(2);
     if (n > 3) Nummer = row.at(3);
-    if (n > 4) contact.setFullName(row.at(4));
+    if (n > 4) readContact(contact, row.at(4));
     if (n > 5) contact.setPLZ(row.at(5));
     if (n > 6) contact.setOrt(row.at(6));
     if (n > 7) contact.setStr(row.at(7));

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFileInfo>
 #include <QMutexLocker>
 
 #include <crypt.h>
@@ -128,10 +127,12 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     // SQLite's durable defaults stay in force (full sync, rollback journal):
     // an entry that was reported stored must survive a crash or power cut.
 
-    const bool writable = !readOnly && QFileInfo(fileName).isWritable();
     m_readLocked = false;
     m_writeLocked = false;
     readDescriptor();
+    // SQLite knows best whether it can write the file (permissions, a newer
+    // file format it only reads); it has read the header by now.
+    const bool writable = !readOnly && sqlite3_db_readonly(m_handle, "main") == 0;
     m_readLocked = !m_rdPasswd.isEmpty();
     m_writeLocked = !m_wrPasswd.isEmpty() || !writable;
 

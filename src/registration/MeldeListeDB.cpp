@@ -41,8 +41,12 @@ bool MeldeListeDB::checkDBType()
                 rollbackTransaction();
         }
     }
-    if (magic() == MeldeListeMagic)
+    if (magic() == MeldeListeMagic) {
+        if (refuseIncompleteFile({QLatin1String(Club::tableName), QLatin1String(Athlete::tableName),
+                                  QStringLiteral("starter"), QStringLiteral("Teams")}))
+            return false;
         return upgradeDB();
+    }
     refuseFile();
     return false;
 }

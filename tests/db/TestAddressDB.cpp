@@ -3,6 +3,7 @@
 #include "DatabaseFixture.h"
 #include "TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -65,6 +66,14 @@ QList<QStringList> rows(AddressDB &db, const QString &table)
     return result.rows;
 }
 
+QByteArray fileHash(const QString &name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
 } // namespace
 
 class TestAddressDB : public QObject
@@ -78,6 +87,9 @@ private slots:
     void newFileGetsTablesInOrder();
     void foreignFilesAreRefused_data();
     void foreignFilesAreRefused();
+    void incompleteFileIsLeftUnchanged_data();
+    void incompleteFileIsLeftUnchanged();
+    void fileSqliteOnlyReadsIsWriteLocked();
     void legacyTablesAreUpgradedOnce();
     void upgradeOfWriteLockedFileDoesNothing();
 
@@ -178,6 +190,57 @@ void TestAddressDB::foreignFilesAreRefused()
     DalvoDB plain;
     QVERIFY(plain.open(name, false));
     QCOMPARE(plain.tableList().contains(QStringLiteral("sportler")), false);
+}
+
+void TestAddressDB::incompleteFileIsLeftUnchanged_data()
+{
+    QTest::addColumn<QString>("drop");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("no clubs") << QStringLiteral("vereine") << QStringLiteral("vereine");
+    QTest::newRow("no persons") << QStringLiteral("sportler") << QStringLiteral("sportler");
+}
+
+// Without its main tables a file of our type is refused before anything is
+// written to it, and the message names what is missing.
+void TestAddressDB::incompleteFileIsLeftUnchanged()
+{
+    QFETCH(QString, drop);
+    QFETCH(QString, missing);
+    m_db->close();
+    {
+        DalvoDB plain;
+        QVERIFY(plain.open(fileName(), false));
+        QVERIFY(plain.exec(QStringLiteral("DROP TABLE namen; DROP TABLE wettkampf; DROP TABLE %1;").arg(drop)));
+    }
+    const QByteArray before = fileHash(fileName());
+    AddressDB db;
+    QVERIFY(!db.open(fileName(), false));
+    QVERIFY(db.lastError().startsWith(DalvoDB::errorText(8)));
+    QVERIFY(db.lastError().contains(missing));
+    QCOMPARE(m_dialogs->lastText(), fileName() + QStringLiteral("<br>") + db.lastError());
+    db.close();
+    QCOMPARE(fileHash(fileName()), before);
+}
+
+// A file SQLite can only read (here: written by a newer SQLite that marks
+// it read-only for older ones) opens write-locked, whatever the file's
+// permissions say.
+void TestAddressDB::fileSqliteOnlyReadsIsWriteLocked()
+{
+    m_db->close();
+    {
+        QFile file(fileName());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(18));
+        QCOMPARE(file.write("\x03", 1), qint64(1));
+    }
+    const QByteArray before = fileHash(fileName());
+    AddressDB db;
+    QVERIFY(db.open(fileName(), false));
+    QVERIFY(db.isWriteLocked());
+    QCOMPARE(db.magic(), 940829);
+    db.close();
+    QCOMPARE(fileHash(fileName()), before);
 }
 
 void TestAddressDB::legacyTablesAreUpgradedOnce()

@@ -195,6 +195,11 @@ void TestClub::contactReadsBackExactly_data()
     QTest::newRow("only the last name") << 0 << "" << "Meier";
     QTest::newRow("only the first name") << 0 << "Hans" << "";
     QTest::newRow("no name") << 0 << "" << "";
+    QTest::newRow("comma in the last name") << 0 << "Hans" << "Meier, Jr.";
+    QTest::newRow("comma at the end of the last name") << 1 << "Hans" << "Meier,";
+    QTest::newRow("commas in both names") << 0 << "Hans, Peter" << "Meier,,Schulz";
+    QTest::newRow("comma in the last name only") << 0 << "" << "Meier, Jr.";
+    QTest::newRow("semicolon in the last name, stored as a comma") << 1 << "Hans" << "Meier; Jr.";
 }
 
 void TestClub::contactReadsBackExactly()
@@ -209,8 +214,8 @@ void TestClub::contactReadsBackExactly()
     QVERIFY(m_db->insertVerein(c) > 0);
     Club read;
     QVERIFY(m_db->getVerein(read, c.ID));
-    QCOMPARE(read.contact.Vorname, first);
-    QCOMPARE(read.contact.Nachname, last);
+    QCOMPARE(read.contact.Vorname, sqlSafe(first));
+    QCOMPARE(read.contact.Nachname, sqlSafe(last));
 }
 
 void TestClub::readerAcceptsBothContactForms_data()
@@ -220,6 +225,7 @@ void TestClub::readerAcceptsBothContactForms_data()
     QTest::addColumn<QString>("last");
     QTest::newRow("last name first") << "Meier, Hans" << "Hans" << "Meier";
     QTest::newRow("first name first") << "Hans Peter Meier" << "Hans" << "Peter Meier";
+    QTest::newRow("comma in the first name") << "Meier, Hans, Peter" << "Hans, Peter" << "Meier";
 }
 
 void TestClub::readerAcceptsBothContactForms()

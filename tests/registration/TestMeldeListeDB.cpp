@@ -3,6 +3,7 @@
 #include "DatabaseFixture.h"
 #include "TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -44,6 +45,8 @@ private slots:
 
     void newFileIsSetUp();
     void addressOnlyFileRefused();
+    void incompleteFileIsLeftUnchanged_data();
+    void incompleteFileIsLeftUnchanged();
 
     void guards_data();
     void guards();
@@ -143,6 +146,42 @@ void TestMeldeListeDB::addressOnlyFileRefused()
     QCOMPARE(plain.magic(), int(DalvoDB::AddressMagic));
     QVERIFY(!plain.hasTable(QStringLiteral("starter")));
     QVERIFY(!plain.hasTable(QStringLiteral("Teams")));
+}
+
+void TestMeldeListeDB::incompleteFileIsLeftUnchanged_data()
+{
+    QTest::addColumn<QString>("drop");
+    QTest::newRow("no sheets") << QStringLiteral("starter");
+    QTest::newRow("no teams") << QStringLiteral("Teams");
+    QTest::newRow("no persons") << QStringLiteral("sportler");
+}
+
+// A registration file without one of its main tables is refused before
+// anything is written to it, with the reason in the message.
+void TestMeldeListeDB::incompleteFileIsLeftUnchanged()
+{
+    QFETCH(QString, drop);
+    const QString name = m_fixture->fileName;
+    m_db->close();
+    {
+        DalvoDB plain;
+        QVERIFY(plain.open(name, false));
+        QVERIFY(plain.exec(QStringLiteral("DROP TABLE namen; DROP TABLE wettkampf; DROP TABLE %1;").arg(drop)));
+    }
+    const auto hash = [&name] {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly)
+            ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+            : QByteArray();
+    };
+    const QByteArray before = hash();
+    MeldeListeDB db;
+    QVERIFY(!db.open(name, false));
+    QVERIFY(db.lastError().startsWith(DalvoDB::errorText(8)));
+    QVERIFY(db.lastError().contains(drop));
+    QCOMPARE(m_dialogs->lastText(), name + QStringLiteral("<br>") + db.lastError());
+    db.close();
+    QCOMPARE(hash(), before);
 }
 
 // ------------------------------------------------------------ guards
