@@ -47,6 +47,7 @@ private slots:
     void addressOnlyFileRefused();
     void incompleteFileIsLeftUnchanged_data();
     void incompleteFileIsLeftUnchanged();
+    void passwordLockedFileTakesNoWrites();
 
     void guards_data();
     void guards();
@@ -182,6 +183,35 @@ void TestMeldeListeDB::incompleteFileIsLeftUnchanged()
     QCOMPARE(m_dialogs->lastText(), name + QStringLiteral("<br>") + db.lastError());
     db.close();
     QCOMPARE(hash(), before);
+}
+
+// A file with a write password opens for reading only: it is not upgraded,
+// entries are refused, and the right password opens it for writing.
+void TestMeldeListeDB::passwordLockedFileTakesNoWrites()
+{
+    const QString name = m_fixture->fileName;
+    m_db->close();
+    {
+        DalvoDB plain;
+        QVERIFY(plain.open(name, false));
+        QVERIFY(plain.exec(QStringLiteral("UPDATE Descriptor SET wrPasswd = ?; DROP TABLE namen;"),
+                           {DalvoDB::passwordHash("geheim")}));
+    }
+    MeldeListeDB db;
+    QVERIFY(db.open(name, false));
+    QVERIFY(db.isWriteLocked());
+    QVERIFY(!db.hasTable(QStringLiteral("namen")));
+    ACCompetitorData entry = sheet(QStringLiteral("Anna"), 1, 1, {10});
+    QCOMPARE(db.insertACCompetitor(entry), -1);
+    QCOMPARE(db.lastError(), DalvoDB::errorText(2));
+    DalvoDBList<ACCompetitorData> all;
+    QVERIFY(db.getACCompetitors(all, nullptr, 0));
+    QVERIFY(all.isEmpty());
+
+    QVERIFY(!db.unlockWrite("falsch"));
+    QCOMPARE(db.insertACCompetitor(entry), -1);
+    QVERIFY(db.unlockWrite("geheim"));
+    QVERIFY(db.insertACCompetitor(entry) > 0);
 }
 
 // ------------------------------------------------------------ guards
