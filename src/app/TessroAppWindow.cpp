@@ -1,5 +1,6 @@
 #include "app/TessroAppWindow.h"
 
+#include "app/DalvoMainWindow.h"
 #include "app/ProductHooks.h"
 #include "db/Club.h"
 #include "db/DalvoProps.h"
@@ -114,11 +115,9 @@ void TessroAppWindow::createNetworkEntries()
     new DalvoAction(toolsMenu, QString(), updateChecker, SLOT(checkVerbose()), QKeySequence(), 206);
 }
 
-// The central panel joins here; until then the central area stays empty.
 void TessroAppWindow::createPanel()
 {
-    mainPanel = new QWidget(this);
-    mainPanel->setMinimumSize(640, 400);
+    mainPanel = new DalvoMainWindow(this, &db, &reglement);
     mainPanel->setFocus(Qt::OtherFocusReason);
     setCentralWidget(mainPanel);
 }

@@ -4,7 +4,10 @@
 #include "db/Dialogs.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
+#include "exchange/CahkImport.h"
 #include "exchange/ImportEditors.h"
+#include "exchange/KurasFbImport.h"
+#include "exchange/KurasXmlImport.h"
 #include "exchange/XmlImport.h"
 #include "registration/MeldeListeDB.h"
 #include "sheet/ACCompetitorSheet.h"
@@ -30,11 +33,14 @@ struct ReaderEntry
     MeldeImporter *(*create)(const QString &fileName);
 };
 
-// The readers by file type; a type without a line cannot be read yet.
+// The readers by file type; a type without a line cannot be read.
 const ReaderEntry readers[] = {
+    {FormatKurasMe5, create<KurasFbImport>},
+    {FormatKurasXml, create<KurasXmlImport>},
     {FormatXml, create<XmlImport>},
     {FormatCompressedXml, create<XmlImport>},
     {FormatXmlAny, create<XmlImport>},
+    {FormatHKG, create<CahkImport>},
 };
 
 } // namespace
@@ -93,7 +99,7 @@ bool MeldeImportDialog::importFile(const QString &name, int code, MeldeListeDB *
     setImportPath(QFileInfo(name).absolutePath());
     std::unique_ptr<MeldeImporter> reader(createReader(code, name));
     if (!reader) {
-        messageBox(tr("Dateien dieses Formats können noch nicht gelesen werden."), QMessageBox::Critical);
+        messageBox(tr("Dateien dieses Formats können nicht gelesen werden."), QMessageBox::Critical);
         return false;
     }
     if (interactive && !askBeforeImport(*reader))

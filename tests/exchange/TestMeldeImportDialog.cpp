@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
+
 using namespace ImportFixture;
 
 namespace {
@@ -271,9 +273,14 @@ void TestMeldeImportDialog::formatWithoutReader()
 {
     TestSupport::ScriptedDialogs dialogs;
     MeldeImportDialog import(false);
-    QVERIFY(!import.importFile(m_dir.path(QStringLiteral("x.me5")), FormatKurasMe5, &m_a, &m_rules));
+    QVERIFY(!import.importFile(m_dir.path(QStringLiteral("x.pdf")), FormatPdf, &m_a, &m_rules));
     QCOMPARE(dialogs.count(), 1);
-    QVERIFY(dialogs.lastText().contains(QStringLiteral("noch nicht gelesen")));
+    QVERIFY(dialogs.lastText().contains(QStringLiteral("nicht gelesen")));
+    // Every entry file type has its reader.
+    for (int code : {FormatKurasMe5, FormatKurasXml, FormatXml, FormatCompressedXml, FormatXmlAny, FormatHKG}) {
+        std::unique_ptr<MeldeImporter> reader(MeldeImportDialog::createReader(code, m_dir.path(QStringLiteral("x"))));
+        QVERIFY2(reader, qPrintable(QString::number(code)));
+    }
 }
 
 void TestMeldeImportDialog::summaryIsEscaped()
