@@ -244,9 +244,10 @@ int main(int argc, char *argv[])
     rules.open(rulebook, true);
     const QString schema = schemaOf(dir.filePath(QStringLiteral("schema.ldb")));
 
-    const int small = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 2000;
+    // Arguments as in the other benchmarks: the size first, then the rounds.
+    const int small = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 2000;
     const int large = small * 10;
-    const int rounds = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 3;
+    const int rounds = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 3;
     const QString smallFile = writeFile(dir, small);
     const QString largeFile = writeFile(dir, large);
     Series warmUp;
