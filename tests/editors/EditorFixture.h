@@ -1,17 +1,22 @@
 #pragma once
-// A registration database with two clubs and their athletes and the test
-// rulebook (with figure 1101b added) in a temporary folder, for the
-// score-sheet editor and the figure search.
+// The databases of the editor tests: the test rulebook (with figure 1101b
+// added) and a registration database in a temporary folder, bound to the
+// settings, with every message box answered by `dialogs`. Editor windows
+// still open are closed before the databases go.
 
 #include "db/DalvoProps.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "../registration/MeldeFixture.h"
+#include "../rulebook/RulebookFiles.h"
 #include "../sheet/SheetFixture.h"
+#include "Artifacts.h"
+#include "DatabaseFixture.h"
 #include "TestSupport.h"
 
-#include <QDir>
+#include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 namespace EditorFixture {
@@ -23,15 +28,73 @@ inline RulebookBuilder::Variant rulebook()
     return variant;
 }
 
-// Club 1 "RSV Alpha" with the men 11, 12 and the women 13, 14; club 2
-// "RV Beta" with the man 21 and the women 22 to 27. All adults.
-struct Databases
+// The rulebook file, built once per test program and only ever read.
+inline QString rulebookFile()
+{
+    static const TestSupport::TempDir folder;
+    static const QString path = RulebookFiles::build(folder, rulebook());
+    return path;
+}
+
+// Deletes every top-level editor window left by a test.
+inline void closeAllEditors()
+{
+    QList<QPointer<QWidget>> editors;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->qt_metacast("DalvoDialog"))
+            editors << widget;
+    }
+    for (const QPointer<QWidget> &editor : editors)
+        delete editor.data();
+}
+
+// The rulebook and an empty registration database.
+struct Databases : TestSupport::DatabaseFixture<MeldeListeDB>
 {
     Databases()
+        : DatabaseFixture(QStringLiteral("TessroMelde.ldb"))
     {
-        ok = SheetFixture::open(rules, dir, rulebook(), QStringLiteral("Reglement.ldb"))
-            && db.open(dir.path(QStringLiteral("TessroMelde.ldb")), false);
+        ok = opened && rules.open(rulebookFile(), true);
         DalvoProps::instance()->setDB(&db);
+    }
+    ~Databases()
+    {
+        closeAllEditors();
+        DalvoProps::instance()->setDB(nullptr);
+    }
+
+    ReglementDB rules;
+    bool ok = false;
+};
+
+// Two clubs (1 "RV Alpha" GER, 2 "RSV Beta" AUT) and athletes 7, 8, 9, 10 of
+// club 1 and 11 of club 2, born 2000.
+inline void addClubsAndAthletes(MeldeListeDB &db)
+{
+    Club alpha;
+    alpha.ID = 1;
+    alpha.setName(QStringLiteral("RV Alpha"));
+    alpha.Nation = QStringLiteral("GER");
+    alpha.update(&db);
+    Club beta;
+    beta.ID = 2;
+    beta.setName(QStringLiteral("RSV Beta"));
+    beta.Nation = QStringLiteral("AUT");
+    beta.update(&db);
+    MeldeFixture::addPerson(db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
+    MeldeFixture::addPerson(db, 8, QStringLiteral("Berta"), QStringLiteral("Huber"), 1, 2000, 2);
+    MeldeFixture::addPerson(db, 9, QStringLiteral("Clara"), QStringLiteral("Schmid"), 1, 2000, 2);
+    MeldeFixture::addPerson(db, 10, QStringLiteral("Dora"), QStringLiteral("Wolf"), 1, 2000, 2);
+    MeldeFixture::addPerson(db, 11, QStringLiteral("Eva"), QStringLiteral("Kurz"), 2, 2000, 2);
+}
+
+// For the score-sheet editor and the figure search: decimal comma, no
+// discipline classes, club 1 "RSV Alpha" with the men 11, 12 and the women
+// 13, 14; club 2 "RV Beta" with the man 21 and the women 22 to 27. All adults.
+struct SheetDatabases : Databases
+{
+    SheetDatabases()
+    {
         DalvoProps::setDecimalSeparator(',');
         ACCompetitorSheet::setDisciplineClassMode(false);
         using namespace MeldeFixture;
@@ -45,7 +108,6 @@ struct Databases
                     == person.first;
         }
     }
-    ~Databases() { DalvoProps::instance()->setDB(nullptr); }
 
     // A stored sheet of adults (age class 7); the figures as words ("." for an empty position).
     int addSheet(const QString &name, int discipline, const QList<int> &athletes, const QString &figures = {},
@@ -58,19 +120,8 @@ struct Databases
             entry.setGender(gender);
         return db.insertACCompetitor(entry);
     }
-
-    TestSupport::TempDir dir;
-    ReglementDB rules;
-    MeldeListeDB db;
-    bool ok = false;
 };
 
-// Saves a picture of the widget where a person can look at it.
-inline bool saveArtifact(QWidget *widget, const QString &name)
-{
-    const QString folder = TestSupport::binaryPath(QStringLiteral("artifacts"));
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + QLatin1Char('/') + name);
-}
+using TestSupport::saveArtifact;
 
 } // namespace EditorFixture

@@ -53,13 +53,13 @@ private:
     T *child(ACSheetEdit *editor, const char *name) { return editor->findChild<T *>(QLatin1String(name)); }
     int storedSheets();
 
-    std::unique_ptr<EditorFixture::Databases> m_data;
+    std::unique_ptr<EditorFixture::SheetDatabases> m_data;
     QList<QPointer<ACSheetEdit>> m_editors;
 };
 
 void TestACSheetEdit::init()
 {
-    m_data.reset(new EditorFixture::Databases);
+    m_data.reset(new EditorFixture::SheetDatabases);
     QVERIFY(m_data->ok);
 }
 

@@ -33,12 +33,12 @@ private slots:
 private:
     static QStringList numbers(const UebungViewer *list);
 
-    std::unique_ptr<EditorFixture::Databases> m_data;
+    std::unique_ptr<EditorFixture::SheetDatabases> m_data;
 };
 
 void TestReglementViewer::initTestCase()
 {
-    m_data.reset(new EditorFixture::Databases);
+    m_data.reset(new EditorFixture::SheetDatabases);
     QVERIFY(m_data->ok);
 }
 

@@ -1,13 +1,13 @@
 #include "editors/SportlerEdit.h"
 
-#include "RecordEditorFixture.h"
+#include "EditorFixture.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QtTest>
 
-using namespace RecordEditorFixture;
+using namespace EditorFixture;
 
 class TestSportlerEdit : public QObject
 {
@@ -16,16 +16,10 @@ class TestSportlerEdit : public QObject
 private slots:
     void init()
     {
-        dialogs = new TestSupport::ScriptedDialogs;
-        databases = new Databases;
+        databases.reset(new Databases);
         QVERIFY(databases->ok);
     }
-    void cleanup()
-    {
-        closeAllEditors();
-        delete databases;
-        delete dialogs;
-    }
+    void cleanup() { databases.reset(); }
 
     void checkLinesInFlagOrder_data();
     void checkLinesInFlagOrder();
@@ -40,8 +34,8 @@ private slots:
 
 private:
     SportlerEdit *newAthlete(const QString &first, const QString &last);
-    TestSupport::ScriptedDialogs *dialogs = nullptr;
-    Databases *databases = nullptr;
+    TestSupport::ScriptedDialogs &dialogs() { return databases->dialogs; }
+    std::unique_ptr<Databases> databases;
 };
 
 SportlerEdit *TestSportlerEdit::newAthlete(const QString &first, const QString &last)
@@ -86,7 +80,7 @@ void TestSportlerEdit::checkLinesInFlagOrder()
     QVERIFY(!editor->checkData());
     QCOMPARE(editor->errorText(), lines.join("<br>") + "<br>");
     QVERIFY(!editor->save());
-    QCOMPARE(dialogs->lastText(), editor->errorText());
+    QCOMPARE(dialogs().lastText(), editor->errorText());
 }
 
 void TestSportlerEdit::responsibleWithoutBirthDateIsSaved()
@@ -97,9 +91,9 @@ void TestSportlerEdit::responsibleWithoutBirthDateIsSaved()
     editor->athleteBox()->setChecked(false);
     editor->responsibleBox()->setChecked(true);
     QVERIFY(!editor->save());
-    QVERIFY(dialogs->lastText().contains("Verantwortliche benötigen eine gültige email!"));
+    QVERIFY(dialogs().lastText().contains("Verantwortliche benötigen eine gültige email!"));
     editor->emailInput()->setText(QStringLiteral("otto@example.org"));
-    QVERIFY2(editor->save(), qPrintable(dialogs->lastText()));
+    QVERIFY2(editor->save(), qPrintable(dialogs().lastText()));
     Athlete stored;
     QVERIFY(databases->db.getAthlete(stored, editor->id()));
     QVERIFY(!stored.birthDate.isValid());
@@ -121,9 +115,9 @@ void TestSportlerEdit::mergeKeepsTheSmallerIdAndRewritesReferences()
     editor->athleteBox()->setChecked(false);
     editor->responsibleBox()->setChecked(true);
     editor->emailInput()->setText(QStringLiteral("anna@example.org"));
-    dialogs->enqueue(QMessageBox::Ok);  // "existiert bereits"
-    dialogs->enqueue(QMessageBox::Yes); // merge
-    QVERIFY2(editor->save(), qPrintable(dialogs->lastText()));
+    dialogs().enqueue(QMessageBox::Ok);  // "existiert bereits"
+    dialogs().enqueue(QMessageBox::Yes); // merge
+    QVERIFY2(editor->save(), qPrintable(dialogs().lastText()));
     QCOMPARE(editor->id(), 7);
     QVERIFY(!editor->isModified());
     Athlete gone;
@@ -173,7 +167,7 @@ void TestSportlerEdit::removalAnsweredWithSaveStoresAnew()
     editor->commissaireBox()->setChecked(false);
     editor->responsibleBox()->setChecked(true);
     editor->emailInput()->setText(QStringLiteral("c@example.org"));
-    dialogs->enqueue(QMessageBox::Save);
+    dialogs().enqueue(QMessageBox::Save);
     QVERIFY(databases->db.removeSportler(9));
     QVERIFY(editor->id() > 0);
     Athlete stored;

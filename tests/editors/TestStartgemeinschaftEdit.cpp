@@ -1,12 +1,12 @@
 #include "editors/StartgemeinschaftEdit.h"
 
-#include "RecordEditorFixture.h"
+#include "EditorFixture.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QtTest>
 
-using namespace RecordEditorFixture;
+using namespace EditorFixture;
 
 class TestStartgemeinschaftEdit : public QObject
 {

@@ -2,13 +2,13 @@
 
 #include "widgets/AthleteSelectionTable.h"
 #include "widgets/DisziplinArtSelector.h"
-#include "RecordEditorFixture.h"
+#include "EditorFixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QtTest>
 
-using namespace RecordEditorFixture;
+using namespace EditorFixture;
 
 class TestTeamEdit : public QObject
 {
@@ -17,16 +17,10 @@ class TestTeamEdit : public QObject
 private slots:
     void init()
     {
-        dialogs = new TestSupport::ScriptedDialogs;
-        databases = new Databases;
+        databases.reset(new Databases);
         QVERIFY(databases->ok);
     }
-    void cleanup()
-    {
-        closeAllEditors();
-        delete databases;
-        delete dialogs;
-    }
+    void cleanup() { databases.reset(); }
 
     void rowsFollowTheDiscipline_data();
     void rowsFollowTheDiscipline();
@@ -43,8 +37,8 @@ private slots:
 
 private:
     TeamEdit *fourTeam(Databases &dbs, const QString &name);
-    TestSupport::ScriptedDialogs *dialogs = nullptr;
-    Databases *databases = nullptr;
+    TestSupport::ScriptedDialogs &dialogs() { return databases->dialogs; }
+    std::unique_ptr<Databases> databases;
 };
 
 TeamEdit *TestTeamEdit::fourTeam(Databases &dbs, const QString &name)
@@ -110,8 +104,8 @@ void TestTeamEdit::missingNameBlocksSaving()
     Databases &dbs = *databases;
     auto *editor = fourTeam(dbs, QString());
     QVERIFY(!editor->save());
-    QCOMPARE(dialogs->requests.last().icon, QMessageBox::Critical);
-    QVERIFY2(dialogs->lastText().contains("<li>Das Team MUSS einen Namen haben</li>"), qPrintable(dialogs->lastText()));
+    QCOMPARE(dialogs().requests.last().icon, QMessageBox::Critical);
+    QVERIFY2(dialogs().lastText().contains("<li>Das Team MUSS einen Namen haben</li>"), qPrintable(dialogs().lastText()));
     DalvoDBList<ACTeamData> teams;
     QVERIFY(dbs.db.getTeams(teams, nullptr));
     QCOMPARE(teams.size(), 0);
@@ -121,7 +115,7 @@ void TestTeamEdit::storesAndReopensTheSameWindow()
 {
     Databases &dbs = *databases;
     auto *editor = fourTeam(dbs, QStringLiteral("Vierer"));
-    QVERIFY2(editor->save(), qPrintable(dialogs->lastText()));
+    QVERIFY2(editor->save(), qPrintable(dialogs().lastText()));
     QVERIFY(editor->id() > 0);
     QVERIFY(!editor->isModified());
     ACTeamData stored;
@@ -140,7 +134,7 @@ void TestTeamEdit::copyIsNamedAndStoredAnew()
     QCOMPARE(copy->team().name, QStringLiteral("Kopie: Vierer"));
     QCOMPARE(copy->id(), 0);
     QVERIFY(copy->isModified());
-    QVERIFY2(copy->save(), qPrintable(dialogs->lastText()));
+    QVERIFY2(copy->save(), qPrintable(dialogs().lastText()));
     QVERIFY(copy->id() != id);
 }
 
@@ -153,10 +147,10 @@ void TestTeamEdit::disciplineChangeWithSheetsMakesNewTeam()
     auto *editor = openTeamEditor(&dbs.db, &dbs.rules, id, false);
     editor->disciplineSelector()->setDiszi(5);
     editor->DisziChanged(5);
-    dialogs->enqueue(QMessageBox::No);
+    dialogs().enqueue(QMessageBox::No);
     QVERIFY(!editor->save());
     QCOMPARE(editor->id(), id);
-    dialogs->enqueue(QMessageBox::Yes);
+    dialogs().enqueue(QMessageBox::Yes);
     QVERIFY(editor->save());
     QVERIFY(editor->id() > id);
     ACTeamData old;
@@ -183,9 +177,9 @@ void TestTeamEdit::teamRemovedElsewhereIsNoticedOnSave()
     QPointer<TeamEdit> editor = openTeamEditor(&dbs.db, &dbs.rules, id, false);
     QVERIFY(ACTeamData::remove(&dbs.db, id));
     editor->nameInput()->setText(QStringLiteral("Vierer neu"));
-    dialogs->enqueue(QMessageBox::StandardButton(answer));
+    dialogs().enqueue(QMessageBox::StandardButton(answer));
     QCOMPARE(editor->save(), storedAnew);
-    QVERIFY(dialogs->lastText().startsWith("Der Datensatz wurde in der Datenbank gelöscht!"));
+    QVERIFY(dialogs().lastText().startsWith("Der Datensatz wurde in der Datenbank gelöscht!"));
     DalvoDBList<ACTeamData> teams;
     QVERIFY(dbs.db.getTeams(teams, nullptr));
     QCOMPARE(teams.size(), storedAnew ? 1 : 0);
@@ -201,9 +195,9 @@ void TestTeamEdit::removalSignalAsksToo()
     addClubsAndAthletes(dbs.db);
     const int id = MeldeFixture::addTeam(dbs.db, QStringLiteral("Vierer"), 4, {7, 8, 9, 10});
     auto *editor = openTeamEditor(&dbs.db, &dbs.rules, id, false);
-    dialogs->enqueue(QMessageBox::Save);
+    dialogs().enqueue(QMessageBox::Save);
     QVERIFY(dbs.db.removeTeam(id));
-    QVERIFY(dialogs->lastText().startsWith("Der Datensatz wurde in der Datenbank gelöscht!"));
+    QVERIFY(dialogs().lastText().startsWith("Der Datensatz wurde in der Datenbank gelöscht!"));
     DalvoDBList<ACTeamData> teams;
     QVERIFY(dbs.db.getTeams(teams, nullptr));
     QCOMPARE(teams.size(), 1);

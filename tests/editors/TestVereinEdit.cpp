@@ -1,10 +1,10 @@
 #include "editors/VereinEdit.h"
 
-#include "RecordEditorFixture.h"
+#include "EditorFixture.h"
 
 #include <QtTest>
 
-using namespace RecordEditorFixture;
+using namespace EditorFixture;
 
 class TestVereinEdit : public QObject
 {
@@ -13,19 +13,13 @@ class TestVereinEdit : public QObject
 private slots:
     void init()
     {
-        dialogs = new TestSupport::ScriptedDialogs;
-        databases = new Databases;
+        databases.reset(new Databases);
         QVERIFY(databases->ok);
         addClubsAndAthletes(databases->db);
         sheetOfBeta = MeldeFixture::addSheet(databases->db, QStringLiteral("Eva"), 1, 2, {11});
         QVERIFY(sheetOfBeta > 0);
     }
-    void cleanup()
-    {
-        closeAllEditors();
-        delete databases;
-        delete dialogs;
-    }
+    void cleanup() { databases.reset(); }
 
     void nameAndNationAreCheckedTogether();
     void duplicateNameShowsTheStoredClub();
@@ -36,8 +30,8 @@ private slots:
 private:
     int clubOfPerson(int id);
     int clubCount();
-    TestSupport::ScriptedDialogs *dialogs = nullptr;
-    Databases *databases = nullptr;
+    TestSupport::ScriptedDialogs &dialogs() { return databases->dialogs; }
+    std::unique_ptr<Databases> databases;
     int sheetOfBeta = 0;
 };
 
@@ -60,8 +54,8 @@ void TestVereinEdit::nameAndNationAreCheckedTogether()
     auto *editor = openClubEditor(&databases->db, nullptr, 0, false);
     editor->editedClub().setName(QStringLiteral("A"));
     QVERIFY(!editor->save());
-    QCOMPARE(dialogs->count(), 1);
-    QCOMPARE(dialogs->lastText(), QStringLiteral("<html>Der Verein MUSS einen Namen haben!<br>"
+    QCOMPARE(dialogs().count(), 1);
+    QCOMPARE(dialogs().lastText(), QStringLiteral("<html>Der Verein MUSS einen Namen haben!<br>"
                                                  "Der Verein MUSS eine Nationalität  haben!<br>"));
     QCOMPARE(clubCount(), 2);
 }
@@ -74,7 +68,7 @@ void TestVereinEdit::duplicateNameShowsTheStoredClub()
     auto *editor = openClubEditorFor(&databases->db, &record);
     QVERIFY(editor->isModified());
     QVERIFY(editor->save());
-    QCOMPARE(dialogs->requests.first().text, QStringLiteral("Verein 'RV Alpha' existiert bereits!\n"));
+    QCOMPARE(dialogs().requests.first().text, QStringLiteral("Verein 'RV Alpha' existiert bereits!\n"));
     QCOMPARE(editor->id(), 1);
     QCOMPARE(editor->club().Name, QStringLiteral("RV Alpha"));
     QCOMPARE(record.ID, 1);
@@ -87,8 +81,8 @@ void TestVereinEdit::mergeMovesPersonsAndSheets()
     auto *editor = openClubEditor(&databases->db, nullptr, 2, false);
     editor->setImportRecord(&record);
     editor->editedClub().setName(QStringLiteral("RV Alpha"));
-    dialogs->enqueue(QMessageBox::Ok); // "existiert bereits"
-    dialogs->enqueue(QMessageBox::Ok); // merge
+    dialogs().enqueue(QMessageBox::Ok); // "existiert bereits"
+    dialogs().enqueue(QMessageBox::Ok); // merge
     QVERIFY(editor->save());
     QCOMPARE(editor->id(), 1);
     QCOMPARE(clubOfPerson(11), 1);
@@ -111,10 +105,10 @@ void TestVereinEdit::failedMergeChangesNothing()
                                    .arg(QLatin1String(Club::tableName))));
     auto *editor = openClubEditor(&databases->db, nullptr, 2, false);
     editor->editedClub().setName(QStringLiteral("RV Alpha"));
-    dialogs->enqueue(QMessageBox::Ok);
-    dialogs->enqueue(QMessageBox::Ok);
+    dialogs().enqueue(QMessageBox::Ok);
+    dialogs().enqueue(QMessageBox::Ok);
     QVERIFY(!editor->save());
-    QVERIFY2(dialogs->lastText().contains("club is locked"), qPrintable(dialogs->lastText()));
+    QVERIFY2(dialogs().lastText().contains("club is locked"), qPrintable(dialogs().lastText()));
     QCOMPARE(editor->id(), 2);
     QCOMPARE(clubOfPerson(11), 2);
     ACCompetitorData sheet;
@@ -127,9 +121,9 @@ void TestVereinEdit::nationChangeAsksForTheAthletes()
 {
     auto *editor = openClubEditor(&databases->db, nullptr, 2, false);
     editor->editedClub().Nation = QStringLiteral("SUI");
-    dialogs->enqueue(QMessageBox::Yes);
+    dialogs().enqueue(QMessageBox::Yes);
     QVERIFY(editor->save());
-    QVERIFY(dialogs->lastText().contains("Sie haben die Nationalität geändert."));
+    QVERIFY(dialogs().lastText().contains("Sie haben die Nationalität geändert."));
     Athlete eva;
     QVERIFY(databases->db.getAthlete(eva, 11));
     QCOMPARE(eva.Nation, QStringLiteral("SUI"));

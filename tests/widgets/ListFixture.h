@@ -8,6 +8,7 @@
 #include "widgets/EditorOpeners.h"
 #include "../registration/MeldeFixture.h"
 #include "../sheet/SheetFixture.h"
+#include "Artifacts.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -109,12 +110,6 @@ inline QTreeWidgetItem *rowOf(QTreeWidget *tree, int id)
     return nullptr;
 }
 
-// Saves a picture of the widget where a person can look at it.
-inline bool saveArtifact(QWidget *widget, const QString &name)
-{
-    const QString folder = TestSupport::binaryPath(QStringLiteral("artifacts"));
-    QDir().mkpath(folder);
-    return widget->grab().save(folder + QLatin1Char('/') + name);
-}
+using TestSupport::saveArtifact;
 
 } // namespace ListFixture
