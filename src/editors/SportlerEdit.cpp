@@ -3,13 +3,12 @@
 #include "db/AddressDB.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
-#include "editors/RecordRemovedQuestion.h"
+#include "editors/RecordEditorSteps.h"
 #include "editors/VereinSelector.h"
 #include "sheet/Skarol.h"
 #include "ui/DalvoTouchArea.h"
 #include "ui/IconById.h"
 #include "ui/LanguageSelector.h"
-#include "ui/MenuText.h"
 #include "widgets/EmailEdit.h"
 #include "widgets/NationSelector.h"
 #include "widgets/UCIValidator.h"
@@ -73,7 +72,7 @@ SportlerEdit::SportlerEdit(AddressDB *db, void *data, int id, bool copy, int clu
     createFunctionRow(grid);
     createAddressRows(grid);
     box->addStretch(10);
-    createBottomRow(box);
+    addNextRecordRow(this, box);
     area->setWidget(content);
     updateAll();
 }
@@ -217,17 +216,6 @@ void SportlerEdit::createAddressRows(QGridLayout *grid)
     connect(email, &QLineEdit::textChanged, this, &SportlerEdit::slotEmailInput);
     grid->addWidget(rightLabel(AddressDB::fieldLabel(7)), 14, 0);
     grid->addWidget(email, 14, 1, 1, 2);
-}
-
-void SportlerEdit::createBottomRow(QLayout *box)
-{
-    auto *row = new QHBoxLayout;
-    auto *next = new QPushButton(iconById(20), menuText(1));
-    connect(next, &QPushButton::clicked, this, &SportlerEdit::editNext);
-    row->addWidget(next);
-    row->addStretch(1);
-    addButtons(row, SaveButton | HelpButton);
-    static_cast<QVBoxLayout *>(box)->addLayout(row);
 }
 
 QLineEdit *SportlerEdit::emailInput() const
@@ -440,7 +428,7 @@ bool SportlerEdit::save()
 {
     if (!checkData()) {
         if (identicalId <= 0) {
-            Dialogs::show({windowTitle(), errors, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok}, this);
+            Dialogs::critical(windowTitle(), errors, this);
             return false;
         }
         const auto answer = Dialogs::show({windowTitle(), tr("Sind die Sportler identisch und können zusammengeführt werden ?"),
@@ -456,7 +444,7 @@ bool SportlerEdit::save()
     else if (current.ID > 0)
         ok = db->updateAthlete(current);
     if (!ok) {
-        Dialogs::show({windowTitle(), db->lastError(), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok}, this);
+        Dialogs::critical(windowTitle(), db->lastError(), this);
         return false;
     }
     saved = current;
@@ -495,38 +483,23 @@ void SportlerEdit::slotSportlerRemoved(int ID)
 {
     if (ID != current.ID || merging)
         return;
-    const auto answer = askRecordRemoved(this, "SportlerEdit");
-    if (answer == QMessageBox::Save) {
-        current.ID = 0;
+    if (keepRemovedRecord(this, "SportlerEdit", current, saved))
         save();
-        return;
-    }
-    saved = current;
-    close();
 }
 
 void SportlerEdit::editNext()
 {
-    if (!askForSave())
-        return;
-    current.clear();
-    saved.clear();
-    updateAll();
+    if (clearForNextRecord(this, current, saved))
+        updateAll();
 }
 
 SportlerEdit *openPersonEditor(AddressDB *db, void *data, int id, bool copy, int clubId)
 {
-    if (id != 0 && !copy) {
-        if (auto *open = qobject_cast<SportlerEdit *>(DalvoDialog::findOpenEditor("SportlerEdit", id))) {
-            DalvoDialog::showRaise(open);
-            return open;
-        }
-    }
+    if (auto *open = raiseOpenEditor<SportlerEdit>(id, copy))
+        return open;
     if (clubId <= 0)
         clubId = DalvoProps::defaultClub();
-    auto *editor = new SportlerEdit(db, data, id, copy, clubId);
-    DalvoDialog::showRaise(editor);
-    return editor;
+    return showNewEditor(new SportlerEdit(db, data, id, copy, clubId));
 }
 
 SportlerEdit *openPersonEditorFor(AddressDB *db, Athlete *record)

@@ -73,7 +73,6 @@ private:
     void createClubRows(QGridLayout *grid);
     void createFunctionRow(QGridLayout *grid);
     void createAddressRows(QGridLayout *grid);
-    void createBottomRow(QLayout *box);
     QLineEdit *addLine(QGridLayout *grid, int row, const QString &label, void (SportlerEdit::*slot)(const QString &));
     void searchIdentical();
     void collectErrors();

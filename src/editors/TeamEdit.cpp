@@ -5,14 +5,12 @@
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
-#include "editors/RecordRemovedQuestion.h"
+#include "editors/RecordEditorSteps.h"
 #include "registration/ACTeam.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
 #include "sheet/Skarol.h"
 #include "ui/DalvoTouchArea.h"
-#include "ui/IconById.h"
-#include "ui/MenuText.h"
 #include "widgets/AthleteSelectionTable.h"
 #include "widgets/DalvoDBSelector.h"
 #include "widgets/DisziplinArtSelector.h"
@@ -25,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <QtDebug>
@@ -73,7 +70,7 @@ TeamEdit::TeamEdit(AddressDB *db, const void *data, int id, bool copy)
     loadTeam(id, copy);
     createForm(form);
     createTables(box);
-    createBottomRow(box);
+    addNextRecordRow(this, box);
     area->setWidget(content);
     if (meldeDB) {
         connect(meldeDB, &MeldeListeDB::signalTeamChanged, this, &TeamEdit::slotTeamChanged);
@@ -174,17 +171,6 @@ void TeamEdit::createTables(QLayout *layout)
     connect(substitutes, &AthleteSelectionTable::valuesChanged, this, &TeamEdit::slotSubstitutesChanged);
     box->addWidget(substitutes);
     box->addStretch(10);
-}
-
-void TeamEdit::createBottomRow(QLayout *layout)
-{
-    auto *row = new QHBoxLayout;
-    auto *next = new QPushButton(iconById(20), menuText(1));
-    connect(next, &QPushButton::clicked, this, &TeamEdit::editNext);
-    row->addWidget(next);
-    row->addStretch(1);
-    addButtons(row, SaveButton | HelpButton);
-    static_cast<QVBoxLayout *>(layout)->addLayout(row);
 }
 
 int TeamEdit::athleteRows(int diszi)
@@ -328,10 +314,9 @@ bool TeamEdit::confirmRules()
     const bool valid = team.isValid(today(), TeamMembers::AllMembers);
     const QString list = itemList(team.messages());
     if (!valid) {
-        Dialogs::show({windowTitle(),
-                       tr("Die Daten können nicht gespeichert werden, weil sie folgende Fehler enthalten: ") + list,
-                       QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok},
-                      this);
+        Dialogs::critical(windowTitle(),
+                          tr("Die Daten können nicht gespeichert werden, weil sie folgende Fehler enthalten: ") + list,
+                          this);
         return false;
     }
     if (list.isEmpty())
@@ -380,14 +365,7 @@ bool TeamEdit::stillStored()
     ACTeamData stored;
     if (meldeDB->getTeam(stored, current.ID))
         return true;
-    const auto answer = askRecordRemoved(this, "TeamEdit");
-    if (answer == QMessageBox::Save) {
-        current.ID = 0;
-        return true;
-    }
-    saved = current;
-    close();
-    return false;
+    return keepRemovedRecord(this, "TeamEdit", current, saved);
 }
 
 bool TeamEdit::store()
@@ -398,9 +376,8 @@ bool TeamEdit::store()
     else
         ok = meldeDB->updateTeam(current);
     if (!ok) {
-        Dialogs::show({windowTitle(), tr("Die Daten konnten nicht gespeichert werden!\n\n%1").arg(meldeDB->lastError()),
-                       QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok},
-                      this);
+        Dialogs::critical(windowTitle(),
+                          tr("Die Daten konnten nicht gespeichert werden!\n\n%1").arg(meldeDB->lastError()), this);
         return false;
     }
     saved = current;
@@ -427,34 +404,19 @@ void TeamEdit::slotTeamRemoved(int ID)
 {
     if (ID != current.ID || ID <= 0)
         return;
-    const auto answer = askRecordRemoved(this, "TeamEdit");
-    if (answer == QMessageBox::Save) {
-        current.ID = 0;
+    if (keepRemovedRecord(this, "TeamEdit", current, saved))
         save();
-        return;
-    }
-    saved = current;
-    close();
 }
 
 void TeamEdit::editNext()
 {
-    if (!askForSave())
-        return;
-    current.clear();
-    saved = current;
-    updateAll();
+    if (clearForNextRecord(this, current, saved))
+        updateAll();
 }
 
 TeamEdit *openTeamEditor(AddressDB *db, const void *data, int id, bool copy)
 {
-    if (id != 0 && !copy) {
-        if (auto *open = qobject_cast<TeamEdit *>(DalvoDialog::findOpenEditor("TeamEdit", id))) {
-            DalvoDialog::showRaise(open);
-            return open;
-        }
-    }
-    auto *editor = new TeamEdit(db, data, id, copy);
-    DalvoDialog::showRaise(editor);
-    return editor;
+    if (auto *open = raiseOpenEditor<TeamEdit>(id, copy))
+        return open;
+    return showNewEditor(new TeamEdit(db, data, id, copy));
 }

@@ -69,7 +69,6 @@ private:
     void createForm(QFormLayout *form);
     QWidget *createBestRow();
     void createTables(QLayout *box);
-    void createBottomRow(QLayout *box);
     void updateSgBox(TeamMembers &members);
     bool confirmRules();
     bool confirmSheets();

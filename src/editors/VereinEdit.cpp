@@ -2,16 +2,12 @@
 
 #include "db/AddressDB.h"
 #include "db/Dialogs.h"
-#include "editors/RecordRemovedQuestion.h"
 #include "editors/AnsprechpartnerView.h"
+#include "editors/RecordEditorSteps.h"
 #include "editors/VereinView.h"
 #include "registration/MeldeListeDB.h"
 #include "ui/DalvoTouchArea.h"
-#include "ui/IconById.h"
-#include "ui/MenuText.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 VereinEdit::VereinEdit(AddressDB *db, void *data, int id, bool copy)
@@ -33,13 +29,7 @@ VereinEdit::VereinEdit(AddressDB *db, void *data, int id, bool copy)
     box->addWidget(clubBox);
     box->addWidget(contactBox);
     box->addStretch(10);
-    auto *row = new QHBoxLayout;
-    auto *next = new QPushButton(iconById(20), menuText(1));
-    connect(next, &QPushButton::clicked, this, &VereinEdit::editNext);
-    row->addWidget(next);
-    row->addStretch(1);
-    addButtons(row, SaveButton | HelpButton);
-    box->addLayout(row);
+    addNextRecordRow(this, box);
     area->setWidget(content);
 }
 
@@ -56,7 +46,7 @@ void VereinEdit::refreshViews()
 
 void VereinEdit::critical(const QString &text)
 {
-    Dialogs::show({windowTitle(), text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok}, this);
+    Dialogs::critical(windowTitle(), text, this);
 }
 
 bool VereinEdit::validate()
@@ -226,36 +216,21 @@ void VereinEdit::slotVereinRemoved(int ID)
 {
     if (ID != current.ID)
         return;
-    const auto answer = askRecordRemoved(this, "VereinEdit");
-    if (answer == QMessageBox::Save) {
-        current.ID = 0;
+    if (keepRemovedRecord(this, "VereinEdit", current, saved))
         save();
-        return;
-    }
-    saved = current;
-    close();
 }
 
 void VereinEdit::editNext()
 {
-    if (!askForSave())
-        return;
-    current.clear();
-    saved = current;
-    refreshViews();
+    if (clearForNextRecord(this, current, saved))
+        refreshViews();
 }
 
 VereinEdit *openClubEditor(AddressDB *db, void *data, int id, bool copy)
 {
-    if (id != 0 && !copy) {
-        if (auto *open = qobject_cast<VereinEdit *>(DalvoDialog::findOpenEditor("VereinEdit", id))) {
-            DalvoDialog::showRaise(open);
-            return open;
-        }
-    }
-    auto *editor = new VereinEdit(db, data, id, copy);
-    DalvoDialog::showRaise(editor);
-    return editor;
+    if (auto *open = raiseOpenEditor<VereinEdit>(id, copy))
+        return open;
+    return showNewEditor(new VereinEdit(db, data, id, copy));
 }
 
 VereinEdit *openClubEditorFor(AddressDB *db, Club *record)

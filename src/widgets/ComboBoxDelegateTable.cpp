@@ -75,12 +75,9 @@ void ComboBoxDelegateTable::setChoices(int column, const QStringList &list)
 
 void ComboBoxDelegateTable::setCell(int row, int column, const QString &text, int alignment)
 {
-    QTableWidgetItem *cell = cellItem(row, column);
-    if (!cell)
-        return;
-    cell->setData(Qt::DisplayRole, text);
-    cell->setData(Qt::TextAlignmentRole, alignment);
-    setCellLook(cell, row < m_rowLimit, !choices(column).isEmpty());
+    BaseTable::setCell(row, column, text, alignment);
+    if (QTableWidgetItem *cell = item(row, column))
+        setCellLook(cell, row < m_rowLimit, !choices(column).isEmpty());
 }
 
 // Redraws of whole tables are frequent: a role or flag is only written when
