@@ -1,5 +1,7 @@
 #include "app/ApplicationWindow.h"
+#include "Artifacts.h"
 #include "MenuDump.h"
+#include "SettingsFolder.h"
 #include "TestSupport.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
@@ -98,6 +100,7 @@ private slots:
     void screenshot();
 
 private:
+    TestSupport::SettingsFolder m_settings;
     TestSupport::TempDir m_dir;
     DalvoDB *m_db = nullptr;
     QString m_oldCurrent;
@@ -114,6 +117,7 @@ void TestApplicationWindow::initTestCase()
 
 void TestApplicationWindow::init()
 {
+    QVERIFY(QSettings().fileName().startsWith(m_settings.path()));
     QSettings().clear();
     m_db = new DalvoDB;
     QVERIFY(m_db->open(m_dir.path(QStringLiteral("%1.ldb").arg(QTest::currentTestFunction())), false));
@@ -410,11 +414,7 @@ void TestApplicationWindow::screenshot()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.languageButton->text(), QStringLiteral("Deutsch"));
     QVERIFY(!window.languageButton->icon().isNull());
-    const QString folder = TestSupport::binaryPath(QStringLiteral("artifacts"));
-    QVERIFY(QDir().mkpath(folder));
-    const QPixmap shot = window.grab();
-    QVERIFY(!shot.isNull());
-    QVERIFY(shot.save(folder + QStringLiteral("/ApplicationWindow.png")));
+    QVERIFY(TestSupport::saveArtifact(&window, QStringLiteral("ApplicationWindow.png")));
 }
 
 QTEST_MAIN(TestApplicationWindow)

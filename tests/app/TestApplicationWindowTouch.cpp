@@ -1,6 +1,7 @@
 #include "app/ApplicationWindow.h"
 #include "FakeTouchPlatform.h"
 #include "MenuDump.h"
+#include "SettingsFolder.h"
 #include "TestSupport.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
@@ -26,6 +27,7 @@ private slots:
 void TestApplicationWindowTouch::settingsMenuWithoutFontAndStyles()
 {
     QStandardPaths::setTestModeEnabled(true);
+    TestSupport::SettingsFolder settings;
     TestSupport::TempDir dir;
     DalvoDB db;
     QVERIFY(db.open(dir.path(QStringLiteral("data.ldb")), false));

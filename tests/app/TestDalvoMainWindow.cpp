@@ -11,6 +11,7 @@
 #include "../net/UrlRecorder.h"
 #include "../widgets/ListFixture.h"
 #include "PdfTools.h"
+#include "SettingsFolder.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -111,6 +113,7 @@ private:
     void setCompetition(const QString &name, const QDate &day);
     void check(QTreeWidget *tree, int rowId);
 
+    TestSupport::SettingsFolder settings;
     QScopedPointer<TestSupport::FixedClock> clock;
     QScopedPointer<ListFixture::Databases> dbs;
     QScopedPointer<TestSupport::ScriptedDialogs> dialogs;
@@ -321,6 +324,9 @@ void TestDalvoMainWindow::pdfHasEntryFormAndSheets()
 
 void TestDalvoMainWindow::mailCarriesAbsolutePath()
 {
+    // Mail set up already: no first-use notice follows the box that names the file.
+    QSettings().setValue(QStringLiteral("MailSeparator"), QChar(QLatin1Char(',')));
+    QSettings().setValue(QStringLiteral("MailAttach"), QStringLiteral("attach="));
     setCompetition(QStringLiteral("Cup"), today);
     check(panel->sheetList()->treeWidget(), ids["Anna Berg"]);
     panel->sheetList()->treeWidget()->setCurrentItem(nullptr);

@@ -1,4 +1,5 @@
 #include "app/ApplicationWindow.h"
+#include "SettingsFolder.h"
 #include "TestSupport.h"
 #include "db/Club.h"
 #include "db/DalvoDBList.h"
@@ -106,7 +107,7 @@ private slots:
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
 
-    TestSupport::TempDir m_settingsDir;
+    TestSupport::SettingsFolder m_settings;
     TestSupport::TempDir *m_dir = nullptr;
     TestPaths m_paths;
     MeldeListeDB *m_db = nullptr;
@@ -115,8 +116,6 @@ private:
 void TestDataDatabase::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    // Settings of their own: test programs run side by side.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
     PlatformPaths::setInstance(&m_paths);

@@ -1,5 +1,6 @@
 #include "app/ApplicationWindow.h"
 #include "RulebookBuilder.h"
+#include "SettingsFolder.h"
 #include "TestSupport.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
@@ -54,7 +55,7 @@ private slots:
     void partialTranslation();
 
 private:
-    TestSupport::TempDir m_settingsDir;
+    TestSupport::SettingsFolder m_settings;
     QString programFolder() const { return TestSupport::binaryPath(QStringLiteral("src/app")); }
 
     TestSupport::TempDir *m_dir = nullptr;
@@ -65,8 +66,6 @@ private:
 void TestLanguageChoice::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    // Settings of their own: test programs run side by side.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
     m_oldCurrent = QDir::currentPath();

@@ -1,5 +1,6 @@
 #include "app/ProductHooks.h"
 #include "app/TessroAppWindow.h"
+#include "SettingsFolder.h"
 #include "TestSupport.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
@@ -71,7 +72,7 @@ private slots:
     void screenshot();
 
 private:
-    TestSupport::TempDir m_settingsDir;
+    TestSupport::SettingsFolder m_settings;
     TestSupport::TempDir *m_dir = nullptr;
     TestPaths m_paths;
     QString m_oldCurrent;
@@ -80,8 +81,6 @@ private:
 void TestTessroAppWindow::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    // Settings of their own: test programs run side by side.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
     PlatformPaths::setInstance(&m_paths);
