@@ -339,7 +339,7 @@ QByteArray KurasFbImport::readBlob(XSQLVAR *var)
     std::memcpy(&id, var->sqldata, sizeof id);
     if (isc_open_blob(blobStatus, &db, &trans, &blob, &id))
         return QByteArray();
-    const char items[] = {isc_info_blob_max_segment};
+    const char items[] = {isc_info_blob_max_segment, isc_info_blob_num_segments};
     char info[64] = {};
     int segmentLength = 0;
     if (!isc_blob_info(blobStatus, &blob, sizeof items, items, sizeof info, info)) {
