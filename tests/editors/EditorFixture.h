@@ -67,20 +67,21 @@ struct Databases : TestSupport::DatabaseFixture<MeldeListeDB>
     bool ok = false;
 };
 
+inline bool storeClub(MeldeListeDB &db, int id, const QString &name, const QString &nation)
+{
+    Club club;
+    club.ID = id;
+    club.setName(name);
+    club.Nation = nation;
+    return club.update(&db);
+}
+
 // Two clubs (1 "RV Alpha" GER, 2 "RSV Beta" AUT) and athletes 7, 8, 9, 10 of
 // club 1 and 11 of club 2, born 2000.
 inline void addClubsAndAthletes(MeldeListeDB &db)
 {
-    Club alpha;
-    alpha.ID = 1;
-    alpha.setName(QStringLiteral("RV Alpha"));
-    alpha.Nation = QStringLiteral("GER");
-    alpha.update(&db);
-    Club beta;
-    beta.ID = 2;
-    beta.setName(QStringLiteral("RSV Beta"));
-    beta.Nation = QStringLiteral("AUT");
-    beta.update(&db);
+    storeClub(db, 1, QStringLiteral("RV Alpha"), QStringLiteral("GER"));
+    storeClub(db, 2, QStringLiteral("RSV Beta"), QStringLiteral("AUT"));
     MeldeFixture::addPerson(db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
     MeldeFixture::addPerson(db, 8, QStringLiteral("Berta"), QStringLiteral("Huber"), 1, 2000, 2);
     MeldeFixture::addPerson(db, 9, QStringLiteral("Clara"), QStringLiteral("Schmid"), 1, 2000, 2);

@@ -42,11 +42,7 @@ void TestRecordEditorSteps::init()
     databases.reset(new Databases);
     QVERIFY(databases->ok);
     addClubsAndAthletes(databases->db);
-    Club gamma;
-    gamma.ID = 3;
-    gamma.setName(QStringLiteral("RC Gamma"));
-    gamma.Nation = QStringLiteral("GER");
-    QVERIFY(gamma.update(&databases->db));
+    QVERIFY(storeClub(databases->db, 3, QStringLiteral("RC Gamma"), QStringLiteral("GER")));
     teamId = MeldeFixture::addTeam(databases->db, QStringLiteral("Vierer"), 4, {7, 8, 9, 10});
     QVERIFY(teamId > 0);
 }
