@@ -141,7 +141,11 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         return true;
     }
 
+    // The descriptor is read again for its magic; the reason of the refusal
+    // stays the error.
+    const QString reason = m_lastError;
     readDescriptor();
+    m_lastError = reason;
     if (m_magic == m_expectedMagic)
         m_writeLocked = true;
     else
@@ -409,14 +413,38 @@ void DalvoDB::finalizeStatements()
 
 bool DalvoDB::quickCheck()
 {
-    QueryResult result;
-    if (!query("PRAGMA quick_check;", result))
-        return false;
-    const QString verdict = result.rows.isEmpty() ? QString() : result.rows.first().value(0);
-    if (verdict == QLatin1String("ok"))
-        return true;
+    return checkFile() == FileSound;
+}
+
+DalvoDB::FileCheck DalvoDB::checkFile()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_handle) {
+        m_lastError = errorText(1);
+        return FileNotChecked;
+    }
+    if (m_readLocked) {
+        m_lastError = errorText(3);
+        return FileNotChecked;
+    }
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(m_handle, "PRAGMA quick_check;", -1, &statement, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW) {
+        m_lastError = connectionError();
+        sqlite3_finalize(statement);
+        const int primary = rc & 0xff;
+        return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? FileDamaged : FileNotChecked;
+    }
+    const QString verdict = fromCString(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    if (verdict == QLatin1String("ok")) {
+        m_lastError = errorText(0);
+        return FileSound;
+    }
     m_lastError = verdict;
-    return false;
+    return FileDamaged;
 }
 
 QStringList DalvoDB::tableList()
