@@ -318,14 +318,8 @@ bool DalvoDB::queryLocked(const QString &sql, const QVariantList &values, QueryR
     result.names.clear();
     result.types.clear();
     result.rows.clear();
-    if (!m_handle) {
-        m_lastError = errorText(1);
+    if (!readable())
         return false;
-    }
-    if (m_readLocked) {
-        m_lastError = errorText(3);
-        return false;
-    }
     m_lastError = errorText(0);
     sqlite3_stmt *statement = preparedQuery(sql);
     if (!statement) {
@@ -419,14 +413,8 @@ bool DalvoDB::quickCheck()
 DalvoDB::FileCheck DalvoDB::checkFile()
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_handle) {
-        m_lastError = errorText(1);
+    if (!readable())
         return FileNotChecked;
-    }
-    if (m_readLocked) {
-        m_lastError = errorText(3);
-        return FileNotChecked;
-    }
     sqlite3_stmt *statement = nullptr;
     int rc = sqlite3_prepare_v2(m_handle, "PRAGMA quick_check;", -1, &statement, nullptr);
     if (rc == SQLITE_OK)
@@ -451,14 +439,8 @@ QStringList DalvoDB::tableList()
 {
     QMutexLocker lock(&m_mutex);
     QStringList tables;
-    if (!m_handle) {
-        m_lastError = errorText(1);
+    if (!readable())
         return tables;
-    }
-    if (m_readLocked) {
-        m_lastError = errorText(3);
-        return tables;
-    }
     m_lastError = errorText(0);
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(m_handle, "SELECT name, sql FROM sqlite_master WHERE type='table';",
@@ -698,6 +680,21 @@ bool DalvoDB::ensureDescriptor()
     return exec(QString::fromLatin1(kInsertDescriptor),
                 {m_magic, descriptorText(m_version), descriptorText(m_rdPasswd),
                  descriptorText(m_wrPasswd)});
+}
+
+// False, with the reason, when nothing may be read: no file is open, or it
+// has a read password that was not given.
+bool DalvoDB::readable()
+{
+    if (!m_handle) {
+        m_lastError = errorText(1);
+        return false;
+    }
+    if (m_readLocked) {
+        m_lastError = errorText(3);
+        return false;
+    }
+    return true;
 }
 
 QString DalvoDB::connectionError() const

@@ -116,6 +116,7 @@ protected:
 private:
     bool execLocked(const QString &sql, const QVariantList &values, int *rowId);
     bool queryLocked(const QString &sql, const QVariantList &values, QueryResult &result);
+    bool readable();
     QString connectionError() const;
     QString runStatements(const QByteArray &utf8);
     QString runBoundStatements(const QString &sql, const QVariantList &values);

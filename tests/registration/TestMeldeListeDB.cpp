@@ -30,6 +30,13 @@ public:
     int refuseFrom = 2;
 };
 
+QByteArray fileHash(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
 } // namespace
 
 // The registration database over a real file: set-up and refusal, the
@@ -171,20 +178,14 @@ void TestMeldeListeDB::incompleteFileIsLeftUnchanged()
         QVERIFY(plain.open(name, false));
         QVERIFY(plain.exec(QStringLiteral("DROP TABLE namen; DROP TABLE wettkampf; DROP TABLE %1;").arg(drop)));
     }
-    const auto hash = [&name] {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly)
-            ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-            : QByteArray();
-    };
-    const QByteArray before = hash();
+    const QByteArray before = fileHash(name);
     MeldeListeDB db;
     QVERIFY(!db.open(name, false));
     QVERIFY(db.lastError().startsWith(DalvoDB::errorText(8)));
     QVERIFY(db.lastError().contains(drop));
     QCOMPARE(m_dialogs->lastText(), name + QStringLiteral("<br>") + db.lastError());
     db.close();
-    QCOMPARE(hash(), before);
+    QCOMPARE(fileHash(name), before);
 }
 
 // A file with a write password opens for reading only: it is not upgraded,
@@ -244,20 +245,14 @@ void TestMeldeListeDB::failedUpgradeLeavesFileUnchanged()
             QVERIFY(plain.exec(QStringLiteral("ALTER TABLE sportler DROP COLUMN %1;").arg(QLatin1String(column))));
         QVERIFY2(plain.exec(obstacle), qPrintable(plain.lastError()));
     }
-    const auto hash = [&name] {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly)
-            ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-            : QByteArray();
-    };
-    const QByteArray before = hash();
+    const QByteArray before = fileHash(name);
     MeldeListeDB db;
     QVERIFY(!db.open(name, false));
     QVERIFY(db.isOpen());
     QVERIFY(db.isWriteLocked());
     QVERIFY2(m_dialogs->lastText().contains(reason), qPrintable(m_dialogs->lastText()));
     db.close();
-    QCOMPARE(hash(), before);
+    QCOMPARE(fileHash(name), before);
 }
 
 // ------------------------------------------------------------ guards
