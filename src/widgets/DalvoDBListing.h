@@ -73,6 +73,9 @@ protected:
     QTreeWidgetItem *topLevelRow(int id) const;
     // Hands rows to the tree with sorting off, then sorts once.
     void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
+    // Makes every column as wide as its header and its widest top-level
+    // cell, measuring only the cells with the longest texts.
+    void resizeColumnsToContents();
 
     AddressDB *db;
     QTreeWidget *tree;
@@ -83,5 +86,7 @@ protected:
 
 private:
     void buildBottomRow(class QBoxLayout *layout);
+    QList<int> widestRows(int column) const;
+    int contentWidth(int row, int column) const;
     bool askDelete(const QString &text);
 };
