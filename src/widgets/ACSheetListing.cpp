@@ -121,8 +121,8 @@ QTreeWidgetItem *ACSheetListing::makeRow(const ACCompetitorData &entry, RowConte
     const QStringList texts = {
         entry.name,
         context.categories.text(entry.team, context.lookup, context.today, TeamMembers::Athletes),
-        QString::asprintf("%6s", pointsText(entry.given)),
-        QString::asprintf("%08X", entry.figures.checksum()),
+        rightAligned(pointsText(entry.given), 6),
+        hexText(entry.figures.checksum()),
         context.favorites.contains(entry.ID) ? QStringLiteral("*") : QString(),
     };
     auto *row = new QTreeWidgetItem(texts);

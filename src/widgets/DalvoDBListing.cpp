@@ -153,6 +153,20 @@ int DalvoDBListing::rowId(const QTreeWidgetItem *item, bool *ok)
     return item->data(0, Qt::UserRole).toInt(ok);
 }
 
+QString DalvoDBListing::hexText(quint32 value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString text(8, Qt::Uninitialized);
+    for (int i = 7; i >= 0; --i, value >>= 4)
+        text[i] = QLatin1Char(digits[value & 0xF]);
+    return text;
+}
+
+QString DalvoDBListing::rightAligned(const char *text, int width)
+{
+    return QString::fromLatin1(text).rightJustified(width);
+}
+
 int DalvoDBListing::currentId()
 {
     const QTreeWidgetItem *item = tree->currentItem();

@@ -46,6 +46,11 @@ public:
     QSize sizeHint() const override;
 
     static int rowId(const QTreeWidgetItem *item, bool *ok = nullptr);
+    // Row texts made for every row of a long list: eight upper-case hex
+    // digits, and a text right-aligned in width characters (as "%08X" and
+    // "%*s" format them).
+    static QString hexText(quint32 value);
+    static QString rightAligned(const char *text, int width);
 
 public slots:
     virtual void itemDoubleClicked(QTreeWidgetItem *item, int col);

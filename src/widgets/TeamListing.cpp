@@ -116,8 +116,7 @@ QTreeWidgetItem *TeamListing::makeTeamRow(const ACTeamData &team, CategoryTexts 
 QTreeWidgetItem *TeamListing::makeSheetRow(const ACCompetitorData &entry)
 {
     auto *row = new QTreeWidgetItem(QStringList{
-        entry.name, QString::asprintf("%08X", entry.figures.checksum()),
-        QString::asprintf("%11s", pointsText(entry.given)), QString()});
+        entry.name, hexText(entry.figures.checksum()), rightAligned(pointsText(entry.given), 11), QString()});
     finishRow(row, -entry.ID);
     return row;
 }
