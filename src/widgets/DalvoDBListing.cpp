@@ -227,7 +227,7 @@ QList<int> DalvoDBListing::widestRows(int column) const
     plain.reserve(rows);
     for (int row = 0; row < rows; ++row) {
         const QTreeWidgetItem *item = tree->topLevelItem(row);
-        const QPair<int, int> length(-item->text(column).size(), row);
+        const QPair<int, int> length(-item->text(column).size(), row); // longest first
         plain.append(length);
         if (item->data(column, Qt::DecorationRole).isValid())
             withIcon.append(length);
