@@ -7,6 +7,7 @@
 #include "sheet/ACCompetitorSheet.h"
 #include "db/DalvoProps.h"
 #include "registration/MeldeListeDB.h"
+#include "registration/MemberRecords.h"
 #include "RulebookBuilder.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,8 @@ qint64 checkAll(MeldeListeDB &db, ReglementDB &rules, int *checked, int *passed)
     DalvoDBList<ACCompetitorData> sheets;
     db.getACCompetitors(sheets, nullptr, 0);
     ACCompetitorSheet sheet(&db, &rules, Competition());
+    MemberRecords members(&db);
+    sheet.team.setMemberRecords(&members);
     *checked = 0;
     *passed = 0;
     for (const ACCompetitorData &entry : qAsConst(sheets)) {

@@ -151,7 +151,7 @@ void ACTeam::computeAgeClasses(const QDate &date)
         ageClassMessages += tr("no Reglement-Database") + QLatin1Char('\n');
         return;
     }
-    reglementDB->getAltersklassen(ageClassCache, team.discipline, 0);
+    ageClassCache = disciplineAgeClasses();
     for (int age : ages) {
         for (auto rule = ageClassCache.begin(); rule != ageClassCache.end();) {
             if (inRange(age, rule->minAge, rule->maxAge) || admittedByQuota(*rule, age))
@@ -165,6 +165,21 @@ void ACTeam::computeAgeClasses(const QDate &date)
         return;
     }
     fitSubstitutes(date);
+}
+
+const QList<AgeClassRule> &ACTeam::disciplineAgeClasses()
+{
+    RulebookAgeClasses &kept = rulebookAgeClasses;
+    if (kept.list.isEmpty() || kept.rules != reglementDB || kept.generation != reglementDB->generation()
+        || kept.discipline != team.discipline || kept.youngTeams != reglementDB->allowU13U11Teams
+        || !reglementDB->isOpen()) {
+        kept.rules = reglementDB;
+        kept.generation = reglementDB->generation();
+        kept.discipline = team.discipline;
+        kept.youngTeams = reglementDB->allowU13U11Teams;
+        reglementDB->getAltersklassen(kept.list, team.discipline, 0);
+    }
+    return kept.list;
 }
 
 // Substitutes remove no class; they only tell whether every remaining class
