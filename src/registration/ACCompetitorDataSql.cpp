@@ -259,8 +259,12 @@ void ACCompetitorData::readRow(const QStringList &row)
     team.ageClass = akFromString(column(ColAgeClass));
     team.pbBest = quint16(stringToInt(column(ColBest)));
     given = stringToInt(column(ColGiven));
-    for (int i = 0; i < FigureProgram::Size; ++i)
-        setFigure(i, column(ColFigure0 + i));
+    // After clear() every position is empty: only the filled ones are set.
+    for (int i = 0; i < FigureProgram::Size; ++i) {
+        const QString figure = column(ColFigure0 + i);
+        if (!figure.isEmpty())
+            setFigure(i, figure);
+    }
     team.ID = stringToInt(column(ColTeamID));
     if (team.ID <= 0)
         return;

@@ -130,11 +130,11 @@ QString ACTeam::disciplineName() const
 QList<int> ACTeam::athleteAges(const QDate &date)
 {
     QList<int> ages;
-    for (const Athlete &athlete : athletes(Athletes)) {
-        const int age = ageAt(athlete, date);
+    for (const Athlete *athlete : selection(Athletes)) {
+        const int age = ageAt(*athlete, date);
         ages << age;
         if (age < 3 || age > 70) {
-            ageClassMessages += athlete.displayName() + separator
+            ageClassMessages += athlete->displayName() + separator
                 + tr("kein/falscher Jahrgang (Alter=%1)").arg(age) + QLatin1Char('\n');
         }
     }
@@ -187,8 +187,8 @@ const QList<AgeClassRule> &ACTeam::disciplineAgeClasses()
 void ACTeam::fitSubstitutes(const QDate &date)
 {
     bool allFit = true;
-    for (const Athlete &substitute : athletes(Substitutes)) {
-        const int age = ageAt(substitute, date);
+    for (const Athlete *substitute : selection(Substitutes)) {
+        const int age = ageAt(*substitute, date);
         int accepted = 0;
         bool unfit = true;
         for (AgeClassRule &rule : ageClassCache) {
@@ -213,7 +213,7 @@ void ACTeam::fitSubstitutes(const QDate &date)
             allFit = false;
         if (unfit) {
             substituteUnfit = true;
-            ageClassMessages += tr("Ersatz") + QStringLiteral(": ") + substitute.displayName()
+            ageClassMessages += tr("Ersatz") + QStringLiteral(": ") + substitute->displayName()
                 + separator + tr("Keine gemeinsame Altersklasse") + QLatin1Char('\n');
         }
     }

@@ -49,8 +49,10 @@ protected:
     AddressDB *db;
     const TeamDataBase *listedTeam;
 
-private:
+    // The loaded records of the selected members, in member order.
     QList<const ExpandedAthlete *> selection(int which);
+
+private:
 
     DalvoDBList<ExpandedAthlete> members;
     QString errors;

@@ -45,9 +45,10 @@ void FigureChecks::addNote(SheetCheck check, const QString &message)
 
 QVector<int> FigureChecks::groups() const
 {
-    QVector<int> result(FigureProgram::Size);
-    for (int i = 0; i < FigureProgram::Size; ++i)
-        result[i] = data.figures.figures.value(i).number();
+    QVector<int> result(FigureProgram::Size, 0);
+    const QVector<FigureNumber> &figures = data.figures.figures;
+    for (int i = 0; i < FigureProgram::Size && i < figures.size(); ++i)
+        result[i] = figures.at(i).number();
     return result;
 }
 
