@@ -27,9 +27,7 @@ const char *const CreateStarter =
     "u22 CHAR(8),u23 CHAR(8),u24 CHAR(8),u25 CHAR(8),u26 CHAR(8),u27 CHAR(8),u28 CHAR(8),"
     "u29 CHAR(8),teamID INTEGER ) ;";
 
-const char *const SelectJoined =
-    STARTER_JOIN_COLUMNS ", Teams.Name, Teams.Diszi, Teams.Email , Teams.s0, Teams.s1, Teams.s2, "
-    "Teams.s3, Teams.s4, Teams.s5, Teams.r1, Teams.r2" STARTER_JOIN_FROM;
+const char *const SelectJoined = STARTER_ENTRY_SELECT;
 
 // Column positions of the joined query beyond the shared ones.
 enum TeamColumn {

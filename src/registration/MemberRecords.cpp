@@ -1,5 +1,18 @@
 #include "registration/MemberRecords.h"
 
+MemberRecords::MemberRecords(AddressDB *db) : m_db(db)
+{
+    if (!db)
+        return;
+    const auto forgetPerson = [this](int id) { m_found.remove(id); };
+    // Every kept person carries its club's name and federation.
+    const auto forgetAll = [this](int) { m_found.clear(); };
+    QObject::connect(db, &AddressDB::signalSportlerChanged, &m_connections, forgetPerson);
+    QObject::connect(db, &AddressDB::signalSportlerRemoved, &m_connections, forgetPerson);
+    QObject::connect(db, &AddressDB::signalVereinChanged, &m_connections, forgetAll);
+    QObject::connect(db, &AddressDB::signalVereinRemoved, &m_connections, forgetAll);
+}
+
 bool MemberRecords::find(int id, ExpandedAthlete &out)
 {
     const auto found = m_found.constFind(id);
