@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTextCodec>
 
 #include <atomic>
 #include <cerrno>
@@ -160,6 +161,14 @@ void appendLine(qint64 msOfDay, const char *word, const QByteArray &text)
     buffered.store(used + size);
 }
 
+// The local 8-bit bytes of a text; UTF-8 without the codec's detour when
+// the system's code page is UTF-8 anyway.
+QByteArray localBytes(const QString &text)
+{
+    const QTextCodec *codec = QTextCodec::codecForLocale();
+    return codec && codec->mibEnum() == 106 ? text.toUtf8() : text.toLocal8Bit();
+}
+
 // The log holds personal data and lives in the shared temporary folder:
 // it is created for this user alone, and a link planted under its name is
 // never followed.
@@ -226,7 +235,7 @@ void debugMessageHandler(QtMsgType type, const QMessageLogContext &, const QStri
     if (logFd.load() < 0)
         return;
     const qint64 now = nowMs();
-    appendLine(localMsOfDay(now), debugTypeWord(type), text.toLocal8Bit());
+    appendLine(localMsOfDay(now), debugTypeWord(type), localBytes(text));
     // Debug lines are buffered for up to a second; anything graver goes
     // out at once. A crash or the end of the program writes the rest.
     if (type != QtDebugMsg || now - lastFlushMs > 1000) {

@@ -177,10 +177,13 @@ void TestCompetitorSheet::teamWithoutAthletes()
     ACCompetitorData noTeam = entry(2, {});
     noTeam.clubID = m_clubA;
     sheet.setCompetitor(noTeam);
+    TestSupport::LogCapture log;
     QVERIFY(!sheet.testAthletesAndAge());
     QCOMPARE(sheet.data.clubID, 0);
     QVERIFY(sheet.hasError(CheckAthletes));
     QVERIFY(sheet.errorText.startsWith(QStringLiteral("00: ")));
+    // The team check leaves its findings in the log as well.
+    QVERIFY(log.texts().contains(QStringLiteral("ACCompetitorSheet::testAthletesAndAge() ") + sheet.errorText));
 }
 
 void TestCompetitorSheet::ageClassSignals()
