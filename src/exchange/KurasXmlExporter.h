@@ -21,6 +21,10 @@ public:
     ~KurasXmlExporter() override;
 
     bool addStarter(ACCompetitorSheet &sheet) override;
+    // Writes the file whole or not at all, quietly: the reason of a failure
+    // (or of a refused registration) is in error.
+    bool finish() override;
+    void discard() override { saved = true; }
     bool addBlocks(ACCompetitorSheet &sheet);
 
     // The document as the file holds it; false when the registration was

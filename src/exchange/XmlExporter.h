@@ -21,6 +21,8 @@ public:
     ~XmlExporter() override;
 
     bool addStarter(ACCompetitorSheet &sheet) override;
+    bool finish() override;
+    void discard() override { m_written = true; }
 
     // The complete file text (declaration, stylesheet line, document).
     QByteArray text();
