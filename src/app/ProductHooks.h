@@ -1,7 +1,7 @@
 #pragma once
 // The windows of the product window's commands that are built elsewhere: the
-// rulebook search window, the registration import and the team export. The application fills these in at start-up; an empty hook
-// leaves its command without effect.
+// rulebook search window and the registration import. The application fills
+// these in at start-up; an empty hook leaves its command without effect.
 
 #include <QStringList>
 

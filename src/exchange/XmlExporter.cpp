@@ -214,7 +214,7 @@ bool XmlExporter::finish()
 {
     if (writeFile())
         return true;
-    error = m_errorString;
+    error = tr("Die Datei kann nicht angelegt werden: ") + m_errorString.toHtmlEscaped();
     return false;
 }
 

@@ -480,8 +480,10 @@ void TestDalvoMainWindow::failedWriterKeepsOldFile_data()
     QTest::addColumn<bool>("longName");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<int>("boxes"); // the replace question and the failure, and what the writer asked
-    QTest::newRow("own XML, unwritable") << int(FormatXml) << true << true << "" << 2;
-    QTest::newRow("compressed, unwritable") << int(FormatCompressedXml) << true << true << "" << 2;
+    QTest::newRow("own XML, unwritable")
+        << int(FormatXml) << true << true << "Die Datei kann nicht angelegt werden: " << 2;
+    QTest::newRow("compressed, unwritable")
+        << int(FormatCompressedXml) << true << true << "Die Datei kann nicht angelegt werden: " << 2;
     QTest::newRow("federation XML, unwritable")
         << int(FormatKurasXml) << true << true << "Die Datei kann nicht angelegt werden: " << 2;
     // Anna's sheet is taken, the pair with Dana is refused (the licence
