@@ -452,7 +452,11 @@ void TestDalvoMainWindow::exportReadsBack()
 
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.peek(5) == "<?xml", format != FormatCompressedXml);
+    const QByteArray head = written.peek(6);
+    if (format == FormatCompressedXml)
+        QCOMPARE(head.mid(4), QByteArray("\x78\xDA")); // the packed text after its length
+    else
+        QVERIFY(head.startsWith("<?xml"));
     written.close();
     QScopedPointer<MeldeImporter> reader(format == FormatKurasXml ? static_cast<MeldeImporter *>(new KurasXmlImport(file))
                                                                   : new XmlImport(file));
