@@ -10,13 +10,15 @@
 #include "platform/PlatformPaths.h"
 #include "ui/DalvoAction.h"
 #include "ui/MenuText.h"
+#include "widgets/DalvoDBListing.h"
 
 #include <QtTest>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QLabel>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QSettings>
@@ -78,6 +80,7 @@ private slots:
     void cancelledHomeClubKeepsSetting();
     void importRequestRaisesWindow();
     void teamsMeldenTakesTickedTeams();
+    void panelListsFilledOnceAtStart();
     void screenshot();
 
 private:
@@ -333,6 +336,32 @@ void TestTessroAppWindow::teamsMeldenTakesTickedTeams()
     QCOMPARE(dialogs.dialogsRun, 2);
     QVERIFY2(hints.join(' ').contains(QStringLiteral("Bitte wählen Sie vorher die zu exportierenden Teams aus!")),
              qPrintable(hints.join(' ')));
+}
+
+// The translation is loaded while the window is built; its announcement
+// must not fill the panel's lists a second time once the event loop runs.
+void TestTessroAppWindow::panelListsFilledOnceAtStart()
+{
+    TestSupport::TempDir folder;
+    QVERIFY(QDir().mkpath(folder.path(QStringLiteral("DE"))));
+    QVERIFY(QFile::copy(QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm"),
+                        folder.path(QStringLiteral("DE/qtbase.qm"))));
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    TestSupport::ScriptedDialogs dialogs;
+    TestSupport::LogCapture log;
+    Window window;
+    QCoreApplication::processEvents();
+    QDir::setCurrent(current);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+    QCOMPARE(panel->tabWidget()->count(), 4);
+    for (int tab = 0; tab < panel->tabWidget()->count(); ++tab) {
+        auto *list = qobject_cast<DalvoDBListing *>(panel->tabWidget()->widget(tab));
+        QVERIFY(list);
+        QCOMPARE(log.count(QStringLiteral("languageChanged: ") + list->title()), 0);
+    }
 }
 
 void TestTessroAppWindow::screenshot()
