@@ -27,7 +27,8 @@ bool XmlElementTree::read(QXmlStreamReader &reader, QString *message, int *line,
                 m_nodes[open.takeLast()].textEnd = m_texts.size();
             break;
         case QXmlStreamReader::Characters:
-            if (!reader.isWhitespace())
+            // Blank pieces (also CDATA and Unicode spaces) are no text.
+            if (!reader.text().trimmed().isEmpty())
                 m_texts.append(keep(reader.text()));
             break;
         default:

@@ -4,7 +4,7 @@
 // document itself is node 0, and texts and attributes lie in shared buffers.
 // It reads like QDomDocument without namespace processing (qualified tag
 // names, a text that joins every text and CDATA section below an element,
-// whitespace-only text left out) but costs a fraction of its time and
+// blank text pieces left out) but costs a fraction of its time and
 // memory, which matters for entry files of many thousand sheets.
 
 #include <QHash>
