@@ -12,32 +12,35 @@ void XmlElementTree::clear()
     m_tagNames.clear();
 }
 
-bool XmlElementTree::read(QXmlStreamReader &reader, QString *message, int *line, int *column)
+bool XmlElementTree::read(const QByteArray &xml, QString *message, int *line, int *column)
 {
     clear();
-    m_nodes.append(Node());
-    QVector<int> open{Document};
+    QXmlStreamReader reader(xml);
+    m_nodes.emplace_back();
+    std::vector<int> open{Document};
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
             startElement(reader, open);
             break;
         case QXmlStreamReader::EndElement:
-            if (open.size() > 1)
-                m_nodes[open.takeLast()].textEnd = m_texts.size();
+            if (open.size() > 1) {
+                m_nodes[open.back()].textEnd = int(m_texts.size());
+                open.pop_back();
+            }
             break;
         case QXmlStreamReader::Characters:
             // Blank pieces (also CDATA and Unicode spaces) are no text.
             if (!reader.text().trimmed().isEmpty())
-                m_texts.append(keep(reader.text()));
+                m_texts.push_back(keep(reader.text()));
             break;
         default:
             break;
         }
     }
     // Elements left open by a syntax error hold what was read of them.
-    for (int node : qAsConst(open))
-        m_nodes[node].textEnd = m_texts.size();
+    for (int node : open)
+        m_nodes[node].textEnd = int(m_texts.size());
     m_chars.squeeze();
     if (!reader.hasError())
         return true;
@@ -50,71 +53,82 @@ bool XmlElementTree::read(QXmlStreamReader &reader, QString *message, int *line,
     return false;
 }
 
-void XmlElementTree::startElement(QXmlStreamReader &reader, QVector<int> &open)
+void XmlElementTree::startElement(QXmlStreamReader &reader, std::vector<int> &open)
 {
-    const int id = m_nodes.size();
+    const int id = int(m_nodes.size());
     Node node;
-    node.tag = internTag(reader.qualifiedName().toString());
-    node.textBegin = m_texts.size();
-    node.attributeBegin = m_attributes.size();
+    node.tag = internTag(reader.qualifiedName());
+    node.textBegin = int(m_texts.size());
+    node.attributeBegin = int(m_attributes.size());
     const QXmlStreamAttributes attributes = reader.attributes();
     for (const QXmlStreamAttribute &attribute : attributes)
-        m_attributes.append({internTag(attribute.qualifiedName().toString()), keep(attribute.value())});
-    node.attributeEnd = m_attributes.size();
-    m_nodes.append(node);
-    Node &parent = m_nodes[open.last()];
+        m_attributes.push_back({internTag(attribute.qualifiedName()), keep(attribute.value())});
+    node.attributeEnd = int(m_attributes.size());
+    m_nodes.push_back(node);
+    Node &parent = m_nodes[open.back()];
     if (parent.lastChild == Null)
         parent.firstChild = id;
     else
         m_nodes[parent.lastChild].next = id;
     parent.lastChild = id;
-    open.append(id);
+    open.push_back(id);
 }
 
-int XmlElementTree::internTag(const QString &name)
+int XmlElementTree::tagId(const QStringRef &name) const
 {
-    const auto found = m_tagIds.constFind(name);
-    if (found != m_tagIds.constEnd())
-        return found.value();
-    m_tagNames.append(name);
-    m_tagIds.insert(name, m_tagNames.size() - 1);
-    return m_tagNames.size() - 1;
+    const uint hash = qHash(name);
+    for (auto it = m_tagIds.constFind(hash); it != m_tagIds.constEnd() && it.key() == hash; ++it) {
+        if (m_tagNames[it.value()] == name)
+            return it.value();
+    }
+    return Null;
+}
+
+int XmlElementTree::internTag(const QStringRef &name)
+{
+    const int known = tagId(name);
+    if (known != Null)
+        return known;
+    m_tagNames.push_back(name.toString());
+    const int id = int(m_tagNames.size()) - 1;
+    m_tagIds.insert(qHash(name), id);
+    return id;
 }
 
 XmlElementTree::Span XmlElementTree::keep(const QStringRef &text)
 {
-    const Span span{m_chars.size(), text.size()};
+    const Span span{int(m_chars.size()), int(text.size())};
     m_chars.append(text);
     return span;
 }
 
 QString XmlElementTree::tagName(int node) const
 {
-    const int tag = valid(node) ? m_nodes.at(node).tag : Null;
+    const int tag = valid(node) ? m_nodes[node].tag : Null;
     return tag == Null ? QString() : m_tagNames.at(tag);
 }
 
 bool XmlElementTree::hasTag(int node, const QString &tag) const
 {
-    return valid(node) && m_nodes.at(node).tag != Null && m_nodes.at(node).tag == tagId(tag);
+    return valid(node) && m_nodes[node].tag != Null && m_nodes[node].tag == tagId(tag);
 }
 
 QString XmlElementTree::text(int node) const
 {
     if (!valid(node) || node == Document)
         return QString();
-    const Node &element = m_nodes.at(node);
+    const Node &element = m_nodes[node];
     if (element.textEnd - element.textBegin == 1)
-        return textOf(m_texts.at(element.textBegin));
+        return textOf(m_texts[element.textBegin]);
     QString joined;
     for (int t = element.textBegin; t < element.textEnd; ++t)
-        joined += QStringRef(&m_chars, m_texts.at(t).offset, m_texts.at(t).length);
+        joined += QStringRef(&m_chars, m_texts[t].offset, m_texts[t].length);
     return joined;
 }
 
 bool XmlElementTree::hasAttributes(int node) const
 {
-    return valid(node) && m_nodes.at(node).attributeEnd > m_nodes.at(node).attributeBegin;
+    return valid(node) && m_nodes[node].attributeEnd > m_nodes[node].attributeBegin;
 }
 
 bool XmlElementTree::hasAttribute(int node, const QString &name) const
@@ -122,8 +136,8 @@ bool XmlElementTree::hasAttribute(int node, const QString &name) const
     if (!valid(node))
         return false;
     const int id = tagId(name);
-    for (int a = m_nodes.at(node).attributeBegin; id != Null && a < m_nodes.at(node).attributeEnd; ++a) {
-        if (m_attributes.at(a).name == id)
+    for (int a = m_nodes[node].attributeBegin; id != Null && a < m_nodes[node].attributeEnd; ++a) {
+        if (m_attributes[a].name == id)
             return true;
     }
     return false;
@@ -134,9 +148,9 @@ QString XmlElementTree::attribute(int node, const QString &name) const
     if (!valid(node))
         return QString();
     const int id = tagId(name);
-    for (int a = m_nodes.at(node).attributeBegin; id != Null && a < m_nodes.at(node).attributeEnd; ++a) {
-        if (m_attributes.at(a).name == id)
-            return textOf(m_attributes.at(a).value);
+    for (int a = m_nodes[node].attributeBegin; id != Null && a < m_nodes[node].attributeEnd; ++a) {
+        if (m_attributes[a].name == id)
+            return textOf(m_attributes[a].value);
     }
     return QString();
 }
@@ -152,8 +166,8 @@ int XmlElementTree::find(const QString &tag, int start) const
 
 int XmlElementTree::findAmongChildren(int tag, int start) const
 {
-    for (int child = m_nodes.at(start).firstChild; child != Null; child = m_nodes.at(child).next) {
-        if (m_nodes.at(child).tag == tag)
+    for (int child = m_nodes[start].firstChild; child != Null; child = m_nodes[child].next) {
+        if (m_nodes[child].tag == tag)
             return child;
     }
     return Null;
@@ -165,19 +179,19 @@ int XmlElementTree::findAmongChildren(int tag, int start) const
 // nested file cannot exhaust the call stack.
 int XmlElementTree::findBelow(int tag, int start) const
 {
-    QVector<int> path{m_nodes.at(start).firstChild};
-    while (!path.isEmpty()) {
-        const int node = path.last();
+    std::vector<int> path{m_nodes[start].firstChild};
+    while (!path.empty()) {
+        const int node = path.back();
         if (node == Null) {
-            path.removeLast();
-            if (!path.isEmpty())
-                path.last() = m_nodes.at(path.last()).next;
+            path.pop_back();
+            if (!path.empty())
+                path.back() = m_nodes[path.back()].next;
             continue;
         }
         const int found = findAmongChildren(tag, node);
         if (found != Null)
             return found;
-        path.append(m_nodes.at(node).firstChild);
+        path.push_back(m_nodes[node].firstChild);
     }
     return Null;
 }

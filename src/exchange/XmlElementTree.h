@@ -7,9 +7,10 @@
 // blank text pieces left out) but costs a fraction of its time and
 // memory, which matters for entry files of many thousand sheets.
 
-#include <QHash>
+#include <QMultiHash>
 #include <QString>
-#include <QVector>
+
+#include <vector>
 
 class QXmlStreamReader;
 
@@ -19,15 +20,14 @@ public:
     static constexpr int Null = -1;
     static constexpr int Document = 0;
 
-    // Reads the whole stream. On a syntax error the elements read before it
-    // stay, and the result is false with the reader's message and position.
-    bool read(QXmlStreamReader &reader, QString *message = nullptr, int *line = nullptr,
-              int *column = nullptr);
+    // Reads the whole document. On a syntax error the elements read before
+    // it stay, and the result is false with the reader's message and position.
+    bool read(const QByteArray &xml, QString *message = nullptr, int *line = nullptr, int *column = nullptr);
     void clear();
     bool isEmpty() const { return m_nodes.size() < 2; }
 
-    int firstChild(int node) const { return valid(node) ? m_nodes.at(node).firstChild : Null; }
-    int nextSibling(int node) const { return valid(node) ? m_nodes.at(node).next : Null; }
+    int firstChild(int node) const { return valid(node) ? m_nodes[node].firstChild : Null; }
+    int nextSibling(int node) const { return valid(node) ? m_nodes[node].next : Null; }
     QString tagName(int node) const;
     bool hasTag(int node, const QString &tag) const;
     // Every text below the element, in document order.
@@ -63,19 +63,22 @@ private:
         Span value;
     };
 
-    bool valid(int node) const { return node >= 0 && node < m_nodes.size(); }
-    int tagId(const QString &name) const { return m_tagIds.value(name, Null); }
-    int internTag(const QString &name);
+    bool valid(int node) const { return node >= 0 && size_t(node) < m_nodes.size(); }
+    int tagId(const QStringRef &name) const;
+    int tagId(const QString &name) const { return tagId(QStringRef(&name)); }
+    int internTag(const QStringRef &name);
     Span keep(const QStringRef &text);
     QString textOf(const Span &span) const { return m_chars.mid(span.offset, span.length); }
-    void startElement(QXmlStreamReader &reader, QVector<int> &open);
+    void startElement(QXmlStreamReader &reader, std::vector<int> &open);
     int findAmongChildren(int tag, int start) const;
     int findBelow(int tag, int start) const;
 
-    QVector<Node> m_nodes;
-    QVector<Span> m_texts;
-    QVector<Attribute> m_attributes;
+    std::vector<Node> m_nodes;
+    std::vector<Span> m_texts;
+    std::vector<Attribute> m_attributes;
     QString m_chars;
-    QHash<QString, int> m_tagIds;
-    QVector<QString> m_tagNames;
+    // Tag and attribute names by the hash of their text, so that a name is
+    // looked up without copying it out of the reader.
+    QMultiHash<uint, int> m_tagIds;
+    std::vector<QString> m_tagNames;
 };

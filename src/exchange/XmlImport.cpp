@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -83,11 +82,10 @@ XmlImport::~XmlImport() = default;
 // stream reader's expansion limit as a syntax error.
 void XmlImport::readDocument(const QByteArray &bytes)
 {
-    QXmlStreamReader stream(bytes);
     QString message;
     int line = 0;
     int column = 0;
-    if (!m_document.read(stream, &message, &line, &column)) {
+    if (!m_document.read(bytes, &message, &line, &column)) {
         error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)").arg(message).arg(line).arg(column);
         Dialogs::information(QStringLiteral("XmlImport"),
                              tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"

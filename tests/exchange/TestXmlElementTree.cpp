@@ -119,11 +119,10 @@ void TestXmlElementTree::readsLikeTheDomReader()
         walkDom(e, 0, domLines);
 
     XmlElementTree tree;
-    QXmlStreamReader treeStream(xml);
     QString treeMessage;
     int treeLine = 0;
     int treeColumn = 0;
-    const bool treeRead = tree.read(treeStream, &treeMessage, &treeLine, &treeColumn);
+    const bool treeRead = tree.read(xml, &treeMessage, &treeLine, &treeColumn);
     QStringList treeLines;
     QDomElement domRoot = document.firstChildElement();
     for (int e = tree.firstChild(XmlElementTree::Document); e != XmlElementTree::Null; e = tree.nextSibling(e)) {
@@ -162,9 +161,7 @@ void TestXmlElementTree::findLooksAtChildrenBeforeGoingDeeper()
     QFETCH(QString, text);
 
     XmlElementTree tree;
-    QXmlStreamReader stream(QByteArray("<r v=\"1\"><a><x>deep</x></a><x>near</x><b><c><x>deeper</x></c></b>"
-                                       "<y>y</y></r>"));
-    QVERIFY(tree.read(stream));
+    QVERIFY(tree.read("<r v=\"1\"><a><x>deep</x></a><x>near</x><b><c><x>deeper</x></c></b><y>y</y></r>"));
     const int from = start == QLatin1String("r") ? tree.find(start) : tree.find(start, tree.find(QStringLiteral("r")));
     QVERIFY(from != XmlElementTree::Null);
     const int found = tree.find(tag, from);
@@ -184,8 +181,7 @@ void TestXmlElementTree::deepNestingIsSearchedWithoutRecursion()
         xml += "</n>";
     xml += "<other/></r>";
     XmlElementTree tree;
-    QXmlStreamReader stream(xml);
-    QVERIFY(tree.read(stream));
+    QVERIFY(tree.read(xml));
     QCOMPARE(tree.text(tree.find(QStringLiteral("leaf"))), QStringLiteral("end"));
     const int chain = tree.find(QStringLiteral("n"));
     QVERIFY(chain != XmlElementTree::Null);
