@@ -16,6 +16,9 @@ bool XmlElementTree::read(const QByteArray &xml, QString *message, int *line, in
 {
     clear();
     QXmlStreamReader reader(xml);
+    // Room for about one element per line of a typical entry file, so that
+    // a large file is not copied over and over while the tree grows.
+    m_nodes.reserve(size_t(xml.size()) / 24 + 1);
     m_nodes.emplace_back();
     std::vector<int> open{Document};
     while (!reader.atEnd()) {
