@@ -1,5 +1,6 @@
 #include "exchange/XmlElementTree.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 void XmlElementTree::clear()
@@ -14,11 +15,19 @@ void XmlElementTree::clear()
 
 bool XmlElementTree::read(const QByteArray &xml, QString *message, int *line, int *column)
 {
+    QByteArray bytes = xml;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return read(&buffer, message, line, column);
+}
+
+bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *column)
+{
     clear();
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(input);
     // Room for about one element per line of a typical entry file, so that
     // a large file is not copied over and over while the tree grows.
-    m_nodes.reserve(size_t(xml.size()) / 24 + 1);
+    m_nodes.reserve(size_t(qMax(input->size(), qint64(0))) / 24 + 1);
     m_nodes.emplace_back();
     std::vector<int> open{Document};
     while (!reader.atEnd()) {

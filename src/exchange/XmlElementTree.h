@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class QIODevice;
 class QXmlStreamReader;
 
 class XmlElementTree
@@ -22,6 +23,7 @@ public:
 
     // Reads the whole document. On a syntax error the elements read before
     // it stay, and the result is false with the reader's message and position.
+    bool read(QIODevice *input, QString *message = nullptr, int *line = nullptr, int *column = nullptr);
     bool read(const QByteArray &xml, QString *message = nullptr, int *line = nullptr, int *column = nullptr);
     void clear();
     bool isEmpty() const { return m_nodes.size() < 2; }

@@ -64,28 +64,33 @@ XmlImport::XmlImport(const QString &fileName) : MeldeImporter(fileName)
         error = tr("file couldn't be opened");
         return;
     }
-    QByteArray bytes = input.readAll();
-    if (isCompressedName(fileName)) {
-        // Unpacked in memory: nothing is written beside the file.
-        const QByteArray text = uncompressText(bytes);
-        if (!text.isEmpty()) {
-            qDebug() << "open compressed file";
-            bytes = text;
-        }
+    if (!isCompressedName(fileName)) {
+        // Read in pieces: a large file is never held whole in memory.
+        readDocument(&input);
+        return;
     }
-    readDocument(bytes);
+    // Unpacked in memory: nothing is written beside the file.
+    QByteArray bytes = input.readAll();
+    const QByteArray text = uncompressText(bytes);
+    if (!text.isEmpty()) {
+        qDebug() << "open compressed file";
+        bytes = text;
+    }
+    QBuffer unpacked(&bytes);
+    unpacked.open(QIODevice::ReadOnly);
+    readDocument(&unpacked);
 }
 
 XmlImport::~XmlImport() = default;
 
 // External entities are never fetched, and internal ones stop at the
 // stream reader's expansion limit as a syntax error.
-void XmlImport::readDocument(const QByteArray &bytes)
+void XmlImport::readDocument(QIODevice *input)
 {
     QString message;
     int line = 0;
     int column = 0;
-    if (!m_document.read(bytes, &message, &line, &column)) {
+    if (!m_document.read(input, &message, &line, &column)) {
         error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)").arg(message).arg(line).arg(column);
         Dialogs::information(QStringLiteral("XmlImport"),
                              tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"

@@ -32,7 +32,7 @@ public:
     static constexpr qint64 MaxLogoPixels = 2048LL * 2048LL;
 
 private:
-    void readDocument(const QByteArray &bytes);
+    void readDocument(QIODevice *input);
     void readContact(Club &club);
     bool decodeVerein(int node, Club &club) const;
     bool decodeSportler(int node, Athlete &athlete) const;
