@@ -3,11 +3,14 @@
 #include <QBuffer>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 void XmlElementTree::clear()
 {
     m_nodes.clear();
     m_texts.clear();
     m_attributes.clear();
+    m_attributeRanges.clear();
     m_chars.clear();
     m_tagIds.clear();
     m_tagNames.clear();
@@ -29,7 +32,7 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     // a large file is not copied over and over while the tree grows.
     m_nodes.reserve(size_t(qMax(input->size(), qint64(0))) / 24 + 1);
     m_nodes.emplace_back();
-    std::vector<int> open{Document};
+    std::vector<OpenElement> open{{Document, Null}};
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
@@ -37,7 +40,7 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
             break;
         case QXmlStreamReader::EndElement:
             if (open.size() > 1) {
-                m_nodes[open.back()].textEnd = int(m_texts.size());
+                m_nodes[open.back().node].textEnd = int(m_texts.size());
                 open.pop_back();
             }
             break;
@@ -51,8 +54,8 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
         }
     }
     // Elements left open by a syntax error hold what was read of them.
-    for (int node : open)
-        m_nodes[node].textEnd = int(m_texts.size());
+    for (const OpenElement &element : open)
+        m_nodes[element.node].textEnd = int(m_texts.size());
     m_chars.squeeze();
     if (!reader.hasError())
         return true;
@@ -65,25 +68,34 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     return false;
 }
 
-void XmlElementTree::startElement(QXmlStreamReader &reader, std::vector<int> &open)
+void XmlElementTree::startElement(QXmlStreamReader &reader, std::vector<OpenElement> &open)
 {
     const int id = int(m_nodes.size());
     Node node;
     node.tag = internTag(reader.qualifiedName());
     node.textBegin = int(m_texts.size());
-    node.attributeBegin = int(m_attributes.size());
     const QXmlStreamAttributes attributes = reader.attributes();
-    for (const QXmlStreamAttribute &attribute : attributes)
-        m_attributes.push_back({internTag(attribute.qualifiedName()), keep(attribute.value())});
-    node.attributeEnd = int(m_attributes.size());
+    if (!attributes.isEmpty()) {
+        const int begin = int(m_attributes.size());
+        for (const QXmlStreamAttribute &attribute : attributes)
+            m_attributes.push_back({internTag(attribute.qualifiedName()), keep(attribute.value())});
+        m_attributeRanges.push_back({id, begin, int(m_attributes.size())});
+    }
     m_nodes.push_back(node);
-    Node &parent = m_nodes[open.back()];
+    OpenElement &parent = open.back();
     if (parent.lastChild == Null)
-        parent.firstChild = id;
+        m_nodes[parent.node].firstChild = id;
     else
         m_nodes[parent.lastChild].next = id;
     parent.lastChild = id;
-    open.push_back(id);
+    open.push_back({id, Null});
+}
+
+const XmlElementTree::AttributeRange *XmlElementTree::attributesOf(int node) const
+{
+    const auto found = std::lower_bound(m_attributeRanges.begin(), m_attributeRanges.end(), node,
+                                        [](const AttributeRange &range, int n) { return range.node < n; });
+    return found != m_attributeRanges.end() && found->node == node ? &*found : nullptr;
 }
 
 int XmlElementTree::tagId(const QStringRef &name) const
@@ -140,15 +152,14 @@ QString XmlElementTree::text(int node) const
 
 bool XmlElementTree::hasAttributes(int node) const
 {
-    return valid(node) && m_nodes[node].attributeEnd > m_nodes[node].attributeBegin;
+    return attributesOf(node) != nullptr;
 }
 
 bool XmlElementTree::hasAttribute(int node, const QString &name) const
 {
-    if (!valid(node))
-        return false;
+    const AttributeRange *range = attributesOf(node);
     const int id = tagId(name);
-    for (int a = m_nodes[node].attributeBegin; id != Null && a < m_nodes[node].attributeEnd; ++a) {
+    for (int a = range ? range->begin : 0; range && id != Null && a < range->end; ++a) {
         if (m_attributes[a].name == id)
             return true;
     }
@@ -157,10 +168,9 @@ bool XmlElementTree::hasAttribute(int node, const QString &name) const
 
 QString XmlElementTree::attribute(int node, const QString &name) const
 {
-    if (!valid(node))
-        return QString();
+    const AttributeRange *range = attributesOf(node);
     const int id = tagId(name);
-    for (int a = m_nodes[node].attributeBegin; id != Null && a < m_nodes[node].attributeEnd; ++a) {
+    for (int a = range ? range->begin : 0; range && id != Null && a < range->end; ++a) {
         if (m_attributes[a].name == id)
             return textOf(m_attributes[a].value);
     }

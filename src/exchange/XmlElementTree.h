@@ -43,16 +43,15 @@ public:
     int find(const QString &tag, int start = Document) const;
 
 private:
+    // Twenty bytes an element: the tree of a file of many thousand sheets
+    // holds a million of them. Elements with attributes are listed apart.
     struct Node
     {
         int tag = Null;
         int firstChild = Null;
-        int lastChild = Null;
         int next = Null;
         int textBegin = 0;
         int textEnd = 0;
-        int attributeBegin = 0;
-        int attributeEnd = 0;
     };
     struct Span
     {
@@ -64,6 +63,17 @@ private:
         int name;
         Span value;
     };
+    struct AttributeRange
+    {
+        int node;
+        int begin;
+        int end;
+    };
+    struct OpenElement
+    {
+        int node;
+        int lastChild;
+    };
 
     bool valid(int node) const { return node >= 0 && size_t(node) < m_nodes.size(); }
     int tagId(const QStringRef &name) const;
@@ -71,13 +81,15 @@ private:
     int internTag(const QStringRef &name);
     Span keep(const QStringRef &text);
     QString textOf(const Span &span) const { return m_chars.mid(span.offset, span.length); }
-    void startElement(QXmlStreamReader &reader, std::vector<int> &open);
+    void startElement(QXmlStreamReader &reader, std::vector<OpenElement> &open);
+    const AttributeRange *attributesOf(int node) const;
     int findAmongChildren(int tag, int start) const;
     int findBelow(int tag, int start) const;
 
     std::vector<Node> m_nodes;
     std::vector<Span> m_texts;
     std::vector<Attribute> m_attributes;
+    std::vector<AttributeRange> m_attributeRanges;
     QString m_chars;
     // Tag and attribute names by the hash of their text, so that a name is
     // looked up without copying it out of the reader.
