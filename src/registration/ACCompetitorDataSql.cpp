@@ -41,11 +41,15 @@ int memberAt(const QList<int> &list, int position)
 }
 
 // The duplicate search of an import looks sheets up by their first athlete
-// and by their figure checksum once per imported sheet.
+// and by their figure checksum once per imported sheet. Both together use
+// the combined index: alone, SQLite would pick the checksum index, and the
+// sheets of a file often share one program, so every lookup would read all
+// of them.
 bool createIndexes(DalvoDB *db)
 {
     return db->exec("CREATE INDEX IF NOT EXISTS starter_s0 ON starter (s0);"
-                    "CREATE INDEX IF NOT EXISTS starter_Prufsumme ON starter (Prufsumme);");
+                    "CREATE INDEX IF NOT EXISTS starter_Prufsumme ON starter (Prufsumme);"
+                    "CREATE INDEX IF NOT EXISTS starter_s0_Prufsumme ON starter (s0, Prufsumme);");
 }
 
 QString alterStarter(const char *column)
