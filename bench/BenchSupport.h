@@ -3,11 +3,17 @@
 // log switched on as when the program runs, both sides run alternately
 // after a warm-up, and the minimum and median of the rounds.
 
+#include "db/Clock.h"
 #include "db/DebugLog.h"
+#include "db/Dialogs.h"
+#include "registration/MeldeListeDB.h"
+#include "rulebook/ReglementDB.h"
+#include "RulebookBuilder.h"
 
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVector>
 
@@ -100,5 +106,143 @@ inline qint64 elapsed(const std::function<void()> &work)
     work();
     return timer.nsecsElapsed();
 }
+
+// What the import benchmarks share: the entries they generate, the set-up
+// of a run (log, answers, clock, rulebook) and the comparison of an import
+// of a size and of ten times that size, each round into fresh databases.
+
+// Every box of a run takes its default button; the boxes are counted.
+class DefaultAnswers : public DialogHandler
+{
+public:
+    QMessageBox::StandardButton answer(const DialogRequest &request) override
+    {
+        ++boxes;
+        return request.defaultButton == QMessageBox::NoButton ? QMessageBox::Ok : request.defaultButton;
+    }
+    int boxes = 0;
+};
+
+// One person per entry, ten entries per club.
+constexpr int EntriesPerClub = 10;
+
+inline QString clubName(int club)
+{
+    QString letters;
+    for (int n = club + 1; n > 0; n /= 26)
+        letters.prepend(QChar('a' + n % 26));
+    return QStringLiteral("Radsportverein ") + letters;
+}
+
+inline QString firstName(int entry)
+{
+    return QStringLiteral("Vorname%1").arg(entry);
+}
+
+inline QString lastName(int entry)
+{
+    return QStringLiteral("Nachname%1").arg(entry);
+}
+
+inline QString licence(int entry)
+{
+    return QString::number(10000000000LL + entry);
+}
+
+// The CREATE statements of a fresh registration database, for the raw side.
+inline QString registrationSchema(const QString &scratchFile)
+{
+    MeldeListeDB db;
+    db.open(scratchFile, false);
+    QueryResult result;
+    db.query("SELECT sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL;", result);
+    QString sql;
+    for (const QStringList &row : qAsConst(result.rows))
+        sql += row.value(0) + QStringLiteral(";\n");
+    return sql;
+}
+
+// One import of a number of entries into the database file: the time of
+// the import alone and the number of sheets it stored.
+struct ImportResult
+{
+    qint64 ns = 0;
+    int stored = 0;
+};
+using ImportSide = std::function<ImportResult(const QString &database, int entries)>;
+
+class ImportBench
+{
+public:
+    // The first argument is the smaller size (default 2,000 entries); the
+    // larger one is ten times that. The generated files and readers use the
+    // rule year 2022, so the rulebook is of that year and holds their figures.
+    ImportBench(int argc, char **argv)
+        : small(sizeArgument(argc, argv, 2000)), large(small * 10), m_out(stdout)
+    {
+        logOn(m_dir.path());
+        Dialogs::setHandler(&m_answers);
+        Clock::setNow(QDateTime(QDate(2022, 6, 1), QTime(12, 0)));
+        RulebookBuilder::Variant variant = RulebookBuilder::standard(QStringLiteral("01.01.2022"));
+        for (int group = 20; group < 50; ++group)
+            variant.extraStatements
+                << QStringLiteral("INSERT INTO uebungen VALUES ('10%1a', 'Testfigur', 1.0);").arg(group);
+        const QString rulebook = m_dir.filePath(QStringLiteral("Reglement.ldb"));
+        RulebookBuilder::build(rulebook, variant);
+        rules.open(rulebook, true);
+        schema = registrationSchema(m_dir.filePath(QStringLiteral("schema.ldb")));
+    }
+
+    ~ImportBench() { Dialogs::setHandler(nullptr); }
+
+    QString folder() const { return m_dir.path(); }
+
+    // Both sides at both sizes, alternating after a warm-up; prints the
+    // times, ratios, entries per second and the growth for ten times the
+    // entries.
+    void run(const ImportSide &raw, const QString &oursName, const ImportSide &ours)
+    {
+        const int rounds = roundsFor(large);
+        const Samples smallRuns = measure(rounds, small, raw, oursName, ours);
+        const Samples largeRuns = measure(rounds, large, raw, oursName, ours);
+        m_out << "growth for 10x the entries (goal at most 11): min " << largeRuns.minMs() / smallRuns.minMs()
+              << ", median " << largeRuns.medianMs() / smallRuns.medianMs() << "\n"
+              << "message boxes answered: " << m_answers.boxes << "\n";
+        m_out.flush();
+    }
+
+    const int small;
+    const int large;
+    ReglementDB rules;
+    QString schema;
+
+private:
+    Samples measure(int rounds, int entries, const ImportSide &raw, const QString &oursName, const ImportSide &ours)
+    {
+        int rawStored = 0;
+        int ourStored = 0;
+        auto inFreshFolder = [entries](const ImportSide &side, int &stored) {
+            return [side, entries, &stored]() {
+                QTemporaryDir dir;
+                const ImportResult result = side(dir.filePath(QStringLiteral("bench.ldb")), entries);
+                stored = result.stored;
+                return QVector<qint64>{result.ns};
+            };
+        };
+        QVector<Samples> rawSamples;
+        QVector<Samples> ourSamples;
+        alternate(rounds, inFreshFolder(raw, rawStored), inFreshFolder(ours, ourStored), rawSamples, ourSamples);
+        m_out << "entries: " << entries << " (sheets stored: raw " << rawStored << ", " << oursName << " "
+              << ourStored << "; rounds " << rounds << ")\n";
+        printPhase(m_out, QStringLiteral("  time"), rawSamples.first(), oursName, ourSamples.first());
+        m_out << "  entries per second (best round, goal at least 5000): "
+              << qRound(entries / (ourSamples.first().minMs() / 1000.0)) << "\n";
+        return ourSamples.first();
+    }
+
+    QTemporaryDir m_dir;
+    DefaultAnswers m_answers;
+    QTextStream m_out;
+};
 
 } // namespace Bench

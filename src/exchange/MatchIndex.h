@@ -13,9 +13,13 @@
 #include <QString>
 #include <QVector>
 
+// The name key goes into the club's own cache, which its same-record rule
+// reads too: a probe is then keyed once, not once here and once more there.
 inline QString matchKey(const Club &club)
 {
-    return Club::nameKeyOf(club.Name).toCaseFolded() + QChar(0x1f) + Club::teamNumberOf(club.Name);
+    if (club.nameKey.isEmpty())
+        club.nameKey = Club::nameKeyOf(club.Name);
+    return club.nameKey.toCaseFolded() + QChar(0x1f) + Club::teamNumberOf(club.Name);
 }
 
 inline QString matchKey(const Athlete &person)

@@ -251,7 +251,9 @@ bool MeldeImportDialog::sheetProgress(int done, int total)
         m_progress->setWindowModality(Qt::ApplicationModal);
         m_progress->setMinimumDuration(500);
     }
-    if (done % 10 == 0 || done == total)
+    // Each step repaints the dialog: about a hundred of them are enough.
+    const int step = qMax(10, total / 100);
+    if (done % step == 0 || done == total)
         m_progress->setValue(done);
     return !m_progress->wasCanceled();
 }

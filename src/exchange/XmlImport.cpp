@@ -8,18 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QXmlStreamReader>
 
 namespace {
 
 bool isCompressedName(const QString &fileName)
 {
     return fileName.endsWith(QLatin1String("xqz"), Qt::CaseInsensitive);
-}
-
-QString childText(const XmlImport &reader, const QString &tag, const QDomNode &start)
-{
-    return reader.getNode(tag, &start).toElement().text();
 }
 
 // Day first, separated by '.'; empty parts dropped: "5.3.2015", "3.2015" or
@@ -70,29 +64,33 @@ XmlImport::XmlImport(const QString &fileName) : MeldeImporter(fileName)
         error = tr("file couldn't be opened");
         return;
     }
-    QByteArray bytes = input.readAll();
-    if (isCompressedName(fileName)) {
-        // Unpacked in memory: nothing is written beside the file.
-        const QByteArray text = uncompressText(bytes);
-        if (!text.isEmpty()) {
-            qDebug() << "open compressed file";
-            bytes = text;
-        }
+    if (!isCompressedName(fileName)) {
+        // Read in pieces: a large file is never held whole in memory.
+        readDocument(&input);
+        return;
     }
-    readDocument(bytes);
+    // Unpacked in memory: nothing is written beside the file.
+    QByteArray bytes = input.readAll();
+    const QByteArray text = uncompressText(bytes);
+    if (!text.isEmpty()) {
+        qDebug() << "open compressed file";
+        bytes = text;
+    }
+    QBuffer unpacked(&bytes);
+    unpacked.open(QIODevice::ReadOnly);
+    readDocument(&unpacked);
 }
 
 XmlImport::~XmlImport() = default;
 
 // External entities are never fetched, and internal ones stop at the
 // stream reader's expansion limit as a syntax error.
-void XmlImport::readDocument(const QByteArray &bytes)
+void XmlImport::readDocument(QIODevice *input)
 {
-    QXmlStreamReader stream(bytes);
     QString message;
     int line = 0;
     int column = 0;
-    if (!m_document.setContent(&stream, false, &message, &line, &column)) {
+    if (!m_document.read(input, &message, &line, &column)) {
         error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)").arg(message).arg(line).arg(column);
         Dialogs::information(QStringLiteral("XmlImport"),
                              tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"
@@ -100,38 +98,32 @@ void XmlImport::readDocument(const QByteArray &bytes)
                                 "<b>Datei beschädigt</b>. Anderenfalls konnte die Meldung trotzdem gelesen werden.<br>")
                                  .arg(error.toHtmlEscaped()));
     }
-    if (getNode(QStringLiteral("Meldung")).isNull()) {
+    if (!found(getNode(QStringLiteral("Meldung")))) {
         error = tr("Die Datei enthält nicht das erwartete Datenformat.<br>Wahrscheinlich handelt es sich um eine "
                    "<b>BDR/Kuras XML</b> Meldung.");
-        m_document = QDomDocument();
+        m_document.clear();
         return;
     }
-    qDebug().noquote() << "XML-Version: " << getNode(QStringLiteral("Version")).toElement().text();
+    qDebug().noquote() << "XML-Version: " << textOf(QStringLiteral("Version"), XmlElementTree::Document);
 }
 
-QDomNode XmlImport::getNode(const QString &tag, const QDomNode *start) const
+int XmlImport::getNode(const QString &tag, int start) const
 {
-    const QDomNode from = start ? *start : QDomNode(m_document);
-    if (from.isNull())
-        return QDomNode();
-    for (QDomNode child = from.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement() && child.toElement().tagName() == tag)
-            return child;
-    }
-    for (QDomNode child = from.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const QDomNode found = getNode(tag, &child);
-        if (!found.isNull())
-            return found;
-    }
-    return QDomNode();
+    return m_document.find(tag, start);
 }
 
-QList<QDomNode> XmlImport::starters() const
+QString XmlImport::textOf(const QString &tag, int start) const
 {
-    QList<QDomNode> list;
-    const QDomNode block = getNode(QStringLiteral("Startpositionen"));
-    for (QDomNode child = block.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement() && child.toElement().tagName() == QLatin1String("Starter"))
+    return m_document.text(getNode(tag, start));
+}
+
+QVector<int> XmlImport::starters() const
+{
+    QVector<int> list;
+    const int block = getNode(QStringLiteral("Startpositionen"));
+    const QString starter = QStringLiteral("Starter");
+    for (int child = m_document.firstChild(block); found(child); child = m_document.nextSibling(child)) {
+        if (m_document.hasTag(child, starter))
             list.append(child);
     }
     return list;
@@ -139,11 +131,11 @@ QList<QDomNode> XmlImport::starters() const
 
 void XmlImport::readContact(Club &club)
 {
-    const QDomNode block = getNode(QStringLiteral("Verantwortlich"));
+    const int block = getNode(QStringLiteral("Verantwortlich"));
     Athlete &contact = club.contact;
-    for (QDomElement e = block.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString tag = e.tagName();
-        const QString text = e.text();
+    for (int e = m_document.firstChild(block); found(e); e = m_document.nextSibling(e)) {
+        const QString tag = m_document.tagName(e);
+        const QString text = m_document.text(e);
         if (tag == QLatin1String("Name")) {
             contact.setFullName(text);
         } else if (tag == QLatin1String("Strasse")) {
@@ -166,18 +158,18 @@ void XmlImport::readContact(Club &club)
 bool XmlImport::ImportVereine()
 {
     clubs.clear();
-    if (m_document.isNull())
+    if (m_document.isEmpty())
         return false;
     Club club;
     readContact(club);
-    for (const QDomNode &starter : starters()) {
+    for (const int starter : starters()) {
         if (!decodeVerein(starter, club)) {
             error = tr("Zuordnung des Vereins fehlgeschlagen.");
             return false;
         }
         mergeClub(club);
-        const QDomNode kopfdaten = getNode(QStringLiteral("Kopfdaten"), &starter);
-        for (QDomNode child = kopfdaten.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const int kopfdaten = getNode(QStringLiteral("Kopfdaten"), starter);
+        for (int child = m_document.firstChild(kopfdaten); found(child); child = m_document.nextSibling(child)) {
             if (decodeVerein(child, club))
                 mergeClub(club);
         }
@@ -186,29 +178,28 @@ bool XmlImport::ImportVereine()
     return !clubs.isEmpty();
 }
 
-bool XmlImport::decodeVerein(const QDomNode &node, Club &club) const
+bool XmlImport::decodeVerein(int node, Club &club) const
 {
     club.setName(QString());
     club.Verband.clear();
-    const QDomNode name = getNode(QStringLiteral("Verein"), &node);
-    if (name.isNull())
+    const int name = getNode(QStringLiteral("Verein"), node);
+    if (!found(name))
         return false;
-    club.setName(name.toElement().text());
-    club.Verband = childText(*this, QStringLiteral("Verband"), node);
+    club.setName(m_document.text(name));
+    club.Verband = textOf(QStringLiteral("Verband"), node);
     return true;
 }
 
 void XmlImport::decodeLogo()
 {
-    for (QDomElement logo = getNode(QStringLiteral("Logo")).toElement(); !logo.isNull();
-         logo = logo.nextSiblingElement()) {
-        if (!logo.hasAttribute(QStringLiteral("Verein")))
+    for (int logo = getNode(QStringLiteral("Logo")); found(logo); logo = m_document.nextSibling(logo)) {
+        if (!m_document.hasAttribute(logo, QStringLiteral("Verein")))
             continue;
-        const QString owner = logo.attribute(QStringLiteral("Verein"));
+        const QString owner = m_document.attribute(logo, QStringLiteral("Verein"));
         for (Club &club : clubs) {
             if (club.Name != owner)
                 continue;
-            const QByteArray picture = QByteArray::fromBase64(logo.text().toLatin1());
+            const QByteArray picture = QByteArray::fromBase64(m_document.text(logo).toLatin1());
             if (!logoSizeAcceptable(picture)) {
                 qWarning().noquote() << "Logo refused:" << owner;
                 break;
@@ -220,7 +211,7 @@ void XmlImport::decodeLogo()
     }
 }
 
-int XmlImport::starterClub(const QDomNode &starter, Club &club)
+int XmlImport::starterClub(int starter, Club &club)
 {
     const int id = decodeVerein(starter, club) ? findClub(club) : 0;
     if (id == 0) {
@@ -230,7 +221,7 @@ int XmlImport::starterClub(const QDomNode &starter, Club &club)
     return id;
 }
 
-int XmlImport::ownClub(const QDomNode &member, int fallback)
+int XmlImport::ownClub(int member, int fallback)
 {
     Club club;
     if (!decodeVerein(member, club))
@@ -241,17 +232,19 @@ int XmlImport::ownClub(const QDomNode &member, int fallback)
 
 bool XmlImport::ImportSportler()
 {
-    if (m_document.isNull())
+    if (m_document.isEmpty())
         return false;
     Club club;
     Athlete athlete;
-    for (const QDomNode &starter : starters()) {
+    const QString sportler = QStringLiteral("Sportler");
+    const QString substitute = QStringLiteral("Substitute");
+    for (const int starter : starters()) {
         const int clubId = starterClub(starter, club);
         if (clubId == 0)
             return false;
-        const QDomNode kopfdaten = getNode(QStringLiteral("Kopfdaten"), &starter);
-        for (QDomElement child = kopfdaten.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-            if (child.tagName() != QLatin1String("Sportler") && child.tagName() != QLatin1String("Substitute"))
+        const int kopfdaten = getNode(QStringLiteral("Kopfdaten"), starter);
+        for (int child = m_document.firstChild(kopfdaten); found(child); child = m_document.nextSibling(child)) {
+            if (!m_document.hasTag(child, sportler) && !m_document.hasTag(child, substitute))
                 continue;
             if (!decodeSportler(child, athlete))
                 continue;
@@ -262,82 +255,84 @@ bool XmlImport::ImportSportler()
     return !athletes.isEmpty();
 }
 
-bool XmlImport::decodeSportler(const QDomNode &node, Athlete &athlete) const
+bool XmlImport::decodeSportler(int node, Athlete &athlete) const
 {
     athlete.clear();
     athlete.clubID = 0;
     athlete.ID = 0;
-    bool found = false;
-    const QDomNode first = getNode(QStringLiteral("Vorname"), &node);
-    const QDomNode last = getNode(QStringLiteral("Nachname"), &node);
-    const QDomNode name = getNode(QStringLiteral("Name"), &node);
-    if (!first.isNull() && !last.isNull()) {
-        athlete.setVorname(first.toElement().text());
-        athlete.setNachname(last.toElement().text());
-        found = true;
-    } else if (!name.isNull()) {
-        athlete.setFullName(name.toElement().text());
-        found = true;
+    bool decoded = false;
+    const int first = getNode(QStringLiteral("Vorname"), node);
+    const int last = getNode(QStringLiteral("Nachname"), node);
+    const int name = getNode(QStringLiteral("Name"), node);
+    if (found(first) && found(last)) {
+        athlete.setVorname(m_document.text(first));
+        athlete.setNachname(m_document.text(last));
+        decoded = true;
+    } else if (found(name)) {
+        athlete.setFullName(m_document.text(name));
+        decoded = true;
     }
-    const QDomNode licence = getNode(QStringLiteral("Lizenznummer"), &node);
-    if (!licence.isNull()) {
-        athlete.uciId.removeBlanks(licence.toElement().text());
-        found = true;
+    const int licence = getNode(QStringLiteral("Lizenznummer"), node);
+    if (found(licence)) {
+        athlete.uciId.removeBlanks(m_document.text(licence));
+        decoded = true;
     }
-    const QString nation = childText(*this, QStringLiteral("Nation"), node);
+    const QString nation = textOf(QStringLiteral("Nation"), node);
     if (!nation.isEmpty()) {
         athlete.setNation(nation);
-        found = true;
+        decoded = true;
     }
-    const QDomNode year = getNode(QStringLiteral("Jahrgang"), &node);
-    if (!year.isNull()) {
-        const QDomElement born = getNode(QStringLiteral("Geb"), &node).toElement();
-        const int month = born.hasAttribute(QStringLiteral("Monat")) ? stringToInt(born.attribute(QStringLiteral("Monat"))) : 1;
-        const int day = born.hasAttribute(QStringLiteral("Tag")) ? stringToInt(born.attribute(QStringLiteral("Tag"))) : 1;
-        athlete.birthDate = QDate(stringToInt(year.toElement().text()), month, day);
+    const int year = getNode(QStringLiteral("Jahrgang"), node);
+    if (found(year)) {
+        const int born = getNode(QStringLiteral("Geb"), node);
+        const QString monat = QStringLiteral("Monat");
+        const QString tag = QStringLiteral("Tag");
+        const int month = m_document.hasAttribute(born, monat) ? stringToInt(m_document.attribute(born, monat)) : 1;
+        const int day = m_document.hasAttribute(born, tag) ? stringToInt(m_document.attribute(born, tag)) : 1;
+        athlete.birthDate = QDate(stringToInt(m_document.text(year)), month, day);
     }
-    const QDomNode gender = getNode(QStringLiteral("Geschlecht"), &node);
-    if (!gender.isNull())
-        athlete.gender = genderFromText(gender.toElement().text().trimmed());
-    return found;
+    const int gender = getNode(QStringLiteral("Geschlecht"), node);
+    if (found(gender))
+        athlete.gender = genderFromText(m_document.text(gender).trimmed());
+    return decoded;
 }
 
 bool XmlImport::ImportWettbewerb(Competition &competition)
 {
     qDebug() << "XmlImport::ImportWettbewerb";
-    const QDomNode block = getNode(QStringLiteral("Wettkampf"));
-    if (block.isNull())
+    const int block = getNode(QStringLiteral("Wettkampf"));
+    if (!found(block))
         return false;
-    const QDomNode name = getNode(QStringLiteral("Name"), &block);
-    if (name.isNull())
+    const int name = getNode(QStringLiteral("Name"), block);
+    if (!found(name))
         return false;
-    competition.Name = name.toElement().text();
+    competition.Name = m_document.text(name);
     qDebug().noquote() << "Wettkampf=" << competition.Name;
-    const QDomNode place = getNode(QStringLiteral("Ort"), &block);
-    if (place.isNull())
+    const int place = getNode(QStringLiteral("Ort"), block);
+    if (!found(place))
         return false;
-    competition.Ort = place.toElement().text();
-    const QDomNode organiser = getNode(QStringLiteral("Ausrichter"), &block);
-    if (organiser.isNull())
+    competition.Ort = m_document.text(place);
+    const int organiser = getNode(QStringLiteral("Ausrichter"), block);
+    if (!found(organiser))
         return false;
-    competition.Veranstalter = organiser.toElement().text();
-    const QDomNode date = getNode(QStringLiteral("Datum"), &block);
-    if (date.isNull())
+    competition.Veranstalter = m_document.text(organiser);
+    const int date = getNode(QStringLiteral("Datum"), block);
+    if (!found(date))
         return false;
-    competition.Datum = dateOf(date.toElement().text());
+    competition.Datum = dateOf(m_document.text(date));
     return competition.Datum.isValid();
 }
 
 int XmlImport::ReglementVersion()
 {
-    const QDomNode rulebook = getNode(QStringLiteral("Reglement"));
-    if (rulebook.isNull())
+    const int rulebook = getNode(QStringLiteral("Reglement"));
+    if (!found(rulebook))
         return 2006;
-    const QString text = rulebook.toElement().text();
+    const QString text = m_document.text(rulebook);
     const QDate date = dateOf(text);
     int year = date.isValid() ? date.year() : 0;
-    if (getNode(QStringLiteral("Programm")).toElement().text() == QLatin1String("Morvik")
-        && getNode(QStringLiteral("Release")).toElement().text() == QLatin1String("2.0.9.27"))
+    if (textOf(QStringLiteral("Programm"), XmlElementTree::Document) == QLatin1String("Morvik")
+        && textOf(QStringLiteral("Release"), XmlElementTree::Document) == QLatin1String("2.0.9.27"))
         year = 2012;
     qDebug().noquote() << "Reglement-Version: " << text << " --> " << year;
     return year;
@@ -345,19 +340,19 @@ int XmlImport::ReglementVersion()
 
 bool XmlImport::ImportStarter()
 {
-    if (m_document.isNull())
+    if (m_document.isEmpty())
         return false;
     int n = 1;
     Club club;
     ACCompetitorData entry;
-    for (const QDomNode &starter : starters()) {
+    for (const int starter : starters()) {
         const int clubId = starterClub(starter, club);
         if (clubId == 0)
             return false;
         entry.clear();
         entry.ID = n++;
         entry.clubID = clubId;
-        const QDomNode kopfdaten = getNode(QStringLiteral("Kopfdaten"), &starter);
+        const int kopfdaten = getNode(QStringLiteral("Kopfdaten"), starter);
         if (!decodeKopfdaten(kopfdaten, entry))
             return false;
         qDebug().noquote() << "got HeaderData for:" << entry.name;
@@ -381,18 +376,18 @@ void XmlImport::takeStartNumberFromName()
         entries.first().startNumber = number;
 }
 
-bool XmlImport::decodeMembers(const QDomNode &kopfdaten, ACCompetitorData &entry, int starterClub)
+bool XmlImport::decodeMembers(int kopfdaten, ACCompetitorData &entry, int starterClub)
 {
     Athlete athlete;
-    for (QDomElement child = kopfdaten.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString tag = child.tagName();
+    for (int child = m_document.firstChild(kopfdaten); found(child); child = m_document.nextSibling(child)) {
+        const QString tag = m_document.tagName(child);
         if (tag == QLatin1String("TeamName")) {
-            entry.team.setName(child.text());
+            entry.team.setName(m_document.text(child));
             qDebug().noquote() << "Teamname:" << entry.team.name;
             continue;
         }
         if (tag == QLatin1String("TeamMail")) {
-            entry.team.email = child.text();
+            entry.team.email = m_document.text(child);
             qDebug().noquote() << "Team email:" << entry.team.email;
             continue;
         }
@@ -422,13 +417,13 @@ bool XmlImport::decodeMembers(const QDomNode &kopfdaten, ACCompetitorData &entry
     return true;
 }
 
-bool XmlImport::decodeKopfdaten(const QDomNode &kopfdaten, ACCompetitorData &entry) const
+bool XmlImport::decodeKopfdaten(int kopfdaten, ACCompetitorData &entry) const
 {
-    const QDomNode gender = getNode(QStringLiteral("Geschlecht"), &kopfdaten);
-    const QDomNode ageClass = getNode(QStringLiteral("AK"), &kopfdaten);
-    if (!gender.isNull() && !ageClass.isNull()) {
-        entry.setGender(genderFromText(gender.toElement().text().trimmed()));
-        const QString letter = ageClass.toElement().text().trimmed();
+    const int gender = getNode(QStringLiteral("Geschlecht"), kopfdaten);
+    const int ageClass = getNode(QStringLiteral("AK"), kopfdaten);
+    if (found(gender) && found(ageClass)) {
+        entry.setGender(genderFromText(m_document.text(gender).trimmed()));
+        const QString letter = m_document.text(ageClass).trimmed();
         const int code = letter.size() == 1 ? ageClassOfLetter(letter.at(0)) : 0;
         if (code == 0) {
             qDebug() << "ungültie Altersklasse";
@@ -436,33 +431,33 @@ bool XmlImport::decodeKopfdaten(const QDomNode &kopfdaten, ACCompetitorData &ent
         }
         entry.setAgeClass(code);
     } else {
-        const QDomNode category = getNode(QStringLiteral("Disziplin"), &kopfdaten);
-        if (category.isNull()) {
+        const int category = getNode(QStringLiteral("Disziplin"), kopfdaten);
+        if (!found(category)) {
             qDebug() << "getNode( DISZI, failed";
             return false;
         }
-        categoryFromText(entry, category.toElement().text());
+        categoryFromText(entry, m_document.text(category));
     }
     entry.team.pbBest = 0;
     entry.team.pbDate = QDate();
     entry.team.pbPlace.clear();
-    const QDomNode best = getNode(QStringLiteral("Bestleistung"), &kopfdaten);
-    if (!best.isNull()) {
-        const QDomNode points = getNode(QStringLiteral("Punkte"), &best);
-        if (!points.isNull())
-            entry.team.pbBest = quint16(pointsFromString(points.toElement().text()));
-        const QDomNode date = getNode(QStringLiteral("Datum"), &best);
-        if (!date.isNull())
-            entry.team.pbDate = bestDate(date.toElement().text());
-        const QDomNode place = getNode(QStringLiteral("Ort"), &best);
-        if (!place.isNull())
-            entry.setPbPlace(place.toElement().text());
+    const int best = getNode(QStringLiteral("Bestleistung"), kopfdaten);
+    if (found(best)) {
+        const int points = getNode(QStringLiteral("Punkte"), best);
+        if (found(points))
+            entry.team.pbBest = quint16(pointsFromString(m_document.text(points)));
+        const int date = getNode(QStringLiteral("Datum"), best);
+        if (found(date))
+            entry.team.pbDate = bestDate(m_document.text(date));
+        const int place = getNode(QStringLiteral("Ort"), best);
+        if (found(place))
+            entry.setPbPlace(m_document.text(place));
     }
-    entry.setName(childText(*this, QStringLiteral("SKName"), kopfdaten));
-    const QDomNode number = getNode(QStringLiteral("Startnummer"), &kopfdaten);
-    if (!number.isNull()) {
+    entry.setName(textOf(QStringLiteral("SKName"), kopfdaten));
+    const int number = getNode(QStringLiteral("Startnummer"), kopfdaten);
+    if (found(number)) {
         bool ok = false;
-        entry.startNumber = number.toElement().text().toInt(&ok, 10);
+        entry.startNumber = m_document.text(number).toInt(&ok, 10);
         qDebug("StartNumber=%d ok=%d", entry.startNumber, ok);
     }
     return true;
@@ -474,25 +469,27 @@ bool XmlImport::failEntry(const ACCompetitorData &entry, const char *text)
     return false;
 }
 
-bool XmlImport::decodeFigures(const QDomNode &starter, ACCompetitorData &entry)
+bool XmlImport::decodeFigures(int starter, ACCompetitorData &entry)
 {
-    const QDomNode program = getNode(QStringLiteral("Skarol"), &starter);
-    for (QDomElement figure = program.firstChildElement(QStringLiteral("Uebung")); !figure.isNull();
-         figure = figure.nextSiblingElement(QStringLiteral("Uebung"))) {
-        const QDomNode position = getNode(QStringLiteral("LaufendeNummer"), &figure);
-        if (position.isNull()) {
+    const int program = getNode(QStringLiteral("Skarol"), starter);
+    const QString uebung = QStringLiteral("Uebung");
+    for (int figure = m_document.firstChild(program); found(figure); figure = m_document.nextSibling(figure)) {
+        if (!m_document.hasTag(figure, uebung))
+            continue;
+        const int position = getNode(QStringLiteral("LaufendeNummer"), figure);
+        if (!found(position)) {
             error = tr("keine laufende Nummer");
             return false;
         }
-        const int pos = stringToInt(position.toElement().text()) - 1;
+        const int pos = stringToInt(m_document.text(position)) - 1;
         if (pos < 0 || pos >= FigureProgram::Size)
             return failEntry(entry, QT_TR_NOOP("ungültige Übungsanzahl"));
         if (entry.figure(pos).isSet())
             return failEntry(entry, QT_TR_NOOP("Übung doppelt definiert"));
-        const QDomNode number = getNode(QStringLiteral("Uebungsnummer"), &figure);
-        if (number.isNull())
+        const int number = getNode(QStringLiteral("Uebungsnummer"), figure);
+        if (!found(number))
             return failEntry(entry, QT_TR_NOOP("keine Übungs Nummer"));
-        const QString text = number.toElement().text();
+        const QString text = m_document.text(number);
         if (text.isEmpty())
             continue;
         if (!entry.setFigure(pos, text)) {
@@ -500,9 +497,9 @@ bool XmlImport::decodeFigures(const QDomNode &starter, ACCompetitorData &entry)
             return failEntry(entry, QT_TR_NOOP("ungültige Ügungsnummer"));
         }
     }
-    const QDomNode given = getNode(QStringLiteral("Aufgestellt"), &starter);
-    if (given.isNull())
+    const int given = getNode(QStringLiteral("Aufgestellt"), starter);
+    if (!found(given))
         return failEntry(entry, QT_TR_NOOP("keine aufgestellten Punkte"));
-    entry.setGiven(pointsFromString(given.toElement().text()));
+    entry.setGiven(pointsFromString(m_document.text(given)));
     return true;
 }

@@ -7,8 +7,7 @@
 // names the score sheet.
 
 #include "exchange/MeldeImporter.h"
-
-#include <QDomDocument>
+#include "exchange/XmlElementTree.h"
 
 class XmlImport : public MeldeImporter
 {
@@ -24,29 +23,33 @@ public:
     int ReglementVersion() override;
     bool ImportStarter() override;
 
-    // The first element named tag below start (the document when start is
-    // null): the direct children first, then each child's subtree in turn.
-    QDomNode getNode(const QString &tag, const QDomNode *start = nullptr) const;
+    // The first element named tag below start (the document by default):
+    // the direct children first, then each child's subtree in turn.
+    // XmlElementTree::Null when there is none.
+    int getNode(const QString &tag, int start = XmlElementTree::Document) const;
 
     // Pictures claiming more pixels than this are refused unread.
     static constexpr qint64 MaxLogoPixels = 2048LL * 2048LL;
 
 private:
-    void readDocument(const QByteArray &bytes);
+    void readDocument(QIODevice *input);
     void readContact(Club &club);
-    bool decodeVerein(const QDomNode &node, Club &club) const;
-    bool decodeSportler(const QDomNode &node, Athlete &athlete) const;
-    bool decodeKopfdaten(const QDomNode &kopfdaten, ACCompetitorData &entry) const;
-    bool decodeMembers(const QDomNode &kopfdaten, ACCompetitorData &entry, int starterClub);
-    bool decodeFigures(const QDomNode &starter, ACCompetitorData &entry);
+    bool decodeVerein(int node, Club &club) const;
+    bool decodeSportler(int node, Athlete &athlete) const;
+    bool decodeKopfdaten(int kopfdaten, ACCompetitorData &entry) const;
+    bool decodeMembers(int kopfdaten, ACCompetitorData &entry, int starterClub);
+    bool decodeFigures(int starter, ACCompetitorData &entry);
     bool failEntry(const ACCompetitorData &entry, const char *text);
-    int starterClub(const QDomNode &starter, Club &club);
-    int ownClub(const QDomNode &member, int fallback);
+    int starterClub(int starter, Club &club);
+    int ownClub(int member, int fallback);
     void decodeLogo();
-    QList<QDomNode> starters() const;
+    QVector<int> starters() const;
     void takeStartNumberFromName();
+    // The text of the first element named tag below start; empty when none.
+    QString textOf(const QString &tag, int start) const;
+    bool found(int node) const { return node != XmlElementTree::Null; }
 
-    QDomDocument m_document;
+    XmlElementTree m_document;
 };
 
 // True when the picture's declared size may be decoded as a logo.

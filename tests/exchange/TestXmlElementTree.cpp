@@ -1,0 +1,193 @@
+// The element tree of the entry reader must read every document as the DOM
+// reader did before it: tag names, element texts, attributes, the part read
+// before a syntax error and the error's message and position. Each case is
+// read both ways and the two walks are compared.
+
+#include "exchange/XmlElementTree.h"
+
+#include <QDomDocument>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+class TestXmlElementTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsLikeTheDomReader_data();
+    void readsLikeTheDomReader();
+    void findLooksAtChildrenBeforeGoingDeeper_data();
+    void findLooksAtChildrenBeforeGoingDeeper();
+    void deepNestingIsSearchedWithoutRecursion();
+};
+
+namespace {
+
+QString attributesOf(const QDomElement &element)
+{
+    QStringList list;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        list << map.item(i).nodeName() + QLatin1Char('=') + map.item(i).nodeValue();
+    list.sort();
+    return list.join(QLatin1Char(' '));
+}
+
+void walkDom(const QDomElement &element, int depth, QStringList &lines)
+{
+    lines << QStringLiteral("%1%2 [%3] {%4}")
+                 .arg(QString(depth, QLatin1Char(' ')), element.tagName(), element.text(), attributesOf(element));
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        walkDom(child, depth + 1, lines);
+}
+
+QString attributesOf(const XmlElementTree &tree, int node, const QDomElement &sameElement)
+{
+    // The tree answers by name: ask it for the names the DOM found, and
+    // check that it knows no other ones.
+    QStringList list;
+    const QDomNamedNodeMap map = sameElement.attributes();
+    for (int i = 0; i < map.count(); ++i) {
+        const QString name = map.item(i).nodeName();
+        if (tree.hasAttribute(node, name))
+            list << name + QLatin1Char('=') + tree.attribute(node, name);
+    }
+    list.sort();
+    if (tree.hasAttributes(node) != (map.count() > 0))
+        list << QStringLiteral("(attributes differ)");
+    return list.join(QLatin1Char(' '));
+}
+
+void walkTree(const XmlElementTree &tree, int node, const QDomElement &sameElement, int depth, QStringList &lines)
+{
+    lines << QStringLiteral("%1%2 [%3] {%4}")
+                 .arg(QString(depth, QLatin1Char(' ')), tree.tagName(node), tree.text(node),
+                      attributesOf(tree, node, sameElement));
+    QDomElement domChild = sameElement.firstChildElement();
+    for (int child = tree.firstChild(node); child != XmlElementTree::Null; child = tree.nextSibling(child)) {
+        walkTree(tree, child, domChild, depth + 1, lines);
+        domChild = domChild.nextSiblingElement();
+    }
+}
+
+} // namespace
+
+void TestXmlElementTree::readsLikeTheDomReader_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+
+    QTest::newRow("nested elements") << QByteArray("<a><b>1</b><c><d>2</d><d>3</d></c><e/></a>");
+    QTest::newRow("mixed text") << QByteArray("<a>x <b>y</b> z<c> </c>\n <d>\n</d></a>");
+    QTest::newRow("CDATA") << QByteArray("<a><![CDATA[<b>]]><c><![CDATA[ ]]></c>t<![CDATA[u]]>v</a>");
+    QTest::newRow("Unicode spaces") << QByteArray("<a><b>&#160;</b><c>&#x2003;x</c><d>&#133;<![CDATA[\t]]></d></a>");
+    QTest::newRow("references") << QByteArray("<a>&amp;&lt;&#65;&#x42; &quot;q&quot;<b x=\"&amp;1\"/></a>");
+    QTest::newRow("comments and instructions")
+        << QByteArray("<?xml version=\"1.0\"?><!-- c --><a>1<!-- x -->2<?pi data?>3</a><!-- d -->");
+    QTest::newRow("internal entity") << QByteArray("<!DOCTYPE a [<!ENTITY e \"ee<x/>\">]><a>1&e;2</a>");
+    QTest::newRow("external entity") << QByteArray("<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><a>1&x;2</a>");
+    QTest::newRow("default attribute") << QByteArray("<!DOCTYPE a [<!ATTLIST a v CDATA \"d\">]><a w=\"1\">t</a>");
+    QTest::newRow("namespace prefixes") << QByteArray("<p:a xmlns:p=\"urn:x\" xmlns=\"urn:y\" p:v=\"1\"><b>t</b></p:a>");
+    QTest::newRow("undeclared prefix") << QByteArray("<a><p:b>t</p:b><c>u</c></a>");
+    QTest::newRow("unclosed at the end") << QByteArray("<a><b>1</b><c>2<d>3");
+    QTest::newRow("mismatched tag") << QByteArray("<a><b>1</b><c>2</d><e>3</e></a>");
+    QTest::newRow("second root") << QByteArray("<a>1</a><b>2</b>");
+    QTest::newRow("broken first line") << QByteArray("<a <b/>");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text only") << QByteArray("just text");
+    QTest::newRow("bad character") << QByteArray("<a>1\x01</a>");
+    QTest::newRow("duplicate attribute") << QByteArray("<a><b x=\"1\" x=\"2\">t</b></a>");
+    QTest::newRow("nested entities")
+        << QByteArray("<!DOCTYPE a [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">"
+                      "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;\">"
+                      "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;\">]><a><b>1</b>&g;</a>");
+    QTest::newRow("latin-1 declared") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe4</a>");
+}
+
+void TestXmlElementTree::readsLikeTheDomReader()
+{
+    QFETCH(QByteArray, xml);
+
+    QDomDocument document;
+    QXmlStreamReader domStream(xml);
+    QString domMessage;
+    int domLine = 0;
+    int domColumn = 0;
+    const bool domRead = document.setContent(&domStream, false, &domMessage, &domLine, &domColumn);
+    QStringList domLines;
+    for (QDomElement e = document.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        walkDom(e, 0, domLines);
+
+    XmlElementTree tree;
+    QString treeMessage;
+    int treeLine = 0;
+    int treeColumn = 0;
+    const bool treeRead = tree.read(xml, &treeMessage, &treeLine, &treeColumn);
+    QStringList treeLines;
+    QDomElement domRoot = document.firstChildElement();
+    for (int e = tree.firstChild(XmlElementTree::Document); e != XmlElementTree::Null; e = tree.nextSibling(e)) {
+        walkTree(tree, e, domRoot, 0, treeLines);
+        domRoot = domRoot.nextSiblingElement();
+    }
+
+    QCOMPARE(treeLines, domLines);
+    QCOMPARE(treeRead, domRead);
+    QCOMPARE(treeMessage, domMessage);
+    QCOMPARE(treeLine, domLine);
+    QCOMPARE(treeColumn, domColumn);
+    QCOMPARE(tree.isEmpty(), domLines.isEmpty());
+}
+
+void TestXmlElementTree::findLooksAtChildrenBeforeGoingDeeper_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("text");
+
+    // <r><a><x>deep</x></a><x>near</x><b><c><x>deeper</x></c></b><y>y</y></r>
+    QTest::newRow("a child wins over an earlier grandchild") << "x" << "r" << "near";
+    QTest::newRow("below the first child") << "x" << "a" << "deep";
+    QTest::newRow("below a later child") << "x" << "b" << "deeper";
+    QTest::newRow("the start itself is not found") << "b" << "b" << "";
+    QTest::newRow("no such tag") << "z" << "r" << "";
+    QTest::newRow("a tag that is only an attribute") << "v" << "r" << "";
+    QTest::newRow("tags are case-sensitive") << "X" << "r" << "";
+}
+
+void TestXmlElementTree::findLooksAtChildrenBeforeGoingDeeper()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, start);
+    QFETCH(QString, text);
+
+    XmlElementTree tree;
+    QVERIFY(tree.read("<r v=\"1\"><a><x>deep</x></a><x>near</x><b><c><x>deeper</x></c></b><y>y</y></r>"));
+    const int from = start == QLatin1String("r") ? tree.find(start) : tree.find(start, tree.find(QStringLiteral("r")));
+    QVERIFY(from != XmlElementTree::Null);
+    const int found = tree.find(tag, from);
+    QCOMPARE(found != XmlElementTree::Null, !text.isEmpty());
+    QCOMPARE(tree.text(found), text);
+    QCOMPARE(tree.find(tag, XmlElementTree::Null), XmlElementTree::Null);
+}
+
+void TestXmlElementTree::deepNestingIsSearchedWithoutRecursion()
+{
+    const int depth = 200000;
+    QByteArray xml = "<r>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<n>";
+    xml += "<leaf>end</leaf>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</n>";
+    xml += "<other/></r>";
+    XmlElementTree tree;
+    QVERIFY(tree.read(xml));
+    QCOMPARE(tree.text(tree.find(QStringLiteral("leaf"))), QStringLiteral("end"));
+    const int chain = tree.find(QStringLiteral("n"));
+    QVERIFY(chain != XmlElementTree::Null);
+    QCOMPARE(tree.find(QStringLiteral("other"), chain), XmlElementTree::Null);
+    QCOMPARE(tree.text(chain), QStringLiteral("end"));
+}
+
+QTEST_GUILESS_MAIN(TestXmlElementTree)
+#include "TestXmlElementTree.moc"
