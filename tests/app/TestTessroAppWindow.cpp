@@ -121,8 +121,8 @@ private slots:
     void secondStart();
     void yearEndWarning_data();
     void yearEndWarning();
-    void startupEntriesPlacedAndTitled_data();
-    void startupEntriesPlacedAndTitled();
+    void startupMenuEntries_data();
+    void startupMenuEntries();
     void checkAllFromMenu();
     void screenshot();
 
@@ -391,18 +391,21 @@ void TestTessroAppWindow::yearEndWarning()
     QCOMPARE(dialogs.count(), warned ? 1 : 0);
 }
 
-void TestTessroAppWindow::startupEntriesPlacedAndTitled_data()
+void TestTessroAppWindow::startupMenuEntries_data()
 {
     QTest::addColumn<int>("menu");
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("after");
-    QTest::newRow("multi-club teams") << 100 << 150 << "Startgemeinschaften ..." << 148 << 151;
-    QTest::newRow("check all sheets") << 200 << 203 << "alle SK prüfen" << 201 << 204;
+    QTest::addColumn<QString>("shows"); // the start of what the entry brings up
+    QTest::newRow("multi-club teams") << 100 << 150 << "Startgemeinschaften ..." << 148 << 151
+                                      << "Startgemeinschaften ...";
+    QTest::newRow("check all sheets") << 200 << 203 << "alle SK prüfen" << 201 << 204
+                                      << "Die Prüfung aller Skarol ist abgeschlossen.";
 }
 
-void TestTessroAppWindow::startupEntriesPlacedAndTitled()
+void TestTessroAppWindow::startupMenuEntries()
 {
     QFETCH(int, menu);
     QFETCH(int, id);
@@ -416,9 +419,25 @@ void TestTessroAppWindow::startupEntriesPlacedAndTitled()
     QTEST(action->text(), "text");
     QVERIFY(action->shortcut().isEmpty());
     const QList<QAction *> actions = target->actions();
+    const auto idAt = [&actions](int index) {
+        QAction *neighbour = actions.value(index);
+        return neighbour ? neighbour->data().toInt() : -1;
+    };
     const int at = actions.indexOf(action);
-    QCOMPARE(actions.value(at - 1)->data().toInt(), before);
-    QCOMPARE(actions.value(at + 1)->data().toInt(), after);
+    QCOMPARE(idAt(at - 1), before);
+    QCOMPARE(idAt(at + 1), after);
+
+    QStringList shown;
+    dialogs.onDialog = [&shown](QDialog *dialog) {
+        shown << dialog->windowTitle();
+        return int(QDialog::Accepted);
+    };
+    action->trigger();
+    for (const DialogRequest &request : dialogs.requests)
+        shown << request.text;
+    QCOMPARE(shown.size(), 1);
+    QFETCH(QString, shows);
+    QVERIFY2(shown.first().startsWith(shows), qPrintable(shown.first()));
 }
 
 // The tools entry re-checks every stored sheet: one adapted and stored, one
