@@ -1,6 +1,7 @@
 #include "app/ProductHooks.h"
 #include "app/RecordEditorOpeners.h"
 #include "app/TessroAppWindow.h"
+#include "RecheckSheets.h"
 #include "TestSupport.h"
 #include "db/Clock.h"
 #include "db/DalvoDB.h"
@@ -15,7 +16,6 @@
 #include "ui/MenuText.h"
 #include "widgets/DalvoDialog.h"
 #include "../registration/MeldeFixture.h"
-#include "../sheet/SheetFixture.h"
 
 #include <QtTest>
 
@@ -450,21 +450,9 @@ void TestTessroAppWindow::checkAllFromMenu()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     MeldeListeDB &db = window.db;
-    MeldeFixture::addClub(db, 1, QStringLiteral("RV Alpha"));
-    MeldeFixture::addPerson(db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
-    ACCompetitorSheet checker(&db, &window.reglement, Competition());
-    ACCompetitorData clean = MeldeFixture::sheet(QStringLiteral("sauber"), 1, 1, {7});
-    SheetFixture::setProgram(clean, QStringLiteral("1101a 1105a"));
-    checker.setCompetitor(clean);
-    QVERIFY2(checker.testAndSave(), qPrintable(checker.errorText));
-    ACCompetitorData raw = MeldeFixture::sheet(QStringLiteral("roh"), 1, 1, {7});
-    SheetFixture::setProgram(raw, QStringLiteral("1101a 1105a"));
-    const int rawId = db.insertACCompetitor(raw);
-    QVERIFY(rawId > 0);
-    ACCompetitorData faulty = MeldeFixture::sheet(QStringLiteral("falsch"), 1, 1, {7});
-    SheetFixture::setProgram(faulty, QStringLiteral("1101a 1001a 1102a"));
-    const int faultyId = db.insertACCompetitor(faulty);
-    QVERIFY(faultyId > 0);
+    RecheckSheets sheets;
+    addRecheckSheets(db, &window.reglement, &sheets);
+    QVERIFY(sheets.rawId > 0 && sheets.faultyId > 0);
 
     QAction *checkAll = entry(window.toolsMenu, 203);
     QVERIFY(checkAll);
@@ -475,9 +463,10 @@ void TestTessroAppWindow::checkAllFromMenu()
     QCOMPARE(dialogs.lastTitle(), window.windowTitle());
     const QList<DalvoDialog *> editors = openEditors();
     QCOMPARE(editors.size(), 1);
-    QCOMPARE(editors.first()->id(), faultyId);
+    QCOMPARE(editors.first()->id(), sheets.faultyId);
     ACCompetitorData stored;
-    QVERIFY(db.getACCompetitor(stored, rawId));
+    QVERIFY(db.getACCompetitor(stored, sheets.rawId));
+    ACCompetitorSheet checker(&db, &window.reglement, Competition());
     checker.setCompetitor(stored);
     QVERIFY(checker.testAll(false));
     QVERIFY(checker.data == stored);
