@@ -380,8 +380,9 @@ void TestTessroAppWindow::yearEndWarning()
     TestSupport::FixedClock clock(QDate(2026, 6, 1));
     Window window;
     char buffer[64];
-    const int lastYear = parseDate(toCString(buffer, window.reglement.version(), sizeof buffer)).year()
-        + window.reglement.validityYears() - 1;
+    const QDate issued = parseDate(toCString(buffer, window.reglement.version(), sizeof buffer));
+    QVERIFY(issued.isValid());
+    const int lastYear = issued.year() + window.reglement.validityYears() - 1;
     clock.set(QDateTime(QDate(lastYear, 12, 31).addDays(-daysBefore), QTime(10, 0)));
     setLastUpdateCheck(autoUpdates ? Clock::now().toSecsSinceEpoch() : -1);
     window.startupChecks();
