@@ -209,6 +209,65 @@ def cahk_old(path):
     wb.save(path)
 
 
+# Entries that pass the score-sheet checks of the test rulebook (test figures
+# 1020a-1049a two-wheel, 2020a-2049a and 2270a-2299a), one club on three
+# sheets: two singles and a pair, three athletes of whom one starts twice.
+IMPORT_ENTRIES = [
+    ("Men", "Elite Men Single", "12.50", [("100 1234 5678", "Chan Tai Man", 1995)],
+     ["%da" % n for n in range(1020, 1028)]),
+    ("Women", "Elite Women Single", "8.00", [("10087654321", "Ho Mei", datetime.date(1998, 4, 2))],
+     ["%da" % n for n in range(1030, 1038)]),
+    ("Pair", "Elite Men Pair", "", [("100 1234 5678", "Chan Tai Man", 1995), ("10011112222", "Lee Ka Wai", 1996)],
+     ["%da" % n for n in range(2020, 2024)] + ["%da" % n for n in range(2270, 2278)]),
+]
+
+
+def cahk_import(folder):
+    """The same entries as .xlsx and as .xls, new layout, rule year 2021."""
+    def fill(put):
+        for title, category, points, athletes, figures in IMPORT_ENTRIES:
+            cells = {(0, 0): "2021", (1, 6): category, (2, 6): points, (3, 6): "HKG", (4, 6): "Kowloon Riders",
+                     (5, 6): "Hong Kong Open", (6, 6): datetime.date(2021, 5, 8), (7, 6): "CAHK", (10, 0): "Seq."}
+            for i, (licence, name, birth) in enumerate(athletes):
+                cells[(2 + i, 0)] = licence
+                cells[(2 + i, 2)] = name
+                cells[(2 + i, 4)] = birth
+            for i in range(30):
+                cells[(13 + i, 0)] = i + 1
+                if i < len(figures):
+                    cells[(13 + i, 1)] = figures[i]
+            for (row, column), value in cells.items():
+                put(title, row, column, value)
+
+    wb = openpyxl.Workbook()
+    wb.remove(wb.active)
+
+    def put_xlsx(title, row, column, value):
+        ws = wb[title] if title in wb.sheetnames else wb.create_sheet(title)
+        cell = ws.cell(row=row + 1, column=column + 1, value=value)
+        if isinstance(value, datetime.date):
+            cell.number_format = "DD.MM.YYYY"
+    fill(put_xlsx)
+    wb.create_sheet("figure")
+    wb.save(os.path.join(folder, "cahk-import.xlsx"))
+
+    book = xlwt.Workbook(encoding="utf-8")
+    sheets = {}
+    date_style = xlwt.easyxf(num_format_str="DD.MM.YYYY")
+
+    def put_xls(title, row, column, value):
+        if title not in sheets:
+            sheets[title] = book.add_sheet(title)
+        ws = sheets[title]
+        if isinstance(value, datetime.date):
+            ws.write(row, column, value, date_style)
+        else:
+            ws.write(row, column, value)
+    fill(put_xls)
+    book.add_sheet("figure")
+    book.save(os.path.join(folder, "cahk-import.xls"))
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -219,6 +278,7 @@ def main():
     cahk_old(os.path.join(folder, "cahk-old.xls"))
     cahk_names(os.path.join(folder, "cahk-names.xlsx"))
     cahk_markers(folder)
+    cahk_import(folder)
     if "bomb" in sys.argv[2:]:
         bomb_xlsx(os.path.join(folder, "bomb.xlsx"))
 

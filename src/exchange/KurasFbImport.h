@@ -46,7 +46,11 @@ public:
     // that returns false ends the rows and the cycle rolls back.
     enum class Cycle { Done, Failed, Refused };
     Cycle runCycle(const char *sql, const char *fallback, const std::function<bool()> &row);
+    bool allocateStatement(isc_stmt_handle *stmt);
     bool ibExec(const char *sql, isc_stmt_handle *stmt);
+    // The type of the statement last prepared by ibExec (isc_info_sql_stmt_*).
+    int lastStatementType() const { return m_statementType; }
+    bool inTransaction() const { return trans != 0; }
     XSQLVAR *column(int index) const;
     int columnCount() const { return outSqlda ? outSqlda->sqld : 0; }
     QByteArray columnText(XSQLVAR *var, bool *ok) const;
@@ -66,6 +70,8 @@ public:
 
 private:
     void attach();
+    int statementType(isc_stmt_handle *stmt);
+    bool executeWithoutRows(isc_stmt_handle *stmt);
     bool layoutRow();
     bool isNull(XSQLVAR *var) const;
     void endTransaction(bool commit);
@@ -75,6 +81,7 @@ private:
     isc_db_handle db = 0;
     isc_tr_handle trans = 0;
     XSQLDA *outSqlda = nullptr;
+    int m_statementType = 0;
     int ruleYear = 2006;
     std::unique_ptr<QTemporaryDir> restoreDir;
 };

@@ -74,6 +74,7 @@ void KurasFbImport::endTransaction(bool commit)
 
 bool KurasFbImport::ibExec(const char *sql, isc_stmt_handle *stmt)
 {
+    m_statementType = 0;
     if (!db)
         return false;
     if (!trans && isc_start_transaction(status, &trans, 1, &db, 0, nullptr)) {
@@ -86,14 +87,9 @@ bool KurasFbImport::ibExec(const char *sql, isc_stmt_handle *stmt)
         endTransaction(false);
         return false;
     }
-    if (outSqlda->sqld == 0) {
-        if (isc_dsql_execute(status, &trans, stmt, SQL_DIALECT_V6, nullptr)) {
-            qWarning("ibExec: dsql_execute (none SQL) FAILED\n");
-            endTransaction(false);
-            return false;
-        }
-        return true;
-    }
+    m_statementType = statementType(stmt);
+    if (outSqlda->sqld == 0)
+        return executeWithoutRows(stmt);
     if (outSqlda->sqln < outSqlda->sqld) {
         const short count = outSqlda->sqld;
         std::free(outSqlda);
@@ -113,6 +109,56 @@ bool KurasFbImport::ibExec(const char *sql, isc_stmt_handle *stmt)
     if (isc_dsql_execute(status, &trans, stmt, SQL_DIALECT_V6, nullptr)) {
         qWarning("ibExec: dsql_execute FAILED\n");
         endTransaction(false);
+        return false;
+    }
+    return true;
+}
+
+// The engine's statement type (isc_info_sql_stmt_*) of a prepared statement;
+// 0 when the engine does not tell.
+int KurasFbImport::statementType(isc_stmt_handle *stmt)
+{
+    const char item[] = {isc_info_sql_stmt_type};
+    char reply[20] = {};
+    if (isc_dsql_sql_info(status, stmt, sizeof item, item, sizeof reply, reply) || reply[0] != isc_info_sql_stmt_type)
+        return 0;
+    const int length = int(isc_vax_integer(reply + 1, 2));
+    if (length <= 0 || length > 4)
+        return 0;
+    return int(isc_vax_integer(reply + 3, short(length)));
+}
+
+// A statement without result columns runs at once. Schema changes are
+// committed straight away: the engine makes them visible only after a
+// commit, and a later failure must not roll them back.
+bool KurasFbImport::executeWithoutRows(isc_stmt_handle *stmt)
+{
+    if (isc_dsql_execute(status, &trans, stmt, SQL_DIALECT_V6, nullptr)) {
+        qWarning("ibExec: dsql_execute (none SQL) FAILED\n");
+        endTransaction(false);
+        return false;
+    }
+    if (m_statementType != isc_info_sql_stmt_ddl || !trans)
+        return true;
+    qDebug("\tCommitting...\n");
+    if (isc_commit_transaction(status, &trans)) {
+        qWarning("ibExec: commit_transaction (none SQL) FAILED\n");
+        endTransaction(false);
+        return false;
+    }
+    trans = 0;
+    return true;
+}
+
+bool KurasFbImport::allocateStatement(isc_stmt_handle *stmt)
+{
+    *stmt = 0;
+    if (!db)
+        return false;
+    if (isc_dsql_allocate_statement(status, &db, stmt)) {
+        qWarning("isc_dsql_allocate_statement failed");
+        isc_detach_database(status, &db);
+        db = 0;
         return false;
     }
     return true;
@@ -157,21 +203,15 @@ bool KurasFbImport::layoutRow()
 KurasFbImport::Cycle KurasFbImport::runCycle(const char *sql, const char *fallback,
                                             const std::function<bool()> &row)
 {
-    if (!db)
-        return Cycle::Failed;
     isc_stmt_handle stmt = 0;
-    if (isc_dsql_allocate_statement(status, &db, &stmt)) {
-        qWarning("isc_dsql_allocate_statement failed");
-        isc_detach_database(status, &db);
-        db = 0;
+    if (!allocateStatement(&stmt))
         return Cycle::Failed;
-    }
     if (!ibExec(sql, &stmt) && (!fallback || !ibExec(fallback, &stmt))) {
         isc_dsql_free_statement(status, &stmt, DSQL_drop);
         return Cycle::Failed;
     }
     long fetched = 0;
-    while ((fetched = isc_dsql_fetch(status, &stmt, SQL_DIALECT_V6, outSqlda)) == 0) {
+    while (outSqlda->sqld > 0 && (fetched = isc_dsql_fetch(status, &stmt, SQL_DIALECT_V6, outSqlda)) == 0) {
         if (!row()) {
             isc_dsql_free_statement(status, &stmt, DSQL_drop);
             endTransaction(false);
@@ -299,7 +339,7 @@ QByteArray KurasFbImport::readBlob(XSQLVAR *var)
     std::memcpy(&id, var->sqldata, sizeof id);
     if (isc_open_blob(blobStatus, &db, &trans, &blob, &id))
         return QByteArray();
-    const char items[] = {isc_info_blob_max_segment};
+    const char items[] = {isc_info_blob_max_segment, isc_info_blob_num_segments};
     char info[64] = {};
     int segmentLength = 0;
     if (!isc_blob_info(blobStatus, &blob, sizeof items, items, sizeof info, info)) {

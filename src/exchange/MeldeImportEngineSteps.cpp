@@ -196,6 +196,8 @@ void MeldeImportEngine::prepareSheet(ACCompetitorSheet &sheet)
         const QString before = sheet.data.name;
         sheet.data.setName(sheet.teamName(sheet.data, false));
         renamed = sheet.data.name != before;
+        // The checks look at the sheet's team, which must carry the new name.
+        sheet.team.setCompetitor(sheet.data);
         if (renamed && sheet.data.getDisci() > 2) {
             const QString category = sheet.team.disciplineName() + QLatin1Char(' ')
                                      + sheet.team.ageClassName(sheet.checkDate(), TeamMembers::AllMembers);

@@ -1,10 +1,13 @@
 // The CAHK workbook reader over workbooks written by openpyxl and xlwt: the
 // layout marker, cells found by their labels, the athlete name and birth
-// rules, entries of one club, and the whole file through the import run.
+// rules, entries of one club, and the whole file through the import run and
+// through the import dialog.
 
 #include "exchange/CahkImport.h"
 #include "exchange/ExcelReader.h"
+#include "exchange/FileFormat.h"
 #include "exchange/MeldeImportEngine.h"
+#include "ImportDialogFixture.h"
 #include "ImportFixture.h"
 #include "SheetFixture.h"
 #include "WorkbookFixture.h"
@@ -42,6 +45,8 @@ private slots:
     void twoSheetsOfOneClub();
     void oldLayoutByLabels();
     void throughTheImportRun();
+    void throughTheImportDialog_data();
+    void throughTheImportDialog();
 
 private:
     QString file(const QString &name) const { return m_dir.path(name); }
@@ -208,6 +213,42 @@ void TestCahkImport::throughTheImportRun()
     // checks and go to the editor hook instead of being stored.
     QCOMPARE(engine.failed + engine.sheetIds.size(), 2);
     QCOMPARE(rowCount(db, "vereine"), 1);
+    DalvoProps::instance()->setDB(nullptr);
+}
+
+void TestCahkImport::throughTheImportDialog_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("xlsx") << "cahk-import.xlsx";
+    QTest::newRow("xls") << "cahk-import.xls";
+}
+
+// Three entry sheets of one club, valid for the rulebook of their year: a
+// single man, a single woman and a pair that shares its first athlete with
+// the single man.
+void TestCahkImport::throughTheImportDialog()
+{
+    QFETCH(QString, name);
+    ReglementDB rules;
+    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2021")),
+                               QStringLiteral("Reglement2021.ldb")));
+    MeldeListeDB db;
+    QVERIFY(openFresh(db, m_dir, QStringLiteral("Dialog.ldb")));
+    TestSupport::ScriptedDialogs dialogs;
+    dialogs.enqueue(QMessageBox::Yes);  // the summary question
+
+    QCOMPARE(ImportDialogFixture::importAsUser(file(name), db, rules), int(FormatHKG));
+
+    QCOMPARE(dialogs.count(), 2);  // the question and the report, nothing in between
+    const DialogRequest &question = dialogs.requests.first();
+    QCOMPARE(question.title, QStringLiteral("MeldungsImport"));
+    QVERIFY2(question.text.startsWith(QStringLiteral("<html><b>Kowloon Riders<br> </b> meldet.")),
+             qPrintable(question.text));
+    QVERIFY(question.text.contains(QStringLiteral("3 Sportler<br>3 Starter")));
+    QCOMPARE(dialogs.requests.last().icon, QMessageBox::Information);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>3 neue</b> Skarols")), qPrintable(dialogs.lastText()));
+    // The pair has neither substitutes nor an e-mail address: no team record.
+    QCOMPARE(ImportDialogFixture::counts(db), (ImportDialogFixture::Counts{1, 3, 0, 3}));
     DalvoProps::instance()->setDB(nullptr);
 }
 

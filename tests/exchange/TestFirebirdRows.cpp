@@ -1,6 +1,6 @@
 // The Firebird row access of the ME5 reader over a database made with isql-fb:
-// column decoding, the statement fallback, refused rows and the attach
-// messages.
+// column decoding, the statement fallback, refused rows, statement types
+// and the attach messages.
 
 #include "exchange/KurasFbImport.h"
 #include "FirebirdFixture.h"
@@ -18,6 +18,8 @@ private slots:
     void columns();
     void failedPrepareThenFallback();
     void refusedRowRollsBack();
+    void statementTypes_data();
+    void statementTypes();
     void attachErrors_data();
     void attachErrors();
     void missingDatabase();
@@ -36,7 +38,8 @@ void TestFirebirdRows::initTestCase()
         "N VARCHAR(10), S SMALLINT, W VARCHAR(8000));\n"
         "INSERT INTO COLS VALUES ('', 'ab', 3000000005, 'kein Datum', '2001-02-03', '%1', NULL, -7, '');\n"
         "CREATE TABLE WIDE (A VARCHAR(8000), B VARCHAR(8000), C VARCHAR(8000), D VARCHAR(8000), E VARCHAR(8000), "
-        "F VARCHAR(8000));\nINSERT INTO WIDE VALUES ('a', 'b', 'c', 'd', 'e', 'f');").arg(blob)));
+        "F VARCHAR(8000));\nINSERT INTO WIDE VALUES ('a', 'b', 'c', 'd', 'e', 'f');\n"
+        "CREATE TABLE SCRATCH (A INTEGER);").arg(blob)));
 }
 
 void TestFirebirdRows::columns_data()
@@ -120,6 +123,50 @@ void TestFirebirdRows::refusedRowRollsBack()
              })),
              int(KurasFbImport::Cycle::Done));
     QCOMPARE(joined, QStringLiteral("abcdef"));
+}
+
+// The engine tells the type of each prepared statement; a schema change is
+// committed at once, everything else waits for the end of its cycle (here:
+// the reader is destroyed first, which rolls it back).
+void TestFirebirdRows::statementTypes_data()
+{
+    QTest::addColumn<QByteArray>("sql");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("stillInTransaction");
+    QTest::addColumn<QByteArray>("check");
+    QTest::addColumn<int>("checkRows");
+    QTest::newRow("select") << QByteArray("SELECT V FROM COLS;") << int(isc_info_sql_stmt_select) << true
+                            << QByteArray("SELECT V FROM COLS;") << 1;
+    QTest::newRow("insert is not committed by itself")
+        << QByteArray("INSERT INTO SCRATCH VALUES (1);") << int(isc_info_sql_stmt_insert) << true
+        << QByteArray("SELECT A FROM SCRATCH;") << 0;
+    QTest::newRow("schema change is committed at once")
+        << QByteArray("CREATE TABLE MADE (A INTEGER);") << int(isc_info_sql_stmt_ddl) << false
+        << QByteArray("SELECT COUNT(*) FROM MADE;") << 1;
+    QTest::newRow("failed prepare") << QByteArray("SELECT NO_SUCH FROM COLS;") << 0 << false
+                                    << QByteArray("SELECT V FROM COLS;") << 1;
+}
+
+void TestFirebirdRows::statementTypes()
+{
+    QFETCH(QByteArray, sql);
+    QFETCH(int, type);
+    QFETCH(bool, stillInTransaction);
+    QFETCH(QByteArray, check);
+    QFETCH(int, checkRows);
+    {
+        KurasFbImport reader(m_database);
+        isc_stmt_handle stmt = 0;
+        QVERIFY(reader.allocateStatement(&stmt));
+        QCOMPARE(reader.ibExec(sql.constData(), &stmt), type != 0);
+        QCOMPARE(reader.lastStatementType(), type);
+        QCOMPARE(reader.inTransaction(), stillInTransaction);
+    }
+    KurasFbImport later(m_database);
+    int rows = 0;
+    QCOMPARE(int(later.runCycle(check.constData(), nullptr, [&] { return ++rows > 0; })),
+             int(KurasFbImport::Cycle::Done));
+    QCOMPARE(rows, checkRows);
 }
 
 void TestFirebirdRows::attachErrors_data()

@@ -1,10 +1,13 @@
 // The ME5 reader over backups made at test time with isql-fb and gbak -b: the
 // full schema and the older one without optional columns, the column rules,
-// a database attached directly, and damaged backups that store nothing.
+// a database attached directly, damaged backups that store nothing, and a
+// backup imported through the import dialog.
 
+#include "exchange/FileFormat.h"
 #include "exchange/KurasFbImport.h"
 #include "exchange/MeldeImportEngine.h"
 #include "FirebirdFixture.h"
+#include "ImportDialogFixture.h"
 #include "ImportFixture.h"
 #include "SheetFixture.h"
 #include "TestSupport.h"
@@ -59,6 +62,34 @@ QString rows(bool full)
                             "INSERT INTO TESSRO_UEBUNG VALUES ('2', 1, '1022a');\n");
 }
 
+// Entries that pass the score-sheet checks of the test rulebook of 2020
+// (version 15): eight test figures each, one athlete each; the contact and
+// a person who is no athlete are no entries' athletes.
+QString validRows()
+{
+    QString sql = QStringLiteral(
+        "INSERT INTO ALLGEMEIN (VEREIN, VERBAND, SERNR, UEBUNGSVERSION, WETTBEWERB, TAGORT, VERANSTALTER) "
+        "VALUES ('RSV Ulm', 'BDR', '4711', '15', 'Pokal', '12.03.2022 Ulm', 'RSV');\n"
+        "INSERT INTO TESSRO_PERSON (ISTSPORTLER, TESSRO_ID, NAME, VORNAME, GEBDAT, GESCHLECHT, NATION, EMAIL, "
+        "STAMM) VALUES (1, '-1', 'Trainer', 'Tom', '1970-01-01', 'M', 'GER', 'tom@example.org', 'JA');\n"
+        "INSERT INTO TESSRO_PERSON (ISTSPORTLER, TESSRO_ID, NAME, VORNAME, GEBDAT, GESCHLECHT, NATION, STAMM) "
+        "VALUES (1, '1', 'Adler', 'Anna', '1996-05-01', 'W', 'GER', 'JA');\n"
+        "INSERT INTO TESSRO_PERSON (ISTSPORTLER, TESSRO_ID, NAME, VORNAME, GEBDAT, GESCHLECHT, NATION, STAMM) "
+        "VALUES (1, '2', 'Bauer', 'Bert', '1995-02-03', 'M', 'GER', 'JA');\n"
+        "INSERT INTO TESSRO_PERSON (ISTSPORTLER, TESSRO_ID, NAME, VORNAME, GEBDAT, GESCHLECHT, NATION, STAMM) "
+        "VALUES (0, '3', 'Kein', 'Sportler', '1980-01-01', 'M', 'GER', 'JA');\n"
+        "INSERT INTO SKAROL VALUES ('1', 'Anna Adler', 'Frauen', NULL, NULL, NULL, '8,00', NULL, NULL);\n"
+        "INSERT INTO SKAROL VALUES ('2', 'Bert Bauer', 'Männer', NULL, NULL, NULL, '8,00', NULL, NULL);\n");
+    for (int entry : {1, 2}) {
+        for (int position = 1; position <= 8; ++position)
+            sql += QStringLiteral("INSERT INTO TESSRO_UEBUNG VALUES ('%1', %2, '%3a');\n")
+                       .arg(entry)
+                       .arg(position)
+                       .arg(1000 + entry * 10 + 10 + position - 1);
+    }
+    return sql;
+}
+
 } // namespace
 
 class TestKurasFbImport : public QObject
@@ -75,6 +106,8 @@ private slots:
     void ruleYears_data();
     void ruleYears();
     void nameLikeASwitch();
+    void throughTheImportDialog_data();
+    void throughTheImportDialog();
 
 private:
     QString path(const QString &name) const { return m_dir.path(name); }
@@ -88,6 +121,8 @@ void TestKurasFbImport::initTestCase()
         QVERIFY(FirebirdFixture::create(path(name + ".mel"), schema(full) + rows(full)));
         QVERIFY(FirebirdFixture::backup(path(name + ".mel"), path(name + ".ME5")));
     }
+    QVERIFY(FirebirdFixture::create(path("valid.fdb"), schema(true) + validRows()));
+    QVERIFY(FirebirdFixture::backup(path("valid.fdb"), path("valid.me5")));
 }
 
 void TestKurasFbImport::fullSchema()
@@ -234,6 +269,53 @@ void TestKurasFbImport::nameLikeASwitch()
     QDir::setCurrent(m_dir.path());
     QCOMPARE(gbak.restore(QStringLiteral("-rep.me5"), path("switch.mel")), FirebirdRestore::Restored);
     QVERIFY(QFile::exists(path("switch.mel")));
+}
+
+void TestKurasFbImport::throughTheImportDialog_data()
+{
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("lastText");
+    QTest::addColumn<int>("lastIcon");
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("whole backup") << -1 << "<html><b>RSV Ulm<br> </b> meldet für:<b> Pokal</b>"
+                                  << "<b>2 neue</b> Skarols" << int(QMessageBox::Information) << 2;
+    QTest::newRow("truncated backup") << 4000 << "<html><b>??? </b> meldet"
+                                      << "ist beschädigt oder unvollständig" << int(QMessageBox::Critical) << 0;
+}
+
+void TestKurasFbImport::throughTheImportDialog()
+{
+    QFETCH(int, keep);
+    QFETCH(QString, question);
+    QFETCH(QString, lastText);
+    QFETCH(int, lastIcon);
+    QFETCH(int, sheets);
+    QFile whole(path("valid.me5"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QFile copy(path("Meldung RSV Ulm.me5"));
+    QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    copy.write(whole.read(keep < 0 ? whole.size() : keep));
+    copy.close();
+    ReglementDB rules;
+    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2020")),
+                               QStringLiteral("Reglement2020.ldb")));
+    MeldeListeDB db;
+    QVERIFY(ImportFixture::openFresh(db, m_dir, QStringLiteral("Dialog.ldb")));
+    TestSupport::ScriptedDialogs dialogs;
+    dialogs.enqueue(QMessageBox::Yes);  // the summary question
+
+    QCOMPARE(ImportDialogFixture::importAsUser(copy.fileName(), db, rules), int(FormatKurasMe5));
+
+    QVERIFY(dialogs.count() >= 2);
+    QCOMPARE(dialogs.requests.first().title, QStringLiteral("MeldungsImport"));
+    QVERIFY2(dialogs.requests.first().text.startsWith(question), qPrintable(dialogs.requests.first().text));
+    QCOMPARE(int(dialogs.requests.last().icon), lastIcon);
+    QVERIFY2(dialogs.lastText().contains(lastText), qPrintable(dialogs.lastText()));
+    const ImportDialogFixture::Counts expected =
+        sheets ? ImportDialogFixture::Counts{1, 2, 0, 2} : ImportDialogFixture::Counts{0, 0, 0, 0};
+    QCOMPARE(ImportDialogFixture::counts(db), expected);
+    DalvoProps::instance()->setDB(nullptr);
 }
 
 QTEST_MAIN(TestKurasFbImport)

@@ -1,0 +1,52 @@
+#pragma once
+// Imports a file the way a user does: the name handed to the import dialog
+// (as from the command line), the file dialog accepted with the type it
+// detected and the interactive switch on, so that the summary question is
+// asked through the dialog seam.
+
+#include "exchange/DateiDialog.h"
+#include "exchange/MeldeImportDialog.h"
+#include "ImportFixture.h"
+
+#include <QTimer>
+#include <QtTest>
+
+namespace ImportDialogFixture {
+
+struct Counts
+{
+    int clubs = -1;
+    int persons = -1;
+    int teams = -1;
+    int sheets = -1;
+    bool operator==(const Counts &o) const
+    {
+        return clubs == o.clubs && persons == o.persons && teams == o.teams && sheets == o.sheets;
+    }
+};
+
+inline Counts counts(MeldeListeDB &db)
+{
+    using ImportFixture::rowCount;
+    return {rowCount(db, "vereine"), rowCount(db, "sportler"), rowCount(db, "Teams"), rowCount(db, "starter")};
+}
+
+inline char *toString(const Counts &c)
+{
+    return QTest::toString(QStringLiteral("clubs %1, persons %2, teams %3, sheets %4")
+                               .arg(c.clubs).arg(c.persons).arg(c.teams).arg(c.sheets));
+}
+
+// Returns the file type the dialog was accepted with.
+inline int importAsUser(const QString &file, MeldeListeDB &db, ReglementDB &rules)
+{
+    MeldeImportDialog import(false);
+    QTimer::singleShot(0, &import, [&import] {
+        import.fileDialog()->setInteractive(true);
+        import.fileDialog()->accept();
+    });
+    import.importFiles({file}, &db, &rules);
+    return import.fileDialog() ? import.fileDialog()->getFormat(true) : -1;
+}
+
+} // namespace ImportDialogFixture
