@@ -138,6 +138,7 @@ private:
     void fitToScreen();
     bool replaceByStandard(DalvoDB *database, const QString &chosen);
     QString setAside(const QString &fileName);
+    bool replaceUnusable(DalvoDB *database, bool damaged);
     bool backupTo(const QString &target, QString &error);
 
     QTimer *closeFailed = nullptr;

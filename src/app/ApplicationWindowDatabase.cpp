@@ -3,6 +3,7 @@
 // that the opened file can be worked with.
 #include "app/ApplicationWindow.h"
 
+#include "db/Clock.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
@@ -311,7 +312,7 @@ QString ApplicationWindow::setAside(const QString &fileName)
     if (!QFileInfo::exists(fileName))
         return QString();
     const QString aside = fileName + QStringLiteral(".unusable-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        + Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QFile file(fileName);
     if (!file.rename(aside)) {
         qDebug() << "cannot set aside" << fileName << file.errorString();
@@ -320,30 +321,50 @@ QString ApplicationWindow::setAside(const QString &fileName)
     return aside;
 }
 
+// The file is set aside and a new, empty database takes its name. A damaged
+// file that cannot be set aside is not opened again: it must not take new
+// entries.
+bool ApplicationWindow::replaceUnusable(DalvoDB *database, bool damaged)
+{
+    const QString fileName = database->fileName();
+    const QString damage = damaged ? database->lastError() : QString();
+    database->close();
+    const QString aside = setAside(fileName);
+    if (!aside.isEmpty()) {
+        QString text = tr("Die Datenbank '<b>%1</b>' konnte nicht verwendet werden und wurde unter "
+                          "'<b>%2</b>' aufbewahrt. Eine neue, leere Datenbank wird angelegt.")
+                           .arg(fileName.toHtmlEscaped(), aside.toHtmlEscaped());
+        if (damaged)
+            text += QStringLiteral("<br><br>") + damage.toHtmlEscaped();
+        Dialogs::information(windowTitle(), text, this);
+    }
+    if ((damaged && aside.isEmpty()) || !database->open(fileName, false)) {
+        Dialogs::critical(
+            windowTitle(),
+            tr("Die Datenbank '<b>%1</b>' kann nicht angelegt werden!<br><br>Folgende Ursachen sind möglich: "
+               "<ul><li> es existiert eine <b>fehlerhafte Datei</b> </li><li> der Name enthält <b>Umlaute oder "
+               "Sonderzeichen</b> (z.B. Benutzername)</li><li> das <b>Verzeichnis</b> ist "
+               "<b>schreibgeschützt</b>.</li></ul>Korrigieren sie die Berechtigungen im Dateisystem, oder "
+               "starten das Programm mit dem richtigen Benutzer.")
+                .arg(fileName.toHtmlEscaped()),
+            this);
+        return false;
+    }
+    return true;
+}
+
+// A file that did not open, or that SQLite finds damaged, is replaced; a
+// locked one stays open for reading and printing.
 bool ApplicationWindow::checkDatabaseUsable(DalvoDB *database)
 {
     const QString fileName = database->fileName();
     if (!database->isOpen()) {
         qDebug() << "invalid Database: " << fileName;
-        database->close();
-        const QString aside = setAside(fileName);
-        if (!aside.isEmpty())
-            Dialogs::information(windowTitle(),
-                                 tr("Die Datenbank '<b>%1</b>' konnte nicht verwendet werden und wurde unter "
-                                    "'<b>%2</b>' aufbewahrt. Eine neue, leere Datenbank wird angelegt.")
-                                     .arg(fileName, aside),
-                                 this);
-        if (!database->open(fileName, false))
-            Dialogs::critical(
-                windowTitle(),
-                tr("Die Datenbank '<b>%1</b>' kann nicht angelegt werden!<br><br>Folgende Ursachen sind möglich: "
-                   "<ul><li> es existiert eine <b>fehlerhafte Datei</b> </li><li> der Name enthält <b>Umlaute oder "
-                   "Sonderzeichen</b> (z.B. Benutzername)</li><li> das <b>Verzeichnis</b> ist "
-                   "<b>schreibgeschützt</b>.</li></ul>Korrigieren sie die Berechtigungen im Dateisystem, oder "
-                   "starten das Programm mit dem richtigen Benutzer.")
-                    .arg(fileName),
-                this);
-        return database->isOpen();
+        return replaceUnusable(database, false);
+    }
+    if (database->checkFile() == DalvoDB::FileDamaged) {
+        qDebug() << "damaged Database: " << fileName << database->lastError();
+        return replaceUnusable(database, true);
     }
     if (!database->isReadLocked() && !database->isWriteLocked())
         return true;

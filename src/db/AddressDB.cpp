@@ -102,10 +102,23 @@ bool AddressDB::checkDBType()
     return false;
 }
 
+// The whole upgrade is one transaction: a file whose upgrade fails stays as
+// it was, and the next opening tries again from the same state.
 bool AddressDB::upgradeDB()
 {
     if (!isOpen() || isReadLocked() || isWriteLocked())
         return true;
+    if (!beginTransaction())
+        return false;
+    if (!upgradeAddressTables()) {
+        rollbackTransaction();
+        return false;
+    }
+    return commitTransaction();
+}
+
+bool AddressDB::upgradeAddressTables()
+{
     if (!hasTable(QLatin1String(namenTable))) {
         qDebug() << "ADD TABLE namen";
         if (!exec(QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,NAME VARCHAR );")

@@ -74,4 +74,7 @@ protected:
     // Refuses (as refuseFile, naming the missing ones) a file that lacks
     // one of the tables; true when it was refused.
     bool refuseIncompleteFile(const QStringList &tables);
+
+private:
+    bool upgradeAddressTables();
 };

@@ -69,7 +69,7 @@ public:
     void readRow(const QStringList &row);
 
 private:
-    static bool addLanguageColumns(DalvoDB *db);
+    static bool addLanguageColumns(DalvoDB *db, const QStringList &present);
     static bool addRoleColumn(DalvoDB *db);
 };
 

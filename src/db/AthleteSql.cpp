@@ -83,15 +83,21 @@ bool Athlete::createTable(DalvoDB *db)
 // The three columns came in together, and the roles column comes with the
 // migration of every stored person to an athlete: each group is added in one
 // transaction, so that a failure never leaves a file that the next opening
-// would take as upgraded.
-bool Athlete::addLanguageColumns(DalvoDB *db)
+// would take as upgraded. A file that an older program left with only the
+// first of the three gets the others, so that rows keep their positions.
+bool Athlete::addLanguageColumns(DalvoDB *db, const QStringList &present)
 {
     qDebug() << "ALTER AdressDB";
     if (!db->beginTransaction())
         return false;
-    bool ok = runAlter(db, alterStatement("Language VARCHAR (32)"));
-    ok = ok && runAlter(db, alterStatement("POC VARCHAR (32)"));
-    ok = ok && runAlter(db, alterStatement("EmergencyPhone VARCHAR (32)"));
+    bool ok = true;
+    const char *const columns[][2] = {{"Language", "Language VARCHAR (32)"},
+                                      {"POC", "POC VARCHAR (32)"},
+                                      {"EmergencyPhone", "EmergencyPhone VARCHAR (32)"}};
+    for (const auto &column : columns) {
+        if (!present.contains(QLatin1String(column[0])))
+            ok = ok && runAlter(db, alterStatement(column[1]));
+    }
     if (!ok) {
         db->rollbackTransaction();
         return false;
@@ -121,14 +127,16 @@ bool Athlete::upgradeTable(DalvoDB *db)
 {
     QueryResult columns;
     db->columns(tableName, columns);
+    const QStringList &present = columns.names;
     bool ok = true;
-    if (!columns.names.contains(QLatin1String("Nation"))) {
+    if (!present.contains(QLatin1String("Nation"))) {
         qDebug() << "ALTER AdressDB";
         ok = runAlter(db, alterStatement("Nation VARCHAR (4)"));
     }
-    if (!columns.names.contains(QLatin1String("Language")))
-        ok = addLanguageColumns(db) && ok;
-    if (!columns.names.contains(QLatin1String("Attributes")))
+    if (!present.contains(QLatin1String("Language")) || !present.contains(QLatin1String("POC"))
+        || !present.contains(QLatin1String("EmergencyPhone")))
+        ok = addLanguageColumns(db, present) && ok;
+    if (!present.contains(QLatin1String("Attributes")))
         ok = addRoleColumn(db) && ok;
     return ok;
 }

@@ -141,7 +141,11 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         return true;
     }
 
+    // The descriptor is read again for its magic; the reason of the refusal
+    // stays the error.
+    const QString reason = m_lastError;
     readDescriptor();
+    m_lastError = reason;
     if (m_magic == m_expectedMagic)
         m_writeLocked = true;
     else
@@ -314,14 +318,8 @@ bool DalvoDB::queryLocked(const QString &sql, const QVariantList &values, QueryR
     result.names.clear();
     result.types.clear();
     result.rows.clear();
-    if (!m_handle) {
-        m_lastError = errorText(1);
+    if (!readable())
         return false;
-    }
-    if (m_readLocked) {
-        m_lastError = errorText(3);
-        return false;
-    }
     m_lastError = errorText(0);
     sqlite3_stmt *statement = preparedQuery(sql);
     if (!statement) {
@@ -409,28 +407,40 @@ void DalvoDB::finalizeStatements()
 
 bool DalvoDB::quickCheck()
 {
-    QueryResult result;
-    if (!query("PRAGMA quick_check;", result))
-        return false;
-    const QString verdict = result.rows.isEmpty() ? QString() : result.rows.first().value(0);
-    if (verdict == QLatin1String("ok"))
-        return true;
+    return checkFile() == FileSound;
+}
+
+DalvoDB::FileCheck DalvoDB::checkFile()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!readable())
+        return FileNotChecked;
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(m_handle, "PRAGMA quick_check;", -1, &statement, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW) {
+        m_lastError = connectionError();
+        sqlite3_finalize(statement);
+        const int primary = rc & 0xff;
+        return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? FileDamaged : FileNotChecked;
+    }
+    const QString verdict = fromCString(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    if (verdict == QLatin1String("ok")) {
+        m_lastError = errorText(0);
+        return FileSound;
+    }
     m_lastError = verdict;
-    return false;
+    return FileDamaged;
 }
 
 QStringList DalvoDB::tableList()
 {
     QMutexLocker lock(&m_mutex);
     QStringList tables;
-    if (!m_handle) {
-        m_lastError = errorText(1);
+    if (!readable())
         return tables;
-    }
-    if (m_readLocked) {
-        m_lastError = errorText(3);
-        return tables;
-    }
     m_lastError = errorText(0);
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(m_handle, "SELECT name, sql FROM sqlite_master WHERE type='table';",
@@ -670,6 +680,21 @@ bool DalvoDB::ensureDescriptor()
     return exec(QString::fromLatin1(kInsertDescriptor),
                 {m_magic, descriptorText(m_version), descriptorText(m_rdPasswd),
                  descriptorText(m_wrPasswd)});
+}
+
+// False, with the reason, when nothing may be read: no file is open, or it
+// has a read password that was not given.
+bool DalvoDB::readable()
+{
+    if (!m_handle) {
+        m_lastError = errorText(1);
+        return false;
+    }
+    if (m_readLocked) {
+        m_lastError = errorText(3);
+        return false;
+    }
+    return true;
 }
 
 QString DalvoDB::connectionError() const

@@ -49,6 +49,11 @@ public:
     // SQLite's quick check of the whole file; false for a damaged file,
     // with SQLite's first finding in lastError.
     bool quickCheck();
+    // The same check, telling a damaged file from one that could not be
+    // checked (closed, read-locked, busy, an I/O error): only a damaged
+    // file may be given up.
+    enum FileCheck { FileSound, FileDamaged, FileNotChecked };
+    FileCheck checkFile();
 
     QStringList tableList();
     bool hasTable(const QString &name);
@@ -111,6 +116,7 @@ protected:
 private:
     bool execLocked(const QString &sql, const QVariantList &values, int *rowId);
     bool queryLocked(const QString &sql, const QVariantList &values, QueryResult &result);
+    bool readable();
     QString connectionError() const;
     QString runStatements(const QByteArray &utf8);
     QString runBoundStatements(const QString &sql, const QVariantList &values);

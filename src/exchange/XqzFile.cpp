@@ -33,12 +33,16 @@ QByteArray uncompressText(const QByteArray &container)
 
 namespace {
 
-bool writeText(const QByteArray &text, const QString &target)
+// QSaveFile buffers: a write cut short at flush (a full disk, a file size
+// limit) shows only in the size of what was written, so it is compared too.
+// On any failure the old file stays.
+bool writeWhole(const QByteArray &bytes, const QString &fileName)
 {
-    QSaveFile output(target);
+    QSaveFile output(fileName);
     if (!output.open(QIODevice::WriteOnly))
         return false;
-    if (output.write(text) != text.size()) {
+    if (output.write(bytes) != bytes.size() || !output.flush() || output.size() != bytes.size()) {
+        qDebug() << "cannot write" << fileName << output.errorString();
         output.cancelWriting();
         return false;
     }
@@ -55,14 +59,7 @@ bool writeCompressed(const QByteArray &text, QIODevice *device)
 
 bool writeCompressed(const QByteArray &text, const QString &fileName)
 {
-    QSaveFile output(fileName);
-    if (!output.open(QIODevice::WriteOnly))
-        return false;
-    if (!writeCompressed(text, &output)) {
-        output.cancelWriting();
-        return false;
-    }
-    return output.commit();
+    return writeWhole(qCompress(text, 9), fileName);
 }
 
 bool uncompressFile(const QString &source, const QString &target)
@@ -72,7 +69,7 @@ bool uncompressFile(const QString &source, const QString &target)
     if (ok) {
         const QByteArray text = unpack(input.readAll());
         input.close();
-        ok = !text.isEmpty() && writeText(text, target);
+        ok = !text.isEmpty() && writeWhole(text, target);
     }
     if (!ok)
         QFile::remove(target);

@@ -239,8 +239,9 @@ bool ACCompetitorData::upgradeTable(DalvoDB *db)
         qDebug().noquote() << sql;
     }
     ok = ok && createIndexes(db);
-    const bool teams = ACTeamData::upgradeTable(db);
-    return teams && ok;
+    // After a failure the caller rolls the upgrade back; the teams' table
+    // waits, so that the reason of the failure stays the error.
+    return ok && ACTeamData::upgradeTable(db);
 }
 
 void ACCompetitorData::readRow(const QStringList &row)

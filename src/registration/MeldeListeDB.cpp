@@ -61,14 +61,19 @@ bool MeldeListeDB::setUpRegistrationTables()
     return sheets && teams;
 }
 
+// One transaction over every table, as in the address tables' upgrade; it
+// stops at the first failure, whose reason is the one reported.
 bool MeldeListeDB::upgradeDB()
 {
     if (!isOpen() || isReadLocked() || isWriteLocked())
         return true;
-    const bool address = AddressDB::upgradeDB();
-    const bool sheets = ACCompetitorData::upgradeTable(this);
-    const bool teams = ACTeamData::upgradeTable(this);
-    return address && sheets && teams;
+    if (!beginTransaction())
+        return false;
+    if (!AddressDB::upgradeDB() || !ACCompetitorData::upgradeTable(this) || !ACTeamData::upgradeTable(this)) {
+        rollbackTransaction();
+        return false;
+    }
+    return commitTransaction();
 }
 
 // ------------------------------------------------------------ guards

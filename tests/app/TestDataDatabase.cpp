@@ -65,6 +65,8 @@ bool addClub(MeldeListeDB &db, const QString &name)
     return db.insertVerein(club) > 0;
 }
 
+enum Damage { Sound, PagesOverwritten, CutShort };
+
 // Answers the file dialog with the file name.
 std::function<int(QDialog *)> chooseFile(const QString &path)
 {
@@ -102,6 +104,8 @@ private slots:
     void backupCancelledOrOntoItself();
     void backupFailureNamesReason();
     void unusableFileIsSetAside();
+    void damagedFileIsSetAside_data();
+    void damagedFileIsSetAside();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -409,6 +413,80 @@ void TestDataDatabase::unusableFileIsSetAside()
     QCOMPARE(aside.size(), 1);
     QCOMPARE(QFileInfo(m_dir->path(aside.first())).size(), qint64(3000));
     QVERIFY(dialogs.lastText().contains(aside.first()));
+}
+
+void TestDataDatabase::damagedFileIsSetAside_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<bool>("asideTaken"); // a file already holds the dated name
+    QTest::newRow("sound file stays") << int(Sound) << false;
+    QTest::newRow("pages overwritten") << int(PagesOverwritten) << false;
+    QTest::newRow("file cut short") << int(CutShort) << false;
+    QTest::newRow("damaged, cannot be set aside") << int(PagesOverwritten) << true;
+}
+
+// A file that opens but whose pages are damaged reads back short or failing
+// lists: at start-up it is set aside like a file that does not open, and a
+// damaged file that cannot be moved is not worked on.
+void TestDataDatabase::damagedFileIsSetAside()
+{
+    QFETCH(int, damage);
+    QFETCH(bool, asideTaken);
+    TestSupport::ScriptedDialogs dialogs;
+    TestSupport::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    const QString path = m_dir->path(QStringLiteral("TessroMelde.ldb"));
+    QVERIFY(m_db->open(path, false));
+    QVERIFY(m_db->beginTransaction());
+    for (int i = 0; i < 400; ++i)
+        QVERIFY(addClub(*m_db, QStringLiteral("Radsportverein Musterstadt von 1900 Nummer %1").arg(i)));
+    QVERIFY(m_db->commitTransaction());
+    m_db->close();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        if (damage == PagesOverwritten) {
+            QVERIFY(file.seek(size - size / 4));
+            file.write(QByteArray(int(size / 4), '\x5a'));
+        } else if (damage == CutShort) {
+            QVERIFY(file.resize(size / 2));
+        }
+    }
+    const QByteArray before = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    const QString aside = path + QStringLiteral(".unusable-20260304-050607");
+    if (asideTaken)
+        writeBytes(aside, 10);
+    // A file cut short may fail to open already; it takes the same way out.
+    QVERIFY(m_db->open(path, false) || damage == CutShort);
+    const int opened = dialogs.count();
+    Window window(m_db);
+
+    const bool usable = window.checkDatabaseUsable(m_db);
+    QCOMPARE(usable, !asideTaken);
+    if (damage == Sound) {
+        QCOMPARE(dialogs.count(), opened);
+        QCOMPARE(clubCount(*m_db), 400);
+        QVERIFY(!QFileInfo::exists(aside));
+        return;
+    }
+    QFile kept(asideTaken ? path : aside);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+    if (asideTaken) {
+        QVERIFY(!m_db->isOpen());
+        QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
+        return;
+    }
+    QVERIFY(m_db->isOpen());
+    QCOMPARE(m_db->fileName(), path);
+    QCOMPARE(clubCount(*m_db), 0);
+    QVERIFY(m_db->quickCheck());
+    QCOMPARE(dialogs.count(), opened + 1);
+    QVERIFY(dialogs.lastText().contains(aside));
 }
 
 QTEST_MAIN(TestDataDatabase)

@@ -92,6 +92,8 @@ private slots:
     void fileSqliteOnlyReadsIsWriteLocked();
     void legacyTablesAreUpgradedOnce();
     void upgradeOfWriteLockedFileDoesNothing();
+    void partialPersonTablesAreCompleted_data();
+    void partialPersonTablesAreCompleted();
 
     void personWritesEmitSignals();
     void failedInsertEmitsNothing();
@@ -301,6 +303,66 @@ void TestAddressDB::upgradeOfWriteLockedFileDoesNothing()
     QVERIFY(readOnly.open(fileName(), true));
     QVERIFY(readOnly.upgradeDB());
     QVERIFY(!readOnly.hasTable(QStringLiteral("namen")));
+}
+
+void TestAddressDB::partialPersonTablesAreCompleted_data()
+{
+    QTest::addColumn<QStringList>("dropped"); // the newer columns the file lacks
+    QTest::addColumn<int>("alters");
+
+    const QStringList all{"Attributes", "EmergencyPhone", "POC", "Language", "Nation"};
+    QTest::newRow("first twelve columns") << all << 5;
+    QTest::newRow("with Nation") << QStringList(all.mid(0, 4)) << 4;
+    // An older program stopped after the first of the three columns that
+    // belong together.
+    QTest::newRow("with Language alone") << QStringList(all.mid(0, 3)) << 3;
+    QTest::newRow("all but the roles") << QStringList(all.mid(0, 1)) << 1;
+}
+
+// Whatever newer columns a file lacks, it ends with all of them in their
+// order, so that rows read and write by position as in a new file.
+void TestAddressDB::partialPersonTablesAreCompleted()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(int, alters);
+    Athlete old = person(QStringLiteral("Anna"), QStringLiteral("Alt"));
+    old.Ort = QStringLiteral("Ulm");
+    const int oldId = m_db->insertAthlete(old);
+    QVERIFY(oldId > 0);
+    QueryResult current;
+    QVERIFY(m_db->columns("sportler", current));
+    m_db->close();
+    {
+        DalvoDB plain;
+        QVERIFY(plain.open(fileName(), false));
+        for (const QString &column : dropped)
+            QVERIFY(plain.exec(QStringLiteral("ALTER TABLE sportler DROP COLUMN %1;").arg(column)));
+    }
+    TestSupport::LogCapture log;
+    QVERIFY(m_db->open(fileName(), false));
+    QCOMPARE(log.count(QStringLiteral("ALTER TABLE sportler ADD COLUMN")), alters);
+    QCOMPARE(m_dialogs->count(), 1);
+    QueryResult upgraded;
+    QVERIFY(m_db->columns("sportler", upgraded));
+    QCOMPARE(upgraded.names, current.names);
+
+    Athlete fresh = person(QStringLiteral("Ben"), QStringLiteral("Neu"), 0, Athlete::RoleCommissaire);
+    fresh.Nation = QStringLiteral("GER");
+    fresh.Language = QStringLiteral("de");
+    fresh.POC = QStringLiteral("Carla Neu");
+    fresh.EmergencyPhone = QStringLiteral("0731 1");
+    const int freshId = m_db->insertAthlete(fresh);
+    QVERIFY2(freshId > 0, qPrintable(m_db->lastError()));
+    Athlete read;
+    QVERIFY(m_db->getAthlete(read, freshId));
+    QCOMPARE(read.Nation, fresh.Nation);
+    QCOMPARE(read.Language, fresh.Language);
+    QCOMPARE(read.POC, fresh.POC);
+    QCOMPARE(read.EmergencyPhone, fresh.EmergencyPhone);
+    QCOMPARE(read.attributes, fresh.attributes);
+    QVERIFY(m_db->getAthlete(read, oldId));
+    QCOMPARE(read.Ort, QStringLiteral("Ulm"));
+    QCOMPARE(read.attributes, int(Athlete::RoleAthlete));
 }
 
 void TestAddressDB::personWritesEmitSignals()

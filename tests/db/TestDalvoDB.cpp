@@ -73,6 +73,8 @@ private slots:
     void writesAreDurable();
     void repeatedQuerySeesChangedTable();
     void damagedFileFailsInsteadOfShortList();
+    void fileThatCannotBeCheckedIsNotDamaged_data();
+    void fileThatCannotBeCheckedIsNotDamaged();
     void repeatedWriteReusesNothingStale();
 };
 
@@ -547,6 +549,38 @@ void TestDalvoDB::damagedFileFailsInsteadOfShortList()
     QVERIFY2(db.lastError().contains(QStringLiteral("malformed")), qPrintable(db.lastError()));
     QVERIFY(!db.quickCheck());
     QVERIFY(db.lastError() != QLatin1String("ok"));
+    QCOMPARE(db.checkFile(), DalvoDB::FileDamaged);
+}
+
+void TestDalvoDB::fileThatCannotBeCheckedIsNotDamaged_data()
+{
+    QTest::addColumn<QString>("readPassword");
+    QTest::addColumn<QString>("writePassword");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("check");
+    QTest::newRow("sound") << "" << "" << true << int(DalvoDB::FileSound);
+    QTest::newRow("write password") << "" << "geheim" << true << int(DalvoDB::FileSound);
+    QTest::newRow("read password") << "geheim" << "" << true << int(DalvoDB::FileNotChecked);
+    QTest::newRow("closed") << "" << "" << false << int(DalvoDB::FileNotChecked);
+}
+
+// Only a file SQLite finds damaged may be given up: a file it may not read
+// (a read password, no file open) is not.
+void TestDalvoDB::fileThatCannotBeCheckedIsNotDamaged()
+{
+    QFETCH(QString, readPassword);
+    QFETCH(QString, writePassword);
+    QFETCH(bool, open);
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("check.ldb"));
+    const auto hash = [](const QString &password) {
+        return password.isEmpty() ? QString() : DalvoDB::passwordHash(password.toUtf8().constData());
+    };
+    writeDescriptor(file, 4711, hash(readPassword), hash(writePassword));
+    DalvoDB db;
+    if (open)
+        QVERIFY(db.open(file, false));
+    QTEST(int(db.checkFile()), "check");
 }
 
 // Single statements keep their prepared form between writes; a kept

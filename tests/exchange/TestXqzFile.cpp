@@ -4,9 +4,13 @@
 #include "exchange/XqzFile.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -30,6 +34,30 @@ QByteArray sampleText()
     return text + "</Meldung>\n";
 }
 
+// A file size limit far below the text stands in for a full disk: writes
+// beyond it fail (the signal it raises is ignored) while it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        struct rlimit small = m_old;
+        small.rlim_cur = bytes;
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    struct rlimit m_old;
+    void (*m_signal)(int);
+};
+
 } // namespace
 
 class TestXqzFile : public QObject
@@ -43,6 +71,8 @@ private slots:
     void unreadableSourceLeavesNoTarget();
     void targetInMissingFolder();
     void writeIntoMissingFolderFails();
+    void shortWriteKeepsOldFile_data();
+    void shortWriteKeepsOldFile();
 
 private:
     TestSupport::TempDir m_dir;
@@ -112,6 +142,35 @@ void TestXqzFile::writeIntoMissingFolderFails()
 {
     QVERIFY(!writeCompressed(sampleText(), m_dir.path(QStringLiteral("no/such/folder/m.xqz"))));
     QVERIFY(!writeCompressed(sampleText(), static_cast<QIODevice *>(nullptr)));
+}
+
+void TestXqzFile::shortWriteKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("unpack");
+    QTest::newRow("writing the container") << false;
+    QTest::newRow("unpacking the container") << true;
+}
+
+// A short write is a failure: the container keeps the old file, the
+// unpacked scratch file is removed, and no temporary file is left.
+void TestXqzFile::shortWriteKeepsOldFile()
+{
+    QFETCH(bool, unpack);
+    const QString container = m_dir.path(QStringLiteral("full.xqz"));
+    QVERIFY(writeCompressed(sampleText(), container));
+    const QString target = m_dir.path(unpack ? QStringLiteral("full.xml") : QStringLiteral("old.xqz"));
+    QVERIFY(writeAll(target, "old file"));
+    bool written = true;
+    {
+        FileSizeLimit limit(64);
+        written = unpack ? uncompressFile(container, target) : writeCompressed(sampleText(), target);
+    }
+    QVERIFY(!written);
+    if (unpack)
+        QVERIFY(!QFile::exists(target));
+    else
+        QCOMPARE(readAll(target), QByteArray("old file"));
+    QCOMPARE(QDir(m_dir.path()).entryList({QFileInfo(target).fileName() + QStringLiteral("?*")}), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestXqzFile)

@@ -38,6 +38,8 @@ private slots:
     void teamNames_data();
     void teamNames();
     void checkTeam();
+    void checkTeamMessages_data();
+    void checkTeamMessages();
     void setCompetitor();
 
 private:
@@ -402,6 +404,62 @@ void TestACTeam::checkTeam()
                                            "Vera Vier   --- mehrfach enthalten\n"
                                            "Das Team MUSS einen Namen haben\n"));
     QVERIFY(!t.isValid(day, TeamMembers::AllMembers));
+}
+
+void TestACTeam::checkTeamMessages_data()
+{
+    QTest::addColumn<int>("discipline");
+    QTest::addColumn<QList<int>>("athletes"); // persons 1 to 6, "Person <n>"
+    QTest::addColumn<QList<int>>("substitutes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("messages");
+
+    const QList<int> four{1, 2, 3, 4};
+    const QString twice = QStringLiteral("   --- mehrfach enthalten\n");
+    const QString badSubstitutes = QStringLiteral("Ersatzsportler sind fehlerhaft\n");
+    QTest::newRow("substitute twice, all members")
+        << 4 << four << QList<int>{5, 5} << "Vierer" << 2 << badSubstitutes + "P Person 5" + twice;
+    QTest::newRow("substitute twice, substitutes")
+        << 4 << four << QList<int>{5, 5} << "Vierer" << 1 << badSubstitutes + "P Person 5" + twice;
+    QTest::newRow("substitute twice, athletes") << 4 << four << QList<int>{5, 5} << "Vierer" << 0 << "";
+    QTest::newRow("substitute also athlete, all members")
+        << 4 << four << QList<int>{4} << "Vierer" << 2 << badSubstitutes + "P Person 4" + twice;
+    QTest::newRow("substitute also athlete, substitutes") << 4 << four << QList<int>{4} << "Vierer" << 1
+                                                          << badSubstitutes;
+    QTest::newRow("too many substitutes") << 4 << four << QList<int>{5, 6} << "Vierer" << 2 << badSubstitutes;
+    QTest::newRow("athlete twice, substitutes") << 4 << QList<int>{1, 1, 2, 3} << QList<int>() << "Vierer" << 1
+                                                << "";
+    QTest::newRow("no discipline") << 0 << QList<int>{1} << QList<int>() << "Einer" << 2
+                                   << "Keine/ungültige Disziplin\n";
+    QTest::newRow("every message in order")
+        << 0 << QList<int>{1, 1} << QList<int>() << "" << 0
+        << "Stammsportler sind fehlerhaft\nP Person 1" + twice
+               + "Das Team MUSS einen Namen haben\nKeine/ungültige Disziplin\n";
+}
+
+// The validity messages of the members chosen, then the name and the
+// discipline; only the chosen members are named as listed twice.
+void TestACTeam::checkTeamMessages()
+{
+    QFETCH(int, discipline);
+    QFETCH(QList<int>, athletes);
+    QFETCH(QList<int>, substitutes);
+    QFETCH(QString, name);
+    QFETCH(int, which);
+    QFETCH(QString, messages);
+
+    QList<int> persons{0};
+    for (int n = 1; n <= 6; ++n)
+        persons << person(QStringLiteral("P"), QStringLiteral("Person %1").arg(n), 1);
+    ACTeamData data = team(name, discipline, {});
+    for (int n : athletes)
+        data.athletes << persons.at(n);
+    for (int n : substitutes)
+        data.substitutes << persons.at(n);
+    ACTeam t(m_db, m_rules, data);
+    t.checkTeam(which);
+    QCOMPARE(t.errorText(), messages);
 }
 
 void TestACTeam::setCompetitor()

@@ -30,6 +30,13 @@ public:
     int refuseFrom = 2;
 };
 
+QByteArray fileHash(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
 } // namespace
 
 // The registration database over a real file: set-up and refusal, the
@@ -48,6 +55,8 @@ private slots:
     void incompleteFileIsLeftUnchanged_data();
     void incompleteFileIsLeftUnchanged();
     void passwordLockedFileTakesNoWrites();
+    void failedUpgradeLeavesFileUnchanged_data();
+    void failedUpgradeLeavesFileUnchanged();
 
     void guards_data();
     void guards();
@@ -169,20 +178,14 @@ void TestMeldeListeDB::incompleteFileIsLeftUnchanged()
         QVERIFY(plain.open(name, false));
         QVERIFY(plain.exec(QStringLiteral("DROP TABLE namen; DROP TABLE wettkampf; DROP TABLE %1;").arg(drop)));
     }
-    const auto hash = [&name] {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly)
-            ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-            : QByteArray();
-    };
-    const QByteArray before = hash();
+    const QByteArray before = fileHash(name);
     MeldeListeDB db;
     QVERIFY(!db.open(name, false));
     QVERIFY(db.lastError().startsWith(DalvoDB::errorText(8)));
     QVERIFY(db.lastError().contains(drop));
     QCOMPARE(m_dialogs->lastText(), name + QStringLiteral("<br>") + db.lastError());
     db.close();
-    QCOMPARE(hash(), before);
+    QCOMPARE(fileHash(name), before);
 }
 
 // A file with a write password opens for reading only: it is not upgraded,
@@ -212,6 +215,44 @@ void TestMeldeListeDB::passwordLockedFileTakesNoWrites()
     QCOMPARE(db.insertACCompetitor(entry), -1);
     QVERIFY(db.unlockWrite("geheim"));
     QVERIFY(db.insertACCompetitor(entry) > 0);
+}
+
+void TestMeldeListeDB::failedUpgradeLeavesFileUnchanged_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("role migration refused")
+        << "CREATE TRIGGER refuse BEFORE UPDATE ON sportler BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+        << "refused";
+    // Only u28 is missing, so the upgrade of the entry table meets the u29
+    // that is there, after the person table was upgraded.
+    QTest::newRow("entry table upgrade fails") << "ALTER TABLE starter DROP COLUMN u28;" << "duplicate column";
+}
+
+// An older file whose upgrade fails part of the way stays as it was, so
+// that the next opening starts from the same state; it opens for reading.
+void TestMeldeListeDB::failedUpgradeLeavesFileUnchanged()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, reason);
+    const QString name = m_fixture->fileName;
+    QCOMPARE(addPerson(*m_db, 10, QStringLiteral("Anna"), QStringLiteral("Alt"), 0), 10);
+    m_db->close();
+    {
+        DalvoDB plain;
+        QVERIFY(plain.open(name, false));
+        for (const char *column : {"Attributes", "EmergencyPhone", "POC", "Language", "Nation"})
+            QVERIFY(plain.exec(QStringLiteral("ALTER TABLE sportler DROP COLUMN %1;").arg(QLatin1String(column))));
+        QVERIFY2(plain.exec(obstacle), qPrintable(plain.lastError()));
+    }
+    const QByteArray before = fileHash(name);
+    MeldeListeDB db;
+    QVERIFY(!db.open(name, false));
+    QVERIFY(db.isOpen());
+    QVERIFY(db.isWriteLocked());
+    QVERIFY2(m_dialogs->lastText().contains(reason), qPrintable(m_dialogs->lastText()));
+    db.close();
+    QCOMPARE(fileHash(name), before);
 }
 
 // ------------------------------------------------------------ guards

@@ -29,6 +29,8 @@ private slots:
     void athletesAndClubs_data();
     void athletesAndClubs();
     void teamWithoutAthletes();
+    void teamAndAgeLines_data();
+    void teamAndAgeLines();
     void ageClassSignals();
     void ageClassFromCompetitionDate();
     void checkRuns_data();
@@ -167,6 +169,72 @@ void TestCompetitorSheet::athletesAndClubs()
     QCOMPARE(sheet.data.clubID, expectedClub);
     QCOMPARE(clubChanged.size(), 1);
     QCOMPARE(clubChanged.first().first().toInt(), expectedClub);
+}
+
+void TestCompetitorSheet::teamAndAgeLines_data()
+{
+    QTest::addColumn<int>("discipline");
+    QTest::addColumn<QList<int>>("ages"); // of the athletes, at the competition
+    QTest::addColumn<bool>("firstTwice");
+    QTest::addColumn<QList<int>>("substituteAges");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("lines"); // %1 the first athlete, %2 the first substitute
+    QTest::addColumn<int>("errorFlags");
+
+    const QList<int> none;
+    const QString implausible = QStringLiteral("01: %1   --- kein/falscher Jahrgang (Alter=71)\n");
+    QTest::newRow("valid without notes") << 1 << QList<int>{24} << false << none << "Anna" << "" << 0;
+    QTest::newRow("implausible age is a note") << 1 << QList<int>{71} << false << none << "Anna" << implausible << 0;
+    QTest::newRow("no name") << 1 << QList<int>{24} << false << none << ""
+                             << "00: Das Team MUSS einen Namen haben\n" << 1;
+    QTest::newRow("team lines before notes") << 1 << QList<int>{71} << false << none << ""
+                                             << "00: Das Team MUSS einen Namen haben\n" + implausible << 1;
+    QTest::newRow("athlete listed twice") << 2 << QList<int>{24} << true << none << "Paar"
+                                          << "00: Stammsportler sind fehlerhaft\n00: %1   --- mehrfach enthalten\n" << 1;
+    QTest::newRow("no common age class") << 2 << QList<int>{8, 30} << false << none << "Paar"
+                                         << "01: Keine gemeinsame Altersklasse\n" << 2;
+    QTest::newRow("substitute fits no class")
+        << 4 << QList<int>{12, 12, 12, 12} << false << QList<int>{30} << "Vierer"
+        << "01: Ersatz: %2   --- Keine gemeinsame Altersklasse\n"
+           "01: nicht alle Kombinationen/Altersklassen mit Ersatzsportler möglich\n"
+        << 0;
+}
+
+// The team's own messages become numbered lines: its faults as "00:" lines
+// that fail the check, its age notes as "01:" lines after them, which fail
+// it only when no age class is left.
+void TestCompetitorSheet::teamAndAgeLines()
+{
+    QFETCH(int, discipline);
+    QFETCH(QList<int>, ages);
+    QFETCH(bool, firstTwice);
+    QFETCH(QList<int>, substituteAges);
+    QFETCH(QString, name);
+    QFETCH(QString, lines);
+    QFETCH(int, errorFlags);
+
+    QList<int> athletes;
+    for (int age : ages)
+        athletes << athlete(m_clubA, competitionDay.year() - age, 1);
+    if (firstTwice)
+        athletes << athletes.first();
+    QList<int> substitutes;
+    for (int age : substituteAges)
+        substitutes << athlete(m_clubA, competitionDay.year() - age, 1);
+    ACCompetitorData team = entry(discipline, athletes, substitutes);
+    team.setName(name);
+    const auto displayName = [this](const QList<int> &ids) {
+        Athlete person;
+        return !ids.isEmpty() && m_db.getAthlete(person, ids.first()) ? person.displayName() : QString();
+    };
+    lines.replace(QStringLiteral("%1"), displayName(athletes)).replace(QStringLiteral("%2"), displayName(substitutes));
+
+    ACCompetitorSheet sheet(&m_db, &m_rules, m_competition);
+    sheet.setCompetitor(team);
+    QCOMPARE(sheet.testAthletesAndAge(), errorFlags == 0);
+    QCOMPARE(sheet.errorText, lines);
+    QCOMPARE(sheet.errorFlags & 3, errorFlags);
+    QCOMPARE(sheet.testedFlags & 3, 3);
 }
 
 void TestCompetitorSheet::teamWithoutAthletes()

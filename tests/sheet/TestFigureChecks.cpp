@@ -27,6 +27,8 @@ private slots:
     void getFigures();
     void passages_data();
     void passages();
+    void malformedTransitionRow_data();
+    void malformedTransitionRow();
     void turnsOnSpot_data();
     void turnsOnSpot();
     void reopenedRulebookIsReadAgain();
@@ -260,6 +262,40 @@ void TestFigureChecks::passages()
     QCOMPARE(sheet.testPassages(), lines.isEmpty());
     QCOMPARE(sheet.errorText, lines);
     QVERIFY(sheet.wasTested(CheckPassages));
+}
+
+void TestFigureChecks::malformedTransitionRow_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("lines");
+
+    const QString failed = QStringLiteral("03: Reglement-Database Fehler\n");
+    QTest::newRow("invalid figure number") << "'1xyz', 1102, NULL, NULL" << failed;
+    QTest::newRow("figure without followers") << "'1150a', NULL, NULL, NULL" << failed;
+    QTest::newRow("other discipline's row") << "'2xyz', 2250, NULL, NULL"
+                                            << "03: Übung 1 '1101a' --- keine/falsche Folgeübung\n";
+}
+
+// An unusable row of the discipline makes the whole table untrustworthy:
+// the check fails with the rulebook error alone, also when run again, and
+// does not judge the sheet by the rows that were usable.
+void TestFigureChecks::malformedTransitionRow()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, lines);
+
+    RulebookBuilder::Variant rulebook = variant();
+    rulebook.extraStatements << QStringLiteral("INSERT INTO Folgeuebungen VALUES (%1);").arg(row);
+    ReglementDB rules;
+    QVERIFY(open(rules, m_dir, rulebook, QStringLiteral("passages.ldb")));
+    FigureChecks sheet(&rules);
+    sheet.data = entry(1, 7, "1101a 1001a");
+    for (int run = 0; run < 2; ++run) {
+        QVERIFY(!sheet.testPassages());
+        QCOMPARE(sheet.errorText, lines);
+        QVERIFY(sheet.hasError(CheckPassages));
+        QVERIFY(sheet.wasTested(CheckPassages));
+    }
 }
 
 void TestFigureChecks::turnsOnSpot_data()

@@ -23,11 +23,21 @@ public:
     }
 };
 
+// The database layer's debug lines ("DalvoDB::close()") belong in the
+// program's log, not in the build's output; warnings still go to standard
+// error.
+void keepWarnings(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        QTextStream(stderr) << "mkrulebook: " << text << "\n";
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    qInstallMessageHandler(keepWarnings);
     QStringList args = app.arguments();
     const bool full = args.removeAll(QStringLiteral("--full")) > 0;
     QTextStream err(stderr);
