@@ -1,178 +1,89 @@
-// Fills the score-sheet list with 10,000 sheets and the person list with
-// 10,000 persons, against a raw sqlite3 SELECT of the same rows (statement
-// prepared once); prints min and median of several alternating rounds and
-// the ratios. The program's debug log stays on.
+// Fills the score-sheet list and the person list, by default with 10,000
+// sheets and 10,000 persons, against a raw sqlite3 SELECT of the same rows
+// (statement prepared once); both sides alternate after a warm-up, min and
+// median of the rounds and the ratios. The program's debug log stays on.
 
-#include "db/DalvoProps.h"
-#include "db/DebugLog.h"
-#include "registration/MeldeListeDB.h"
-#include "rulebook/ReglementDB.h"
 #include "widgets/ACSheetListing.h"
 #include "widgets/SportlerListing.h"
-#include "RulebookBuilder.h"
-
+#include "BenchSetup.h"
+#include "BenchSupport.h"
+#include "ListData.h"
 #include "RawSqlite.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace {
 
-const int clubCount = 300;
-const int personCount = 10000;
-const int sheetCount = 10000;
-const int rounds = 7;
-
-// Team disciplines take members of one club and of neighbouring birth
-// years, as real teams do.
-void fillDatabase(MeldeListeDB &db)
+// The time of building a list; the list is destroyed outside the timing.
+qint64 timeList(const std::function<DalvoDBListing *()> &build, int *rows)
 {
-    QRandomGenerator random(4711);
-    db.beginTransaction();
-    for (int c = 1; c <= clubCount; ++c) {
-        Club club;
-        club.setName(QStringLiteral("Verein %1").arg(c));
-        club.Verband = QStringLiteral("BDR");
-        db.insertVerein(club);
-    }
-    for (int p = 1; p <= personCount; ++p) {
-        Athlete person;
-        person.setVorname(QStringLiteral("Vorname%1").arg(p));
-        person.setNachname(QStringLiteral("Nachname%1").arg(p % 977));
-        person.clubID = 1 + (p - 1) / (personCount / clubCount + 1);
-        person.birthDate = QDate(1965 + int(random.bounded(55)), 1 + int(random.bounded(12)), 1);
-        person.gender = 1 + int(random.bounded(2));
-        person.attributes = Athlete::RoleAthlete;
-        db.insertAthlete(person);
-    }
-    const int disciplines[] = {1, 1, 1, 2, 2, 4, 5, 6, 7};
-    const int members[] = {0, 1, 2, 0, 4, 4, 6, 6};
-    for (int s = 0; s < sheetCount; ++s) {
-        const int discipline = disciplines[random.bounded(9)];
-        ACCompetitorData entry;
-        entry.setName(QStringLiteral("Skarol %1").arg(s));
-        entry.setDisci(discipline, true);
-        const int first = 1 + int(random.bounded(personCount - 6));
-        for (int m = 0; m < members[discipline]; ++m)
-            entry.setAthlete(m, first + m);
-        entry.clubID = 1 + (first - 1) / (personCount / clubCount + 1);
-        entry.given = int(random.bounded(20000));
-        db.insertACCompetitor(entry);
-    }
-    db.commitTransaction();
-}
-
-struct Series
-{
-    QList<double> ms;
-    double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double median() const
-    {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.at(sorted.size() / 2);
-    }
-};
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void report(QTextStream &out, const char *what, const Series &list, const Series &raw, int rows)
-{
-    out << what << " (" << rows << " rows)\n";
-    out << "  list:    min " << list.min() << " ms, median " << list.median() << " ms\n";
-    out << "  raw:     min " << raw.min() << " ms, median " << raw.median() << " ms\n";
-    out << "  ratio:   min " << list.min() / raw.min() << ", median " << list.median() / raw.median()
-        << "\n";
+    std::unique_ptr<DalvoDBListing> list;
+    const qint64 ns = Bench::elapsed([&] { list.reset(build()); });
+    *rows = list->treeWidget()->topLevelItemCount();
+    return ns;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSetup::useOffscreenPlatform();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    installDebugLog(dir.filePath(QStringLiteral("bench_lists.log")));
+    const int size = std::max(20, Bench::sizeArgument(argc, argv, 10000));
     QTextStream out(stdout);
-
-    const QString rulebook = dir.filePath(QStringLiteral("Reglement.ldb"));
-    RulebookBuilder::build(rulebook, RulebookBuilder::standard());
-    ReglementDB rules;
-    rules.open(rulebook, true);
-    const QString file = dir.filePath(QStringLiteral("TessroMelde.ldb"));
-    MeldeListeDB db;
-    db.open(file, false);
-    DalvoProps::instance()->setDB(&db);
-    fillDatabase(db);
-
+    BenchSetup::Databases dbs;
+    QString error;
+    if (!dbs.open(&error) || !ListData::fill(dbs.db, {std::max(10, size * 3 / 100), size, 0, size})) {
+        out << "set-up failed: " << error << dbs.db.lastError() << '\n';
+        return 1;
+    }
     sqlite3 *raw = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &raw);
-    const char *sheetSql = "SELECT starter.*, Teams.BestDatum, Teams.BestOrt, Teams.Best, Teams.Name, "
-                           "Teams.Diszi, Teams.Email, Teams.s0, Teams.s1, Teams.s2, Teams.s3, Teams.s4, "
-                           "Teams.s5, Teams.r1, Teams.r2 FROM starter LEFT JOIN Teams ON "
-                           "starter.teamID = Teams.ID;";
-    const char *personSql = "SELECT sportler.*, vereine.Name FROM sportler LEFT JOIN vereine ON "
-                            "sportler.Verein = vereine.ID;";
+    sqlite3_open_v2(dbs.dir.filePath(QStringLiteral("TessroMelde.ldb")).toUtf8().constData(), &raw,
+                    Bench::OpenFlags, nullptr);
+    RawStatement sheetStatement(raw, ListData::sheetSql);
+    RawStatement personStatement(raw, ListData::personSql);
 
-    // The lists are built inside the timing and destroyed outside it.
     int sheetRows = 0, personRows = 0, rawSheetRows = 0, rawPersonRows = 0;
-    std::unique_ptr<DalvoDBListing> built;
-    const auto sheetList = [&] {
-        built.reset(new ACSheetListing(nullptr, &db, &rules));
-        sheetRows = built->treeWidget()->topLevelItemCount();
+    const Bench::Side rawSide = [&] {
+        return QVector<qint64>{Bench::elapsed([&] { rawSheetRows = sheetStatement.rows().size(); }),
+                               Bench::elapsed([&] { rawPersonRows = personStatement.rows().size(); })};
     };
-    const auto personList = [&] {
-        built.reset(new SportlerListing(nullptr, &db));
-        personRows = built->treeWidget()->topLevelItemCount();
+    const Bench::Side listSide = [&] {
+        return QVector<qint64>{
+            timeList([&] { return new ACSheetListing(nullptr, &dbs.db, &dbs.rules); }, &sheetRows),
+            timeList([&] { return new SportlerListing(nullptr, &dbs.db); }, &personRows)};
     };
-    const auto rawSheets = [&] { rawSheetRows = rawRows(raw, sheetSql).size(); };
-    const auto rawPersons = [&] { rawPersonRows = rawRows(raw, personSql).size(); };
+    const int rounds = Bench::roundsFor(size);
+    QVector<Bench::Samples> rawSamples, listSamples;
+    Bench::alternate(rounds, rawSide, listSide, rawSamples, listSamples);
 
-    // Warm-up, then alternate the sides.
-    sheetList(), personList(), rawSheets(), rawPersons();
-    built.reset();
-    Series sheets, persons, rawSheetTimes, rawPersonTimes;
+    // Where the list's time goes: the bulk reads alone.
+    Bench::Samples readSheets, readPersons;
     for (int r = 0; r < rounds; ++r) {
-        rawSheetTimes.ms << timed(rawSheets);
-        sheets.ms << timed(sheetList);
-        built.reset();
-        rawPersonTimes.ms << timed(rawPersons);
-        persons.ms << timed(personList);
-        built.reset();
+        readSheets.add(Bench::elapsed([&] {
+            DalvoDBList<ACCompetitorData> list;
+            dbs.db.getACCompetitors(list, nullptr, 0);
+        }));
+        readPersons.add(Bench::elapsed([&] {
+            DalvoDBList<Athlete> list;
+            dbs.db.getPersons(list, nullptr, 0);
+        }));
     }
     sqlite3_close(raw);
-    // Where the list's time goes: the two bulk reads alone.
-    Series readSheets, readPersons;
-    for (int r = 0; r < rounds; ++r) {
-        readSheets.ms << timed([&] {
-            DalvoDBList<ACCompetitorData> list;
-            db.getACCompetitors(list, nullptr, 0);
-        });
-        readPersons.ms << timed([&] {
-            DalvoDBList<Athlete> list;
-            db.getPersons(list, nullptr, 0);
-        });
-    }
+
     out << rounds << " rounds after a warm-up; raw = one prepared sqlite3 SELECT of the same rows\n";
-    report(out, "score-sheet list", sheets, rawSheetTimes, sheetRows);
-    out << "  raw rows: " << rawSheetRows << "; of the list's time, reading the sheets: median "
-        << readSheets.median() << " ms, the persons: median " << readPersons.median() << " ms\n";
-    report(out, "person list", persons, rawPersonTimes, personRows);
-    out << "  raw rows: " << rawPersonRows << "\n";
+    out << "score-sheet list: " << sheetRows << " rows (raw " << rawSheetRows << ")\n";
+    Bench::printPhase(out, QStringLiteral("score-sheet list"), rawSamples[0], QStringLiteral("list"),
+                      listSamples[0]);
+    out << "  of the list's time, reading the sheets: median " << readSheets.medianMs()
+        << " ms, the persons: median " << readPersons.medianMs() << " ms\n";
+    out << "person list: " << personRows << " rows (raw " << rawPersonRows << ")\n";
+    Bench::printPhase(out, QStringLiteral("person list"), rawSamples[1], QStringLiteral("list"),
+                      listSamples[1]);
     return 0;
 }

@@ -50,6 +50,9 @@ TessroAppWindow::TessroAppWindow()
     createToolsEntries();
     createNetworkEntries();
     aboutAction->setData(910);
+    // The translation loaded above announces itself through a posted event;
+    // delivered before the panel exists, it does not fill its lists again.
+    QCoreApplication::sendPostedEvents(this, QEvent::LanguageChange);
     createPanel();
     setWindowIcon(iconById(90));
     QApplication::setWindowIcon(iconById(90));

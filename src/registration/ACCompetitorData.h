@@ -62,6 +62,8 @@ public:
     static bool upgradeTable(DalvoDB *db);
     static bool getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list,
                                  const ACCompetitorData *filter, int order);
+    // Every entry that belongs to a stored team, in one read.
+    static bool getTeamCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list);
 
     int startNumber = 0;
     int clubID = 0;

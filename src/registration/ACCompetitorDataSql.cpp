@@ -133,6 +133,27 @@ bool keepsRow(const Filter &f, const ACCompetitorData &entry)
     return true;
 }
 
+// Every joined row that the filter keeps, as entries made by readRow.
+bool readEntries(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, const Filter &f, const QString &orderClause,
+                 void (ACCompetitorData::*readRow)(const QStringList &))
+{
+    list.clear();
+    const QString sql = QString::fromLatin1(SelectJoined) + f.whereClause() + orderClause;
+    QueryResult result;
+    if (!db->query(sql, f.values, result)) {
+        qDebug().noquote().nospace() << "getStarter failed: " << db->lastError();
+        return false;
+    }
+    list.reserve(result.rows.size());
+    ACCompetitorData entry;
+    for (const QStringList &row : qAsConst(result.rows)) {
+        (entry.*readRow)(row);
+        if (keepsRow(f, entry))
+            list.append(entry);
+    }
+    return true;
+}
+
 } // namespace
 
 // Texts go in as bound values in their stored (sqlSafe) form; numbers are
@@ -285,22 +306,14 @@ void ACCompetitorData::readRow(const QStringList &row)
 bool ACCompetitorData::getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list,
                                         const ACCompetitorData *filter, int order)
 {
-    list.clear();
-    const Filter f = filterOf(filter);
-    const QString sql = QString::fromLatin1(SelectJoined) + f.whereClause() + starterOrderClause(order);
-    QueryResult result;
-    if (!db->query(sql, f.values, result)) {
-        qDebug().noquote().nospace() << "getStarter failed: " << db->lastError();
-        return false;
-    }
-    list.reserve(result.rows.size());
-    ACCompetitorData entry;
-    for (const QStringList &row : qAsConst(result.rows)) {
-        entry.readRow(row);
-        if (keepsRow(f, entry))
-            list.append(entry);
-    }
-    return true;
+    return readEntries(db, list, filterOf(filter), starterOrderClause(order), &ACCompetitorData::readRow);
+}
+
+bool ACCompetitorData::getTeamCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list)
+{
+    Filter f;
+    f.add(QStringLiteral("starter.teamID > 0"));
+    return readEntries(db, list, f, QStringLiteral(" ;"), &ACCompetitorData::readRow);
 }
 
 QString starterOrderClause(int order)

@@ -53,8 +53,15 @@ bool FigureProgram::setFigure(int index, const FigureNumber &figure)
     if (index < 0 || index >= figures.size())
         return false;
     const bool accepted = discipline == 0 || figure.discipline() == discipline;
+    const bool tookDiscipline = figures.at(index).discipline() != 0;
     figures[index] = accepted ? figure : FigureNumber();
-    updateDiscipline();
+    // Every stored figure carries the program's discipline, so only taking
+    // one away calls for a look at all the others; a sheet is read figure by
+    // figure.
+    if (accepted && figure.discipline() != 0)
+        discipline = figure.discipline();
+    else if (tookDiscipline)
+        updateDiscipline();
     return accepted;
 }
 

@@ -1,5 +1,6 @@
 #include "registration/MeldeListeDB.h"
 
+#include "db/DalvoProps.h"
 #include "db/RecordSql.h"
 
 #include <QCoreApplication>
@@ -253,10 +254,30 @@ bool MeldeListeDB::removeStarter(int id)
         setLastErrorCode(9);
         return false;
     }
-    if (!exec(QString::asprintf("DELETE FROM %s WHERE ID = %d", starterTable, id)))
+    if (!beginTransaction())
+        return false;
+    if (!exec(QString::asprintf("DELETE FROM %s WHERE ID = %d", starterTable, id)) || !dropFavoriteMark(id)) {
+        rollbackTransaction();
+        return false;
+    }
+    if (!commitTransaction())
         return false;
     emit signalStarterRemoved(id);
     return true;
+}
+
+// A new sheet may be given the id of a removed one and must not inherit its
+// favourite mark. The marks live in the settings of the program's data
+// database; another file's sheets have none there.
+bool MeldeListeDB::dropFavoriteMark(int id)
+{
+    DalvoProps *settings = DalvoProps::instance();
+    return settings->db() != this || settings->removeValue(favoriteKey(id).constData());
+}
+
+QByteArray MeldeListeDB::favoriteKey(int id)
+{
+    return "Sk_Favorite_" + QByteArray::number(id);
 }
 
 int MeldeListeDB::startNumber(int id)
@@ -268,10 +289,19 @@ int MeldeListeDB::startNumber(int id)
 bool MeldeListeDB::getACCompetitors(DalvoDBList<ACCompetitorData> &list,
                                     const ACCompetitorData *filter, int order)
 {
-    const bool ok = ACCompetitorData::getACCompetitors(this, list, filter, order);
+    return numbered(ACCompetitorData::getACCompetitors(this, list, filter, order), list);
+}
+
+bool MeldeListeDB::numbered(bool read, DalvoDBList<ACCompetitorData> &list)
+{
     for (ACCompetitorData &entry : list)
         entry.startNumber = startNumber(entry.ID);
-    return ok;
+    return read;
+}
+
+bool MeldeListeDB::getTeamCompetitors(DalvoDBList<ACCompetitorData> &list)
+{
+    return numbered(ACCompetitorData::getTeamCompetitors(this, list), list);
 }
 
 bool MeldeListeDB::getACCompetitorsOfTeam(DalvoDBList<ACCompetitorData> &list, int teamID,

@@ -30,6 +30,8 @@ public:
     int joinSportler(int a, int b) override;
 
     virtual bool updateACCompetitor(ACCompetitorData &entry);
+    // Also drops the sheet's favourite mark ("Sk_Favorite_<id>" in the
+    // settings), in the same transaction.
     virtual bool removeStarter(int id);
     virtual int startNumber(int id);
 
@@ -37,6 +39,8 @@ public:
     bool getACCompetitors(DalvoDBList<ACCompetitorData> &list, const ACCompetitorData *filter,
                           int order);
     bool getACCompetitorsOfTeam(DalvoDBList<ACCompetitorData> &list, int teamID, int order);
+    // The entries of every stored team, in one read.
+    bool getTeamCompetitors(DalvoDBList<ACCompetitorData> &list);
     bool getACCompetitor(ACCompetitorData &entry, int id);
     // Gives every team-less entry of the team's discipline and athletes the
     // team's id, each stored through updateACCompetitor, all or nothing.
@@ -55,6 +59,8 @@ public:
     // entries and logs where the two reads differ.
     bool getStarter(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order);
     static void sanitizeStarter(Starter_t *row);
+    // The settings key of a score sheet's favourite mark.
+    static QByteArray favoriteKey(int id);
 
     static constexpr const char *starterTable = "starter";
 
@@ -69,6 +75,9 @@ protected:
 
 private:
     bool setUpRegistrationTables();
+    bool dropFavoriteMark(int id);
+    // Gives the entries read their start numbers; returns read.
+    bool numbered(bool read, DalvoDBList<ACCompetitorData> &list);
     bool legacyQuery(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order);
     void compareWithEntries(const OwningPtrList<Starter_t> &rows, const Starter_t *filter,
                             int order, bool legacyResult);

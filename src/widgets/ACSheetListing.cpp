@@ -45,13 +45,11 @@ ACSheetListing::ACSheetListing(QWidget *parent, MeldeListeDB *db, ReglementDB *r
     connect(db, &MeldeListeDB::signalStarterChanged, this, &ACSheetListing::updateItem);
     connect(db, &MeldeListeDB::signalStarterRemoved, this, &ACSheetListing::updateItem);
     connect(db, &MeldeListeDB::signalStarterRemoved, this, &ACSheetListing::itemClicked);
-    connect(db, &MeldeListeDB::signalStarterRemoved, this, &ACSheetListing::forgetFavorite);
     connect(tree->header(), &QHeaderView::sectionClicked, this, &ACSheetListing::columSelected);
     if (favoritesSorted())
         tree->header()->setSortIndicator(favoriteColumn, Qt::DescendingOrder);
     tree->header()->setStretchLastSection(false);
-    for (int col = 0; col < tree->columnCount(); ++col)
-        tree->resizeColumnToContents(col);
+    resizeColumnsToContents();
     itemClicked();
     QTimer::singleShot(100, this, &ACSheetListing::arrangeColumns);
 }
@@ -65,7 +63,7 @@ QString ACSheetListing::title()
 
 QString ACSheetListing::favoriteKey(int id)
 {
-    return QString::asprintf(sortKey, id);
+    return QString::fromLatin1(MeldeListeDB::favoriteKey(id));
 }
 
 // ------------------------------------------------------------ rows
@@ -123,8 +121,8 @@ QTreeWidgetItem *ACSheetListing::makeRow(const ACCompetitorData &entry, RowConte
     const QStringList texts = {
         entry.name,
         context.categories.text(entry.team, context.lookup, context.today, TeamMembers::Athletes),
-        QString::asprintf("%6s", pointsText(entry.given)),
-        QString::asprintf("%08X", entry.figures.checksum()),
+        rightAligned(pointsText(entry.given), 6),
+        hexText(entry.figures.checksum()),
         context.favorites.contains(entry.ID) ? QStringLiteral("*") : QString(),
     };
     auto *row = new QTreeWidgetItem(texts);
@@ -189,13 +187,6 @@ bool ACSheetListing::isFavorite(int id)
 void ACSheetListing::setFavorite(int id, bool on)
 {
     DalvoProps::instance()->setInt(favoriteKey(id).toLatin1().constData(), on ? 1 : 0);
-}
-
-// A deleted sheet's id may be given to the next new sheet, which must not
-// inherit the mark.
-void ACSheetListing::forgetFavorite(int ID)
-{
-    DalvoProps::instance()->removeValue(favoriteKey(ID).toLatin1().constData());
 }
 
 bool ACSheetListing::favoritesSorted()

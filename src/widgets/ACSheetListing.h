@@ -53,7 +53,6 @@ private:
 
     QTreeWidgetItem *makeRow(const ACCompetitorData &entry, RowContext &context);
     bool passesClubFilter(const ACCompetitorData &entry, RecordLookup &lookup);
-    void forgetFavorite(int ID);
     void setHeader();
 
     MeldeListeDB *regDB;

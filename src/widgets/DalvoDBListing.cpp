@@ -17,7 +17,14 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// A column's width comes from the cells with the longest texts alone:
+// laying out the text of every cell of a long list would cost more than
+// building it.
+const int measuredRowsPerColumn = 24;
 
 bool isChecked(const QTreeWidgetItem *item)
 {
@@ -132,7 +139,9 @@ void DalvoDBListing::fill()
     menu.addAction(baseText(11))->setData(MenuEdit);
     menu.addAction(baseText(10))->setData(MenuDuplicate);
     menu.addAction(baseText(3))->setData(MenuDelete);
-    tree->setSortingEnabled(true);
+    // Switching sorting on sorts again, even when it is on already.
+    if (!tree->isSortingEnabled())
+        tree->setSortingEnabled(true);
     itemClicked();
     filterLabel->setText(tr("alle"));
 }
@@ -142,6 +151,20 @@ void DalvoDBListing::fill()
 int DalvoDBListing::rowId(const QTreeWidgetItem *item, bool *ok)
 {
     return item->data(0, Qt::UserRole).toInt(ok);
+}
+
+QString DalvoDBListing::hexText(quint32 value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString text(8, Qt::Uninitialized);
+    for (int i = 7; i >= 0; --i, value >>= 4)
+        text[i] = QLatin1Char(digits[value & 0xF]);
+    return text;
+}
+
+QString DalvoDBListing::rightAligned(const char *text, int width)
+{
+    return QString::fromLatin1(text).rightJustified(width);
 }
 
 int DalvoDBListing::currentId()
@@ -180,6 +203,52 @@ void DalvoDBListing::addTopLevelRows(const QList<QTreeWidgetItem *> &rows)
     tree->setSortingEnabled(false);
     tree->addTopLevelItems(rows);
     tree->setSortingEnabled(sorting);
+}
+
+void DalvoDBListing::resizeColumnsToContents()
+{
+    tree->ensurePolished();
+    QHeaderView *header = tree->header();
+    for (int col = 0; col < tree->columnCount(); ++col) {
+        int width = header->isHidden() ? 0 : header->sectionSizeHint(col);
+        for (int row : widestRows(col))
+            width = qMax(width, contentWidth(row, col));
+        header->resizeSection(col, width);
+    }
+}
+
+// The rows with the longest texts in the column and, where cells carry
+// icons, also the icon cells with the longest texts.
+QList<int> DalvoDBListing::widestRows(int column) const
+{
+    QVector<QPair<int, int>> plain;
+    QVector<QPair<int, int>> withIcon;
+    const int rows = tree->topLevelItemCount();
+    plain.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        const QTreeWidgetItem *item = tree->topLevelItem(row);
+        const QPair<int, int> length(-item->text(column).size(), row); // longest first
+        plain.append(length);
+        if (item->data(column, Qt::DecorationRole).isValid())
+            withIcon.append(length);
+    }
+    QList<int> widest;
+    for (QVector<QPair<int, int>> *cells : {&plain, &withIcon}) {
+        const int count = qMin(measuredRowsPerColumn, cells->size());
+        std::partial_sort(cells->begin(), cells->begin() + count, cells->end());
+        for (int i = 0; i < count; ++i)
+            widest << cells->at(i).second;
+    }
+    return widest;
+}
+
+// What the tree itself measures for a cell: the delegate's width, and in
+// the first column the indentation of a decorated root.
+int DalvoDBListing::contentWidth(int row, int column) const
+{
+    const int width = tree->sizeHintForIndex(tree->model()->index(row, column)).width();
+    const bool indented = column == 0 && tree->rootIsDecorated();
+    return width + (indented ? tree->indentation() : 0);
 }
 
 // ------------------------------------------------------------ status and checks

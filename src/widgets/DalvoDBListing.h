@@ -46,6 +46,11 @@ public:
     QSize sizeHint() const override;
 
     static int rowId(const QTreeWidgetItem *item, bool *ok = nullptr);
+    // Row texts made for every row of a long list: eight upper-case hex
+    // digits, and a text right-aligned in width characters (as "%08X" and
+    // "%*s" format them).
+    static QString hexText(quint32 value);
+    static QString rightAligned(const char *text, int width);
 
 public slots:
     virtual void itemDoubleClicked(QTreeWidgetItem *item, int col);
@@ -73,6 +78,9 @@ protected:
     QTreeWidgetItem *topLevelRow(int id) const;
     // Hands rows to the tree with sorting off, then sorts once.
     void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
+    // Makes every column as wide as its header and its widest top-level
+    // cell, measuring only the cells with the longest texts.
+    void resizeColumnsToContents();
 
     AddressDB *db;
     QTreeWidget *tree;
@@ -83,5 +91,7 @@ protected:
 
 private:
     void buildBottomRow(class QBoxLayout *layout);
+    QList<int> widestRows(int column) const;
+    int contentWidth(int row, int column) const;
     bool askDelete(const QString &text);
 };

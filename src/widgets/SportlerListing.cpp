@@ -34,8 +34,7 @@ SportlerListing::SportlerListing(QWidget *parent, AddressDB *db) : DalvoDBListin
     connect(db, &AddressDB::signalVereinRemoved, this, &SportlerListing::vereinChanged);
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    for (int col = 0; col < tree->columnCount(); ++col)
-        tree->resizeColumnToContents(col);
+    resizeColumnsToContents();
 }
 
 QString SportlerListing::title()

@@ -32,8 +32,7 @@ TeamListing::TeamListing(QWidget *parent, MeldeListeDB *db, ReglementDB *rules)
     connect(db, &MeldeListeDB::signalStarterChanged, this, &TeamListing::updateSheetItem);
     connect(db, &MeldeListeDB::signalStarterRemoved, this, &TeamListing::updateSheetItem);
     tree->header()->setStretchLastSection(false);
-    for (int col = 0; col < tree->columnCount(); ++col)
-        tree->resizeColumnToContents(col);
+    resizeColumnsToContents();
     tree->setColumnWidth(lastColumn, 2 * tree->columnWidth(lastColumn));
     QTimer::singleShot(100, this, &TeamListing::arrangeColumns);
 }
@@ -65,8 +64,8 @@ void TeamListing::setHeader()
     });
 }
 
-// Sheets are read once for all teams and handed to their team rows in the
-// order read; sheets of no team are not listed.
+// The sheets of all teams are read at once and handed to their team rows
+// in the order read; sheets of no team are not listed.
 void TeamListing::fill()
 {
     setHeader();
@@ -75,7 +74,7 @@ void TeamListing::fill()
     if (regDB->getTeams(teams, nullptr)) {
         DalvoDBList<ACCompetitorData> sheets;
         QHash<int, QList<const ACCompetitorData *>> sheetsOfTeam;
-        if (regDB->getACCompetitors(sheets, nullptr, 0)) {
+        if (regDB->getTeamCompetitors(sheets)) {
             for (const ACCompetitorData &entry : qAsConst(sheets))
                 sheetsOfTeam[entry.team.ID] << &entry;
         }
@@ -117,8 +116,7 @@ QTreeWidgetItem *TeamListing::makeTeamRow(const ACTeamData &team, CategoryTexts 
 QTreeWidgetItem *TeamListing::makeSheetRow(const ACCompetitorData &entry)
 {
     auto *row = new QTreeWidgetItem(QStringList{
-        entry.name, QString::asprintf("%08X", entry.figures.checksum()),
-        QString::asprintf("%11s", pointsText(entry.given)), QString()});
+        entry.name, hexText(entry.figures.checksum()), rightAligned(pointsText(entry.given), 11), QString()});
     finishRow(row, -entry.ID);
     return row;
 }

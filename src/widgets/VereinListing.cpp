@@ -24,8 +24,7 @@ VereinListing::VereinListing(QWidget *parent, AddressDB *db) : DalvoDBListing(pa
     connect(db, &AddressDB::signalVereinRemoved, this, &VereinListing::itemClicked);
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int col = 0; col < tree->columnCount(); ++col)
-        tree->resizeColumnToContents(col);
+    resizeColumnsToContents();
 }
 
 QString VereinListing::title()

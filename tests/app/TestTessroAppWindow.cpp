@@ -1,4 +1,5 @@
 #include "app/ProductHooks.h"
+#include "app/DalvoMainWindow.h"
 #include "app/RecordEditorOpeners.h"
 #include "app/TessroAppWindow.h"
 #include "RecheckSheets.h"
@@ -14,11 +15,13 @@
 #include "ui/DalvoAction.h"
 #include "ui/HelpViewer.h"
 #include "ui/MenuText.h"
+#include "widgets/DalvoDBListing.h"
 #include "widgets/DalvoDialog.h"
 #include "../registration/MeldeFixture.h"
 
 #include <QtTest>
 
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QSettings>
 
@@ -124,6 +127,7 @@ private slots:
     void startupMenuEntries_data();
     void startupMenuEntries();
     void checkAllFromMenu();
+    void panelListsFilledOnceAtStart();
     void screenshot();
 
 private:
@@ -472,6 +476,31 @@ void TestTessroAppWindow::checkAllFromMenu()
     QVERIFY(checker.testAll(false));
     QVERIFY(checker.data == stored);
     QVERIFY(!db.inTransaction());
+
+// The translation is loaded while the window is built; its announcement
+// must not fill the panel's lists a second time once the event loop runs.
+void TestTessroAppWindow::panelListsFilledOnceAtStart()
+{
+    TestSupport::TempDir folder;
+    QVERIFY(QDir().mkpath(folder.path(QStringLiteral("DE"))));
+    QVERIFY(QFile::copy(QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm"),
+                        folder.path(QStringLiteral("DE/qtbase.qm"))));
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    TestSupport::ScriptedDialogs dialogs;
+    TestSupport::LogCapture log;
+    Window window;
+    QCoreApplication::processEvents();
+    QDir::setCurrent(current);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+    QCOMPARE(panel->tabWidget()->count(), 4);
+    for (int tab = 0; tab < panel->tabWidget()->count(); ++tab) {
+        auto *list = qobject_cast<DalvoDBListing *>(panel->tabWidget()->widget(tab));
+        QVERIFY(list);
+        QCOMPARE(log.count(QStringLiteral("languageChanged: ") + list->title()), 0);
+    }
 }
 
 void TestTessroAppWindow::screenshot()

@@ -1,5 +1,6 @@
 #include "MeldeFixture.h"
 #include "registration/MeldeListeDB.h"
+#include "db/DalvoProps.h"
 #include "DatabaseFixture.h"
 #include "TestSupport.h"
 
@@ -71,6 +72,8 @@ private slots:
     void updateEntryReportsRealReason_data();
     void updateEntryReportsRealReason();
     void readOneEntry();
+    void removalTakesTheFavouriteMark_data();
+    void removalTakesTheFavouriteMark();
 
     void removeTeam();
     void removeTeamReportsRealReason();
@@ -104,6 +107,7 @@ void TestMeldeListeDB::init()
 
 void TestMeldeListeDB::cleanup()
 {
+    DalvoProps::instance()->setDB(nullptr);
     m_fixture.reset();
 }
 
@@ -457,6 +461,56 @@ void TestMeldeListeDB::entryWrappersAndSignals()
     QCOMPARE(removed.count(), 2);
     QVERIFY(m_db->getACCompetitors(all, nullptr, 0));
     QVERIFY(all.isEmpty());
+}
+
+// The mark is removed with the sheet, with no list open, so that the next
+// sheet, which is given the freed id, starts without it. A removal that
+// fails keeps both; the marks of the program's data database are not those
+// of another file's sheets.
+void TestMeldeListeDB::removalTakesTheFavouriteMark_data()
+{
+    QTest::addColumn<QString>("sabotage");
+    QTest::addColumn<bool>("settingsInOtherFile");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("markKept");
+
+    QTest::newRow("removed") << QString() << false << true << false;
+    QTest::newRow("sheet refused")
+        << QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON starter BEGIN SELECT RAISE(ABORT, 'kept'); END;")
+        << false << false << true;
+    QTest::newRow("mark refused")
+        << QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON DalvoProps BEGIN SELECT RAISE(ABORT, 'kept'); END;")
+        << false << false << true;
+    QTest::newRow("settings of another file") << QString() << true << true << true;
+}
+
+void TestMeldeListeDB::removalTakesTheFavouriteMark()
+{
+    QFETCH(QString, sabotage);
+    QFETCH(bool, settingsInOtherFile);
+    QFETCH(bool, removed);
+    QFETCH(bool, markKept);
+
+    MeldeListeDB other;
+    QVERIFY(other.open(m_dir->path(QStringLiteral("other.ldb")), false));
+    MeldeListeDB &settingsFile = settingsInOtherFile ? other : *m_db;
+    DalvoProps::instance()->setDB(&settingsFile);
+    addSheet(*m_db, QStringLiteral("Anna"), 1, 1, {10});
+    const int id = addSheet(*m_db, QStringLiteral("Bert"), 1, 1, {10});
+    const QByteArray key = MeldeListeDB::favoriteKey(id);
+    QCOMPARE(key, QByteArray("Sk_Favorite_") + QByteArray::number(id));
+    QVERIFY(DalvoProps::instance()->setInt(key.constData(), 1));
+    if (!sabotage.isEmpty())
+        QVERIFY(settingsFile.exec(sabotage));
+
+    QCOMPARE(m_db->removeStarter(id), removed);
+    ACCompetitorData entry;
+    QCOMPARE(m_db->getACCompetitor(entry, id), !removed);
+    QCOMPARE(DalvoProps::instance()->getInt(key.constData(), 0), markKept ? 1 : 0);
+    if (removed && !markKept) {
+        QCOMPARE(addSheet(*m_db, QStringLiteral("Successor"), 1, 1, {10}), id);
+        QCOMPARE(DalvoProps::instance()->getInt(key.constData(), 0), 0);
+    }
 }
 
 void TestMeldeListeDB::updateEntryReportsRealReason_data()

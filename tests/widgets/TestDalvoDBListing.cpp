@@ -3,6 +3,7 @@
 #include "ui/BaseText.h"
 #include "TestSupport.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -63,6 +64,37 @@ public:
     int fills = 0;
 };
 
+// A long list for column sizing: 300 rows named "row 000" ... with one
+// far longer name in the middle of the order, short texts in column 1 and
+// one big icon without text there, wider than those texts and the header.
+class LongListing : public DalvoDBListing
+{
+    Q_OBJECT
+
+public:
+    explicit LongListing(bool decoratedRoot) : DalvoDBListing(nullptr, nullptr)
+    {
+        tree->setRootIsDecorated(decoratedRoot);
+        tree->setHeaderLabels({"N", "I"});
+        tree->setIconSize(QSize(64, 64));
+        QList<QTreeWidgetItem *> rows;
+        for (int i = 0; i < 300; ++i) {
+            const QString name = i == 150 ? QStringLiteral("row %1 with a name far longer than the others").arg(i)
+                                          : QStringLiteral("row %1").arg(i, 3, 10, QLatin1Char('0'));
+            auto *row = new QTreeWidgetItem(QStringList{name, i == 200 ? QString() : QStringLiteral("i")});
+            row->setCheckState(0, Qt::Unchecked);
+            if (i == 200) {
+                QPixmap icon(64, 64);
+                icon.fill(Qt::red);
+                row->setIcon(1, QIcon(icon));
+            }
+            rows << row;
+        }
+        addTopLevelRows(rows);
+    }
+    using DalvoDBListing::resizeColumnsToContents;
+};
+
 class TestDalvoDBListing : public QObject
 {
     Q_OBJECT
@@ -83,6 +115,8 @@ private slots:
     void menuChoices();
     void contextMenuSkipsNegativeIds();
     void languageChangeRefills();
+    void columnsFitTheirWidestCells_data();
+    void columnsFitTheirWidestCells();
 };
 
 // Rows to check, by text, and the status line that follows.
@@ -298,6 +332,33 @@ void TestDalvoDBListing::languageChangeRefills()
     QApplication::sendEvent(&list, &change);
     QCOMPARE(list.fills, before + 1);
     QCOMPARE(list.selectedIds(true), QList<int>());
+}
+
+// Only the cells with the longest texts (and the icon cells) are measured;
+// the widths must still be those of measuring every row.
+void TestDalvoDBListing::columnsFitTheirWidestCells_data()
+{
+    QTest::addColumn<bool>("decoratedRoot");
+    QTest::newRow("plain") << false;
+    QTest::newRow("decorated root") << true;
+}
+
+void TestDalvoDBListing::columnsFitTheirWidestCells()
+{
+    QFETCH(bool, decoratedRoot);
+    LongListing list(decoratedRoot);
+    QTreeWidget *tree = list.treeWidget();
+    list.resizeColumnsToContents();
+    const QList<int> sampled = {tree->columnWidth(0), tree->columnWidth(1)};
+    tree->header()->setResizeContentsPrecision(-1);
+    tree->resizeColumnToContents(0);
+    tree->resizeColumnToContents(1);
+    QCOMPARE(sampled, (QList<int>{tree->columnWidth(0), tree->columnWidth(1)}));
+    const int iconRow = tree->indexOfTopLevelItem(tree->findItems(QStringLiteral("row 200"), Qt::MatchExactly).value(0));
+    const QModelIndex icon = tree->model()->index(iconRow, 1);
+    QVERIFY(!tree->model()->data(icon, Qt::DecorationRole).isNull());
+    QCOMPARE(sampled.at(1), tree->sizeHintForIndex(icon).width());
+    QVERIFY(sampled.at(1) > tree->sizeHintForIndex(tree->model()->index(0, 1)).width());
 }
 
 QTEST_MAIN(TestDalvoDBListing)
