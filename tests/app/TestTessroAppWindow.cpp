@@ -476,6 +476,7 @@ void TestTessroAppWindow::checkAllFromMenu()
     QVERIFY(checker.testAll(false));
     QVERIFY(checker.data == stored);
     QVERIFY(!db.inTransaction());
+}
 
 // The translation is loaded while the window is built; its announcement
 // must not fill the panel's lists a second time once the event loop runs.
