@@ -7,7 +7,10 @@
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
 #include "editors/WettkampfEdit.h"
-#include "exchange/MeldeExporter.h"
+#include "exchange/DateiDialog.h"
+#include "exchange/FileFormat.h"
+#include "exchange/KurasXmlExporter.h"
+#include "exchange/XmlExporter.h"
 #include "net/SendMailMenu.h"
 #include "print/PrintPreview.h"
 #include "print/PrinterDialog.h"
@@ -22,7 +25,6 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QPainter>
@@ -289,20 +291,13 @@ void DalvoMainWindow::printAll()
 
 bool DalvoMainWindow::chooseExportFile(QString *fileName, int *format)
 {
-    // The formats of the export list, own XML first.
-    const QList<QPair<QString, int>> formats = {{QStringLiteral("Dalvo/Tessro (XML) (*.xml)"), 3},
-                                                {QStringLiteral("Tessro compressed (XQZ) (*.xqz)"), 4},
-                                                {QStringLiteral("BDR/Kuras  (XML) (*.xml)"), 2},
-                                                {QStringLiteral("PDF (PDF) (*.pdf)"), 7}};
-    QStringList filters;
-    for (const auto &one : formats)
-        filters << one.first;
-    QString selected = filters.first();
-    *fileName = QFileDialog::getSaveFileName(this, windowTitle(), QString(), filters.join(QStringLiteral(";;")),
-                                             &selected);
-    for (const auto &one : formats)
-        if (one.first == selected)
-            *format = one.second;
+    // The panel asks for the own XML format first: the list lacks the
+    // "any own format" code, so its first entry is chosen.
+    DateiDialog dialog(this, false, nullptr, FormatXmlAny, nullptr);
+    if (Dialogs::run(&dialog) != QDialog::Accepted)
+        return false;
+    *fileName = dialog.getFilename();
+    *format = dialog.getFormat(true);
     return !fileName->isEmpty();
 }
 
@@ -372,6 +367,7 @@ bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QStr
         exported.setCompetitor(entry);
         if (!writer->addStarter(exported)) {
             *reason = writer->error;
+            writer->discard();
             return false;
         }
     }
@@ -384,8 +380,9 @@ bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QStr
 
 MeldeExporter *DalvoMainWindow::createWriter(int format, const QString &fileName, int count, int clubId)
 {
-    Q_UNUSED(format)
-    return new MeldeExporter(fileName, count, clubId);
+    if (format == FormatXml || format == FormatCompressedXml)
+        return new XmlExporter(fileName, count, clubId, format == FormatCompressedXml);
+    return new KurasXmlExporter(fileName, count, clubId);
 }
 
 void DalvoMainWindow::slotEmail()

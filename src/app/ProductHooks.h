@@ -1,9 +1,8 @@
 #pragma once
 // The windows of the product window's commands that are built elsewhere: the
-// rulebook search window, the registration import and the team export. The application fills these in at start-up; an empty hook
-// leaves its command without effect.
+// rulebook search window and the registration import. The application fills
+// these in at start-up; an empty hook leaves its command without effect.
 
-#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -20,10 +19,6 @@ struct ProductHooks
     std::function<void(QWidget *parent, MeldeListeDB *db, ReglementDB *reglement)> importInteractive;
     // Imports the named entry files.
     std::function<void(const QStringList &files, MeldeListeDB *db, ReglementDB *reglement)> importFiles;
-    // Exports the registration of the teams for the registering club.
-    std::function<void(QWidget *parent, MeldeListeDB *db, ReglementDB *reglement, const QList<int> &teams,
-                       int clubId)>
-        exportTeams;
 
     static ProductHooks &instance();
 };

@@ -8,6 +8,7 @@
 #include "editors/VereinEdit.h"
 #include "net/HttpUpdateChecker.h"
 #include "registration/MeldeListeDB.h"
+#include "registration/MemberRecords.h"
 #include "rulebook/ReglementDB.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "ui/DalvoTouchArea.h"
@@ -202,13 +203,20 @@ void StartupChecks::newReglement()
 StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(int, int)> &progress)
 {
     RecheckCounts counts;
+    // One transaction for the whole run: SQLite then locks the file once,
+    // not once per statement, and the sheets read are the sheets checked.
+    db->beginTransaction();
     DalvoDBList<ACCompetitorData> sheets;
-    if (!db->getACCompetitors(sheets, nullptr, 0))
+    if (!db->getACCompetitors(sheets, nullptr, 0)) {
+        db->commitTransaction();
         return counts;
+    }
     counts.read = sheets.size();
     ACCompetitorSheet checker(db, rules, Competition());
+    // Nothing writes persons during the run: each one is read once.
+    MemberRecords members(db);
+    checker.team.setMemberRecords(&members);
     EditorOpeners *openers = EditorOpeners::instance();
-    db->beginTransaction();
     for (int i = 0; i < sheets.size(); ++i) {
         if (progress && !progress(i, sheets.size())) {
             counts.cancelled = true;

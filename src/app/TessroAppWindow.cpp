@@ -7,6 +7,7 @@
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
 #include "editors/VereinView.h"
+#include "exchange/TeamExport.h"
 #include "net/HttpUpdateChecker.h"
 #include "net/SendMailMenu.h"
 #include "sheet/ACCompetitorSheet.h"
@@ -228,9 +229,11 @@ void TessroAppWindow::checkAllStarter()
 
 void TessroAppWindow::teamsMelden()
 {
-    const auto &exportTeams = ProductHooks::instance().exportTeams;
-    if (exportTeams)
-        exportTeams(this, &db, &reglement, QList<int>(), DalvoProps::defaultClub());
+    auto *panel = qobject_cast<DalvoMainWindow *>(mainPanel);
+    if (!panel)
+        return;
+    TeamExport dialog(this, &db, &reglement, panel->selectedTeams(), panel->registeringClub().ID);
+    Dialogs::run(&dialog);
 }
 
 void TessroAppWindow::setDefaultClub()

@@ -299,10 +299,18 @@ QByteArray cutUtf8(const QByteArray &utf8, int maxBytes)
     return utf8.left(end);
 }
 
+// Reading every column of many rows calls this a lot, so it makes no UTF-8
+// copy: every character a number is read from is ASCII, and the first other
+// character ends the number just as its UTF-8 bytes would.
 int stringToInt(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    return leadingNumber(utf8.constData(), qMin(utf8.size(), 255));
+    char ascii[255];
+    const int size = qMin(text.size(), 255);
+    for (int i = 0; i < size; ++i) {
+        const ushort c = text.at(i).unicode();
+        ascii[i] = c < 0x80 ? char(c) : '\x7f';
+    }
+    return leadingNumber(ascii, size);
 }
 
 QDate referenceDate()

@@ -7,39 +7,166 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTextCodec>
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QFile logFile;
+// Lines wait in this buffer until the flush rule writes them. It is a
+// plain array and a length, so that a crash handler can still write it
+// out with nothing but write(2).
+constexpr int BufferSize = 64 * 1024;
+char buffer[BufferSize];
+std::atomic<int> buffered{0};
+std::atomic<int> logFd{-1};
 qint64 lastFlushMs = 0;
 QMutex logMutex;
+
+// The signals of a crash: the buffered lines are written before the
+// program dies, then the signal takes its usual course.
+constexpr int CrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+struct sigaction previousActions[sizeof CrashSignals / sizeof CrashSignals[0]];
+
+void writeAll(int fd, const char *data, int size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        data += written;
+        size -= int(written);
+    }
+}
+
+// Async-signal-safe: no lock, no allocation.
+void writeBuffered()
+{
+    const int fd = logFd.load();
+    const int size = buffered.exchange(0);
+    if (fd >= 0 && size > 0)
+        writeAll(fd, buffer, size);
+}
+
+void onCrash(int signal)
+{
+    writeBuffered();
+    for (size_t i = 0; i < sizeof CrashSignals / sizeof CrashSignals[0]; ++i) {
+        if (CrashSignals[i] == signal)
+            sigaction(signal, &previousActions[i], nullptr);
+    }
+    raise(signal);
+}
+
+void flushAtExit()
+{
+    QMutexLocker lock(&logMutex);
+    writeBuffered();
+}
+
+void installCrashFlush()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    std::atexit(flushAtExit);
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = onCrash;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < sizeof CrashSignals / sizeof CrashSignals[0]; ++i)
+        sigaction(CrashSignals[i], &action, &previousActions[i]);
+}
 
 qint64 nowMs()
 {
     return Clock::isFixed() ? Clock::now().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
 }
 
-// The time of day of a log line. Asking for local time reads the time zone
-// file each time, and the log writes many lines a second: the offset from
-// UTC is looked up once a minute instead.
-QString timeOfDay(qint64 utcMs)
+// Milliseconds since midnight, local time. Asking for local time reads the
+// time zone file each time, and the log writes many lines a second: the
+// offset from UTC is looked up once a minute instead.
+qint64 localMsOfDay(qint64 utcMs)
 {
+    constexpr qint64 day = 24 * 3600 * 1000;
     if (Clock::isFixed())
-        return Clock::now().toString(QStringLiteral("hh:mm:ss:zzz"));
+        return Clock::now().time().msecsSinceStartOfDay();
     static qint64 offsetValidUntil = 0;
     static qint64 offsetMs = 0;
     if (utcMs >= offsetValidUntil) {
         offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc()) * 1000;
         offsetValidUntil = utcMs + 60000;
     }
-    constexpr qint64 day = 24 * 3600 * 1000;
-    const qint64 local = ((utcMs + offsetMs) % day + day) % day;
-    return QTime::fromMSecsSinceStartOfDay(int(local)).toString(QStringLiteral("hh:mm:ss:zzz"));
+    return ((utcMs + offsetMs) % day + day) % day;
+}
+
+void putDigits(char *out, int value, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+}
+
+// "hh:mm:ss:zzz " into out (13 characters).
+void putTimeOfDay(char *out, qint64 msOfDay)
+{
+    const int ms = int(msOfDay);
+    putDigits(out, ms / 3600000, 2);
+    out[2] = ':';
+    putDigits(out + 3, ms / 60000 % 60, 2);
+    out[5] = ':';
+    putDigits(out + 6, ms / 1000 % 60, 2);
+    out[8] = ':';
+    putDigits(out + 9, ms % 1000, 3);
+    out[12] = ' ';
+}
+
+// One line "hh:mm:ss:zzz Word text\n", written straight into the buffer.
+void appendLine(qint64 msOfDay, const char *word, const QByteArray &text)
+{
+    const int wordLength = int(std::strlen(word));
+    const int size = 13 + wordLength + 1 + text.size() + 1;
+    if (buffered.load() + size > BufferSize)
+        writeBuffered();
+    QByteArray tooLong;
+    const int used = buffered.load();
+    char *out = buffer + used;
+    if (size > BufferSize) {
+        tooLong.resize(size);
+        out = tooLong.data();
+    }
+    putTimeOfDay(out, msOfDay);
+    std::memcpy(out + 13, word, size_t(wordLength));
+    out[13 + wordLength] = ' ';
+    std::memcpy(out + 14 + wordLength, text.constData(), size_t(text.size()));
+    out[size - 1] = '\n';
+    if (size > BufferSize) {
+        writeAll(logFd.load(), out, size);
+        return;
+    }
+    // Only now does a crash handler see the line.
+    buffered.store(used + size);
+}
+
+// The local 8-bit bytes of a text; UTF-8 without the codec's detour when
+// the system's code page is UTF-8 anyway.
+QByteArray localBytes(const QString &text)
+{
+    const QTextCodec *codec = QTextCodec::codecForLocale();
+    return codec && codec->mibEnum() == 106 ? text.toUtf8() : text.toLocal8Bit();
 }
 
 // The log holds personal data and lives in the shared temporary folder:
@@ -89,35 +216,30 @@ bool installDebugLog(const QString &fileName)
     QMutexLocker lock(&logMutex);
     std::printf("open debugfile: %s\n", fileName.toLatin1().constData());
     std::fflush(stdout);
-    if (logFile.isOpen())
-        logFile.close();
+    writeBuffered();
+    const int previous = logFd.exchange(-1);
+    if (previous >= 0)
+        ::close(previous);
     const int fd = openPrivately(QFile::encodeName(fileName));
-    bool opened = false;
-    if (fd >= 0) {
-        logFile.setFileName(fileName);
-        opened = logFile.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
-        if (!opened)
-            ::close(fd);
-    }
+    logFd.store(fd);
     lastFlushMs = nowMs();
+    installCrashFlush();
     lock.unlock();
     qInstallMessageHandler(debugMessageHandler);
-    return opened;
+    return fd >= 0;
 }
 
 void debugMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     QMutexLocker lock(&logMutex);
-    if (!logFile.isOpen())
+    if (logFd.load() < 0)
         return;
     const qint64 now = nowMs();
-    const QString line = QStringLiteral("%1 %2 %3\n")
-                             .arg(timeOfDay(now), QLatin1String(debugTypeWord(type)), text);
-    logFile.write(line.toLocal8Bit());
+    appendLine(localMsOfDay(now), debugTypeWord(type), localBytes(text));
     // Debug lines are buffered for up to a second; anything graver goes
-    // out at once, so a fatal error's own line and all before it survive.
+    // out at once. A crash or the end of the program writes the rest.
     if (type != QtDebugMsg || now - lastFlushMs > 1000) {
-        logFile.flush();
+        writeBuffered();
         lastFlushMs = now;
     }
 }

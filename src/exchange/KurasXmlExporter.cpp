@@ -203,15 +203,24 @@ bool KurasXmlExporter::write(QIODevice *device)
     return true;
 }
 
-bool KurasXmlExporter::save()
+bool KurasXmlExporter::finish()
 {
     saved = true;
+    if (doc.isNull())
+        return false;
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly) && write(&file) && file.commit())
         return true;
-    const QString reason = tr("Die Datei kann nicht angelegt werden: ") + file.errorString();
+    error += tr("Die Datei kann nicht angelegt werden: ") + file.errorString();
     file.cancelWriting();
-    error += reason;
-    Dialogs::critical(QStringLiteral("KurasXmlExporter"), reason.toHtmlEscaped());
+    return false;
+}
+
+bool KurasXmlExporter::save()
+{
+    const int known = error.size();
+    if (finish())
+        return true;
+    Dialogs::critical(QStringLiteral("KurasXmlExporter"), error.mid(known).toHtmlEscaped());
     return false;
 }

@@ -2,7 +2,8 @@
 // Writes the chosen score sheets as one federation (BDR/Kuras) entry file:
 // with the first sheet the registering club, the competition and the contact
 // person, which the federation requires, then one Starter per sheet. The
-// file is written whole when the writer is destroyed (or by save()).
+// file is written whole by finish() or save() (or, when nobody did, when the
+// writer is destroyed).
 
 #include "db/Club.h"
 #include "db/Competition.h"
@@ -21,6 +22,10 @@ public:
     ~KurasXmlExporter() override;
 
     bool addStarter(ACCompetitorSheet &sheet) override;
+    // Writes the file whole or not at all, quietly: the reason of a failure
+    // (or of a refused registration) is in error.
+    bool finish() override;
+    void discard() override { saved = true; }
     bool addBlocks(ACCompetitorSheet &sheet);
 
     // The document as the file holds it; false when the registration was

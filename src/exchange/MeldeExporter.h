@@ -1,7 +1,8 @@
 #pragma once
 // The base of the entry writers. The caller adds one score sheet after the
-// other with addStarter and then destroys the writer, whose destructor
-// writes the file; a refused sheet ends the export with the reason in error.
+// other with addStarter and then writes the file whole with finish(); a
+// refused sheet ends the export with the reason in error, and discard()
+// then keeps the writer from writing anything.
 
 #include <QObject>
 #include <QString>
@@ -18,6 +19,9 @@ public:
     // Writes the file whole after the last entry; false with the reason in
     // error when it was not written (an existing file then stays as it was).
     virtual bool finish();
+    // Drops what was collected: nothing is written, not even when the
+    // writer is destroyed, and an existing file stays as it was.
+    virtual void discard() {}
 
     QString error;
     QString fileName;

@@ -210,6 +210,14 @@ bool XmlExporter::write(QIODevice *device)
     return device && device->write(bytes) == bytes.size();
 }
 
+bool XmlExporter::finish()
+{
+    if (writeFile())
+        return true;
+    error = tr("Die Datei kann nicht angelegt werden: ") + m_errorString.toHtmlEscaped();
+    return false;
+}
+
 // QSaveFile alone does not notice a write cut short at flush (a full disk or
 // a file size limit): the size of the written file is compared as well.
 bool XmlExporter::writeFile()

@@ -2,9 +2,9 @@
 // Writes entries into a file of the program's own XML format, plain (".xml")
 // or compressed (".xqz"). The document grows in memory, one Starter per
 // addStarter; the first entry also brings the program, competition and
-// contact blocks. The file is written whole when the writer is destroyed (or
-// earlier by writeFile): an existing file is replaced only when the new one
-// was written completely.
+// contact blocks. The file is written whole by finish() (or, when nobody
+// did, when the writer is destroyed): an existing file is replaced only when
+// the new one was written completely.
 
 #include "exchange/MeldeExporter.h"
 
@@ -21,6 +21,8 @@ public:
     ~XmlExporter() override;
 
     bool addStarter(ACCompetitorSheet &sheet) override;
+    bool finish() override;
+    void discard() override { m_written = true; }
 
     // The complete file text (declaration, stylesheet line, document).
     QByteArray text();

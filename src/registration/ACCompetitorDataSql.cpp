@@ -27,9 +27,7 @@ const char *const CreateStarter =
     "u22 CHAR(8),u23 CHAR(8),u24 CHAR(8),u25 CHAR(8),u26 CHAR(8),u27 CHAR(8),u28 CHAR(8),"
     "u29 CHAR(8),teamID INTEGER ) ;";
 
-const char *const SelectJoined =
-    STARTER_JOIN_COLUMNS ", Teams.Name, Teams.Diszi, Teams.Email , Teams.s0, Teams.s1, Teams.s2, "
-    "Teams.s3, Teams.s4, Teams.s5, Teams.r1, Teams.r2" STARTER_JOIN_FROM;
+const char *const SelectJoined = STARTER_ENTRY_SELECT;
 
 // Column positions of the joined query beyond the shared ones.
 enum TeamColumn {
@@ -281,8 +279,12 @@ void ACCompetitorData::readRow(const QStringList &row)
     team.ageClass = akFromString(column(ColAgeClass));
     team.pbBest = quint16(stringToInt(column(ColBest)));
     given = stringToInt(column(ColGiven));
-    for (int i = 0; i < FigureProgram::Size; ++i)
-        setFigure(i, column(ColFigure0 + i));
+    // After clear() every position is empty: only the filled ones are set.
+    for (int i = 0; i < FigureProgram::Size; ++i) {
+        const QString figure = column(ColFigure0 + i);
+        if (!figure.isEmpty())
+            setFigure(i, figure);
+    }
     team.ID = stringToInt(column(ColTeamID));
     if (team.ID <= 0)
         return;

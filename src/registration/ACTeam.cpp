@@ -130,11 +130,11 @@ QString ACTeam::disciplineName() const
 QList<int> ACTeam::athleteAges(const QDate &date)
 {
     QList<int> ages;
-    for (const Athlete &athlete : athletes(Athletes)) {
-        const int age = ageAt(athlete, date);
+    for (const Athlete *athlete : selection(Athletes)) {
+        const int age = ageAt(*athlete, date);
         ages << age;
         if (age < 3 || age > 70) {
-            ageClassMessages += athlete.displayName() + separator
+            ageClassMessages += athlete->displayName() + separator
                 + tr("kein/falscher Jahrgang (Alter=%1)").arg(age) + QLatin1Char('\n');
         }
     }
@@ -151,7 +151,7 @@ void ACTeam::computeAgeClasses(const QDate &date)
         ageClassMessages += tr("no Reglement-Database") + QLatin1Char('\n');
         return;
     }
-    reglementDB->getAltersklassen(ageClassCache, team.discipline, 0);
+    ageClassCache = disciplineAgeClasses();
     for (int age : ages) {
         for (auto rule = ageClassCache.begin(); rule != ageClassCache.end();) {
             if (inRange(age, rule->minAge, rule->maxAge) || admittedByQuota(*rule, age))
@@ -167,13 +167,28 @@ void ACTeam::computeAgeClasses(const QDate &date)
     fitSubstitutes(date);
 }
 
+const QList<AgeClassRule> &ACTeam::disciplineAgeClasses()
+{
+    RulebookAgeClasses &kept = rulebookAgeClasses;
+    if (kept.list.isEmpty() || kept.rules != reglementDB || kept.generation != reglementDB->generation()
+        || kept.discipline != team.discipline || kept.youngTeams != reglementDB->allowU13U11Teams
+        || !reglementDB->isOpen()) {
+        kept.rules = reglementDB;
+        kept.generation = reglementDB->generation();
+        kept.discipline = team.discipline;
+        kept.youngTeams = reglementDB->allowU13U11Teams;
+        reglementDB->getAltersklassen(kept.list, team.discipline, 0);
+    }
+    return kept.list;
+}
+
 // Substitutes remove no class; they only tell whether every remaining class
 // could take them. Their quota places count on from the athletes'.
 void ACTeam::fitSubstitutes(const QDate &date)
 {
     bool allFit = true;
-    for (const Athlete &substitute : athletes(Substitutes)) {
-        const int age = ageAt(substitute, date);
+    for (const Athlete *substitute : selection(Substitutes)) {
+        const int age = ageAt(*substitute, date);
         int accepted = 0;
         bool unfit = true;
         for (AgeClassRule &rule : ageClassCache) {
@@ -198,7 +213,7 @@ void ACTeam::fitSubstitutes(const QDate &date)
             allFit = false;
         if (unfit) {
             substituteUnfit = true;
-            ageClassMessages += tr("Ersatz") + QStringLiteral(": ") + substitute.displayName()
+            ageClassMessages += tr("Ersatz") + QStringLiteral(": ") + substitute->displayName()
                 + separator + tr("Keine gemeinsame Altersklasse") + QLatin1Char('\n');
         }
     }

@@ -46,6 +46,7 @@ public:
 
 private:
     void computeAgeClasses(const QDate &date);
+    const QList<AgeClassRule> &disciplineAgeClasses();
     QList<int> athleteAges(const QDate &date);
     void fitSubstitutes(const QDate &date);
     QString pairName(bool combineFirstNames);
@@ -55,6 +56,16 @@ private:
     ReglementDB *reglementDB;
     ACTeamData team;
     QList<AgeClassRule> ageClassCache;
+    // The rulebook's age classes of one discipline, kept while the same
+    // rulebook file stays open, so that checking many teams reads them once.
+    struct RulebookAgeClasses
+    {
+        const ReglementDB *rules = nullptr;
+        int generation = -1;
+        int discipline = -1;
+        bool youngTeams = false;
+        QList<AgeClassRule> list;
+    } rulebookAgeClasses;
     QDate cacheDate;
     QString ageClassMessages;
     bool substituteUnfit = false;

@@ -17,6 +17,11 @@
 
 #define STARTER_JOIN_FROM " FROM starter LEFT JOIN Teams ON starter.teamID =  Teams.ID "
 
+// The whole entry: the shared columns followed by the rest of its team's row.
+#define STARTER_ENTRY_SELECT                                                                    \
+    STARTER_JOIN_COLUMNS ", Teams.Name, Teams.Diszi, Teams.Email , Teams.s0, Teams.s1, Teams.s2, " \
+    "Teams.s3, Teams.s4, Teams.s5, Teams.r1, Teams.r2" STARTER_JOIN_FROM
+
 enum StarterColumn {
     ColID = 0, ColClub = 1, ColName = 2, ColAthlete0 = 3, ColChecksum = 9, ColPbDate = 10,
     ColPbPlace = 11, ColGender = 12, ColDiscipline = 13, ColAgeClass = 14, ColBest = 15,

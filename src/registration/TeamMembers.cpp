@@ -1,5 +1,7 @@
 #include "registration/TeamMembers.h"
 
+#include "registration/MemberRecords.h"
+
 #include <QCoreApplication>
 
 TeamMembers::TeamMembers(AddressDB *db, const TeamDataBase *team) : db(db), listedTeam(team) {}
@@ -32,7 +34,8 @@ void TeamMembers::load()
         if (id <= 0)
             continue;
         ExpandedAthlete member;
-        if (db->getExpandedAthlete(member, id)) {
+        const bool found = memberRecords ? memberRecords->find(id, member) : db->getExpandedAthlete(member, id);
+        if (found) {
             members.append(member);
         } else {
             errors += QCoreApplication::translate("Teams", "Sportler Nummer %1 nicht in der Datenbank!")

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class MemberRecords;
+
 class TeamMembers
 {
 public:
@@ -25,6 +27,9 @@ public:
     void clear();
     void memberIDs(QList<int> &ids, int which) const;
     void load();
+    // Reads the members through records kept for a run over many teams
+    // (null: straight from the database).
+    void setMemberRecords(MemberRecords *records) { memberRecords = records; }
     // Takes member records read elsewhere (for many teams at once) instead of
     // reading them one by one; records of other persons are ignored.
     void setMembers(const QList<const Athlete *> &records);
@@ -44,9 +49,12 @@ protected:
     AddressDB *db;
     const TeamDataBase *listedTeam;
 
-private:
+    // The loaded records of the selected members, in member order.
     QList<const ExpandedAthlete *> selection(int which);
+
+private:
 
     DalvoDBList<ExpandedAthlete> members;
     QString errors;
+    MemberRecords *memberRecords = nullptr;
 };

@@ -116,7 +116,10 @@ bool ACCompetitorSheet::testAthletesAndAge()
     adjustAgeClass(date);
     adjustGender();
     appendLines(CheckAgeClass, team.ageClassText());
-    qDebug().noquote() << "ACCompetitorSheet::testAthletesAndAge()" << errorText;
+    // Written once per checked sheet, so as one text rather than through a
+    // debug stream; the line reads as the stream would write it.
+    qt_message_output(QtDebugMsg, QMessageLogContext(),
+                      QLatin1String("ACCompetitorSheet::testAthletesAndAge() ") + errorText);
     return (errorFlags & teamChecks) == 0;
 }
 

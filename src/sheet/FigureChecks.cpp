@@ -45,9 +45,10 @@ void FigureChecks::addNote(SheetCheck check, const QString &message)
 
 QVector<int> FigureChecks::groups() const
 {
-    QVector<int> result(FigureProgram::Size);
-    for (int i = 0; i < FigureProgram::Size; ++i)
-        result[i] = data.figures.figures.value(i).number();
+    QVector<int> result(FigureProgram::Size, 0);
+    const QVector<FigureNumber> &figures = data.figures.figures;
+    for (int i = 0; i < FigureProgram::Size && i < figures.size(); ++i)
+        result[i] = figures.at(i).number();
     return result;
 }
 
@@ -256,6 +257,7 @@ void FigureChecks::indexFigureCache()
 {
     m_figureIndex.clear();
     m_figureIndex.reserve(figureCache.size());
+    m_indexedSize = figureCache.size();
     for (int i = figureCache.size() - 1; i >= 0; --i)
         m_figureIndex.insert(figureCache.at(i).number.text(), i);
 }
@@ -263,15 +265,16 @@ void FigureChecks::indexFigureCache()
 const ACFigure *FigureChecks::findFigure(const FigureNumber &number)
 {
     const ACFigureList &catalogue = disciplineFigures();
-    const int index = m_figureIndex.value(number.text(), -1);
-    if (index >= 0 && index < catalogue.size() && catalogue.at(index).number == number)
-        return &catalogue.at(index);
-    // The cache is handed out by reference; a caller may have changed it.
-    for (const ACFigure &figure : catalogue) {
-        if (figure.number == number)
-            return &figure;
+    // The cache is handed out by reference: when a caller has changed it,
+    // the index is built anew before it answers.
+    int index = m_figureIndex.value(number.text(), -1);
+    const bool stale = m_indexedSize != catalogue.size()
+        || (index >= 0 && (index >= catalogue.size() || catalogue.at(index).number != number));
+    if (stale) {
+        indexFigureCache();
+        index = m_figureIndex.value(number.text(), -1);
     }
-    return nullptr;
+    return index >= 0 ? &catalogue.at(index) : nullptr;
 }
 
 void FigureChecks::getFigures(ACFigureList *out)

@@ -102,6 +102,7 @@ private:
     int separateLimit();
 
     QHash<QString, int> m_figureIndex;
+    int m_indexedSize = 0;
     const ReglementDB *m_figuresRules = nullptr;
     int m_figuresGeneration = -1;
     RestrictionCache m_restrictions;

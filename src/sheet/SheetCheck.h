@@ -21,5 +21,12 @@ constexpr int checkBit(SheetCheck check)
 // One message line of a check: "nn: " + text + "\n".
 inline QString checkLine(SheetCheck check, const QString &text)
 {
-    return QString::asprintf("%02d: ", int(check)) + text + QLatin1Char('\n');
+    QString line;
+    line.reserve(text.size() + 5);
+    line += QLatin1Char(char('0' + int(check) / 10));
+    line += QLatin1Char(char('0' + int(check) % 10));
+    line += QLatin1String(": ");
+    line += text;
+    line += QLatin1Char('\n');
+    return line;
 }

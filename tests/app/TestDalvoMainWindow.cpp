@@ -2,7 +2,11 @@
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
 #include "editors/WettkampfEdit.h"
+#include "exchange/DateiDialog.h"
+#include "exchange/FileFormat.h"
+#include "exchange/KurasXmlImport.h"
 #include "exchange/MeldeExporter.h"
+#include "exchange/XmlImport.h"
 #include "widgets/ACSheetListing.h"
 #include "widgets/DalvoComboBox.h"
 #include "widgets/DalvoDBSelector.h"
@@ -52,12 +56,14 @@ public:
     QStringList names;
 };
 
-// The panel with its modal steps answered by the test.
+// The panel with its modal steps answered by the test. With realExport the
+// panel's own file dialog (answered through the dialog seam) and writers run.
 class Panel : public DalvoMainWindow
 {
 public:
     using DalvoMainWindow::DalvoMainWindow;
 
+    bool realExport = false;
     QString exportName;
     int exportFormat = 3;
     QList<int> numbers; // answers to the team-number prompt; empty = cancel
@@ -74,14 +80,18 @@ protected:
     }
     bool chooseExportFile(QString *fileName, int *format) override
     {
+        if (realExport)
+            return DalvoMainWindow::chooseExportFile(fileName, format);
         *fileName = exportName;
         *format = exportFormat;
         return !exportName.isEmpty();
     }
     bool choosePrinter(QPrinter *) override { return false; }
     void runPreview() override {}
-    MeldeExporter *createWriter(int, const QString &fileName, int count, int clubId) override
+    MeldeExporter *createWriter(int format, const QString &fileName, int count, int clubId) override
     {
+        if (realExport)
+            return DalvoMainWindow::createWriter(format, fileName, count, clubId);
         return new NameWriter(fileName, count, clubId);
     }
 };
@@ -105,11 +115,19 @@ private slots:
     void pdfHasEntryFormAndSheets();
     void mailCarriesAbsolutePath();
     void failedExportKeepsOldFile();
+    void exportReadsBack_data();
+    void exportReadsBack();
+    void failedWriterKeepsOldFile_data();
+    void failedWriterKeepsOldFile();
+    void mailAttachesWrittenFile();
 
 private:
     void populate();
     void setCompetition(const QString &name, const QDate &day);
     void check(QTreeWidget *tree, int rowId);
+    void answerFileDialog(const QString &typed, int format);
+    void chooseAnnaAndDuo();
+    void giveLicences(const QList<int> &persons = {101, 102, 103, 104});
 
     QScopedPointer<TestSupport::FixedClock> clock;
     QScopedPointer<ListFixture::Databases> dbs;
@@ -372,6 +390,167 @@ void TestDalvoMainWindow::failedExportKeepsOldFile()
         old.close();
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The export dialog is answered as a user would: the name typed, the format
+// chosen and OK pressed, with the dialog's own checks.
+void TestDalvoMainWindow::answerFileDialog(const QString &typed, int format)
+{
+    panel->realExport = true;
+    dialogs->onDialog = [typed, format](QDialog *dialog) {
+        auto *files = qobject_cast<DateiDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->setFilename(typed);
+        files->findChild<DalvoDBSelector *>()->setCurrentId(format);
+        files->accept();
+        return files->result();
+    };
+}
+
+void TestDalvoMainWindow::chooseAnnaAndDuo()
+{
+    setCompetition(QStringLiteral("Cup"), today);
+    check(panel->sheetList()->treeWidget(), ids["Anna Berg"]);
+    check(panel->sheetList()->treeWidget(), ids["Duo"]);
+    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+}
+
+// The federation format wants the licence of every athlete.
+void TestDalvoMainWindow::giveLicences(const QList<int> &persons)
+{
+    for (int id : persons) {
+        Athlete athlete;
+        QVERIFY(dbs->db.getAthlete(athlete, id));
+        athlete.uciId = QStringLiteral("100123456%1").arg(id - 90);
+        QVERIFY(dbs->db.updateAthlete(athlete));
+    }
+}
+
+void TestDalvoMainWindow::exportReadsBack_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("own XML") << int(FormatXml) << ".xml";
+    QTest::newRow("compressed") << int(FormatCompressedXml) << ".xqz";
+    QTest::newRow("federation XML") << int(FormatKurasXml) << ".xml";
+}
+
+void TestDalvoMainWindow::exportReadsBack()
+{
+    QFETCH(int, format);
+    QFETCH(QString, suffix);
+    giveLicences();
+    chooseAnnaAndDuo();
+    TestSupport::TempDir dir;
+    answerFileDialog(dir.path(QStringLiteral("meldung")), format);
+    panel->slotExport();
+    const QString file = dir.path(QStringLiteral("meldung") + suffix);
+    QVERIFY2(dialogs->requests.isEmpty(), qPrintable(dialogs->lastText()));
+    QCOMPARE(dialogs->dialogsRun, 1);
+    QCOMPARE(panel->exportedFile(), file);
+
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray head = written.peek(6);
+    if (format == FormatCompressedXml)
+        QCOMPARE(head.mid(4), QByteArray("\x78\xDA")); // the packed text after its length
+    else
+        QVERIFY(head.startsWith("<?xml"));
+    written.close();
+    QScopedPointer<MeldeImporter> reader(format == FormatKurasXml ? static_cast<MeldeImporter *>(new KurasXmlImport(file))
+                                                                  : new XmlImport(file));
+    QVERIFY2(reader->Import(), qPrintable(reader->error));
+    QCOMPARE(reader->entries.size(), 2);
+    QStringList sent, read;
+    for (const ACCompetitorData &entry : panel->entries())
+        sent << entry.name;
+    for (const ACCompetitorData &entry : qAsConst(reader->entries))
+        read << entry.name;
+    QCOMPARE(read, sent);
+    QCOMPARE(reader->entries.at(1).getDisci(), 2);
+    QCOMPARE(reader->entries.at(1).team.athletes.size(), 2);
+    Competition competition;
+    QVERIFY(reader->ImportWettbewerb(competition));
+    QCOMPARE(competition.Name, QStringLiteral("Cup"));
+    QCOMPARE(competition.Datum, today);
+    QCOMPARE(reader->clubs.first().Name, QStringLiteral("RSV Alpha"));
+}
+
+void TestDalvoMainWindow::failedWriterKeepsOldFile_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("danaLicensed");
+    QTest::addColumn<bool>("longName");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("boxes"); // the replace question and the failure, and what the writer asked
+    QTest::newRow("own XML, unwritable")
+        << int(FormatXml) << true << true << "Die Datei kann nicht angelegt werden: " << 2;
+    QTest::newRow("compressed, unwritable")
+        << int(FormatCompressedXml) << true << true << "Die Datei kann nicht angelegt werden: " << 2;
+    QTest::newRow("federation XML, unwritable")
+        << int(FormatKurasXml) << true << true << "Die Datei kann nicht angelegt werden: " << 2;
+    // Anna's sheet is taken, the pair with Dana is refused (the licence
+    // check tells it at once as well).
+    QTest::newRow("federation XML, second entry refused")
+        << int(FormatKurasXml) << false << false << "<b>11-stellige UCI-ID</b>" << 3;
+}
+
+// The old file is only asked for; a write that fails, or an entry that the
+// format refuses after others were taken, leaves it as it was.
+void TestDalvoMainWindow::failedWriterKeepsOldFile()
+{
+    QFETCH(int, format);
+    QFETCH(bool, danaLicensed);
+    QFETCH(bool, longName);
+    QFETCH(QString, reason);
+    QFETCH(int, boxes);
+    giveLicences(danaLicensed ? QList<int>{101, 102, 103, 104} : QList<int>{101, 102, 103});
+    chooseAnnaAndDuo();
+    TestSupport::TempDir dir;
+    // A name as long as a folder entry may be leaves no room for the scratch
+    // file beside it, which stops also a user who may write everywhere.
+    const QString stem = longName ? QString(255 - 4, QLatin1Char('m')) : QStringLiteral("meldung");
+    const QString name = dir.path(stem + QStringLiteral(".") + QLatin1String(fileTypeSuffix(format)));
+    QFile old(name);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old entry");
+    old.close();
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    answerFileDialog(dir.path(stem), format);
+    panel->slotExport();
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QVERIFY(panel->exportedFile().isEmpty());
+    QCOMPARE(dialogs->count(), boxes);
+    QVERIFY(dialogs->requests.first().text.contains(name)); // replace it?
+    const QString told = dialogs->lastText();
+    QVERIFY2(told.startsWith(QStringLiteral("Der Export ist fehlgeschlagen!<br><br>")), qPrintable(told));
+    QVERIFY2(told.size() > 45 && told.contains(reason), qPrintable(told));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old entry"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+void TestDalvoMainWindow::mailAttachesWrittenFile()
+{
+    chooseAnnaAndDuo();
+    TestSupport::TempDir dir;
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    answerFileDialog(QStringLiteral("./meldung"), FormatCompressedXml);
+    UrlRecorder urls;
+    panel->slotEmail();
+    QDir::setCurrent(oldCurrent);
+    const QString path = dir.path(QStringLiteral("meldung.xqz"));
+    QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(urls.opened.size(), 1);
+    const QString mail = QUrl::fromPercentEncoding(urls.opened.first().toEncoded());
+    QVERIFY2(mail.contains(QStringLiteral("=") + path), qPrintable(mail));
+    bool told = false;
+    for (const DialogRequest &request : qAsConst(dialogs->requests))
+        told = told || request.text.contains(QStringLiteral("<b>") + path + QStringLiteral("</b>"));
+    QVERIFY(told);
 }
 
 QTEST_MAIN(TestDalvoMainWindow)

@@ -1,8 +1,10 @@
-#include "app/ProductHooks.h"
 #include "app/DalvoMainWindow.h"
+#include "app/ProductHooks.h"
 #include "app/RecordEditorOpeners.h"
 #include "app/TessroAppWindow.h"
 #include "RecheckSheets.h"
+#include "exchange/TeamExport.h"
+#include "widgets/TeamListing.h"
 #include "TestSupport.h"
 #include "db/Clock.h"
 #include "db/DalvoDB.h"
@@ -21,8 +23,13 @@
 
 #include <QtTest>
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QSettings>
 
 namespace {
@@ -127,6 +134,7 @@ private slots:
     void startupMenuEntries_data();
     void startupMenuEntries();
     void checkAllFromMenu();
+    void teamsMeldenTakesTickedTeams();
     void panelListsFilledOnceAtStart();
     void screenshot();
 
@@ -476,6 +484,91 @@ void TestTessroAppWindow::checkAllFromMenu()
     QVERIFY(checker.testAll(false));
     QVERIFY(checker.data == stored);
     QVERIFY(!db.inTransaction());
+}
+
+namespace {
+
+// The registering club with its contact and three teams of it in the data
+// folder's database; returns the team ids.
+QList<int> addClubWithTeams(const QString &path)
+{
+    MeldeListeDB db;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !db.open(path, false))
+        return {};
+    Club alpha;
+    alpha.setName(QStringLiteral("RSV Alpha"));
+    alpha.contact.setVorname(QStringLiteral("Vera"));
+    alpha.contact.setNachname(QStringLiteral("Vogt"));
+    alpha.contact.setEmail(QStringLiteral("vera@example.org"));
+    const int club = db.insertVerein(alpha);
+    QList<int> persons;
+    for (const char *name : {"Adler", "Bauer", "Clausen", "Dahl"})
+        persons << MeldeFixture::addPerson(db, 100 + persons.size(), QStringLiteral("Eva"), QLatin1String(name), club, 1990, 2);
+    QList<int> teams;
+    for (const QList<int> &pair : {QList<int>{100, 101}, QList<int>{102, 103}, QList<int>{100, 102}}) {
+        ACTeamData team = MeldeFixture::team(QStringLiteral("Paar %1").arg(teams.size() + 1), 2, pair);
+        team.gender = 2;
+        team.ageClass = 7;
+        teams << db.insertTeam(team);
+    }
+    DalvoProps::instance()->setDB(&db);
+    DalvoProps::setDefaultClub(club);
+    DalvoProps::instance()->setDB(nullptr);
+    return teams;
+}
+
+} // namespace
+
+void TestTessroAppWindow::teamsMeldenTakesTickedTeams()
+{
+    const QList<int> teams = addClubWithTeams(standardPath(m_paths));
+    QCOMPARE(teams.size(), 3);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+    QCOMPARE(panel->registeringClub().Name, QStringLiteral("RSV Alpha"));
+    QTreeWidget *list = panel->teamList()->treeWidget();
+    for (QTreeWidgetItemIterator row(list); *row; ++row) {
+        const int id = (*row)->data(0, Qt::UserRole).toInt();
+        if (id == teams.at(0) || id == teams.at(2))
+            (*row)->setCheckState(0, Qt::Checked);
+    }
+    const QString file = m_dir->path(QStringLiteral("teams.xml"));
+    QStringList hints;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        auto *registration = qobject_cast<TeamExport *>(dialog);
+        if (!registration)
+            return int(QDialog::Rejected);
+        auto *fileEdit = registration->findChild<QLineEdit *>(QStringLiteral("fileEdit"));
+        if (!fileEdit) { // nothing chosen: only the hint and Cancel
+            for (QLabel *label : registration->findChildren<QLabel *>())
+                hints << label->text();
+            return int(QDialog::Rejected);
+        }
+        fileEdit->setText(file);
+        registration->findChild<QComboBox *>(QStringLiteral("landesverbandBox"))->setCurrentIndex(2);
+        registration->done(QDialog::Accepted);
+        return registration->result();
+    };
+    window.teamsMelden();
+    QCOMPARE(dialogs.dialogsRun, 1);
+    QVERIFY2(dialogs.requests.isEmpty(), qPrintable(dialogs.lastText()));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(written.readAll());
+    QCOMPARE(xml.count(QStringLiteral("<Team>")), 2);
+    QVERIFY(xml.contains(QStringLiteral("<TeamName>Paar 1</TeamName>")));
+    QVERIFY(xml.contains(QStringLiteral("<TeamName>Paar 3</TeamName>")));
+    QVERIFY(!xml.contains(QStringLiteral("Paar 2")));
+    QVERIFY(xml.contains(QStringLiteral("<VereinMeldung>RSV Alpha</VereinMeldung>")));
+
+    for (QTreeWidgetItemIterator row(list); *row; ++row)
+        (*row)->setCheckState(0, Qt::Unchecked);
+    window.teamsMelden();
+    QCOMPARE(dialogs.dialogsRun, 2);
+    QVERIFY2(hints.join(' ').contains(QStringLiteral("Bitte wählen Sie vorher die zu exportierenden Teams aus!")),
+             qPrintable(hints.join(' ')));
 }
 
 // The translation is loaded while the window is built; its announcement

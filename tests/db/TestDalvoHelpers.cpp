@@ -270,6 +270,8 @@ void TestDalvoHelpers::stringToInt_data()
     QTest::newRow("blanks and sign") << "  -17x" << -17;
     QTest::newRow("no digit") << "abc" << 0;
     QTest::newRow("empty") << "" << 0;
+    QTest::newRow("ends at a non-ASCII letter") << QStringLiteral("12\u00e43") << 12;
+    QTest::newRow("full-width digits") << QStringLiteral("\uff11\uff12") << 0;
 }
 
 void TestDalvoHelpers::stringToInt()

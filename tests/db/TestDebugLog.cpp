@@ -2,10 +2,43 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+const char *const ChildEnding = "TESSRO_TEST_LOG_ENDING";
+const char *const ChildLog = "TESSRO_TEST_LOG_FILE";
+
+// The test program started again as a child: it logs two debug lines, which
+// stay buffered, and then ends the way the parent named.
+[[noreturn]] void runChild()
+{
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    installDebugLog(QString::fromLocal8Bit(qgetenv(ChildLog)));
+    qDebug("first line before the end");
+    qDebug("second line before the end");
+    const QByteArray ending = qgetenv(ChildEnding);
+    if (ending == "abort")
+        std::abort();
+    if (ending == "segfault")
+        std::raise(SIGSEGV);
+    if (ending == "terminate")
+        std::terminate();
+    if (ending == "fatal")
+        qFatal("giving up");
+    std::exit(3);
+}
+
+} // namespace
 
 class TestDebugLog : public QObject
 {
@@ -21,6 +54,8 @@ private slots:
     void fileIsPrivate();
     void secondInstallTruncates();
     void plantedLinkIsNotFollowed();
+    void bufferedLinesSurviveTheEnd_data();
+    void bufferedLinesSurviveTheEnd();
 
 private:
     QString readLog() const;
@@ -116,5 +151,44 @@ void TestDebugLog::plantedLinkIsNotFollowed()
     QCOMPARE(file.readAll(), QByteArray("keep me"));
 }
 
-QTEST_MAIN(TestDebugLog)
+void TestDebugLog::bufferedLinesSurviveTheEnd_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("crashes");
+    QTest::newRow("abort") << "abort" << true;
+    QTest::newRow("segmentation fault") << "segfault" << true;
+    QTest::newRow("uncaught exception") << "terminate" << true;
+    QTest::newRow("qFatal") << "fatal" << true;
+    QTest::newRow("exit") << "exit" << false;
+}
+
+void TestDebugLog::bufferedLinesSurviveTheEnd()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, crashes);
+    const QString file = m_dir->path(QStringLiteral("child.log"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ChildEnding), ending);
+    environment.insert(QLatin1String(ChildLog), file);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitStatus() == QProcess::CrashExit, crashes);
+    QFile log(file);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(log.readAll());
+    QVERIFY2(text.contains(QStringLiteral(" Debug first line before the end\n"))
+                 && text.contains(QStringLiteral(" Debug second line before the end\n")),
+             qPrintable(text));
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(ChildEnding))
+        runChild();
+    QCoreApplication app(argc, argv);
+    TestDebugLog test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "TestDebugLog.moc"

@@ -29,6 +29,8 @@ private slots:
     void writesGoldenFile();
     void cutsWidthsAndJoinsClubs();
     void nextYearMovesBothYears();
+    void nextYearJudgesValidityOnItsFirstDay_data();
+    void nextYearJudgesValidityOnItsFirstDay();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void withoutTeamsOnlyCancel();
@@ -177,6 +179,40 @@ void TestTeamExport::nextYearMovesBothYears()
     QVERIFY(d->doExport());
     QCOMPARE(m_dialogs->count(), 0);
     QVERIFY(written(file).contains(QStringLiteral("<Kalenderjahr>2023</Kalenderjahr>")));
+}
+
+void TestTeamExport::nextYearJudgesValidityOnItsFirstDay_data()
+{
+    QTest::addColumn<int>("yearIndex");
+    QTest::addColumn<QString>("year"); // empty: refused
+    QTest::newRow("this year") << 0 << "<Kalenderjahr>2022</Kalenderjahr>";
+    QTest::newRow("next year") << 1 << "";
+}
+
+// A pair of 14 and 13 shares the under-15 class in 2022; on 1 January 2023
+// one is a junior and the other still a pupil, which no class takes.
+void TestTeamExport::nextYearJudgesValidityOnItsFirstDay()
+{
+    QFETCH(int, yearIndex);
+    QFETCH(QString, year);
+    const int k = addAthlete(*m_db, QStringLiteral("Klara"), QStringLiteral("Kurz"), m_alpha, QDate(2008, 11, 1), 2,
+                             QStringLiteral("10012345669"));
+    const int pair = addTeam(QStringLiteral("Adler/Kurz"), 2, {m_anna, k}, {}, 4);
+    const QString file = m_dir.path(QStringLiteral("turn.xml"));
+    QFile::remove(file);
+    QScopedPointer<TeamExport> d(dialog({pair}));
+    fill(d.data(), file);
+    d->findChild<QComboBox *>(QStringLiteral("yearBox"))->setCurrentIndex(yearIndex);
+    QCOMPARE(d->doExport(), !year.isEmpty());
+    if (year.isEmpty()) {
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(m_dialogs->count(), 1);
+        QVERIFY2(m_dialogs->lastText().contains(QStringLiteral("Keine gemeinsame Altersklasse")),
+                 qPrintable(m_dialogs->lastText()));
+    } else {
+        QVERIFY(written(file).contains(year));
+        QVERIFY(written(file).contains(QStringLiteral("<Disziplin>2er Kunstradsport Schülerinnen</Disziplin>")));
+    }
 }
 
 void TestTeamExport::refusalsWriteNothing_data()

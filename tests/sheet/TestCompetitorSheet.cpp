@@ -33,6 +33,8 @@ private slots:
     void teamAndAgeLines();
     void ageClassSignals();
     void ageClassFromCompetitionDate();
+    void ageClassesFollowTheRulebook_data();
+    void ageClassesFollowTheRulebook();
     void checkRuns_data();
     void checkRuns();
     void handScoringRunsTeamChecksOnly();
@@ -243,10 +245,13 @@ void TestCompetitorSheet::teamWithoutAthletes()
     ACCompetitorData noTeam = entry(2, {});
     noTeam.clubID = m_clubA;
     sheet.setCompetitor(noTeam);
+    TestSupport::LogCapture log;
     QVERIFY(!sheet.testAthletesAndAge());
     QCOMPARE(sheet.data.clubID, 0);
     QVERIFY(sheet.hasError(CheckAthletes));
     QVERIFY(sheet.errorText.startsWith(QStringLiteral("00: ")));
+    // The team check leaves its findings in the log as well.
+    QVERIFY(log.texts().contains(QStringLiteral("ACCompetitorSheet::testAthletesAndAge() ") + sheet.errorText));
 }
 
 void TestCompetitorSheet::ageClassSignals()
@@ -277,6 +282,63 @@ void TestCompetitorSheet::ageClassFromCompetitionDate()
     QVERIFY(sheet.testAthletesAndAge());
     QCOMPARE(sheet.data.getAgeClass(), 3);
     QCOMPARE(sheet.data.getGender(), 2);
+}
+
+// Rulebooks whose age classes hold for every age: the given codes, for
+// every discipline.
+RulebookBuilder::Variant everyAge(const QList<int> &classes)
+{
+    RulebookBuilder::Variant rulebook = variant();
+    rulebook.emptyTables << QStringLiteral("Altersklassen");
+    for (int code : classes) {
+        rulebook.extraStatements
+            << QStringLiteral("INSERT INTO Altersklassen VALUES ('%1', 3, 70, '0', 0, 'K%1', 'K%1w');").arg(code);
+    }
+    return rulebook;
+}
+
+// The sheet keeps the age classes of a discipline between entries; a
+// reopened rulebook or the switch of the young team classes must not leave
+// it on the old ones.
+void TestCompetitorSheet::ageClassesFollowTheRulebook_data()
+{
+    QTest::addColumn<int>("discipline");
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<QList<int>>("after");
+    QTest::addColumn<bool>("youngTeamsAfter");
+    QTest::addColumn<int>("classBefore");
+    QTest::addColumn<int>("classAfter");
+
+    QTest::newRow("rulebook reopened") << 1 << QList<int>{2} << QList<int>{5} << true << 2 << 5;
+    QTest::newRow("young teams switched off") << 4 << QList<int>{3, 6} << QList<int>{3, 6} << false << 3 << 6;
+}
+
+void TestCompetitorSheet::ageClassesFollowTheRulebook()
+{
+    QFETCH(int, discipline);
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, after);
+    QFETCH(bool, youngTeamsAfter);
+    QFETCH(int, classBefore);
+    QFETCH(int, classAfter);
+
+    ReglementDB rules;
+    QVERIFY(open(rules, m_dir, everyAge(before), QStringLiteral("before.ldb")));
+    QList<int> athletes;
+    for (int i = 0; i < (discipline == 1 ? 1 : 4); ++i)
+        athletes << athlete(m_clubA, 2012, 2);
+    const ACCompetitorData stored = entry(discipline, athletes);
+    ACCompetitorSheet sheet(&m_db, &rules, m_competition);
+    sheet.setCompetitor(stored);
+    sheet.testAll(false);
+    QCOMPARE(sheet.data.getAgeClass(), classBefore);
+
+    if (before != after)
+        QVERIFY(open(rules, m_dir, everyAge(after), QStringLiteral("after.ldb")));
+    rules.allowU13U11Teams = youngTeamsAfter;
+    sheet.setCompetitor(stored);
+    sheet.testAll(false);
+    QCOMPARE(sheet.data.getAgeClass(), classAfter);
 }
 
 void TestCompetitorSheet::checkRuns_data()

@@ -1,0 +1,133 @@
+#pragma once
+// What the score-sheet check benchmarks share: a rulebook with a catalogue
+// of real size, a registration database holding the sheets, and the raw
+// side, which reads the same joined rows the program reads for its sheets
+// with one statement prepared once on a connection of its own.
+
+#include "db/DalvoProps.h"
+#include "registration/MeldeListeDB.h"
+#include "registration/StarterColumns.h"
+#include "rulebook/ReglementDB.h"
+#include "BenchSupport.h"
+#include "RawSqlite.h"
+#include "RulebookBuilder.h"
+
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+namespace SheetBench {
+
+// Four programs of discipline 1: a clean one, one with a transition fault,
+// one with a figure the catalogue lacks and one that is too short.
+const char *const Programs[] = {"1101a 1105a 1020a 1301a", "1012a 1013a 1021a 1022a 1201a 1301a",
+                                "1001a 1002a 1150a 1145ba", "1101a 1102a 1999a"};
+
+class Sheets
+{
+public:
+    // Switches the log on, builds and opens both databases and stores count
+    // sheets over 200 athletes of 10 clubs; false with the reason in error.
+    bool open(int count, QString *error)
+    {
+        Bench::logOn(m_dir.path());
+        const QString rulebookFile = m_dir.filePath(QStringLiteral("Reglement.ldb"));
+        dataFile = m_dir.filePath(QStringLiteral("TessroMelde.ldb"));
+        if (!RulebookBuilder::build(rulebookFile, RulebookBuilder::fullSize(QStringLiteral("01.01.2017")), error)
+            || !rules.open(rulebookFile, true) || !db.open(dataFile, false)) {
+            return false;
+        }
+        DalvoProps::instance()->setDB(&db);
+        if (!fill(count)) {
+            *error = db.lastError();
+            return false;
+        }
+        return true;
+    }
+
+    QString dataFile;
+    ReglementDB rules;
+    MeldeListeDB db;
+
+private:
+    bool fill(int count)
+    {
+        QList<int> clubs;
+        for (int i = 0; i < 10; ++i) {
+            Club club;
+            club.setName(QStringLiteral("Verein %1").arg(i));
+            clubs << db.insertVerein(club);
+        }
+        QList<int> athletes;
+        for (int i = 0; i < 200; ++i) {
+            Athlete person;
+            person.setVorname(QStringLiteral("Vorname %1").arg(i));
+            person.setNachname(QStringLiteral("Nachname %1").arg(i));
+            person.birthDate = QDate(1980 + i % 30, 5, 1);
+            person.gender = 1 + i % 2;
+            person.clubID = clubs.at(i % clubs.size());
+            person.attributes = Athlete::RoleAthlete;
+            athletes << db.insertAthlete(person);
+        }
+        db.beginTransaction();
+        for (int i = 0; i < count; ++i) {
+            ACCompetitorData entry;
+            entry.team.discipline = 1;
+            entry.team.athletes << athletes.at(i % athletes.size());
+            entry.setName(QStringLiteral("Sheet %1").arg(i));
+            const QStringList words = QString::fromLatin1(Programs[i % 4]).split(QLatin1Char(' '));
+            for (int p = 0; p < words.size(); ++p)
+                entry.setFigure(p, words.at(p));
+            if (db.insertACCompetitor(entry) <= 0)
+                return false;
+        }
+        return db.commitTransaction();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// The raw side: the joined rows into strings, as DalvoDB::query returns
+// them, on its own connection with the program's open flags.
+class RawJoinedRead
+{
+public:
+    explicit RawJoinedRead(const QString &file)
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &m_db, Bench::OpenFlags, nullptr);
+        m_select = new RawStatement(m_db, STARTER_ENTRY_SELECT " ;");
+    }
+    ~RawJoinedRead()
+    {
+        delete m_select;
+        sqlite3_close(m_db);
+    }
+    RawJoinedRead(const RawJoinedRead &) = delete;
+    RawJoinedRead &operator=(const RawJoinedRead &) = delete;
+
+    // The time of one read in ns; the rows are freed after the clock stops.
+    qint64 run()
+    {
+        QList<QStringList> read;
+        const qint64 ns = Bench::elapsed([&] { read = m_select->rows(); });
+        rows = read.size();
+        return ns;
+    }
+
+    int rows = 0;
+
+private:
+    sqlite3 *m_db = nullptr;
+    RawStatement *m_select = nullptr;
+};
+
+inline void printResult(QTextStream &out, const QString &oursName, const Bench::Samples &raw,
+                        const Bench::Samples &ours, int sheets)
+{
+    Bench::printPhase(out, QStringLiteral("check all vs raw joined read"), raw, oursName, ours);
+    out << "sheets per second: min time " << qint64(sheets / (ours.minMs() / 1e3)) << ", median time "
+        << qint64(sheets / (ours.medianMs() / 1e3)) << '\n';
+}
+
+} // namespace SheetBench

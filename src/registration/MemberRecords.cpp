@@ -1,0 +1,29 @@
+#include "registration/MemberRecords.h"
+
+MemberRecords::MemberRecords(AddressDB *db) : m_db(db)
+{
+    if (!db)
+        return;
+    const auto forgetPerson = [this](int id) { m_found.remove(id); };
+    // Every kept person carries its club's name and federation.
+    const auto forgetAll = [this](int) { m_found.clear(); };
+    QObject::connect(db, &AddressDB::signalSportlerChanged, &m_connections, forgetPerson);
+    QObject::connect(db, &AddressDB::signalSportlerRemoved, &m_connections, forgetPerson);
+    QObject::connect(db, &AddressDB::signalVereinChanged, &m_connections, forgetAll);
+    QObject::connect(db, &AddressDB::signalVereinRemoved, &m_connections, forgetAll);
+}
+
+bool MemberRecords::find(int id, ExpandedAthlete &out)
+{
+    const auto found = m_found.constFind(id);
+    if (found != m_found.constEnd()) {
+        out = found.value();
+        return true;
+    }
+    // A person not found is not remembered: the next team asks again, as it
+    // would without this cache.
+    if (!m_db || !m_db->getExpandedAthlete(out, id))
+        return false;
+    m_found.insert(id, out);
+    return true;
+}
