@@ -152,9 +152,8 @@ void StartupChecks::Einrad2012()
 void StartupChecks::Startgemeinschaften()
 {
     QDialog dialog(window);
-    auto *outer = new QVBoxLayout(&dialog);
+    // The area lays itself out in the dialog.
     auto *area = new DalvoTouchArea(&dialog);
-    outer->addWidget(area);
     auto *inner = new QWidget;
     auto *box = new QVBoxLayout(inner);
     box->addWidget(new StartgemeinschaftEdit(nullptr, rules));

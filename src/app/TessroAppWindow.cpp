@@ -2,6 +2,7 @@
 
 #include "app/DalvoMainWindow.h"
 #include "app/ProductHooks.h"
+#include "app/StartupChecks.h"
 #include "db/Club.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
@@ -44,6 +45,7 @@ TessroAppWindow::TessroAppWindow()
     updateChecker = new HttpUpdateChecker;
     updateChecker->setParent(this);
     updateChecker->offerDownload = true;
+    createStartupChecks();
     createFileEntries();
     createSettingsEntries();
     createToolsEntries();
@@ -76,6 +78,18 @@ void TessroAppWindow::openDataBase()
     DalvoProps::instance()->setDB(&db);
 }
 
+// The start-up sequence and the one-time steps reach the window's own
+// database check, help, import and update check through these hooks.
+void TessroAppWindow::createStartupChecks()
+{
+    checks = new StartupChecks(this, &db, &reglement);
+    checks->checkDatabaseUsable = [this] { checkDatabaseUsable(&db); };
+    checks->openHelp = [this] { help(); };
+    checks->importFiles = [this](const QStringList &files) { processImportRequest(files); };
+    checks->updateCheck = [this] { updateChecker->check(); };
+    checks->runModal = [](QDialog *dialog) { return Dialogs::run(dialog); };
+}
+
 void TessroAppWindow::createFileEntries()
 {
     new DalvoAction(fileMenu, iconById(25), QStringLiteral("&SaveAs ..."), this, SLOT(saveAs()),
@@ -102,6 +116,8 @@ void TessroAppWindow::createSettingsEntries()
     u13Action->setChecked(on);
     reglement.allowU13U11Teams = on;
     connect(u13Action, &QAction::toggled, this, &TessroAppWindow::MannschaftenU13);
+    new DalvoAction(settingsMenu, QStringLiteral("Stargemeinschaften"), this, SLOT(Startgemeinschaften()),
+                    QKeySequence(), 150);
     new DalvoAction(settingsMenu, QString(), this, SLOT(setDefaultClub()), QKeySequence(), 183);
 }
 
@@ -109,6 +125,8 @@ void TessroAppWindow::createToolsEntries()
 {
     new DalvoAction(toolsMenu, iconById(75), QStringLiteral("&Reglement"), this, SLOT(showReglement()),
                     QKeySequence(), 201);
+    new DalvoAction(toolsMenu, iconById(30), QStringLiteral("&checkAll"), this, SLOT(checkAllStarter()),
+                    QKeySequence(), 203);
     new DalvoAction(toolsMenu, QString(), this, SLOT(teamsMelden()), QKeySequence(), 204);
 }
 
@@ -159,11 +177,7 @@ void TessroAppWindow::closeEvent(QCloseEvent *event)
 // Runs once, from the event loop, after the window is shown.
 void TessroAppWindow::startupChecks()
 {
-    checkDatabaseUsable(&db);
-    QStringList files = QCoreApplication::arguments().mid(1);
-    files.removeDuplicates();
-    if (!files.isEmpty())
-        processImportRequest(files);
+    checks->startupChecks(QCoreApplication::arguments());
 }
 
 void TessroAppWindow::showReglement()
@@ -181,24 +195,36 @@ void TessroAppWindow::showReglement()
     reglementViewer->raise();
 }
 
+void TessroAppWindow::newLizense()
+{
+    checks->newLizense();
+}
+
+void TessroAppWindow::Einrad2012()
+{
+    checks->Einrad2012();
+}
+
+void TessroAppWindow::Startgemeinschaften()
+{
+    checks->Startgemeinschaften();
+}
+
+// After a refusal the entry unchecks itself; the second call only stores the
+// off state again.
 void TessroAppWindow::MannschaftenU13(bool on)
 {
-    if (on
-        && Dialogs::show({menuText(151),
-                          tr("Die Altersklasse <b>U13/U11</b> sind für <b>Mannschaften</b> z.Z. nur vom <b>Bayrischen "
-                             "Radsportverband</b> freigegeben!<br><br>In einer <b>4er</b> Mannschaft:<ul><li>U13 darf "
-                             "ein Sportler U15 starten</li>    <li>U11 darf ein Sportler U13 starten</li></ul>In "
-                             "einer <b>6er</b> Mannschaft:<ul><li>U13 dürfen zwei Sportler U15 starten</li>    "
-                             "<li>U11 dürfen zwei Sportler U13 starten</li></ul><br>Nicht bei allen Wettkämpfen "
-                             "werden diese Altersklassen untertstützt!<br><b>Wollen Sie die Alterklassen trotzdem "
-                             "verwenden?</b>"),
-                          QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton},
-                         this)
-            == QMessageBox::No)
-        on = false;
-    DalvoProps::instance()->setInt("BRV_EXTENTION", on ? 1 : 0);
-    reglement.allowU13U11Teams = on;
-    u13Action->setChecked(on);
+    u13Action->setChecked(checks->MannschaftenU13(on));
+}
+
+void TessroAppWindow::newReglement()
+{
+    checks->newReglement();
+}
+
+void TessroAppWindow::checkAllStarter()
+{
+    checks->checkAllStarter();
 }
 
 void TessroAppWindow::teamsMelden()

@@ -10,6 +10,7 @@
 
 class HttpUpdateChecker;
 class QMenu;
+class StartupChecks;
 
 class TessroAppWindow : public ApplicationWindow
 {
@@ -25,7 +26,12 @@ public slots:
     void processImportRequest(QStringList request);
     void startupChecks();
     void showReglement();
+    void newLizense();
+    void Einrad2012();
+    void Startgemeinschaften();
     void MannschaftenU13(bool on);
+    void newReglement();
+    void checkAllStarter();
     void teamsMelden();
     void setDefaultClub();
     void newSk();
@@ -47,9 +53,11 @@ protected:
     DalvoAction *u13Action = nullptr;
     HttpUpdateChecker *updateChecker = nullptr;
     QWidget *mainPanel = nullptr;
+    StartupChecks *checks = nullptr;
 
 private:
     void openDataBase();
+    void createStartupChecks();
     void createFileEntries();
     void createSettingsEntries();
     void createToolsEntries();

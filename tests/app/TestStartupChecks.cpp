@@ -2,6 +2,7 @@
 
 #include "db/DalvoProps.h"
 #include "sheet/ACCompetitorSheet.h"
+#include "RecheckSheets.h"
 #include "../widgets/ListFixture.h"
 
 #include <QDialog>
@@ -168,26 +169,16 @@ void TestStartupChecks::u13NeedsConsent()
 void TestStartupChecks::recheckCountsAndOpensFailingSheets()
 {
     MeldeListeDB &db = databases->db;
-    MeldeFixture::addClub(db, 1, QStringLiteral("RV Alpha"));
-    MeldeFixture::addPerson(db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
-    ACCompetitorSheet sheet(&db, &databases->rules, Competition());
-    ACCompetitorData clean = MeldeFixture::sheet(QStringLiteral("sauber"), 1, 1, {7});
-    SheetFixture::setProgram(clean, QStringLiteral("1101a 1105a 1020a"));
-    sheet.setCompetitor(clean);
-    QVERIFY2(sheet.testAndSave(), qPrintable(sheet.errorText));
-    ACCompetitorData raw = MeldeFixture::sheet(QStringLiteral("roh"), 1, 1, {7});
-    SheetFixture::setProgram(raw, QStringLiteral("1101a 1105a 1020a"));
-    QVERIFY(db.insertACCompetitor(raw) > 0);
-    ACCompetitorData faulty = MeldeFixture::sheet(QStringLiteral("falsch"), 1, 1, {7});
-    SheetFixture::setProgram(faulty, QStringLiteral("1101a 1001a 1102a 1020a"));
-    const int faultyId = db.insertACCompetitor(faulty);
+    RecheckSheets sheets;
+    addRecheckSheets(db, &databases->rules, &sheets, QStringLiteral(" 1020a"));
+    QVERIFY(sheets.rawId > 0 && sheets.faultyId > 0);
     RecordingOpeners openers;
 
     const StartupChecks::RecheckCounts counts = checks->checkAllStarter();
     QCOMPARE(counts.read, 3);
     QCOMPARE(counts.adapted, 1);
     QCOMPARE(counts.opened, 1);
-    QCOMPARE(openers.calls, QStringList({QStringLiteral("sheet %1 0 0").arg(faultyId)}));
+    QCOMPARE(openers.calls, QStringList({QStringLiteral("sheet %1 0 0").arg(sheets.faultyId)}));
     QVERIFY(dialogs->lastText().contains("&nbsp;&nbsp; 3 Skarol geprüft.<br>&nbsp;&nbsp; 1 Skarol angepaßt."
                                          "<br>&nbsp;&nbsp; 1 fehlerhafte Skarol"));
     QVERIFY(dialogs->lastText().contains("Altersklasse"));

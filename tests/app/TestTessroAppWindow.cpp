@@ -1,17 +1,26 @@
 #include "app/DalvoMainWindow.h"
 #include "app/ProductHooks.h"
+#include "app/RecordEditorOpeners.h"
 #include "app/TessroAppWindow.h"
+#include "RecheckSheets.h"
 #include "exchange/TeamExport.h"
 #include "widgets/TeamListing.h"
-#include "../registration/MeldeFixture.h"
 #include "SettingsFolder.h"
 #include "TestSupport.h"
+#include "db/Clock.h"
 #include "db/DalvoDB.h"
+#include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
+#include "editors/ACSheetEdit.h"
+#include "editors/StartgemeinschaftEdit.h"
 #include "platform/PlatformPaths.h"
+#include "sheet/ACCompetitorSheet.h"
 #include "ui/DalvoAction.h"
+#include "ui/HelpViewer.h"
 #include "ui/MenuText.h"
 #include "widgets/DalvoDBListing.h"
+#include "widgets/DalvoDialog.h"
+#include "../registration/MeldeFixture.h"
 
 #include <QtTest>
 
@@ -40,7 +49,9 @@ public:
     using TessroAppWindow::db;
     using TessroAppWindow::fileMenu;
     using TessroAppWindow::reglement;
+    using TessroAppWindow::settingsMenu;
     using TessroAppWindow::startupTimer;
+    using TessroAppWindow::toolsMenu;
     using TessroAppWindow::u13Action;
 };
 
@@ -59,6 +70,42 @@ QStringList idsAndKeys(const QList<QAction *> &actions, const QString &indent = 
 QString standardPath(const TestPaths &paths)
 {
     return paths.dataFolder() + QStringLiteral("TessroMelde.ldb");
+}
+
+// The automatic update check: off (negative), or done at that time, which
+// keeps it quiet for a week.
+void setLastUpdateCheck(qint64 secondsSinceEpoch)
+{
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), secondsSinceEpoch);
+}
+
+bool helpShown()
+{
+    return HelpViewer::instance() && HelpViewer::instance()->isVisible();
+}
+
+QAction *entry(QMenu *menu, int id)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->data().isValid() && action->data().toInt() == id)
+            return action;
+    }
+    return nullptr;
+}
+
+int marker(const char *key)
+{
+    return DalvoProps::instance()->getInt(key, 0);
+}
+
+QList<DalvoDialog *> openEditors()
+{
+    QList<DalvoDialog *> editors;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *editor = qobject_cast<DalvoDialog *>(widget); editor && editor->isVisible())
+            editors << editor;
+    }
+    return editors;
 }
 
 } // namespace
@@ -80,6 +127,14 @@ private slots:
     void oneRulebookWindow();
     void cancelledHomeClubKeepsSetting();
     void importRequestRaisesWindow();
+    void firstStartOnNewDatabase();
+    void secondStart_data();
+    void secondStart();
+    void yearEndWarning_data();
+    void yearEndWarning();
+    void startupMenuEntries_data();
+    void startupMenuEntries();
+    void checkAllFromMenu();
     void teamsMeldenTakesTickedTeams();
     void panelListsFilledOnceAtStart();
     void screenshot();
@@ -111,6 +166,10 @@ void TestTessroAppWindow::init()
 
 void TestTessroAppWindow::cleanup()
 {
+    if (HelpViewer::instance())
+        HelpViewer::instance()->close();
+    for (DalvoDialog *editor : openEditors())
+        delete editor;
     ProductHooks::instance() = ProductHooks();
     DalvoProps::instance()->setDB(nullptr);
     delete m_dir;
@@ -142,6 +201,7 @@ void TestTessroAppWindow::fileMenuAndKeys()
 void TestTessroAppWindow::databaseInDataFolder()
 {
     TestSupport::ScriptedDialogs dialogs;
+    setLastUpdateCheck(Clock::now().toSecsSinceEpoch());
     Window window;
     QCOMPARE(window.db.fileName(), standardPath(m_paths));
     QVERIFY(window.db.isOpen());
@@ -250,6 +310,179 @@ void TestTessroAppWindow::importRequestRaisesWindow()
     QVERIFY(imported.isEmpty());
     window.processImportRequest({QStringLiteral("/tmp/a b.xml")});
     QCOMPARE(imported, QStringList{QStringLiteral("/tmp/a b.xml")});
+}
+
+// The one-time steps of a new database: the markers are written, the
+// multi-club permissions come up once and the help opens after them; no
+// licence question, no rulebook notice.
+void TestTessroAppWindow::firstStartOnNewDatabase()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    TestSupport::FixedClock clock(QDate(2026, 6, 1));
+    setLastUpdateCheck(-1);
+    QStringList shown;
+    dialogs.onDialog = [&shown](QDialog *dialog) {
+        shown << dialog->windowTitle();
+        if (!dialog->findChild<StartgemeinschaftEdit *>())
+            shown << QStringLiteral("without permissions");
+        if (helpShown())
+            shown << QStringLiteral("help too early");
+        return int(QDialog::Accepted);
+    };
+    Window window;
+    window.startupChecks();
+    QCOMPARE(shown, QStringList{QStringLiteral("Startgemeinschaften ...")});
+    QVERIFY(helpShown());
+    QCOMPARE(dialogs.count(), 0);
+    QCOMPARE(marker("newLizense"), 1);
+    QCOMPARE(marker("Einrad2012"), 1);
+    QCOMPARE(marker("Startgemeinschaften"), 1);
+    QCOMPARE(DalvoProps::instance()->getValue("Reglement", ""), window.reglement.version());
+}
+
+void TestTessroAppWindow::secondStart_data()
+{
+    QTest::addColumn<bool>("clubEntered");
+    QTest::addColumn<bool>("help");
+    QTest::newRow("club entered") << true << false;
+    QTest::newRow("still empty") << false << true;
+}
+
+// The second start asks nothing again; only a database still without clubs
+// opens the help once more.
+void TestTessroAppWindow::secondStart()
+{
+    QFETCH(bool, clubEntered);
+    QFETCH(bool, help);
+    TestSupport::ScriptedDialogs dialogs;
+    TestSupport::FixedClock clock(QDate(2026, 6, 1));
+    setLastUpdateCheck(-1);
+    {
+        Window first;
+        first.startupChecks();
+        if (clubEntered)
+            QCOMPARE(MeldeFixture::addClub(first.db, 1, QStringLiteral("RV Alpha")), 1);
+    }
+    HelpViewer::instance()->close();
+    QCOMPARE(dialogs.dialogsRun, 1);
+    Window second;
+    second.startupChecks();
+    QCOMPARE(dialogs.dialogsRun, 1);
+    QCOMPARE(dialogs.count(), 0);
+    QCOMPARE(helpShown(), help);
+}
+
+void TestTessroAppWindow::yearEndWarning_data()
+{
+    // Days before the end of the rulebook's last valid year.
+    QTest::addColumn<int>("daysBefore");
+    QTest::addColumn<bool>("autoUpdates");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("1 December") << 30 << false << false;
+    QTest::newRow("2 December") << 29 << false << true;
+    QTest::newRow("2 December, automatic updates") << 29 << true << false;
+}
+
+void TestTessroAppWindow::yearEndWarning()
+{
+    QFETCH(int, daysBefore);
+    QFETCH(bool, autoUpdates);
+    TestSupport::ScriptedDialogs dialogs;
+    TestSupport::FixedClock clock(QDate(2026, 6, 1));
+    Window window;
+    char buffer[64];
+    const QDate issued = parseDate(toCString(buffer, window.reglement.version(), sizeof buffer));
+    QVERIFY(issued.isValid());
+    const int lastYear = issued.year() + window.reglement.validityYears() - 1;
+    clock.set(QDateTime(QDate(lastYear, 12, 31).addDays(-daysBefore), QTime(10, 0)));
+    setLastUpdateCheck(autoUpdates ? Clock::now().toSecsSinceEpoch() : -1);
+    window.startupChecks();
+    const bool warned = dialogs.count() == 1 && dialogs.lastText().contains("Reglement wahrscheinlich nicht mehr")
+        && dialogs.requests.last().icon == QMessageBox::Warning && dialogs.lastTitle() == window.windowTitle();
+    QTEST(warned, "warns");
+    QCOMPARE(dialogs.count(), warned ? 1 : 0);
+}
+
+void TestTessroAppWindow::startupMenuEntries_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QString>("shows"); // the start of what the entry brings up
+    QTest::newRow("multi-club teams") << 100 << 150 << "Startgemeinschaften ..." << 148 << 151
+                                      << "Startgemeinschaften ...";
+    QTest::newRow("check all sheets") << 200 << 203 << "alle SK prüfen" << 201 << 204
+                                      << "Die Prüfung aller Skarol ist abgeschlossen.";
+}
+
+void TestTessroAppWindow::startupMenuEntries()
+{
+    QFETCH(int, menu);
+    QFETCH(int, id);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QMenu *target = menu == 100 ? window.settingsMenu : window.toolsMenu;
+    QAction *action = entry(target, id);
+    QVERIFY(action);
+    QTEST(action->text(), "text");
+    QVERIFY(action->shortcut().isEmpty());
+    const QList<QAction *> actions = target->actions();
+    const auto idAt = [&actions](int index) {
+        QAction *neighbour = actions.value(index);
+        return neighbour ? neighbour->data().toInt() : -1;
+    };
+    const int at = actions.indexOf(action);
+    QCOMPARE(idAt(at - 1), before);
+    QCOMPARE(idAt(at + 1), after);
+
+    QStringList shown;
+    dialogs.onDialog = [&shown](QDialog *dialog) {
+        shown << dialog->windowTitle();
+        return int(QDialog::Accepted);
+    };
+    action->trigger();
+    for (const DialogRequest &request : dialogs.requests)
+        shown << request.text;
+    QCOMPARE(shown.size(), 1);
+    QFETCH(QString, shows);
+    QVERIFY2(shown.first().startsWith(shows), qPrintable(shown.first()));
+}
+
+// The tools entry re-checks every stored sheet: one adapted and stored, one
+// faulty opened in its editor, and the counts reported.
+void TestTessroAppWindow::checkAllFromMenu()
+{
+    installEditorOpeners([](AddressDB *db, void *rules, int id, bool copy, bool handwertung) -> DalvoDialog * {
+        return openSheetEditor(db, static_cast<ReglementDB *>(rules), id, copy, handwertung);
+    });
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    MeldeListeDB &db = window.db;
+    RecheckSheets sheets;
+    addRecheckSheets(db, &window.reglement, &sheets);
+    QVERIFY(sheets.rawId > 0 && sheets.faultyId > 0);
+
+    QAction *checkAll = entry(window.toolsMenu, 203);
+    QVERIFY(checkAll);
+    checkAll->trigger();
+
+    QVERIFY(dialogs.lastText().contains("&nbsp;&nbsp; 3 Skarol geprüft.<br>&nbsp;&nbsp; 1 Skarol angepaßt."
+                                        "<br>&nbsp;&nbsp; 1 fehlerhafte Skarol"));
+    QCOMPARE(dialogs.lastTitle(), window.windowTitle());
+    const QList<DalvoDialog *> editors = openEditors();
+    QCOMPARE(editors.size(), 1);
+    QCOMPARE(editors.first()->id(), sheets.faultyId);
+    ACCompetitorData stored;
+    QVERIFY(db.getACCompetitor(stored, sheets.rawId));
+    ACCompetitorSheet checker(&db, &window.reglement, Competition());
+    checker.setCompetitor(stored);
+    QVERIFY(checker.testAll(false));
+    QVERIFY(checker.data == stored);
+    QVERIFY(!db.inTransaction());
 }
 
 namespace {
