@@ -29,7 +29,6 @@
 #include <QInputDialog>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -348,13 +347,11 @@ bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason)
         painter.end();
     }
     QFile pdf(draft);
-    QSaveFile target(fileName);
-    if (!pdf.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)
-        || target.write(pdf.readAll()) < 0 || !target.commit()) {
-        *reason = target.errorString();
+    if (!pdf.open(QIODevice::ReadOnly)) {
+        *reason = pdf.errorString();
         return false;
     }
-    return true;
+    return writeWholeFile(pdf.readAll(), fileName, reason);
 }
 
 bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QString *reason)

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -509,5 +510,28 @@ bool copyFile(const QString &source, const QString &destination, QString *error)
     if (!out.commit())
         return fail(out.errorString());
     QFile::setPermissions(destination, in.permissions());
+    return true;
+}
+
+// QSaveFile buffers: a write cut short at flush shows only in the size of
+// what was written, so that is compared as well.
+bool writeWholeFile(const QByteArray &bytes, const QString &fileName, QString *reason)
+{
+    QSaveFile output(fileName);
+    const auto fail = [&](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (!output.open(QIODevice::WriteOnly))
+        return fail(output.errorString());
+    errno = 0;
+    if (output.write(bytes) != bytes.size() || !output.flush() || output.size() != bytes.size()) {
+        const int code = errno != 0 ? errno : ENOSPC;
+        output.cancelWriting();
+        return fail(QString::fromLocal8Bit(std::strerror(code)));
+    }
+    if (!output.commit())
+        return fail(output.errorString());
     return true;
 }

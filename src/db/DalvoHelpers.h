@@ -97,3 +97,7 @@ void messageBox(const QString &text, QMessageBox::Icon icon);
 bool copyFile(const QString &source, const QString &destination);
 // The same, with the reason of a failure (QFile's error text) in `error`.
 bool copyFile(const QString &source, const QString &destination, QString *error);
+// Replaces the file with the bytes whole, or leaves the old one (or none):
+// a write cut short at flush (a full disk, a file size limit) counts as a
+// failure too. False with the reason in reason (when given).
+bool writeWholeFile(const QByteArray &bytes, const QString &fileName, QString *reason = nullptr);

@@ -2,13 +2,14 @@
 
 #include "db/AddressDB.h"
 #include "db/Clock.h"
+#include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
 #include "exchange/BdrFormat.h"
 #include "registration/MeldeListeDB.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "widgets/UciLicence.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace {
 
@@ -208,11 +209,12 @@ bool KurasXmlExporter::finish()
     saved = true;
     if (doc.isNull())
         return false;
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && write(&file) && file.commit())
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
+    QString reason;
+    if (write(&content) && writeWholeFile(content.data(), fileName, &reason))
         return true;
-    error += tr("Die Datei kann nicht angelegt werden: ") + file.errorString();
-    file.cancelWriting();
+    error += tr("Die Datei kann nicht angelegt werden: ") + reason;
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/TeamExport.h"
 
 #include "db/Clock.h"
+#include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
 #include "exchange/BdrDisziplinTable.h"
 #include "exchange/BdrFormat.h"
@@ -25,7 +26,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -294,10 +294,8 @@ void TeamExport::appendMembers(QDomDocument &doc, QDomElement &element, ACTeam &
 
 bool TeamExport::writeFile(const QByteArray &bytes)
 {
-    QSaveFile file(fileEdit->text());
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString reason;
+    if (writeWholeFile(bytes, fileEdit->text(), &reason))
         return true;
-    const QString reason = file.errorString();
-    file.cancelWriting();
     return fail(tr("Die Datei kann nicht angelegt werden: ") + reason.toHtmlEscaped());
 }

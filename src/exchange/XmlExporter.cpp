@@ -1,6 +1,7 @@
 #include "exchange/XmlExporter.h"
 
 #include "db/Clock.h"
+#include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
 #include "db/ExpandedAthlete.h"
 #include "exchange/XqzFile.h"
@@ -8,10 +9,6 @@
 #include "sheet/ACCompetitorSheet.h"
 
 #include <QBuffer>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -218,29 +215,11 @@ bool XmlExporter::finish()
     return false;
 }
 
-// QSaveFile alone does not notice a write cut short at flush (a full disk or
-// a file size limit): the size of the written file is compared as well.
 bool XmlExporter::writeFile()
 {
     m_written = true;
     QBuffer content;
     content.open(QIODevice::WriteOnly);
     write(&content);
-    const QByteArray &bytes = content.data();
-    QSaveFile output(fileName);
-    if (!output.open(QIODevice::WriteOnly)) {
-        m_errorString = output.errorString();
-        return false;
-    }
-    errno = 0;
-    if (output.write(bytes) != bytes.size() || !output.flush() || output.size() != bytes.size()) {
-        m_errorString = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : ENOSPC));
-        output.cancelWriting();
-        return false;
-    }
-    if (!output.commit()) {
-        m_errorString = output.errorString();
-        return false;
-    }
-    return true;
+    return writeWholeFile(content.data(), fileName, &m_errorString);
 }

@@ -1,8 +1,9 @@
 #include "exchange/XqzFile.h"
 
+#include "db/DalvoHelpers.h"
+
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -33,20 +34,14 @@ QByteArray uncompressText(const QByteArray &container)
 
 namespace {
 
-// QSaveFile buffers: a write cut short at flush (a full disk, a file size
-// limit) shows only in the size of what was written, so it is compared too.
 // On any failure the old file stays.
 bool writeWhole(const QByteArray &bytes, const QString &fileName)
 {
-    QSaveFile output(fileName);
-    if (!output.open(QIODevice::WriteOnly))
-        return false;
-    if (output.write(bytes) != bytes.size() || !output.flush() || output.size() != bytes.size()) {
-        qDebug() << "cannot write" << fileName << output.errorString();
-        output.cancelWriting();
-        return false;
-    }
-    return output.commit();
+    QString reason;
+    if (writeWholeFile(bytes, fileName, &reason))
+        return true;
+    qDebug() << "cannot write" << fileName << reason;
+    return false;
 }
 
 } // namespace
