@@ -8,7 +8,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include "db/SqlValues.h"
 
 class DalvoDB;
 
@@ -52,7 +52,7 @@ public:
     static bool readByID(DalvoDB *db, Athlete &out, int id);
 
     QString &insertSQL();
-    QVariantList insertValues() const;
+    SqlValues insertValues() const;
     int insert(DalvoDB *db);
     bool update(DalvoDB *db);
 

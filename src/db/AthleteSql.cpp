@@ -147,7 +147,7 @@ QString &Athlete::insertSQL()
     return sqlText;
 }
 
-QVariantList Athlete::insertValues() const
+SqlValues Athlete::insertValues() const
 {
     return {clubID,
             idValue(ID),
@@ -214,7 +214,7 @@ bool Athlete::query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *patt
 {
     list.clear();
     QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tableName));
-    QVariantList values;
+    SqlValues values;
     if (attributeMask != 0)
         addCondition(sql, QStringLiteral("Attributes LIKE '%%1%'").arg(attributesText(attributeMask)));
     if (pattern) {

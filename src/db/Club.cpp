@@ -216,7 +216,7 @@ QString &Club::insertSQL()
     return sqlText;
 }
 
-QVariantList Club::insertValues() const
+SqlValues Club::insertValues() const
 {
     return {ID > 0 ? QVariant(ID) : QVariant(),
             sqlSafe(Name),
@@ -272,7 +272,7 @@ bool Club::query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int 
 {
     list.clear();
     QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tableName));
-    QVariantList values;
+    SqlValues values;
     bool first = true;
     if (pattern) {
         if (pattern->ID != 0) {

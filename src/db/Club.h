@@ -8,7 +8,7 @@
 
 #include <QSize>
 #include <QString>
-#include <QVariantList>
+#include "db/SqlValues.h"
 
 class DalvoDB;
 
@@ -41,7 +41,7 @@ public:
     static bool readByID(DalvoDB *db, Club &out, int id);
 
     QString &insertSQL();
-    QVariantList insertValues() const;
+    SqlValues insertValues() const;
     int insert(DalvoDB *db);
     bool update(DalvoDB *db);
 

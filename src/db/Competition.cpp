@@ -39,7 +39,7 @@ QString &Competition::insertSQL()
     return sqlText;
 }
 
-QVariantList Competition::insertValues() const
+SqlValues Competition::insertValues() const
 {
     return {ID > 0 ? QVariant(ID) : QVariant(),
             Datum.isValid() ? QVariant(dateToSeconds(Datum)) : QVariant(),
@@ -81,7 +81,7 @@ bool Competition::query(DalvoDB *db, QList<Competition> &list, const Competition
 {
     list.clear();
     QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tableName));
-    QVariantList values;
+    SqlValues values;
     bool first = true;
     if (pattern) {
         if (pattern->ID != 0)

@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QVariantList>
+#include "db/SqlValues.h"
 
 class DalvoDB;
 
@@ -15,7 +15,7 @@ public:
     bool isValid() const { return Datum.isValid() && !Ort.isEmpty() && !Name.isEmpty(); }
 
     QString &insertSQL();
-    QVariantList insertValues() const;
+    SqlValues insertValues() const;
     int insert(DalvoDB *db);
     bool update(DalvoDB *db);
 

@@ -172,15 +172,15 @@ void DalvoDB::close()
 
 bool DalvoDB::exec(const char *sql, int *rowId)
 {
-    return exec(QString::fromUtf8(sql), QVariantList(), rowId);
+    return exec(QString::fromUtf8(sql), SqlValues(), rowId);
 }
 
 bool DalvoDB::exec(const QString &sql, int *rowId)
 {
-    return exec(sql, QVariantList(), rowId);
+    return exec(sql, SqlValues(), rowId);
 }
 
-bool DalvoDB::exec(const QString &sql, const QVariantList &values, int *rowId)
+bool DalvoDB::exec(const QString &sql, const SqlValues &values, int *rowId)
 {
     QMutexLocker lock(&m_mutex);
     return execLocked(sql, values, rowId);
@@ -192,13 +192,13 @@ int DalvoDB::execInsert(const QString &sql)
     return exec(sql, &rowId) ? rowId : -1;
 }
 
-int DalvoDB::execInsert(const QString &sql, const QVariantList &values)
+int DalvoDB::execInsert(const QString &sql, const SqlValues &values)
 {
     int rowId = -1;
     return exec(sql, values, &rowId) ? rowId : -1;
 }
 
-bool DalvoDB::execLocked(const QString &sql, const QVariantList &values, int *rowId)
+bool DalvoDB::execLocked(const QString &sql, const SqlValues &values, int *rowId)
 {
     if (!m_handle) {
         m_lastError = errorText(1);
@@ -234,7 +234,7 @@ QString DalvoDB::runStatements(const QByteArray &utf8)
 // statement runs. A text of one statement keeps its prepared statement, as
 // queries do, because imports and lists write the same few statements over
 // and over.
-QString DalvoDB::runBoundStatements(const QString &sql, const QVariantList &values)
+QString DalvoDB::runBoundStatements(const QString &sql, const SqlValues &values)
 {
     if (sqlite3_stmt *kept = m_statements.value(sql))
         return runKeptStatement(kept, values);
@@ -265,7 +265,7 @@ QString DalvoDB::runBoundStatements(const QString &sql, const QVariantList &valu
     return QString();
 }
 
-QString DalvoDB::runKeptStatement(sqlite3_stmt *statement, const QVariantList &values)
+QString DalvoDB::runKeptStatement(sqlite3_stmt *statement, const SqlValues &values)
 {
     int next = 0;
     QString error = bindNext(statement, values, next);
@@ -277,7 +277,7 @@ QString DalvoDB::runKeptStatement(sqlite3_stmt *statement, const QVariantList &v
     return error;
 }
 
-QString DalvoDB::bindNext(sqlite3_stmt *statement, const QVariantList &values, int &next)
+QString DalvoDB::bindNext(sqlite3_stmt *statement, const SqlValues &values, int &next)
 {
     const int count = sqlite3_bind_parameter_count(statement);
     for (int i = 1; i <= count; ++i) {
@@ -299,21 +299,21 @@ QString DalvoDB::stepToEnd(sqlite3_stmt *statement)
 
 bool DalvoDB::query(const char *sql, QueryResult &result)
 {
-    return query(QString::fromUtf8(sql), QVariantList(), result);
+    return query(QString::fromUtf8(sql), SqlValues(), result);
 }
 
 bool DalvoDB::query(const QString &sql, QueryResult &result)
 {
-    return query(sql, QVariantList(), result);
+    return query(sql, SqlValues(), result);
 }
 
-bool DalvoDB::query(const QString &sql, const QVariantList &values, QueryResult &result)
+bool DalvoDB::query(const QString &sql, const SqlValues &values, QueryResult &result)
 {
     QMutexLocker lock(&m_mutex);
     return queryLocked(sql, values, result);
 }
 
-bool DalvoDB::queryLocked(const QString &sql, const QVariantList &values, QueryResult &result)
+bool DalvoDB::queryLocked(const QString &sql, const SqlValues &values, QueryResult &result)
 {
     result.names.clear();
     result.types.clear();
@@ -594,7 +594,7 @@ QString DalvoDB::sqliteVersion()
     return QStringLiteral("3.10.2");
 }
 
-QString DalvoDB::expandForLog(const QString &sql, const QVariantList &values)
+QString DalvoDB::expandForLog(const QString &sql, const SqlValues &values)
 {
     QString out;
     out.reserve(sql.size() + 16 * values.size());

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
+#include "db/SqlValues.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,13 +38,13 @@ public:
     // that no text can change the statement.
     bool exec(const char *sql, int *rowId = nullptr);
     bool exec(const QString &sql, int *rowId = nullptr);
-    bool exec(const QString &sql, const QVariantList &values, int *rowId = nullptr);
+    bool exec(const QString &sql, const SqlValues &values, int *rowId = nullptr);
     int execInsert(const QString &sql);
-    int execInsert(const QString &sql, const QVariantList &values);
+    int execInsert(const QString &sql, const SqlValues &values);
 
     bool query(const char *sql, QueryResult &result);
     bool query(const QString &sql, QueryResult &result);
-    bool query(const QString &sql, const QVariantList &values, QueryResult &result);
+    bool query(const QString &sql, const SqlValues &values, QueryResult &result);
 
     // SQLite's quick check of the whole file; false for a damaged file,
     // with SQLite's first finding in lastError.
@@ -77,7 +77,7 @@ public:
     static QString errorText(int code);
     static QString sqliteVersion();
     // The statement with its bound values written in, for log lines.
-    static QString expandForLog(const QString &sql, const QVariantList &values);
+    static QString expandForLog(const QString &sql, const SqlValues &values);
 
     bool isOpen() const { return m_handle != nullptr; }
     QString fileName() const { return m_fileName; }
@@ -114,14 +114,14 @@ protected:
     void setExpectedMagic(int magic) { m_expectedMagic = magic; }
 
 private:
-    bool execLocked(const QString &sql, const QVariantList &values, int *rowId);
-    bool queryLocked(const QString &sql, const QVariantList &values, QueryResult &result);
+    bool execLocked(const QString &sql, const SqlValues &values, int *rowId);
+    bool queryLocked(const QString &sql, const SqlValues &values, QueryResult &result);
     bool readable();
     QString connectionError() const;
     QString runStatements(const QByteArray &utf8);
-    QString runBoundStatements(const QString &sql, const QVariantList &values);
-    QString runKeptStatement(sqlite3_stmt *statement, const QVariantList &values);
-    QString bindNext(sqlite3_stmt *statement, const QVariantList &values, int &next);
+    QString runBoundStatements(const QString &sql, const SqlValues &values);
+    QString runKeptStatement(sqlite3_stmt *statement, const SqlValues &values);
+    QString bindNext(sqlite3_stmt *statement, const SqlValues &values, int &next);
     QString stepToEnd(sqlite3_stmt *statement);
     static int collectRows(sqlite3_stmt *statement, QueryResult &result);
     sqlite3_stmt *preparedQuery(const QString &sql);

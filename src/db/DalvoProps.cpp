@@ -104,7 +104,7 @@ bool DalvoProps::setValue(const char *key, const char *value)
     // The log shows the statement as it reads; the values themselves are bound.
     QString logged;
     QString sql;
-    QVariantList values;
+    SqlValues values;
     if (exists) {
         logged = QString::asprintf("BEGIN TRANSACTION props_%d;UPDATE %s SET value = '%s' WHERE key = '%s' ;",
                                    n, tableName, valueText.constData(),

@@ -68,7 +68,7 @@ bool inTransaction(DalvoDB *db, Write write)
 
 // Runs a query and appends one record per row, read by column position.
 template<typename Record, typename List>
-bool readRows(DalvoDB *db, const QString &sql, const QVariantList &values, List &list)
+bool readRows(DalvoDB *db, const QString &sql, const SqlValues &values, List &list)
 {
     QueryResult result;
     if (!db->query(sql, values, result))

@@ -4,6 +4,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <limits>
 
 void XmlElementTree::clear()
 {
@@ -28,9 +29,14 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
 {
     clear();
     QXmlStreamReader reader(input);
-    // Room for about one element per line of a typical entry file, so that
-    // a large file is not copied over and over while the tree grows.
-    m_nodes.reserve(size_t(qMax(input->size(), qint64(0))) / 24 + 1);
+    // Room for about one element and one text per line of a typical entry
+    // file, and for all of its characters, so that a large file is not
+    // copied over and over while the tree grows. Room that is never written
+    // costs no memory.
+    const qint64 bytes = qMax(input->size(), qint64(0));
+    m_nodes.reserve(size_t(bytes) / 24 + 1);
+    m_texts.reserve(size_t(bytes) / 24 + 1);
+    m_chars.reserve(int(qMin(bytes, qint64(std::numeric_limits<int>::max() / 4))));
     m_nodes.emplace_back();
     std::vector<OpenElement> open{{Document, Null}};
     while (!reader.atEnd()) {

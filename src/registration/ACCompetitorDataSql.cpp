@@ -64,7 +64,7 @@ QString alterStarter(const char *column)
 struct Filter
 {
     QStringList conditions;
-    QVariantList values;
+    SqlValues values;
     ACTeamData athletes;
 
     void add(const QString &condition) { conditions << condition; }
@@ -165,6 +165,7 @@ bool readEntries(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, const Filter 
 const QString &ACCompetitorData::insertSQL()
 {
     sqlValues.clear();
+    sqlValues.reserve(FigureProgram::Size + 7);
     QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( ").arg(StarterTable);
     sql += ID > 0 ? QString::number(ID) : QStringLiteral("NULL");
     sql += QStringLiteral(", %1, ?").arg(clubID);

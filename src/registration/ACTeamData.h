@@ -7,7 +7,7 @@
 
 #include <QDate>
 #include <QString>
-#include <QVariantList>
+#include "db/SqlValues.h"
 
 class DalvoDB;
 struct Starter_t;
@@ -57,8 +57,8 @@ public:
 
     // The statement built last and its bound values; not part of the value.
     QString sqlText;
-    QVariantList sqlValues;
-    QVariantList insertValues() const { return sqlValues; }
+    SqlValues sqlValues;
+    SqlValues insertValues() const { return sqlValues; }
     // Why the last insert or update was refused before reaching the
     // database; empty when it was not.
     QString lastError;

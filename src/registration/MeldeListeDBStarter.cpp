@@ -21,7 +21,7 @@ QString codeCondition(const char *column, char code)
 
 // The sheet name goes in as a bound value; every other condition is a
 // number or a code character.
-QStringList conditionsOf(const Starter_t &filter, QVariantList &values)
+QStringList conditionsOf(const Starter_t &filter, SqlValues &values)
 {
     if (filter.ID != 0)
         return {QString::asprintf("starter.ID = %d", filter.ID)};
@@ -91,7 +91,7 @@ bool MeldeListeDB::getStarter(OwningPtrList<Starter_t> &list, const Starter_t *f
 
 bool MeldeListeDB::legacyQuery(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order)
 {
-    QVariantList values;
+    SqlValues values;
     const QStringList conditions = filter ? conditionsOf(*filter, values) : QStringList();
     QString sql = QString::fromLatin1(SelectRows);
     if (!conditions.isEmpty())

@@ -307,7 +307,7 @@ QString ReglementDB::pointsCondition(const FigureQuery &query)
     return condition.replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-QString ReglementDB::uebungenStatement(const FigureQuery &query, QVariantList &values)
+QString ReglementDB::uebungenStatement(const FigureQuery &query, SqlValues &values)
 {
     QString sql = QStringLiteral(" WHERE Nr LIKE ? ESCAPE '\\' ");
     if (!query.number.isEmpty()) {
@@ -338,7 +338,7 @@ bool ReglementDB::getUebungen(ACFigureList *out, const FigureQuery *query)
 {
     out->clear();
     QString sql = QStringLiteral("SELECT Nr, Text, Ziffer FROM ") + QLatin1String(CatalogueTable);
-    QVariantList values;
+    SqlValues values;
     if (query) {
         sql += uebungenStatement(*query, values);
         if (!query->text.isEmpty())

@@ -110,7 +110,7 @@ private:
     static void mergeAgeClassRow(QList<AgeClassRule> &out, const QStringList &row);
     const QList<QStringList> *ageClassRows(const QString &sql);
     bool admitsAgeClass(int discipline, int ageClass) const;
-    static QString uebungenStatement(const FigureQuery &query, QVariantList &values);
+    static QString uebungenStatement(const FigureQuery &query, SqlValues &values);
     static QString pointsCondition(const FigureQuery &query);
     static ACFigure figureFromRow(const QStringList &row);
     bool restrictionRows(const char *table, int discipline, QueryResult &result);

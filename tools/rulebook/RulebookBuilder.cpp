@@ -89,7 +89,7 @@ bool writeDescriptor(DalvoDB &db, const Variant &variant, QString *error)
                                          "rdPasswd VARCHAR(16), wrPasswd VARCHAR(16) ); "),
                       error))
         return false;
-    const QVariantList values{variant.magic, variant.version, QString(), QString()};
+    const SqlValues values{variant.magic, variant.version, QString(), QString()};
     if (db.exec(QStringLiteral("INSERT INTO Descriptor VALUES ( ?, ?, ?, ? );"), values))
         return true;
     return setError(error, QStringLiteral("Descriptor: ") + db.lastError());
