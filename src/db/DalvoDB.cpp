@@ -351,11 +351,7 @@ int DalvoDB::collectRows(sqlite3_stmt *statement, QueryResult &result)
     // A kept statement is prepared again by its first step when the table
     // changed meanwhile, so the column names are taken after that step.
     int step = sqlite3_step(statement);
-    const int columnCount = sqlite3_column_count(statement);
-    for (int c = 0; c < columnCount; ++c) {
-        result.names.append(QString::fromUtf8(sqlite3_column_name(statement, c)));
-        result.types.append(QString::fromUtf8(sqlite3_column_decltype(statement, c)));
-    }
+    takeColumns(statement, result);
     for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
         const int count = sqlite3_data_count(statement);
         QStringList row;
@@ -370,6 +366,49 @@ int DalvoDB::collectRows(sqlite3_stmt *statement, QueryResult &result)
         result.rows.append(row);
     }
     return step;
+}
+
+namespace {
+
+// Whether the text equals a column name or type as SQLite gives it; a name
+// beyond ASCII is never taken as equal, so it is simply read again.
+bool sameColumnText(const QString &kept, const char *text)
+{
+    if (!text)
+        return kept.isNull();
+    const QLatin1String latin1(text);
+    for (const char c : latin1) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return !kept.isNull() && kept == latin1;
+}
+
+} // namespace
+
+// A query runs over and over with the same columns: their names and types
+// are read as texts once and shared by every result, as long as SQLite still
+// reports the same ones (a statement prepared again after a change of the
+// table may not).
+void DalvoDB::takeColumns(sqlite3_stmt *statement, QueryResult &result)
+{
+    QueryResult &kept = m_columns[statement];
+    const int count = sqlite3_column_count(statement);
+    bool same = kept.names.size() == count;
+    for (int c = 0; c < count && same; ++c) {
+        same = sameColumnText(kept.names.at(c), sqlite3_column_name(statement, c))
+               && sameColumnText(kept.types.at(c), sqlite3_column_decltype(statement, c));
+    }
+    if (!same) {
+        kept.names.clear();
+        kept.types.clear();
+        for (int c = 0; c < count; ++c) {
+            kept.names.append(QString::fromUtf8(sqlite3_column_name(statement, c)));
+            kept.types.append(QString::fromUtf8(sqlite3_column_decltype(statement, c)));
+        }
+    }
+    result.names = kept.names;
+    result.types = kept.types;
 }
 
 // Lists and checks run the same few queries over and over (a person by id,
@@ -403,6 +442,7 @@ void DalvoDB::finalizeStatements()
     for (sqlite3_stmt *statement : qAsConst(m_statements))
         sqlite3_finalize(statement);
     m_statements.clear();
+    m_columns.clear();
 }
 
 bool DalvoDB::quickCheck()

@@ -123,7 +123,8 @@ private:
     QString runKeptStatement(sqlite3_stmt *statement, const SqlValues &values);
     QString bindNext(sqlite3_stmt *statement, const SqlValues &values, int &next);
     QString stepToEnd(sqlite3_stmt *statement);
-    static int collectRows(sqlite3_stmt *statement, QueryResult &result);
+    int collectRows(sqlite3_stmt *statement, QueryResult &result);
+    void takeColumns(sqlite3_stmt *statement, QueryResult &result);
     sqlite3_stmt *preparedQuery(const QString &sql);
     void releaseQuery(sqlite3_stmt *statement);
     void finalizeStatements();
@@ -141,6 +142,8 @@ private:
     QString m_wrPasswd;
     QMutex m_mutex;
     QHash<QString, sqlite3_stmt *> m_statements;
+    // The column names and declared types last read from each kept query.
+    QHash<sqlite3_stmt *, QueryResult> m_columns;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
 };

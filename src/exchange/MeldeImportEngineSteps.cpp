@@ -68,7 +68,10 @@ void replaceMembers(QList<int> &members, const QHash<int, int> &storedIDs)
 
 void MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
 {
-    entries = reader->entries;
+    // The run takes the reader's entries over instead of copying all of them
+    // when it rewrites their IDs; a new Import() reads them again.
+    entries.clear();
+    entries.swap(reader->entries);
     translateClubs(*reader);
     translatePersons(*reader);
     DalvoDBList<ACTeamData> stored;

@@ -509,6 +509,13 @@ void TestDalvoDB::repeatedQuerySeesChangedTable()
     QVERIFY(db.exec("ALTER TABLE t ADD COLUMN c INTEGER;"));
     QVERIFY(db.columns("t", result));
     QCOMPARE(result.names, QStringList({"a", "b", "c"}));
+    // As many columns as before, with other names and types.
+    QVERIFY(db.query(QStringLiteral("SELECT * FROM t;"), result));
+    QCOMPARE(result.types, QStringList({"INTEGER", "VARCHAR(8)", "INTEGER"}));
+    QVERIFY(db.exec("DROP TABLE t;CREATE TABLE t ( x TEXT, y TEXT, z );"));
+    QVERIFY(db.query(QStringLiteral("SELECT * FROM t;"), result));
+    QCOMPARE(result.names, QStringList({"x", "y", "z"}));
+    QCOMPARE(result.types, QStringList({"TEXT", "TEXT", QString()}));
     // Closing releases the kept statements, so the file is really closed.
     db.close();
     QVERIFY(QFile::remove(file));
