@@ -101,7 +101,7 @@ void Club::clear()
 
 void Club::setName(const QString &name)
 {
-    Name = name.simplified();
+    Name = simplifiedText(name);
     nameKey.clear();
 }
 
@@ -115,20 +115,20 @@ bool Club::operator==(const Club &other) const
 QString Club::nameKeyOf(const QString &name)
 {
     static const QRegExp ignored(QStringLiteral("[ 1234567890.'\"]"));
-    QString key = name.simplified();
+    QString key = simplifiedText(name);
     key.remove(ignored);
     return sqlSafe(key);
 }
 
 QString Club::teamNumberOf(const QString &name)
 {
-    QString text = name.simplified();
+    QString text = simplifiedText(name);
     while (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(' ')))
         text.chop(1);
     int start = text.size();
     while (start > 0 && text.at(start - 1).isDigit())
         --start;
-    return text.mid(start);
+    return start == text.size() ? QString() : text.mid(start);
 }
 
 const QString &Club::key() const

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -107,7 +108,7 @@ int genderFromChar(char c)
 
 int genderFromText(const QString &text)
 {
-    const QString simple = text.simplified();
+    const QString simple = simplifiedText(text);
     if (simple.isEmpty())
         return 0;
     const QChar first = simple.at(0).toLower();
@@ -197,8 +198,30 @@ const char *timeText(int seconds)
     return keepInBuffer(buffer, text);
 }
 
+QString simplifiedText(const QString &text)
+{
+    const int size = text.size();
+    if (size == 0)
+        return text;
+    if (text.at(0).isSpace() || text.at(size - 1).isSpace())
+        return text.simplified();
+    // The last character is no space, so a space always has a successor.
+    for (int i = 1; i < size - 1; ++i) {
+        const QChar c = text.at(i);
+        if (c.isSpace() && (c != QLatin1Char(' ') || text.at(i + 1).isSpace()))
+            return text.simplified();
+    }
+    return text;
+}
+
 QString sqlSafe(const QString &text)
 {
+    // Most texts hold none of the characters: they are shared, not copied.
+    const auto unsafe = [](QChar c) {
+        return c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('&') || c == QLatin1Char(';');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), unsafe))
+        return text;
     QString out = text;
     for (QChar &c : out) {
         switch (c.unicode()) {

@@ -58,6 +58,9 @@ const char *timeText(int seconds);
 
 // Stored form of texts in SQL: " -> ', \ -> /, & -> +, ; -> ,
 QString sqlSafe(const QString &text);
+// QString::simplified() that hands a text back unchanged, without copying
+// it, when it is simple already (as almost every stored name is).
+QString simplifiedText(const QString &text);
 void sqlSafeInPlace(char *buffer);
 QString sqlSafeFromCString(const char *text);
 

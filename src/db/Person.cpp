@@ -65,21 +65,21 @@ bool mergePlain(QString &mine, const QString &theirs, bool apply, QString *repor
 
 bool Person::setVorname(const QString &name)
 {
-    Vorname = name.simplified();
+    Vorname = simplifiedText(name);
     firstNameKey.clear();
     return Vorname.length() > 2;
 }
 
 bool Person::setNachname(const QString &name)
 {
-    Nachname = name.simplified();
+    Nachname = simplifiedText(name);
     lastNameKey.clear();
     return Nachname.length() > 2;
 }
 
 bool Person::setFullName(const QString &text)
 {
-    const QString name = text.simplified();
+    const QString name = simplifiedText(text);
     const int comma = name.indexOf(QLatin1Char(','));
     if (comma >= 0) {
         const bool last = setNachname(name.left(comma));

@@ -1,5 +1,7 @@
 #include "db/UCIId.h"
 
+#include "db/DalvoHelpers.h"
+
 const QRegExp &uciIdPattern()
 {
     static const QRegExp pattern(QString::asprintf("[0-9]{%d}", 11), Qt::CaseSensitive);
@@ -13,5 +15,5 @@ bool UCIId::isValid() const
 
 void UCIId::removeBlanks(const QString &text)
 {
-    QString::operator=(text.simplified().remove(QLatin1Char(' ')));
+    QString::operator=(simplifiedText(text).remove(QLatin1Char(' ')));
 }

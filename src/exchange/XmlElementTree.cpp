@@ -1,6 +1,7 @@
 #include "exchange/XmlElementTree.h"
 
 #include <QBuffer>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -207,19 +208,21 @@ int XmlElementTree::findAmongChildren(int tag, int start) const
 // nested file cannot exhaust the call stack.
 int XmlElementTree::findBelow(int tag, int start) const
 {
-    std::vector<int> path{m_nodes[start].firstChild};
-    while (!path.empty()) {
-        const int node = path.back();
+    // Entry files are a few levels deep: the path needs no allocation.
+    QVarLengthArray<int, 32> path;
+    path.append(m_nodes[start].firstChild);
+    while (!path.isEmpty()) {
+        const int node = path.last();
         if (node == Null) {
-            path.pop_back();
-            if (!path.empty())
-                path.back() = m_nodes[path.back()].next;
+            path.removeLast();
+            if (!path.isEmpty())
+                path.last() = m_nodes[path.last()].next;
             continue;
         }
         const int found = findAmongChildren(tag, node);
         if (found != Null)
             return found;
-        path.push_back(m_nodes[node].firstChild);
+        path.append(m_nodes[node].firstChild);
     }
     return Null;
 }

@@ -25,6 +25,8 @@ private slots:
     void brokenDownTime_data();
     void brokenDownTime();
     void sqlSafe();
+    void simplifiedText_data();
+    void simplifiedText();
     void blobs();
     void fromCString_data();
     void fromCString();
@@ -221,6 +223,33 @@ void TestDalvoHelpers::sqlSafe()
     sqlSafeInPlace(buffer);
     QCOMPARE(QByteArray(buffer), QByteArray("x'/+,"));
     QCOMPARE(sqlSafeFromCString("M\xfcller;"), QStringLiteral("Müller,"));
+    // The original text stays as it was.
+    const QString original = QStringLiteral("a;b");
+    QCOMPARE(::sqlSafe(original), QStringLiteral("a,b"));
+    QCOMPARE(original, QStringLiteral("a;b"));
+}
+
+// The shortcut for simple texts must give exactly what simplified() gives.
+void TestDalvoHelpers::simplifiedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("simple") << QStringLiteral("Anna Maria Schulz");
+    QTest::newRow("one letter") << QStringLiteral("A");
+    QTest::newRow("leading blank") << QStringLiteral(" Anna");
+    QTest::newRow("trailing blank") << QStringLiteral("Anna ");
+    QTest::newRow("only blanks") << QStringLiteral("   ");
+    QTest::newRow("two blanks inside") << QStringLiteral("Anna  Maria");
+    QTest::newRow("tab inside") << QStringLiteral("Anna\tMaria");
+    QTest::newRow("newline at end") << QStringLiteral("Anna\n");
+    QTest::newRow("no-break space") << QStringLiteral("Anna\u00a0Maria");
+    QTest::newRow("blank before tab") << QStringLiteral("a \tb");
+}
+
+void TestDalvoHelpers::simplifiedText()
+{
+    QFETCH(QString, text);
+    QCOMPARE(::simplifiedText(text), text.simplified());
 }
 
 void TestDalvoHelpers::blobs()
