@@ -67,6 +67,23 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         return sqlite3_bind_text(statement, index, bytes.constData(), bytes.size(),
                                  SQLITE_TRANSIENT);
     }
+    case QMetaType::QString: {
+        // Most texts are short and plain ASCII (names, figure codes): they
+        // are bound from the stack instead of a UTF-8 copy of their own.
+        const QString text = value.toString();
+        char ascii[128];
+        const int size = text.size();
+        bool plain = size <= int(sizeof ascii);
+        for (int i = 0; plain && i < size; ++i) {
+            const ushort c = text.at(i).unicode();
+            plain = c < 0x80;
+            ascii[i] = char(c);
+        }
+        if (plain)
+            return sqlite3_bind_text(statement, index, ascii, size, SQLITE_TRANSIENT);
+        const QByteArray utf8 = text.toUtf8();
+        return sqlite3_bind_text(statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    }
     default: {
         const QByteArray utf8 = value.toString().toUtf8();
         return sqlite3_bind_text(statement, index, utf8.constData(), utf8.size(),

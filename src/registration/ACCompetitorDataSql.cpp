@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <charconv>
+
 namespace {
 
 const QString StarterTable = QStringLiteral("starter");
@@ -34,6 +36,14 @@ enum TeamColumn {
     ColTeamName = 51, ColTeamDiscipline = 52, ColTeamEmail = 53, ColTeamMember0 = 54,
     ColTeamMemberEnd = 62
 };
+
+// Appends the number in decimal without a string of its own.
+void appendNumber(QString &sql, qint64 value)
+{
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    sql += QLatin1String(digits, int(end - digits));
+}
 
 int memberAt(const QList<int> &list, int position)
 {
@@ -166,33 +176,46 @@ const QString &ACCompetitorData::insertSQL()
 {
     sqlValues.clear();
     sqlValues.reserve(FigureProgram::Size + 7);
-    QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( ").arg(StarterTable);
-    sql += ID > 0 ? QString::number(ID) : QStringLiteral("NULL");
-    sql += QStringLiteral(", %1, ?").arg(clubID);
+    // Written piece by piece into one string: an import stores thousands.
+    QString &sql = sqlText;
+    sql.clear();
+    sql.reserve(480);
+    sql += QLatin1String("INSERT OR REPLACE INTO ");
+    sql += StarterTable;
+    sql += QLatin1String(" VALUES ( ");
+    if (ID > 0)
+        appendNumber(sql, ID);
+    else
+        sql += QLatin1String("NULL");
+    appendNumber(sql += QLatin1String(", "), clubID);
+    sql += QLatin1String(", ?");
     sqlValues << boundText(name);
     for (int p = 0; p < ACTeamData::StoredAthletes; ++p)
-        sql += QStringLiteral(", %1").arg(memberAt(team.athletes, p));
-    sql += QStringLiteral(", %1").arg(qint32(figures.checksum()));
-    sql += QStringLiteral(", %1, ?").arg(dateToSeconds(team.pbDate));
+        appendNumber(sql += QLatin1String(", "), memberAt(team.athletes, p));
+    appendNumber(sql += QLatin1String(", "), qint32(figures.checksum()));
+    appendNumber(sql += QLatin1String(", "), dateToSeconds(team.pbDate));
+    sql += QLatin1String(", ?");
     sqlValues << boundText(team.pbPlace);
-    sql += QStringLiteral(", ?, ?, ?");
+    sql += QLatin1String(", ?, ?, ?");
     sqlValues << boundCode(genderToChar(team.gender)) << boundCode(disziToChar(getDisci()))
               << boundCode(akToChar(team.ageClass));
-    sql += QStringLiteral(", %1, %2").arg(uint(team.pbBest)).arg(given);
+    appendNumber(sql += QLatin1String(", "), uint(team.pbBest));
+    appendNumber(sql += QLatin1String(", "), given);
     for (const FigureNumber &figure : qAsConst(figures.figures)) {
-        sql += QStringLiteral(", ?");
+        sql += QLatin1String(", ?");
         sqlValues << boundText(figure.text());
     }
-    sql += QStringLiteral(",  %1  ); ").arg(team.ID);
+    appendNumber(sql += QLatin1String(",  "), team.ID);
+    sql += QLatin1String("  ); ");
     if (team.ID > 0) {
-        sql += QStringLiteral("UPDATE %1 SET BestDatum = %2, BestOrt = ?, Best = %3 WHERE ID = %4;")
-                   .arg(TeamsTable)
-                   .arg(dateToSeconds(team.pbDate))
-                   .arg(uint(team.pbBest))
-                   .arg(team.ID);
+        sql += QLatin1String("UPDATE ");
+        sql += TeamsTable;
+        appendNumber(sql += QLatin1String(" SET BestDatum = "), dateToSeconds(team.pbDate));
+        appendNumber(sql += QLatin1String(", BestOrt = ?, Best = "), uint(team.pbBest));
+        appendNumber(sql += QLatin1String(" WHERE ID = "), team.ID);
+        sql += QLatin1Char(';');
         sqlValues << boundText(team.pbPlace);
     }
-    sqlText = sql;
     return sqlText;
 }
 

@@ -387,6 +387,10 @@ void TestDalvoDB::boundValuesRoundTrip_data()
     QTest::newRow("percent") << "50%";
     QTest::newRow("emoji") << "Rad 🚲";
     QTest::newRow("long") << QString(5000, QLatin1Char('x'));
+    QTest::newRow("umlaut") << "Müller";
+    QTest::newRow("128 characters") << QString(128, QLatin1Char('y'));
+    QTest::newRow("129 characters") << QString(129, QLatin1Char('z'));
+    QTest::newRow("umlaut at 128") << QString(127, QLatin1Char('y')) + QStringLiteral("ä");
 }
 
 void TestDalvoDB::boundValuesRoundTrip()
