@@ -5,7 +5,6 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <limits>
 
 void XmlElementTree::clear()
 {
@@ -33,11 +32,11 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     // Room for about one element and one text per line of a typical entry
     // file, and for all of its characters, so that a large file is not
     // copied over and over while the tree grows. Room that is never written
-    // costs no memory.
-    const qint64 bytes = qMax(input->size(), qint64(0));
+    // costs no memory; beyond 64 MB the tree grows as it reads.
+    const qint64 bytes = qBound(qint64(0), input->size(), qint64(64) << 20);
     m_nodes.reserve(size_t(bytes) / 24 + 1);
     m_texts.reserve(size_t(bytes) / 24 + 1);
-    m_chars.reserve(int(qMin(bytes, qint64(std::numeric_limits<int>::max() / 4))));
+    m_chars.reserve(int(bytes));
     m_nodes.emplace_back();
     std::vector<OpenElement> open{{Document, Null}};
     while (!reader.atEnd()) {
