@@ -1,7 +1,7 @@
 #pragma once
 // The baseline of the benchmarks: the best raw use of sqlite3, statements
 // prepared once and reused, rows read into the same shape DalvoDB::query
-// returns.
+// returns, or one at a time as DalvoDB::queryRows hands them out.
 
 #include <QList>
 #include <QStringList>
@@ -43,6 +43,24 @@ public:
         }
         sqlite3_reset(m_statement);
         return rows;
+    }
+    // The rows read one at a time into the same texts, as a reader that
+    // takes each row as it comes gets them; returns how many there were.
+    int eachRow()
+    {
+        int count = 0;
+        QStringList row;
+        while (sqlite3_step(m_statement) == SQLITE_ROW) {
+            const int columns = sqlite3_data_count(m_statement);
+            row.clear();
+            for (int c = 0; c < columns; ++c) {
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, c));
+                row << QString::fromUtf8(text, sqlite3_column_bytes(m_statement, c));
+            }
+            ++count;
+        }
+        sqlite3_reset(m_statement);
+        return count;
     }
 
 private:

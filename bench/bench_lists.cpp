@@ -50,8 +50,8 @@ int main(int argc, char *argv[])
 
     int sheetRows = 0, personRows = 0, rawSheetRows = 0, rawPersonRows = 0;
     const Bench::Side rawSide = [&] {
-        return QVector<qint64>{Bench::elapsed([&] { rawSheetRows = sheetStatement.rows().size(); }),
-                               Bench::elapsed([&] { rawPersonRows = personStatement.rows().size(); })};
+        return QVector<qint64>{Bench::elapsed([&] { rawSheetRows = sheetStatement.eachRow(); }),
+                               Bench::elapsed([&] { rawPersonRows = personStatement.eachRow(); })};
     };
     const Bench::Side listSide = [&] {
         return QVector<qint64>{

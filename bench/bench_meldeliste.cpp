@@ -177,9 +177,7 @@ Timing throughRawSqlite(const QString &file, int count, const QString &schema)
             sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
         });
         RawStatement select(db, kSelectJoined);
-        QList<QStringList> rows;
-        t.readNs = Bench::elapsed([&] { rows = select.rows(); });
-        t.rowsRead = rows.size();
+        t.readNs = Bench::elapsed([&] { t.rowsRead = select.eachRow(); });
     }
     sqlite3_close(db);
     return t;

@@ -92,6 +92,25 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
     }
 }
 
+// The texts of the current row; a NULL column is a null string.
+void readRow(sqlite3_stmt *statement, QStringList &row)
+{
+    const int count = sqlite3_data_count(statement);
+    while (row.size() > count)
+        row.removeLast();
+    row.reserve(count);
+    while (row.size() < count)
+        row.append(QString());
+    for (int c = 0; c < count; ++c) {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, c));
+        QString &value = row[c];
+        if (text)
+            fromCString(value, text, sqlite3_column_bytes(statement, c));
+        else
+            value = QString();
+    }
+}
+
 bool isBlank(const char *text)
 {
     while (text && *text) {
@@ -335,23 +354,9 @@ bool DalvoDB::queryLocked(const QString &sql, const SqlValues &values, QueryResu
     result.names.clear();
     result.types.clear();
     result.rows.clear();
-    if (!readable())
+    sqlite3_stmt *statement = startQuery(sql, values);
+    if (!statement)
         return false;
-    m_lastError = errorText(0);
-    sqlite3_stmt *statement = preparedQuery(sql);
-    if (!statement) {
-        m_lastError = connectionError();
-        return false;
-    }
-    int next = 0;
-    QString error = bindNext(statement, values, next);
-    if (error.isEmpty() && next != values.size())
-        error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
-    if (!error.isEmpty()) {
-        m_lastError = error;
-        releaseQuery(statement);
-        return false;
-    }
     // A damaged file can fail after some rows: a short list is no result.
     if (collectRows(statement, result) != SQLITE_DONE) {
         m_lastError = connectionError();
@@ -363,6 +368,50 @@ bool DalvoDB::queryLocked(const QString &sql, const SqlValues &values, QueryResu
     return true;
 }
 
+bool DalvoDB::queryRows(const QString &sql, const SqlValues &values,
+                        const std::function<void(const QStringList &row)> &reader)
+{
+    QMutexLocker lock(&m_mutex);
+    sqlite3_stmt *statement = startQuery(sql, values);
+    if (!statement)
+        return false;
+    QStringList row;
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        readRow(statement, row);
+        reader(row);
+    }
+    const bool done = step == SQLITE_DONE;
+    if (!done)
+        m_lastError = connectionError();
+    releaseQuery(statement);
+    return done;
+}
+
+// The kept statement of the query with its values bound, or null with the
+// reason in lastError.
+sqlite3_stmt *DalvoDB::startQuery(const QString &sql, const SqlValues &values)
+{
+    if (!readable())
+        return nullptr;
+    m_lastError = errorText(0);
+    sqlite3_stmt *statement = preparedQuery(sql);
+    if (!statement) {
+        m_lastError = connectionError();
+        return nullptr;
+    }
+    int next = 0;
+    QString error = bindNext(statement, values, next);
+    if (error.isEmpty() && next != values.size())
+        error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
+    if (!error.isEmpty()) {
+        m_lastError = error;
+        releaseQuery(statement);
+        return nullptr;
+    }
+    return statement;
+}
+
 int DalvoDB::collectRows(sqlite3_stmt *statement, QueryResult &result)
 {
     // A kept statement is prepared again by its first step when the table
@@ -370,16 +419,8 @@ int DalvoDB::collectRows(sqlite3_stmt *statement, QueryResult &result)
     int step = sqlite3_step(statement);
     takeColumns(statement, result);
     for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
-        const int count = sqlite3_data_count(statement);
         QStringList row;
-        row.reserve(count);
-        for (int c = 0; c < count; ++c) {
-            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, c));
-            QString value;
-            if (text)
-                fromCString(value, text, sqlite3_column_bytes(statement, c));
-            row.append(value);
-        }
+        readRow(statement, row);
         result.rows.append(row);
     }
     return step;

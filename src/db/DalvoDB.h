@@ -2,13 +2,16 @@
 // One SQLite database file: descriptor with type magic and locks, statements
 // passed as text, query results as strings, the last error as text.
 
+#include "db/SqlValues.h"
+
 #include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include "db/SqlValues.h"
+
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -45,6 +48,12 @@ public:
     bool query(const char *sql, QueryResult &result);
     bool query(const QString &sql, QueryResult &result);
     bool query(const QString &sql, const SqlValues &values, QueryResult &result);
+    // Hands each row to the reader as soon as it is read, so that a long
+    // list is never held twice, as texts and as records. The reader must not
+    // use this database. False when the query fails, also after some rows:
+    // what was read then is no result.
+    bool queryRows(const QString &sql, const SqlValues &values,
+                   const std::function<void(const QStringList &row)> &reader);
 
     // SQLite's quick check of the whole file; false for a damaged file,
     // with SQLite's first finding in lastError.
@@ -123,6 +132,7 @@ private:
     QString runKeptStatement(sqlite3_stmt *statement, const SqlValues &values);
     QString bindNext(sqlite3_stmt *statement, const SqlValues &values, int &next);
     QString stepToEnd(sqlite3_stmt *statement);
+    sqlite3_stmt *startQuery(const QString &sql, const SqlValues &values);
     int collectRows(sqlite3_stmt *statement, QueryResult &result);
     void takeColumns(sqlite3_stmt *statement, QueryResult &result);
     sqlite3_stmt *preparedQuery(const QString &sql);

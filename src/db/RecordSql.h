@@ -66,19 +66,20 @@ bool inTransaction(DalvoDB *db, Write write)
     return db->commitTransaction();
 }
 
-// Runs a query and appends one record per row, read by column position.
+// Runs a query and appends one record per row, read by column position. A
+// query that fails leaves the list as it was.
 template<typename Record, typename List>
 bool readRows(DalvoDB *db, const QString &sql, const SqlValues &values, List &list)
 {
-    QueryResult result;
-    if (!db->query(sql, values, result))
-        return false;
-    for (const QStringList &row : qAsConst(result.rows)) {
+    const int before = list.size();
+    const bool read = db->queryRows(sql, values, [&list](const QStringList &row) {
         Record record;
         record.readRow(row);
         list.append(record);
-    }
-    return true;
+    });
+    while (!read && list.size() > before)
+        list.removeLast();
+    return read;
 }
 
 // Reads the one record of a positive id through the type's own pattern

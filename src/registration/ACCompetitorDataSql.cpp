@@ -151,19 +151,17 @@ bool readEntries(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, const Filter 
 {
     list.clear();
     const QString sql = QString::fromLatin1(SelectJoined) + f.whereClause() + orderClause;
-    QueryResult result;
-    if (!db->query(sql, f.values, result)) {
-        qDebug().noquote().nospace() << "getStarter failed: " << db->lastError();
-        return false;
-    }
-    list.reserve(result.rows.size());
     ACCompetitorData entry;
-    for (const QStringList &row : qAsConst(result.rows)) {
+    const bool read = db->queryRows(sql, f.values, [&](const QStringList &row) {
         (entry.*readRow)(row);
         if (keepsRow(f, entry))
             list.append(entry);
+    });
+    if (!read) {
+        list.clear();
+        qDebug().noquote().nospace() << "getStarter failed: " << db->lastError();
     }
-    return true;
+    return read;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "db/DalvoDB.h"
+#include "db/RecordSql.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -558,6 +559,21 @@ void TestDalvoDB::damagedFileFailsInsteadOfShortList()
     QVERIFY(!db.query("SELECT * FROM t;", result));
     QVERIFY(result.rows.isEmpty());
     QVERIFY2(db.lastError().contains(QStringLiteral("malformed")), qPrintable(db.lastError()));
+    // Row by row, the rows before the damage arrive, but the query fails.
+    int rows = 0;
+    QVERIFY(!db.queryRows(QStringLiteral("SELECT * FROM t;"), {}, [&rows](const QStringList &) { ++rows; }));
+    QVERIFY(rows > 0);
+    QVERIFY2(db.lastError().contains(QStringLiteral("malformed")), qPrintable(db.lastError()));
+    // Records read before the damage are not handed out either.
+    struct Text
+    {
+        QString text;
+        void readRow(const QStringList &row) { text = row.value(1); }
+    };
+    QList<Text> list{{QStringLiteral("before")}};
+    QVERIFY(!RecordSql::readRows<Text>(&db, QStringLiteral("SELECT * FROM t;"), {}, list));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.first().text, QStringLiteral("before"));
     QVERIFY(!db.quickCheck());
     QVERIFY(db.lastError() != QLatin1String("ok"));
     QCOMPARE(db.checkFile(), DalvoDB::FileDamaged);
