@@ -15,7 +15,9 @@ if ! command -v xvfb-run >/dev/null; then
   echo "(tools/install-deps.sh as root) to run it on a virtual display." >&2
   exit 1
 fi
-shot="${TESSRO_SCREENSHOT:-$PWD/${BUILD_DIR:-build}/first-window.png}"
+build="${BUILD_DIR:-build}"
+case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
+shot="${TESSRO_SCREENSHOT:-$build/first-window.png}"
 echo "No display found: starting the program on a virtual display (Xvfb)."
 TESSRO_SCREENSHOT="$shot" xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$@"
 echo "Look at the program's first window: $shot (and at the main window in ${shot%.png}-main.png when the first was a dialog)"
