@@ -143,20 +143,6 @@ void insertRawEntry(sqlite3 *db, RawWriter &w, int i, int teamID)
     sqlite3_exec(db, "RELEASE entry;", nullptr, nullptr, nullptr);
 }
 
-QString createStatements()
-{
-    // The same tables as a registration file, created through the program.
-    QTemporaryDir dir;
-    MeldeListeDB db;
-    db.open(dir.filePath(QStringLiteral("schema.ldb")), false);
-    QueryResult result;
-    db.query("SELECT sql FROM sqlite_master WHERE name IN ('starter', 'Teams');", result);
-    QString sql;
-    for (const QStringList &row : qAsConst(result.rows))
-        sql += row.value(0) + QStringLiteral(";\n");
-    return sql;
-}
-
 // The joined rows the entry list reads.
 const char *const kSelectJoined =
     STARTER_JOIN_COLUMNS ", Teams.Name, Teams.Diszi, Teams.Email , Teams.s0, Teams.s1, Teams.s2, "
@@ -233,7 +219,8 @@ int main(int argc, char *argv[])
     const int rounds = Bench::roundsFor(large);
     QTemporaryDir logDir;
     Bench::logOn(logDir.path());
-    const QString schema = createStatements();
+    QTemporaryDir scratch;
+    const QString schema = Bench::registrationSchema(scratch.filePath(QStringLiteral("schema.ldb")));
     const Run smallRun = run(small, schema, rounds);
     const Run largeRun = run(large, schema, rounds);
     QTextStream out(stdout);
