@@ -67,7 +67,7 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         return sqlite3_bind_text(statement, index, bytes.constData(), bytes.size(),
                                  SQLITE_TRANSIENT);
     }
-    case QMetaType::QString: {
+    default: {
         // Most texts are short and plain ASCII (names, figure codes): they
         // are bound from the stack instead of a UTF-8 copy of their own.
         const QString text = value.toString();
@@ -83,11 +83,6 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
             return sqlite3_bind_text(statement, index, ascii, size, SQLITE_TRANSIENT);
         const QByteArray utf8 = text.toUtf8();
         return sqlite3_bind_text(statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
-    }
-    default: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        return sqlite3_bind_text(statement, index, utf8.constData(), utf8.size(),
-                                 SQLITE_TRANSIENT);
     }
     }
 }

@@ -277,7 +277,7 @@ bool MeldeListeDB::dropFavoriteMark(int id)
 
 QByteArray MeldeListeDB::favoriteKey(int id)
 {
-    return "Sk_Favorite_" + QByteArray::number(id);
+    return favoritePrefix + QByteArray::number(id);
 }
 
 int MeldeListeDB::startNumber(int id)

@@ -59,7 +59,9 @@ public:
     // entries and logs where the two reads differ.
     bool getStarter(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order);
     static void sanitizeStarter(Starter_t *row);
-    // The settings key of a score sheet's favourite mark.
+    // The settings key of a score sheet's favourite mark: the prefix and the
+    // sheet's id.
+    static constexpr const char *favoritePrefix = "Sk_Favorite_";
     static QByteArray favoriteKey(int id);
 
     static constexpr const char *starterTable = "starter";

@@ -84,11 +84,11 @@ void ACSheetListing::fill()
         context.lookup.loadAllPersons();
         if (clubFilter != 0)
             context.lookup.loadAllTeams();
-        const QHash<QString, QString> marks =
-            DalvoProps::instance()->valuesWithPrefix(QStringLiteral("Sk_Favorite_"));
+        const QString prefix = QLatin1String(MeldeListeDB::favoritePrefix);
+        const QHash<QString, QString> marks = DalvoProps::instance()->valuesWithPrefix(prefix);
         for (auto it = marks.constBegin(); it != marks.constEnd(); ++it) {
             bool number = false;
-            const int id = it.key().mid(12).toInt(&number);
+            const int id = it.key().mid(prefix.size()).toInt(&number);
             if (number && stringToInt(it.value()) != 0)
                 context.favorites.insert(id);
         }
