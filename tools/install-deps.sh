@@ -14,7 +14,8 @@ packages=(
   poppler-utils
   fonts-dejavu-core
   python3 python3-openpyxl python3-xlwt
-  xvfb xauth
+  xvfb xauth openbox x11-utils imagemagick
+  libxml2-utils
 )
 
 missing=()
