@@ -256,7 +256,7 @@ bool ApplicationWindow::saveAs()
     DalvoDB *database = dataBase();
     if (dbName.isEmpty() && !(database && database->isOpen()))
         return false;
-    QFileDialog dialog(this, menuText(13), QString(), QStringLiteral("Morvik-Qt Datenbank (*.ldb)"));
+    QFileDialog dialog(this, menuText(13), QString(), tr("Morvik-Qt Datenbank (*.ldb)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("ldb"));

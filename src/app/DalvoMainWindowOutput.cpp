@@ -390,7 +390,7 @@ void DalvoMainWindow::slotEmail()
         return;
     const QString path = QFileInfo(exportFile).absoluteFilePath();
     DialogRequest notice;
-    notice.title = QStringLiteral("email Anhang");
+    notice.title = tr("email Anhang");
     notice.icon = QMessageBox::Information;
     notice.buttons = QMessageBox::Ok;
     notice.text = tr("Es wird jetzt Ihr email-Programm mit den benötigten Daten geöffnet. Leider wird das "

@@ -25,17 +25,18 @@
 
 namespace {
 
-QString windowText(const char *text)
+// The start-up checks speak as the product window.
+struct WindowText
 {
-    return QCoreApplication::translate("TessroAppWindow", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TessroAppWindow)
+};
 
 QString rulebookLinks()
 {
-    return QStringLiteral("<a href=\"https://www.tessro.example/reglement/kunstradsport\">"
-                          "https://www.tessro.example/reglement/kunstradsport</a> (Reglement Kunstradsport) und "
-                          "<a href=\"https://www.tessro.example/reglement/einrad\">"
-                          "https://www.tessro.example/reglement/einrad</a> (Reglement Einradsport)<br><br>");
+    const QString link = QStringLiteral("<a href=\"%1\">%1</a>");
+    return WindowText::tr("%1 (Reglement Kunstradsport) und %2 (Reglement Einradsport)<br><br>")
+        .arg(link.arg(QStringLiteral("https://www.tessro.example/reglement/kunstradsport")),
+             link.arg(QStringLiteral("https://www.tessro.example/reglement/einrad")));
 }
 
 } // namespace
@@ -111,7 +112,7 @@ void StartupChecks::warnIfRulebookExpires()
     if (!rulebookExpires(rules->version(), rules->validityYears(), day))
         return;
     Dialogs::show({window ? window->windowTitle() : QString(),
-                   windowText("Zum Jahreswechsel ist das <b><font color=#FF0000>Reglement wahrscheinlich nicht mehr "
+                   WindowText::tr("Zum Jahreswechsel ist das <b><font color=#FF0000>Reglement wahrscheinlich nicht mehr "
                       "gültig!</font><br><br>Bitte aktualisieren Sie Tessro!</b>"),
                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
                   window);
@@ -121,18 +122,18 @@ void StartupChecks::newLizense()
 {
     const QString title = window ? window->windowTitle() : QString();
     if (ask(title,
-            windowText("<html><b>Ab 2009</b> sind die <b>UCI-Lizenzen</b> zu verwenden.<br><br>Wollen Sie jetzt alle Vereine "
+            WindowText::tr("<html><b>Ab 2009</b> sind die <b>UCI-Lizenzen</b> zu verwenden.<br><br>Wollen Sie jetzt alle Vereine "
                "und Sportler auf diese neue Regelung umstellen?"),
             QMessageBox::Question)) {
         DalvoDBList<Club> clubs;
         if (db->getVereine(clubs, nullptr, 0)) {
-            inform(windowText("Nachfolgend werden die Eingabefenster aller Vereine geöffnet.<br><br>Führen Sie folgende "
+            inform(WindowText::tr("Nachfolgend werden die Eingabefenster aller Vereine geöffnet.<br><br>Führen Sie folgende "
                       "Eingaben aus:<br><b>1)</b> wählen Sie die Nationalität<br><b>2)</b> speichern Sie die "
                       "Änderung ab<br><b>3)</b> lassen Sie die Nationalität aller Sportler ändern<br><b>4)</b> "
                       "schließen Sie das Eingabefenster<br>"));
             for (Club club : clubs)
                 exec(openClubEditorFor(db, &club));
-            inform(windowText("Prüfen Sie bitte die Lizenzen auf Richtigkeit - speziell bei unvollständigem Geburtsdatum "
+            inform(WindowText::tr("Prüfen Sie bitte die Lizenzen auf Richtigkeit - speziell bei unvollständigem Geburtsdatum "
                       "sind die errechneten Lizenzen falsch!<br><br><b>HINWEIS:</b><br>Für Sportler mit "
                       "ausländischer Lizenz (abweichend von der Nationalität des Vereins) muß die Nationalität "
                       "manuell korrigiert werden.<br>Für Sportler ohne offizielle UCI-Lizenz (<b>SchüKa</b>) wählen "
@@ -174,7 +175,7 @@ bool StartupChecks::MannschaftenU13(bool on)
 {
     if (on) {
         on = ask(menuText(151),
-                 windowText("Die Altersklasse <b>U13/U11</b> sind für <b>Mannschaften</b> z.Z. nur vom <b>Bayrischen "
+                 WindowText::tr("Die Altersklasse <b>U13/U11</b> sind für <b>Mannschaften</b> z.Z. nur vom <b>Bayrischen "
                     "Radsportverband</b> freigegeben!<br><br>In einer <b>4er</b> Mannschaft:<ul><li>U13 darf ein "
                     "Sportler U15 starten</li>    <li>U11 darf ein Sportler U13 starten</li></ul>In einer <b>6er</b> "
                     "Mannschaft:<ul><li>U13 dürfen zwei Sportler U15 starten</li>    <li>U11 dürfen zwei Sportler "
@@ -190,10 +191,10 @@ bool StartupChecks::MannschaftenU13(bool on)
 void StartupChecks::newReglement()
 {
     const QString text =
-        (windowText("Das Reglement wurde auf die Version <b>%1</b> aktualisiert.<br><b>Bitte prüfen und korrigieren sie die "
+        (WindowText::tr("Das Reglement wurde auf die Version <b>%1</b> aktualisiert.<br><b>Bitte prüfen und korrigieren sie die "
             "betroffenen Skarol!</b><br><br>Nähere Informationen zu den Reglementänderungen finden Sie im Internet "
             "unter:<br>")
-         + rulebookLinks() + windowText("Wollen Sie alle Skarol jetzt prüfen?"))
+         + rulebookLinks() + WindowText::tr("Wollen Sie alle Skarol jetzt prüfen?"))
             .arg(rules->version());
     if (ask(QStringLiteral("Reglement"), text, QMessageBox::Information))
         checkAllStarter();
@@ -242,22 +243,22 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
 
 QString StartupChecks::summaryText(const RecheckCounts &counts)
 {
-    QString text = windowText("Die Prüfung aller Skarol ist abgeschlossen.<br><br>Es wurden:<br>&nbsp;&nbsp; %1 Skarol "
+    QString text = WindowText::tr("Die Prüfung aller Skarol ist abgeschlossen.<br><br>Es wurden:<br>&nbsp;&nbsp; %1 Skarol "
                       "geprüft.<br>&nbsp;&nbsp; %2 Skarol angepaßt.<br>&nbsp;&nbsp; %3 fehlerhafte Skarol zur "
                       "Bearbeitung geöffnet.<br>")
                        .arg(counts.read)
                        .arg(counts.adapted)
                        .arg(counts.opened);
     if (counts.adapted > 0)
-        text += windowText("<br>angepaßt wurden: <ul><li> Altersklasse</li><li> aufgestellte Punkte</li></ul><br>");
+        text += WindowText::tr("<br>angepaßt wurden: <ul><li> Altersklasse</li><li> aufgestellte Punkte</li></ul><br>");
     if (counts.cancelled)
-        text += windowText("<br><b>Die Prüfung wurde abgebrochen.</b>");
+        text += WindowText::tr("<br><b>Die Prüfung wurde abgebrochen.</b>");
     return text;
 }
 
 StartupChecks::RecheckCounts StartupChecks::checkAllStarter()
 {
-    QProgressDialog progressDialog(windowText("Alle Skarol werden geprüft ..."), windowText("Abbrechen"), 0, 0, window);
+    QProgressDialog progressDialog(WindowText::tr("Alle Skarol werden geprüft ..."), WindowText::tr("Abbrechen"), 0, 0, window);
     progressDialog.setWindowModality(Qt::WindowModal);
     progressDialog.setMinimumDuration(500);
     const RecheckCounts counts = recheckAll([&progressDialog](int done, int total) {

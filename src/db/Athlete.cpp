@@ -1,5 +1,7 @@
 #include "db/Athlete.h"
 
+#include "db/RecordSql.h"
+
 Athlete::Athlete()
 {
     clear();
@@ -63,7 +65,7 @@ bool Athlete::diffText(const Athlete &other, bool apply, QString *report)
             uciId = other.uciId;
             taken = true;
         } else if (report) {
-            report->append(QStringLiteral("<b>UCI-ID:</b>  %1 --> %2<br>\n").arg(uciId, other.uciId));
+            report->append(RecordSql::ReportText::tr("<b>UCI-ID:</b>  %1 --> %2<br>\n").arg(uciId, other.uciId));
         }
     }
 
@@ -74,7 +76,7 @@ bool Athlete::diffText(const Athlete &other, bool apply, QString *report)
         return true;
     }
     if (report)
-        report->append(QStringLiteral("<b>Eigenschaften:</b>  %1 --> %2<br>\n")
+        report->append(RecordSql::ReportText::tr("<b>Eigenschaften:</b>  %1 --> %2<br>\n")
                            .arg(attributes)
                            .arg(other.attributes));
     return taken;

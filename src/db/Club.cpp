@@ -52,12 +52,12 @@ const char *const createStatement =
 
 const int columnCount = 13;
 
-QString lineOf(const char *start, const QString &mine, const QString &theirs)
+QString lineOf(const QString &start, const QString &mine, const QString &theirs)
 {
-    return QLatin1String(start) + mine + QStringLiteral(" --> ") + theirs + QStringLiteral("<br>\n");
+    return start + mine + QStringLiteral(" --> ") + theirs + QStringLiteral("<br>\n");
 }
 
-bool mergeText(QString &mine, const QString &theirs, bool apply, QString *report, const char *start)
+bool mergeText(QString &mine, const QString &theirs, bool apply, QString *report, const QString &start)
 {
     return RecordSql::mergeText(mine, theirs, apply, report, lineOf(start, mine, theirs));
 }
@@ -164,26 +164,26 @@ bool Club::merge(const Club &other, bool apply, QString *report)
     if (!isSimilar(other))
         return false;
     bool taken = false;
-    if (mergeText(Name, other.Name, apply, report, "<b>Name:</b>  ")) {
+    if (mergeText(Name, other.Name, apply, report, RecordSql::ReportText::tr("<b>Name:</b>  "))) {
         nameKey.clear();
         taken = true;
     }
-    taken |= mergeText(Verband, other.Verband, apply, report, "<b>Verband:</b>  ");
-    taken |= mergeText(Nation, other.Nation, apply, report, "<b>Nation:</b>  ");
-    taken |= mergeText(Nummer, other.Nummer, apply, report, "<b>Nummer:</b>  ");
+    taken |= mergeText(Verband, other.Verband, apply, report, RecordSql::ReportText::tr("<b>Verband:</b>  "));
+    taken |= mergeText(Nation, other.Nation, apply, report, RecordSql::ReportText::tr("<b>Nation:</b>  "));
+    taken |= mergeText(Nummer, other.Nummer, apply, report, RecordSql::ReportText::tr("<b>Nummer:</b>  "));
     if (!other.logo.isEmpty() && other.logo.data() != logo.data()) {
         if (apply || logo.isEmpty()) {
             logo = other.logo;
             taken = true;
         } else if (report) {
-            report->append(QStringLiteral("<b>Logo</b> ist geändert<br>\n"));
+            report->append(RecordSql::ReportText::tr("<b>Logo</b> ist geändert<br>\n"));
         }
     }
     QString contactReport;
     taken |= contact.diffText(other.contact, apply, &contactReport);
     if (report) {
         if (!contactReport.isEmpty())
-            report->append(QStringLiteral("<p>Kontakt:<br>") + contactReport);
+            report->append(RecordSql::ReportText::tr("<p>Kontakt:<br>") + contactReport);
         qDebug() << "Club.merge" << *report;
     }
     return taken;

@@ -249,14 +249,14 @@ bool Person::diffText(const Person &other, bool apply, QString *report)
             gender = other.gender;
             taken = true;
         } else if (report) {
-            report->append(changeLine(QStringLiteral("Geschlecht"), genderLabel(gender),
+            report->append(changeLine(RecordSql::ReportText::tr("Geschlecht"), genderLabel(gender),
                                       genderLabel(other.gender)));
         }
     }
 
-    taken |= mergePlain(Language, other.Language, apply, report, QStringLiteral("<b>Sprache:</b>  "));
-    taken |= mergePlain(POC, other.POC, apply, report, QStringLiteral("<b>Notfall:</b>  "));
+    taken |= mergePlain(Language, other.Language, apply, report, RecordSql::ReportText::tr("<b>Sprache:</b>  "));
+    taken |= mergePlain(POC, other.POC, apply, report, RecordSql::ReportText::tr("<b>Notfall:</b>  "));
     taken |= mergePlain(EmergencyPhone, other.EmergencyPhone, apply, report,
-                        QStringLiteral("<b>Notfall Tel,:</b>  "));
+                        RecordSql::ReportText::tr("<b>Notfall Tel,:</b>  "));
     return taken;
 }

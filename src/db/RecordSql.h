@@ -4,10 +4,18 @@
 
 #include "db/DalvoDB.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 namespace RecordSql {
+
+// The lines of a merge report, shown when an import changes a record, speak
+// as the address database.
+struct ReportText
+{
+    Q_DECLARE_TR_FUNCTIONS(AddressDB)
+};
 
 // "INSERT OR REPLACE INTO <table> VALUES ( ?, ?, ... );" with one bound
 // value per column, filled by position.

@@ -16,7 +16,7 @@ VereinEdit::VereinEdit(AddressDB *db, void *data, int id, bool copy)
     auto *area = new DalvoTouchArea(this);
     auto *content = new QWidget;
     auto *box = new QVBoxLayout(content);
-    setWindowTitle(QString::asprintf("%s Verein", "Tessro2008-Qt"));
+    setWindowTitle(tr("%1 Verein").arg(QStringLiteral("Tessro2008-Qt")));
     if (id > 0 && !db->getVerein(current, id))
         current = Club();
     saved = current;

@@ -181,11 +181,16 @@ QString DateiDialog::fileFilter(int code)
     case FormatJudgementCsv:
     case FormatCycleballCsv: return QStringLiteral("CVS-Export (*.csv *.CSV);;");
     case FormatJudgementXls: return QStringLiteral("Excel-Export (*.xls *.XLS);;");
-    case FormatDatabase: return QStringLiteral("Tessro/Morvik-Qt Datanbank (*.ldb *.LDB);;");
+    case FormatDatabase: return tr("Tessro/Morvik-Qt Datanbank (*.ldb *.LDB);;");
     case FormatHKG: return QStringLiteral("HKG - CAHK (*.xls *.XLS *.xlsx *.XLSX);;");
     case FormatCycleballXml: return QStringLiteral("Xml Meldung (*.XML *.xml);;");
     default: return QString();
     }
+}
+
+QString DateiDialog::allFilesFilter()
+{
+    return tr("Alle Dateien (*)");
 }
 
 void DateiDialog::BrowseFile()
@@ -193,7 +198,7 @@ void DateiDialog::BrowseFile()
     const QString current = m_fileName->text();
     QFileDialog dialog(this, m_import ? tr("Auswahl der Importdatei") : tr("Auswahl der Exportdatei"),
                        QDir().absoluteFilePath(current),
-                       fileFilter(getFormat(false)) + QStringLiteral("Alle Dateien (*)"));
+                       fileFilter(getFormat(false)) + allFilesFilter());
     dialog.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(m_import ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setViewMode(QFileDialog::List);

@@ -39,6 +39,8 @@ public:
     // The browse dialog's filter of a format, ending in ";;"; empty for
     // formats without one.
     static QString fileFilter(int code);
+    // The filter for any file, put last in every file dialog.
+    static QString allFilesFilter();
 
 public slots:
     void done(int r) override;

@@ -139,7 +139,8 @@ QString MeldeImportDialog::summaryText(MeldeImporter &reader)
     const Athlete contact = ok && !reader.clubs.isEmpty() ? reader.clubs.first().contact : Athlete();
     if (!contact.displayName().isEmpty() || !contact.Email.isEmpty()) {
         const QString mail = contact.Email.toHtmlEscaped();
-        text += QStringLiteral("Kontakt:<br>") + contact.displayName().toHtmlEscaped() + QStringLiteral("<br>Tel. ")
+        text += tr("Kontakt:") + QStringLiteral("<br>") + contact.displayName().toHtmlEscaped() + QStringLiteral("<br>")
+                + tr("Tel.") + QLatin1Char(' ')
                 + contact.Tel.toHtmlEscaped() + QStringLiteral("<br><a href=\"mailto:")
                 + reader.clubs.first().Name.toHtmlEscaped() + QStringLiteral("&lt;") + mail
                 + QStringLiteral("&gt;?subject=Meldung ") + event.Name.toHtmlEscaped() + QStringLiteral("\">") + mail

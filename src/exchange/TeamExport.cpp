@@ -5,6 +5,7 @@
 #include "db/Dialogs.h"
 #include "exchange/BdrDisziplinTable.h"
 #include "exchange/BdrFormat.h"
+#include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "registration/ACTeam.h"
 #include "registration/MeldeListeDB.h"
@@ -59,7 +60,7 @@ TeamExport::~TeamExport() = default;
 
 void TeamExport::buildHint()
 {
-    layout()->addWidget(new QLabel(QStringLiteral("<html>Bitte wählen Sie vorher die zu exportierenden Teams aus!"), this));
+    layout()->addWidget(new QLabel(tr("<html>Bitte wählen Sie vorher die zu exportierenden Teams aus!"), this));
     auto *row = new QHBoxLayout;
     row->addStretch(10);
     auto *cancel = new QPushButton(baseText(4), this);
@@ -72,8 +73,8 @@ void TeamExport::buildHint()
 void TeamExport::buildForm()
 {
     auto *box = static_cast<QVBoxLayout *>(layout());
-    box->addWidget(new QLabel(QStringLiteral("<html>Bitte wählen Sie noch die nötigen Informationen aus<br>"
-                                             "und führen dann den Export durch.<br>"),
+    box->addWidget(new QLabel(tr("<html>Bitte wählen Sie noch die nötigen Informationen aus<br>"
+                                  "und führen dann den Export durch.<br>"),
                               this));
     auto *form = new QFormLayout;
     addFormRows(form);
@@ -101,7 +102,7 @@ void TeamExport::addFormRows(QFormLayout *form)
     form->addRow(tr("Landesverband:"), landesverbandBox);
 
     bezirkEdit = new QLineEdit(this);
-    bezirkEdit->setToolTip(QStringLiteral("Der Bezirk ist bei Startgemeinschaften erforderlich"));
+    bezirkEdit->setToolTip(tr("Der Bezirk ist bei Startgemeinschaften erforderlich"));
     form->addRow(tr("Bezirk:"), bezirkEdit);
 
     yearBox = new QComboBox(this);
@@ -144,7 +145,7 @@ void TeamExport::addButtons()
 void TeamExport::BrowseFile()
 {
     QFileDialog dialog(this, tr("Auswahl der Exportdatei"), QDir::current().absoluteFilePath(fileEdit->text()),
-                       QStringLiteral("BDR Teammeldung (*.XML *.xml);;") + QStringLiteral("Alle Dateien (*)"));
+                       QStringLiteral("BDR Teammeldung (*.XML *.xml);;") + DateiDialog::allFilesFilter());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -16,6 +16,8 @@ class QIODevice;
 
 class XmlExporter : public MeldeExporter
 {
+    Q_OBJECT
+
 public:
     XmlExporter(const QString &fileName, int count, int clubId, bool compressed);
     ~XmlExporter() override;

@@ -7,6 +7,8 @@ class QProgressBar;
 
 class ProgressWindow : public QWidget
 {
+    Q_OBJECT
+
 public:
     ProgressWindow();
 

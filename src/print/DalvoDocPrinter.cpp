@@ -3,7 +3,6 @@
 #include "db/Clock.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
@@ -24,11 +23,6 @@ namespace {
 const double MinimumMarginPt = 28.346456692913385; // 1 cm
 const double TableRoomPercent = 10.0;
 const int RowsMovingTheTable = 3;
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("DalvoDocPrinter", text);
-}
 
 int pageOf(double y, double pageHeight)
 {

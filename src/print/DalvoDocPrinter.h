@@ -8,6 +8,7 @@
 
 #include "print/DalvoDocWriter.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QRect>
 #include <QTextBlock>
@@ -17,6 +18,8 @@ class QPagedPaintDevice;
 
 class DalvoDocPrinter : public DalvoDocWriter
 {
+    Q_DECLARE_TR_FUNCTIONS(DalvoDocPrinter)
+
 public:
     DalvoDocPrinter();
     ~DalvoDocPrinter() override;

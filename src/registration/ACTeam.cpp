@@ -4,16 +4,10 @@
 #include "db/DalvoProps.h"
 #include "registration/MeldeListeDB.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QRegularExpression>
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Teams", text);
-}
 
 const QString separator = QStringLiteral("   --- ");
 

@@ -9,6 +9,7 @@
 #include "rulebook/ReglementDB.h"
 #include "registration/TeamMembers.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -17,6 +18,9 @@ class MeldeListeDB;
 
 class ACTeam : public TeamMembers
 {
+    // The team's messages share their translations with the team lists.
+    Q_DECLARE_TR_FUNCTIONS(Teams)
+
 public:
     ACTeam(MeldeListeDB *meldeDB, ReglementDB *reglementDB, int teamID);
     ACTeam(MeldeListeDB *meldeDB, ReglementDB *reglementDB, const ACTeamData &team);

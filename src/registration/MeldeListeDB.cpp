@@ -3,16 +3,10 @@
 #include "db/DalvoProps.h"
 #include "db/RecordSql.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QSignalBlocker>
 
 namespace {
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("MeldeListeDB", text);
-}
 
 // The member columns of "Teams": six athletes and two substitutes.
 const char *const teamMemberColumns[] = {"s0", "s1", "s2", "s3", "s4", "s5", "r1", "r2"};
@@ -88,7 +82,7 @@ bool MeldeListeDB::removeVerein(int id)
         return false;
     for (const Starter_t *row : qAsConst(rows)) {
         if (row->clubID == id) {
-            setLastError(translated("Dem Verein sind noch Skarol zugeordnet!"));
+            setLastError(tr("Dem Verein sind noch Skarol zugeordnet!"));
             return false;
         }
     }
@@ -131,13 +125,13 @@ bool MeldeListeDB::removeSportler(int id)
     if (!sheetsNameAthlete(id, inSheets))
         return false;
     if (inSheets) {
-        setLastError(translated("Der Sportler ist noch in Skarols enthalten!"));
+        setLastError(tr("Der Sportler ist noch in Skarols enthalten!"));
         return false;
     }
     if (!teamsNameAthlete(id, inTeams))
         return false;
     if (inTeams) {
-        setLastError(translated("Der Sportler ist noch in Teams enthalten!"));
+        setLastError(tr("Der Sportler ist noch in Teams enthalten!"));
         return false;
     }
     return AddressDB::removeSportler(id);
@@ -396,7 +390,7 @@ bool MeldeListeDB::removeTeam(int id)
         return false;
     if (!sheets.isEmpty()) {
         setLastError(
-            translated("Das Team kann nicht gelöscht werden, weil ihm noch Skarol zugeordnet sind!"));
+            tr("Das Team kann nicht gelöscht werden, weil ihm noch Skarol zugeordnet sind!"));
         return false;
     }
     if (!ACTeamData::remove(this, id))

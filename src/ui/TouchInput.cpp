@@ -13,16 +13,17 @@ namespace {
 int decision = -1;
 QObject *keyboardContext = nullptr;
 
-QString tr(const char *text)
+// The notices of touch input are the main window's texts.
+struct WindowText
 {
-    return QCoreApplication::translate("ApplicationWindow", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(ApplicationWindow)
+};
 
 void tellPluginMissing()
 {
     Dialogs::information(
-        tr("Toucheingabe"),
-        tr("Ihr PC verfügt über einen Touchbildschirm.<br><br> Jedoch konnte das benötigte plugin für "
+        WindowText::tr("Toucheingabe"),
+        WindowText::tr("Ihr PC verfügt über einen Touchbildschirm.<br><br> Jedoch konnte das benötigte plugin für "
            "die <b>virturelle Tastatur nicht gefunden</b> werden!<br>Entweder die <b>Installation war "
            "unvollständig</b>, oder auf dem PC befindet sich noch eine <b>andere QT Installation</b> "
            "(die irrtümlicher Weise verwendet wird).<br><br>Die Toucheingabe ist somit leider nicht "

@@ -50,23 +50,23 @@ QPushButton *DalvoDBSelector::addButton(int icon, const char *tip)
 void DalvoDBSelector::createButtons(int flags)
 {
     if (flags & EditButton) {
-        editBtn = addButton(8, "ermöglicht die Bearbeitung des ausgewählten Eintrags");
+        editBtn = addButton(8, QT_TR_NOOP("ermöglicht die Bearbeitung des ausgewählten Eintrags"));
         editBtn->setCheckable(true);
         connect(editBtn, &QPushButton::toggled, this, &DalvoDBSelector::toggleEdit);
         setEditable(false);
     }
     if (flags & SaveButton) {
-        saveBtn = addButton(25, "speichert den ausgewählten Eintrag in der Datenbank");
+        saveBtn = addButton(25, QT_TR_NOOP("speichert den ausgewählten Eintrag in der Datenbank"));
         saveBtn->setFocusPolicy(Qt::NoFocus);
         connect(saveBtn, &QPushButton::clicked, this, &DalvoDBSelector::save);
     }
     if (flags & RemoveButton) {
-        removeBtn = addButton(5, "löscht den ausgewählten Eintrag aus der Datenbank");
+        removeBtn = addButton(5, QT_TR_NOOP("löscht den ausgewählten Eintrag aus der Datenbank"));
         removeBtn->setFocusPolicy(Qt::NoFocus);
         connect(removeBtn, &QPushButton::clicked, this, &DalvoDBSelector::remove);
     }
     if (flags & SortButton) {
-        sortBtn = addButton(35, "Sortierung auf-/absteigend");
+        sortBtn = addButton(35, QT_TR_NOOP("Sortierung auf-/absteigend"));
         QIcon icon;
         icon.addPixmap(iconById(35).pixmap(32, 32), QIcon::Normal, QIcon::Off);
         icon.addPixmap(iconById(36).pixmap(32, 32), QIcon::Normal, QIcon::On);
