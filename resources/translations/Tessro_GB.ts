@@ -2,30 +2,397 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB">
 <context>
-    <name>DalvoBaseText</name>
+    <name>ACCompetitorData</name>
     <message>
-        <source>DE</source>
-        <translation>GB</translation>
+        <source>Die Meldung &lt;b&gt;%1&lt;/b&gt; hat mehr als %2 Sportler und wurde nicht gespeichert.</source>
+        <translation>The entry &lt;b&gt;%1&lt;/b&gt; has more than %2 athletes and was not saved.</translation>
+    </message>
+</context>
+<context>
+    <name>ACCompetitorSheet</name>
+    <message>
+        <source>Startgemeinschaften sind nicht erlaubt</source>
+        <translation>Multi-club teams are not allowed</translation>
     </message>
     <message>
-        <source>Duplizieren</source>
-        <translation>Duplicate</translation>
+        <source>KEIN Reglement</source>
+        <translation>NO rulebook</translation>
     </message>
     <message>
-        <source>Bearbeiten</source>
-        <translation>Edit</translation>
+        <source>Übung %1 auf einem Rad &apos;%2&apos; nach Übung auf zwei Rädern.</source>
+        <translation>Figure %1 on one wheel &apos;%2&apos; after a figure on two wheels.</translation>
     </message>
     <message>
-        <source>Reglement</source>
-        <translation>Rulebook</translation>
+        <source>Übung %1 auf zwei Rädern &apos;%2&apos; nach Übung auf einem Rad.</source>
+        <translation>Figure %1 on two wheels &apos;%2&apos; after a figure on one wheel.</translation>
     </message>
     <message>
-        <source>Prüfen</source>
-        <translation>Check</translation>
+        <source>Übung %1 nach der Schlußübung!</source>
+        <translation>Figure %1 after the final figure!</translation>
     </message>
     <message>
-        <source>Tauschen</source>
-        <translation>Swap</translation>
+        <source>Übung %1 bis %2 nicht definiert</source>
+        <translation>Figures %1 to %2 not defined</translation>
+    </message>
+    <message>
+        <source>Übungsgruppe &apos;%1&apos; mehrfach enthalten (%2 + %3)</source>
+        <translation>Figure group &apos;%1&apos; included more than once (%2 + %3)</translation>
+    </message>
+    <message>
+        <source>mehr als die erlaubten %1 Übungen definiert</source>
+        <translation>more than the permitted %1 figures defined</translation>
+    </message>
+    <message>
+        <source>mehr als die erlaubten %1 Übungen auf einem Rad</source>
+        <translation>more than the permitted %1 figures on one wheel</translation>
+    </message>
+    <message>
+        <source>weniger als die erforderlichen %1 Übungen auf einem Rad</source>
+        <translation>fewer than the required %1 figures on one wheel</translation>
+    </message>
+    <message>
+        <source>keine Übungen auf zwei Rädern</source>
+        <translation>no figures on two wheels</translation>
+    </message>
+    <message>
+        <source>Nr %1: Übung &apos;%2&apos; nicht im Reglement</source>
+        <translation>No. %1: figure &apos;%2&apos; not in the rulebook</translation>
+    </message>
+    <message>
+        <source>Übergänge nicht getestet --- no Reglement-Database</source>
+        <translation>Transitions not checked --- no rulebook database</translation>
+    </message>
+    <message>
+        <source>Reglement-Database Fehler</source>
+        <translation>Rulebook database error</translation>
+    </message>
+    <message>
+        <source>Übung %1 &apos;%2&apos; --- keine/falsche Folgeübung</source>
+        <translation>Figure %1 &apos;%2&apos; --- missing or wrong following figure</translation>
+    </message>
+    <message>
+        <source>Standdrehungen nicht getestet --- no Reglement-Database</source>
+        <translation>Turns on the spot not checked --- no rulebook database</translation>
+    </message>
+    <message>
+        <source>mehr als die erlaubten %1 Standdrehungen</source>
+        <translation>more than the permitted %1 turns on the spot</translation>
+    </message>
+    <message>
+        <source>Einzeln nicht getestet --- no Reglement-Database</source>
+        <translation>Single figures not checked --- no rulebook database</translation>
+    </message>
+    <message>
+        <source>mehr als die erlaubten %1 Einzel Übungen</source>
+        <translation>more than the permitted %1 single figures</translation>
+    </message>
+</context>
+<context>
+    <name>ACFigureSelectionTable</name>
+    <message>
+        <source>&lt;b&gt;Eingabe der Übungen&lt;/b&gt;&lt;br&gt;Sie können die Übungen direkt eingeben, oder durch &apos;Doppelklick&apos; mit der &lt;b&gt; linken Maustaste&lt;/b&gt; die Auswahl öffnen.&lt;p&gt;Mit der &lt;b&gt;linken Maustaste&lt;/b&gt; können Sie Übungen per Drag&amp;Drop verschieben, oder aus dem Reglement (oder anderen Skarols) einfügen&lt;p&gt;Mit der &lt;b&gt;rechten Maustaste&lt;/b&gt; stehen zusätzliche Funktionen wie: verschieben, löschen ... zur Verfügung.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Entering figures&lt;/b&gt;&lt;br&gt;You can type the figures directly, or open the list of choices with a &apos;double click&apos; of the &lt;b&gt;left mouse button&lt;/b&gt;.&lt;p&gt;With the &lt;b&gt;left mouse button&lt;/b&gt; you can move figures by drag and drop, or insert them from the rulebook (or from other score sheets).&lt;p&gt;The &lt;b&gt;right mouse button&lt;/b&gt; offers further functions such as moving, deleting ...&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>löschen und aufrücken</source>
+        <translation>delete and move up</translation>
+    </message>
+    <message>
+        <source>markierte Übungen löschen und aufrücken</source>
+        <translation>delete the selected figures and move up</translation>
+    </message>
+    <message>
+        <source>Übunge(n) nach unten verschieben</source>
+        <translation>move figure(s) down</translation>
+    </message>
+    <message>
+        <source>nicht im Reglement</source>
+        <translation>not in the rulebook</translation>
+    </message>
+</context>
+<context>
+    <name>ACSheetEdit</name>
+    <message>
+        <source>Skarol</source>
+        <translation>Score sheet</translation>
+    </message>
+    <message>
+        <source>Startgemeinschaft.
+ Dies erlaubt, Mannschaften mit Sportlern verschiedener Vereine.</source>
+        <translation>Multi-club team.
+ This allows teams with athletes from different clubs.</translation>
+    </message>
+    <message>
+        <source>Fügt eine Leerzeile über der aktuellen Übung ein und verschiebt alle Übungen nach unten.&lt;br&gt;Das gleiche erfolgt mit der &lt;b&gt;Taste &amp;lt;Einfg&amp;gt;&lt;/b&gt;</source>
+        <translation>Inserts an empty row above the current figure and moves all figures down.&lt;br&gt;The &lt;b&gt;&amp;lt;Insert&amp;gt; key&lt;/b&gt; does the same.</translation>
+    </message>
+    <message>
+        <source>Löscht die aktuelle Übung und verschiebt alle Übungen nach oben.&lt;br&gt;Das gleiche erfolgt mit der &lt;b&gt;Taste &amp;lt;Entf&amp;gt;&lt;/b&gt;</source>
+        <translation>Deletes the current figure and moves all figures up.&lt;br&gt;The &lt;b&gt;&amp;lt;Delete&amp;gt; key&lt;/b&gt; does the same.</translation>
+    </message>
+    <message>
+        <source>Übungen</source>
+        <translation>Figures</translation>
+    </message>
+    <message>
+        <source>Übergänge</source>
+        <translation>Transitions</translation>
+    </message>
+    <message>
+        <source>Standdrehungen</source>
+        <translation>Turns on the spot</translation>
+    </message>
+    <message>
+        <source>Einzeln</source>
+        <translation>Single figures</translation>
+    </message>
+    <message>
+        <source>nicht getestet</source>
+        <translation>not checked</translation>
+    </message>
+    <message>
+        <source>FEHLER</source>
+        <translation>ERROR</translation>
+    </message>
+    <message>
+        <source>Testergebnis</source>
+        <translation>Check result</translation>
+    </message>
+    <message>
+        <source>Die Daten konnten nicht gespeichert werden, weil der Skarol Fehler enthält!</source>
+        <translation>The data could not be saved because the score sheet contains errors!</translation>
+    </message>
+    <message>
+        <source>Die aufgestellten Punkte wurden von &lt;b&gt;%1&lt;/b&gt; auf &lt;b&gt;%2 erhöht!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Für &lt;b&gt;Welt- und Europameisterschaften&lt;/b&gt; ist dies nicht zulässig!&lt;br&gt;In einigen Ländern (z.B. Deutschland) ist dies lt. &lt;b&gt;nationaler Regelungen&lt;/b&gt; für Meisterschaften ebenfalls nicht zulässig!&lt;br&gt;&lt;br&gt;Wollen Sie den Skarol ändern?&lt;br&gt;</source>
+        <translation>The submitted points were raised from &lt;b&gt;%1&lt;/b&gt; to &lt;b&gt;%2!&lt;/b&gt;&lt;br&gt;&lt;br&gt;This is not allowed for &lt;b&gt;World and European Championships&lt;/b&gt;!&lt;br&gt;In some countries (e.g. Germany) &lt;b&gt;national rules&lt;/b&gt; do not allow it for championships either!&lt;br&gt;&lt;br&gt;Do you want to change the score sheet?&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Der Name des Skarols sollte &lt;b&gt;%1&lt;/b&gt; enthalten&lt;br&gt;&lt;br&gt;Wollen Sie den Namen des Skarol anpassen?</source>
+        <translation>The name of the score sheet should contain &lt;b&gt;%1&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Do you want to adjust the name of the score sheet?</translation>
+    </message>
+    <message>
+        <source>den Vereinsnamen</source>
+        <translation>the club name</translation>
+    </message>
+    <message>
+        <source>den/die Sportlernamen</source>
+        <translation>the athlete&apos;s name(s)</translation>
+    </message>
+    <message>
+        <source>Sie haben den Namen des Skarols &apos;%1&apos; geändert.&lt;br&gt;&lt;br&gt;Wollen Sie die Änderungen &lt;b&gt;als neuen Bogen speichern?&lt;/b&gt;</source>
+        <translation>You have changed the name of the score sheet &apos;%1&apos;.&lt;br&gt;&lt;br&gt;Do you want to &lt;b&gt;save the changes as a new sheet?&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Welches Formular ?</source>
+        <translation>Which form?</translation>
+    </message>
+    <message>
+        <source>Die persönliche Bestleistung kann höchstens &lt;b&gt;%1&lt;/b&gt; Punkte betragen.</source>
+        <translation>The personal best can be at most &lt;b&gt;%1&lt;/b&gt; points.</translation>
+    </message>
+    <message>
+        <source>Wollen Sie den Name des Skarols an den Teamnamen anpassen?</source>
+        <translation>Do you want to adjust the name of the score sheet to the team name?</translation>
+    </message>
+    <message>
+        <source>Vor dem Wechsel der Disziplin müssen alle Übungen gelöscht werden!</source>
+        <translation>All figures must be deleted before the discipline can be changed!</translation>
+    </message>
+    <message>
+        <source>Skarol NEU aus der Datenbank übernommen !</source>
+        <translation>Score sheet reloaded from the database!</translation>
+    </message>
+    <message>
+        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
+        <translation>The record has been deleted from the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
+    </message>
+</context>
+<context>
+    <name>ACSheetListing</name>
+    <message>
+        <source>sort</source>
+        <translation>sort</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Cannot delete:
+</translation>
+    </message>
+</context>
+<context>
+    <name>AddressDB</name>
+    <message>
+        <source>Vorname:</source>
+        <translation>First name:</translation>
+    </message>
+    <message>
+        <source>Nachname:</source>
+        <translation>Last name:</translation>
+    </message>
+    <message>
+        <source>Sportler</source>
+        <translation>Athlete</translation>
+    </message>
+    <message>
+        <source>Anprechpartner:</source>
+        <translation>Contact person:</translation>
+    </message>
+    <message>
+        <source>Fachwart:</source>
+        <translation>Section head:</translation>
+    </message>
+    <message>
+        <source>Str.:</source>
+        <translation>Street:</translation>
+    </message>
+    <message>
+        <source>PLZ:</source>
+        <translation>Postcode:</translation>
+    </message>
+    <message>
+        <source>Ort:</source>
+        <translation>Town:</translation>
+    </message>
+    <message>
+        <source>Tel.:</source>
+        <translation>Phone:</translation>
+    </message>
+    <message>
+        <source>Fax.:</source>
+        <translation>Fax:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>Email:</translation>
+    </message>
+    <message>
+        <source>Starter</source>
+        <translation>Competitor</translation>
+    </message>
+    <message>
+        <source>geboren:</source>
+        <translation>born:</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>w</source>
+        <translation>f</translation>
+    </message>
+    <message>
+        <source>Jahrgang</source>
+        <translation>Year of birth</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Nation</source>
+        <translation>Nation</translation>
+    </message>
+    <message>
+        <source>Es fehlen die Tabellen: %1</source>
+        <translation>The following tables are missing: %1</translation>
+    </message>
+    <message>
+        <source>Dem Verein sind noch Sportler zugeordnet!</source>
+        <translation>There are still athletes assigned to this club!</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;UCI-ID:&lt;/b&gt;  %1 --&gt; %2&lt;br&gt;
+</source>
+        <translation>&lt;b&gt;UCI-ID:&lt;/b&gt;  %1 --&gt; %2&lt;br&gt;
+</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Eigenschaften:&lt;/b&gt;  %1 --&gt; %2&lt;br&gt;
+</source>
+        <translation>&lt;b&gt;Roles:&lt;/b&gt;  %1 --&gt; %2&lt;br&gt;
+</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Name:&lt;/b&gt;  </source>
+        <translation>&lt;b&gt;Name:&lt;/b&gt;  </translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Verband:&lt;/b&gt;  </source>
+        <translation>&lt;b&gt;Federation:&lt;/b&gt;  </translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Nation:&lt;/b&gt;  </source>
+        <translation>&lt;b&gt;Nation:&lt;/b&gt;  </translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Nummer:&lt;/b&gt;  </source>
+        <translation>&lt;b&gt;Number:&lt;/b&gt;  </translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Logo&lt;/b&gt; ist geändert&lt;br&gt;
+</source>
+        <translation>&lt;b&gt;Logo&lt;/b&gt; has changed&lt;br&gt;
+</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Kontakt:&lt;br&gt;</source>
+        <translation>&lt;p&gt;Contact:&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Geschlecht</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Sprache:&lt;/b&gt;  </source>
+        <translation>&lt;b&gt;Language:&lt;/b&gt;  </translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Notfall:&lt;/b&gt;  </source>
+        <translation>&lt;b&gt;Emergency contact:&lt;/b&gt;  </translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Notfall Tel,:&lt;/b&gt;  </source>
+        <translation>&lt;b&gt;Emergency phone:&lt;/b&gt;  </translation>
+    </message>
+</context>
+<context>
+    <name>AddressImport</name>
+    <message>
+        <source>keinen Verein gefunden</source>
+        <translation>no club found</translation>
+    </message>
+</context>
+<context>
+    <name>AddressImportEngine</name>
+    <message>
+        <source>Die Sportlerdaten für&lt;br&gt;%1&lt;br&gt;sind nicht vollständig!</source>
+        <translation>The athlete data for&lt;br&gt;%1&lt;br&gt;are incomplete!</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Es wurde nichts gespeichert:&lt;/b&gt; der Import wurde ganz zurückgenommen.&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;Nothing was saved:&lt;/b&gt; the whole import was undone.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Das Format wird nicht unterstützt!</source>
+        <translation>This format is not supported!</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Vereine übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Vereine ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; clubs added&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; clubs skipped&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Sportler übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Sportler ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; athletes added&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; athletes skipped&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die aktuelle Meldung enthält &lt;b&gt;Änderungen&lt;/b&gt; für den Verein &lt;b&gt;%1&lt;/b&gt;:&lt;p&gt;%2&lt;p&gt;Sollen die neuen Daten übernommen werden?</source>
+        <translation>The current entry contains &lt;b&gt;changes&lt;/b&gt; for the club &lt;b&gt;%1&lt;/b&gt;:&lt;p&gt;%2&lt;p&gt;Should the new data be taken over?</translation>
+    </message>
+    <message>
+        <source>Die aktuelle Meldung enthält &lt;b&gt;Änderungen&lt;/b&gt; für &lt;b&gt;%1&lt;/b&gt;:&lt;p&gt;%2&lt;p&gt;Sollen die neuen Daten übernommen werden?</source>
+        <translation>The current entry contains &lt;b&gt;changes&lt;/b&gt; for &lt;b&gt;%1&lt;/b&gt;:&lt;p&gt;%2&lt;p&gt;Should the new data be taken over?</translation>
     </message>
 </context>
 <context>
@@ -102,20 +469,1191 @@
         <source>Toucheingabe</source>
         <translation>Touch input</translation>
     </message>
+    <message>
+        <source>Homepage</source>
+        <translation>Homepage</translation>
+    </message>
+    <message>
+        <source>Bei der &lt;b&gt; Übernahme &lt;/b&gt;der Daten Ihrer bisherigen Installation ist ein &lt;b&gt;Problem&lt;/b&gt; aufgetreten!&lt;br&gt;Die Daten konnten nicht von: &lt;b&gt;&apos;%1&apos;&lt;/b&gt; übernommen werden.&lt;p&gt;Bitte setzen Sie sich mit dem Hersteller in Verbindung </source>
+        <translation>A &lt;b&gt;problem&lt;/b&gt; occurred while &lt;b&gt;taking over&lt;/b&gt; the data of your previous installation!&lt;br&gt;The data could not be taken over from: &lt;b&gt;&apos;%1&apos;&lt;/b&gt;.&lt;p&gt;Please contact the maker </translation>
+    </message>
+    <message>
+        <source>Hinweis:&lt;p&gt;Sie verwenden die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;&apos;%1&apos;</source>
+        <translation>Note:&lt;p&gt;You are using the &lt;b&gt;alternative database&lt;/b&gt;&lt;br&gt;&apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Wechsel der Datenbank nicht möglich!&lt;p&gt;Schließen Sie alle offenen Dialoge und führen danach den Datenbankwechsel aus.</source>
+        <translation>The database cannot be changed now!&lt;p&gt;Close all open dialogs and then change the database.</translation>
+    </message>
+    <message>
+        <source>Datenbank öffnen</source>
+        <translation>Open database</translation>
+    </message>
+    <message>
+        <source>Datenbank (*.ldb)</source>
+        <translation>Database (*.ldb)</translation>
+    </message>
+    <message>
+        <source>Sie haben keine Datei ausgewählt.&lt;p&gt;Wollen Sie auf die &lt;b&gt;Standard Datenbank&lt;/b&gt; wechseln?</source>
+        <translation>You have not chosen a file.&lt;p&gt;Do you want to switch to the &lt;b&gt;standard database&lt;/b&gt;?</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; existiert nicht.&lt;p&gt;&lt;b&gt;Soll sie neu angelegt und verwendet werden?&lt;/b&gt;</source>
+        <translation>The file &apos;%1&apos; does not exist.&lt;p&gt;&lt;b&gt;Should it be created and used?&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Die angegebenen Datei kann nicht verwendet werden!&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>The file given cannot be used!&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Wie wollen Sie die Datenbank verwenden?&lt;ul&gt;&lt;li&gt;&lt;b&gt;Alternative Datenbank:&lt;/b&gt;&lt;br&gt;Die Datenbank wird anstelle der Standard Datenbank verwendet.&lt;br&gt;Die alternative Datenbank sollte sich &lt;b&gt;niemals auf einem Wechseldatenträger&lt;/b&gt; befinden!&lt;br&gt;&lt;/li&gt;&lt;li&gt;&lt;b&gt;Standard Datenbank:&lt;/b&gt;&lt;br&gt;Die Standard Datenbank wird ersetzt. Dabei werden &lt;b&gt;die derzeitigen Daten überschrieben!&lt;/b&gt;&lt;br&gt;(z.B. Einspielen Datensicherung oder Export)&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>How do you want to use the database?&lt;ul&gt;&lt;li&gt;&lt;b&gt;Alternative database:&lt;/b&gt;&lt;br&gt;The database is used instead of the standard database.&lt;br&gt;The alternative database should &lt;b&gt;never be on a removable drive&lt;/b&gt;!&lt;br&gt;&lt;/li&gt;&lt;li&gt;&lt;b&gt;Standard database:&lt;/b&gt;&lt;br&gt;The standard database is replaced. &lt;b&gt;The current data will be overwritten!&lt;/b&gt;&lt;br&gt;(e.g. restoring a backup or an export)&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>alternativ</source>
+        <translation>alternative</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Die Datenbank kann nicht übernommen werden!&lt;br&gt;&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>The database cannot be taken over!&lt;br&gt;&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Morvik-Qt Datenbank (*.ldb)</source>
+        <translation>Morvik-Qt database (*.ldb)</translation>
+    </message>
+    <message>
+        <source>Die Sicherung ist fehlgeschlagen!&lt;br&gt;&lt;br&gt;&lt;b&gt;</source>
+        <translation>The backup failed!&lt;br&gt;&lt;br&gt;&lt;b&gt;</translation>
+    </message>
+    <message>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; konnte nicht verwendet werden und wurde unter &apos;&lt;b&gt;%2&lt;/b&gt;&apos; aufbewahrt. Eine neue, leere Datenbank wird angelegt.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; could not be used and has been kept as &apos;&lt;b&gt;%2&lt;/b&gt;&apos;. A new, empty database is being created.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; kann nicht angelegt werden!&lt;br&gt;&lt;br&gt;Folgende Ursachen sind möglich: &lt;ul&gt;&lt;li&gt; es existiert eine &lt;b&gt;fehlerhafte Datei&lt;/b&gt; &lt;/li&gt;&lt;li&gt; der Name enthält &lt;b&gt;Umlaute oder Sonderzeichen&lt;/b&gt; (z.B. Benutzername)&lt;/li&gt;&lt;li&gt; das &lt;b&gt;Verzeichnis&lt;/b&gt; ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Korrigieren sie die Berechtigungen im Dateisystem, oder starten das Programm mit dem richtigen Benutzer.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; cannot be created!&lt;br&gt;&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt; there is a &lt;b&gt;damaged file&lt;/b&gt; &lt;/li&gt;&lt;li&gt; the name contains &lt;b&gt;accented or special characters&lt;/b&gt; (e.g. the user name)&lt;/li&gt;&lt;li&gt; the &lt;b&gt;folder&lt;/b&gt; is &lt;b&gt;write-protected&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Correct the permissions in the file system, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist &lt;b&gt;Passwort geschützt und kann nicht bearbeitet werden!&lt;/b&gt; Sie können lediglich die vorliegenden Daten ausdrucken!&lt;br&gt;&lt;br&gt;</source>
+        <translation>The database is &lt;b&gt;password-protected and cannot be edited!&lt;/b&gt; You can only print the data it holds!&lt;br&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist &lt;b&gt;schreibgeschützt und kann nicht bearbeitet werden!&lt;/b&gt; Sie können lediglich die vorliegenden Daten ausdrucken!&lt;br&gt;&lt;br&gt;Um arbeiten zu können, müssen Sie der Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; Schreibrechte geben, oder das Programm mit dem richtigen Benutzer starten.</source>
+        <translation>The database is &lt;b&gt;write-protected and cannot be edited!&lt;/b&gt; You can only print the data it holds!&lt;br&gt;&lt;br&gt;To work with it, give the file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; write permission, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Das Reglement kann nicht geöffnet werden!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wahrscheinlich: &lt;ul&gt;&lt;li&gt;ist Ihr Installation fehlerhaft!!&lt;/li&gt;&lt;li&gt;wird die ausgewählte Sprache nicht mehr unterstützt&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;&lt;b&gt;Wählen Sie unbedingt eine andere Sprache!&lt;/b&gt;</source>
+        <translation>&lt;b&gt;The rulebook cannot be opened!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Probably: &lt;ul&gt;&lt;li&gt;your installation is damaged!!&lt;/li&gt;&lt;li&gt;the selected language is no longer supported&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;&lt;b&gt;Please choose another language!&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;&lt;font color=#FF0000&gt;Das Reglement ist wahrscheinlich nicht mehr gültig!&lt;/font&gt;&lt;br&gt;&lt;br&gt;Bitte aktualisieren Sie die Software!&lt;/b&gt;</source>
+        <translation>&lt;b&gt;&lt;font color=#FF0000&gt;The rulebook is probably no longer valid!&lt;/font&gt;&lt;br&gt;&lt;br&gt;Please update the software!&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Das Datum ihres Rechner ist wesentlich älter als das Reglement!&lt;br&gt;&lt;br&gt;Ist &lt;b&gt;heute&lt;/b&gt; wirklich der &lt;b&gt;&lt;font color=#FF0000&gt;%1&lt;/font&gt;&lt;/b&gt;?</source>
+        <translation>The date of your computer is much earlier than the rulebook!&lt;br&gt;&lt;br&gt;Is &lt;b&gt;today&lt;/b&gt; really &lt;b&gt;&lt;font color=#FF0000&gt;%1&lt;/font&gt;&lt;/b&gt;?</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Email Einstellungen</source>
+        <translation>Email settings</translation>
+    </message>
+    <message>
+        <source>Startgemeinschaften ...</source>
+        <translation>Multi-club teams ...</translation>
+    </message>
+    <message>
+        <source>Mannschaften U13/U11</source>
+        <translation>Teams U13/U11</translation>
+    </message>
+    <message>
+        <source>Aktualisierung</source>
+        <translation>Updates</translation>
+    </message>
+    <message>
+        <source>Stammverein</source>
+        <translation>Home club</translation>
+    </message>
+    <message>
+        <source>alle SK prüfen</source>
+        <translation>Check all score sheets</translation>
+    </message>
+    <message>
+        <source>Teams melden</source>
+        <translation>Register teams</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Application</translation>
+    </message>
+    <message>
+        <source>Tutorials</source>
+        <translation>Tutorials</translation>
+    </message>
+    <message>
+        <source>Wenn Sie die &lt;b&gt;online-Hilfe&lt;/b&gt; oder die &lt;b&gt;Reglementtexte&lt;/b&gt; geöffnet haben, kann es etwas dauern, bis die Dokumente gelesen werden.&lt;br&gt;&lt;br&gt;Bei einigen wenigen Programmen z.B. &lt;b&gt;Tessro und MorvikTraining&lt;/b&gt; müssen Sie das &lt;b&gt;Programm neu starten&lt;/b&gt; damit auch das &lt;b&gt;Hauptfenster die neue Einstellung übernimmt&lt;/b&gt;!</source>
+        <translation>If you have opened the &lt;b&gt;online help&lt;/b&gt; or the &lt;b&gt;rulebook texts&lt;/b&gt;, it may take a moment until the documents are read.&lt;br&gt;&lt;br&gt;A few programs, e.g. &lt;b&gt;Tessro and MorvikTraining&lt;/b&gt;, must be &lt;b&gt;restarted&lt;/b&gt; before the &lt;b&gt;main window takes over the new setting&lt;/b&gt;!</translation>
+    </message>
+    <message>
+        <source>Ihr PC verfügt über einen Touchbildschirm.&lt;br&gt;&lt;br&gt; Jedoch konnte das benötigte plugin für die &lt;b&gt;virturelle Tastatur nicht gefunden&lt;/b&gt; werden!&lt;br&gt;Entweder die &lt;b&gt;Installation war unvollständig&lt;/b&gt;, oder auf dem PC befindet sich noch eine &lt;b&gt;andere QT Installation&lt;/b&gt; (die irrtümlicher Weise verwendet wird).&lt;br&gt;&lt;br&gt;Die Toucheingabe ist somit leider nicht möglich.</source>
+        <translation>Your PC has a touch screen.&lt;br&gt;&lt;br&gt; However, the plugin needed for the &lt;b&gt;virtual keyboard could not be found&lt;/b&gt;!&lt;br&gt;Either the &lt;b&gt;installation was incomplete&lt;/b&gt;, or there is &lt;b&gt;another Qt installation&lt;/b&gt; on the PC (which is used by mistake).&lt;br&gt;&lt;br&gt;Touch input is therefore not possible.</translation>
+    </message>
 </context>
 <context>
-    <name>AddressDB</name>
+    <name>Athlete</name>
     <message>
-        <source>Vorname:</source>
-        <translation>First name:</translation>
+        <source>Das Datenfeld &lt;b&gt;Sportler&lt;/b&gt; wurde verallgemeinert und wird als &lt;b&gt;Personen&lt;/b&gt; auch für Kommissäre und Verantwortliche genutzt.&lt;p&gt;Alle bisher gespeicherten Personen werden jetzt als &lt;b&gt;Sportler&lt;/b&gt; gekennzeichnet.&lt;p&gt;Bitte ergänzen Sie selbständig die Kennzeichnung als Kommissär und/oder Verantworlicher.&lt;br&gt;Weitere Hinweise finden Sie in der Hilfe.</source>
+        <translation>The data field &lt;b&gt;Athlete&lt;/b&gt; has been generalised and is now used as &lt;b&gt;Persons&lt;/b&gt; for commissaires and responsible persons too.&lt;p&gt;All persons saved so far are now marked as &lt;b&gt;athletes&lt;/b&gt;.&lt;p&gt;Please add the marks for commissaires and/or responsible persons yourself.&lt;br&gt;You will find more in the help.</translation>
+    </message>
+</context>
+<context>
+    <name>AthleteSelectionTable</name>
+    <message>
+        <source>unbekannter Sportler (Nr. %1)</source>
+        <translation>unknown athlete (no. %1)</translation>
     </message>
     <message>
-        <source>Nachname:</source>
-        <translation>Last name:</translation>
+        <source>Dieser Sportler steht in der aktuellen Auswahl nicht zur Verfügung. Er bleibt eingetragen, bis Sie einen anderen Eintrag oder den leeren Eintrag wählen.</source>
+        <translation>This athlete is not available in the current selection. The athlete stays entered until you choose another entry or the empty entry.</translation>
+    </message>
+</context>
+<context>
+    <name>CahkImport</name>
+    <message>
+        <source>falsches Dateiformat - das ist keine CAHK Datei.</source>
+        <translation>wrong file format - this is not a CAHK file.</translation>
     </message>
     <message>
-        <source>Sportler</source>
-        <translation>Athlete</translation>
+        <source>&apos;Figure&apos; sheet nicht gefunden - das ist keine CAHK Datei.</source>
+        <translation>&apos;Figure&apos; sheet not found - this is not a CAHK file.</translation>
+    </message>
+    <message>
+        <source>ungültige Übungsanzahl</source>
+        <translation>invalid number of figures</translation>
+    </message>
+    <message>
+        <source>Zuordnung des Vereins fehlgeschlagen.</source>
+        <translation>The club could not be matched.</translation>
+    </message>
+    <message>
+        <source>CAHK import</source>
+        <translation>CAHK import</translation>
+    </message>
+    <message>
+        <source>invalid/empty sheet &apos;%1&apos; ignored!</source>
+        <translation>invalid/empty sheet &apos;%1&apos; ignored!</translation>
+    </message>
+    <message>
+        <source>invalid Sporter reference</source>
+        <translation>invalid athlete reference</translation>
+    </message>
+</context>
+<context>
+    <name>DalvoBaseText</name>
+    <message>
+        <source>DE</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>Duplizieren</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Reglement</source>
+        <translation>Rulebook</translation>
+    </message>
+    <message>
+        <source>Prüfen</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Tauschen</source>
+        <translation>Swap</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+</context>
+<context>
+    <name>DalvoDB</name>
+    <message>
+        <source>Keine Datenbank geöffnet.</source>
+        <translation>No database open.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist Zugriffgeschützt.</source>
+        <translation>The database is access-protected.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist lesegeschützt.</source>
+        <translation>The database is read-protected.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist schreibgeschützt.</source>
+        <translation>The database is write-protected.</translation>
+    </message>
+    <message>
+        <source>Das Layout konnte nicht gelesen werden.</source>
+        <translation>The layout could not be read.</translation>
+    </message>
+    <message>
+        <source>Die Ergebnisse konnten nicht gelesen werden.</source>
+        <translation>The results could not be read.</translation>
+    </message>
+    <message>
+        <source>Dies ist keine Datenbank vom erforderlichen Typ!</source>
+        <translation>This is not a database of the required type!</translation>
+    </message>
+    <message>
+        <source>Der angegebene Index ist ungültig (&lt;=0).</source>
+        <translation>The index given is invalid (&lt;=0).</translation>
+    </message>
+</context>
+<context>
+    <name>DalvoDBList</name>
+    <message>
+        <source>%1 &apos;%2&apos; existiert bereits!
+</source>
+        <translation>%1 &apos;%2&apos; already exists!
+</translation>
+    </message>
+    <message>
+        <source>Die %1 &lt;b&gt;%2&lt;/b&gt; und &lt;b&gt;%3&lt;/b&gt; sind sehr ähnlich.&lt;p&gt;Handelt es sich um den gleichen %1 ?</source>
+        <translation>The %1 &lt;b&gt;%2&lt;/b&gt; and &lt;b&gt;%3&lt;/b&gt; are very similar.&lt;p&gt;Are they the same %1?</translation>
+    </message>
+</context>
+<context>
+    <name>DalvoDBListing</name>
+    <message>
+        <source>Volltextsuche in der Liste</source>
+        <translation>Full-text search in the list</translation>
+    </message>
+    <message>
+        <source>Suchtext</source>
+        <translation>Search text</translation>
+    </message>
+    <message>
+        <source>child(ren)</source>
+        <translation>child(ren)</translation>
+    </message>
+    <message>
+        <source>alle</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>Zeilen</source>
+        <translation>rows</translation>
+    </message>
+    <message>
+        <source>ausgewählt</source>
+        <translation>selected</translation>
+    </message>
+    <message>
+        <source>Sollen die ausgewählten Einträge gelöscht werden ?</source>
+        <translation>Should the selected entries be deleted?</translation>
+    </message>
+    <message>
+        <source>Soll dieser Eintrag gelöscht werden ?</source>
+        <translation>Should this entry be deleted?</translation>
+    </message>
+</context>
+<context>
+    <name>DalvoDBSelector</name>
+    <message>
+        <source>ermöglicht die Bearbeitung des ausgewählten Eintrags</source>
+        <translation>allows editing the selected entry</translation>
+    </message>
+    <message>
+        <source>speichert den ausgewählten Eintrag in der Datenbank</source>
+        <translation>saves the selected entry in the database</translation>
+    </message>
+    <message>
+        <source>löscht den ausgewählten Eintrag aus der Datenbank</source>
+        <translation>deletes the selected entry from the database</translation>
+    </message>
+    <message>
+        <source>Sortierung auf-/absteigend</source>
+        <translation>Sort ascending/descending</translation>
+    </message>
+    <message>
+        <source>Der Eintrag befindet sich noch nicht in der Datenbank</source>
+        <translation>The entry is not in the database yet</translation>
+    </message>
+    <message>
+        <source>Ein leerer Eintrag kann nicht gespeichert werden!</source>
+        <translation>An empty entry cannot be saved!</translation>
+    </message>
+    <message>
+        <source>Der Eintrag ist unbekannt!</source>
+        <translation>The entry is unknown!</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Sie haben den Eintrag&lt;br&gt;&lt;b&gt;%1&lt;/b&gt; geändert in &lt;b&gt;%2&lt;/b&gt;.</source>
+        <translation>&lt;html&gt;You have changed the entry&lt;br&gt;&lt;b&gt;%1&lt;/b&gt; to &lt;b&gt;%2&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Was wollen Sie tun?</source>
+        <translation>What do you want to do?</translation>
+    </message>
+    <message>
+        <source>überschreiben</source>
+        <translation>overwrite</translation>
+    </message>
+    <message>
+        <source>neu anlegen</source>
+        <translation>create new</translation>
+    </message>
+</context>
+<context>
+    <name>DalvoDialog</name>
+    <message>
+        <source>Sollen alle Eingaben seit dem letzten &apos;Speichern&apos; gelöscht werden ?</source>
+        <translation>Should all input since the last &apos;Save&apos; be discarded?</translation>
+    </message>
+    <message>
+        <source>Die Daten wurden bearbeitet, aber noch nicht gespeichert.&lt;br&gt;&lt;br&gt;Was wollen Sie tun?</source>
+        <translation>The data have been edited but not saved yet.&lt;br&gt;&lt;br&gt;What do you want to do?</translation>
+    </message>
+    <message>
+        <source>Die Daten konnten nicht gespeichert werden!</source>
+        <translation>The data could not be saved!</translation>
+    </message>
+</context>
+<context>
+    <name>DalvoDocPrinter</name>
+    <message>
+        <source>Es gibt nichts zu drucken.</source>
+        <translation>There is nothing to print.</translation>
+    </message>
+    <message>
+        <source>Die Fußzeile lässt auf der Seite keinen Platz für den Text.</source>
+        <translation>The footer leaves no room for the text on the page.</translation>
+    </message>
+    <message>
+        <source>Der Drucker konnte nicht geöffnet werden.</source>
+        <translation>The printer could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>DalvoMainWindow</name>
+    <message>
+        <source>&lt;b&gt;Bearbeiten von Einträgen&lt;/b&gt;&lt;br&gt;Sie können einen Datensatz, durch &lt;b&gt;&apos;Doppelklick&apos;&lt;/b&gt; mit der &lt;b&gt; linken Maustaste&lt;/b&gt; zum Bearbeiten öffnen.&lt;br&gt;Ein Doppelklick in der &lt;b&gt;&apos;sort&apos;-Spalte&lt;/b&gt; setzt/entfernt die Favoritenmarke.&lt;p&gt;Mit der &lt;b&gt;rechten Maustaste&lt;/b&gt; stehen die Funktionen Duplizieren und Löschen zur Verfügung.&lt;/p&gt;&lt;p&gt;Mit den Knöpfen unter dieser Liste können die ausgewählten Einträge gleichzeitig bearbeitet werden</source>
+        <translation>&lt;b&gt;Editing entries&lt;/b&gt;&lt;br&gt;You can open a record for editing with a &lt;b&gt;&apos;double click&apos;&lt;/b&gt; of the &lt;b&gt;left mouse button&lt;/b&gt;.&lt;br&gt;A double click in the &lt;b&gt;&apos;sort&apos; column&lt;/b&gt; sets or removes the favourite mark.&lt;p&gt;The &lt;b&gt;right mouse button&lt;/b&gt; offers the functions Duplicate and Delete.&lt;/p&gt;&lt;p&gt;With the buttons below this list, the selected entries can be edited at the same time</translation>
+    </message>
+    <message>
+        <source>email Meldung</source>
+        <translation>email entry</translation>
+    </message>
+    <message>
+        <source>Auswahl</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>Meldung</source>
+        <translation>Entry</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Mit den Knöpfen unter dieser Liste können die ausgewählten Einträge gleichzeitig bearbeitet / gelöscht / dupliziert, bzw. ein neuer Datensatz angelegt werden</source>
+        <translation>&lt;p&gt;With the buttons below this list, the selected entries can be edited / deleted / duplicated at the same time, or a new record can be created</translation>
+    </message>
+    <message>
+        <source>Meldedaten</source>
+        <translation>Entry data</translation>
+    </message>
+    <message>
+        <source>Kein Skarol ausgewählt</source>
+        <translation>No score sheet selected</translation>
+    </message>
+    <message>
+        <source>Sie haben im Reiter &lt;b&gt;Skarol %1 Starter&lt;/b&gt; und im Reiter &lt;b&gt;Teams %2 Starter&lt;/b&gt; ausgewählt.&lt;br&gt;&lt;br&gt;Welche Starter sollen exportiert werden?</source>
+        <translation>You have selected &lt;b&gt;%1 competitors on the Score sheets tab&lt;/b&gt; and &lt;b&gt;%2 competitors on the Teams tab&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Which competitors should be exported?</translation>
+    </message>
+    <message>
+        <source>Der aktuell &lt;b&gt;ausgewählte&lt;/b&gt; (farblich markierte) Starter wird z.Z. &lt;b&gt;nicht&lt;/b&gt; exportiert!&lt;br&gt;&lt;br&gt;Soll er noch in die Liste aufgenommen werden?</source>
+        <translation>The currently &lt;b&gt;selected&lt;/b&gt; (highlighted) competitor is &lt;b&gt;not&lt;/b&gt; exported at the moment!&lt;br&gt;&lt;br&gt;Should it be added to the list?</translation>
+    </message>
+    <message>
+        <source>Skarol &apos;%1&apos; ist fehlerhaft und kann deshalb nicht exportiert werden!
+
+%2</source>
+        <translation>Score sheet &apos;%1&apos; contains errors and therefore cannot be exported!
+
+%2</translation>
+    </message>
+    <message>
+        <source>Die Meldung enthält keinen Starter des meldenden Vereins.&lt;br&gt;&lt;br&gt; Wollen Sie wirklich nur &lt;b&gt;Starter anderer Vereine&lt;/b&gt; melden?</source>
+        <translation>The entry contains no competitor of the entering club.&lt;br&gt;&lt;br&gt; Do you really want to enter only &lt;b&gt;competitors of other clubs&lt;/b&gt;?</translation>
+    </message>
+    <message>
+        <source>Die Wettkampfdaten sind nicht vollständig!&lt;br&gt;Für das &lt;b&gt;BDR/Kuras&lt;/b&gt; Format ist der Wettkampf &lt;b&gt;zwingend&lt;/b&gt; erforderlich!&lt;br&gt;&lt;br&gt;Wollen Sie trotzdem fortfahren?</source>
+        <translation>The competition data are incomplete!&lt;br&gt;The &lt;b&gt;BDR/Kuras&lt;/b&gt; format &lt;b&gt;requires&lt;/b&gt; the competition!&lt;br&gt;&lt;br&gt;Do you want to continue anyway?</translation>
+    </message>
+    <message>
+        <source>Das Wettkampfdatum liegt in der Vergangenheit!</source>
+        <translation>The competition date is in the past!</translation>
+    </message>
+    <message>
+        <source>Zum angegebenen Wettkampfdatum ist ihr &lt;b&gt;&lt;font color=#FF0000&gt;Reglement noch nicht gültig&lt;/font&gt;&lt;/b&gt;!&lt;br&gt;&lt;br&gt;Wollen Sie trotzdem fortfahren?</source>
+        <translation>On the given competition date your &lt;b&gt;&lt;font color=#FF0000&gt;rulebook is not valid yet&lt;/font&gt;&lt;/b&gt;!&lt;br&gt;&lt;br&gt;Do you want to continue anyway?</translation>
+    </message>
+    <message>
+        <source>Zum angegebenen Wettkampfdatum ist ihr &lt;b&gt;&lt;font color=#FF0000&gt;Reglement wahrscheinlich nicht mehr gültig!&lt;/font&gt;&lt;br&gt;&lt;br&gt;Bitte aktualisieren Sie Tessro!&lt;/b&gt;</source>
+        <translation>On the given competition date your &lt;b&gt;&lt;font color=#FF0000&gt;rulebook is probably no longer valid!&lt;/font&gt;&lt;br&gt;&lt;br&gt;Please update Tessro!&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Bei einer Wettkampfmeldung muß der Mannschaftsname den Verein enthalten.&lt;br&gt;Außerdem müssen die Mannschaften eines Vereins eindeutig durchnummeriert sein.&lt;br&gt;Deshalb muß folgender Skarol umbenannt werden!&lt;br&gt;&lt;br&gt;&lt;b&gt;%1 --&gt; %2&lt;/b&gt;&lt;br&gt;Disziplin: %3&lt;br&gt;Sportler: %4&lt;br&gt;&lt;br&gt;&lt;b&gt;Bitte weisen Sie noch die entsprechende Nummerierung zu.</source>
+        <translation>In an entry for a competition the team name must contain the club.&lt;br&gt;The teams of a club must also be numbered uniquely.&lt;br&gt;That is why the following score sheet must be renamed!&lt;br&gt;&lt;br&gt;&lt;b&gt;%1 --&gt; %2&lt;/b&gt;&lt;br&gt;Discipline: %3&lt;br&gt;Athletes: %4&lt;br&gt;&lt;br&gt;&lt;b&gt;Please assign the matching number as well.</translation>
+    </message>
+    <message>
+        <source>Der Export ist fehlgeschlagen!&lt;br&gt;&lt;br&gt;</source>
+        <translation>The export failed!&lt;br&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die PDF-Datei kann nicht angelegt werden.</source>
+        <translation>The PDF file cannot be created.</translation>
+    </message>
+    <message>
+        <source>email Anhang</source>
+        <translation>email attachment</translation>
+    </message>
+    <message>
+        <source>Es wird jetzt Ihr email-Programm mit den benötigten Daten geöffnet. Leider wird das automatische Anhängen von Dateien nicht von allen Programmen unterstützt.&lt;br&gt;&lt;br&gt;Prüfen Sie bitte, ob die Datei &lt;b&gt;%1&lt;/b&gt; angehängt ist.</source>
+        <translation>Your email program will now open with the data needed. Unfortunately not every program supports attaching files automatically.&lt;br&gt;&lt;br&gt;Please check whether the file &lt;b&gt;%1&lt;/b&gt; is attached.</translation>
+    </message>
+    <message>
+        <source>Sehr geehrte Damen und Herren,
+
+Der %1 meldet für %2 .
+Im Anhang finden Sie die Meldedatei.
+
+Mit sportlichem Gruss
+%3
+
+</source>
+        <translation>Dear Sir or Madam,
+
+%1 enters for %2 .
+Please find the entry file attached.
+
+With sporting regards
+%3
+
+</translation>
+    </message>
+</context>
+<context>
+    <name>DateiDialog</name>
+    <message>
+        <source>Wählen Sie bitte Format und Name der Datei aus.</source>
+        <translation>Please choose the format and the name of the file.</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>interactive</source>
+        <translation>interactive</translation>
+    </message>
+    <message>
+        <source>Tessro/Morvik-Qt Datanbank (*.ldb *.LDB);;</source>
+        <translation>Tessro/Morvik-Qt database (*.ldb *.LDB);;</translation>
+    </message>
+    <message>
+        <source>Alle Dateien (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Auswahl der Importdatei</source>
+        <translation>Choose the import file</translation>
+    </message>
+    <message>
+        <source>Auswahl der Exportdatei</source>
+        <translation>Choose the export file</translation>
+    </message>
+    <message>
+        <source>keine Datei ausgewählt</source>
+        <translation>no file chosen</translation>
+    </message>
+    <message>
+        <source>die angegebene Datei existiert nicht</source>
+        <translation>the file given does not exist</translation>
+    </message>
+    <message>
+        <source>die Datei ist nicht lesebar</source>
+        <translation>the file cannot be read</translation>
+    </message>
+</context>
+<context>
+    <name>HelpViewer</name>
+    <message>
+        <source>Suchtext:  </source>
+        <translation>Search:  </translation>
+    </message>
+</context>
+<context>
+    <name>HttpCompetitionReader</name>
+    <message>
+        <source>Es konnten nicht alle Daten von &lt;b&gt;%1&lt;/b&gt; gelesen werden.</source>
+        <translation>Not all data could be read from &lt;b&gt;%1&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>nicht erneut informieren.</source>
+        <translation>do not tell me again.</translation>
+    </message>
+</context>
+<context>
+    <name>HttpCompetitionWidget</name>
+    <message>
+        <source>Wettbewerbe</source>
+        <translation>Competitions</translation>
+    </message>
+</context>
+<context>
+    <name>HttpEngine</name>
+    <message>
+        <source>%1 existiert, ist aber keine Datei!</source>
+        <translation>%1 exists but is not a file!</translation>
+    </message>
+    <message>
+        <source>%1 existiert, kann aber nicht überschrieben werden!</source>
+        <translation>%1 exists but cannot be overwritten!</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht heruntergeladen werden!</source>
+        <translation>The file cannot be downloaded!</translation>
+    </message>
+</context>
+<context>
+    <name>HttpUpdateChecker</name>
+    <message>
+        <source>Die Software bietet die Möglichkeit, regelmäßig auf Aktualisierungen zu prüfen.&lt;br&gt;&lt;br&gt;Möchten Sie die automatische Prüfung aktivieren?</source>
+        <translation>The software can check for updates regularly.&lt;br&gt;&lt;br&gt;Would you like to switch on the automatic check?</translation>
+    </message>
+    <message>
+        <source>Es steht keine neuere Version zur Verfügung. Die Software ist auf dem aktuellen Stand.</source>
+        <translation>There is no newer version. The software is up to date.</translation>
+    </message>
+    <message>
+        <source>Die Prüfung auf Aktualisierungen ist mehrfach fehlgeschlagen.&lt;br&gt;&lt;br&gt;Informationen zu aktuellen updates finden Sie unter:&lt;br&gt;%1</source>
+        <translation>The check for updates has failed several times.&lt;br&gt;&lt;br&gt;You will find information about current updates at:&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>Für dieses Betriebssystem ist keine Update bekannt.</source>
+        <translation>No update is known for this operating system.</translation>
+    </message>
+    <message>
+        <source>Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten.</source>
+        <translation>An error occurred while downloading the update file needed.</translation>
+    </message>
+    <message>
+        <source>Die Updatedatei wurde ohne gesicherte Verbindung (https) geladen und wird deshalb nicht automatisch gestartet.&lt;br&gt;&lt;br&gt;Sie liegt unter %1</source>
+        <translation>The update file was downloaded without a secure connection (https) and is therefore not started automatically.&lt;br&gt;&lt;br&gt;It is in %1</translation>
+    </message>
+    <message>
+        <source>Das Herunterladen der benötigten Updatedatei ist fehlgeschlagen.</source>
+        <translation>Downloading the update file needed has failed.</translation>
+    </message>
+    <message>
+        <source>Die nötige Datei wurde erfolgreich heruntergeladen.&lt;br&gt;&lt;br&gt;&lt;b&gt;%1 wird jetzt geschlossen, und die Aktualisierung gestartet.&lt;/b&gt;</source>
+        <translation>The file needed has been downloaded.&lt;br&gt;&lt;br&gt;&lt;b&gt;%1 will now close and start the update.&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>KurasFbImport</name>
+    <message>
+        <source>Das erforderliche Programm &apos;gbak&apos; wurde nicht gefunden!</source>
+        <translation>The program &apos;gbak&apos; that is needed could not be found!</translation>
+    </message>
+    <message>
+        <source>Konvertierung &lt;b&gt;&apos;me5&apos; -&gt; &apos;mel&apos;&lt;/b&gt; ist fehlgeschlagen.</source>
+        <translation>Conversion &lt;b&gt;&apos;me5&apos; -&gt; &apos;mel&apos;&lt;/b&gt; failed.</translation>
+    </message>
+    <message>
+        <source>Die ME5-Datei &lt;b&gt;%1&lt;/b&gt; ist beschädigt oder unvollständig; es wurde nichts importiert.</source>
+        <translation>The ME5 file &lt;b&gt;%1&lt;/b&gt; is damaged or incomplete; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>Kuras Meldungen aus dem Jahr &lt;b&gt;%1&lt;/b&gt; können nicht mehr importiert werden!</source>
+        <translation>Kuras entries from the year &lt;b&gt;%1&lt;/b&gt; can no longer be imported!</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Datenbank &apos;%1&apos; kann nicht ge&amp;ouml;ffnet werden.&lt;br&gt;Mögliche Ursachen: &lt;ul&gt;&lt;li&gt;der Dateiname enthältr Umlaute oder Sonderzeichen&lt;/li&gt;&lt;li&gt;unbekanntes Datenformat&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;br&gt;Database &apos;%1&apos; cannot be opened.&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt;the file name contains accented or special characters&lt;/li&gt;&lt;li&gt;unknown data format&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>KurasXmlExporter</name>
+    <message>
+        <source>Das &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldungsformat verlangt die &lt;b&gt;mindestens ein Übung&lt;/b&gt; (%1).&lt;br&gt;</source>
+        <translation>The &lt;b&gt;BDR/Kuras XML&lt;/b&gt; entry format requires &lt;b&gt;at least one figure&lt;/b&gt; (%1).&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die email Adresse(n) sind zu lang für </source>
+        <translation>The email address(es) are too long for </translation>
+    </message>
+    <message>
+        <source>Für den Sportler &lt;b&gt;%1&lt;/b&gt; ist nicht die &lt;b&gt;11-stellige UCI-ID&lt;/b&gt; als Lizenz hinterlegt!&lt;br&gt;</source>
+        <translation>The athlete &lt;b&gt;%1&lt;/b&gt; does not have the &lt;b&gt;11-digit UCI ID&lt;/b&gt; stored as licence!&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Das &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldungsformat verlangt die &lt;b&gt;Wettbewerbdaten&lt;/b&gt; (Wettbewerb, Ort, ggf. Veranstalter).&lt;br&gt;</source>
+        <translation>The &lt;b&gt;BDR/Kuras XML&lt;/b&gt; entry format requires the &lt;b&gt;competition data&lt;/b&gt; (competition, place, organiser if any).&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Das &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldungsformat verlangt einen &lt;b&gt;Ansprechpartners&lt;/b&gt; des meldenden Vereins.&lt;br&gt;</source>
+        <translation>The &lt;b&gt;BDR/Kuras XML&lt;/b&gt; entry format requires a &lt;b&gt;contact person&lt;/b&gt; of the entering club.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Das &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldungsformat verlangt &lt;b&gt;Vor- und Nachname&lt;/b&gt; des &lt;b&gt;Ansprechpartners&lt;/b&gt;.&lt;br&gt;</source>
+        <translation>The &lt;b&gt;BDR/Kuras XML&lt;/b&gt; entry format requires the &lt;b&gt;first and last name&lt;/b&gt; of the &lt;b&gt;contact person&lt;/b&gt;.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Das &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldungsformat verlangt die &lt;b&gt;email Adresse&lt;/b&gt; des &lt;b&gt;Ansprechpartners&lt;/b&gt;.&lt;br&gt;</source>
+        <translation>The &lt;b&gt;BDR/Kuras XML&lt;/b&gt; entry format requires the &lt;b&gt;email address&lt;/b&gt; of the &lt;b&gt;contact person&lt;/b&gt;.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht angelegt werden: </source>
+        <translation>The file cannot be created: </translation>
+    </message>
+</context>
+<context>
+    <name>KurasXmlImport</name>
+    <message>
+        <source>file couldn&apos;t be opened</source>
+        <translation>file couldn&apos;t be opened</translation>
+    </message>
+    <message>
+        <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
+        <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;Tessro XML&lt;/b&gt; Meldung.</source>
+        <translation>The file does not hold the expected data format.&lt;br&gt;It is probably a &lt;b&gt;Tessro XML&lt;/b&gt; entry.</translation>
+    </message>
+    <message>
+        <source>kein Verein gefunden</source>
+        <translation>no club found</translation>
+    </message>
+    <message>
+        <source>unbekannter Verein</source>
+        <translation>unknown club</translation>
+    </message>
+    <message>
+        <source>nicht decodierbare Sporter data</source>
+        <translation>athlete data cannot be decoded</translation>
+    </message>
+    <message>
+        <source>invalid Sporter reference</source>
+        <translation>invalid athlete reference</translation>
+    </message>
+    <message>
+        <source>Die Bestleistung &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; ist zu hoch (höchstens 655.35 Punkte).</source>
+        <translation>The personal best &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; is too high (at most 655.35 points).</translation>
+    </message>
+    <message>
+        <source>keine laufende Nummer</source>
+        <translation>no serial number</translation>
+    </message>
+    <message>
+        <source>ungültige Übungsanzahl</source>
+        <translation>invalid number of figures</translation>
+    </message>
+    <message>
+        <source>Übung doppelt definiert</source>
+        <translation>figure defined twice</translation>
+    </message>
+    <message>
+        <source>keine Übungs Nummer</source>
+        <translation>no figure number</translation>
+    </message>
+    <message>
+        <source>ungültige Ügungsnummer</source>
+        <translation>invalid figure number</translation>
+    </message>
+    <message>
+        <source>keine aufgestellten Punkte</source>
+        <translation>no submitted points</translation>
+    </message>
+</context>
+<context>
+    <name>LogoInput</name>
+    <message>
+        <source>Bild per Drag&amp;Drop oder über das Contextmenü einfügen</source>
+        <translation>Insert a picture by drag and drop or from the context menu</translation>
+    </message>
+    <message>
+        <source>Öffnet Dialog zur Dateiauswahl</source>
+        <translation>Opens a dialog to choose a file</translation>
+    </message>
+    <message>
+        <source>Löscht as Logo</source>
+        <translation>Deletes the logo</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Open File</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.xpm *.jpg *.gif)</source>
+        <translation>Images (*.png *.xpm *.jpg *.gif)</translation>
+    </message>
+</context>
+<context>
+    <name>MeldeImportDialog</name>
+    <message>
+        <source>Dateien dieses Formats können nicht gelesen werden.</source>
+        <translation>Files of this format cannot be read.</translation>
+    </message>
+    <message>
+        <source>Der Import wurde abgebrochen</source>
+        <translation>The import was cancelled</translation>
+    </message>
+    <message>
+        <source>meldet</source>
+        <translation>enters</translation>
+    </message>
+    <message>
+        <source> für:&lt;b&gt; %1&lt;/b&gt;&lt;br&gt;am &lt;b&gt;%2&lt;/b&gt;</source>
+        <translation> for:&lt;b&gt; %1&lt;/b&gt;&lt;br&gt;on &lt;b&gt;%2&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>%1 Sportler&lt;br&gt;%2 Starter</source>
+        <translation>%1 athletes&lt;br&gt;%2 competitors</translation>
+    </message>
+    <message>
+        <source>Kontakt:</source>
+        <translation>Contact:</translation>
+    </message>
+    <message>
+        <source>Tel.</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Meldung importieren?</source>
+        <translation>Do you want to import the entry?</translation>
+    </message>
+    <message>
+        <source>Die Meldung wird importiert ...</source>
+        <translation>The entry is being imported ...</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>MeldeImportEngine</name>
+    <message>
+        <source>Import Error
+SkName=&apos;%1&apos;
+
+%2</source>
+        <translation>Import error
+SkName=&apos;%1&apos;
+
+%2</translation>
+    </message>
+    <message>
+        <source>keinen &apos;Starter&apos; gefunden.</source>
+        <translation>no &apos;Starter&apos; found.</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Skarols übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Skarols ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; score sheets added&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; score sheets skipped&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Der Import wurde abgebrochen: es wurde nichts gespeichert.</source>
+        <translation>The import was cancelled: nothing was saved.</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;2011: neue Einradübungen&lt;/li&gt;</source>
+        <translation>&lt;li&gt;2011: new unicycle figures&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;2012: &lt;b&gt;neues Reglement Einrad&lt;/b&gt;&lt;br&gt;neue Übungen im 1er und 2er Kunstfahren&lt;/li&gt;</source>
+        <translation>&lt;li&gt;2012: &lt;b&gt;new unicycle rulebook&lt;/b&gt;&lt;br&gt;new figures in single and pairs artistic cycling&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;2014: überarbeitetes Reglement Einrad&lt;/li&gt;</source>
+        <translation>&lt;li&gt;2014: revised unicycle rulebook&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;2016: überarbeitetes Reglement Kunst- und Einrad&lt;/li&gt;</source>
+        <translation>&lt;li&gt;2016: revised artistic cycling and unicycle rulebook&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;&lt;b&gt;2020:&lt;/b&gt; neue Übungen im 1er und 2er Kunstfahren&lt;br&gt;&lt;b&gt;stark überarbeitetes Reglement Mannschaften und Einrad&lt;/b&gt;&lt;/li&gt;</source>
+        <translation>&lt;li&gt;&lt;b&gt;2020:&lt;/b&gt; new figures in single and pairs artistic cycling&lt;br&gt;&lt;b&gt;thoroughly revised rulebook for teams and unicycle&lt;/b&gt;&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;&lt;b&gt;2021:&lt;/b&gt; Punktwerte im 1er Kunstfahren&lt;br&gt;Drehsprung, Handstände</source>
+        <translation>&lt;li&gt;&lt;b&gt;2021:&lt;/b&gt; point values in single artistic cycling&lt;br&gt;turning jump, handstands</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;&lt;b&gt;2022:&lt;/b&gt; Punktwerte im 4er/6er Kunstfahren&lt;br&gt;taktische Übungen</source>
+        <translation>&lt;li&gt;&lt;b&gt;2022:&lt;/b&gt; point values in 4-person/6-person artistic cycling&lt;br&gt;tactical figures</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Teams übernommen&lt;br&gt;&lt;b&gt;%2&lt;/b&gt; Teams &lt;b&gt;aktualisiert&lt;/b&gt;&lt;br&gt;&lt;b&gt;%3 identische&lt;/b&gt; Teams ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; teams added&lt;br&gt;&lt;b&gt;%2&lt;/b&gt; teams &lt;b&gt;updated&lt;/b&gt;&lt;br&gt;&lt;b&gt;%3 identical&lt;/b&gt; teams skipped&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die Meldung basiert auf dem &lt;b&gt;veralteten Reglement&lt;/b&gt; (1998 - 2006).</source>
+        <translation>The entry is based on the &lt;b&gt;outdated rulebook&lt;/b&gt; (1998 - 2006).</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;br&gt;Die Skarol können nicht import werden.&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;br&gt;The score sheets cannot be imported.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Sie verwenden das Reglement Stand: &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Die Meldung beruht auf dem Reglement von: &lt;b&gt;%2&lt;/b&gt;.&lt;br&gt;</source>
+        <translation>You are using the rulebook of: &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;The entry is based on the rulebook of: &lt;b&gt;%2&lt;/b&gt;.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Folgende Änderungen sind bekannt: &lt;ul&gt;</source>
+        <translation>&lt;br&gt;The following changes are known: &lt;ul&gt;</translation>
+    </message>
+    <message>
+        <source>Bitte aktualisieren Sie ihre Software!&lt;br&gt;</source>
+        <translation>Please update your software!&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Prüfen Sie die Skarols bitte sorgfältig!&lt;/b&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;Please check the score sheets carefully!&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Skarol importieren?</source>
+        <translation>Do you want to import the score sheets?</translation>
+    </message>
+    <message>
+        <source>Der Name der Mannschaft: &lt;br&gt;&lt;b&gt;%1&lt;br&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;wurde automatisch angepaßt:&lt;br&gt;von: &lt;b&gt;%3&lt;/b&gt;&lt;br&gt;nach: &lt;b&gt;%4&lt;/b&gt;</source>
+        <translation>The name of the team: &lt;br&gt;&lt;b&gt;%1&lt;br&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;was adjusted automatically:&lt;br&gt;from: &lt;b&gt;%3&lt;/b&gt;&lt;br&gt;to: &lt;b&gt;%4&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Der Skarol &lt;b&gt;%1&lt;/b&gt; exisitiert bereits unter folgenden Namen:&lt;ul&gt;&lt;li&gt;%2&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Wollen Sie trotzdem importieren?</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; already exists under the following names:&lt;ul&gt;&lt;li&gt;%2&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Do you want to import it anyway?</translation>
+    </message>
+    <message>
+        <source>Der Skarol &lt;b&gt;%1&lt;/b&gt; exisitiert für das &lt;b&gt;Team %2 &lt;/b&gt;bereits unter folgenden Namen:&lt;ul&gt;&lt;li&gt;%3&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;&lt;b&gt;&lt;font color=&quot;red&quot;&gt;Aber mit unterschiedlicher Besetzung!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Wollen Sie importieren?</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; already exists for &lt;b&gt;team %2 &lt;/b&gt;under the following names:&lt;ul&gt;&lt;li&gt;%3&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;&lt;b&gt;&lt;font color=&quot;red&quot;&gt;But with different members!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Do you want to import it?</translation>
+    </message>
+</context>
+<context>
+    <name>MeldeListeDB</name>
+    <message>
+        <source>Dem Verein sind noch Skarol zugeordnet!</source>
+        <translation>There are still score sheets assigned to this club!</translation>
+    </message>
+    <message>
+        <source>Der Sportler ist noch in Skarols enthalten!</source>
+        <translation>The athlete is still on score sheets!</translation>
+    </message>
+    <message>
+        <source>Der Sportler ist noch in Teams enthalten!</source>
+        <translation>The athlete is still in teams!</translation>
+    </message>
+    <message>
+        <source>Das Team kann nicht gelöscht werden, weil ihm noch Skarol zugeordnet sind!</source>
+        <translation>The team cannot be deleted because score sheets are still assigned to it!</translation>
+    </message>
+</context>
+<context>
+    <name>MeldePrint</name>
+    <message>
+        <source>Meldebogen für Kunstradwettbewerbe</source>
+        <translation>Entry form for artistic cycling competitions</translation>
+    </message>
+    <message>
+        <source>eingr.
+Punkte</source>
+        <translation>subm. 
+points</translation>
+    </message>
+    <message>
+        <source>Verantwortlich für diese Meldung:</source>
+        <translation>Responsible for this entry:</translation>
+    </message>
+</context>
+<context>
+    <name>PrintPreview</name>
+    <message>
+        <source>Das Bild konnte nicht in die Datei %1 geschrieben werden:&lt;br&gt;&lt;br&gt;%2</source>
+        <translation>The picture could not be written to the file %1:&lt;br&gt;&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>Das Dokument hat keine Seiten.</source>
+        <translation>The document has no pages.</translation>
+    </message>
+    <message>
+        <source>Das Bildformat &quot;%1&quot; wird nicht unterstützt.</source>
+        <translation>The picture format &quot;%1&quot; is not supported.</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterDialog</name>
+    <message>
+        <source>Der Druckerdialog konnte nicht geöffnet werden.&lt;br&gt;&lt;br&gt;Wahrscheinlich ist auf dem Computer &lt;b&gt;kein oder kein Standarddrucker&lt;/b&gt; eingerichtet.</source>
+        <translation>The printer dialog could not be opened.&lt;br&gt;&lt;br&gt;Probably &lt;b&gt;no printer or no default printer&lt;/b&gt; is set up on this computer.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>Die benötigte Datei wird heruntergeladen.&lt;br&gt;Dies kann etwas dauern...</source>
+        <translation>The file needed is being downloaded.&lt;br&gt;This may take a while...</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Are sure you want to delete &apos;%1&apos;?</source>
+        <translation>Are you sure you want to delete &apos;%1&apos;?</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Paste</translation>
+    </message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>About Qt</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abort</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPreviewDialog</name>
+    <message>
+        <source>Print</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>Print Preview</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintWidget</name>
+    <message>
+        <source>Printer</source>
+        <translation>Printer</translation>
+    </message>
+</context>
+<context>
+    <name>ReglementBrowser</name>
+    <message>
+        <source>Erläuterungen</source>
+        <translation>Explanations</translation>
+    </message>
+    <message>
+        <source>Suche in der Beschreibung</source>
+        <translation>Search in the description</translation>
+    </message>
+    <message>
+        <source>Öffnet das offizielle PDF-Reglement</source>
+        <translation>Opens the official PDF rulebook</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wird mit dem dafür eingerichteten Programm geöffnet.&lt;br&gt;&lt;br&gt;Wollen Sie die Datei öffnen?</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; will be opened with the program set up for it.&lt;br&gt;&lt;br&gt;Do you want to open the file?</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Das Programm zur Darstellung wird gestart.&lt;br&gt;&lt;br&gt;Es kann einen Moment daueren.&lt;br&gt;&lt;br&gt;Prüfen Sie bitte ob das Programm bereits &lt;b&gt;geöffnet aber minimiert&lt;/b&gt; ist, &lt;br&gt;dann wird es u.U. &lt;b&gt;nicht angezeigt&lt;/b&gt;!</source>
+        <translation>&lt;html&gt;The viewing program is being started.&lt;br&gt;&lt;br&gt;This may take a moment.&lt;br&gt;&lt;br&gt;Please check whether the program is already &lt;b&gt;open but minimised&lt;/b&gt;; &lt;br&gt;then it may &lt;b&gt;not be shown&lt;/b&gt;!</translation>
+    </message>
+    <message>
+        <source>Auf Ihrem Computer konnte &lt;b&gt;kein Programm zur Darstellung&lt;/b&gt;&lt;br&gt;von: %1&lt;br&gt;gefunden werden.</source>
+        <translation>No &lt;b&gt;program to display&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;could be found on your computer.</translation>
+    </message>
+    <message>
+        <source>Das original PDF-Dokument steht für die gewählte Sprache nicht zur Verfügung.&lt;br&gt;</source>
+        <translation>The original PDF document is not available for the chosen language.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Das Reglement wird jetzt von der offiziellen Homepage geladen und im Browser geöffnet.&lt;br&gt;&lt;br&gt;Wenn Sie das Dokument unter:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;speichern, steht es ihnen später auch &apos;offline&apos; zur Verfügung.</source>
+        <translation>The rulebook will now be loaded from the official homepage and opened in the browser.&lt;br&gt;&lt;br&gt;If you save the document as:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;it will also be available to you &apos;offline&apos; later.</translation>
+    </message>
+    <message>
+        <source>Auf Ihrem Rechner ist kein geeignetes Programm zum Öffnen von PDF-Dokumenten registriert.&lt;br&gt;Sie finden das PDF-Dokument unter: &lt;br&gt;&lt;br&gt;&lt;b&gt;&apos;%1&apos;&lt;/b&gt;&lt;/html&gt;</source>
+        <translation>No suitable program for opening PDF documents is registered on your computer.&lt;br&gt;You will find the PDF document at: &lt;br&gt;&lt;br&gt;&lt;b&gt;&apos;%1&apos;&lt;/b&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ReglementViewer</name>
+    <message>
+        <source>%1 (Reglement - Suche)</source>
+        <translation>%1 (Rulebook - Search)</translation>
+    </message>
+    <message>
+        <source>Hier wird die Erklärung der ausgewählten Übung angezeigt</source>
+        <translation>The explanation of the selected figure is shown here</translation>
+    </message>
+    <message>
+        <source>Suchen</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Übung nicht im Skarol</source>
+        <translation>Figure not on the score sheet</translation>
+    </message>
+    <message>
+        <source>Übungsgruppe nicht im Skarol</source>
+        <translation>Figure group not on the score sheet</translation>
+    </message>
+    <message>
+        <source>&lt; Punkte &lt;</source>
+        <translation>&lt; Points &lt;</translation>
+    </message>
+</context>
+<context>
+    <name>ReleaseNotesDialog</name>
+    <message>
+        <source>Möchten Sie das &lt;b&gt;Update jetzt herunterladen und installieren?&lt;/b&gt;</source>
+        <translation>Would you like to &lt;b&gt;download and install the update now?&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>über diese Version nicht mehr informieren.</source>
+        <translation>do not tell me about this version again.</translation>
+    </message>
+    <message>
+        <source>Es steht die neue Software Version &lt;b&gt;%1&lt;/b&gt; zur Verfügung.&lt;br&gt;</source>
+        <translation>The new software version &lt;b&gt;%1&lt;/b&gt; is available.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Alle Informationen zur neuen Version finden Sie unter:&lt;br&gt;%1</source>
+        <translation>You will find all information about the new version at:&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>SendMailMenu</name>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>Adressen Trennzeichen</source>
+        <translation>Address separator</translation>
+    </message>
+    <message>
+        <source>Komma (Standard)</source>
+        <translation>Comma (standard)</translation>
+    </message>
+    <message>
+        <source>Semikolon (Outlook)</source>
+        <translation>Semicolon (Outlook)</translation>
+    </message>
+    <message>
+        <source>Anhang</source>
+        <translation>Attachment</translation>
+    </message>
+    <message>
+        <source>attach=</source>
+        <translation>attach=</translation>
+    </message>
+    <message>
+        <source>attachment=</source>
+        <translation>attachment=</translation>
+    </message>
+    <message>
+        <source>Das Trennzeichen für mehrere Mailadressen wurde noch nicht konfiguriert!&lt;p&gt;Es wird das Standard Komma verwendet. Unter &apos;Menu - Einstellungen - Email&apos; können Sie dies ggf. anpassen.</source>
+        <translation>The separator for several mail addresses has not been set up yet!&lt;p&gt;The standard comma is used. You can change this under &apos;Menu - Settings - Email&apos; if needed.</translation>
+    </message>
+    <message>
+        <source>Das Schlüsselwort für den Anhang wurde noch nicht konfiguriert!&lt;p&gt;Es wird &apos;attach=&apos; verwendet. Unter &apos;Menu - Einstellungen - Email&apos; können Sie dies ggf. anpassen.</source>
+        <translation>The keyword for the attachment has not been set up yet!&lt;p&gt;&apos;attach=&apos; is used. You can change this under &apos;Menu - Settings - Email&apos; if needed.</translation>
     </message>
 </context>
 <context>
@@ -128,12 +1666,722 @@
         <source>Skarol</source>
         <translation>Score sheet</translation>
     </message>
+    <message>
+        <source>Trainingsbogen</source>
+        <translation>Training sheet</translation>
+    </message>
+    <message>
+        <source>Wertungsblatt</source>
+        <translation>Score sheet</translation>
+    </message>
+    <message>
+        <source>für Kunstradsport-Wettbewerbe</source>
+        <translation>for artistic cycling competitions</translation>
+    </message>
+    <message>
+        <source>UCI-ID</source>
+        <translation>UCI-ID</translation>
+    </message>
+    <message>
+        <source>Wettbewerber</source>
+        <translation>Competitor</translation>
+    </message>
+    <message>
+        <source>Pers. Bestl:</source>
+        <translation>Pers. best:</translation>
+    </message>
+    <message>
+        <source>Pkt.</source>
+        <translation>pts.</translation>
+    </message>
+    <message>
+        <source>am:</source>
+        <translation>on:</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>Verband:</source>
+        <translation>Federation:</translation>
+    </message>
+    <message>
+        <source>Wettbewerb:</source>
+        <translation>Competition:</translation>
+    </message>
+    <message>
+        <source>Datum/Ort:</source>
+        <translation>Date/place:</translation>
+    </message>
+    <message>
+        <source>Veranstalter:</source>
+        <translation>Organiser:</translation>
+    </message>
+    <message>
+        <source>Disziplin:</source>
+        <translation>Discipline:</translation>
+    </message>
+    <message>
+        <source>Startnummer</source>
+        <translation>Start number</translation>
+    </message>
+    <message>
+        <source>Lfd.
+Nr.</source>
+        <translation>Seq. 
+No.</translation>
+    </message>
+    <message>
+        <source>Übungs
+Nr.</source>
+        <translation>Figure 
+No.</translation>
+    </message>
+    <message>
+        <source>Übungstext</source>
+        <translation>Figure text</translation>
+    </message>
+    <message>
+        <source>Punkt-
+Wert</source>
+        <translation>Point 
+value</translation>
+    </message>
+    <message>
+        <source>Takt-
+Punkte</source>
+        <translation>Tact. 
+points</translation>
+    </message>
+    <message>
+        <source>Schwierigkeit</source>
+        <translation>Difficulty</translation>
+    </message>
+    <message>
+        <source>Ausführung
+Zeichen</source>
+        <translation>Execution 
+marks</translation>
+    </message>
+    <message>
+        <source>Ausführung</source>
+        <translation>Execution</translation>
+    </message>
+    <message>
+        <source>Skarol geprüft von:</source>
+        <translation>Score sheet checked by:</translation>
+    </message>
+    <message>
+        <source>Unterschrift</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Ansager:</source>
+        <translation>Announcer:</translation>
+    </message>
+    <message>
+        <source>Schreiber:</source>
+        <translation>Scorer:</translation>
+    </message>
+    <message>
+        <source>Chief:</source>
+        <translation>Chief:</translation>
+    </message>
+    <message>
+        <source>SCHWIERIGKEITS-PUNKTE:</source>
+        <translation>DIFFICULTY POINTS:</translation>
+    </message>
+    <message>
+        <source>+ Taktische Punkte:</source>
+        <translation>+ Tactical points:</translation>
+    </message>
+    <message>
+        <source>GESAMTPUNKTE:</source>
+        <translation>TOTAL POINTS:</translation>
+    </message>
+    <message>
+        <source>ERGEBNIS:</source>
+        <translation>RESULT:</translation>
+    </message>
+    <message>
+        <source>+ Ergebnis Jury 2</source>
+        <translation>+ Result jury 2</translation>
+    </message>
+    <message>
+        <source>+ Ergebnis Jury 3</source>
+        <translation>+ Result jury 3</translation>
+    </message>
+    <message>
+        <source>Jury 1 + 2 (+ 3)</source>
+        <translation>Jury 1 + 2 (+ 3)</translation>
+    </message>
+    <message>
+        <source>Abzug Ausführung:</source>
+        <translation>Execution deduction:</translation>
+    </message>
+    <message>
+        <source>Abzug Schwierigkeit:</source>
+        <translation>Difficulty deduction:</translation>
+    </message>
+    <message>
+        <source>ausgefahren:</source>
+        <translation>performed:</translation>
+    </message>
+    <message>
+        <source>Gesamtabzug:</source>
+        <translation>Total deduction:</translation>
+    </message>
+    <message>
+        <source>: 2 oder 3 =</source>
+        <translation>: 2 or 3 =</translation>
+    </message>
+    <message>
+        <source>Punkte</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>aufgestellt:</source>
+        <translation>submitted:</translation>
+    </message>
+    <message>
+        <source>SK Name:</source>
+        <translation>Sheet name:</translation>
+    </message>
+    <message>
+        <source>Prüfsumme:</source>
+        <translation>Checksum:</translation>
+    </message>
 </context>
 <context>
-    <name>HelpViewer</name>
+    <name>SportlerEdit</name>
     <message>
-        <source>Suchtext:  </source>
-        <translation>Search:  </translation>
+        <source>Sprache</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Sportler</source>
+        <translation>Athlete</translation>
+    </message>
+    <message>
+        <source>Kommissär</source>
+        <translation>Commissaire</translation>
+    </message>
+    <message>
+        <source>Verantwortlicher</source>
+        <translation>Responsible person</translation>
+    </message>
+    <message>
+        <source>Notfall</source>
+        <translation>Emergency</translation>
+    </message>
+    <message>
+        <source>Kontaktperson</source>
+        <translation>Contact person</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Der Sportler MUSS einen Namen und Vornamen haben!</source>
+        <translation>The athlete MUST have a last name and a first name!</translation>
+    </message>
+    <message>
+        <source>Der Sportler MUSS einem Verein zugeordnet sein!</source>
+        <translation>The athlete MUST belong to a club!</translation>
+    </message>
+    <message>
+        <source>Der Sportler hat keinen gültigen Jahrgang!</source>
+        <translation>The athlete has no valid year of birth!</translation>
+    </message>
+    <message>
+        <source>Der Sportler hat kein gültiges Geschlecht!</source>
+        <translation>The athlete has no valid gender!</translation>
+    </message>
+    <message>
+        <source>Der Sportler hat keine gültige Nation!</source>
+        <translation>The athlete has no valid nation!</translation>
+    </message>
+    <message>
+        <source>Der Sportler hat keine gültige UCI-ID!</source>
+        <translation>The athlete has no valid UCI ID!</translation>
+    </message>
+    <message>
+        <source>Verantwortliche benötigen eine gültige email!</source>
+        <translation>Responsible persons need a valid email address!</translation>
+    </message>
+    <message>
+        <source>Die Person MUSS eine Funktion (Sportler/Kommissär/Verantwortlicher) haben!</source>
+        <translation>The person MUST have a role (athlete/commissaire/responsible person)!</translation>
+    </message>
+    <message>
+        <source>Sind die Sportler identisch und können zusammengeführt werden ?</source>
+        <translation>Are the athletes identical, so that they can be merged?</translation>
+    </message>
+    <message>
+        <source>Sportlerdaten NEU aus der Datenbank übernommen !</source>
+        <translation>Athlete data reloaded from the database!</translation>
+    </message>
+</context>
+<context>
+    <name>SportlerListing</name>
+    <message>
+        <source>Personen</source>
+        <translation>Persons</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Cannot delete:
+</translation>
+    </message>
+</context>
+<context>
+    <name>StartgemeinschaftEdit</name>
+    <message>
+        <source>&lt;br&gt;Geben Sie hier die Disziplinen ein, in denen Startgemeinschaften&lt;br&gt;d.h. &lt;b&gt;Sportler aus mehreren Vereinen&lt;/b&gt; zugelassen sind.&lt;br&gt;&lt;br&gt;Beachten Sie hierbei bitte die &lt;b&gt;nationalen Regelungen&lt;b&gt;.&lt;br&gt;</source>
+        <translation>&lt;br&gt;Enter here the disciplines in which multi-club teams,&lt;br&gt;i.e. &lt;b&gt;athletes from several clubs&lt;/b&gt;, are allowed.&lt;br&gt;&lt;br&gt;Please observe the &lt;b&gt;national rules&lt;b&gt;.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Hinweise zu nationalen Regelungen:&lt;/b&gt;&lt;p&gt;Derzeit sind keine nationalen Einschränkungen bekannt.</source>
+        <translation>&lt;b&gt;Notes on national rules:&lt;/b&gt;&lt;p&gt;No national restrictions are known at present.</translation>
+    </message>
+</context>
+<context>
+    <name>TeamEdit</name>
+    <message>
+        <source>Altersklasse:</source>
+        <translation>Age class:</translation>
+    </message>
+    <message>
+        <source>Startgemeinschaft.
+ Dies erlaubt, Mannschaften mit Sportlern verschiedener Vereine.</source>
+        <translation>Multi-club team.
+ This allows teams with athletes from different clubs.</translation>
+    </message>
+    <message>
+        <source>Ersatz:</source>
+        <translation>Substitute:</translation>
+    </message>
+    <message>
+        <source>Die Daten können nicht gespeichert werden, weil sie folgende Fehler enthalten: </source>
+        <translation>The data cannot be saved because they contain the following errors: </translation>
+    </message>
+    <message>
+        <source>Zu den Daten gibt es folgende Hinweise:</source>
+        <translation>There are the following notes on the data:</translation>
+    </message>
+    <message>
+        <source>Wollen Sie trotzdem speichern</source>
+        <translation>Do you want to save anyway</translation>
+    </message>
+    <message>
+        <source>Sie haben die &lt;b&gt;Disziplin&lt;/b&gt; geändert.&lt;br&gt;Dieser Wert kann nicht verändert werden, weil dem Team bereits Skarol zugeordnet sind!&lt;br&gt;&lt;br&gt;Wollen sie die Daten als &lt;b&gt;neues Team&lt;/b&gt; speichern?</source>
+        <translation>You have changed the &lt;b&gt;discipline&lt;/b&gt;.&lt;br&gt;This value cannot be changed because score sheets are already assigned to the team!&lt;br&gt;&lt;br&gt;Do you want to save the data as a &lt;b&gt;new team&lt;/b&gt;?</translation>
+    </message>
+    <message>
+        <source>Sie haben die &lt;b&gt;Sportler&lt;/b&gt; geändert.&lt;br&gt;Diese Änderung wirkt erst auf neue  Skarol!&lt;br&gt;&lt;br&gt;Hinweis:&lt;br&gt;Ggf. müssen Sie eine neue Teammeldung abgeben.</source>
+        <translation>You have changed the &lt;b&gt;athletes&lt;/b&gt;.&lt;br&gt;This change only affects new score sheets!&lt;br&gt;&lt;br&gt;Note:&lt;br&gt;You may have to hand in a new team registration.</translation>
+    </message>
+    <message>
+        <source>Die Daten konnten nicht gespeichert werden!
+
+%1</source>
+        <translation>The data could not be saved!
+
+%1</translation>
+    </message>
+    <message>
+        <source>Teamdaten aus der Datenbank aktualisiert!</source>
+        <translation>Team data updated from the database!</translation>
+    </message>
+</context>
+<context>
+    <name>TeamExport</name>
+    <message>
+        <source>&lt;html&gt;Bitte wählen Sie vorher die zu exportierenden Teams aus!</source>
+        <translation>&lt;html&gt;Please select the teams to export first!</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Bitte wählen Sie noch die nötigen Informationen aus&lt;br&gt;und führen dann den Export durch.&lt;br&gt;</source>
+        <translation>&lt;html&gt;Please choose the information still needed&lt;br&gt;and then run the export.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Landesverband:</source>
+        <translation>Regional federation:</translation>
+    </message>
+    <message>
+        <source>Der Bezirk ist bei Startgemeinschaften erforderlich</source>
+        <translation>The district is required for multi-club teams</translation>
+    </message>
+    <message>
+        <source>Bezirk:</source>
+        <translation>District:</translation>
+    </message>
+    <message>
+        <source>Wettkampfjahr:</source>
+        <translation>Competition year:</translation>
+    </message>
+    <message>
+        <source>Auswahl der Exportdatei</source>
+        <translation>Choose the export file</translation>
+    </message>
+    <message>
+        <source>keine Datei ausgewählt</source>
+        <translation>no file chosen</translation>
+    </message>
+    <message>
+        <source>kein Landesverband ausgewählt</source>
+        <translation>no regional federation chosen</translation>
+    </message>
+    <message>
+        <source>Bitte tragen Sie die Werte noch ein!</source>
+        <translation>Please enter the values still missing!</translation>
+    </message>
+    <message>
+        <source>Das &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldungsformat verlangt &lt;b&gt;Vor- und Nachname&lt;/b&gt; des &lt;b&gt;Ansprechpartners&lt;/b&gt;.&lt;br&gt;</source>
+        <translation>The &lt;b&gt;BDR/Kuras XML&lt;/b&gt; entry format requires the &lt;b&gt;first and last name&lt;/b&gt; of the &lt;b&gt;contact person&lt;/b&gt;.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Das &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldungsformat verlangt die &lt;b&gt;email Adresse&lt;/b&gt; des &lt;b&gt;Ansprechpartners&lt;/b&gt;.&lt;br&gt;</source>
+        <translation>The &lt;b&gt;BDR/Kuras XML&lt;/b&gt; entry format requires the &lt;b&gt;email address&lt;/b&gt; of the &lt;b&gt;contact person&lt;/b&gt;.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Das Team konnte nicht in der Datenbank gefunden werden!</source>
+        <translation>The team could not be found in the database!</translation>
+    </message>
+    <message>
+        <source>Für Startgemeinschaften ist der &lt;b&gt;Bezirk&lt;/b&gt; erforderlich!&lt;br&gt;&lt;br&gt;Bitte tragen Sie diesen noch ein.&lt;br&gt;</source>
+        <translation>The &lt;b&gt;district&lt;/b&gt; is required for multi-club teams!&lt;br&gt;&lt;br&gt;Please enter it.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Dem Team &lt;b&gt;%1&lt;/b&gt; ist noch keine Altersklasse zugiewesen!&lt;br&gt;Bitte ergänzen Sie die Daten.</source>
+        <translation>No age class has been assigned to the team &lt;b&gt;%1&lt;/b&gt; yet!&lt;br&gt;Please complete the data.</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht angelegt werden: </source>
+        <translation>The file cannot be created: </translation>
+    </message>
+</context>
+<context>
+    <name>TeamListing</name>
+    <message>
+        <source>Teams</source>
+        <translation>Teams</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Cannot delete:
+</translation>
+    </message>
+</context>
+<context>
+    <name>Teams</name>
+    <message>
+        <source>kein/falscher Jahrgang (Alter=%1)</source>
+        <translation>no/wrong year of birth (age=%1)</translation>
+    </message>
+    <message>
+        <source>no Reglement-Database</source>
+        <translation>no rulebook database</translation>
+    </message>
+    <message>
+        <source>Keine gemeinsame Altersklasse</source>
+        <translation>No common age class</translation>
+    </message>
+    <message>
+        <source>Ersatz</source>
+        <translation>Substitute</translation>
+    </message>
+    <message>
+        <source>nicht alle Kombinationen/Altersklassen mit Ersatzsportler möglich</source>
+        <translation>not all combinations/age classes possible with the substitute</translation>
+    </message>
+    <message>
+        <source>Stammsportler sind fehlerhaft</source>
+        <translation>The regular athletes contain errors</translation>
+    </message>
+    <message>
+        <source>Ersatzsportler sind fehlerhaft</source>
+        <translation>The substitutes contain errors</translation>
+    </message>
+    <message>
+        <source>mehrfach enthalten</source>
+        <translation>included more than once</translation>
+    </message>
+    <message>
+        <source>Das Team MUSS einen Namen haben</source>
+        <translation>The team MUST have a name</translation>
+    </message>
+    <message>
+        <source>Keine/ungültige Disziplin</source>
+        <translation>No/invalid discipline</translation>
+    </message>
+    <message>
+        <source>Das Team &lt;b&gt;%1&lt;/b&gt; hat %2 Sportler und %3 Ersatzsportler; gespeichert werden können höchstens %4 Sportler und %5 Ersatzsportler. Das Team wurde nicht gespeichert.</source>
+        <translation>The team &lt;b&gt;%1&lt;/b&gt; has %2 athletes and %3 substitutes; at most %4 athletes and %5 substitutes can be saved. The team was not saved.</translation>
+    </message>
+    <message>
+        <source>Sportler Nummer %1 nicht in der Datenbank!</source>
+        <translation>Athlete number %1 is not in the database!</translation>
+    </message>
+</context>
+<context>
+    <name>TessroAppWindow</name>
+    <message>
+        <source>%1 (Reglement Kunstradsport) und %2 (Reglement Einradsport)&lt;br&gt;&lt;br&gt;</source>
+        <translation>%1 (artistic cycling rulebook) and %2 (unicycling rulebook)&lt;br&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Zum Jahreswechsel ist das &lt;b&gt;&lt;font color=#FF0000&gt;Reglement wahrscheinlich nicht mehr gültig!&lt;/font&gt;&lt;br&gt;&lt;br&gt;Bitte aktualisieren Sie Tessro!&lt;/b&gt;</source>
+        <translation>At the turn of the year the &lt;b&gt;&lt;font color=#FF0000&gt;rulebook will probably no longer be valid!&lt;/font&gt;&lt;br&gt;&lt;br&gt;Please update Tessro!&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;b&gt;Ab 2009&lt;/b&gt; sind die &lt;b&gt;UCI-Lizenzen&lt;/b&gt; zu verwenden.&lt;br&gt;&lt;br&gt;Wollen Sie jetzt alle Vereine und Sportler auf diese neue Regelung umstellen?</source>
+        <translation>&lt;html&gt;&lt;b&gt;From 2009&lt;/b&gt; the &lt;b&gt;UCI licences&lt;/b&gt; must be used.&lt;br&gt;&lt;br&gt;Do you want to switch all clubs and athletes to this new rule now?</translation>
+    </message>
+    <message>
+        <source>Nachfolgend werden die Eingabefenster aller Vereine geöffnet.&lt;br&gt;&lt;br&gt;Führen Sie folgende Eingaben aus:&lt;br&gt;&lt;b&gt;1)&lt;/b&gt; wählen Sie die Nationalität&lt;br&gt;&lt;b&gt;2)&lt;/b&gt; speichern Sie die Änderung ab&lt;br&gt;&lt;b&gt;3)&lt;/b&gt; lassen Sie die Nationalität aller Sportler ändern&lt;br&gt;&lt;b&gt;4)&lt;/b&gt; schließen Sie das Eingabefenster&lt;br&gt;</source>
+        <translation>The input windows of all clubs will now be opened.&lt;br&gt;&lt;br&gt;Please do the following:&lt;br&gt;&lt;b&gt;1)&lt;/b&gt; choose the nationality&lt;br&gt;&lt;b&gt;2)&lt;/b&gt; save the change&lt;br&gt;&lt;b&gt;3)&lt;/b&gt; let the nationality of all athletes be changed&lt;br&gt;&lt;b&gt;4)&lt;/b&gt; close the input window&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Prüfen Sie bitte die Lizenzen auf Richtigkeit - speziell bei unvollständigem Geburtsdatum sind die errechneten Lizenzen falsch!&lt;br&gt;&lt;br&gt;&lt;b&gt;HINWEIS:&lt;/b&gt;&lt;br&gt;Für Sportler mit ausländischer Lizenz (abweichend von der Nationalität des Vereins) muß die Nationalität manuell korrigiert werden.&lt;br&gt;Für Sportler ohne offizielle UCI-Lizenz (&lt;b&gt;SchüKa&lt;/b&gt;) wählen Sie bitte &lt;b&gt;XXX&lt;/b&gt; als Nationalität.</source>
+        <translation>Please check that the licences are correct - especially with an incomplete date of birth the calculated licences are wrong!&lt;br&gt;&lt;br&gt;&lt;b&gt;NOTE:&lt;/b&gt;&lt;br&gt;For athletes with a foreign licence (different from the nationality of the club) the nationality must be corrected by hand.&lt;br&gt;For athletes without an official UCI licence (&lt;b&gt;SchüKa&lt;/b&gt;) please choose &lt;b&gt;XXX&lt;/b&gt; as nationality.</translation>
+    </message>
+    <message>
+        <source>Die Altersklasse &lt;b&gt;U13/U11&lt;/b&gt; sind für &lt;b&gt;Mannschaften&lt;/b&gt; z.Z. nur vom &lt;b&gt;Bayrischen Radsportverband&lt;/b&gt; freigegeben!&lt;br&gt;&lt;br&gt;In einer &lt;b&gt;4er&lt;/b&gt; Mannschaft:&lt;ul&gt;&lt;li&gt;U13 darf ein Sportler U15 starten&lt;/li&gt;    &lt;li&gt;U11 darf ein Sportler U13 starten&lt;/li&gt;&lt;/ul&gt;In einer &lt;b&gt;6er&lt;/b&gt; Mannschaft:&lt;ul&gt;&lt;li&gt;U13 dürfen zwei Sportler U15 starten&lt;/li&gt;    &lt;li&gt;U11 dürfen zwei Sportler U13 starten&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;Nicht bei allen Wettkämpfen werden diese Altersklassen untertstützt!&lt;br&gt;&lt;b&gt;Wollen Sie die Alterklassen trotzdem verwenden?&lt;/b&gt;</source>
+        <translation>The age classes &lt;b&gt;U13/U11&lt;/b&gt; for &lt;b&gt;teams&lt;/b&gt; are at present only approved by the &lt;b&gt;Bavarian Cycling Federation&lt;/b&gt;!&lt;br&gt;&lt;br&gt;In a &lt;b&gt;4-person&lt;/b&gt; team:&lt;ul&gt;&lt;li&gt;U13 may include one U15 athlete&lt;/li&gt;    &lt;li&gt;U11 may include one U13 athlete&lt;/li&gt;&lt;/ul&gt;In a &lt;b&gt;6-person&lt;/b&gt; team:&lt;ul&gt;&lt;li&gt;U13 may include two U15 athletes&lt;/li&gt;    &lt;li&gt;U11 may include two U13 athletes&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;Not all competitions support these age classes!&lt;br&gt;&lt;b&gt;Do you want to use these age classes anyway?&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Das Reglement wurde auf die Version &lt;b&gt;%1&lt;/b&gt; aktualisiert.&lt;br&gt;&lt;b&gt;Bitte prüfen und korrigieren sie die betroffenen Skarol!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Nähere Informationen zu den Reglementänderungen finden Sie im Internet unter:&lt;br&gt;</source>
+        <translation>The rulebook has been updated to version &lt;b&gt;%1&lt;/b&gt;.&lt;br&gt;&lt;b&gt;Please check and correct the score sheets concerned!&lt;/b&gt;&lt;br&gt;&lt;br&gt;You will find more about the changes to the rulebook on the internet at:&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Wollen Sie alle Skarol jetzt prüfen?</source>
+        <translation>Do you want to check all score sheets now?</translation>
+    </message>
+    <message>
+        <source>Die Prüfung aller Skarol ist abgeschlossen.&lt;br&gt;&lt;br&gt;Es wurden:&lt;br&gt;&amp;nbsp;&amp;nbsp; %1 Skarol geprüft.&lt;br&gt;&amp;nbsp;&amp;nbsp; %2 Skarol angepaßt.&lt;br&gt;&amp;nbsp;&amp;nbsp; %3 fehlerhafte Skarol zur Bearbeitung geöffnet.&lt;br&gt;</source>
+        <translation>The check of all score sheets is finished.&lt;br&gt;&lt;br&gt;Results:&lt;br&gt;&amp;nbsp;&amp;nbsp; %1 score sheets checked.&lt;br&gt;&amp;nbsp;&amp;nbsp; %2 score sheets adjusted.&lt;br&gt;&amp;nbsp;&amp;nbsp; %3 faulty score sheets opened for editing.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;angepaßt wurden: &lt;ul&gt;&lt;li&gt; Altersklasse&lt;/li&gt;&lt;li&gt; aufgestellte Punkte&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;</source>
+        <translation>&lt;br&gt;adjusted were: &lt;ul&gt;&lt;li&gt; age class&lt;/li&gt;&lt;li&gt; submitted points&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Die Prüfung wurde abgebrochen.&lt;/b&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;The check was cancelled.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Alle Skarol werden geprüft ...</source>
+        <translation>All score sheets are being checked ...</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Reglement Stand:&lt;b&gt;  %1 &lt;/b&gt;&lt;br&gt;SQLite Version:&lt;b&gt;  %2 &lt;/b&gt;&lt;br&gt;&lt;br&gt;Tessro2008 ist die konsequente Weiterentwicklung von Tessro für das Reglement 2008.</source>
+        <translation>Rulebook of:&lt;b&gt;  %1 &lt;/b&gt;&lt;br&gt;SQLite version:&lt;b&gt;  %2 &lt;/b&gt;&lt;br&gt;&lt;br&gt;Tessro2008 is the consistent further development of Tessro for the 2008 rulebook.</translation>
+    </message>
+    <message>
+        <source>Sie verwenden gerade eine &lt;b&gt;alternative Datenbank&lt;/b&gt;.&lt;p&gt; Wollen Sie beim n?chsten Programmstart auf ihre Standard Daten wechseln?</source>
+        <translation>You are using an &lt;b&gt;alternative database&lt;/b&gt; at the moment.&lt;p&gt; Do you want to switch back to your standard data the next time the program starts?</translation>
+    </message>
+    <message>
+        <source>Wählen Sie ihren Stammverein aus:</source>
+        <translation>Choose your home club:</translation>
+    </message>
+</context>
+<context>
+    <name>UciLicence</name>
+    <message>
+        <source>Für den Sportler &lt;b&gt;%1&lt;/b&gt; ist nicht die &lt;b&gt;11-stellige UCI-ID&lt;/b&gt; als Lizenz hinterlegt!&lt;br&gt;&lt;br&gt;Bitte korrigieren Sie dies!</source>
+        <translation>The athlete &lt;b&gt;%1&lt;/b&gt; does not have the &lt;b&gt;11-digit UCI ID&lt;/b&gt; stored as licence!&lt;br&gt;&lt;br&gt;Please correct this!</translation>
+    </message>
+</context>
+<context>
+    <name>VereinEdit</name>
+    <message>
+        <source>Der Verein MUSS einen Namen haben!</source>
+        <translation>The club MUST have a name!</translation>
+    </message>
+    <message>
+        <source>Der Verein MUSS eine Nationalität  haben!</source>
+        <translation>The club MUST have a nationality!</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Sie haben die Nationalität geändert.&lt;br&gt;&lt;br&gt;Soll auch bei allen Sportlern dieses Vereins die Nationalität geändert werden?</source>
+        <translation>&lt;html&gt;You have changed the nationality.&lt;br&gt;&lt;br&gt;Should the nationality of all athletes of this club be changed as well?</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Es werden jetzt die beiden Vereine zusammengeführt und:&lt;ul&gt;&lt;li&gt;die Sporler dem bestehenden Verein &apos;%1&apos; zugwiesen&lt;/li&gt;    &lt;li&gt;der aktuelle Verein gelöscht&lt;/li&gt;    &lt;li&gt;die Daten des Vereins &apos;%1&apos; übernommen&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;html&gt;The two clubs will now be merged:&lt;ul&gt;&lt;li&gt;the athletes are assigned to the existing club &apos;%1&apos;&lt;/li&gt;    &lt;li&gt;the current club is deleted&lt;/li&gt;    &lt;li&gt;the data of the club &apos;%1&apos; are taken over&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Die Vereine konnten nicht zusammengeführt werden:&lt;br&gt;%1</source>
+        <translation>The clubs could not be merged:&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>Vereinsdaten NEU aus der Datenbank übernommen !</source>
+        <translation>Club data reloaded from the database!</translation>
+    </message>
+    <message>
+        <source>%1 Verein</source>
+        <translation>%1 Club</translation>
+    </message>
+</context>
+<context>
+    <name>VereinListing</name>
+    <message>
+        <source>Vereine</source>
+        <translation>Clubs</translation>
+    </message>
+    <message>
+        <source>Vereinsname</source>
+        <translation>Club name</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Cannot delete:
+</translation>
+    </message>
+</context>
+<context>
+    <name>VereinView</name>
+    <message>
+        <source>Nummer:</source>
+        <translation>Number:</translation>
+    </message>
+    <message>
+        <source>nur dieser Verein</source>
+        <translation>this club only</translation>
+    </message>
+</context>
+<context>
+    <name>WettkampfEdit</name>
+    <message>
+        <source>Wettbewerb</source>
+        <translation>Competition</translation>
+    </message>
+    <message>
+        <source>Sucht im &lt;b&gt;Internet&lt;/b&gt; nach &lt;b&gt;Ausschreibungen&lt;/b&gt; &lt;br&gt;für das angegebenen Datum</source>
+        <translation>Searches the &lt;b&gt;internet&lt;/b&gt; for &lt;b&gt;competition announcements&lt;/b&gt; &lt;br&gt;for the date given</translation>
+    </message>
+    <message>
+        <source>Tag:</source>
+        <translation>Day:</translation>
+    </message>
+    <message>
+        <source>Ort:</source>
+        <translation>Place:</translation>
+    </message>
+    <message>
+        <source>Veranstalter:</source>
+        <translation>Organiser:</translation>
+    </message>
+    <message>
+        <source>der &lt;b&gt;Ort&lt;/b&gt; wurde geändert&lt;br&gt;</source>
+        <translation>the &lt;b&gt;place&lt;/b&gt; has been changed&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>der &lt;b&gt;Veranstalter&lt;/b&gt; wurde geändert&lt;br&gt;</source>
+        <translation>the &lt;b&gt;organiser&lt;/b&gt; has been changed&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>das &lt;b&gt;Datum&lt;/b&gt; wurde geändert&lt;br&gt;</source>
+        <translation>the &lt;b&gt;date&lt;/b&gt; has been changed&lt;br&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>XmlExporter</name>
+    <message>
+        <source>Die Datei kann nicht angelegt werden: </source>
+        <translation>The file cannot be created: </translation>
+    </message>
+</context>
+<context>
+    <name>XmlImport</name>
+    <message>
+        <source>file couldn&apos;t be opened</source>
+        <translation>file couldn&apos;t be opened</translation>
+    </message>
+    <message>
+        <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
+        <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldung.</source>
+        <translation>The file does not hold the expected data format.&lt;br&gt;It is probably a &lt;b&gt;BDR/Kuras XML&lt;/b&gt; entry.</translation>
+    </message>
+    <message>
+        <source>Zuordnung des Vereins fehlgeschlagen.</source>
+        <translation>The club could not be matched.</translation>
+    </message>
+    <message>
+        <source>unbekannter Verein</source>
+        <translation>unknown club</translation>
+    </message>
+    <message>
+        <source>nicht decodierbare Sporter data</source>
+        <translation>athlete data cannot be decoded</translation>
+    </message>
+    <message>
+        <source>invalid Sporter reference</source>
+        <translation>invalid athlete reference</translation>
+    </message>
+    <message>
+        <source>keine laufende Nummer</source>
+        <translation>no serial number</translation>
+    </message>
+    <message>
+        <source>ungültige Übungsanzahl</source>
+        <translation>invalid number of figures</translation>
+    </message>
+    <message>
+        <source>Übung doppelt definiert</source>
+        <translation>figure defined twice</translation>
+    </message>
+    <message>
+        <source>keine Übungs Nummer</source>
+        <translation>no figure number</translation>
+    </message>
+    <message>
+        <source>ungültige Ügungsnummer</source>
+        <translation>invalid figure number</translation>
+    </message>
+    <message>
+        <source>keine aufgestellten Punkte</source>
+        <translation>no submitted points</translation>
+    </message>
+</context>
+<context>
+    <name>mysave</name>
+    <message>
+        <source>Speichert den ausgewählten Wettkampf</source>
+        <translation>Saves the selected competition</translation>
+    </message>
+    <message>
+        <source>Löscht den ausgewählten Wettkampf</source>
+        <translation>Deletes the selected competition</translation>
+    </message>
+</context>
+<context>
+    <name>singleInstance</name>
+    <message>
+        <source>Das Programm &lt;b&gt;%1&lt;/b&gt; scheint &lt;b&gt;schon einmal gestartet&lt;/b&gt; zu sein.&lt;br&gt;Wenn das Programm mehrfach gestartet wird, kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen! &lt;br&gt;&lt;br&gt;Wollen Sie das Programm &lt;b&gt;trotzdem (noch einmal) starten&lt;/b&gt;?</source>
+        <translation>The program &lt;b&gt;%1&lt;/b&gt; seems to be &lt;b&gt;running already&lt;/b&gt;.&lt;br&gt;Starting the program more than once can lead to &lt;b&gt;loss of data&lt;/b&gt;! &lt;br&gt;&lt;br&gt;Do you want to &lt;b&gt;start the program (again) anyway&lt;/b&gt;?</translation>
+    </message>
+    <message>
+        <source>Programmstart</source>
+        <translation>Program start</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 #include "app/ProductHooks.h"
 #include "app/RecordEditorOpeners.h"
 #include "app/TessroAppWindow.h"
+#include "AppWindowFixture.h"
 #include "RecheckSheets.h"
 #include "exchange/TeamExport.h"
 #include "widgets/TeamListing.h"
@@ -35,13 +36,8 @@
 
 namespace {
 
-class TestPaths : public PlatformPaths
-{
-public:
-    QString home;
-    QString homePath() const override { return home; }
-    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
-};
+using AppWindowFixture::TestPaths;
+using AppWindowFixture::entry;
 
 class Window : public TessroAppWindow
 {
@@ -82,15 +78,6 @@ void setLastUpdateCheck(qint64 secondsSinceEpoch)
 bool helpShown()
 {
     return HelpViewer::instance() && HelpViewer::instance()->isVisible();
-}
-
-QAction *entry(QMenu *menu, int id)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->data().isValid() && action->data().toInt() == id)
-            return action;
-    }
-    return nullptr;
 }
 
 int marker(const char *key)
@@ -141,45 +128,28 @@ private slots:
 
 private:
     TestSupport::SettingsFolder m_settings;
-    TestSupport::TempDir *m_dir = nullptr;
-    TestPaths m_paths;
-    QString m_oldCurrent;
+    AppWindowFixture::ProgramRun m_run;
+    const TestPaths &m_paths = m_run.paths;
 };
 
 void TestTessroAppWindow::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
-    PlatformPaths::setInstance(&m_paths);
-    m_oldCurrent = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
+    QVERIFY(m_run.enter());
 }
 
 void TestTessroAppWindow::init()
 {
-    m_dir = new TestSupport::TempDir;
-    m_paths.home = m_dir->path();
-    QSettings().clear();
-    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    m_run.beginTest(QStringLiteral("DE"));
 }
 
 void TestTessroAppWindow::cleanup()
 {
-    if (HelpViewer::instance())
-        HelpViewer::instance()->close();
-    for (DalvoDialog *editor : openEditors())
-        delete editor;
-    ProductHooks::instance() = ProductHooks();
-    DalvoProps::instance()->setDB(nullptr);
-    delete m_dir;
-    QSettings().clear();
+    m_run.endTest();
 }
 
 void TestTessroAppWindow::cleanupTestCase()
 {
-    PlatformPaths::setInstance(nullptr);
-    QDir::setCurrent(m_oldCurrent);
+    m_run.leave();
 }
 
 void TestTessroAppWindow::fileMenuAndKeys()
@@ -533,7 +503,7 @@ void TestTessroAppWindow::teamsMeldenTakesTickedTeams()
         if (id == teams.at(0) || id == teams.at(2))
             (*row)->setCheckState(0, Qt::Checked);
     }
-    const QString file = m_dir->path(QStringLiteral("teams.xml"));
+    const QString file = m_run.dir->path(QStringLiteral("teams.xml"));
     QStringList hints;
     dialogs.onDialog = [&](QDialog *dialog) {
         auto *registration = qobject_cast<TeamExport *>(dialog);
