@@ -63,7 +63,7 @@ bool Athlete::diffText(const Athlete &other, bool apply, QString *report)
             uciId = other.uciId;
             taken = true;
         } else if (report) {
-            report->append(QStringLiteral("<b>UCI-ID:</b>  %1 --> %2<br>\n").arg(uciId, other.uciId));
+            report->append(QStringLiteral("<b>UCI-ID:</b>  %1 --> %2<br>\n").arg(uciId.toHtmlEscaped(), other.uciId.toHtmlEscaped()));
         }
     }
 

@@ -54,7 +54,8 @@ const int columnCount = 13;
 
 QString lineOf(const char *start, const QString &mine, const QString &theirs)
 {
-    return QLatin1String(start) + mine + QStringLiteral(" --> ") + theirs + QStringLiteral("<br>\n");
+    return QLatin1String(start) + mine.toHtmlEscaped() + QStringLiteral(" --> ") + theirs.toHtmlEscaped()
+           + QStringLiteral("<br>\n");
 }
 
 bool mergeText(QString &mine, const QString &theirs, bool apply, QString *report, const char *start)
