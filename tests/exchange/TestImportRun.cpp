@@ -1,6 +1,6 @@
 // The import run over a real data database: new and identical sheets, the
 // rule-year comparison, teams matched by their members, the duplicate
-// question, and runs refused half way that leave the file as it was.
+// question, and runs refused half way: the addresses stay, no sheet is stored.
 
 #include "exchange/MeldeImportEngine.h"
 #include "ImportFixture.h"
