@@ -44,9 +44,17 @@ void AddressImportEngine::editAthlete(AddressDB *db, Athlete &athlete)
     Q_UNUSED(athlete)
 }
 
+QString AddressImportEngine::reportLines() const
+{
+    const QString opening = QStringLiteral("<html>");
+    return report.startsWith(opening) ? report.mid(opening.size()) : report;
+}
+
+// The summaries of records taken back would count what is not stored.
 void AddressImportEngine::reportNothingStored()
 {
-    report += tr("<br><b>Es wurde nichts gespeichert:</b> der Import wurde ganz zurückgenommen.<br>");
+    report = QStringLiteral("<html>")
+             + tr("<br><b>Es wurde nichts gespeichert:</b> der Import wurde ganz zurückgenommen.<br>");
 }
 
 bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
