@@ -1094,16 +1094,16 @@ With sporting regards
         <translation>Conversion &lt;b&gt;&apos;me5&apos; -&gt; &apos;mel&apos;&lt;/b&gt; failed.</translation>
     </message>
     <message>
-        <source>Die ME5-Datei &lt;b&gt;%1&lt;/b&gt; ist beschädigt oder unvollständig; es wurde nichts importiert.</source>
-        <translation>The ME5 file &lt;b&gt;%1&lt;/b&gt; is damaged or incomplete; nothing was imported.</translation>
-    </message>
-    <message>
         <source>Kuras Meldungen aus dem Jahr &lt;b&gt;%1&lt;/b&gt; können nicht mehr importiert werden!</source>
         <translation>Kuras entries from the year &lt;b&gt;%1&lt;/b&gt; can no longer be imported!</translation>
     </message>
     <message>
         <source>&lt;br&gt;Datenbank &apos;%1&apos; kann nicht ge&amp;ouml;ffnet werden.&lt;br&gt;Mögliche Ursachen: &lt;ul&gt;&lt;li&gt;der Dateiname enthältr Umlaute oder Sonderzeichen&lt;/li&gt;&lt;li&gt;unbekanntes Datenformat&lt;/li&gt;&lt;/ul&gt;</source>
         <translation>&lt;br&gt;Database &apos;%1&apos; cannot be opened.&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt;the file name contains accented or special characters&lt;/li&gt;&lt;li&gt;unknown data format&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Eventuell enthält der &lt;b&gt;Dateiname Umlaute oder Sonderzeichen&lt;/b&gt;, oder die ME5-Datei befindet sich auf einem &lt;b&gt;Netzwerk- oder virtuellen Laufwerk&lt;/b&gt;.</source>
+        <translation>Perhaps the &lt;b&gt;file name contains accented or special characters&lt;/b&gt;, or the ME5 file is on a &lt;b&gt;network or virtual drive&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>
@@ -1140,6 +1140,10 @@ With sporting regards
         <source>Die Datei kann nicht angelegt werden: </source>
         <translation>The file cannot be created: </translation>
     </message>
+    <message>
+        <source>Eine &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldung enthält nur Starter des meldenden Vereins &lt;b&gt;%1&lt;/b&gt;; &lt;b&gt;%2&lt;/b&gt; startet für &lt;b&gt;%3&lt;/b&gt;.&lt;br&gt;</source>
+        <translation>A &lt;b&gt;BDR/Kuras XML&lt;/b&gt; entry contains only competitors of the entering club &lt;b&gt;%1&lt;/b&gt;; &lt;b&gt;%2&lt;/b&gt; competes for &lt;b&gt;%3&lt;/b&gt;.&lt;br&gt;</translation>
+    </message>
 </context>
 <context>
     <name>KurasXmlImport</name>
@@ -1170,10 +1174,6 @@ With sporting regards
     <message>
         <source>invalid Sporter reference</source>
         <translation>invalid athlete reference</translation>
-    </message>
-    <message>
-        <source>Die Bestleistung &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; ist zu hoch (höchstens 655.35 Punkte).</source>
-        <translation>The personal best &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; is too high (at most 655.35 points).</translation>
     </message>
     <message>
         <source>keine laufende Nummer</source>
@@ -1287,10 +1287,6 @@ SkName=&apos;%1&apos;
         <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; score sheets added&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; score sheets skipped&lt;br&gt;</translation>
     </message>
     <message>
-        <source>Der Import wurde abgebrochen: es wurde nichts gespeichert.</source>
-        <translation>The import was cancelled: nothing was saved.</translation>
-    </message>
-    <message>
         <source>&lt;li&gt;2011: neue Einradübungen&lt;/li&gt;</source>
         <translation>&lt;li&gt;2011: new unicycle figures&lt;/li&gt;</translation>
     </message>
@@ -1362,6 +1358,37 @@ SkName=&apos;%1&apos;
         <source>Der Skarol &lt;b&gt;%1&lt;/b&gt; exisitiert für das &lt;b&gt;Team %2 &lt;/b&gt;bereits unter folgenden Namen:&lt;ul&gt;&lt;li&gt;%3&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;&lt;b&gt;&lt;font color=&quot;red&quot;&gt;Aber mit unterschiedlicher Besetzung!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Wollen Sie importieren?</source>
         <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; already exists for &lt;b&gt;team %2 &lt;/b&gt;under the following names:&lt;ul&gt;&lt;li&gt;%3&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;&lt;b&gt;&lt;font color=&quot;red&quot;&gt;But with different members!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Do you want to import it?</translation>
     </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Keine&lt;/b&gt; Skarols übernommen: %1&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;No&lt;/b&gt; score sheets added: %1&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>das Reglement der Meldung wurde abgelehnt.</source>
+        <translation>the entry&apos;s rulebook was declined.</translation>
+    </message>
+    <message>
+        <source>der Import wurde abgebrochen.</source>
+        <translation>the import was cancelled.</translation>
+    </message>
+    <message>
+        <source>Der Import wurde abgebrochen.</source>
+        <translation>The import was cancelled.</translation>
+    </message>
+</context>
+<context>
+    <name>MeldeImporter</name>
+    <message>
+        <source>Die Bestleistung &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; ist negativ.</source>
+        <translation>The personal best &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; is negative.</translation>
+    </message>
+    <message>
+        <source>Die Bestleistung &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; ist zu hoch (höchstens 655.35 Punkte).</source>
+        <translation>The personal best &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; is too high (at most 655.35 points).</translation>
+    </message>
+    <message>
+        <source>Die aufgestellten Punkte &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; sind negativ.</source>
+        <translation>The submitted points &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; are negative.</translation>
+    </message>
 </context>
 <context>
     <name>MeldeListeDB</name>
@@ -1397,6 +1424,13 @@ points</translation>
     <message>
         <source>Verantwortlich für diese Meldung:</source>
         <translation>Responsible for this entry:</translation>
+    </message>
+</context>
+<context>
+    <name>MissingHook</name>
+    <message>
+        <source>Interner Fehler: &lt;b&gt;%1&lt;/b&gt; fehlt.&lt;br&gt;Der Befehl wurde nicht ausgeführt.</source>
+        <translation>Internal error: &lt;b&gt;%1&lt;/b&gt; is missing.&lt;br&gt;The command was not carried out.</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,8 @@
 #pragma once
 // The windows of the product window's commands that are built elsewhere: the
 // rulebook search window and the registration import. The application fills
-// these in at start-up; an empty hook leaves its command without effect.
+// these in at start-up; an empty hook is reported as a fault of the program
+// when its command runs.
 
 #include <QStringList>
 

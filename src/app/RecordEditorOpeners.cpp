@@ -1,5 +1,6 @@
 #include "app/RecordEditorOpeners.h"
 
+#include "db/MissingHook.h"
 #include "editors/SportlerEdit.h"
 #include "editors/TeamEdit.h"
 #include "editors/VereinEdit.h"
@@ -8,7 +9,10 @@ RecordEditorOpeners::RecordEditorOpeners(SheetOpener sheetOpener) : sheetOpener(
 
 DalvoDialog *RecordEditorOpeners::openSheetEditor(AddressDB *db, void *data, int id, bool copy, bool handwertung)
 {
-    return sheetOpener ? sheetOpener(db, data, id, copy, handwertung) : nullptr;
+    if (sheetOpener)
+        return sheetOpener(db, data, id, copy, handwertung);
+    reportMissingHook("RecordEditorOpeners::sheetOpener");
+    return nullptr;
 }
 
 DalvoDialog *RecordEditorOpeners::openTeamEditor(AddressDB *db, const void *data, int id, bool copy)

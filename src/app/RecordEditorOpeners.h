@@ -1,6 +1,7 @@
 #pragma once
 // The record editors behind the lists' opener interface. The score-sheet
-// editor is handed in by whoever builds it; without it sheets do not open.
+// editor is handed in by whoever builds it; without it, opening a sheet is
+// reported as a fault of the program.
 
 #include "widgets/EditorOpeners.h"
 
@@ -17,6 +18,8 @@ public:
     DalvoDialog *openTeamEditor(AddressDB *db, const void *data, int id, bool copy) override;
     DalvoDialog *openPersonEditor(AddressDB *db, void *data, int id, bool copy, int clubId) override;
     DalvoDialog *openClubEditor(AddressDB *db, void *data, int id, bool copy) override;
+
+    bool opensSheets() const { return bool(sheetOpener); }
 
 private:
     SheetOpener sheetOpener;

@@ -6,6 +6,7 @@
 #include "db/Club.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "db/MissingHook.h"
 #include "editors/VereinView.h"
 #include "exchange/TeamExport.h"
 #include "net/HttpUpdateChecker.h"
@@ -184,8 +185,10 @@ void TessroAppWindow::showReglement()
 {
     if (!reglementViewer) {
         const auto &create = ProductHooks::instance().createReglementViewer;
-        if (!create)
+        if (!create) {
+            reportMissingHook("ProductHooks::createReglementViewer");
             return;
+        }
         reglementViewer = create(&reglement);
     }
     reglementViewer->setFont(font());
@@ -286,6 +289,8 @@ void TessroAppWindow::Import()
 {
     if (const auto &import = ProductHooks::instance().importInteractive)
         import(this, &db, &reglement);
+    else
+        reportMissingHook("ProductHooks::importInteractive");
 }
 
 void TessroAppWindow::processImportRequest(QStringList request)
@@ -295,7 +300,10 @@ void TessroAppWindow::processImportRequest(QStringList request)
         showNormal();
     show();
     raise();
-    const auto &importFiles = ProductHooks::instance().importFiles;
-    if (importFiles && !request.isEmpty())
+    if (request.isEmpty())
+        return;
+    if (const auto &importFiles = ProductHooks::instance().importFiles)
         importFiles(request, &db, &reglement);
+    else
+        reportMissingHook("ProductHooks::importFiles");
 }

@@ -65,7 +65,8 @@ bool Athlete::diffText(const Athlete &other, bool apply, QString *report)
             uciId = other.uciId;
             taken = true;
         } else if (report) {
-            report->append(RecordSql::ReportText::tr("<b>UCI-ID:</b>  %1 --> %2<br>\n").arg(uciId, other.uciId));
+            report->append(RecordSql::ReportText::tr("<b>UCI-ID:</b>  %1 --> %2<br>\n")
+                               .arg(uciId.toHtmlEscaped(), other.uciId.toHtmlEscaped()));
         }
     }
 

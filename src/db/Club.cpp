@@ -54,7 +54,8 @@ const int columnCount = 13;
 
 QString lineOf(const QString &start, const QString &mine, const QString &theirs)
 {
-    return start + mine + QStringLiteral(" --> ") + theirs + QStringLiteral("<br>\n");
+    return start + mine.toHtmlEscaped() + QStringLiteral(" --> ") + theirs.toHtmlEscaped()
+           + QStringLiteral("<br>\n");
 }
 
 bool mergeText(QString &mine, const QString &theirs, bool apply, QString *report, const QString &start)

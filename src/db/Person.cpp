@@ -30,8 +30,9 @@ const QDate &validationDay()
 
 QString changeLine(const QString &label, const QString &mine, const QString &theirs)
 {
-    // One pass of arg(), so that a "%" in a value is never taken for a marker.
-    return QStringLiteral("<b>%1</b>  %2 --> %3<br>\n").arg(label, mine, theirs);
+    // One pass of arg(), so that a "%" in a value is never taken for a marker;
+    // the values are the records' texts, shown as text in the question.
+    return QStringLiteral("<b>%1</b>  %2 --> %3<br>\n").arg(label, mine.toHtmlEscaped(), theirs.toHtmlEscaped());
 }
 
 QString dateText(const QDate &date)

@@ -4,27 +4,12 @@
 #include "db/Dialogs.h"
 #include "exchange/AddressImport.h"
 #include "exchange/MatchIndex.h"
+#include "widgets/UciLicence.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QSet>
 
 namespace {
-
-// Warns about a licence that is not the 11-digit UCI ID; the import goes on
-// whatever the answer.
-void warnAboutLicence(const Athlete &person)
-{
-    if (person.uciId.isValid())
-        return;
-    const QString text =
-        QCoreApplication::translate("UciLicence",
-                                    "Für den Sportler <b>%1</b> ist nicht die <b>11-stellige UCI-ID</b> "
-                                    "als Lizenz hinterlegt!<br><br>Bitte korrigieren Sie dies!")
-            .arg(person.displayName());
-    Dialogs::show({QStringLiteral("UCI-Licence"), text, QMessageBox::Warning, QMessageBox::Ok,
-                   QMessageBox::Ok});
-}
 
 bool askToTakeOver(const QString &text)
 {
@@ -48,7 +33,7 @@ void AddressImportEngine::editClub(AddressDB *db, Club &club)
 void AddressImportEngine::athleteIncomplete(AddressDB *db, Athlete &athlete)
 {
     Q_UNUSED(db)
-    messageBox(tr("Die Sportlerdaten für<br>%1<br>sind nicht vollständig!").arg(athlete.displayName()),
+    messageBox(tr("Die Sportlerdaten für<br>%1<br>sind nicht vollständig!").arg(athlete.displayName().toHtmlEscaped()),
                QMessageBox::Critical);
     athlete.ID = 0;
 }
@@ -59,9 +44,17 @@ void AddressImportEngine::editAthlete(AddressDB *db, Athlete &athlete)
     Q_UNUSED(athlete)
 }
 
+QString AddressImportEngine::reportLines() const
+{
+    const QString opening = QStringLiteral("<html>");
+    return report.startsWith(opening) ? report.mid(opening.size()) : report;
+}
+
+// The summaries of records taken back would count what is not stored.
 void AddressImportEngine::reportNothingStored()
 {
-    report += tr("<br><b>Es wurde nichts gespeichert:</b> der Import wurde ganz zurückgenommen.<br>");
+    report = QStringLiteral("<html>")
+             + tr("<br><b>Es wurde nichts gespeichert:</b> der Import wurde ganz zurückgenommen.<br>");
 }
 
 bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
@@ -228,7 +221,7 @@ bool AddressImportEngine::mergePersons(AddressDB *db)
 
 void AddressImportEngine::storeNewPerson(AddressDB *db, Athlete &person)
 {
-    warnAboutLicence(person);
+    checkUciLicence(person, false);
     if (interactive) {
         editAthlete(db, person);
         return;
@@ -256,7 +249,7 @@ void AddressImportEngine::confirmClubChange(int storedID, Club &club, AddressDB 
     }
     const QString question = tr("Die aktuelle Meldung enthält <b>Änderungen</b> für den Verein <b>%1</b>:<p>%2"
                                 "<p>Sollen die neuen Daten übernommen werden?")
-                                 .arg(club.Name, changes);
+                                 .arg(club.Name.toHtmlEscaped(), changes);
     if (askToTakeOver(question) && stored.merge(club, true, nullptr) && !db->updateVerein(stored))
         qWarning().noquote() << db->lastError();
 }
@@ -275,7 +268,7 @@ void AddressImportEngine::confirmAthleteChange(int storedID, Athlete &person, Ad
     }
     const QString question = tr("Die aktuelle Meldung enthält <b>Änderungen</b> für <b>%1</b>:<p>%2"
                                 "<p>Sollen die neuen Daten übernommen werden?")
-                                 .arg(person.displayName(), changes);
+                                 .arg(person.displayName().toHtmlEscaped(), changes);
     if (!askToTakeOver(question))
         return;
     stored.diffText(person, true, nullptr);

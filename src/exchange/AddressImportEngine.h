@@ -6,10 +6,10 @@
 // the editor hooks in interactive mode. The temporary IDs of the reader are
 // replaced by stored IDs, and an HTML report sums the work up.
 //
-// One import is one transaction: it stores everything it reports or,
-// refused or failed half way, nothing at all. The editor hooks for clubs and
-// persons run inside it (the rest of the import needs the IDs they store);
-// their saves join the transaction.
+// The addresses of one file are stored in one transaction: all of them or,
+// failed half way, none, and the report then says so instead of counting
+// them. The editor hooks for clubs and persons run inside it (the rest of
+// the import needs the IDs they store); their saves join the transaction.
 
 #include "db/AddressDB.h"
 #include "db/Club.h"
@@ -38,6 +38,9 @@ public:
     void confirmClubChange(int storedID, Club &club, AddressDB *db);
     void confirmAthleteChange(int storedID, Athlete &person, AddressDB *db);
 
+    // The summary lines of the report, without its opening "<html>".
+    QString reportLines() const;
+
     QString error;
     QString report;
     bool interactive = false;
@@ -45,7 +48,8 @@ public:
     DalvoDBList<Athlete> athletes;
 
 protected:
-    // The line that tells the user that the run stored nothing.
+    // Replaces the report by the line that tells the user that the run
+    // stored nothing.
     void reportNothingStored();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "db/Athlete.h"
 #include "db/DalvoHelpers.h"
+#include "exchange/XmlText.h"
 
 #include <QDomDocument>
 
@@ -62,7 +63,7 @@ int bdrRuleYear(const QString &hauptversion)
 
 QByteArray bdrFileBytes(const QDomDocument &document, const QString &rootTag, const QString &schemaFile)
 {
-    QString text = document.toString(1);
+    QString text = xmlCarriedText(document.toString(1));
     const QString plain = QLatin1Char('<') + rootTag + QLatin1Char('>');
     const QString withSchema = QLatin1Char('<') + rootTag
                                + QStringLiteral(" xsi:noNamespaceSchemaLocation=\"http://schema.tessro.org/%1\""

@@ -1,5 +1,6 @@
 #include "exchange/CahkImport.h"
 
+#include "db/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
 #include "exchange/ExcelReader.h"
@@ -17,11 +18,23 @@ bool isFigureSheetName(const QString &name)
     return name.contains(QLatin1String("figure"), Qt::CaseInsensitive);
 }
 
-// A birth year written as a number; a serial day number (35000) or a year
-// outside the plausible range is no birth year.
+// A birth year written as a bare number; a serial day number (35000) or a
+// year outside the plausible range is no birth year.
 bool plausibleBirthYear(int year)
 {
-    return year > 1940 && year <= QDate::currentDate().year();
+    return year > 1940 && year <= Clock::today().year();
+}
+
+// A real date is taken as it stands, however old; only a day still to come
+// is no birth date.
+QDate birthDateOf(const QVariant &cell)
+{
+    QDate date = cell.toDate();
+    if (!date.isValid())
+        date = parseDate(cell.toString().left(63));
+    if (date.isValid())
+        return date <= Clock::today() ? date : QDate();
+    return plausibleBirthYear(cell.toInt()) ? QDate(cell.toInt(), 1, 1) : QDate();
 }
 
 } // namespace
@@ -192,14 +205,7 @@ bool CahkImport::decodeSportler(Athlete &athlete, int row)
         }
     }
 
-    const QVariant birth = reader->cellValue(row, 4);
-    QDate date = birth.toDate();
-    if (!date.isValid())
-        date = parseDate(birth.toString().left(63));
-    if (!date.isValid() && plausibleBirthYear(birth.toInt()))
-        date = QDate(birth.toInt(), 1, 1);
-    if (date.isValid() && plausibleBirthYear(date.year()))
-        athlete.birthDate = date;
+    athlete.birthDate = birthDateOf(reader->cellValue(row, 4));
 
     const QString verband = federation();
     if (verband.length() == 3)

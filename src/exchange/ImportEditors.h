@@ -2,7 +2,8 @@
 // The record editors that an interactive import opens for new or faulty
 // records. The editors live in a higher layer; the application fills these
 // in at start-up. Each runs its editor modally and leaves the saved record
-// (with its stored ID) in the argument.
+// (with its stored ID) in the argument; an empty hook is reported as a fault
+// of the program and stores nothing.
 
 #include <functional>
 

@@ -70,10 +70,11 @@ bool KurasFbImport::restoreMe5()
         break;
     }
     error = tr("Konvertierung <b>'me5' -> 'mel'</b> ist fehlgeschlagen.") + QStringLiteral("<br><br>")
-            + tr("Die ME5-Datei <b>%1</b> ist beschädigt oder unvollständig; es wurde nichts importiert.")
-                  .arg(QFileInfo(fileName).fileName().toHtmlEscaped())
+            + gbak.errorString().simplified().toHtmlEscaped() + QStringLiteral("<br> ")
+            + tr("Eventuell enthält der <b>Dateiname Umlaute oder Sonderzeichen</b>, oder die ME5-Datei befindet "
+                 "sich auf einem <b>Netzwerk- oder virtuellen Laufwerk</b>.")
             + QStringLiteral("<br>");
-    qWarning().noquote() << error << gbak.errorString();
+    qWarning().noquote() << error;
     return false;
 }
 
@@ -204,8 +205,8 @@ bool KurasFbImport::decodeSkarol(ACCompetitorData &entry)
         return false;
     categoryFromText(entry, QString::fromLatin1(category));
     const QByteArray best = columnText(column(3), &ok);
-    if (ok)
-        entry.team.pbBest = quint16(pointsFromString(QString::fromLatin1(best)));
+    if (ok && !takeBestPoints(entry, QString::fromLatin1(best)))
+        return refusePoints();
     const QDate bestDate = columnDate(column(4), &ok);
     if (ok)
         entry.team.pbDate = bestDate;
@@ -215,13 +216,20 @@ bool KurasFbImport::decodeSkarol(ACCompetitorData &entry)
     const QByteArray given = columnText(column(6), &ok);
     if (!ok)
         return false;
-    entry.setGiven(pointsFromString(QString::fromLatin1(given)));
+    if (!takeGivenPoints(entry, QString::fromLatin1(given)))
+        return refusePoints();
     for (int index : {7, 8}) {
         const QByteArray other = columnText(column(index), &ok);
         if (ok)
             entry.setName(text(other));
     }
     return true;
+}
+
+bool KurasFbImport::refusePoints()
+{
+    pointsRefused = true;
+    return false;
 }
 
 bool KurasFbImport::decodeUebung(ACCompetitorData &entry)
@@ -295,7 +303,7 @@ bool KurasFbImport::ImportSportler()
         return false;
     }
     if (clubs.size() != 1) {
-        error = QStringLiteral("no/more then 1 Verein(e)");
+        explainFailure(QStringLiteral("no/more then 1 Verein(e)"));
         return false;
     }
     const int clubId = clubs.at(0).ID;
@@ -318,7 +326,7 @@ bool KurasFbImport::ImportStarter()
         return false;
     }
     if (clubs.size() != 1) {
-        error = QStringLiteral("no Vereine");
+        explainFailure(QStringLiteral("no Vereine"));
         return false;
     }
     const int clubId = clubs.at(0).ID;
@@ -328,9 +336,12 @@ bool KurasFbImport::ImportStarter()
         entry.clubID = clubId;
     };
     bool result = false;
+    pointsRefused = false;
     Cycle cycle = runCycle(entrySql, entryFallbackSql, [&] {
         fresh();
-        return !decodeSkarol(entry) || mergeCompetitor(entry);
+        if (!decodeSkarol(entry))
+            return !pointsRefused;
+        return mergeCompetitor(entry);
     });
     if (cycle == Cycle::Refused)
         return false;

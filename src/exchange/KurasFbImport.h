@@ -70,6 +70,7 @@ public:
 
 private:
     void attach();
+    bool refusePoints();
     int statementType(isc_stmt_handle *stmt);
     bool executeWithoutRows(isc_stmt_handle *stmt);
     bool layoutRow();
@@ -83,5 +84,8 @@ private:
     XSQLDA *outSqlda = nullptr;
     int m_statementType = 0;
     int ruleYear = 2006;
+    // Set by decodeSkarol when a row's points are out of range: unlike an
+    // unusable row, such a row ends the entry step.
+    bool pointsRefused = false;
     std::unique_ptr<QTemporaryDir> restoreDir;
 };

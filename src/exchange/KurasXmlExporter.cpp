@@ -48,13 +48,12 @@ bool KurasXmlExporter::addStarter(ACCompetitorSheet &sheet)
     if (doc.isNull())
         return false;
     if (firstStarter) {
-        if (!addBlocks(sheet)) {
-            doc = QDomDocument();
-            root = QDomElement();
-            return false;
-        }
+        if (!addBlocks(sheet))
+            return refuse();
         firstStarter = false;
     }
+    if (!ofRegisteringClub(sheet))
+        return refuse();
     QDomElement starter = append(root, QStringLiteral("Starter"));
     appendKopf(starter, sheet);
     if (!appendAthletes(starter, sheet))
@@ -65,6 +64,39 @@ bool KurasXmlExporter::addStarter(ACCompetitorSheet &sheet)
         return false;
     }
     appendFigures(starter, sheet);
+    return true;
+}
+
+// Nothing of a refused registration is ever written.
+bool KurasXmlExporter::refuse()
+{
+    doc = QDomDocument();
+    root = QDomElement();
+    return false;
+}
+
+// The file is one club's registration: its reader takes every club name in
+// it for that club and cannot place a second one, so a sheet of another
+// club, or of a team of several clubs, is refused before it is written.
+bool KurasXmlExporter::ofRegisteringClub(ACCompetitorSheet &sheet)
+{
+    SheetHeader header;
+    sheet.getHeader(&header);
+    QStringList names{header.clubNames};
+    DalvoDBList<ExpandedAthlete> members;
+    sheet.getAthletes(&members, 0, false);
+    for (const ExpandedAthlete &athlete : members)
+        names << athlete.clubName;
+    const QString registering = Club::nameKeyOf(bdrCut(registeringClub.Name, 40));
+    for (const QString &name : qAsConst(names)) {
+        if (name.isEmpty() || Club::nameKeyOf(bdrCut(name, 40)) == registering)
+            continue;
+        error += tr("Eine <b>BDR/Kuras XML</b> Meldung enthält nur Starter des meldenden Vereins <b>%1</b>; "
+                    "<b>%2</b> startet für <b>%3</b>.<br>")
+                     .arg(registeringClub.Name.toHtmlEscaped(), sheet.data.name.toHtmlEscaped(),
+                          header.clubNames.toHtmlEscaped());
+        return false;
+    }
     return true;
 }
 

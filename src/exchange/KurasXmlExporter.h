@@ -37,6 +37,8 @@ public:
     bool isRefused() const { return doc.isNull(); }
 
 private:
+    bool refuse();
+    bool ofRegisteringClub(ACCompetitorSheet &sheet);
     QDomElement append(QDomElement &parent, const QString &tag, const QString &text = QString());
     void appendKopf(QDomElement &starter, ACCompetitorSheet &sheet);
     bool appendAthletes(QDomElement &starter, ACCompetitorSheet &sheet);

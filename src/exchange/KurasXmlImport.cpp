@@ -283,7 +283,7 @@ bool KurasXmlImport::ImportStarter()
     const QList<QDomElement> all = starters();
     if (!all.isEmpty() && clubs.isEmpty()) {
         // Every entry needs a club; without one nothing can be referenced.
-        error = tr("kein Verein gefunden");
+        explainFailure(tr("kein Verein gefunden"));
         return false;
     }
     int number = 1;
@@ -357,10 +357,8 @@ bool KurasXmlImport::decodeKopf(const QDomNode &kopf, ACCompetitorData &entry)
     if (label.isNull())
         return false;
     categoryFromText(entry, label);
-    if (!readBest(kopf, entry))
-        return false;
     entry.setName(textBelow(kopf, QStringLiteral("Startername")));
-    return true;
+    return readBest(kopf, entry);
 }
 
 bool KurasXmlImport::readBest(const QDomNode &kopf, ACCompetitorData &entry)
@@ -371,16 +369,8 @@ bool KurasXmlImport::readBest(const QDomNode &kopf, ACCompetitorData &entry)
     const QDomNode best = getNode(QStringLiteral("Bestleistung"), &kopf);
     if (best.isNull())
         return true;
-    const int points = pointsFromString(textBelow(best, QStringLiteral("PunkteBestleistung")));
-    if (points > maxBestPoints || points < 0) {
-        // The stored field holds at most 655.35 points; a wrapped value
-        // would pass for a different best performance.
-        error = tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist zu hoch (höchstens 655.35 Punkte).")
-                    .arg(textBelow(best, QStringLiteral("PunkteBestleistung")).toHtmlEscaped(),
-                         textBelow(kopf, QStringLiteral("Startername")).toHtmlEscaped());
+    if (!takeBestPoints(entry, textBelow(best, QStringLiteral("PunkteBestleistung"))))
         return false;
-    }
-    entry.team.pbBest = quint16(points);
     const QByteArray date = cutUtf8(textBelow(best, QStringLiteral("DatumBestleistung")).toUtf8(), 63);
     entry.team.pbDate = parseDate(date.constData());
     entry.setPbPlace(textBelow(best, QStringLiteral("OrtBestleistung")));
@@ -420,6 +410,5 @@ bool KurasXmlImport::decodeUebungen(const QDomNode &starter, ACCompetitorData &e
         error = tr("keine aufgestellten Punkte");
         return false;
     }
-    entry.setGiven(pointsFromString(given));
-    return true;
+    return takeGivenPoints(entry, given);
 }

@@ -28,9 +28,6 @@ public:
     bool decodeVereinStarter(const QDomNode &start, Club &club);
     bool decodeSportler(const QDomNode &start, Athlete &athlete);
 
-    // The most an entry's best performance can hold, in hundredths.
-    static constexpr int maxBestPoints = 65535;
-
 private:
     void readDocument();
     QList<QDomElement> starters() const;

@@ -2,6 +2,7 @@
 
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "db/MissingHook.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "exchange/CahkImport.h"
@@ -108,7 +109,18 @@ bool MeldeImportDialog::importFile(const QString &name, int code, MeldeListeDB *
     m_progress.reset();
     if (!result)
         showFailure();
+    else if (entries.isEmpty())
+        showNoEntries();
     return result;
+}
+
+// The run went through but stored no entry: the user learns why, and what
+// of the file was stored all the same.
+void MeldeImportDialog::showNoEntries()
+{
+    messageBox(QStringLiteral("<html>") + error + reportLines()
+                   + QStringLiteral("</html>"),
+               QMessageBox::Warning);
 }
 
 void MeldeImportDialog::showFailure()
@@ -204,11 +216,10 @@ QString MeldeImportDialog::expandWildcardPath(QString path)
 
 void MeldeImportDialog::editClub(AddressDB *db, Club &club)
 {
-    if (ImportEditors::instance().editClub) {
-        ImportEditors::instance().editClub(db, club);
-        return;
-    }
-    club.ID = db->insertVerein(club);
+    if (const auto &edit = ImportEditors::instance().editClub)
+        edit(db, club);
+    else
+        reportMissingHook("ImportEditors::editClub");
 }
 
 void MeldeImportDialog::athleteIncomplete(AddressDB *db, Athlete &athlete)
@@ -218,28 +229,23 @@ void MeldeImportDialog::athleteIncomplete(AddressDB *db, Athlete &athlete)
 
 void MeldeImportDialog::editAthlete(AddressDB *db, Athlete &athlete)
 {
-    if (ImportEditors::instance().editAthlete) {
-        ImportEditors::instance().editAthlete(db, athlete);
-        return;
-    }
-    athlete.ID = db->insertAthlete(athlete);
+    if (const auto &edit = ImportEditors::instance().editAthlete)
+        edit(db, athlete);
+    else
+        reportMissingHook("ImportEditors::editAthlete");
 }
 
 void MeldeImportDialog::importError(ACCompetitorSheet &sheet)
 {
-    if (ImportEditors::instance().editSheet) {
-        editSheet(sheet);
-        return;
-    }
-    MeldeImportEngine::importError(sheet);
+    editSheet(sheet);
 }
 
 void MeldeImportDialog::editSheet(ACCompetitorSheet &sheet)
 {
-    if (ImportEditors::instance().editSheet)
-        ImportEditors::instance().editSheet(sheet);
+    if (const auto &edit = ImportEditors::instance().editSheet)
+        edit(sheet);
     else
-        sheet.testAndSave();
+        reportMissingHook("ImportEditors::editSheet");
     qDebug("ID: %d", sheet.data.ID);
 }
 

@@ -53,6 +53,7 @@ public:
 private:
     bool askBeforeImport(MeldeImporter &reader);
     void showFailure();
+    void showNoEntries();
 
     DateiDialog *m_DateiDialog = nullptr;
     QString m_fileName;

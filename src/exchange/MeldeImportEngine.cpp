@@ -36,7 +36,40 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
 {
     sheetIds.clear();
     entries.clear();
-    m_editorCalls.clear();
+    m_sheetSteps.clear();
+    m_identical = 0;
+    if (!importAddressPart(reader, db))
+        return false;
+    if (entries.isEmpty()) {
+        error = tr("keinen 'Starter' gefunden.") + QStringLiteral("<br><br>") + reader->error;
+        qDebug().noquote() << error;
+        return true;
+    }
+    if (!checkRulebookVersion(rulebook, reader->ReglementVersion()))
+        return refuseSheets();
+    if (!db->beginTransaction()) {
+        error = db->lastError();
+        noSheetsStored(error);
+        return false;
+    }
+    storeSheets(db, rulebook);
+    if (m_cancelled)
+        return cancel(db);
+    if (!commitSheets(db)) {
+        messageBox(report, QMessageBox::Information);
+        return false;
+    }
+    showSheetSteps(db, rulebook);
+    report += tr("<br><b>%1 neue</b> Skarols übernommen<br><b>%2 identische</b> Skarols ignoriert<br>")
+                  .arg(sheetIds.size())
+                  .arg(m_identical);
+    messageBox(report, QMessageBox::Information);
+    return true;
+}
+
+// Clubs, persons and teams are stored together or not at all.
+bool MeldeImportEngine::importAddressPart(MeldeImporter *reader, MeldeListeDB *db)
+{
     if (db && !db->beginTransaction()) {
         error = db->lastError();
         return false;
@@ -47,33 +80,24 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
         return false;
     }
     importTeams(reader, db);
-    if (entries.isEmpty()) {
-        error = tr("keinen 'Starter' gefunden.") + QStringLiteral("<br><br>") + reader->error;
-        qDebug().noquote() << error;
-        return commit(db);
-    }
-    if (!checkRulebookVersion(rulebook, reader->ReglementVersion()))
-        return refuse(db);
-    const int identical = storeSheets(db, rulebook);
-    if (m_cancelled)
-        return cancel(db);
-    if (!commit(db)) {
-        messageBox(report, QMessageBox::Information);
-        return false;
-    }
-    openEditors(db, rulebook);
-    report += tr("<br><b>%1 neue</b> Skarols übernommen<br><b>%2 identische</b> Skarols ignoriert<br>")
-                  .arg(sheetIds.size())
-                  .arg(identical);
-    messageBox(report, QMessageBox::Information);
-    return true;
+    if (db->commitTransaction())
+        return true;
+    error = db->lastError();
+    entries.clear();
+    reportNothingStored();
+    return false;
 }
 
-bool MeldeImportEngine::refuse(MeldeListeDB *db)
+void MeldeImportEngine::noSheetsStored(const QString &reason)
 {
-    db->rollbackTransaction();
     sheetIds.clear();
-    reportNothingStored();
+    m_sheetSteps.clear();
+    report += tr("<br><b>Keine</b> Skarols übernommen: %1<br>").arg(reason);
+}
+
+bool MeldeImportEngine::refuseSheets()
+{
+    noSheetsStored(tr("das Reglement der Meldung wurde abgelehnt."));
     messageBox(report, QMessageBox::Information);
     return false;
 }
@@ -81,71 +105,77 @@ bool MeldeImportEngine::refuse(MeldeListeDB *db)
 bool MeldeImportEngine::cancel(MeldeListeDB *db)
 {
     db->rollbackTransaction();
-    sheetIds.clear();
-    m_editorCalls.clear();
-    error = tr("Der Import wurde abgebrochen: es wurde nichts gespeichert.");
-    reportNothingStored();
+    noSheetsStored(tr("der Import wurde abgebrochen."));
+    error = tr("Der Import wurde abgebrochen.") + reportLines();
     return false;
 }
 
-bool MeldeImportEngine::commit(MeldeListeDB *db)
+bool MeldeImportEngine::commitSheets(MeldeListeDB *db)
 {
     if (db->commitTransaction())
         return true;
     error = db->lastError();
-    sheetIds.clear();
-    m_editorCalls.clear();
-    reportNothingStored();
+    noSheetsStored(error);
     return false;
 }
 
-int MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
+void MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
 {
     ACCompetitorSheet sheet(db, rulebook, Competition());
-    int identical = 0;
     m_cancelled = false;
     for (int i = 0; i < entries.size(); ++i) {
         if (!sheetProgress(i, entries.size())) {
             m_cancelled = true;
-            return identical;
+            return;
         }
-        const ACCompetitorData &entry = entries.at(i);
-        sheet.setCompetitor(entry);
+        sheet.setCompetitor(entries.at(i));
         prepareSheet(sheet);
         if (!sheet.testAll(false)) {
-            m_editorCalls.append({sheet.data, true});
+            m_sheetSteps.append({sheet.data, SheetStep::FailedChecks, QString()});
+            continue;
+        }
+        // The editors of interactive mode store one sheet after the other:
+        // each is compared with the sheets stored before it.
+        if (interactive) {
+            m_sheetSteps.append({sheet.data, SheetStep::Editor, QString()});
             continue;
         }
         if (checkDuplicateSheet(sheet) != 0) {
-            ++identical;
-            continue;
-        }
-        if (interactive) {
-            m_editorCalls.append({sheet.data, false});
+            ++m_identical;
             continue;
         }
         if (!sheet.testAndSave())
-            messageBox(db->lastError(), QMessageBox::Critical);
+            m_sheetSteps.append({sheet.data, SheetStep::StoreError, db->lastError()});
         if (sheet.data.ID > 0)
             sheetIds.append(sheet.data.ID);
     }
     sheetProgress(entries.size(), entries.size());
-    return identical;
 }
 
-void MeldeImportEngine::openEditors(MeldeListeDB *db, ReglementDB *rulebook)
+void MeldeImportEngine::showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook)
 {
     ACCompetitorSheet sheet(db, rulebook, Competition());
-    for (const EditorCall &call : qAsConst(m_editorCalls)) {
-        sheet.setCompetitor(call.entry);
-        if (call.failedChecks) {
-            sheet.testAll(false);
-            importError(sheet);
-        } else {
-            editSheet(sheet);
-        }
-        if (sheet.data.ID > 0)
-            sheetIds.append(sheet.data.ID);
+    for (const SheetStep &step : qAsConst(m_sheetSteps))
+        showSheetStep(sheet, step);
+    m_sheetSteps.clear();
+}
+
+void MeldeImportEngine::showSheetStep(ACCompetitorSheet &sheet, const SheetStep &step)
+{
+    if (step.kind == SheetStep::StoreError) {
+        messageBox(step.storeError, QMessageBox::Critical);
+        return;
     }
-    m_editorCalls.clear();
+    sheet.setCompetitor(step.entry);
+    if (step.kind == SheetStep::FailedChecks) {
+        sheet.testAll(false);
+        importError(sheet);
+    } else if (checkDuplicateSheet(sheet) != 0) {
+        ++m_identical;
+        return;
+    } else {
+        editSheet(sheet);
+    }
+    if (sheet.data.ID > 0)
+        sheetIds.append(sheet.data.ID);
 }

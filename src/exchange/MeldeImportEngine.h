@@ -5,10 +5,13 @@
 // compared with the stored sheets and stored. Each step adds a line to the
 // HTML report shown at the end.
 //
-// The whole run is one transaction: a refused rule year, a club or person
-// that could not be stored or a failed commit leaves the database as it was,
-// and the report says so. The sheet hooks (importError, editSheet) open
-// their editors after the commit, one sheet after the other.
+// Two transactions keep the database whole: the clubs, persons and teams of
+// the file are stored together (or, failed half way, not at all) and stay
+// stored whatever becomes of the entries; the sheets stored without an
+// editor are stored all or none (a refused rule year or a cancelled run
+// stores none). What the user must see of a sheet (its editor, its check
+// errors, a failed store) comes after that, one sheet after the other in
+// the file's order.
 
 #include "exchange/AddressImportEngine.h"
 #include "registration/ACCompetitorData.h"
@@ -32,8 +35,8 @@ public:
     virtual void importError(ACCompetitorSheet &sheet);
     virtual void editSheet(ACCompetitorSheet &sheet);
     // Called before each sheet of a run is checked and stored and once at
-    // the end (done == total); false cancels the run, which then stores
-    // nothing.
+    // the end (done == total); false cancels the run, which then stores no
+    // sheet.
     virtual bool sheetProgress(int done, int total);
 
     bool importSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook);
@@ -46,24 +49,31 @@ public:
     DalvoDBList<ACCompetitorData> entries;
 
 private:
-    // A sheet whose editor opens after the commit.
-    struct EditorCall
+    // What the user is shown of a sheet once the stored sheets are
+    // committed.
+    struct SheetStep
     {
+        enum Kind { FailedChecks, Editor, StoreError };
         ACCompetitorData entry;
-        bool failedChecks = false;
+        Kind kind;
+        QString storeError;
     };
 
-    bool refuse(MeldeListeDB *db);
+    bool importAddressPart(MeldeImporter *reader, MeldeListeDB *db);
+    bool refuseSheets();
     bool cancel(MeldeListeDB *db);
-    bool commit(MeldeListeDB *db);
-    int storeSheets(MeldeListeDB *db, ReglementDB *rulebook);
-    void openEditors(MeldeListeDB *db, ReglementDB *rulebook);
+    bool commitSheets(MeldeListeDB *db);
+    void noSheetsStored(const QString &reason);
+    void storeSheets(MeldeListeDB *db, ReglementDB *rulebook);
+    void showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook);
+    void showSheetStep(ACCompetitorSheet &sheet, const SheetStep &step);
     void translateClubs(const MeldeImporter &reader);
     void translatePersons(const MeldeImporter &reader);
     ACTeamData *findStoredTeam(DalvoDBList<ACTeamData> &stored, const ACTeamData &team);
     int askAboutDuplicates(ACCompetitorSheet &sheet, const DalvoDBList<ACCompetitorData> &found);
     int askAboutTeamDuplicates(ACCompetitorSheet &sheet, const DalvoDBList<ACCompetitorData> &found);
 
-    QList<EditorCall> m_editorCalls;
+    QList<SheetStep> m_sheetSteps;
+    int m_identical = 0;
     bool m_cancelled = false;
 };

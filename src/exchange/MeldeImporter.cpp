@@ -1,5 +1,7 @@
 #include "exchange/MeldeImporter.h"
 
+#include "db/DalvoHelpers.h"
+
 #include <QDebug>
 
 MeldeImporter::MeldeImporter(const QString &fileName) : AddressImport(fileName) {}
@@ -78,6 +80,38 @@ bool MeldeImporter::mergeCompetitor(const ACCompetitorData &entry)
     return false;
 }
 
+bool MeldeImporter::takeBestPoints(ACCompetitorData &entry, const QString &text)
+{
+    const int points = pointsFromString(text);
+    if (points >= 0 && points <= maxBestPoints) {
+        entry.team.pbBest = quint16(points);
+        return true;
+    }
+    const QString message = points < 0
+                                ? tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist negativ.")
+                                : tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist zu hoch (höchstens 655.35 Punkte).");
+    error = message.arg(text.toHtmlEscaped(), entry.name.toHtmlEscaped());
+    return false;
+}
+
+bool MeldeImporter::takeGivenPoints(ACCompetitorData &entry, const QString &text)
+{
+    const int points = pointsFromString(text);
+    if (points >= 0) {
+        entry.setGiven(points);
+        return true;
+    }
+    error = tr("Die aufgestellten Punkte <b>%1</b> von <b>%2</b> sind negativ.")
+                .arg(text.toHtmlEscaped(), entry.name.toHtmlEscaped());
+    return false;
+}
+
+void MeldeImporter::explainFailure(const QString &text)
+{
+    if (error.isEmpty())
+        error = text;
+}
+
 namespace {
 
 bool containsAny(const QString &label, const char *exact[], const char *anyCase[])
@@ -95,7 +129,7 @@ bool containsAny(const QString &label, const char *exact[], const char *anyCase[
 
 int genderFromLabel(const QString &label)
 {
-    static const char *exact[] = {"innen", "Frauen", "eibl", nullptr};
+    static const char *exact[] = {"innen", "Frauen", "Damen", "eibl", nullptr};
     static const char *anyCase[] = {"female", "omen", "girl", nullptr};
     return containsAny(label, exact, anyCase) ? 2 : 1;
 }

@@ -23,7 +23,20 @@ public:
 
     bool mergeCompetitor(const ACCompetitorData &entry);
 
+    // The most an entry's best performance can hold, in hundredths.
+    static constexpr int maxBestPoints = 65535;
+
     DalvoDBList<ACCompetitorData> entries;
+
+protected:
+    // Points texts of a file: the best performance must fit its 16-bit field
+    // and declared points are never negative. A value outside is refused with
+    // a message naming the entry (set its name first), never wrapped round.
+    bool takeBestPoints(ACCompetitorData &entry, const QString &text);
+    bool takeGivenPoints(ACCompetitorData &entry, const QString &text);
+    // A later step's reason is given only when no earlier step gave one: the
+    // entry step runs after a failed club step and would hide its cause.
+    void explainFailure(const QString &text);
 
 private:
     void shareFirstContact();

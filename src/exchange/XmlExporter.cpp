@@ -4,6 +4,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
 #include "db/ExpandedAthlete.h"
+#include "exchange/XmlText.h"
 #include "exchange/XqzFile.h"
 #include "registration/MeldeListeDB.h"
 #include "sheet/ACCompetitorSheet.h"
@@ -195,7 +196,7 @@ QByteArray XmlExporter::text()
     out += QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\"%1\" ?>\n")
                .arg(QLatin1String(stylesheetUrl()))
                .toUtf8();
-    out += m_document.toString(1).toUtf8();
+    out += xmlCarriedText(m_document.toString(1)).toUtf8();
     return out;
 }
 

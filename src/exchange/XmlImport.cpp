@@ -417,7 +417,7 @@ bool XmlImport::decodeMembers(int kopfdaten, ACCompetitorData &entry, int starte
     return true;
 }
 
-bool XmlImport::decodeKopfdaten(int kopfdaten, ACCompetitorData &entry) const
+bool XmlImport::decodeKopfdaten(int kopfdaten, ACCompetitorData &entry)
 {
     const int gender = getNode(QStringLiteral("Geschlecht"), kopfdaten);
     const int ageClass = getNode(QStringLiteral("AK"), kopfdaten);
@@ -438,14 +438,15 @@ bool XmlImport::decodeKopfdaten(int kopfdaten, ACCompetitorData &entry) const
         }
         categoryFromText(entry, m_document.text(category));
     }
+    entry.setName(textOf(QStringLiteral("SKName"), kopfdaten));
     entry.team.pbBest = 0;
     entry.team.pbDate = QDate();
     entry.team.pbPlace.clear();
     const int best = getNode(QStringLiteral("Bestleistung"), kopfdaten);
     if (found(best)) {
         const int points = getNode(QStringLiteral("Punkte"), best);
-        if (found(points))
-            entry.team.pbBest = quint16(pointsFromString(m_document.text(points)));
+        if (found(points) && !takeBestPoints(entry, m_document.text(points)))
+            return false;
         const int date = getNode(QStringLiteral("Datum"), best);
         if (found(date))
             entry.team.pbDate = bestDate(m_document.text(date));
@@ -453,7 +454,6 @@ bool XmlImport::decodeKopfdaten(int kopfdaten, ACCompetitorData &entry) const
         if (found(place))
             entry.setPbPlace(m_document.text(place));
     }
-    entry.setName(textOf(QStringLiteral("SKName"), kopfdaten));
     const int number = getNode(QStringLiteral("Startnummer"), kopfdaten);
     if (found(number)) {
         bool ok = false;
@@ -500,6 +500,5 @@ bool XmlImport::decodeFigures(int starter, ACCompetitorData &entry)
     const int given = getNode(QStringLiteral("Aufgestellt"), starter);
     if (!found(given))
         return failEntry(entry, QT_TR_NOOP("keine aufgestellten Punkte"));
-    entry.setGiven(pointsFromString(m_document.text(given)));
-    return true;
+    return takeGivenPoints(entry, m_document.text(given));
 }

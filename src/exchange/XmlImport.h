@@ -36,7 +36,7 @@ private:
     void readContact(Club &club);
     bool decodeVerein(int node, Club &club) const;
     bool decodeSportler(int node, Athlete &athlete) const;
-    bool decodeKopfdaten(int kopfdaten, ACCompetitorData &entry) const;
+    bool decodeKopfdaten(int kopfdaten, ACCompetitorData &entry);
     bool decodeMembers(int kopfdaten, ACCompetitorData &entry, int starterClub);
     bool decodeFigures(int starter, ACCompetitorData &entry);
     bool failEntry(const ACCompetitorData &entry, const char *text);

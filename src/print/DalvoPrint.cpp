@@ -63,34 +63,45 @@ bool DalvoPrint::newPage(int *page, QRect *viewport)
     painter = givenPainter;
     if (!painter->device() && !openOwnPrinter())
         return false;
+    if (!m_saved) {
+        painter->save();
+        m_saved = true;
+    }
     QPaintDevice *device = painter->device();
     if (!ownsPrinter)
         printer = isPrinter(device) ? static_cast<QPrinter *>(device) : nullptr;
     auto *paged = dynamic_cast<QPagedPaintDevice *>(device);
-
-    const int number = *page + 1;
-    const int from = printer ? printer->fromPage() : 0;
-    const int to = printer ? printer->toPage() : 0;
-    const bool inRange = (from <= 0 || number >= from) && (to <= 0 || number <= to);
-    if (paged && inRange && *page != 0 && *page >= from)
-        paged->newPage();
-    skipPage(!inRange);
+    skipPage(!startRunPage(device, page));
     *viewport = paged ? pageViewport(paged) : QRect(0, 0, device->width(), device->height());
-    ++*page;
     return true;
 }
 
+// An empty clip keeps everything of a page outside the range off the device
+// page that the next page in the range is drawn on.
 void DalvoPrint::skipPage(bool skip)
 {
     if (skip == m_skipping)
         return;
     m_skipping = skip;
-    // An empty clip keeps everything of a page outside the range off the
-    // device page that the next page in the range is drawn on.
-    if (skip)
+    if (skip) {
+        painter->save();
         painter->setClipRect(QRect());
-    else
-        painter->setClipping(false);
+    } else {
+        painter->restore();
+    }
+}
+
+void DalvoPrint::restorePainter()
+{
+    if (!m_saved)
+        return;
+    if (givenPainter->isActive()) {
+        if (m_skipping)
+            givenPainter->restore();
+        givenPainter->restore();
+    }
+    m_skipping = false;
+    m_saved = false;
 }
 
 bool DalvoPrint::openOwnPrinter()
@@ -106,6 +117,7 @@ bool DalvoPrint::openOwnPrinter()
 
 void DalvoPrint::finish()
 {
+    restorePainter();
     if (givenPainter && givenPainter->isActive())
         givenPainter->end();
     delete printer;
@@ -117,6 +129,21 @@ void DalvoPrint::finishIfOwned()
 {
     if (ownsPrinter)
         finish();
+    else
+        restorePainter();
+}
+
+bool startRunPage(QPaintDevice *device, int *page)
+{
+    QPrinter *printer = isPrinter(device) ? static_cast<QPrinter *>(device) : nullptr;
+    const int number = ++*page;
+    const int from = printer ? printer->fromPage() : 0;
+    const int to = printer ? printer->toPage() : 0;
+    const bool inRange = (from <= 0 || number >= from) && (to <= 0 || number <= to);
+    auto *paged = dynamic_cast<QPagedPaintDevice *>(device);
+    if (paged && inRange && number > 1 && number > from)
+        return paged->newPage();
+    return inRange;
 }
 
 QRect pageViewport(QPagedPaintDevice *device)

@@ -8,6 +8,7 @@
 #include <QRectF>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -28,6 +29,8 @@ public:
     // printer's page range are laid out but not drawn.
     bool newPage(int *page, QRect *viewport);
     void finish();
+    // Ends a run: the given painter gets back the state it came with, and a
+    // printer of the object's own is closed.
     void finishIfOwned();
 
 protected:
@@ -39,9 +42,17 @@ protected:
 private:
     void skipPage(bool skip);
     bool openOwnPrinter();
+    void restorePainter();
 
     bool m_skipping = false;
+    bool m_saved = false;
 };
+
+// Counts the next page of a run on the device and starts a device page for
+// it when the page lies in the printer's page range and is not the first one
+// of the range. False for a page outside the range, which must leave no
+// trace, and for a device page the printer refused.
+bool startRunPage(QPaintDevice *device, int *page);
 
 // The drawing area of one page of a paged device, at least 5 mm from every
 // paper edge, in device pixels relative to the printable area.

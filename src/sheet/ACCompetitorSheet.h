@@ -54,7 +54,8 @@ public:
     QDate checkDate() const;
 
     // Drawing: the competition sheet on a page higher than wide, the training
-    // sheet on a page wider than high, one page per call.
+    // sheet on a page wider than high, one page per call; a page outside the
+    // printer's page range is counted but not drawn.
     bool getHeader(SheetHeader *out);
     void print(QPainter *painter, int *pageCounter);
     void print(QPrinter *printer);

@@ -121,9 +121,13 @@ void ACCompetitorSheet::print(QPainter *painter, int *pageCounter)
         return;
     auto *printer = static_cast<QPrinter *>(device);
     const QRectF page = printerPageRect(printer);
-    if ((*pageCounter)++ > 0 && !printer->newPage())
+    if (!startRunPage(printer, pageCounter))
         return;
+    // The next sheet or document on this painter starts from the caller's
+    // pen and font, not from this page's last ones.
+    painter->save();
     paint(painter, page);
+    painter->restore();
 }
 
 void ACCompetitorSheet::print(QPrinter *printer)

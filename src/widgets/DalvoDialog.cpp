@@ -2,6 +2,7 @@
 
 #include "db/AddressDB.h"
 #include "db/Dialogs.h"
+#include "db/MissingHook.h"
 #include "ui/BaseText.h"
 #include "ui/HelpViewer.h"
 #include "ui/IconById.h"
@@ -209,7 +210,9 @@ void DalvoDialog::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     const auto &choose = EditorHooks::instance().choosePrinter;
-    if (choose && choose(&printer) == 1)
+    if (!choose)
+        reportMissingHook("EditorHooks::choosePrinter");
+    else if (choose(&printer) == 1)
         printPreview(&printer);
 }
 
@@ -217,6 +220,8 @@ void DalvoDialog::preview()
 {
     if (const auto &show = EditorHooks::instance().preview)
         show(this);
+    else
+        reportMissingHook("EditorHooks::preview");
 }
 
 void DalvoDialog::printPreview(QPrinter *printer)

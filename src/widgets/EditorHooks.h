@@ -1,7 +1,7 @@
 #pragma once
 // What an editor window needs from the printer choice and the print preview.
-// The application fills these in at start-up; an empty hook leaves its
-// command without effect (printing then prints nothing).
+// The application fills these in at start-up; an empty hook is reported as
+// a fault of the program when its command runs.
 
 #include <functional>
 

@@ -17,7 +17,7 @@ bool checkUciLicence(const Athlete &athlete, bool silent)
                                                    "Für den Sportler <b>%1</b> ist nicht die <b>11-stellige "
                                                    "UCI-ID</b> als Lizenz hinterlegt!<br><br>Bitte korrigieren "
                                                    "Sie dies!")
-                           .arg(athlete.displayName());
+                           .arg(athlete.displayName().toHtmlEscaped());
         Dialogs::show(request);
     }
     return valid;

@@ -7,6 +7,8 @@
 #include "exchange/KurasXmlImport.h"
 #include "exchange/MeldeExporter.h"
 #include "exchange/XmlImport.h"
+#include "print/PrintPreview.h"
+#include "print/PrinterDialog.h"
 #include "widgets/ACSheetListing.h"
 #include "widgets/DalvoComboBox.h"
 #include "widgets/DalvoDBSelector.h"
@@ -23,6 +25,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -98,6 +103,61 @@ protected:
     }
 };
 
+// The printer dialog answered as a user who prints the pages from to to into
+// a PDF file.
+class RangedPrinter : public PrinterDialog::Runner
+{
+public:
+    RangedPrinter(const QString &file, int from, int to) : m_file(file), m_from(from), m_to(to)
+    {
+        m_previous = PrinterDialog::setRunner(this);
+    }
+    ~RangedPrinter() override { PrinterDialog::setRunner(m_previous); }
+    int runPrintDialog(QPrintDialog *dialog) override
+    {
+        clock.advanceMs(1000);
+        dialog->printer()->setOutputFileName(m_file);
+        dialog->printer()->setFromTo(m_from, m_to);
+        return 1;
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
+
+    TestSupport::FixedClock clock{QDateTime(today, QTime(10, 0))};
+
+private:
+    QString m_file;
+    int m_from;
+    int m_to;
+    PrinterDialog::Runner *m_previous = nullptr;
+};
+
+class PdfPreview : public PrintPreview
+{
+public:
+    QString pdfName;
+
+protected:
+    QString askPdfFileName(const QString &) override { return pdfName; }
+};
+
+// Page n of the PDF shows the n-th of the pages expected: its own mark, and
+// on a score sheet none of the others.
+void comparePages(const QString &pdf, const QStringList &pages, const QStringList &marks)
+{
+    QCOMPARE(PdfTools::pageCount(pdf), pages.size());
+    for (int page = 1; page <= pages.size(); ++page) {
+        const QString text = PdfTools::text(pdf, page, page);
+        const QString mark = pages.at(page - 1);
+        QVERIFY2(text.contains(mark), qPrintable(QStringLiteral("page %1 lacks %2").arg(page).arg(mark)));
+        for (const QString &other : marks) {
+            if (other != mark && mark != marks.first())
+                QVERIFY2(!text.contains(other), qPrintable(QStringLiteral("page %1 shows %2").arg(page).arg(other)));
+        }
+    }
+}
+
+const QString formMark = QStringLiteral("Meldebogen");
+
 } // namespace
 
 class TestDalvoMainWindow : public QObject
@@ -115,6 +175,9 @@ private slots:
     void competitionDay();
     void teamNumberPrompt();
     void pdfHasEntryFormAndSheets();
+    void printRangeKeepsEveryPage_data();
+    void printRangeKeepsEveryPage();
+    void previewPdfAfterRangedPrint();
     void mailCarriesAbsolutePath();
     void failedExportKeepsOldFile();
     void exportReadsBack_data();
@@ -338,6 +401,69 @@ void TestDalvoMainWindow::pdfHasEntryFormAndSheets()
     panel->slotExport();
     QCOMPARE(panel->exportedFile(), panel->exportName);
     QCOMPARE(PdfTools::pageCount(panel->exportName), 1 + 3);
+}
+
+void TestDalvoMainWindow::printRangeKeepsEveryPage_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("pages");
+    QTest::newRow("1-3") << 1 << 3 << QStringList{formMark, "Anna Berg", "Ben Cole"};
+    QTest::newRow("2-3") << 2 << 3 << QStringList{"Anna Berg", "Ben Cole"};
+    QTest::newRow("3-3") << 3 << 3 << QStringList{"Ben Cole"};
+}
+
+// The entry form and then each score sheet on one painter: a range that
+// leaves out the form's page must not leave the sheets' pages blank.
+void TestDalvoMainWindow::printRangeKeepsEveryPage()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, pages);
+    setCompetition(QStringLiteral("Cup"), today);
+    check(panel->sheetList()->treeWidget(), ids["Anna Berg"]);
+    check(panel->sheetList()->treeWidget(), ids["Ben Cole"]);
+    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+    panel->collectStarters(false);
+    QCOMPARE(panel->entries().size(), 2);
+
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("range.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setFromTo(from, to);
+    QPainter painter(&printer);
+    int page = 0;
+    panel->composeEntryPrint(&painter, &page, 5);
+    painter.end();
+    QCOMPARE(page, 3);
+    comparePages(file, pages, {formMark, "Anna Berg", "Ben Cole"});
+}
+
+// The printer dialog's range stays with the preview's printer: the PDF
+// button prints the same pages, each with its sheet.
+void TestDalvoMainWindow::previewPdfAfterRangedPrint()
+{
+    setCompetition(QStringLiteral("Cup"), today);
+    for (const char *name : {"Anna Berg", "Ben Cole", "Cara Dorn"})
+        check(panel->sheetList()->treeWidget(), ids[name]);
+    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+    panel->collectStarters(false);
+    QCOMPARE(panel->outputChoice()->checkedId(), 1);
+
+    TestSupport::TempDir dir;
+    const QString printed = dir.path(QStringLiteral("printed.pdf"));
+    RangedPrinter printerDialog(printed, 2, 3);
+    PdfPreview preview;
+    connect(&preview, &PrintPreview::paintRequested, panel.data(), &DalvoMainWindow::printPreview);
+    preview.show();
+    preview.selectPrinter();
+    preview.pdfName = dir.path(QStringLiteral("exported.pdf"));
+    preview.pdf();
+    const QStringList marks{formMark, "Anna Berg", "Ben Cole", "Cara Dorn"};
+    comparePages(printed, {"Ben Cole", "Cara Dorn"}, marks);
+    comparePages(preview.pdfName, {"Ben Cole", "Cara Dorn"}, marks);
 }
 
 void TestDalvoMainWindow::mailCarriesAbsolutePath()

@@ -2,11 +2,13 @@
 // Imports a file the way a user does: the name handed to the import dialog
 // (as from the command line), the file dialog accepted with the type it
 // detected and the interactive switch on, so that the summary question is
-// asked through the dialog seam.
+// asked through the dialog seam and every new record goes to its editor.
 
 #include "exchange/DateiDialog.h"
+#include "exchange/ImportEditors.h"
 #include "exchange/MeldeImportDialog.h"
 #include "ImportFixture.h"
+#include "sheet/ACCompetitorSheet.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -37,9 +39,28 @@ inline char *toString(const Counts &c)
                                .arg(c.clubs).arg(c.persons).arg(c.teams).arg(c.sheets));
 }
 
+// Stands in for a user who saves every record editor of the import
+// unchanged, while it lives: the records are stored as the file has them.
+class SavingEditors
+{
+public:
+    SavingEditors() : m_previous(ImportEditors::instance())
+    {
+        ImportEditors &editors = ImportEditors::instance();
+        editors.editClub = [](AddressDB *db, Club &club) { club.ID = db->insertVerein(club); };
+        editors.editAthlete = [](AddressDB *db, Athlete &athlete) { athlete.ID = db->insertAthlete(athlete); };
+        editors.editSheet = [](ACCompetitorSheet &sheet) { sheet.testAndSave(); };
+    }
+    ~SavingEditors() { ImportEditors::instance() = m_previous; }
+
+private:
+    ImportEditors m_previous;
+};
+
 // Returns the file type the dialog was accepted with.
 inline int importAsUser(const QString &file, MeldeListeDB &db, ReglementDB &rules)
 {
+    SavingEditors editors;
     MeldeImportDialog import(false);
     QTimer::singleShot(0, &import, [&import] {
         import.fileDialog()->setInteractive(true);

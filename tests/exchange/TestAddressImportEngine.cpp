@@ -171,8 +171,8 @@ void TestAddressImportEngine::incompletePersonStopsAndStoresNothing()
     QCOMPARE(m_dialogs->count(), 1);
     QCOMPARE(m_dialogs->requests.first().icon, QMessageBox::Critical);
     QVERIFY(m_dialogs->lastText().contains(QStringLiteral("sind nicht vollständig")));
-    QVERIFY(engine.report.contains("<b>1 neue</b> Vereine übernommen"));
-    QVERIFY(engine.report.contains("<b>1 neue</b> Sportler übernommen"));
+    // The report counts nothing that was taken back.
+    QVERIFY(!engine.report.contains(QStringLiteral("übernommen")));
     QVERIFY(engine.report.contains(QStringLiteral("Es wurde nichts gespeichert")));
     QCOMPARE(rowCount(*m_db, "vereine"), 0);
     QCOMPARE(rowCount(*m_db, "sportler"), 0);
@@ -189,8 +189,8 @@ void TestAddressImportEngine::interactiveWithoutEditorStops()
     AddressImportEngine engine;
     engine.interactive = true;
     QVERIFY(!engine.importAddresses(&reader, m_db));
-    QVERIFY(engine.report.contains("<b>0 neue</b> Vereine übernommen<br><b>1 identische</b>"));
-    QVERIFY(!engine.report.contains("Sportler"));
+    QVERIFY(!engine.report.contains("übernommen"));
+    QVERIFY(engine.report.contains(QStringLiteral("Es wurde nichts gespeichert")));
     QCOMPARE(rowCount(*m_db, "vereine"), 1);
 }
 

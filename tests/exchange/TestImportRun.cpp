@@ -1,6 +1,6 @@
 // The import run over a real data database: new and identical sheets, the
 // rule-year comparison, teams matched by their members, the duplicate
-// question, and runs refused half way that leave the file as it was.
+// question, and runs refused half way: the addresses stay, no sheet is stored.
 
 #include "exchange/MeldeImportEngine.h"
 #include "ImportFixture.h"
@@ -68,7 +68,8 @@ private slots:
     void failedTeamLeavesNoReference();
     void entryOfDroppedClubHasNoClub();
     void fileWithoutEntries();
-    void editorSavesJoinTheRun();
+    void editorSavesJoinTheAddresses_data();
+    void editorSavesJoinTheAddresses();
     void unnamedSheetGetsTeamName_data();
     void unnamedSheetGetsTeamName();
 
@@ -167,7 +168,6 @@ void TestImportRun::ruleYear()
     QFETCH(bool, updateHint);
     QFETCH(int, edited);
     MeldeFixture::addClub(*m_db, 3, QStringLiteral("RV Beta"));
-    const QByteArray before = fileHash(m_db->fileName());
     TableReader reader;
     fillReader(reader, year);
     if (answer >= 0)
@@ -189,10 +189,19 @@ void TestImportRun::ruleYear()
         QCOMPARE(asked.text.contains(QStringLiteral("Bitte aktualisieren Sie ihre Software!")), updateHint);
     }
     if (!result) {
-        // Clubs, persons and teams were stored before the refusal: all undone.
-        QCOMPARE(fileHash(m_db->fileName()), before);
-        QCOMPARE(rowCount(*m_db, "vereine"), 1);
-        QVERIFY(m_dialogs->lastText().contains(QStringLiteral("Es wurde nichts gespeichert")));
+        // The clubs, persons and teams of the file stay stored; no sheet is,
+        // and the report says exactly that.
+        QCOMPARE(rowCount(*m_db, "vereine"), 2);
+        QCOMPARE(rowCount(*m_db, "sportler"), 2);
+        QCOMPARE(rowCount(*m_db, "Teams"), 1);
+        QCOMPARE(rowCount(*m_db, "starter"), 0);
+        const QString report = m_dialogs->lastText();
+        QCOMPARE(report, engine.report);
+        QVERIFY(report.contains(QStringLiteral("<b>1 neue</b> Vereine übernommen")));
+        QVERIFY(report.contains(QStringLiteral("<b>2 neue</b> Sportler übernommen")));
+        QVERIFY(report.contains(QStringLiteral("<b>1 neue</b> Teams übernommen")));
+        QVERIFY(report.contains(QStringLiteral("<b>Keine</b> Skarols übernommen")));
+        QVERIFY(!report.contains(QStringLiteral("nichts gespeichert")));
     }
 }
 
@@ -305,25 +314,50 @@ void TestImportRun::fileWithoutEntries()
     QCOMPARE(rowCount(*m_db, "sportler"), 2);
 }
 
-void TestImportRun::editorSavesJoinTheRun()
+void TestImportRun::editorSavesJoinTheAddresses_data()
 {
-    // The club and person editors of interactive mode save through the same
-    // database; a run refused afterwards takes their records back as well.
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("personsSaved");
+    QTest::addColumn<int>("clubs");
+    QTest::addColumn<int>("persons");
+
+    QTest::newRow("refused rule year keeps them") << 2007 << 2 << 1 << 2;
+    QTest::newRow("a person left unsaved takes all back") << 2022 << 1 << 0 << 0;
+}
+
+// The club and person editors of interactive mode save through the same
+// database: their records are stored with the other addresses of the file,
+// all of them or none.
+void TestImportRun::editorSavesJoinTheAddresses()
+{
+    QFETCH(int, year);
+    QFETCH(int, personsSaved);
+    QFETCH(int, clubs);
+    QFETCH(int, persons);
     struct Editing : RecordingEngine
     {
         void editClub(AddressDB *db, Club &club) override { db->insertVerein(club); }
-        void editAthlete(AddressDB *db, Athlete &person) override { db->insertAthlete(person); }
+        void editAthlete(AddressDB *db, Athlete &person) override
+        {
+            if (saves-- > 0)
+                db->insertAthlete(person);
+        }
+        int saves = 0;
     } engine;
+    engine.saves = personsSaved;
     engine.interactive = true;
     TableReader reader;
-    fillReader(reader, 2007);
+    fillReader(reader, year);
     const QByteArray before = fileHash(m_db->fileName());
     QVERIFY(!engine.importSheets(&reader, m_db, &m_rules));
-    QVERIFY(engine.report.contains("<b>1 neue</b> Vereine übernommen"));
-    QVERIFY(engine.report.contains("<b>2 neue</b> Sportler übernommen"));
-    QCOMPARE(rowCount(*m_db, "vereine"), 0);
-    QCOMPARE(rowCount(*m_db, "sportler"), 0);
-    QCOMPARE(fileHash(m_db->fileName()), before);
+    QVERIFY(!m_db->inTransaction());
+    QCOMPARE(rowCount(*m_db, "vereine"), clubs);
+    QCOMPARE(rowCount(*m_db, "sportler"), persons);
+    if (clubs == 0) {
+        QCOMPARE(fileHash(m_db->fileName()), before);
+        QVERIFY(engine.report.contains(QStringLiteral("Es wurde nichts gespeichert")));
+        QVERIFY(!engine.report.contains(QStringLiteral("übernommen")));
+    }
 }
 
 void TestImportRun::unnamedSheetGetsTeamName_data()

@@ -235,7 +235,9 @@ void TestKurasFbImport::damagedBackupStoresNothing()
     {
         KurasFbImport reader(path("cut.me5"));
         QVERIFY(!reader.isAttached());
-        QVERIFY2(reader.error.contains(QStringLiteral("beschädigt")), qPrintable(reader.error));
+        QVERIFY2(reader.error.startsWith(QStringLiteral("Konvertierung <b>'me5' -> 'mel'</b> ist fehlgeschlagen.<br><br>")),
+                 qPrintable(reader.error));
+        QVERIFY2(reader.error.contains(QStringLiteral("ERROR")), qPrintable(reader.error)); // gbak's own words
         MeldeImportEngine engine;
         engine.importSheets(&reader, &db, &rules);
     }
@@ -281,7 +283,7 @@ void TestKurasFbImport::throughTheImportDialog_data()
     QTest::newRow("whole backup") << -1 << "<html><b>RSV Ulm<br> </b> meldet für:<b> Pokal</b>"
                                   << "<b>2 neue</b> Skarols" << int(QMessageBox::Information) << 2;
     QTest::newRow("truncated backup") << 4000 << "<html><b>??? </b> meldet"
-                                      << "ist beschädigt oder unvollständig" << int(QMessageBox::Critical) << 0;
+                                      << "ist fehlgeschlagen.<br><br>" << int(QMessageBox::Critical) << 0;
 }
 
 void TestKurasFbImport::throughTheImportDialog()

@@ -249,7 +249,7 @@ void TestKurasXml::readerRefusals_data()
                                                      << "ist zu hoch";
     QTest::newRow("largest best points") << kurasFile(kopf(QStringLiteral("655.35")), {anna}, one) << "";
     QTest::newRow("no club anywhere") << kurasFile(kopf(), {anna}, one, QStringLiteral("<Hauptversion>9</Hauptversion>"))
-                                      << "kein Verein gefunden";
+                                      << "keinen Verein gefunden<br><br>";
 }
 
 void TestKurasXml::readerRefusals()

@@ -1,6 +1,6 @@
 // The import dialog end to end: sheets exported from database A as .xml and
 // .xqz come back into a fresh database B through the file dialog and the
-// summary question; a cancelled run stores nothing; split command-line
+// summary question; a cancelled run stores no sheet; split command-line
 // names are joined again; formats without a reader say so.
 
 #include "exchange/DateiDialog.h"
@@ -9,6 +9,7 @@
 #include "exchange/XmlExporter.h"
 #include "exchange/XmlImport.h"
 #include "ExportFixture.h"
+#include "ImportDialogFixture.h"
 #include "ImportFixture.h"
 #include "XmlFixture.h"
 #include "sheet/ACCompetitorSheet.h"
@@ -121,7 +122,9 @@ private slots:
     void cleanup();
     void roundTrip_data();
     void roundTrip();
-    void cancelStoresNothing();
+    void cancelStoresNoSheet();
+    void missingEditorStoresNothing();
+    void fileWithoutEntriesIsReported();
     void expandWildcardPath_data();
     void expandWildcardPath();
     void formatWithoutReader();
@@ -186,6 +189,7 @@ void TestMeldeImportDialog::roundTrip()
     QVERIFY(openFresh(b, m_dir, QStringLiteral("B.ldb")));
     TestSupport::ScriptedDialogs dialogs;
     dialogs.enqueue(QMessageBox::Yes); // the summary question
+    ImportDialogFixture::SavingEditors editors;
     MeldeImportDialog import(false);
     acceptFileDialogSoon(import, true);
     // The folder's blank split the name into two arguments.
@@ -220,7 +224,7 @@ void TestMeldeImportDialog::roundTrip()
     QCOMPARE(clubs.first().contact.PLZ, QStringLiteral("95028"));
 }
 
-void TestMeldeImportDialog::cancelStoresNothing()
+void TestMeldeImportDialog::cancelStoresNoSheet()
 {
     QStringList starters;
     for (int i = 0; i < 60; ++i)
@@ -229,22 +233,62 @@ void TestMeldeImportDialog::cancelStoresNothing()
     QVERIFY(XmlFixture::save(file, XmlFixture::document(starters, QStringLiteral("<Reglement>01.01.2022</Reglement>"))));
     MeldeListeDB b;
     QVERIFY(openFresh(b, m_dir, QStringLiteral("C.ldb")));
-    const QByteArray before = fileHash(b.fileName());
     TestSupport::ScriptedDialogs dialogs;
     CancellingImport import;
     QVERIFY(!import.importFile(file, FormatXmlAny, &b, &m_rules));
+    // The addresses were stored before the sheets and stay; of the sheets,
+    // none is stored.
     QCOMPARE(rowCount(b, "starter"), 0);
-    QCOMPARE(rowCount(b, "vereine"), 0);
-    QCOMPARE(rowCount(b, "sportler"), 0);
+    QCOMPARE(rowCount(b, "vereine"), 1);
+    QCOMPARE(rowCount(b, "sportler"), 60);
     QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
     QVERIFY(dialogs.lastText().contains(QStringLiteral("abgebrochen")));
-    QVERIFY(dialogs.lastText().contains(QStringLiteral("nichts gespeichert")));
-    Q_UNUSED(before)
+    QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>60 neue</b> Sportler übernommen")));
+    QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>Keine</b> Skarols übernommen")));
+    QVERIFY(!dialogs.lastText().contains(QStringLiteral("nichts gespeichert")));
 
     // The same file without cancelling stores all 60 sheets.
     MeldeImportDialog plain(false);
     QVERIFY(plain.importFile(file, FormatXmlAny, &b, &m_rules));
     QCOMPARE(rowCount(b, "starter"), 60);
+}
+
+// Interactive mode with no editor behind the hooks: the user is told, and
+// the new club is not stored behind the user's back.
+void TestMeldeImportDialog::missingEditorStoresNothing()
+{
+    const QString file = m_dir.path(QStringLiteral("ohne-editor.xml"));
+    QVERIFY(XmlFixture::save(file, XmlFixture::document({XmlFixture::starter(QStringLiteral("Anna Adler"))},
+                                                        QStringLiteral("<Reglement>01.01.2022</Reglement>"))));
+    MeldeListeDB b;
+    QVERIFY(openFresh(b, m_dir, QStringLiteral("D.ldb")));
+    TestSupport::ScriptedDialogs dialogs;
+    MeldeImportDialog import(true);
+    QVERIFY(!import.importFile(file, FormatXmlAny, &b, &m_rules));
+    QCOMPARE(rowCount(b, "vereine"), 0);
+    QCOMPARE(rowCount(b, "starter"), 0);
+    bool told = false;
+    for (const DialogRequest &request : qAsConst(dialogs.requests))
+        told |= request.icon == QMessageBox::Critical && request.text.contains(QStringLiteral("ImportEditors::editClub"));
+    QVERIFY(told);
+}
+
+// A run that stores none of the file's entries goes through, but the user
+// is told that no entry was found, and what was stored of the file.
+void TestMeldeImportDialog::fileWithoutEntriesIsReported()
+{
+    const QString file = m_dir.path(QStringLiteral("leer.xml"));
+    QVERIFY(XmlFixture::save(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Kunstradmeldung><Hauptversion>17"
+                                   "</Hauptversion><VereinMeldung>RSV Alpha</VereinMeldung></Kunstradmeldung>"));
+    MeldeListeDB b;
+    QVERIFY(openFresh(b, m_dir, QStringLiteral("E.ldb")));
+    TestSupport::ScriptedDialogs dialogs;
+    MeldeImportDialog import(false);
+    QVERIFY(import.importFile(file, FormatKurasXml, &b, &m_rules));
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.requests.first().icon, QMessageBox::Warning);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("keinen 'Starter' gefunden.")), qPrintable(dialogs.lastText()));
+    QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Vereine übernommen")));
 }
 
 void TestMeldeImportDialog::expandWildcardPath_data()

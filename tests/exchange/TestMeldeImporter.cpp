@@ -200,7 +200,7 @@ void TestMeldeImporter::categoryFromText_data()
     QTest::newRow("Frauen") << "Frauen" << 2 << 7;
     QTest::newRow("Juniorinnen") << "Juniorinnen" << 2 << 6;
     QTest::newRow("Junioren") << "Junioren" << 1 << 6;
-    QTest::newRow("Elite Damen") << "Elite Damen" << 1 << 7;
+    QTest::newRow("Elite Damen") << "Elite Damen" << 2 << 7;
     QTest::newRow("Women") << "Women" << 2 << 7;
     QTest::newRow("weiblich U19") << "weiblich U19" << 2 << 6;
     QTest::newRow("U9 before U11 is not a mistake") << "U9" << 1 << 1;

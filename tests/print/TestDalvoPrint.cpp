@@ -12,23 +12,28 @@
 
 namespace {
 
-// Draws "Seite n" on each of its pages.
+// Draws "Seite n" on each of its pages, numbered on from first, in a font
+// of its own.
 class NumberedPages : public DalvoPrint
 {
 public:
-    explicit NumberedPages(int pages) : pages(pages) {}
+    NumberedPages(int first, int pages) : first(first), pages(pages) {}
 
     void print(QPainter *painter, int *page) override
     {
         givenPainter = painter;
-        for (int i = 1; i <= pages; ++i) {
+        for (int i = first; i < first + pages; ++i) {
             QRect viewport;
             newPage(page, &viewport);
+            QFont font = painter->font();
+            font.setPointSize(30);
+            painter->setFont(font);
             painter->drawText(viewport, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Seite %1").arg(i));
         }
         finishIfOwned();
     }
 
+    int first;
     int pages;
 };
 
@@ -116,7 +121,9 @@ void TestDalvoPrint::printerPageRect()
 }
 
 // Pages before the range are laid out but leave nothing on the device; the
-// first page in the range is drawn on the first device page.
+// first page in the range is drawn on the first device page. Two documents
+// share one painter and one page count, as the entry form and the score
+// sheets do: each hands the painter on as it found it.
 void TestDalvoPrint::pageRange_data()
 {
     QTest::addColumn<int>("from");
@@ -126,6 +133,8 @@ void TestDalvoPrint::pageRange_data()
     QTest::newRow("whole document") << 0 << 0 << QStringList{"Seite 1", "Seite 2", "Seite 3", "Seite 4", "Seite 5"};
     QTest::newRow("from page 3") << 3 << 5 << QStringList{"Seite 3", "Seite 4", "Seite 5"};
     QTest::newRow("pages 2 to 3") << 2 << 3 << QStringList{"Seite 2", "Seite 3"};
+    QTest::newRow("second document only") << 3 << 4 << QStringList{"Seite 3", "Seite 4"};
+    QTest::newRow("last page") << 5 << 5 << QStringList{"Seite 5"};
 }
 
 void TestDalvoPrint::pageRange()
@@ -141,10 +150,16 @@ void TestDalvoPrint::pageRange()
     printer.setOutputFileName(file);
     printer.setFromTo(from, to);
     QPainter painter(&printer);
-    NumberedPages document(5);
+    const QFont callersFont = painter.font();
+    NumberedPages form(1, 2);
+    NumberedPages sheets(3, 3);
     int counter = 0;
-    document.print(&painter, &counter);
+    form.print(&painter, &counter);
+    QVERIFY(!painter.hasClipping());
+    QCOMPARE(painter.font(), callersFont);
+    sheets.print(&painter, &counter);
     QVERIFY(painter.isActive());
+    QVERIFY(!painter.hasClipping());
     painter.end();
 
     QCOMPARE(counter, 5);

@@ -1,0 +1,134 @@
+#include "app/ProgramHooks.h"
+
+#include "app/ProductHooks.h"
+#include "app/RecordEditorOpeners.h"
+#include "db/Dialogs.h"
+#include "editors/ACSheetEdit.h"
+#include "editors/ReglementViewer.h"
+#include "editors/SportlerEdit.h"
+#include "editors/VereinEdit.h"
+#include "exchange/ImportEditors.h"
+#include "exchange/MeldeImportDialog.h"
+#include "print/PrintPreview.h"
+#include "print/PrinterDialog.h"
+#include "sheet/ACCompetitorSheet.h"
+#include "widgets/DalvoDialog.h"
+#include "widgets/EditorHooks.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPrinter>
+
+#include <functional>
+
+namespace {
+
+void installEditorHooks()
+{
+    EditorHooks &hooks = EditorHooks::instance();
+    hooks.choosePrinter = [](QPrinter *printer) {
+        PrinterDialog dialog(printer, QApplication::activeWindow());
+        return dialog.exec();
+    };
+    hooks.preview = [](DalvoDialog *editor) {
+        PrintPreview preview(editor);
+        QObject::connect(&preview, &PrintPreview::paintRequested, editor, &DalvoDialog::printPreview);
+        preview.exec();
+    };
+}
+
+// Both entry points start with the summary question off; the file dialog's
+// switch turns it on.
+void installProductHooks()
+{
+    ProductHooks &hooks = ProductHooks::instance();
+    hooks.createReglementViewer = [](ReglementDB *rules) -> QWidget * { return new ReglementViewer(nullptr, rules); };
+    hooks.importInteractive = [](QWidget *, MeldeListeDB *db, ReglementDB *rules) {
+        MeldeImportDialog dialog(false);
+        dialog.doImport(db, rules);
+    };
+    hooks.importFiles = [](const QStringList &files, MeldeListeDB *db, ReglementDB *rules) {
+        MeldeImportDialog dialog(false);
+        dialog.importFiles(files, db, rules);
+    };
+}
+
+// Runs an editor of the import modally; the import waits for it. The editor
+// is deleted here, not when it closes, so that what it saved can be read
+// afterwards; the record it saved is the import's ID.
+int runImportEditor(DalvoDialog *editor)
+{
+    QPointer<DalvoDialog> alive(editor);
+    editor->setAttribute(Qt::WA_DeleteOnClose, false);
+    // An opener shows its editor at once; shown again by the modal run, it
+    // blocks the other windows.
+    editor->hide();
+    Dialogs::run(editor);
+    const int id = alive ? alive->id() : 0;
+    delete alive;
+    return id;
+}
+
+void installImportEditors()
+{
+    ImportEditors &editors = ImportEditors::instance();
+    // The club and person editors write the saved record, with its ID, back
+    // into the import's record.
+    editors.editClub = [](AddressDB *db, Club &club) { runImportEditor(openClubEditorFor(db, &club)); };
+    editors.editAthlete = [](AddressDB *db, Athlete &athlete) {
+        runImportEditor(openPersonEditorFor(db, &athlete));
+    };
+    editors.editSheet = [](ACCompetitorSheet &sheet) {
+        auto *editor = new ACSheetEdit(nullptr, &sheet);
+        editor->setWindowTitle(QStringLiteral("Tessro-Qt Starter Import"));
+        sheet.data.ID = runImportEditor(editor);
+    };
+}
+
+void note(QStringList &missing, bool filled, const char *hook)
+{
+    if (!filled)
+        missing << QLatin1String(hook);
+}
+
+// A hook added to one of the objects must be added to the check below.
+template<typename Hooks>
+constexpr int hookCount()
+{
+    return int(sizeof(Hooks) / sizeof(std::function<void()>));
+}
+static_assert(hookCount<EditorHooks>() == 2, "check every member of EditorHooks");
+static_assert(hookCount<ProductHooks>() == 3, "check every member of ProductHooks");
+static_assert(hookCount<ImportEditors>() == 3, "check every member of ImportEditors");
+
+} // namespace
+
+void installProgramHooks()
+{
+    installEditorHooks();
+    installEditorOpeners([](AddressDB *db, void *rules, int id, bool copy, bool handwertung) -> DalvoDialog * {
+        return openSheetEditor(db, static_cast<ReglementDB *>(rules), id, copy, handwertung);
+    });
+    installProductHooks();
+    installImportEditors();
+}
+
+QStringList missingProgramHooks()
+{
+    QStringList missing;
+    const EditorHooks &editor = EditorHooks::instance();
+    note(missing, bool(editor.choosePrinter), "EditorHooks::choosePrinter");
+    note(missing, bool(editor.preview), "EditorHooks::preview");
+    const auto *openers = dynamic_cast<RecordEditorOpeners *>(EditorOpeners::instance());
+    note(missing, openers != nullptr, "EditorOpeners");
+    note(missing, openers && openers->opensSheets(), "RecordEditorOpeners::sheetOpener");
+    const ProductHooks &product = ProductHooks::instance();
+    note(missing, bool(product.createReglementViewer), "ProductHooks::createReglementViewer");
+    note(missing, bool(product.importInteractive), "ProductHooks::importInteractive");
+    note(missing, bool(product.importFiles), "ProductHooks::importFiles");
+    const ImportEditors &import = ImportEditors::instance();
+    note(missing, bool(import.editClub), "ImportEditors::editClub");
+    note(missing, bool(import.editAthlete), "ImportEditors::editAthlete");
+    note(missing, bool(import.editSheet), "ImportEditors::editSheet");
+    return missing;
+}

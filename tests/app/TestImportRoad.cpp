@@ -1,0 +1,356 @@
+// The registration import walked the way a user meets it: through the
+// program window's import command, a file named on the command line and a
+// file handed over by a second start, with the program's hooks filled as at
+// start-up, every question answered through the dialog seam and the record
+// editors run by it.
+
+#include "app/ProgramHooks.h"
+#include "app/SingleInstance.h"
+#include "app/StartupChecks.h"
+#include "app/TessroAppWindow.h"
+#include "SettingsFolder.h"
+#include "TestSupport.h"
+#include "db/DalvoProps.h"
+#include "editors/ACSheetEdit.h"
+#include "editors/SportlerEdit.h"
+#include "exchange/DateiDialog.h"
+#include "exchange/ImportEditors.h"
+#include "platform/PlatformPaths.h"
+#include "widgets/DalvoDialog.h"
+#include "../exchange/ImportFixture.h"
+#include "../exchange/XmlFixture.h"
+
+#include <QtTest>
+
+#include <QDateEdit>
+#include <QLocalSocket>
+#include <QSettings>
+
+#include <functional>
+
+using ImportFixture::rowCount;
+
+namespace {
+
+class TestPaths : public PlatformPaths
+{
+public:
+    QString home;
+    QString homePath() const override { return home; }
+    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
+};
+
+class Window : public TessroAppWindow
+{
+public:
+    using TessroAppWindow::checks;
+    using TessroAppWindow::db;
+    using TessroAppWindow::reglement;
+    using TessroAppWindow::startupTimer;
+};
+
+// Accepts every import file dialog the program shows, with that file chosen
+// and the interactive switch as given.
+class FileDialogAnswer
+{
+public:
+    FileDialogAnswer(const QString &file, bool interactive)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, file, interactive] {
+            auto *dialog = qobject_cast<DateiDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->setFilename(file);
+            if (interactive)
+                dialog->setInteractive(true);
+            ++accepted;
+            dialog->accept();
+        });
+        m_timer.start(20);
+    }
+
+    int accepted = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// One own-format entry file; `edit` changes its text before it is written.
+QString entryFile(const TestSupport::TempDir &dir, const QString &name, const QStringList &starters,
+                  const QString &ruleYear, const std::function<void(QByteArray &)> &edit = {})
+{
+    QByteArray bytes =
+        XmlFixture::document(starters, QString(), QStringLiteral("<Reglement>%1</Reglement>").arg(ruleYear));
+    bytes.replace("<Lizenznummer/>", "<Lizenznummer>10012345678</Lizenznummer>");
+    if (edit)
+        edit(bytes);
+    const QString file = dir.path(name);
+    return XmlFixture::save(file, bytes) ? file : QString();
+}
+
+QString starter(const QString &name, const QString &figures = QStringLiteral("1:1101a 2:1105a"))
+{
+    return XmlFixture::starter(name, figures, QStringLiteral("S"),
+                               QStringLiteral("<TeamMail>anna@example.org</TeamMail>"));
+}
+
+QStringList texts(const TestSupport::ScriptedDialogs &dialogs, QMessageBox::Icon icon)
+{
+    QStringList found;
+    for (const DialogRequest &request : dialogs.requests) {
+        if (request.icon == icon)
+            found << request.text;
+    }
+    return found;
+}
+
+int asked(const TestSupport::ScriptedDialogs &dialogs, const QString &title)
+{
+    int count = 0;
+    for (const DialogRequest &request : dialogs.requests)
+        count += request.title == title ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestImportRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void hooksFilledAsAtStart();
+    void personWithoutBirthDateOpensItsEditor();
+    void faultySheetOpensTopLevelEditor();
+    void refusedRuleYearKeepsAddresses_data();
+    void refusedRuleYearKeepsAddresses();
+    void entryPointsAskNoSummary_data();
+    void entryPointsAskNoSummary();
+    void sameSheetTwiceStoredOnce();
+
+private:
+    QString ruleYear(Window &window) const { return window.reglement.version(); }
+
+    TestSupport::SettingsFolder m_settings;
+    TestSupport::TempDir *m_dir = nullptr;
+    TestPaths m_paths;
+    QString m_oldCurrent;
+};
+
+void TestImportRoad::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
+    PlatformPaths::setInstance(&m_paths);
+    m_oldCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
+    installProgramHooks();
+}
+
+void TestImportRoad::init()
+{
+    m_dir = new TestSupport::TempDir;
+    m_paths.home = m_dir->path();
+    QSettings().clear();
+    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
+}
+
+void TestImportRoad::cleanup()
+{
+    DalvoProps::instance()->setDB(nullptr);
+    delete m_dir;
+    QSettings().clear();
+}
+
+void TestImportRoad::cleanupTestCase()
+{
+    PlatformPaths::setInstance(nullptr);
+    QDir::setCurrent(m_oldCurrent);
+}
+
+// Set up as the program does it, no hook of the lower layers is left empty;
+// one emptied again is found.
+void TestImportRoad::hooksFilledAsAtStart()
+{
+    QCOMPARE(missingProgramHooks(), QStringList());
+    const ImportEditors kept = ImportEditors::instance();
+    ImportEditors::instance().editSheet = nullptr;
+    QCOMPARE(missingProgramHooks(), QStringList{QStringLiteral("ImportEditors::editSheet")});
+    ImportEditors::instance() = kept;
+}
+
+// The file's person has no birth date: the person editor opens showing the
+// errors; completed and saved there, the person is stored complete and the
+// sheet follows.
+void TestImportRoad::personWithoutBirthDateOpensItsEditor()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    const QString file = entryFile(*m_dir, QStringLiteral("ohne-geburtstag.xml"), {starter("Anna Adler")},
+                                   ruleYear(window), [](QByteArray &bytes) {
+                                       bytes.replace("<Jahrgang>2004</Jahrgang>", "");
+                                       bytes.replace("<Geb Tag=\"5\" Monat=\"3\"/>", "");
+                                   });
+    QStringList shownBefore;
+    QStringList editors;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        editors << QLatin1String(dialog->metaObject()->className());
+        auto *person = qobject_cast<SportlerEdit *>(dialog);
+        if (!person)
+            return int(QDialog::Rejected);
+        shownBefore = texts(dialogs, QMessageBox::Critical);
+        person->birthDateInput()->setDate(QDate(2004, 3, 5));
+        return person->save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QCOMPARE(files.accepted, 1);
+    QCOMPARE(editors, QStringList{QStringLiteral("SportlerEdit")});
+    QCOMPARE(shownBefore.size(), 1);
+    QVERIFY2(shownBefore.first().contains(QStringLiteral("keinen gültigen Jahrgang")),
+             qPrintable(shownBefore.first()));
+    QueryResult stored;
+    QVERIFY(window.db.query("SELECT Vorname, Jahrgang FROM sportler;", stored));
+    QCOMPARE(stored.rows.size(), 1);
+    QCOMPARE(stored.rows.first().first(), QStringLiteral("Anna"));
+    QVERIFY(stored.rows.first().at(1).toLongLong() != 0);
+    QCOMPARE(rowCount(window.db, "starter"), 1);
+    QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Skarols übernommen")));
+}
+
+// A sheet that fails its checks opens its editor as a window of its own,
+// titled for the import; closed without saving, nothing is stored.
+void TestImportRoad::faultySheetOpensTopLevelEditor()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    const QString file = entryFile(*m_dir, QStringLiteral("fehler.xml"),
+                                   {starter("Anna Adler", QStringLiteral("1:1101a 2:1001a 3:1102a"))},
+                                   ruleYear(window));
+    QStringList editors;
+    bool topLevel = false;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        editors << QLatin1String(dialog->metaObject()->className()) + QLatin1Char(' ') + dialog->windowTitle();
+        topLevel = dialog->isWindow() && !dialog->parentWidget();
+        return int(QDialog::Rejected);
+    };
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QCOMPARE(editors, QStringList{QStringLiteral("ACSheetEdit Tessro-Qt Starter Import")});
+    QVERIFY(topLevel);
+    QCOMPARE(rowCount(window.db, "starter"), 0);
+    QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>0 neue</b> Skarols übernommen")));
+}
+
+void TestImportRoad::refusedRuleYearKeepsAddresses_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("outdated rulebook") << QStringLiteral("01.01.2007") << int(QMessageBox::Ok);
+    QTest::newRow("other year declined") << QStringLiteral("01.01.2016") << int(QMessageBox::No);
+}
+
+void TestImportRoad::refusedRuleYearKeepsAddresses()
+{
+    QFETCH(QString, year);
+    QFETCH(int, answer);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    const QString file = entryFile(*m_dir, QStringLiteral("alt.xml"), {starter("Anna Adler")}, year);
+    dialogs.enqueue(QMessageBox::StandardButton(answer));
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QCOMPARE(rowCount(window.db, "vereine"), 1);
+    QCOMPARE(rowCount(window.db, "sportler"), 1);
+    QCOMPARE(rowCount(window.db, "Teams"), 1);
+    QCOMPARE(rowCount(window.db, "starter"), 0);
+    const QStringList reports = texts(dialogs, QMessageBox::Information);
+    QCOMPARE(reports.size(), 1);
+    const QString report = reports.first();
+    QVERIFY(report.contains(QStringLiteral("<b>1 neue</b> Vereine übernommen")));
+    QVERIFY(report.contains(QStringLiteral("<b>1 neue</b> Sportler übernommen")));
+    QVERIFY(report.contains(QStringLiteral("<b>1 neue</b> Teams übernommen")));
+    QVERIFY(report.contains(QStringLiteral("<b>Keine</b> Skarols übernommen")));
+    QVERIFY(!report.contains(QStringLiteral("nichts gespeichert")));
+}
+
+void TestImportRoad::entryPointsAskNoSummary_data()
+{
+    QTest::addColumn<bool>("commandLine");
+
+    QTest::newRow("file on the command line") << true;
+    QTest::newRow("file handed over by a second start") << false;
+}
+
+// Both entry points import without the summary question; the file dialog
+// still opens on the named file.
+void TestImportRoad::entryPointsAskNoSummary()
+{
+    QFETCH(bool, commandLine);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    const QString file = entryFile(*m_dir, QStringLiteral("meldung.xml"), {starter("Anna Adler")}, ruleYear(window));
+    FileDialogAnswer files(file, false);
+    if (commandLine) {
+        window.checks->startupChecks({QStringLiteral("Tessro2008"), file});
+    } else {
+        SingleInstance running(QStringLiteral("TestImportRoad-%1").arg(QCoreApplication::applicationPid()));
+        QVERIFY(running.isFirst());
+        connect(&running, &SingleInstance::gotRequest, &window, &TessroAppWindow::processImportRequest,
+                Qt::QueuedConnection);
+        QLocalSocket second;
+        second.connectToServer(running.serverName());
+        QVERIFY(second.waitForConnected(5000));
+        second.write(SingleInstance::encodeRequest({file}));
+        QVERIFY(second.waitForBytesWritten(5000));
+        second.disconnectFromServer();
+        QTRY_COMPARE(files.accepted, 1);
+    }
+
+    QTRY_COMPARE(rowCount(window.db, "starter"), 1);
+    QCOMPARE(files.accepted, 1);
+    QCOMPARE(asked(dialogs, QStringLiteral("MeldungsImport")), 0);
+}
+
+// Interactive mode: the same sheet twice in one file opens one editor; the
+// second is found among the stored sheets and counted as identical.
+void TestImportRoad::sameSheetTwiceStoredOnce()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    const QString file =
+        entryFile(*m_dir, QStringLiteral("doppelt.xml"), {starter("Anna Adler"), starter("Anna Adler")},
+                  ruleYear(window));
+    QStringList editors;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        editors << QLatin1String(dialog->metaObject()->className());
+        auto *editor = qobject_cast<DalvoDialog *>(dialog);
+        return editor && editor->save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    FileDialogAnswer files(file, true);
+    window.Import();
+
+    QCOMPARE(asked(dialogs, QStringLiteral("MeldungsImport")), 1);
+    QCOMPARE(editors.count(QStringLiteral("ACSheetEdit")), 1);
+    QCOMPARE(rowCount(window.db, "starter"), 1);
+    QVERIFY(dialogs.lastText().contains(
+        QStringLiteral("<b>1 neue</b> Skarols übernommen<br><b>1 identische</b> Skarols ignoriert")));
+}
+
+QTEST_MAIN(TestImportRoad)
+#include "TestImportRoad.moc"
