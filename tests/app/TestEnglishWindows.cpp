@@ -269,8 +269,12 @@ void TestEnglishWindows::importFileDialog()
     bool seen = false;
     QStringList texts;
     QTimer poll;
+    int polls = 0;
     connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<DateiDialog *>(QApplication::activeModalWidget());
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<DateiDialog *>(modal);
+        if (modal && !dialog && ++polls > 100) // some other window: end the wait, the test fails
+            modal->close();
         if (!dialog || !dialog->isVisible())
             return;
         poll.stop();
