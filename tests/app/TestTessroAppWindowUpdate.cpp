@@ -58,6 +58,8 @@ private:
     TestPaths m_paths;
     QString m_oldCurrent;
     QString m_ownScheme;
+    QStringList m_started; // the packages handed to the updater
+    UpdaterLauncher::Handler m_previousLauncher;
 };
 
 void TestTessroAppWindowUpdate::initTestCase()
@@ -80,10 +82,16 @@ void TestTessroAppWindowUpdate::init()
     QVERIFY((m_server = m_environment.startServer()));
     m_dialogs = new TestSupport::ScriptedDialogs;
     m_clock = new TestSupport::FixedClock(QDateTime::fromSecsSinceEpoch(kNow, Qt::UTC));
+    m_started.clear();
+    m_previousLauncher = UpdaterLauncher::setHandler([this](const QString &, const QString &package) {
+        m_started << package;
+        return true;
+    });
 }
 
 void TestTessroAppWindowUpdate::cleanup()
 {
+    UpdaterLauncher::setHandler(m_previousLauncher);
     m_environment.stopServer();
     delete m_dialogs;
     delete m_clock;
@@ -135,12 +143,6 @@ void TestTessroAppWindowUpdate::updateCommand()
     m_server->route("/packageVersion.php", LocalResponse{200, version});
     m_server->route("/releaseNews.php", LocalResponse{200, "Neu in 4.4.7"});
     NetConfig::setServerBase(m_server->base().replace("http:", scheme + ":"));
-    QStringList started;
-    const UpdaterLauncher::Handler previous =
-        UpdaterLauncher::setHandler([&started](const QString &, const QString &package) {
-            started << package;
-            return true;
-        });
     NotesAnswerer answerer(QStringLiteral("Ja"), false);
     {
         Window window;
@@ -166,11 +168,10 @@ void TestTessroAppWindowUpdate::updateCommand()
         }
     }
     HttpUpdateChecker::checkInstallUpdate();
-    UpdaterLauncher::setHandler(previous);
 
     const QString installer = HttpUpdateChecker::updateDir()
         + QFileInfo(HttpUpdateChecker::installerFileName()).completeBaseName() + QStringLiteral("-4.4.7.tgz");
-    QCOMPARE(started, installs ? QStringList{installer} : QStringList());
+    QCOMPARE(m_started, installs ? QStringList{installer} : QStringList());
     if (installs) {
         QFile file(installer);
         QVERIFY(file.open(QIODevice::ReadOnly));
