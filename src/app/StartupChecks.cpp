@@ -7,6 +7,7 @@
 #include "editors/StartgemeinschaftEdit.h"
 #include "editors/VereinEdit.h"
 #include "net/HttpUpdateChecker.h"
+#include "net/NetConfig.h"
 #include "registration/MeldeListeDB.h"
 #include "registration/MemberRecords.h"
 #include "rulebook/ReglementDB.h"
@@ -30,12 +31,18 @@ QString windowText(const char *text)
     return QCoreApplication::translate("TessroAppWindow", text);
 }
 
+// A link that shows its own address, followed by the rulebook it leads to.
+QString rulebookLink(const QString &page, const QString &label)
+{
+    const QString address = (NetConfig::rulebookPagesUrl() + page).toHtmlEscaped();
+    return QStringLiteral("<a href=\"%1\">%1</a> (%2)").arg(address, label);
+}
+
 QString rulebookLinks()
 {
-    return QStringLiteral("<a href=\"https://www.tessro.example/reglement/kunstradsport\">"
-                          "https://www.tessro.example/reglement/kunstradsport</a> (Reglement Kunstradsport) und "
-                          "<a href=\"https://www.tessro.example/reglement/einrad\">"
-                          "https://www.tessro.example/reglement/einrad</a> (Reglement Einradsport)<br><br>");
+    return rulebookLink(QStringLiteral("kunstradsport"), QStringLiteral("Reglement Kunstradsport"))
+        + QStringLiteral(" und ") + rulebookLink(QStringLiteral("einrad"), QStringLiteral("Reglement Einradsport"))
+        + QStringLiteral("<br><br>");
 }
 
 } // namespace

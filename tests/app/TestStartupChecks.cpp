@@ -1,6 +1,7 @@
 #include "app/StartupChecks.h"
 
 #include "db/DalvoProps.h"
+#include "net/NetConfig.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "RecheckSheets.h"
 #include "../widgets/ListFixture.h"
@@ -114,7 +115,20 @@ void TestStartupChecks::newRulebookIsAnnouncedOnce()
     dialogs->enqueue(QMessageBox::StandardButton(answer));
     checks->startupChecks({QStringLiteral("tessro")});
     QCOMPARE(dialogs->requests.first().title, QStringLiteral("Reglement"));
-    QVERIFY(dialogs->requests.first().text.contains(databases->rules.version()));
+    const QString notice = dialogs->requests.first().text;
+    QVERIFY(notice.contains(databases->rules.version()));
+    // Both links lead to the program's rulebook pages and show where.
+    QStringList links;
+    QRegularExpressionMatchIterator link =
+        QRegularExpression(QStringLiteral("<a href=\"([^\"]*)\">([^<]*)</a>")).globalMatch(notice);
+    while (link.hasNext()) {
+        const QRegularExpressionMatch match = link.next();
+        QCOMPARE(match.captured(2), match.captured(1));
+        links << match.captured(1);
+    }
+    QCOMPARE(links.size(), 2);
+    for (const QString &address : links)
+        QVERIFY2(address.startsWith(NetConfig::rulebookPagesUrl()), qPrintable(address));
     QCOMPARE(dialogs->lastText().startsWith("Die Prüfung aller Skarol"), answer == QMessageBox::Yes);
     QCOMPARE(DalvoProps::instance()->getValue("Reglement", ""), databases->rules.version());
     const int asked = dialogs->count();

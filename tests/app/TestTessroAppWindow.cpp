@@ -2,7 +2,9 @@
 #include "app/ProductHooks.h"
 #include "app/RecordEditorOpeners.h"
 #include "app/TessroAppWindow.h"
+#include "MenuDump.h"
 #include "RecheckSheets.h"
+#include "TestPaths.h"
 #include "exchange/TeamExport.h"
 #include "widgets/TeamListing.h"
 #include "SettingsFolder.h"
@@ -35,19 +37,12 @@
 
 namespace {
 
-class TestPaths : public PlatformPaths
-{
-public:
-    QString home;
-    QString homePath() const override { return home; }
-    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
-};
-
 class Window : public TessroAppWindow
 {
 public:
     using TessroAppWindow::db;
     using TessroAppWindow::fileMenu;
+    using TessroAppWindow::helpMenu;
     using TessroAppWindow::reglement;
     using TessroAppWindow::settingsMenu;
     using TessroAppWindow::startupTimer;
@@ -82,15 +77,6 @@ void setLastUpdateCheck(qint64 secondsSinceEpoch)
 bool helpShown()
 {
     return HelpViewer::instance() && HelpViewer::instance()->isVisible();
-}
-
-QAction *entry(QMenu *menu, int id)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->data().isValid() && action->data().toInt() == id)
-            return action;
-    }
-    return nullptr;
 }
 
 int marker(const char *key)
@@ -137,6 +123,7 @@ private slots:
     void checkAllFromMenu();
     void teamsMeldenTakesTickedTeams();
     void panelListsFilledOnceAtStart();
+    void aboutBoxWithProgramIcon();
     void screenshot();
 
 private:
@@ -594,6 +581,25 @@ void TestTessroAppWindow::panelListsFilledOnceAtStart()
         QVERIFY(list);
         QCOMPARE(log.count(QStringLiteral("languageChanged: ") + list->title()), 0);
     }
+}
+
+// The help menu's about entry opens the toolkit's about box, which shows
+// the program's icon instead of a standard one.
+void TestTessroAppWindow::aboutBoxWithProgramIcon()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    QAction *about = entry(window.helpMenu, 910);
+    QVERIFY(about);
+    about->trigger();
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.lastTitle(), window.objectName());
+    QVERIFY(dialogs.lastText().contains(QStringLiteral("Programm Version")));
+    QCOMPARE(dialogs.requests.last().icon, QMessageBox::NoIcon);
+    const QImage program = QApplication::windowIcon().pixmap(64).toImage();
+    QVERIFY(!program.isNull());
+    QCOMPARE(dialogs.aboutPicture.pixmap(64).toImage(), program);
 }
 
 void TestTessroAppWindow::screenshot()
