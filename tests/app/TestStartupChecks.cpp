@@ -29,16 +29,7 @@ private slots:
         QVERIFY(databases->ok);
         window = new QWidget;
         window->setWindowTitle(QStringLiteral("Tessro"));
-        checks = new StartupChecks(window, &databases->db, &databases->rules);
-        checks->autoUpdateEnabled = [] { return false; };
-        checks->runModal = [this](QDialog *dialog) {
-            events << dialog->windowTitle();
-            return int(QDialog::Accepted);
-        };
-        checks->openHelp = [this] { events << QStringLiteral("help"); };
-        checks->importFiles = [this](const QStringList &files) { events << "import " + files.join(','); };
-        checks->updateCheck = [this] { events << QStringLiteral("update"); };
-        checks->today = QDate(2017, 6, 1);
+        checks = recordingChecks(&databases->rules);
         events.clear();
     }
     void cleanup()
@@ -52,6 +43,8 @@ private slots:
     void licenceQuestionAnsweredNoComesBack();
     void newRulebookIsAnnouncedOnce_data();
     void newRulebookIsAnnouncedOnce();
+    void closedRulebookSkipsItsSteps_data();
+    void closedRulebookSkipsItsSteps();
     void expiryWarningDay_data();
     void expiryWarningDay();
     void u13NeedsConsent_data();
@@ -61,6 +54,22 @@ private slots:
     void recheckCanBeCancelled();
 
 private:
+    // Start-up checks on the test's window and data database whose hooks
+    // and dialogs write what they were asked into `events`.
+    StartupChecks *recordingChecks(ReglementDB *rules)
+    {
+        auto *recording = new StartupChecks(window, &databases->db, rules);
+        recording->autoUpdateEnabled = [] { return false; };
+        recording->runModal = [this](QDialog *dialog) {
+            events << dialog->windowTitle();
+            return int(QDialog::Accepted);
+        };
+        recording->openHelp = [this] { events << QStringLiteral("help"); };
+        recording->importFiles = [this](const QStringList &files) { events << "import " + files.join(','); };
+        recording->updateCheck = [this] { events << QStringLiteral("update"); };
+        recording->today = QDate(2017, 6, 1);
+        return recording;
+    }
     int marker(const char *key) { return DalvoProps::instance()->getInt(key, 0); }
     QScopedPointer<TestSupport::TempDir> home;
     TestSupport::ScriptedDialogs *dialogs = nullptr;
@@ -134,6 +143,41 @@ void TestStartupChecks::newRulebookIsAnnouncedOnce()
     const int asked = dialogs->count();
     checks->startupChecks({QStringLiteral("tessro")});
     QCOMPARE(dialogs->count(), asked);
+}
+
+// The rulebook did not open (the language choice was escaped, its file is
+// unreadable): no version is stored or announced, no sheet is re-checked
+// against it and nothing warns about its age.
+void TestStartupChecks::closedRulebookSkipsItsSteps_data()
+{
+    QTest::addColumn<bool>("withSheets");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("new database") << false << QStringList{"Startgemeinschaften ...", "help", "update"};
+    QTest::newRow("database with sheets") << true << QStringList{"update"};
+}
+
+void TestStartupChecks::closedRulebookSkipsItsSteps()
+{
+    QFETCH(bool, withSheets);
+    QFETCH(QStringList, expected);
+    if (withSheets) {
+        RecheckSheets sheets;
+        addRecheckSheets(databases->db, &databases->rules, &sheets, QStringLiteral(" 1020a"));
+        for (const char *key : {"newLizense", "Einrad2012", "Startgemeinschaften"})
+            DalvoProps::instance()->setInt(key, 1);
+        DalvoProps::instance()->setString("Reglement", QStringLiteral("01.01.2017"));
+    }
+    ReglementDB closed;
+    RecordingOpeners openers;
+    QScopedPointer<StartupChecks> withoutRulebook(recordingChecks(&closed));
+    withoutRulebook->startupChecks({QStringLiteral("tessro")});
+    QCOMPARE(events, expected);
+    QCOMPARE(dialogs->count(), 0);
+    QVERIFY(openers.calls.isEmpty());
+    bool stored = false;
+    const QString version = DalvoProps::instance()->getValue("Reglement", "", &stored);
+    QCOMPARE(stored, withSheets);
+    QCOMPARE(version, withSheets ? QStringLiteral("01.01.2017") : QString());
 }
 
 void TestStartupChecks::expiryWarningDay_data()
