@@ -3,6 +3,7 @@
 #include "app/RecordEditorOpeners.h"
 #include "app/TessroAppWindow.h"
 #include "MenuDump.h"
+#include "ProgramFolders.h"
 #include "RecheckSheets.h"
 #include "TestPaths.h"
 #include "exchange/TeamExport.h"
@@ -127,28 +128,17 @@ private slots:
     void screenshot();
 
 private:
-    TestSupport::SettingsFolder m_settings;
-    TestSupport::TempDir *m_dir = nullptr;
-    TestPaths m_paths;
-    QString m_oldCurrent;
+    ProgramFolders m_folders;
 };
 
 void TestTessroAppWindow::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
-    PlatformPaths::setInstance(&m_paths);
-    m_oldCurrent = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
+    m_folders.enter();
 }
 
 void TestTessroAppWindow::init()
 {
-    m_dir = new TestSupport::TempDir;
-    m_paths.home = m_dir->path();
-    QSettings().clear();
-    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    m_folders.newHome();
 }
 
 void TestTessroAppWindow::cleanup()
@@ -159,14 +149,12 @@ void TestTessroAppWindow::cleanup()
         delete editor;
     ProductHooks::instance() = ProductHooks();
     DalvoProps::instance()->setDB(nullptr);
-    delete m_dir;
-    QSettings().clear();
+    m_folders.dropHome();
 }
 
 void TestTessroAppWindow::cleanupTestCase()
 {
-    PlatformPaths::setInstance(nullptr);
-    QDir::setCurrent(m_oldCurrent);
+    m_folders.leave();
 }
 
 void TestTessroAppWindow::fileMenuAndKeys()
@@ -190,7 +178,7 @@ void TestTessroAppWindow::databaseInDataFolder()
     TestSupport::ScriptedDialogs dialogs;
     setLastUpdateCheck(Clock::now().toSecsSinceEpoch());
     Window window;
-    QCOMPARE(window.db.fileName(), standardPath(m_paths));
+    QCOMPARE(window.db.fileName(), standardPath(m_folders.paths));
     QVERIFY(window.db.isOpen());
     QVERIFY(window.startupTimer.isActive());
     QCOMPARE(window.startupTimer.interval(), 1000);
@@ -216,8 +204,8 @@ void TestTessroAppWindow::storedAgeClassesShownWithoutQuestion()
     QFETCH(bool, on);
     if (!stored.isEmpty()) {
         MeldeListeDB db;
-        QVERIFY(QDir().mkpath(m_paths.dataFolder()));
-        QVERIFY(db.open(standardPath(m_paths), false));
+        QVERIFY(QDir().mkpath(m_folders.paths.dataFolder()));
+        QVERIFY(db.open(standardPath(m_folders.paths), false));
         DalvoProps::instance()->setDB(&db);
         DalvoProps::instance()->setString("BRV_EXTENTION", stored);
         DalvoProps::instance()->setDB(nullptr);
@@ -507,7 +495,7 @@ QList<int> addClubWithTeams(const QString &path)
 
 void TestTessroAppWindow::teamsMeldenTakesTickedTeams()
 {
-    const QList<int> teams = addClubWithTeams(standardPath(m_paths));
+    const QList<int> teams = addClubWithTeams(standardPath(m_folders.paths));
     QCOMPARE(teams.size(), 3);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
@@ -520,7 +508,7 @@ void TestTessroAppWindow::teamsMeldenTakesTickedTeams()
         if (id == teams.at(0) || id == teams.at(2))
             (*row)->setCheckState(0, Qt::Checked);
     }
-    const QString file = m_dir->path(QStringLiteral("teams.xml"));
+    const QString file = m_folders.home().path(QStringLiteral("teams.xml"));
     QStringList hints;
     dialogs.onDialog = [&](QDialog *dialog) {
         auto *registration = qobject_cast<TeamExport *>(dialog);
