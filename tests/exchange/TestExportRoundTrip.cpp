@@ -87,9 +87,7 @@ Texts textsOf(MeldeListeDB &db)
     db.getTeams(teams, nullptr);
     for (const ACTeamData &t : qAsConst(teams))
         texts.teams << t.name + QLatin1Char('|') + t.email;
-    DalvoDBList<ACCompetitorData> sheets;
-    db.getACCompetitors(sheets, nullptr, ACCompetitorData::ByIdAscending);
-    for (const ACCompetitorData &s : qAsConst(sheets)) {
+    for (const ACCompetitorData &s : storedSheets(db)) {
         QStringList members;
         for (int id : s.team.athletes)
             members << names.value(id);
@@ -265,10 +263,8 @@ void TestExportRoundTrip::federationFormat()
     MeldeListeDB *b = importInto(reader, QStringLiteral("C.ldb"));
     QVERIFY(b);
     QCOMPARE(m_refused, QStringList());
-    DalvoDBList<ACCompetitorData> before;
-    m_a.getACCompetitors(before, nullptr, ACCompetitorData::ByIdAscending);
-    DalvoDBList<ACCompetitorData> after;
-    b->getACCompetitors(after, nullptr, ACCompetitorData::ByIdAscending);
+    const DalvoDBList<ACCompetitorData> before = storedSheets(m_a);
+    const DalvoDBList<ACCompetitorData> after = storedSheets(*b);
     QCOMPARE(after.size(), before.size());
     for (int i = 0; i < after.size(); ++i) {
         QCOMPARE(after.at(i).name, cutAndCarried(before.at(i).name, 70));

@@ -324,8 +324,7 @@ void TestKurasFbImport::valuesReadBack()
     MeldeImportEngine engine;
     QCOMPARE(engine.importSheets(&reader, &db, &rules), error.isEmpty());
     QVERIFY2(engine.error.contains(error), qPrintable(engine.error));
-    DalvoDBList<ACCompetitorData> sheets;
-    db.getACCompetitors(sheets, nullptr, ACCompetitorData::ByIdAscending);
+    const DalvoDBList<ACCompetitorData> sheets = ImportFixture::storedSheets(db);
     QCOMPARE(sheets.size(), error.isEmpty() ? 2 : 0);
     if (!sheets.isEmpty())
         QCOMPARE(int(sheets.first().team.pbBest), best);

@@ -171,8 +171,7 @@ void TestXmlImport::pointsReadBack()
     MeldeImportEngine engine;
     QCOMPARE(engine.importSheets(&reader, &db, &rules), error.isEmpty());
     QVERIFY2(engine.error.contains(error), qPrintable(engine.error));
-    DalvoDBList<ACCompetitorData> sheets;
-    db.getACCompetitors(sheets, nullptr, ACCompetitorData::ByIdAscending);
+    const DalvoDBList<ACCompetitorData> sheets = ImportFixture::storedSheets(db);
     QCOMPARE(sheets.size(), error.isEmpty() ? 1 : 0);
     if (!sheets.isEmpty())
         QCOMPARE(int(sheets.first().team.pbBest), stored);
