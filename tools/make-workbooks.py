@@ -268,6 +268,32 @@ def cahk_import(folder):
     book.save(os.path.join(folder, "cahk-import.xls"))
 
 
+BIRTHS = {"date1930": datetime.date(1930, 5, 2), "date2099": datetime.date(2099, 1, 1),
+          "year1930": 1930, "year1995": 1995}
+
+
+def cahk_births(folder):
+    """The single man of IMPORT_ENTRIES once per birth cell: dates and bare years."""
+    title, category, points, athletes, figures = IMPORT_ENTRIES[0]
+    licence, name, _ = athletes[0]
+    for tag, birth in BIRTHS.items():
+        wb = openpyxl.Workbook()
+        ws = wb.active
+        ws.title = title
+        cells = {(0, 0): "2021", (1, 6): category, (2, 6): points, (3, 6): "HKG", (4, 6): "Kowloon Riders",
+                 (2, 0): licence, (2, 2): name, (2, 4): birth, (10, 0): "Seq."}
+        for i in range(30):
+            cells[(13 + i, 0)] = i + 1
+            if i < len(figures):
+                cells[(13 + i, 1)] = figures[i]
+        for (row, column), value in cells.items():
+            cell = ws.cell(row=row + 1, column=column + 1, value=value)
+            if isinstance(value, datetime.date):
+                cell.number_format = "DD.MM.YYYY"
+        wb.create_sheet("figure")
+        wb.save(os.path.join(folder, "cahk-birth-%s.xlsx" % tag))
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -279,6 +305,7 @@ def main():
     cahk_names(os.path.join(folder, "cahk-names.xlsx"))
     cahk_markers(folder)
     cahk_import(folder)
+    cahk_births(folder)
     if "bomb" in sys.argv[2:]:
         bomb_xlsx(os.path.join(folder, "bomb.xlsx"))
 

@@ -522,10 +522,6 @@
         <translation>The database cannot be taken over!&lt;br&gt;&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</translation>
     </message>
     <message>
-        <source>Morvik-Qt Datenbank (*.ldb)</source>
-        <translation>Morvik-Qt database (*.ldb)</translation>
-    </message>
-    <message>
         <source>Die Sicherung ist fehlgeschlagen!&lt;br&gt;&lt;br&gt;&lt;b&gt;</source>
         <translation>The backup failed!&lt;br&gt;&lt;br&gt;&lt;b&gt;</translation>
     </message>
@@ -616,6 +612,14 @@
     <message>
         <source>Ihr PC verfügt über einen Touchbildschirm.&lt;br&gt;&lt;br&gt; Jedoch konnte das benötigte plugin für die &lt;b&gt;virturelle Tastatur nicht gefunden&lt;/b&gt; werden!&lt;br&gt;Entweder die &lt;b&gt;Installation war unvollständig&lt;/b&gt;, oder auf dem PC befindet sich noch eine &lt;b&gt;andere QT Installation&lt;/b&gt; (die irrtümlicher Weise verwendet wird).&lt;br&gt;&lt;br&gt;Die Toucheingabe ist somit leider nicht möglich.</source>
         <translation>Your PC has a touch screen.&lt;br&gt;&lt;br&gt; However, the plugin needed for the &lt;b&gt;virtual keyboard could not be found&lt;/b&gt;!&lt;br&gt;Either the &lt;b&gt;installation was incomplete&lt;/b&gt;, or there is &lt;b&gt;another Qt installation&lt;/b&gt; on the PC (which is used by mistake).&lt;br&gt;&lt;br&gt;Touch input is therefore not possible.</translation>
+    </message>
+    <message>
+        <source>... und %1 weitere Zeilen</source>
+        <translation>... and %1 more lines</translation>
+    </message>
+    <message>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen Programm verwendet&lt;/b&gt; (z.B. einem zweiten Tessro, einer Datensicherung oder einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt unverändert an ihrem Platz.&lt;br&gt;&lt;br&gt;Beenden Sie das andere Programm und starten Sie Tessro danach neu.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being &lt;b&gt;used by another program&lt;/b&gt; at the moment (e.g. a second Tessro, a backup or a database program) and was not opened. The file stays where it is, unchanged.&lt;br&gt;&lt;br&gt;Close the other program and then start Tessro again.</translation>
     </message>
 </context>
 <context>
@@ -731,6 +735,10 @@
     <message>
         <source>Der angegebene Index ist ungültig (&lt;=0).</source>
         <translation>The index given is invalid (&lt;=0).</translation>
+    </message>
+    <message>
+        <source>Die Datenbank wird gerade von einem anderen Programm verwendet.</source>
+        <translation>The database is being used by another program at the moment.</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1015,10 @@ With sporting regards
         <source>die Datei ist nicht lesebar</source>
         <translation>the file cannot be read</translation>
     </message>
+    <message>
+        <source>Morvik-Qt Datenbank</source>
+        <translation>Morvik-Qt database</translation>
+    </message>
 </context>
 <context>
     <name>HelpViewer</name>
@@ -1081,6 +1093,10 @@ With sporting regards
     <message>
         <source>Die nötige Datei wurde erfolgreich heruntergeladen.&lt;br&gt;&lt;br&gt;&lt;b&gt;%1 wird jetzt geschlossen, und die Aktualisierung gestartet.&lt;/b&gt;</source>
         <translation>The file needed has been downloaded.&lt;br&gt;&lt;br&gt;&lt;b&gt;%1 will now close and start the update.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Der Server nennt als neue Version „%1“. Das ist keine gültige Versionsangabe; die Aktualisierung wird nicht heruntergeladen.</source>
+        <translation>The server gives “%1” as the new version. That is not a valid version; the update is not downloaded.</translation>
     </message>
 </context>
 <context>

@@ -139,6 +139,7 @@ private:
     bool replaceByStandard(DalvoDB *database, const QString &chosen);
     QString setAside(const QString &fileName);
     bool replaceUnusable(DalvoDB *database, bool damaged);
+    void warnCannotCreate(const QString &fileName);
     bool backupTo(const QString &target, QString &error);
 
     QTimer *closeFailed = nullptr;

@@ -133,11 +133,7 @@ QString ApplicationWindow::aboutText(const QString &productText) const
 
 void ApplicationWindow::aboutBox(const QString &productText)
 {
-    DialogRequest request;
-    request.title = objectName();
-    request.text = aboutText(productText);
-    request.icon = QMessageBox::Information;
-    Dialogs::show(request, this);
+    Dialogs::about(objectName(), aboutText(productText), this);
 }
 
 void ApplicationWindow::about()

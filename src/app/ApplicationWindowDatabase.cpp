@@ -8,9 +8,10 @@
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "exchange/DateiDialog.h"
+#include "exchange/FileFormat.h"
 #include "net/NetConfig.h"
 #include "platform/PlatformPaths.h"
-#include "ui/MenuText.h"
 #include "widgets/DalvoDialog.h"
 
 #include <QApplication>
@@ -101,6 +102,35 @@ void takeOver(const QString &fileName, const QString &path)
 QString canonical(const QString &path)
 {
     return QFileInfo(path).canonicalFilePath();
+}
+
+// SQLite's report on a damaged file runs to a hundred lines: the user sees
+// the first few, enough to tell a support address what happened.
+QString reportStart(const QString &report)
+{
+    constexpr int shownLines = 5;
+    const QStringList lines = report.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList shown;
+    for (const QString &line : lines.mid(0, shownLines))
+        shown << line.toHtmlEscaped();
+    if (lines.size() > shownLines)
+        shown << ApplicationWindow::tr("... und %1 weitere Zeilen").arg(lines.size() - shownLines);
+    return shown.join(QStringLiteral("<br>"));
+}
+
+// Another program holds the file locked: it stays where it is, untouched,
+// and the program runs without it until the next start.
+void warnInUse(QWidget *window, const QString &fileName)
+{
+    Dialogs::show({window->windowTitle(),
+                   ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen Programm "
+                                         "verwendet</b> (z.B. einem zweiten Tessro, einer Datensicherung oder "
+                                         "einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt "
+                                         "unverändert an ihrem Platz.<br><br>Beenden Sie das andere Programm und "
+                                         "starten Sie Tessro danach neu.")
+                       .arg(fileName.toHtmlEscaped()),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+                  window);
 }
 
 } // namespace
@@ -256,13 +286,14 @@ bool ApplicationWindow::saveAs()
     DalvoDB *database = dataBase();
     if (dbName.isEmpty() && !(database && database->isOpen()))
         return false;
-    QFileDialog dialog(this, menuText(13), QString(), tr("Morvik-Qt Datenbank (*.ldb)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("ldb"));
-    if (Dialogs::run(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    static const FormatEntry databaseFormat[] = {
+        {QT_TRANSLATE_NOOP("DateiDialog", "Morvik-Qt Datenbank"), FormatDatabase}, {nullptr, 0}};
+    DateiDialog dialog(this, false, databaseFormat, FormatDatabase, nullptr);
+    if (Dialogs::run(&dialog) != QDialog::Accepted)
         return true;
-    const QString target = dialog.selectedFiles().constFirst();
+    const QString target = dialog.getFilename();
+    if (target.isEmpty())
+        return true;
     qDebug() << "copy file to " + target + " ...";
     QString error;
     if (backupTo(target, error))
@@ -335,29 +366,48 @@ bool ApplicationWindow::replaceUnusable(DalvoDB *database, bool damaged)
                           "'<b>%2</b>' aufbewahrt. Eine neue, leere Datenbank wird angelegt.")
                            .arg(fileName.toHtmlEscaped(), aside.toHtmlEscaped());
         if (damaged)
-            text += QStringLiteral("<br><br>") + damage.toHtmlEscaped();
+            text += QStringLiteral("<br><br>") + reportStart(damage);
         Dialogs::information(windowTitle(), text, this);
     }
     if ((damaged && aside.isEmpty()) || !database->open(fileName, false)) {
-        Dialogs::critical(
-            windowTitle(),
-            tr("Die Datenbank '<b>%1</b>' kann nicht angelegt werden!<br><br>Folgende Ursachen sind möglich: "
-               "<ul><li> es existiert eine <b>fehlerhafte Datei</b> </li><li> der Name enthält <b>Umlaute oder "
-               "Sonderzeichen</b> (z.B. Benutzername)</li><li> das <b>Verzeichnis</b> ist "
-               "<b>schreibgeschützt</b>.</li></ul>Korrigieren sie die Berechtigungen im Dateisystem, oder "
-               "starten das Programm mit dem richtigen Benutzer.")
-                .arg(fileName.toHtmlEscaped()),
-            this);
+        warnCannotCreate(fileName);
         return false;
     }
     return true;
 }
 
-// A file that did not open, or that SQLite finds damaged, is replaced; a
-// locked one stays open for reading and printing.
+void ApplicationWindow::warnCannotCreate(const QString &fileName)
+{
+    Dialogs::critical(
+        windowTitle(),
+        tr("Die Datenbank '<b>%1</b>' kann nicht angelegt werden!<br><br>Folgende Ursachen sind möglich: "
+           "<ul><li> es existiert eine <b>fehlerhafte Datei</b> </li><li> der Name enthält <b>Umlaute oder "
+           "Sonderzeichen</b> (z.B. Benutzername)</li><li> das <b>Verzeichnis</b> ist "
+           "<b>schreibgeschützt</b>.</li></ul>Korrigieren sie die Berechtigungen im Dateisystem, oder "
+           "starten das Programm mit dem richtigen Benutzer.")
+            .arg(fileName.toHtmlEscaped()),
+        this);
+}
+
+// Only a file that is no database of ours, or that SQLite finds damaged, is
+// replaced. One that another program holds, or that cannot be reached at
+// all (no rights to read it), is left alone; one with a password or without
+// write access stays open for reading and printing.
 bool ApplicationWindow::checkDatabaseUsable(DalvoDB *database)
 {
     const QString fileName = database->fileName();
+    switch (database->openFailure()) {
+    case DalvoDB::FileInUse:
+        qDebug() << "Database in use elsewhere: " << fileName;
+        warnInUse(this, fileName);
+        return false;
+    case DalvoDB::FileUnreachable:
+        qDebug() << "Database unreachable: " << fileName << database->lastError();
+        warnCannotCreate(fileName);
+        return false;
+    case DalvoDB::NoOpenFailure:
+        break;
+    }
     if (!database->isOpen()) {
         qDebug() << "invalid Database: " << fileName;
         return replaceUnusable(database, false);

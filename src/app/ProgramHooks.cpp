@@ -61,8 +61,10 @@ int runImportEditor(DalvoDialog *editor)
     QPointer<DalvoDialog> alive(editor);
     editor->setAttribute(Qt::WA_DeleteOnClose, false);
     // An opener shows its editor at once; shown again by the modal run, it
-    // blocks the other windows.
+    // blocks the other windows, in the same place.
+    const QPoint place = editor->pos();
     editor->hide();
+    editor->move(place);
     Dialogs::run(editor);
     const int id = alive ? alive->id() : 0;
     delete alive;

@@ -1,18 +1,16 @@
 #include "app/SingleInstance.h"
 
 #include "db/Dialogs.h"
+#include "platform/PlatformPaths.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QFileInfo>
 #include <QDebug>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 #include <QtEndian>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -20,15 +18,6 @@ constexpr int connectWaitMs = 1000;
 // A peer that has not finished its message by then is dropped.
 constexpr int readLimitMs = 5000;
 constexpr quint32 nullString = 0xFFFFFFFFu;
-
-QString userId()
-{
-#ifdef Q_OS_UNIX
-    return QString::number(::getuid());
-#else
-    return qEnvironmentVariable("USERNAME");
-#endif
-}
 
 bool readUInt32(const QByteArray &message, int &at, quint32 &value)
 {
@@ -41,8 +30,13 @@ bool readUInt32(const QByteArray &message, int &at, quint32 &value)
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &name) : name(name)
+SingleInstance::SingleInstance(const QString &name) : name(name), socketName(serverNameFor(name))
 {
+    if (socketName.isEmpty()) {
+        qDebug() << "no private folder for the socket: this copy neither hands over nor takes requests";
+        first = true;
+        return;
+    }
     if (!sendArguments())
         listen();
 }
@@ -57,11 +51,19 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::serverNameFor(const QString &name)
 {
-    return name + QLatin1Char('-') + userId();
+    const QString folder = PlatformPaths::instance()->privateRuntimeFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
 }
 
+// The file names go only to a socket this user made: one planted by
+// someone else is never written to, and listen() replaces it.
 bool SingleInstance::sendArguments()
 {
+    if (!PlatformPaths::isOwnSocket(socketName)) {
+        if (QFileInfo::exists(socketName))
+            qDebug() << "not this user's socket:" << socketName;
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(serverName(), QIODevice::ReadWrite);
     if (!socket.waitForConnected(connectWaitMs)) {
@@ -131,8 +133,16 @@ void SingleInstance::newConnection()
 void SingleInstance::readFrom(QLocalSocket *socket)
 {
     auto entry = pending.find(socket);
-    if (entry != pending.end())
-        entry->append(socket->readAll());
+    if (entry == pending.end())
+        return;
+    if (entry->size() + socket->bytesAvailable() > maxRequestBytes) {
+        qDebug() << "request refused: more than" << maxRequestBytes << "bytes";
+        pending.erase(entry);
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    entry->append(socket->readAll());
 }
 
 void SingleInstance::finish(QLocalSocket *socket)

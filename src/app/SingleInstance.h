@@ -26,9 +26,15 @@ public:
     // one that the user wants anyway).
     bool mayStart() const;
     bool isFirst() const { return first; }
-    // The socket's name: per user, so that users never reach each other.
-    QString serverName() const { return serverNameFor(name); }
+    // The socket's full name, in a folder only this user can create files
+    // in, so that users never reach each other; empty when there is no such
+    // folder (the program then runs without the hand-over).
+    QString serverName() const { return socketName; }
     static QString serverNameFor(const QString &name);
+
+    // A longer message is refused before it is read whole: a request is a
+    // handful of file names.
+    static constexpr int maxRequestBytes = 1024 * 1024;
 
     // The strings of a message; false for a message that is cut short or
     // announces more strings than its bytes can hold.
@@ -49,6 +55,7 @@ private:
 
     bool first = false;
     QString name;
+    QString socketName;
     QLocalServer *server = nullptr;
     QHash<QLocalSocket *, QByteArray> pending;
 };

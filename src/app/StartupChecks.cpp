@@ -7,6 +7,7 @@
 #include "editors/StartgemeinschaftEdit.h"
 #include "editors/VereinEdit.h"
 #include "net/HttpUpdateChecker.h"
+#include "net/NetConfig.h"
 #include "registration/MeldeListeDB.h"
 #include "registration/MemberRecords.h"
 #include "rulebook/ReglementDB.h"
@@ -31,12 +32,17 @@ struct WindowText
     Q_DECLARE_TR_FUNCTIONS(TessroAppWindow)
 };
 
+// A link that shows its own address.
+QString rulebookLink(const QString &page)
+{
+    const QString address = (NetConfig::rulebookPagesUrl() + page).toHtmlEscaped();
+    return QStringLiteral("<a href=\"%1\">%1</a>").arg(address);
+}
+
 QString rulebookLinks()
 {
-    const QString link = QStringLiteral("<a href=\"%1\">%1</a>");
     return WindowText::tr("%1 (Reglement Kunstradsport) und %2 (Reglement Einradsport)<br><br>")
-        .arg(link.arg(QStringLiteral("https://www.tessro.example/reglement/kunstradsport")),
-             link.arg(QStringLiteral("https://www.tessro.example/reglement/einrad")));
+        .arg(rulebookLink(QStringLiteral("kunstradsport")), rulebookLink(QStringLiteral("einrad")));
 }
 
 } // namespace
@@ -71,13 +77,28 @@ void StartupChecks::startupChecks(const QStringList &arguments)
 {
     if (checkDatabaseUsable)
         checkDatabaseUsable();
+    // Without the data database nothing below could be read, and no marker
+    // could be stored: the steps would come back at every start.
+    if (db->isOpen())
+        databaseSteps(arguments);
+    if (updateCheck)
+        updateCheck();
+}
+
+// Without a rulebook there is no version to acknowledge, announce or judge
+// by its age: storing "" would announce the next rulebook as if it were new,
+// and a re-check would hold every sheet against nothing.
+void StartupChecks::databaseSteps(const QStringList &arguments)
+{
     DalvoDBList<Club> clubs;
     const bool noClubs = !db->getVereine(clubs, nullptr, 0) || clubs.isEmpty();
+    const bool rulebook = rules->isOpen();
     DalvoProps *props = DalvoProps::instance();
     if (noClubs) {
         props->setInt("newLizense", 1);
         props->setInt("Einrad2012", 1);
-        props->setString("Reglement", rules->version());
+        if (rulebook)
+            props->setString("Reglement", rules->version());
     }
     if (props->getInt("newLizense", 0) == 0)
         newLizense();
@@ -85,9 +106,9 @@ void StartupChecks::startupChecks(const QStringList &arguments)
         Einrad2012();
     if (props->getInt("Startgemeinschaften", 0) == 0)
         Startgemeinschaften();
-    if (props->getValue("Reglement", "01.01.2012") != rules->version())
+    if (rulebook && props->getValue("Reglement", "01.01.2012") != rules->version())
         newReglement();
-    if (!(autoUpdateEnabled && autoUpdateEnabled()))
+    if (rulebook && !(autoUpdateEnabled && autoUpdateEnabled()))
         warnIfRulebookExpires();
     if (noClubs && openHelp)
         openHelp();
@@ -95,8 +116,6 @@ void StartupChecks::startupChecks(const QStringList &arguments)
     files.removeDuplicates();
     if (!files.isEmpty() && importFiles)
         importFiles(files);
-    if (updateCheck)
-        updateCheck();
 }
 
 bool StartupChecks::rulebookExpires(const QString &version, int validityYears, const QDate &today)

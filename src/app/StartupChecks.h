@@ -62,6 +62,7 @@ public:
     static QString summaryText(const RecheckCounts &counts);
 
 private:
+    void databaseSteps(const QStringList &arguments);
     bool ask(const QString &title, const QString &text, int icon);
     void inform(const QString &text);
     void warnIfRulebookExpires();

@@ -25,6 +25,9 @@ const char *const kInsertDescriptor = "INSERT INTO Descriptor VALUES (  ? , ?, ?
 const char *const kSelectDescriptor = "SELECT * FROM Descriptor;";
 
 constexpr int kStatementCacheSize = 64;
+// How long a statement waits for a lock that another program holds (a
+// second copy of the program in an import, a backup tool) before it fails.
+constexpr int kBusyTimeoutMs = 5000;
 
 // The descriptor's texts are kept to what its columns were made for.
 QString descriptorText(const QString &text)
@@ -116,6 +119,15 @@ bool isBlank(const char *text)
     return true;
 }
 
+// Reads the schema once: a file that another program holds locked beyond
+// the wait must not be taken for an empty or foreign one, which would be
+// set up or set aside while that program still writes to it.
+bool isLockedElsewhere(sqlite3 *connection)
+{
+    const int rc = sqlite3_exec(connection, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
 void logFailure(const QString &statement, const QString &error)
 {
     qDebug() << "SQL FAILED: '" << statement.toUtf8().constData() << "': " << error;
@@ -137,6 +149,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         close();
     m_lastError = errorText(0);
     m_fileName = fileName;
+    m_openFailure = NoOpenFailure;
     m_transactionDepth = 0;
     m_transactionFailed = false;
 
@@ -144,6 +157,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     const int rc = sqlite3_open_v2(utf8Name.constData(), &connection,
                                    readOnly ? kOpenReadOnly : kOpenReadWrite, nullptr);
     if (rc != SQLITE_OK) {
+        m_openFailure = FileUnreachable;
         if (connection) {
             if (const char *message = sqlite3_errmsg(connection))
                 m_lastError = fromCString(message);
@@ -152,6 +166,15 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
             m_lastError = fromCString(sqlite3_errstr(rc));
         }
         messageBox(fileName + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
+        return false;
+    }
+    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    if (isLockedElsewhere(connection)) {
+        m_openFailure = FileInUse;
+        sqlite3_close(connection);
+        m_lastError = errorText(10);
+        qDebug().noquote() << fileName << m_lastError;
+        emit newDB();
         return false;
     }
     m_handle = connection;
@@ -678,6 +701,9 @@ QString DalvoDB::errorText(int code)
                                            "Dies ist keine Datenbank vom erforderlichen Typ!");
     case 9:
         return QCoreApplication::translate("DalvoDB", "Der angegebene Index ist ungültig (<=0).");
+    case 10:
+        return QCoreApplication::translate("DalvoDB",
+                                           "Die Datenbank wird gerade von einem anderen Programm verwendet.");
     default: return QStringLiteral("????");
     }
 }

@@ -89,6 +89,14 @@ public:
     static QString expandForLog(const QString &sql, const SqlValues &values);
 
     bool isOpen() const { return m_handle != nullptr; }
+    // Why the last open failed, where the file itself was not at fault: it
+    // was left untouched.
+    enum OpenFailure {
+        NoOpenFailure,
+        FileInUse,       // another program held it locked beyond the wait
+        FileUnreachable, // no file could be opened there (rights, a folder)
+    };
+    OpenFailure openFailure() const { return m_openFailure; }
     QString fileName() const { return m_fileName; }
     QString lastError() const { return m_lastError; }
     bool isReadLocked() const { return m_readLocked; }
@@ -145,6 +153,7 @@ private:
     QString m_fileName;
     bool m_readLocked = false;
     bool m_writeLocked = false;
+    OpenFailure m_openFailure = NoOpenFailure;
     bool m_hasDescriptor = false;
     int m_magic = -1;
     QString m_version;

@@ -170,21 +170,30 @@ QByteArray localBytes(const QString &text)
 }
 
 // The log holds personal data and lives in the shared temporary folder:
-// it is created for this user alone, and a link planted under its name is
-// never followed.
+// it is created for this user alone, a link planted under its name is never
+// followed, and a file of another user is left as it was (it is emptied only
+// once it is known to be this user's own).
 int openPrivately(const QByteArray &path)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return -1;
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
-        || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::ftruncate(fd, 0) != 0) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+// Where the shared name belongs to another user of the computer, this
+// user's log goes beside it under a name of its own.
+QString ownDebugLogFileName()
+{
+    QString name = debugLogFileName();
+    name.insert(name.size() - 4, QLatin1Char('-') + QString::number(::geteuid()));
+    return name;
 }
 
 } // namespace
@@ -206,9 +215,9 @@ QString debugLogFileName()
         + QStringLiteral(".log");
 }
 
-void installDebugLog()
+bool installDebugLog()
 {
-    installDebugLog(debugLogFileName());
+    return installDebugLog(debugLogFileName()) || installDebugLog(ownDebugLogFileName());
 }
 
 bool installDebugLog(const QString &fileName)

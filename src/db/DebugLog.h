@@ -5,8 +5,10 @@
 #include <QString>
 #include <QtGlobal>
 
-// Opens the log (named after the application) and installs the handler.
-void installDebugLog();
+// Opens the log (named after the application; when another user of the
+// computer owns that name, the same name with this user's id added) and
+// installs the handler.
+bool installDebugLog();
 // The same with an explicit file name; used by tests and by installDebugLog.
 bool installDebugLog(const QString &fileName);
 void debugMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);

@@ -98,6 +98,20 @@ void information(const QString &title, const QString &text, QWidget *parent)
     show({title, text, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok}, parent);
 }
 
+void about(const QString &title, const QString &text, QWidget *parent)
+{
+    if (installedHandler) {
+        installedHandler->about({title, text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok},
+                                parent ? parent->windowIcon() : QApplication::windowIcon());
+        return;
+    }
+    if (!canShowWindows()) {
+        qDebug() << title << text;
+        return;
+    }
+    QMessageBox::about(parent, title, text);
+}
+
 void critical(const QString &title, const QString &text, QWidget *parent)
 {
     show({title, text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok}, parent);

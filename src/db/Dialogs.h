@@ -41,6 +41,12 @@ public:
         Q_UNUSED(dialog)
         return 0;
     }
+    // The about box, whose icon is a picture (the application's icon).
+    virtual void about(const DialogRequest &request, const QIcon &picture)
+    {
+        Q_UNUSED(picture)
+        answer(request);
+    }
     // A box with a check box below its text (as "do not tell me again"); the
     // handler may set *checked, which holds the box's state when it closes.
     virtual QMessageBox::StandardButton answerWithCheckBox(const DialogRequest &request, const QString &checkBoxText,
@@ -75,6 +81,9 @@ QMessageBox::StandardButton question(const QString &title, const QString &text,
                                      QMessageBox::StandardButton defaultButton,
                                      QWidget *parent = nullptr);
 void information(const QString &title, const QString &text, QWidget *parent = nullptr);
+// The about box (QMessageBox::about): the text beside the window's icon,
+// which is the application's icon unless the window has one of its own.
+void about(const QString &title, const QString &text, QWidget *parent = nullptr);
 void critical(const QString &title, const QString &text, QWidget *parent = nullptr);
 
 // Runs a modal dialog (or hands it to the installed handler) and returns its

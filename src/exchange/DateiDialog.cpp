@@ -101,8 +101,10 @@ QWidget *DateiDialog::createContent(const FormatEntry *formats, int defaultForma
 void DateiDialog::fillFormats(const FormatEntry *formats, int defaultFormat)
 {
     QList<DalvoDBString> entries;
+    // A caller's label in words (not a format name) is marked for translation
+    // in this dialog's context.
     for (const FormatEntry *f = formats; f->label; ++f) {
-        entries.append(DalvoDBString(QString::fromUtf8(f->label), f->code));
+        entries.append(DalvoDBString(tr(f->label), f->code));
         m_codes.append(f->code);
     }
     m_formats->setEntries(entries);

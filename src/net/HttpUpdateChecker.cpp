@@ -199,9 +199,32 @@ bool HttpUpdateChecker::readVersionLine(QNetworkReply *reply)
     }
 }
 
+bool HttpUpdateChecker::isVersionText(const QString &version)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d+(\\.\\d+)+[-_ A-Za-z0-9]*$"));
+    return pattern.match(version).hasMatch();
+}
+
+void HttpUpdateChecker::refuseVersion(const QString &version)
+{
+    qDebug() << "not a version" << version;
+    Dialogs::show({QStringLiteral("Update"),
+                   tr("Der Server nennt als neue Version „%1“. Das ist keine gültige Versionsangabe; die "
+                      "Aktualisierung wird nicht heruntergeladen.")
+                       .arg(version.toHtmlEscaped()),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+}
+
 void HttpUpdateChecker::dataFromHttp(QNetworkReply *reply)
 {
     bool success = reply->error() == QNetworkReply::NoError && readVersionLine(reply);
+    if (success && !isVersionText(newVersion)) {
+        // The server answered, but with nothing that could be installed:
+        // asking it again over https would only repeat the message.
+        refuseVersion(newVersion);
+        account(false, true);
+        return;
+    }
     if (success) {
         const QString running = QCoreApplication::applicationVersion();
         qDebug() << "running" << running << "announced" << newVersion;
@@ -238,7 +261,7 @@ void HttpUpdateChecker::retryOverHttps(QNetworkReply *reply)
     HttpEngine::instance()->get(url, this, kVersionMember);
 }
 
-void HttpUpdateChecker::account(bool success)
+void HttpUpdateChecker::account(bool success, bool userTold)
 {
     QSettings settings;
     const qint64 now = nowSeconds();
@@ -247,7 +270,8 @@ void HttpUpdateChecker::account(bool success)
     if (success) {
         settings.setValue(QLatin1String(kFails), 0);
     } else if (verbose || fails > kNoticeAfterFails) {
-        failureNotice();
+        if (!userTold)
+            failureNotice();
         settings.setValue(QLatin1String(kFails), 0);
     } else {
         settings.setValue(QLatin1String(kFails), fails + 1);

@@ -32,6 +32,9 @@ public:
     static void checkInstallUpdate();
     // The version text as it may appear in a file name.
     static QString fileNameVersion(const QString &version);
+    // A version number ("4.4.7"), perhaps followed by letters, digits, "-",
+    // "_" and blanks ("4.4.7 beta"): nothing that could name another path.
+    static bool isVersionText(const QString &version);
     static bool isNewer(const QString &version, const QString &running);
 
     void requestVersion();
@@ -62,7 +65,8 @@ private:
     bool readVersionLine(QNetworkReply *reply);
     void handleNewerVersion(QNetworkReply *reply);
     void retryOverHttps(QNetworkReply *reply);
-    void account(bool success);
+    void account(bool success, bool userTold = false);
+    void refuseVersion(const QString &version);
     bool verifyDownload() const;
     bool moveToVersionedName();
     void reportDownloadError(QNetworkReply *reply);
@@ -72,6 +76,7 @@ private:
     QString downloadVersion;
     int expectedSize = -1;
     quint32 expectedCrc = 0;
+    bool sideFileOverHttps = false;
     QString downloadFile;
     ProgressWindow *progressWindow = nullptr;
     bool verbose = false;

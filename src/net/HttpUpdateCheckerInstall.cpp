@@ -85,6 +85,12 @@ bool matchesRecord(const QFileInfo &installer)
         && record.crc == fileCrc32(installer.absoluteFilePath());
 }
 
+// The engine verifies the peer of every https request.
+bool overHttps(const QNetworkReply *reply)
+{
+    return reply->url().scheme() == QLatin1String("https");
+}
+
 void removeInstaller(const QFileInfo &entry)
 {
     QFile::remove(entry.absoluteFilePath());
@@ -162,11 +168,16 @@ void HttpUpdateChecker::downloadUpdate(const QString &version)
                        QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
         return;
     }
+    if (!isVersionText(version)) {
+        refuseVersion(version);
+        return;
+    }
     downloadVersion = version;
     if (!progressWindow)
         progressWindow = new ProgressWindow;
     expectedSize = -1;
     expectedCrc = 0;
+    sideFileOverHttps = false;
     progressWindow->setBusy(-1);
     progressWindow->show();
     HttpEngine *engine = HttpEngine::instance();
@@ -190,6 +201,7 @@ void HttpUpdateChecker::crcFromHttp(QNetworkReply *reply)
     }
     expectedSize = static_cast<int>(record.size);
     expectedCrc = record.crc;
+    sideFileOverHttps = overHttps(reply);
     if (progressWindow) {
         progressWindow->setMaximum(expectedSize);
         progressWindow->bar->setValue(0);
@@ -212,7 +224,9 @@ void HttpUpdateChecker::httpDownloadFinished(QNetworkReply *reply)
         reportDownloadError(reply);
         return;
     }
-    const bool verified = reply->url().scheme() == QLatin1String("https");
+    // Size and checksum vouch for the installer only when both came from
+    // a server that proved who it is.
+    const bool verified = overHttps(reply) && sideFileOverHttps;
     if (!(verified ? checkDownloadedFile() : verifyDownload())) {
         Dialogs::show({QStringLiteral("Download"),
                        tr("Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten."),
@@ -220,8 +234,8 @@ void HttpUpdateChecker::httpDownloadFinished(QNetworkReply *reply)
         return;
     }
     if (!verified) {
-        // Size and checksum came over the same unprotected connection: they
-        // prove nothing about who sent the installer.
+        // Whatever came over an unprotected connection proves nothing about
+        // who sent the installer: it is kept for the user, never started.
         Dialogs::show({QStringLiteral("Update"),
                        tr("Die Updatedatei wurde ohne gesicherte Verbindung (https) geladen und wird deshalb "
                           "nicht automatisch gestartet.<br><br>Sie liegt unter %1")

@@ -4,7 +4,7 @@ namespace {
 
 QString &base()
 {
-    static QString value = QStringLiteral("http://www.tessro-morvik.de");
+    static QString value = QStringLiteral("https://www.tessro-morvik.de");
     return value;
 }
 

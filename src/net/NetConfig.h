@@ -8,7 +8,8 @@
 namespace NetConfig {
 
 // Scheme and host (and port) of the update and calendar server, without a
-// closing "/", e.g. "http://www.tessro-morvik.de".
+// closing "/", e.g. "https://www.tessro-morvik.de". An update installer
+// starts only when it came over https.
 QString serverBase();
 void setServerBase(const QString &base);
 

@@ -1,12 +1,28 @@
 #include "platform/PlatformPaths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QOperatingSystemVersion>
 #include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 PlatformPaths *installed = nullptr;
+
+#ifdef Q_OS_UNIX
+bool ownEntry(const QString &path, mode_t type, mode_t forbidden)
+{
+    struct stat info;
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0
+        && (info.st_mode & S_IFMT) == type && info.st_uid == ::geteuid() && (info.st_mode & forbidden) == 0;
+}
+#endif
 
 } // namespace
 
@@ -45,6 +61,41 @@ QString PlatformPaths::virtualStoreCopy(const QString &oldFolder, const QString 
     Q_UNUSED(fileName)
 #endif
     return QString();
+}
+
+QString PlatformPaths::privateRuntimeFolder() const
+{
+#ifdef Q_OS_UNIX
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
+        return runtime;
+    const QString own = QDir::tempPath() + QStringLiteral("/Tessro_Morvik-") + QString::number(::geteuid());
+    // Made only when missing; a folder someone else made under this name
+    // first fails the check below and is never used.
+    ::mkdir(QFile::encodeName(own).constData(), S_IRWXU);
+    return isPrivateFolder(own) ? own : QString();
+#else
+    return QDir::tempPath();
+#endif
+}
+
+bool PlatformPaths::isPrivateFolder(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    return ownEntry(path, S_IFDIR, S_IRWXG | S_IRWXO);
+#else
+    return QFileInfo(path).isDir();
+#endif
+}
+
+bool PlatformPaths::isOwnSocket(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    return ownEntry(path, S_IFSOCK, 0);
+#else
+    Q_UNUSED(path)
+    return true; // a named pipe has no file to look at
+#endif
 }
 
 PlatformPaths *PlatformPaths::instance()

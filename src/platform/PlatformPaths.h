@@ -20,6 +20,17 @@ public:
     // program folder; empty when the system has no such store.
     virtual QString virtualStoreCopy(const QString &oldFolder, const QString &fileName) const;
 
+    // A folder in which only this user can create files, for the program's
+    // local socket: the session's runtime folder (XDG_RUNTIME_DIR) when it
+    // is this user's alone, else "Tessro_Morvik-<user id>" in the temporary
+    // folder, made for this user. Empty when neither can be trusted.
+    virtual QString privateRuntimeFolder() const;
+
+    // A real folder (no link) of this user that nobody else may enter.
+    static bool isPrivateFolder(const QString &path);
+    // A socket file (no link) that this user made.
+    static bool isOwnSocket(const QString &path);
+
     static PlatformPaths *instance();
     // Installs paths (null restores the system's); returns the previous ones.
     static PlatformPaths *setInstance(PlatformPaths *paths);

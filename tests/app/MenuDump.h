@@ -1,11 +1,22 @@
 #pragma once
-// The menu tree of a window as text, for comparing with the expected order.
+// The menu tree of a window as text, for comparing with the expected order,
+// and its entries by menu id.
 
 #include <QAction>
 #include <QMenu>
 #include <QKeySequence>
 #include <QStringList>
 #include <QStyleFactory>
+
+// The entry of a menu that carries this menu id, or null.
+inline QAction *entry(QMenu *menu, int id)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->data().isValid() && action->data().toInt() == id)
+            return action;
+    }
+    return nullptr;
+}
 
 // One line per entry: "id text shortcut", submenus indented below their entry.
 inline QStringList dumpMenu(const QList<QAction *> &actions, const QString &indent = QString())

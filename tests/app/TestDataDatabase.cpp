@@ -1,17 +1,24 @@
 #include "app/ApplicationWindow.h"
+#include "app/TessroAppWindow.h"
 #include "SettingsFolder.h"
 #include "TestSupport.h"
 #include "db/Club.h"
 #include "db/DalvoDBList.h"
 #include "db/DalvoProps.h"
+#include "exchange/DateiDialog.h"
+#include "exchange/FileFormat.h"
 #include "platform/PlatformPaths.h"
 #include "registration/MeldeListeDB.h"
 #include "widgets/DalvoDialog.h"
 
 #include <QtTest>
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QProcess>
 #include <QSettings>
+
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +87,57 @@ std::function<int(QDialog *)> chooseFile(const QString &path)
     };
 }
 
+// Answers the backup's file dialog with the file name, as typed by the
+// user, after checking that it offers only the database format.
+std::function<int(QDialog *)> saveAsFile(const QString &path)
+{
+    return [path](QDialog *dialog) {
+        auto *files = qobject_cast<DateiDialog *>(dialog);
+        const QList<QComboBox *> formats = files ? files->findChildren<QComboBox *>() : QList<QComboBox *>();
+        if (formats.size() != 1 || formats.first()->count() != 1
+            || formats.first()->itemText(0) != QLatin1String("Morvik-Qt Datenbank")
+            || files->getFormat(false) != FormatDatabase)
+            return int(QDialog::Rejected);
+        files->setFilename(path);
+        files->accept();
+        return files->result();
+    };
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The command-line SQLite program holds the file with BEGIN EXCLUSIVE for
+// the given time, as another program in the middle of a write would.
+class LockHolder : public QProcess
+{
+public:
+    LockHolder(const QString &database, const QString &marker, int seconds)
+    {
+        start(QStringLiteral("sqlite3"), {database});
+        write(QStringLiteral("BEGIN EXCLUSIVE;\n.shell touch '%1'\n.shell sleep %2\nCOMMIT;\n.quit\n")
+                  .arg(marker)
+                  .arg(seconds)
+                  .toUtf8());
+        closeWriteChannel();
+    }
+    ~LockHolder() override
+    {
+        if (!waitForFinished(20000))
+            kill();
+    }
+};
+
+// The window of the real program, with its start-up checks at hand.
+class ProgramWindow : public TessroAppWindow
+{
+public:
+    using TessroAppWindow::db;
+};
+
 } // namespace
 
 class TestDataDatabase : public QObject
@@ -107,6 +165,10 @@ private slots:
     void unusableFileIsSetAside();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
+    void unreachableFileStays_data();
+    void unreachableFileStays();
+    void lockedFileAtStart_data();
+    void lockedFileAtStart();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -354,10 +416,12 @@ void TestDataDatabase::backupHoldsSameRows()
     Window window(m_db);
     window.dbName = m_dir->path(QStringLiteral("startup.ldb"));
     const QString target = m_dir->path(QStringLiteral("copy.ldb"));
-    writeBytes(target, 100); // an older file there is replaced
-    dialogs.onDialog = chooseFile(target);
+    writeBytes(target, 100); // an older file there is replaced, after a question
+    dialogs.onDialog = saveAsFile(m_dir->path(QStringLiteral("copy")));
     QVERIFY(window.saveAs());
-    QCOMPARE(dialogs.count(), 0);
+    QCOMPARE(dialogs.dialogsRun, 1);
+    QCOMPARE(dialogs.count(), 1);
+    QVERIFY(dialogs.lastText().contains(target));
     MeldeListeDB copy;
     QVERIFY(copy.open(target, true));
     QCOMPARE(clubCount(copy), 2);
@@ -373,10 +437,11 @@ void TestDataDatabase::backupCancelledOrOntoItself()
     window.dbName = current;
     QVERIFY(window.saveAs()); // cancelled: the handler rejects
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("current.ldb")});
-    dialogs.onDialog = chooseFile(current);
+    dialogs.onDialog = saveAsFile(current);
+    dialogs.enqueue(QMessageBox::Yes); // the file exists: replace it
     QVERIFY(window.saveAs());
     QVERIFY(m_db->isOpen());
-    QCOMPARE(dialogs.count(), 0);
+    QCOMPARE(dialogs.count(), 1);
 }
 
 void TestDataDatabase::backupFailureNamesReason()
@@ -387,12 +452,9 @@ void TestDataDatabase::backupFailureNamesReason()
     window.dbName = m_db->fileName();
     const QString target = m_dir->path(QStringLiteral("folder.ldb"));
     QVERIFY(QDir().mkpath(target + QStringLiteral("/inside"))); // a folder that cannot be replaced
-    dialogs.onDialog = [target](QDialog *dialog) {
-        static_cast<QFileDialog *>(dialog)->selectFile(target);
-        return int(QDialog::Accepted);
-    };
+    dialogs.onDialog = saveAsFile(target);
     QVERIFY(!window.saveAs());
-    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.count(), 2); // "replace the file?", then the failure
     QVERIFY(dialogs.lastText().startsWith(QLatin1String("Die Sicherung ist fehlgeschlagen!<br><br><b>")));
     QVERIFY(dialogs.lastText().length() > QStringLiteral("Die Sicherung ist fehlgeschlagen!<br><br><b>").length());
     QVERIFY(m_db->isOpen());
@@ -486,6 +548,100 @@ void TestDataDatabase::damagedFileIsSetAside()
     QVERIFY(m_db->quickCheck());
     QCOMPARE(dialogs.count(), opened + 1);
     QVERIFY(dialogs.lastText().contains(aside));
+    // SQLite's report runs to many lines; the message fits on a screen.
+    const QString report = dialogs.lastText().section(QStringLiteral("<br><br>"), 1);
+    QVERIFY2(report.count(QStringLiteral("<br>")) <= 5 && report.count(QLatin1Char('\n')) == 0, qPrintable(report));
+}
+
+void TestDataDatabase::unreachableFileStays_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("folder in its place") << true;
+    QTest::newRow("file without read rights") << false;
+}
+
+// Nothing at the name can be opened: the user is told to look at the rights,
+// and whatever is there stays where it is.
+void TestDataDatabase::unreachableFileStays()
+{
+    QFETCH(bool, folder);
+    if (!folder && ::geteuid() == 0)
+        QSKIP("read rights do not hold for root");
+    TestSupport::ScriptedDialogs dialogs;
+    const QString path = m_dir->path(QStringLiteral("TessroMelde.ldb"));
+    if (folder) {
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    } else {
+        {
+            MeldeListeDB db;
+            QVERIFY(db.open(path, false));
+        }
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    }
+    QVERIFY(!m_db->open(path, false));
+    Window window(m_db);
+    QVERIFY(!window.checkDatabaseUsable(m_db));
+    QVERIFY(!m_db->isOpen());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("TessroMelde.ldb")});
+    QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
+    QVERIFY(dialogs.lastText().contains(QLatin1String("kann nicht angelegt werden")));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestDataDatabase::lockedFileAtStart_data()
+{
+    QTest::addColumn<int>("heldSeconds");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("held beyond the wait") << 10 << false;
+    QTest::newRow("released within the wait") << 1 << true;
+}
+
+// Another program holds the data database while the program starts: the
+// program waits for it, and a file still held after the wait is reported
+// and left where and as it is, never set aside for an empty one.
+void TestDataDatabase::lockedFileAtStart()
+{
+    QFETCH(int, heldSeconds);
+    QFETCH(bool, opens);
+    TestSupport::ScriptedDialogs dialogs;
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), QDateTime::currentSecsSinceEpoch());
+    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    QVERIFY(QDir().mkpath(m_paths.dataFolder()));
+    {
+        MeldeListeDB db;
+        QVERIFY(db.open(standardPath(), false));
+        QVERIFY(addClub(db, QStringLiteral("RV Gesperrt")));
+        DalvoProps::instance()->setDB(&db);
+        for (const char *key : {"newLizense", "Einrad2012", "Startgemeinschaften"})
+            DalvoProps::instance()->setInt(key, 1);
+        DalvoProps::instance()->setDB(m_db);
+    }
+    const QByteArray before = contents(standardPath());
+    const QString marker = m_dir->path(QStringLiteral("locked"));
+    LockHolder holder(standardPath(), marker, heldSeconds);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
+    {
+        ProgramWindow window;
+        window.startupChecks();
+        QCOMPARE(window.db.isOpen(), opens);
+        QCOMPARE(window.db.fileName(), standardPath());
+        if (opens)
+            QCOMPARE(clubCount(window.db), 1);
+        const auto told = std::count_if(dialogs.requests.cbegin(), dialogs.requests.cend(), [](const DialogRequest &r) {
+            return r.text.contains(QLatin1String("von einem <b>anderen Programm verwendet</b>"))
+                && r.text.contains(QStringLiteral("bleibt unverändert"));
+        });
+        QCOMPARE(told, opens ? 0 : 1);
+    }
+    DalvoProps::instance()->setDB(m_db);
+    QDir::setCurrent(current);
+    QVERIFY(holder.waitForFinished(20000));
+    QCOMPARE(QDir(m_paths.dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("TessroMelde.ldb")});
+    if (!opens)
+        QCOMPARE(contents(standardPath()), before);
 }
 
 QTEST_MAIN(TestDataDatabase)

@@ -5,17 +5,21 @@
 // one it was collected in, or one that is not marked at all. Each window is
 // left as a picture in the artifacts folder.
 
+#include "app/ProductHooks.h"
 #include "app/RecordEditorOpeners.h"
 #include "app/TessroAppWindow.h"
-#include "AppWindowFixture.h"
 #include "Artifacts.h"
+#include "MenuDump.h"
+#include "ProgramFolders.h"
 #include "RecheckSheets.h"
-#include "SettingsFolder.h"
 #include "TestSupport.h"
 #include "TranslationFile.h"
+#include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/MeldeImportDialog.h"
+#include "ui/HelpViewer.h"
+#include "../editors/EditorFixture.h"
 
 #include <QtTest>
 
@@ -35,8 +39,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-using AppWindowFixture::entry;
 
 class Window : public TessroAppWindow
 {
@@ -176,15 +178,14 @@ private slots:
     void importFileDialog();
 
 private:
-    TestSupport::SettingsFolder m_settings;
-    AppWindowFixture::ProgramRun m_run;
+    ProgramFolders m_folders;
     QSet<QString> m_german;
     RecordEditorOpeners *m_openers = nullptr;
 };
 
 void TestEnglishWindows::initTestCase()
 {
-    QVERIFY(m_run.enter());
+    m_folders.enter();
     QVERIFY(QFile::exists(QStringLiteral("GB/Tessro.qm")));
     m_german = germanTexts();
     QVERIFY(m_german.size() > 400);
@@ -195,17 +196,23 @@ void TestEnglishWindows::initTestCase()
 
 void TestEnglishWindows::init()
 {
-    m_run.beginTest(QStringLiteral("GB"));
+    m_folders.newHome();
+    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("GB"));
 }
 
 void TestEnglishWindows::cleanup()
 {
-    m_run.endTest();
+    if (HelpViewer::instance())
+        HelpViewer::instance()->close();
+    EditorFixture::closeAllEditors();
+    ProductHooks::instance() = ProductHooks();
+    DalvoProps::instance()->setDB(nullptr);
+    m_folders.dropHome();
 }
 
 void TestEnglishWindows::cleanupTestCase()
 {
-    m_run.leave();
+    m_folders.leave();
 }
 
 void TestEnglishWindows::mainWindow()

@@ -8,14 +8,13 @@
 #include "app/SingleInstance.h"
 #include "app/StartupChecks.h"
 #include "app/TessroAppWindow.h"
-#include "SettingsFolder.h"
+#include "ProgramFolders.h"
 #include "TestSupport.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/SportlerEdit.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/ImportEditors.h"
-#include "platform/PlatformPaths.h"
 #include "widgets/DalvoDialog.h"
 #include "../exchange/ImportFixture.h"
 #include "../exchange/XmlFixture.h"
@@ -31,14 +30,6 @@
 using ImportFixture::rowCount;
 
 namespace {
-
-class TestPaths : public PlatformPaths
-{
-public:
-    QString home;
-    QString homePath() const override { return home; }
-    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
-};
 
 class Window : public TessroAppWindow
 {
@@ -135,43 +126,31 @@ private slots:
 private:
     QString ruleYear(Window &window) const { return window.reglement.version(); }
 
-    TestSupport::SettingsFolder m_settings;
-    TestSupport::TempDir *m_dir = nullptr;
-    TestPaths m_paths;
-    QString m_oldCurrent;
+    ProgramFolders m_folders;
 };
 
+// Set up as the program's start sets itself up.
 void TestImportRoad::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
-    PlatformPaths::setInstance(&m_paths);
-    m_oldCurrent = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
+    m_folders.enter();
     installProgramHooks();
 }
 
 void TestImportRoad::init()
 {
-    m_dir = new TestSupport::TempDir;
-    m_paths.home = m_dir->path();
-    QSettings().clear();
-    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    m_folders.newHome();
     QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
 }
 
 void TestImportRoad::cleanup()
 {
     DalvoProps::instance()->setDB(nullptr);
-    delete m_dir;
-    QSettings().clear();
+    m_folders.dropHome();
 }
 
 void TestImportRoad::cleanupTestCase()
 {
-    PlatformPaths::setInstance(nullptr);
-    QDir::setCurrent(m_oldCurrent);
+    m_folders.leave();
 }
 
 // Set up as the program does it, no hook of the lower layers is left empty;
@@ -193,7 +172,7 @@ void TestImportRoad::personWithoutBirthDateOpensItsEditor()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     window.startupTimer.stop();
-    const QString file = entryFile(*m_dir, QStringLiteral("ohne-geburtstag.xml"), {starter("Anna Adler")},
+    const QString file = entryFile(m_folders.home(), QStringLiteral("ohne-geburtstag.xml"), {starter("Anna Adler")},
                                    ruleYear(window), [](QByteArray &bytes) {
                                        bytes.replace("<Jahrgang>2004</Jahrgang>", "");
                                        bytes.replace("<Geb Tag=\"5\" Monat=\"3\"/>", "");
@@ -233,7 +212,7 @@ void TestImportRoad::faultySheetOpensTopLevelEditor()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     window.startupTimer.stop();
-    const QString file = entryFile(*m_dir, QStringLiteral("fehler.xml"),
+    const QString file = entryFile(m_folders.home(), QStringLiteral("fehler.xml"),
                                    {starter("Anna Adler", QStringLiteral("1:1101a 2:1001a 3:1102a"))},
                                    ruleYear(window));
     QStringList editors;
@@ -268,7 +247,7 @@ void TestImportRoad::refusedRuleYearKeepsAddresses()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     window.startupTimer.stop();
-    const QString file = entryFile(*m_dir, QStringLiteral("alt.xml"), {starter("Anna Adler")}, year);
+    const QString file = entryFile(m_folders.home(), QStringLiteral("alt.xml"), {starter("Anna Adler")}, year);
     dialogs.enqueue(QMessageBox::StandardButton(answer));
     FileDialogAnswer files(file, false);
     window.Import();
@@ -303,7 +282,7 @@ void TestImportRoad::entryPointsAskNoSummary()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     window.startupTimer.stop();
-    const QString file = entryFile(*m_dir, QStringLiteral("meldung.xml"), {starter("Anna Adler")}, ruleYear(window));
+    const QString file = entryFile(m_folders.home(), QStringLiteral("meldung.xml"), {starter("Anna Adler")}, ruleYear(window));
     FileDialogAnswer files(file, false);
     if (commandLine) {
         window.checks->startupChecks({QStringLiteral("Tessro2008"), file});
@@ -334,7 +313,7 @@ void TestImportRoad::sameSheetTwiceStoredOnce()
     Window window;
     window.startupTimer.stop();
     const QString file =
-        entryFile(*m_dir, QStringLiteral("doppelt.xml"), {starter("Anna Adler"), starter("Anna Adler")},
+        entryFile(m_folders.home(), QStringLiteral("doppelt.xml"), {starter("Anna Adler"), starter("Anna Adler")},
                   ruleYear(window));
     QStringList editors;
     dialogs.onDialog = [&](QDialog *dialog) {

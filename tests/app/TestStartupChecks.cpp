@@ -1,6 +1,7 @@
 #include "app/StartupChecks.h"
 
 #include "db/DalvoProps.h"
+#include "net/NetConfig.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "RecheckSheets.h"
 #include "../widgets/ListFixture.h"
@@ -28,16 +29,7 @@ private slots:
         QVERIFY(databases->ok);
         window = new QWidget;
         window->setWindowTitle(QStringLiteral("Tessro"));
-        checks = new StartupChecks(window, &databases->db, &databases->rules);
-        checks->autoUpdateEnabled = [] { return false; };
-        checks->runModal = [this](QDialog *dialog) {
-            events << dialog->windowTitle();
-            return int(QDialog::Accepted);
-        };
-        checks->openHelp = [this] { events << QStringLiteral("help"); };
-        checks->importFiles = [this](const QStringList &files) { events << "import " + files.join(','); };
-        checks->updateCheck = [this] { events << QStringLiteral("update"); };
-        checks->today = QDate(2017, 6, 1);
+        checks = recordingChecks(&databases->rules);
         events.clear();
     }
     void cleanup()
@@ -51,6 +43,8 @@ private slots:
     void licenceQuestionAnsweredNoComesBack();
     void newRulebookIsAnnouncedOnce_data();
     void newRulebookIsAnnouncedOnce();
+    void closedRulebookSkipsItsSteps_data();
+    void closedRulebookSkipsItsSteps();
     void expiryWarningDay_data();
     void expiryWarningDay();
     void u13NeedsConsent_data();
@@ -60,6 +54,22 @@ private slots:
     void recheckCanBeCancelled();
 
 private:
+    // Start-up checks on the test's window and data database whose hooks
+    // and dialogs write what they were asked into `events`.
+    StartupChecks *recordingChecks(ReglementDB *rules)
+    {
+        auto *recording = new StartupChecks(window, &databases->db, rules);
+        recording->autoUpdateEnabled = [] { return false; };
+        recording->runModal = [this](QDialog *dialog) {
+            events << dialog->windowTitle();
+            return int(QDialog::Accepted);
+        };
+        recording->openHelp = [this] { events << QStringLiteral("help"); };
+        recording->importFiles = [this](const QStringList &files) { events << "import " + files.join(','); };
+        recording->updateCheck = [this] { events << QStringLiteral("update"); };
+        recording->today = QDate(2017, 6, 1);
+        return recording;
+    }
     int marker(const char *key) { return DalvoProps::instance()->getInt(key, 0); }
     QScopedPointer<TestSupport::TempDir> home;
     TestSupport::ScriptedDialogs *dialogs = nullptr;
@@ -114,12 +124,60 @@ void TestStartupChecks::newRulebookIsAnnouncedOnce()
     dialogs->enqueue(QMessageBox::StandardButton(answer));
     checks->startupChecks({QStringLiteral("tessro")});
     QCOMPARE(dialogs->requests.first().title, QStringLiteral("Reglement"));
-    QVERIFY(dialogs->requests.first().text.contains(databases->rules.version()));
+    const QString notice = dialogs->requests.first().text;
+    QVERIFY(notice.contains(databases->rules.version()));
+    // Both links lead to the program's rulebook pages and show where.
+    QStringList links;
+    QRegularExpressionMatchIterator link =
+        QRegularExpression(QStringLiteral("<a href=\"([^\"]*)\">([^<]*)</a>")).globalMatch(notice);
+    while (link.hasNext()) {
+        const QRegularExpressionMatch match = link.next();
+        QCOMPARE(match.captured(2), match.captured(1));
+        links << match.captured(1);
+    }
+    QCOMPARE(links.size(), 2);
+    for (const QString &address : links)
+        QVERIFY2(address.startsWith(NetConfig::rulebookPagesUrl()), qPrintable(address));
     QCOMPARE(dialogs->lastText().startsWith("Die Prüfung aller Skarol"), answer == QMessageBox::Yes);
     QCOMPARE(DalvoProps::instance()->getValue("Reglement", ""), databases->rules.version());
     const int asked = dialogs->count();
     checks->startupChecks({QStringLiteral("tessro")});
     QCOMPARE(dialogs->count(), asked);
+}
+
+// The rulebook did not open (the language choice was escaped, its file is
+// unreadable): no version is stored or announced, no sheet is re-checked
+// against it and nothing warns about its age.
+void TestStartupChecks::closedRulebookSkipsItsSteps_data()
+{
+    QTest::addColumn<bool>("withSheets");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("new database") << false << QStringList{"Startgemeinschaften ...", "help", "update"};
+    QTest::newRow("database with sheets") << true << QStringList{"update"};
+}
+
+void TestStartupChecks::closedRulebookSkipsItsSteps()
+{
+    QFETCH(bool, withSheets);
+    QFETCH(QStringList, expected);
+    if (withSheets) {
+        RecheckSheets sheets;
+        addRecheckSheets(databases->db, &databases->rules, &sheets, QStringLiteral(" 1020a"));
+        for (const char *key : {"newLizense", "Einrad2012", "Startgemeinschaften"})
+            DalvoProps::instance()->setInt(key, 1);
+        DalvoProps::instance()->setString("Reglement", QStringLiteral("01.01.2017"));
+    }
+    ReglementDB closed;
+    RecordingOpeners openers;
+    QScopedPointer<StartupChecks> withoutRulebook(recordingChecks(&closed));
+    withoutRulebook->startupChecks({QStringLiteral("tessro")});
+    QCOMPARE(events, expected);
+    QCOMPARE(dialogs->count(), 0);
+    QVERIFY(openers.calls.isEmpty());
+    bool stored = false;
+    const QString version = DalvoProps::instance()->getValue("Reglement", "", &stored);
+    QCOMPARE(stored, withSheets);
+    QCOMPARE(version, withSheets ? QStringLiteral("01.01.2017") : QString());
 }
 
 void TestStartupChecks::expiryWarningDay_data()

@@ -2,8 +2,10 @@
 #include "app/ProductHooks.h"
 #include "app/RecordEditorOpeners.h"
 #include "app/TessroAppWindow.h"
-#include "AppWindowFixture.h"
+#include "MenuDump.h"
+#include "ProgramFolders.h"
 #include "RecheckSheets.h"
+#include "TestPaths.h"
 #include "exchange/TeamExport.h"
 #include "widgets/TeamListing.h"
 #include "SettingsFolder.h"
@@ -36,14 +38,12 @@
 
 namespace {
 
-using AppWindowFixture::TestPaths;
-using AppWindowFixture::entry;
-
 class Window : public TessroAppWindow
 {
 public:
     using TessroAppWindow::db;
     using TessroAppWindow::fileMenu;
+    using TessroAppWindow::helpMenu;
     using TessroAppWindow::reglement;
     using TessroAppWindow::settingsMenu;
     using TessroAppWindow::startupTimer;
@@ -124,32 +124,37 @@ private slots:
     void checkAllFromMenu();
     void teamsMeldenTakesTickedTeams();
     void panelListsFilledOnceAtStart();
+    void aboutBoxWithProgramIcon();
     void screenshot();
 
 private:
-    TestSupport::SettingsFolder m_settings;
-    AppWindowFixture::ProgramRun m_run;
-    const TestPaths &m_paths = m_run.paths;
+    ProgramFolders m_folders;
 };
 
 void TestTessroAppWindow::initTestCase()
 {
-    QVERIFY(m_run.enter());
+    m_folders.enter();
 }
 
 void TestTessroAppWindow::init()
 {
-    m_run.beginTest(QStringLiteral("DE"));
+    m_folders.newHome();
 }
 
 void TestTessroAppWindow::cleanup()
 {
-    m_run.endTest();
+    if (HelpViewer::instance())
+        HelpViewer::instance()->close();
+    for (DalvoDialog *editor : openEditors())
+        delete editor;
+    ProductHooks::instance() = ProductHooks();
+    DalvoProps::instance()->setDB(nullptr);
+    m_folders.dropHome();
 }
 
 void TestTessroAppWindow::cleanupTestCase()
 {
-    m_run.leave();
+    m_folders.leave();
 }
 
 void TestTessroAppWindow::fileMenuAndKeys()
@@ -173,7 +178,7 @@ void TestTessroAppWindow::databaseInDataFolder()
     TestSupport::ScriptedDialogs dialogs;
     setLastUpdateCheck(Clock::now().toSecsSinceEpoch());
     Window window;
-    QCOMPARE(window.db.fileName(), standardPath(m_paths));
+    QCOMPARE(window.db.fileName(), standardPath(m_folders.paths));
     QVERIFY(window.db.isOpen());
     QVERIFY(window.startupTimer.isActive());
     QCOMPARE(window.startupTimer.interval(), 1000);
@@ -199,8 +204,8 @@ void TestTessroAppWindow::storedAgeClassesShownWithoutQuestion()
     QFETCH(bool, on);
     if (!stored.isEmpty()) {
         MeldeListeDB db;
-        QVERIFY(QDir().mkpath(m_paths.dataFolder()));
-        QVERIFY(db.open(standardPath(m_paths), false));
+        QVERIFY(QDir().mkpath(m_folders.paths.dataFolder()));
+        QVERIFY(db.open(standardPath(m_folders.paths), false));
         DalvoProps::instance()->setDB(&db);
         DalvoProps::instance()->setString("BRV_EXTENTION", stored);
         DalvoProps::instance()->setDB(nullptr);
@@ -490,7 +495,7 @@ QList<int> addClubWithTeams(const QString &path)
 
 void TestTessroAppWindow::teamsMeldenTakesTickedTeams()
 {
-    const QList<int> teams = addClubWithTeams(standardPath(m_paths));
+    const QList<int> teams = addClubWithTeams(standardPath(m_folders.paths));
     QCOMPARE(teams.size(), 3);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
@@ -503,7 +508,7 @@ void TestTessroAppWindow::teamsMeldenTakesTickedTeams()
         if (id == teams.at(0) || id == teams.at(2))
             (*row)->setCheckState(0, Qt::Checked);
     }
-    const QString file = m_run.dir->path(QStringLiteral("teams.xml"));
+    const QString file = m_folders.home().path(QStringLiteral("teams.xml"));
     QStringList hints;
     dialogs.onDialog = [&](QDialog *dialog) {
         auto *registration = qobject_cast<TeamExport *>(dialog);
@@ -564,6 +569,25 @@ void TestTessroAppWindow::panelListsFilledOnceAtStart()
         QVERIFY(list);
         QCOMPARE(log.count(QStringLiteral("languageChanged: ") + list->title()), 0);
     }
+}
+
+// The help menu's about entry opens the toolkit's about box, which shows
+// the program's icon instead of a standard one.
+void TestTessroAppWindow::aboutBoxWithProgramIcon()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    QAction *about = entry(window.helpMenu, 910);
+    QVERIFY(about);
+    about->trigger();
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.lastTitle(), window.objectName());
+    QVERIFY(dialogs.lastText().contains(QStringLiteral("Programm Version")));
+    QCOMPARE(dialogs.requests.last().icon, QMessageBox::NoIcon);
+    const QImage program = QApplication::windowIcon().pixmap(64).toImage();
+    QVERIFY(!program.isNull());
+    QCOMPARE(dialogs.aboutPicture.pixmap(64).toImage(), program);
 }
 
 void TestTessroAppWindow::screenshot()

@@ -54,6 +54,7 @@ private slots:
     void fileIsPrivate();
     void secondInstallTruncates();
     void plantedLinkIsNotFollowed();
+    void nameOfAnotherUserIsLeftAlone();
     void bufferedLinesSurviveTheEnd_data();
     void bufferedLinesSurviveTheEnd();
 
@@ -149,6 +150,36 @@ void TestDebugLog::plantedLinkIsNotFollowed()
     qWarning("must not reach the victim");
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("keep me"));
+}
+
+// A second user of the computer finds the log's name taken by the first:
+// that file stays as it is, and the log goes to a name of this user's own
+// beside it.
+void TestDebugLog::nameOfAnotherUserIsLeftAlone()
+{
+    if (::geteuid() != 0)
+        QSKIP("a file of another user can only be made as root");
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
+    const QString theirs = debugLogFileName();
+    QCOMPARE(theirs, m_dir->path(QStringLiteral("Tessro2008.log")));
+    QFile file(theirs);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("their log\n");
+    file.close();
+    QCOMPARE(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(theirs).constData(), 0600), 0);
+
+    const bool installed = installDebugLog();
+    qWarning("this user's line");
+    qputenv("TMPDIR", previousTemp);
+    QVERIFY(installed);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("their log\n"));
+    QFile own(m_dir->path(QStringLiteral("Tessro2008-%1.log").arg(::geteuid())));
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), QByteArray("09:05:03:007 Warning this user's line\n"));
 }
 
 void TestDebugLog::bufferedLinesSurviveTheEnd_data()

@@ -28,6 +28,14 @@ inline QByteArray fileHash(const QString &fileName)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
 }
 
+// The sheets of the data database in the order they were stored.
+inline DalvoDBList<ACCompetitorData> storedSheets(MeldeListeDB &db)
+{
+    DalvoDBList<ACCompetitorData> sheets;
+    db.getACCompetitors(sheets, nullptr, ACCompetitorData::ByIdAscending);
+    return sheets;
+}
+
 inline bool openFresh(MeldeListeDB &db, const TestSupport::TempDir &dir, const QString &name)
 {
     QFile::remove(dir.path(name));

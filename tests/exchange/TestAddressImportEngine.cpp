@@ -27,6 +27,8 @@ private slots:
     void incompletePersonStopsAndStoresNothing();
     void interactiveWithoutEditorStops();
     void noReader();
+    void namesInMessagesAreText_data();
+    void namesInMessagesAreText();
 
 private:
     static void oneClub(TableReader &reader, const ClubRow &club);
@@ -199,6 +201,47 @@ void TestAddressImportEngine::noReader()
     AddressImportEngine engine;
     QVERIFY(!engine.importAddresses(nullptr, m_db));
     QCOMPARE(engine.error, QStringLiteral("Das Format wird nicht unterstützt!"));
+}
+
+// Names from a file or from the database reach the message boxes as text:
+// markup in them is shown, never rendered.
+void TestAddressImportEngine::namesInMessagesAreText_data()
+{
+    QTest::addColumn<QString>("uci");
+    QTest::addColumn<int>("birthYear");
+    QTest::addColumn<bool>("storedClub");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("licence warning") << "GER19991231" << 2000 << false << "UCI-Licence";
+    QTest::newRow("incomplete person") << "10012345678" << 0 << false << "Tessro - Qt";
+    QTest::newRow("club change question") << "10012345678" << 2000 << true << "Import";
+}
+
+void TestAddressImportEngine::namesInMessagesAreText()
+{
+    QFETCH(QString, uci);
+    QFETCH(int, birthYear);
+    QFETCH(bool, storedClub);
+    QFETCH(QString, title);
+    const QString club = QStringLiteral("RSV <i>Alpha</i>");
+    if (storedClub) {
+        Club stored;
+        stored.setName(club);
+        stored.Nummer = QStringLiteral("12");
+        QVERIFY(m_db->insertVerein(stored) > 0);
+    }
+    TableReader reader;
+    reader.clubRows = {{club, "", "<b>13</b>"}};
+    reader.personRows = {{"<i>Anna</i>", "Adler & %1", 1, birthYear, 2, uci}};
+    m_dialogs->enqueue(QMessageBox::No);
+    AddressImportEngine engine;
+    engine.importAddresses(&reader, m_db);
+    QVERIFY(m_dialogs->count() >= 1);
+    QCOMPARE(m_dialogs->requests.first().title, title);
+    const QString text = m_dialogs->requests.first().text;
+    QVERIFY2(text.contains(QStringLiteral("&lt;i&gt;")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("<i>")), qPrintable(text));
+    if (storedClub)
+        QVERIFY2(text.contains(QStringLiteral("12 --> &lt;b&gt;13&lt;/b&gt;")), qPrintable(text));
 }
 
 QTEST_MAIN(TestAddressImportEngine)

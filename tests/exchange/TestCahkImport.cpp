@@ -45,6 +45,8 @@ private slots:
     void twoSheetsOfOneClub();
     void oldLayoutByLabels();
     void throughTheImportRun();
+    void birthDatesReadBack_data();
+    void birthDatesReadBack();
     void throughTheImportDialog_data();
     void throughTheImportDialog();
 
@@ -213,6 +215,42 @@ void TestCahkImport::throughTheImportRun()
     // checks and go to the editor hook instead of being stored.
     QCOMPARE(engine.failed + engine.sheetIds.size(), 2);
     QCOMPARE(rowCount(db, "vereine"), 1);
+    DalvoProps::instance()->setDB(nullptr);
+}
+
+// A bare number in the birth cell is a year only from 1941 on; a real date
+// is taken however old it is, and only a day still to come is refused. A
+// person without birth date is incomplete and ends the import unstored.
+void TestCahkImport::birthDatesReadBack_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QDate>("stored");
+    QTest::newRow("date cell of 1930") << "date1930" << QDate(1930, 5, 2);
+    QTest::newRow("date cell still to come") << "date2099" << QDate();
+    QTest::newRow("bare year 1930") << "year1930" << QDate();
+    QTest::newRow("bare year 1995") << "year1995" << QDate(1995, 1, 1);
+}
+
+void TestCahkImport::birthDatesReadBack()
+{
+    QFETCH(QString, tag);
+    QFETCH(QDate, stored);
+    TestSupport::ScriptedDialogs dialogs;
+    ReglementDB rules;
+    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2021")),
+                               QStringLiteral("Reglement2021.ldb")));
+    MeldeListeDB db;
+    QVERIFY(openFresh(db, m_dir, QStringLiteral("Births.ldb")));
+    CahkImport reader(file(QStringLiteral("cahk-birth-%1.xlsx").arg(tag)));
+    RecordingEngine engine;
+    QCOMPARE(engine.importSheets(&reader, &db, &rules), stored.isValid());
+    DalvoDBList<Athlete> persons;
+    db.getAthletes(persons, nullptr, 0);
+    QCOMPARE(persons.size(), stored.isValid() ? 1 : 0);
+    if (stored.isValid())
+        QCOMPARE(persons.first().birthDate, stored);
+    else
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("nicht vollständig")), qPrintable(dialogs.lastText()));
     DalvoProps::instance()->setDB(nullptr);
 }
 

@@ -90,6 +90,17 @@ QString validRows()
     return sql;
 }
 
+// The statements without those about one table.
+QString without(const QString &sql, const QString &table)
+{
+    QStringList kept;
+    for (const QString &line : sql.split(QLatin1Char('\n'))) {
+        if (!line.contains(table))
+            kept << line;
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class TestKurasFbImport : public QObject
@@ -106,6 +117,8 @@ private slots:
     void ruleYears_data();
     void ruleYears();
     void nameLikeASwitch();
+    void valuesReadBack_data();
+    void valuesReadBack();
     void throughTheImportDialog_data();
     void throughTheImportDialog();
 
@@ -271,6 +284,51 @@ void TestKurasFbImport::nameLikeASwitch()
     QDir::setCurrent(m_dir.path());
     QCOMPARE(gbak.restore(QStringLiteral("-rep.me5"), path("switch.mel")), FirebirdRestore::Restored);
     QVERIFY(QFile::exists(path("switch.mel")));
+}
+
+// Anna's entry with the given best and declared points; the stored best
+// performance is read back from the data database. Nothing is stored when
+// the file is refused.
+void TestKurasFbImport::valuesReadBack_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("best");
+    const QString anna = QStringLiteral("'Frauen', NULL, NULL, NULL, '8,00'");
+    const auto points = [&](const QString &best, const QString &given) {
+        return schema(true) + QString(validRows()).replace(anna, QStringLiteral("'Frauen', %1, NULL, NULL, %2").arg(best, given));
+    };
+    QTest::newRow("best points beyond the field") << points("'700,00'", "'8,00'") << "<b>700,00</b> von <b>Anna Adler</b> ist zu hoch" << 0;
+    QTest::newRow("negative best points") << points("'-0,50'", "'8,00'") << "<b>-0,50</b> von <b>Anna Adler</b> ist negativ" << 0;
+    QTest::newRow("negative declared points") << points("NULL", "'-1,00'") << "<b>-1,00</b> von <b>Anna Adler</b> sind negativ" << 0;
+    QTest::newRow("largest best points") << points("'655,35'", "'8,00'") << "" << 65535;
+    QTest::newRow("rule year 2016 without person table")
+        << without(schema(true) + QString(validRows()).replace("'15'", "'13'"), QStringLiteral("TESSRO_PERSON"))
+        << "Kuras Meldungen aus dem Jahr <b>2016</b> können nicht mehr importiert werden!" << 0;
+}
+
+void TestKurasFbImport::valuesReadBack()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+    QFETCH(int, best);
+    QVERIFY(FirebirdFixture::create(path("values.fdb"), sql));
+    QVERIFY(FirebirdFixture::backup(path("values.fdb"), path("values.me5")));
+    TestSupport::ScriptedDialogs dialogs;
+    ReglementDB rules;
+    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2020")),
+                               QStringLiteral("Reglement2020.ldb")));
+    MeldeListeDB db;
+    QVERIFY(ImportFixture::openFresh(db, m_dir, QStringLiteral("Values.ldb")));
+    KurasFbImport reader(path("values.me5"));
+    MeldeImportEngine engine;
+    QCOMPARE(engine.importSheets(&reader, &db, &rules), error.isEmpty());
+    QVERIFY2(engine.error.contains(error), qPrintable(engine.error));
+    const DalvoDBList<ACCompetitorData> sheets = ImportFixture::storedSheets(db);
+    QCOMPARE(sheets.size(), error.isEmpty() ? 2 : 0);
+    if (!sheets.isEmpty())
+        QCOMPARE(int(sheets.first().team.pbBest), best);
+    DalvoProps::instance()->setDB(nullptr);
 }
 
 void TestKurasFbImport::throughTheImportDialog_data()

@@ -31,6 +31,8 @@ private slots:
     void writerRefusals_data();
     void writerRefusals();
     void licenceRefusalNamesAthlete();
+    void sheetOfAnotherClubIsRefused_data();
+    void sheetOfAnotherClubIsRefused();
     void failedWriteReachesUser();
     void reportAddressLimit_data();
     void reportAddressLimit();
@@ -339,6 +341,35 @@ void TestKurasXml::licenceRefusalNamesAthlete()
     QCOMPARE(export1(m_dir.path(QStringLiteral("uci.xml")), {single(), pair()}, m_club, &error), 1);
     QVERIFY2(error.contains(QStringLiteral("<b>") + berta.displayName() + QStringLiteral("</b>")), qPrintable(error));
     QCOMPARE(m_dialogs->lastTitle(), QStringLiteral("UCI-Licence"));
+}
+
+// The reader takes every club name of the file for the one registering
+// club, so the writer refuses what the reader could not place, before any
+// file is written.
+void TestKurasXml::sheetOfAnotherClubIsRefused_data()
+{
+    QTest::addColumn<bool>("mixed");
+    QTest::newRow("single of another club") << false;
+    QTest::newRow("pair of two clubs") << true;
+}
+
+void TestKurasXml::sheetOfAnotherClubIsRefused()
+{
+    QFETCH(bool, mixed);
+    const int beta = addClubWithContact(*m_db, QStringLiteral("RV <b>Beta</b>"), QStringLiteral("b@example.org"));
+    const int dora = addAthlete(*m_db, QStringLiteral("Dora"), QStringLiteral("Dorn"), beta, QDate(2007, 2, 2), 2,
+                                QStringLiteral("10012345671"));
+    ACCompetitorData other = MeldeFixture::sheet(QStringLiteral("Dora Dorn"), mixed ? 2 : 1, mixed ? 0 : beta,
+                                                 mixed ? QList<int>{m_anna, dora} : QList<int>{dora});
+    SheetFixture::setProgram(other, mixed ? QStringLiteral("2020a 2021a") : QStringLiteral("1020a 1021a"));
+    const QString path = m_dir.path(QStringLiteral("two-clubs.xml"));
+    QFile::remove(path);
+    QString error;
+    QCOMPARE(export1(path, {single(), other}, m_club, &error), 1);
+    QVERIFY2(error.contains(QStringLiteral("nur Starter des meldenden Vereins <b>RSV Alpha</b>; <b>Dora Dorn</b>")),
+             qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("RV &lt;b&gt;Beta&lt;/b&gt;")), qPrintable(error));
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestKurasXml::failedWriteReachesUser()

@@ -2,8 +2,11 @@
 // the import, start numbers from file names, the rule year, damaged and
 // hostile files, compressed files and club logos.
 
+#include "exchange/MeldeImportEngine.h"
 #include "exchange/XmlImport.h"
 #include "exchange/XqzFile.h"
+#include "ImportFixture.h"
+#include "SheetFixture.h"
 #include "XmlFixture.h"
 #include "TestSupport.h"
 
@@ -25,6 +28,8 @@ private slots:
     void readsEntries();
     void badEntries_data();
     void badEntries();
+    void pointsReadBack_data();
+    void pointsReadBack();
     void ageClassLetter_data();
     void ageClassLetter();
     void startNumberFromName_data();
@@ -128,6 +133,49 @@ void TestXmlImport::badEntries()
     QVERIFY(!reader.Import());
     QCOMPARE(reader.error, error);
     QCOMPARE(reader.entries.size(), 1); // the entry before the bad one stays
+}
+
+// Best points are held in 16 bits and declared points are never negative:
+// a value outside is refused with its text, never wrapped round. The stored
+// value is read back from the data database.
+void TestXmlImport::pointsReadBack_data()
+{
+    QTest::addColumn<QString>("best");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("best points beyond the field") << "700,00" << "2.00" << "<b>700,00</b> von <b>Anna Adler</b> ist zu hoch" << 0;
+    QTest::newRow("negative best points") << "-0,50" << "2.00" << "<b>-0,50</b> von <b>Anna Adler</b> ist negativ" << 0;
+    QTest::newRow("negative declared points") << "12,50" << "-1.00" << "<b>-1.00</b> von <b>Anna Adler</b> sind negativ" << 0;
+    QTest::newRow("largest best points") << "655,35" << "2.00" << "" << 65535;
+}
+
+void TestXmlImport::pointsReadBack()
+{
+    QFETCH(QString, best);
+    QFETCH(QString, given);
+    QFETCH(QString, error);
+    QFETCH(int, stored);
+    TestSupport::FixedClock clock(QDate(2022, 6, 1));
+    ReglementDB rules;
+    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2022")),
+                               QStringLiteral("Reglement.ldb")));
+    MeldeListeDB db;
+    QVERIFY(ImportFixture::openFresh(db, m_dir, QStringLiteral("Punkte.ldb")));
+    const QString xml = QString::fromUtf8(document({starter(QStringLiteral("Anna Adler"))},
+                                                   QStringLiteral("<Reglement>01.01.2022</Reglement>")))
+                            .replace(QStringLiteral("<Punkte>12,50</Punkte>"), QStringLiteral("<Punkte>%1</Punkte>").arg(best))
+                            .replace(QStringLiteral("<Aufgestellt>2.00</Aufgestellt>"),
+                                     QStringLiteral("<Aufgestellt>%1</Aufgestellt>").arg(given));
+    XmlImport reader(write(QStringLiteral("punkte.xml"), xml.toUtf8()));
+    MeldeImportEngine engine;
+    QCOMPARE(engine.importSheets(&reader, &db, &rules), error.isEmpty());
+    QVERIFY2(engine.error.contains(error), qPrintable(engine.error));
+    const DalvoDBList<ACCompetitorData> sheets = ImportFixture::storedSheets(db);
+    QCOMPARE(sheets.size(), error.isEmpty() ? 1 : 0);
+    if (!sheets.isEmpty())
+        QCOMPARE(int(sheets.first().team.pbBest), stored);
+    DalvoProps::instance()->setDB(nullptr);
 }
 
 void TestXmlImport::ageClassLetter_data()

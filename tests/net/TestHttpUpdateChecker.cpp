@@ -34,6 +34,8 @@ private slots:
     void cleanup();
     void versionLine_data();
     void versionLine();
+    void unparsableVersionIsRefused_data();
+    void unparsableVersionIsRefused();
     void stateTable_data();
     void stateTable();
     void httpsAfterNewerVersionOverHttps();
@@ -144,6 +146,44 @@ void TestHttpUpdateChecker::versionLine()
     QCOMPARE(m_server->count(kNewsPath), notesAsked ? 1 : 0);
     QCOMPARE(setting("updateFails").toInt(), found ? 0 : 2);
     QCOMPARE(m_dialogs->count(), 0);
+}
+
+void TestHttpUpdateChecker::unparsableVersionIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("onDemand");
+    QTest::addColumn<int>("failsAfter");
+    QTest::addColumn<qint64>("checkedAfter");
+    const qint64 dayAgain = kNow - 518400;
+    QTest::newRow("path, automatic") << QByteArray("5.0/../../x\n") << false << 3 << dayAgain;
+    QTest::newRow("path, on demand") << QByteArray("5.0/../../x\n") << true << 0 << kNow;
+    QTest::newRow("markup, on demand") << QByteArray("4.5<img src=x>\n") << true << 0 << kNow;
+    QTest::newRow("two dots, automatic") << QByteArray(" 4.4.7..\n") << false << 3 << dayAgain;
+}
+
+// A version line that is no version is a failed check that the user is told
+// about once: no notes, no download, no second query over https, and no
+// failure notice on top.
+void TestHttpUpdateChecker::unparsableVersionIsRefused()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, onDemand);
+    QFETCH(int, failsAfter);
+    QFETCH(qint64, checkedAfter);
+    routeVersionAndNotes(body);
+    storeCheck(kNow - 604800, 2);
+    NotesAnswerer answerer(QStringLiteral("Ja"), false);
+    HttpUpdateChecker checker;
+    checker.offerDownload = true;
+    onDemand ? checker.checkVerbose() : checker.check();
+    QTRY_COMPARE(m_dialogs->count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(m_dialogs->count(), 1);
+    QVERIFY2(m_dialogs->lastText().contains("keine gültige Versionsangabe"), qPrintable(m_dialogs->lastText()));
+    QCOMPARE(m_server->targets().size(), 1);
+    QCOMPARE(answerer.shown, 0);
+    QCOMPARE(setting("updateFails").toInt(), failsAfter);
+    QCOMPARE(setting("lastUpdateCheck").toLongLong(), checkedAfter);
 }
 
 void TestHttpUpdateChecker::stateTable_data()
@@ -331,12 +371,9 @@ void TestHttpUpdateChecker::tickAndYesDownloadsAndRemembers()
 // the version is shown as text, and only web links open.
 void TestHttpUpdateChecker::serverTextsAreShownAsText()
 {
-    routeVersionAndNotes("4.5<img src=x>\n");
-    NotesAnswerer answerer(QStringLiteral("OK"), false);
-    HttpUpdateChecker checker;
-    checker.checkVerbose();
-    QTRY_COMPARE(answerer.shown, 1);
-    QVERIFY2(answerer.labels.first().contains("<b>4.5&lt;img src=x&gt;</b>"), qPrintable(answerer.labels.first()));
+    ReleaseNotesDialog marked("4.5<img src=x>", "notes", false);
+    const QString header = marked.findChildren<QLabel *>().first()->text();
+    QVERIFY2(header.contains("<b>4.5&lt;img src=x&gt;</b>"), qPrintable(header));
 
     UrlRecorder urls;
     ReleaseNotesDialog dialog("4.5", "<a href=\"file:///etc/passwd\">x</a>", false);

@@ -20,15 +20,14 @@ private slots:
     void download();
     void progressFollowsTheDownload();
     void noInstallerForTheSystem();
+    void unparsableVersionIsRefused_data();
+    void unparsableVersionIsRefused();
     void install_data();
     void install();
 
 private:
     QString base() const { return QFileInfo(HttpUpdateChecker::installerFileName()).completeBaseName(); }
-    QByteArray archivePath() const { return "/ARCHIVE/" + HttpUpdateChecker::installerFileName().toUtf8(); }
     QString inUpdateDir(const QString &name) const { return HttpUpdateChecker::updateDir() + name; }
-    static QByteArray installerBody();
-    static quint32 crcOf(const QByteArray &bytes);
     void writeFile(const QString &path, const QByteArray &bytes) const;
 
     ServerEnvironment m_environment;
@@ -54,24 +53,6 @@ void TestUpdateDownload::cleanup()
 {
     m_environment.stopServer();
     delete m_dialogs;
-}
-
-QByteArray TestUpdateDownload::installerBody()
-{
-    QByteArray body;
-    for (int i = 0; i < 10 * 1024; ++i)
-        body.append(char((i * 31) % 256));
-    return body;
-}
-
-quint32 TestUpdateDownload::crcOf(const QByteArray &bytes)
-{
-    TestSupport::TempDir dir;
-    QFile file(dir.path(QStringLiteral("crc")));
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    file.close();
-    return fileCrc32(file.fileName());
 }
 
 void TestUpdateDownload::writeFile(const QString &path, const QByteArray &bytes) const
@@ -106,8 +87,8 @@ void TestUpdateDownload::download_data()
     QTest::newRow("no side file") << "https" << QString() << 200 << "4.4.7" << plain << "Download" << failed;
     QTest::newRow("over plain http") << "http" << good << 200 << "4.4.7" << plain << "Update"
                                      << "ohne gesicherte Verbindung (https)";
-    QTest::newRow("version text with a path") << "https" << good << 200 << "../../4.4.7 x"
-                                              << "%1-.._.._4.4.7_x.tgz" << "Update" << "wird jetzt geschlossen";
+    QTest::newRow("version with a word after it") << "https" << good << 200 << "4.4.7 beta"
+                                                  << "%1-4.4.7_beta.tgz" << "Update" << "wird jetzt geschlossen";
     QTest::newRow("download fails") << "https" << good << 404 << "4.4.7" << QString() << "Download"
                                     << "Das Herunterladen der benötigten Updatedatei ist fehlgeschlagen.";
 }
@@ -122,14 +103,7 @@ void TestUpdateDownload::download()
     QFETCH(QString, title);
     QFETCH(QString, message);
     const QByteArray body = installerBody();
-    if (!sideFile.isEmpty()) {
-        const QString text = sideFile.arg(HttpUpdateChecker::installerFileName())
-                                 .arg(body.size())
-                                 .arg(QString::number(crcOf(body), 16));
-        m_server->route(archivePath() + ".crc32", LocalResponse{200, text.toUtf8()});
-    }
-    m_server->route("/download.php", LocalResponse{200, ""});
-    m_server->route(archivePath(), LocalResponse{installerStatus, body});
+    routeInstaller(m_server, body, sideFile, installerStatus);
     NetConfig::setServerBase(m_server->base().replace("http:", scheme + ":"));
     // A stale file of the versioned name is replaced.
     writeFile(inUpdateDir(base() + "-4.4.7.tgz"), "stale");
@@ -165,13 +139,7 @@ void TestUpdateDownload::download()
 void TestUpdateDownload::progressFollowsTheDownload()
 {
     const QByteArray body = installerBody();
-    m_server->route("/download.php", LocalResponse{200, ""});
-    m_server->route(archivePath() + ".crc32",
-                    LocalResponse{200, QStringLiteral("%1\n%2\n%3\n")
-                                           .arg(HttpUpdateChecker::installerFileName())
-                                           .arg(body.size())
-                                           .arg(crcOf(body), 0, 16)
-                                           .toUtf8()});
+    routeInstaller(m_server, body, QStringLiteral("%1\n%2\n%3\n"));
     m_server->route(archivePath(), LocalResponse{200, body, "application/octet-stream", false, 4500, 10});
     HttpUpdateChecker checker;
     checker.setCloseDelayMs(100000);
@@ -199,6 +167,34 @@ void TestUpdateDownload::noInstallerForTheSystem()
     QCOMPARE(m_dialogs->lastText(), QStringLiteral("Für dieses Betriebssystem ist keine Update bekannt."));
     QTest::qWait(20);
     QCOMPARE(m_server->requests.size(), 0);
+}
+
+void TestUpdateDownload::unparsableVersionIsRefused_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::newRow("path before the number") << "../../4.4.7 x";
+    QTest::newRow("path after the number") << "4.4.7/../x";
+    QTest::newRow("markup") << "4.5<img src=x>";
+    QTest::newRow("two dots") << "4.4.7..";
+    QTest::newRow("no number") << "neu";
+}
+
+// A version text that cannot name an installer is refused before anything
+// is asked of the server.
+void TestUpdateDownload::unparsableVersionIsRefused()
+{
+    QFETCH(QString, version);
+    routeInstaller(m_server, installerBody(), QStringLiteral("%1\n%2\n%3\n"));
+    HttpUpdateChecker checker;
+    checker.downloadUpdate(version);
+    QCOMPARE(m_dialogs->count(), 1);
+    QCOMPARE(m_dialogs->lastTitle(), QStringLiteral("Update"));
+    QVERIFY2(m_dialogs->lastText().contains("keine gültige Versionsangabe"), qPrintable(m_dialogs->lastText()));
+    QVERIFY(m_dialogs->lastText().contains(version.toHtmlEscaped()));
+    QVERIFY(!checker.progress());
+    QTest::qWait(50);
+    QCOMPARE(m_server->requests.size(), 0);
+    QCOMPARE(QDir(HttpUpdateChecker::updateDir()).entryList(QDir::Files), QStringList());
 }
 
 void TestUpdateDownload::install_data()

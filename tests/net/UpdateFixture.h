@@ -4,6 +4,7 @@
 // answers the release-notes dialog.
 
 #include "net/HttpEngine.h"
+#include "net/HttpUpdateChecker.h"
 #include "net/NetConfig.h"
 #include "net/ReleaseNotesDialog.h"
 
@@ -72,6 +73,46 @@ private:
     TestSupport::TempDir m_certDir;
     TestCertificates m_certificates;
 };
+
+// The installer the tests download: 10 KiB of varied bytes.
+inline QByteArray installerBody()
+{
+    QByteArray body;
+    for (int i = 0; i < 10 * 1024; ++i)
+        body.append(char((i * 31) % 256));
+    return body;
+}
+
+inline quint32 crcOf(const QByteArray &bytes)
+{
+    TestSupport::TempDir dir;
+    QFile file(dir.path(QStringLiteral("crc")));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.close();
+    return fileCrc32(file.fileName());
+}
+
+inline QByteArray archivePath()
+{
+    return "/ARCHIVE/" + HttpUpdateChecker::installerFileName().toUtf8();
+}
+
+// Serves the download hit, the installer with the given status and its side
+// file from `sideFile`: %1 the installer's name, %2 its size, %3 its CRC-32
+// in hex; an empty pattern leaves the side file missing.
+inline void routeInstaller(LocalHttpServer *server, const QByteArray &body, const QString &sideFile,
+                           int status = 200)
+{
+    if (!sideFile.isEmpty()) {
+        const QString text = sideFile.arg(HttpUpdateChecker::installerFileName())
+                                 .arg(body.size())
+                                 .arg(QString::number(crcOf(body), 16));
+        server->route(archivePath() + ".crc32", LocalResponse{200, text.toUtf8()});
+    }
+    server->route("/download.php", LocalResponse{200, ""});
+    server->route(archivePath(), LocalResponse{status, body});
+}
 
 inline void clearSettings()
 {

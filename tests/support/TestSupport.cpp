@@ -39,6 +39,12 @@ QMessageBox::StandardButton ScriptedDialogs::answer(const DialogRequest &request
     return QMessageBox::Ok;
 }
 
+void ScriptedDialogs::about(const DialogRequest &request, const QIcon &picture)
+{
+    requests.append(request);
+    aboutPicture = picture;
+}
+
 int ScriptedDialogs::choose(const DialogRequest &request, const QStringList &actions)
 {
     Q_UNUSED(actions)

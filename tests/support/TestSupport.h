@@ -41,6 +41,9 @@ public:
     // (-1, a standard button, when none is left).
     void enqueueChoice(int index) { m_choices.append(index); }
     int choose(const DialogRequest &request, const QStringList &actions) override;
+    // About boxes are recorded like the others; their picture is kept here.
+    void about(const DialogRequest &request, const QIcon &picture) override;
+    QIcon aboutPicture;
     // Modal dialogs of the program's own: counted, then answered by
     // `onDialog` (rejected when it is empty).
     int run(QDialog *dialog) override;
