@@ -5,6 +5,7 @@
 // language folders) as the working directory.
 
 #include "SettingsFolder.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 #include "platform/PlatformPaths.h"
 
@@ -13,14 +14,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
-
-class TestPaths : public PlatformPaths
-{
-public:
-    QString home;
-    QString homePath() const override { return home; }
-    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
-};
 
 class ProgramFolders
 {
