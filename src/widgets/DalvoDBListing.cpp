@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,14 +18,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace {
-
-// A column's width comes from the cells with the longest texts alone:
-// laying out the text of every cell of a long list would cost more than
-// building it.
-const int measuredRowsPerColumn = 24;
 
 bool isChecked(const QTreeWidgetItem *item)
 {
@@ -35,6 +30,39 @@ bool isChecked(const QTreeWidgetItem *item)
 bool hasCheckBox(const QTreeWidgetItem *item)
 {
     return item->data(0, Qt::CheckStateRole).isValid();
+}
+
+// The advance of each text in the tree's font, measured once per text.
+class TextAdvances
+{
+public:
+    explicit TextAdvances(const QFont &font) : metrics(font) {}
+
+    int of(const QTreeWidgetItem *item, int column)
+    {
+        const QString text = item->text(column);
+        const QVariant font = item->data(column, Qt::FontRole);
+        if (font.isValid())
+            return QFontMetrics(font.value<QFont>()).horizontalAdvance(text);
+        if (text.isEmpty())
+            return 0;
+        auto found = known.constFind(text);
+        if (found == known.constEnd())
+            found = known.insert(text, metrics.horizontalAdvance(text));
+        return *found;
+    }
+
+private:
+    QFontMetrics metrics;
+    QHash<QString, int> known;
+};
+
+// What the tree adds to a cell's text depends on its check box, its icon
+// and, in the first column, its depth.
+int cellKind(const QTreeWidgetItem *item, int column, int depth)
+{
+    return (item->data(column, Qt::CheckStateRole).isValid() ? 1 : 0)
+        | (item->data(column, Qt::DecorationRole).isValid() ? 2 : 0) | (column == 0 ? depth << 2 : 0);
 }
 
 QPushButton *squareButton(const QString &text, QWidget *parent)
@@ -205,50 +233,78 @@ void DalvoDBListing::addTopLevelRows(const QList<QTreeWidgetItem *> &rows)
     tree->setSortingEnabled(sorting);
 }
 
+// The font's advance of every text finds the widest cell of each kind;
+// only those few are laid out by the tree itself, which adds margins, check
+// box, icon and indentation. Laying out every cell would cost more than
+// building the list.
 void DalvoDBListing::resizeColumnsToContents()
 {
     tree->ensurePolished();
     QHeaderView *header = tree->header();
-    for (int col = 0; col < tree->columnCount(); ++col) {
+    const QVector<QList<QTreeWidgetItem *>> widest = widestCells();
+    for (int col = 0; col < widest.size(); ++col) {
         int width = header->isHidden() ? 0 : header->sectionSizeHint(col);
-        for (int row : widestRows(col))
-            width = qMax(width, contentWidth(row, col));
+        for (QTreeWidgetItem *item : widest.at(col))
+            width = qMax(width, contentWidth(item, col));
         header->resizeSection(col, width);
     }
 }
 
-// The rows with the longest texts in the column and, where cells carry
-// icons, also the icon cells with the longest texts.
-QList<int> DalvoDBListing::widestRows(int column) const
+QVector<QList<QTreeWidgetItem *>> DalvoDBListing::widestCells() const
 {
-    QVector<QPair<int, int>> plain;
-    QVector<QPair<int, int>> withIcon;
-    const int rows = tree->topLevelItemCount();
-    plain.reserve(rows);
-    for (int row = 0; row < rows; ++row) {
-        const QTreeWidgetItem *item = tree->topLevelItem(row);
-        const QPair<int, int> length(-item->text(column).size(), row); // longest first
-        plain.append(length);
-        if (item->data(column, Qt::DecorationRole).isValid())
-            withIcon.append(length);
+    struct Widest
+    {
+        int advance;
+        QTreeWidgetItem *item;
+    };
+    const int columns = tree->columnCount();
+    QVector<QHash<int, Widest>> widest(columns);
+    TextAdvances advances(tree->font());
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const int level = depth(*it);
+        for (int col = 0; col < columns; ++col) {
+            const Widest cell{advances.of(*it, col), *it};
+            QHash<int, Widest> &ofColumn = widest[col];
+            const int kind = cellKind(*it, col, level);
+            const auto found = ofColumn.find(kind);
+            if (found == ofColumn.end())
+                ofColumn.insert(kind, cell);
+            else if (cell.advance > found->advance)
+                *found = cell;
+        }
     }
-    QList<int> widest;
-    for (QVector<QPair<int, int>> *cells : {&plain, &withIcon}) {
-        const int count = qMin(measuredRowsPerColumn, cells->size());
-        std::partial_sort(cells->begin(), cells->begin() + count, cells->end());
-        for (int i = 0; i < count; ++i)
-            widest << cells->at(i).second;
+    QVector<QList<QTreeWidgetItem *>> items(columns);
+    for (int col = 0; col < columns; ++col) {
+        for (const Widest &cell : widest.at(col))
+            items[col] << cell.item;
     }
-    return widest;
+    return items;
+}
+
+int DalvoDBListing::depth(const QTreeWidgetItem *item)
+{
+    int level = 0;
+    for (const QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+        ++level;
+    return level;
 }
 
 // What the tree itself measures for a cell: the delegate's width, and in
-// the first column the indentation of a decorated root.
-int DalvoDBListing::contentWidth(int row, int column) const
+// the first column the indentation of its depth and of a decorated root.
+int DalvoDBListing::contentWidth(QTreeWidgetItem *item, int column) const
 {
-    const int width = tree->sizeHintForIndex(tree->model()->index(row, column)).width();
-    const bool indented = column == 0 && tree->rootIsDecorated();
-    return width + (indented ? tree->indentation() : 0);
+    const int width = tree->sizeHintForIndex(indexOf(item, column)).width();
+    if (column != 0)
+        return width;
+    return width + tree->indentation() * (depth(item) + (tree->rootIsDecorated() ? 1 : 0));
+}
+
+QModelIndex DalvoDBListing::indexOf(QTreeWidgetItem *item, int column) const
+{
+    QTreeWidgetItem *parent = item->parent();
+    if (!parent)
+        return tree->model()->index(tree->indexOfTopLevelItem(item), column);
+    return tree->model()->index(parent->indexOfChild(item), column, indexOf(parent, 0));
 }
 
 // ------------------------------------------------------------ status and checks
