@@ -14,9 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 
 namespace {
@@ -32,29 +35,66 @@ bool hasCheckBox(const QTreeWidgetItem *item)
     return item->data(0, Qt::CheckStateRole).isValid();
 }
 
-// The advance of each text in the tree's font, measured once per text.
-class TextAdvances
+// Text widths in the tree's font. The sum of a text's character advances,
+// each character measured once, is cheap enough for every cell of a long
+// list and is never less than the text's kerned width; the kerned width
+// itself is taken only where it can change the result. A text with a
+// character the font lacks, or a cell with a font of its own, is laid out.
+class TextWidths
 {
 public:
-    explicit TextAdvances(const QFont &font) : metrics(font) {}
+    explicit TextWidths(const QFont &font)
+        : metrics(font), raw(QRawFont::fromFont(font)), charWidths(0x10000, unknown)
+    {
+    }
 
-    int of(const QTreeWidgetItem *item, int column)
+    qreal upperBound(const QTreeWidgetItem *item, int column)
+    {
+        if (item->data(column, Qt::FontRole).isValid())
+            return exact(item, column);
+        const QString text = item->text(column);
+        qreal width = 0;
+        for (const QChar c : text) {
+            qreal &known = charWidths[c.unicode()];
+            if (known == unknown)
+                known = advance(c);
+            if (known == missing)
+                return metrics.horizontalAdvance(text);
+            width += known;
+        }
+        return width;
+    }
+
+    qreal exact(const QTreeWidgetItem *item, int column) const
     {
         const QString text = item->text(column);
         const QVariant font = item->data(column, Qt::FontRole);
         if (font.isValid())
             return QFontMetrics(font.value<QFont>()).horizontalAdvance(text);
-        if (text.isEmpty())
-            return 0;
-        auto found = known.constFind(text);
-        if (found == known.constEnd())
-            found = known.insert(text, metrics.horizontalAdvance(text));
-        return *found;
+        const QVector<quint32> glyphs = raw.glyphIndexesForString(text);
+        if (glyphs.contains(0))
+            return metrics.horizontalAdvance(text);
+        qreal width = 0;
+        for (const QPointF &step : raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances))
+            width += step.x();
+        return width;
     }
 
 private:
+    static constexpr qreal unknown = -1;
+    static constexpr qreal missing = -2;
+
+    qreal advance(QChar c) const
+    {
+        const QVector<quint32> glyph = raw.glyphIndexesForString(QString(c));
+        if (glyph.size() != 1 || glyph.first() == 0)
+            return missing;
+        return raw.advancesForGlyphIndexes(glyph).value(0).x();
+    }
+
     QFontMetrics metrics;
-    QHash<QString, int> known;
+    QRawFont raw;
+    QVector<qreal> charWidths;
 };
 
 // What the tree adds to a cell's text depends on its check box, its icon
@@ -250,33 +290,41 @@ void DalvoDBListing::resizeColumnsToContents()
     }
 }
 
+// A cell whose upper bound does not exceed the widest text found so far
+// cannot be wider, so only few cells of a kind are measured exactly.
 QVector<QList<QTreeWidgetItem *>> DalvoDBListing::widestCells() const
 {
-    struct Widest
+    struct Cell
     {
-        int advance;
+        qreal bound;
         QTreeWidgetItem *item;
     };
     const int columns = tree->columnCount();
-    QVector<QHash<int, Widest>> widest(columns);
-    TextAdvances advances(tree->font());
+    QVector<QHash<int, QVector<Cell>>> kinds(columns);
+    TextWidths widths(tree->font());
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         const int level = depth(*it);
-        for (int col = 0; col < columns; ++col) {
-            const Widest cell{advances.of(*it, col), *it};
-            QHash<int, Widest> &ofColumn = widest[col];
-            const int kind = cellKind(*it, col, level);
-            const auto found = ofColumn.find(kind);
-            if (found == ofColumn.end())
-                ofColumn.insert(kind, cell);
-            else if (cell.advance > found->advance)
-                *found = cell;
-        }
+        for (int col = 0; col < columns; ++col)
+            kinds[col][cellKind(*it, col, level)].append(Cell{widths.upperBound(*it, col), *it});
     }
     QVector<QList<QTreeWidgetItem *>> items(columns);
     for (int col = 0; col < columns; ++col) {
-        for (const Widest &cell : widest.at(col))
-            items[col] << cell.item;
+        for (const QVector<Cell> &cells : qAsConst(kinds[col])) {
+            const Cell *widest = &*std::max_element(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
+                return a.bound < b.bound;
+            });
+            qreal width = widths.exact(widest->item, col);
+            for (const Cell &cell : cells) {
+                if (cell.bound <= width || &cell == widest)
+                    continue;
+                const qreal exact = widths.exact(cell.item, col);
+                if (exact > width) {
+                    width = exact;
+                    widest = &cell;
+                }
+            }
+            items[col] << widest->item;
+        }
     }
     return items;
 }
