@@ -37,9 +37,10 @@ bool hasCheckBox(const QTreeWidgetItem *item)
 
 // Text widths in the tree's font. The sum of a text's character advances,
 // each character measured once, is cheap enough for every cell of a long
-// list and is never less than the text's kerned width; the kerned width
-// itself is taken only where it can change the result. A text with a
-// character the font lacks, or a cell with a font of its own, is laid out.
+// list, and as kerning narrows pairs of letters it bounds the text's kerned
+// width from above; the kerned width itself is taken only where it can
+// change the result. A text with a character the font lacks, or a cell with
+// a font of its own, is laid out.
 class TextWidths
 {
 public:
@@ -72,7 +73,7 @@ public:
         if (font.isValid())
             return QFontMetrics(font.value<QFont>()).horizontalAdvance(text);
         const QVector<quint32> glyphs = raw.glyphIndexesForString(text);
-        if (glyphs.contains(0))
+        if (!raw.isValid() || glyphs.contains(0))
             return metrics.horizontalAdvance(text);
         qreal width = 0;
         for (const QPointF &step : raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances))
@@ -87,7 +88,7 @@ private:
     qreal advance(QChar c) const
     {
         const QVector<quint32> glyph = raw.glyphIndexesForString(QString(c));
-        if (glyph.size() != 1 || glyph.first() == 0)
+        if (!raw.isValid() || glyph.size() != 1 || glyph.first() == 0)
             return missing;
         return raw.advancesForGlyphIndexes(glyph).value(0).x();
     }
