@@ -59,6 +59,8 @@ int choose(const DialogRequest &request, const QStringList &actions, QWidget *pa
             button->setIconSize(QSize(64, 64));
         }
         own.append(button);
+        if (own.size() - 1 == request.defaultAction)
+            box.setDefaultButton(button);
     }
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);

@@ -19,6 +19,9 @@ struct DialogRequest
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // In a box with buttons of its own words (Dialogs::choose): the index of
+    // the one that Enter presses, -1 for none.
+    int defaultAction = -1;
 };
 
 class DialogHandler
