@@ -1,58 +1,16 @@
-#include "app/ProductHooks.h"
-#include "app/RecordEditorOpeners.h"
+#include "app/ProgramHooks.h"
 #include "app/SingleInstance.h"
 #include "app/TessroAppWindow.h"
 #include "db/DebugLog.h"
-#include "editors/ACSheetEdit.h"
-#include "editors/ReglementViewer.h"
-#include "exchange/MeldeImportDialog.h"
 #include "net/HttpUpdateChecker.h"
 #include "platform/TouchPlatform.h"
-#include "print/PrintPreview.h"
-#include "print/PrinterDialog.h"
-#include "widgets/DalvoDialog.h"
-#include "widgets/EditorHooks.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QPrinter>
 #include <QTextStream>
 #include <QTimer>
 
 namespace {
-
-void installEditorHooks()
-{
-    EditorHooks &hooks = EditorHooks::instance();
-    hooks.choosePrinter = [](QPrinter *printer) {
-        PrinterDialog dialog(printer, QApplication::activeWindow());
-        return dialog.exec();
-    };
-    hooks.preview = [](DalvoDialog *editor) {
-        PrintPreview preview(editor);
-        QObject::connect(&preview, &PrintPreview::paintRequested, editor, &DalvoDialog::printPreview);
-        preview.exec();
-    };
-}
-
-// The lists open the record editors, and the product window's commands reach
-// the rulebook window and the import, all built in the layers above the lists.
-void installOpeners()
-{
-    installEditorOpeners([](AddressDB *db, void *rules, int id, bool copy, bool handwertung) -> DalvoDialog * {
-        return openSheetEditor(db, static_cast<ReglementDB *>(rules), id, copy, handwertung);
-    });
-    ProductHooks &hooks = ProductHooks::instance();
-    hooks.createReglementViewer = [](ReglementDB *rules) -> QWidget * { return new ReglementViewer(nullptr, rules); };
-    hooks.importInteractive = [](QWidget *, MeldeListeDB *db, ReglementDB *rules) {
-        MeldeImportDialog dialog(true);
-        dialog.doImport(db, rules);
-    };
-    hooks.importFiles = [](const QStringList &files, MeldeListeDB *db, ReglementDB *rules) {
-        MeldeImportDialog dialog(true);
-        dialog.importFiles(files, db, rules);
-    };
-}
 
 // For a machine without a screen to look at (a server, a CI run): when
 // TESSRO_SCREENSHOT names a PNG file, the first window the user would see is
@@ -118,8 +76,7 @@ int main(int argc, char *argv[])
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
     installDebugLog();
-    installEditorHooks();
-    installOpeners();
+    installProgramHooks();
     scheduleScreenshot();
     {
         TessroAppWindow window;
