@@ -5,6 +5,7 @@
 #include "RecheckSheets.h"
 #include "exchange/TeamExport.h"
 #include "widgets/TeamListing.h"
+#include "ProgramFolders.h"
 #include "SettingsFolder.h"
 #include "TestSupport.h"
 #include "db/Clock.h"
@@ -34,14 +35,6 @@
 #include <QSettings>
 
 namespace {
-
-class TestPaths : public PlatformPaths
-{
-public:
-    QString home;
-    QString homePath() const override { return home; }
-    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
-};
 
 class Window : public TessroAppWindow
 {
@@ -148,10 +141,7 @@ private:
 
 void TestTessroAppWindow::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
-    PlatformPaths::setInstance(&m_paths);
+    startAsProgram(&m_paths);
     m_oldCurrent = QDir::currentPath();
     QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
 }
