@@ -136,9 +136,23 @@ private:
         return windows;
     }
 
+    // A modal dialog wrongly taken in by another window is no modal window
+    // to the toolkit; it still runs its loop.
+    static QWidget *modalWidget()
+    {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            return modal;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (!widget->isWindow() && widget->isVisible() && qobject_cast<QDialog *>(widget)
+                && widget->testAttribute(Qt::WA_ShowModal))
+                return widget;
+        }
+        return nullptr;
+    }
+
     void lookForModal()
     {
-        QWidget *modal = QApplication::activeModalWidget();
+        QWidget *modal = modalWidget();
         if (!modal || !modal->isVisible() || m_busy)
             return;
         m_busy = true;
