@@ -63,6 +63,10 @@ public:
 
 namespace Dialogs {
 
+// The title a box shows: its own, or the program's name for a box that has
+// none, so that no box stands on the screen without a title.
+QString boxTitle(const DialogRequest &request);
+
 // Shows the box (or hands it to the installed handler) and returns the
 // button chosen.
 QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent = nullptr);
