@@ -125,6 +125,7 @@ private:
     void createHelpMenu();
     void createTooltipSwitch();
     void createLanguageDialog();
+    static QString languageDialogTitle();
     bool storedLanguage();
     void createLanguageNotice();
     void openLanguageReglement();

@@ -159,8 +159,10 @@ void ApplicationWindow::tutorials()
 
 void ApplicationWindow::chooseLang()
 {
-    if (languageDialog)
-        languageDialog->exec();
+    if (!languageDialog)
+        return;
+    languageDialog->setWindowTitle(languageDialogTitle());
+    languageDialog->exec();
 }
 
 void ApplicationWindow::nameFormatSelected(QAction *action)

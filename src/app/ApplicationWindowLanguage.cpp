@@ -24,12 +24,24 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+// The language entry's text without its dots.
+QString ApplicationWindow::languageDialogTitle()
+{
+    QString title = menuText(110);
+    if (title.endsWith(QLatin1String("...")))
+        title.chop(3);
+    return title;
+}
+
 void ApplicationWindow::createLanguageDialog()
 {
     const QList<LanguageEntry> languages = availableLanguages(openReglement);
     languageButton = new QPushButton;
-    languageDialog = new QDialog(this, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    languageDialog->setWindowTitle(QStringLiteral(" "));
+    // A title and a close button like every other window: closing it keeps
+    // the language as it is.
+    languageDialog = new QDialog(this, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
+                                           | Qt::WindowCloseButtonHint);
+    languageDialog->setWindowTitle(languageDialogTitle());
     auto *layout = new QVBoxLayout(languageDialog);
     auto *group = new QButtonGroup(languageDialog);
     for (const LanguageEntry &entry : languages) {

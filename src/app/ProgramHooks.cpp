@@ -30,8 +30,10 @@ void installEditorHooks()
         PrinterDialog dialog(printer, QApplication::activeWindow());
         return dialog.exec();
     };
+    // The preview is a window of its own beside the editor, not a widget
+    // inside it.
     hooks.preview = [](DalvoDialog *editor) {
-        PrintPreview preview(editor);
+        PrintPreview preview(nullptr);
         QObject::connect(&preview, &PrintPreview::paintRequested, editor, &DalvoDialog::printPreview);
         preview.exec();
     };

@@ -242,6 +242,7 @@ void TessroAppWindow::teamsMelden()
 void TessroAppWindow::setDefaultClub()
 {
     QDialog dialog(this);
+    dialog.setWindowTitle(menuText(183));
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(tr("Wählen Sie ihren Stammverein aus:"), &dialog));
     Club club;

@@ -25,6 +25,11 @@ bool canShowWindows()
 
 namespace Dialogs {
 
+QString boxTitle(const DialogRequest &request)
+{
+    return request.title.trimmed().isEmpty() ? QGuiApplication::applicationDisplayName() : request.title;
+}
+
 QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent)
 {
     if (installedHandler)
@@ -35,7 +40,7 @@ QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent)
         qDebug() << request.title << request.text;
         return fallback;
     }
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    QMessageBox box(request.icon, boxTitle(request), request.text, request.buttons, parent);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -50,7 +55,7 @@ int choose(const DialogRequest &request, const QStringList &actions, QWidget *pa
         qDebug() << request.title << request.text << actions;
         return -1;
     }
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    QMessageBox box(request.icon, boxTitle(request), request.text, request.buttons, parent);
     QList<QAbstractButton *> own;
     for (const QString &action : actions) {
         QPushButton *button = box.addButton(action, QMessageBox::ActionRole);
@@ -59,6 +64,8 @@ int choose(const DialogRequest &request, const QStringList &actions, QWidget *pa
             button->setIconSize(QSize(64, 64));
         }
         own.append(button);
+        if (own.size() - 1 == request.defaultAction)
+            box.setDefaultButton(button);
     }
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
@@ -75,7 +82,7 @@ QMessageBox::StandardButton showWithCheckBox(const DialogRequest &request, const
         qDebug() << request.title << request.text << checkBoxText;
         return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
     }
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    QMessageBox box(request.icon, boxTitle(request), request.text, request.buttons, parent);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     auto *checkBox = new QCheckBox(checkBoxText, &box);

@@ -19,6 +19,9 @@ struct DialogRequest
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // In a box with buttons of its own words (Dialogs::choose): the index of
+    // the one that Enter presses, -1 for none.
+    int defaultAction = -1;
 };
 
 class DialogHandler
@@ -59,6 +62,10 @@ public:
 };
 
 namespace Dialogs {
+
+// The title a box shows: its own, or the program's name for a box that has
+// none, so that no box stands on the screen without a title.
+QString boxTitle(const DialogRequest &request);
 
 // Shows the box (or hands it to the installed handler) and returns the
 // button chosen.

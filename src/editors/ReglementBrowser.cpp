@@ -347,6 +347,7 @@ void ReglementBrowser::pdf()
     request.title = window() == this ? windowTitle() : QString();
     request.text = baseText(16);
     request.buttons = QMessageBox::NoButton;
+    request.defaultAction = 1;
     const int chosen = Dialogs::choose(request, {QString(), QString()}, this, {iconById(68), iconById(69)});
     const QString name = chosen == 0 ? QStringLiteral("Einrad.url") : QStringLiteral("Reglement.url");
     QString path = QDir(languageFolder()).absoluteFilePath(name);

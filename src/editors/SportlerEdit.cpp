@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -147,7 +148,9 @@ void SportlerEdit::createClubRows(QGridLayout *grid)
     uciValidator = new UCIValidator(licence);
     licence->setValidator(uciValidator);
     licence->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhPreferNumbers);
-    connect(licence, &QLineEdit::editingFinished, this, &SportlerEdit::slotLizenseInput);
+    // The record follows every edit: an unfinished id, which the line edit
+    // never reports as finished, must reach the check rather than vanish.
+    connect(licence, &QLineEdit::textChanged, this, &SportlerEdit::slotLizenseInput);
     grid->addWidget(rightLabel(Skarol::labelText(4)), 5, 0);
     grid->addWidget(licence, 5, 1, 1, 2);
 }
@@ -245,7 +248,12 @@ void SportlerEdit::updateAll()
     verein->setVerein(current.clubID);
     nation->setNation(current.Nation.toUtf8().constData());
     language->setCurrentLanguage(current.Language);
-    licence->setText(current.uciId);
+    {
+        // The field holds 11 characters: a longer stored id stays whole in
+        // the record, where the check finds it.
+        const QSignalBlocker keepStoredId(licence);
+        licence->setText(current.uciId);
+    }
     emergencyContact->setText(current.POC);
     emergencyPhone->setText(current.EmergencyPhone);
     const int attributes = current.attributes;
@@ -379,7 +387,11 @@ bool SportlerEdit::checkData()
 {
     errors.clear();
     identicalId = -1;
-    const bool valid = current.validate();
+    bool valid = current.validate();
+    if (hasUnfinishedUciId()) {
+        current.flags |= Person::UciIdInvalid;
+        valid = false;
+    }
     if (!valid || (current.attributes & 0x0f) == 0) {
         collectErrors();
         return false;
@@ -388,6 +400,12 @@ bool SportlerEdit::checkData()
         return true;
     searchIdentical();
     return identicalId < 0;
+}
+
+// Any person may go without an id, but an id typed is stored only whole.
+bool SportlerEdit::hasUnfinishedUciId() const
+{
+    return !current.uciId.isEmpty() && !current.uciId.isValid();
 }
 
 void SportlerEdit::searchIdentical()

@@ -43,6 +43,7 @@ public:
     QCheckBox *commissaireBox() const { return commissaireCheck; }
     QCheckBox *responsibleBox() const { return responsibleCheck; }
     QLineEdit *emailInput() const;
+    QLineEdit *licenceInput() const { return licence; }
 
 public slots:
     void slotSportlerRemoved(int ID) override;
@@ -74,6 +75,7 @@ private:
     void createFunctionRow(QGridLayout *grid);
     void createAddressRows(QGridLayout *grid);
     QLineEdit *addLine(QGridLayout *grid, int row, const QString &label, void (SportlerEdit::*slot)(const QString &));
+    bool hasUnfinishedUciId() const;
     void searchIdentical();
     void collectErrors();
     void joinSportler();

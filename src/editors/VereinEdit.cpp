@@ -8,6 +8,7 @@
 #include "registration/MeldeListeDB.h"
 #include "ui/DalvoTouchArea.h"
 
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 VereinEdit::VereinEdit(AddressDB *db, void *data, int id, bool copy)
@@ -133,32 +134,52 @@ bool VereinEdit::joinVerein(const Club *existing)
     if (answer != QMessageBox::Ok)
         return false;
     const int oldId = current.ID;
-    QList<int> sheets;
-    db->beginTransaction();
-    const bool moved = moveMembers(oldId, target.ID, sheets) && db->removeVerein(oldId);
-    const QString reason = db->lastError();
-    if (!moved || !db->commitTransaction()) {
-        if (moved)
-            critical(db->lastError());
-        else {
-            db->rollbackTransaction();
-            critical(tr("Die Vereine konnten nicht zusammengeführt werden:<br>%1").arg(reason));
-        }
+    Members moved;
+    if (!mergeInto(oldId, target.ID, moved)) {
+        critical(tr("Die Vereine konnten nicht zusammengeführt werden:<br>%1").arg(db->lastError()));
         return false;
     }
-    if (auto *melde = qobject_cast<MeldeListeDB *>(db)) {
-        for (int sheet : qAsConst(sheets))
-            emit melde->signalStarterChanged(sheet);
-    }
     current.ID = target.ID;
+    announceMerge(oldId, moved);
     slotVereinChanged(target.ID);
     if (importRecord)
         *importRecord = current;
     return true;
 }
 
+// One transaction; other windows hear of it only once it is committed, so
+// that none of them shows a change that a rollback takes back.
+bool VereinEdit::mergeInto(int from, int to, Members &moved)
+{
+    if (!db->beginTransaction())
+        return false;
+    bool done = false;
+    {
+        const QSignalBlocker announcedAfterCommit(db);
+        done = moveMembers(from, to, moved) && db->removeVerein(from);
+    }
+    if (!done) {
+        db->rollbackTransaction();
+        return false;
+    }
+    return db->commitTransaction();
+}
+
+// Told after the editor took the kept club's id, so that the removal of the
+// old club is not taken for a removal of the club it shows.
+void VereinEdit::announceMerge(int from, const Members &moved)
+{
+    for (int person : moved.persons)
+        emit db->signalSportlerChanged(person);
+    if (auto *melde = qobject_cast<MeldeListeDB *>(db)) {
+        for (int sheet : moved.sheets)
+            emit melde->signalStarterChanged(sheet);
+    }
+    emit db->signalVereinRemoved(from);
+}
+
 // Persons one by one, score sheets with one statement; teams follow their members.
-bool VereinEdit::moveMembers(int from, int to, QList<int> &sheets)
+bool VereinEdit::moveMembers(int from, int to, Members &moved)
 {
     Athlete pattern;
     pattern.clubID = from;
@@ -171,6 +192,7 @@ bool VereinEdit::moveMembers(int from, int to, QList<int> &sheets)
         person.clubID = to;
         if (!db->updateAthlete(person))
             return false;
+        moved.persons << person.ID;
     }
     if (!qobject_cast<MeldeListeDB *>(db))
         return true;
@@ -179,7 +201,7 @@ bool VereinEdit::moveMembers(int from, int to, QList<int> &sheets)
     if (!db->query(QStringLiteral("SELECT ID FROM %1 WHERE Verein = ?;").arg(table), {from}, rows))
         return false;
     for (const QStringList &row : qAsConst(rows.rows))
-        sheets << row.value(0).toInt();
+        moved.sheets << row.value(0).toInt();
     return db->exec(QStringLiteral("UPDATE %1 SET Verein = ? WHERE Verein = ?;").arg(table), {to, from});
 }
 

@@ -74,7 +74,9 @@ void PrintPreview::buildUi()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint
+    // The dialog type keeps the preview a window of its own whatever its
+    // parent; without it a parent would take it in as a child widget.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(baseText(WordPrintPreview));
     layout->addWidget(createToolBar());

@@ -161,13 +161,12 @@ void ACSheetListing::updateItem(int ID)
     QTreeWidgetItem *row = nullptr;
     if (regDB->getACCompetitor(entry, ID))
         row = fillItem(entry);
-    if (row && old) {
+    if (row && old)
         row->setCheckState(0, old->checkState(0));
-    } else if (row) {
+    else if (row)
         row->setCheckState(0, Qt::Checked);
-        itemClicked();
-    }
     delete old;
+    itemClicked();
 }
 
 void ACSheetListing::setSingleVerein(int ID)

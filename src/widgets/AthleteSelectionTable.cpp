@@ -18,7 +18,7 @@ AthleteSelectionTable::AthleteSelectionTable(AddressDB *db, int rows, QWidget *p
     readFromDB();
     if (db) {
         connect(db, &AddressDB::signalSportlerChanged, this, &AthleteSelectionTable::readFromDB);
-        connect(db, &AddressDB::signalSportlerRemoved, this, &AthleteSelectionTable::readFromDB);
+        connect(db, &AddressDB::signalSportlerRemoved, this, &AthleteSelectionTable::personRemoved);
     }
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
 }
@@ -52,6 +52,20 @@ void AthleteSelectionTable::readFromDB()
     fillNameChoices();
 }
 
+void AthleteSelectionTable::personRemoved(int ID)
+{
+    readFromDB();
+    bool emptied = false;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (value(row) == ID) {
+            updateRow(row);
+            emptied = true;
+        }
+    }
+    if (emptied)
+        emit valuesChanged();
+}
+
 void AthleteSelectionTable::fillNameChoices()
 {
     QStringList names(QString{});
@@ -83,8 +97,12 @@ void AthleteSelectionTable::updateRow(int row)
         markRow(row, false);
         return;
     }
-    if (ID > 0) {
-        showOutsideChoices(row, ID);
+    // A member of another club stays in the row: dropping it silently would
+    // remove it from the team at the next save.
+    Athlete outside;
+    if (ID > 0 && db && db->getAthlete(outside, ID)) {
+        showPerson(row, outside);
+        markRow(row, true);
         return;
     }
     for (int column = 0; column < 3; ++column)
@@ -98,21 +116,6 @@ void AthleteSelectionTable::showPerson(int row, const Athlete &person)
     setCell(row, 0, person.uciId, centred);
     setCell(row, 1, person.displayName(), left);
     setCell(row, 2, person.birthDateText(false), centred);
-}
-
-// The member stays in the row: dropping it silently would remove it from the
-// team at the next save.
-void AthleteSelectionTable::showOutsideChoices(int row, int ID)
-{
-    Athlete person;
-    if (db && db->getAthlete(person, ID)) {
-        showPerson(row, person);
-    } else {
-        setCell(row, 0, QString(), centred);
-        setCell(row, 1, tr("unbekannter Sportler (Nr. %1)").arg(ID), left);
-        setCell(row, 2, QString(), centred);
-    }
-    markRow(row, true);
 }
 
 void AthleteSelectionTable::markRow(int row, bool outside)

@@ -5,8 +5,10 @@
 // write the ids with values() and setValues().
 //
 // A row whose person is not among the current choices (another club, not a
-// member of the chosen team, or removed) keeps its id and shows the person in
-// italics with a note, until the user chooses another entry or the empty one.
+// member of the chosen team) keeps its id and shows the person in italics
+// with a note, until the user chooses another entry or the empty one. A
+// person that no longer exists leaves its row empty: the removal empties the
+// row and announces the new values, so no record is stored with its id.
 
 #include "widgets/ComboBoxDelegateTable.h"
 #include "db/DalvoDBList.h"
@@ -29,6 +31,7 @@ public slots:
     void setSingleClub(int ID);
     void selected(int row, int col, int index) override;
     virtual void readFromDB();
+    void personRemoved(int ID);
 
 protected:
     void updateRow(int row) override;
@@ -42,6 +45,5 @@ protected:
 private:
     void setUpColumns();
     void showPerson(int row, const Athlete &person);
-    void showOutsideChoices(int row, int ID);
     void markRow(int row, bool outside);
 };

@@ -8,23 +8,21 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-namespace {
 
-// A column's width comes from the cells with the longest texts alone:
-// laying out the text of every cell of a long list would cost more than
-// building it.
-const int measuredRowsPerColumn = 24;
+namespace {
 
 bool isChecked(const QTreeWidgetItem *item)
 {
@@ -35,6 +33,77 @@ bool isChecked(const QTreeWidgetItem *item)
 bool hasCheckBox(const QTreeWidgetItem *item)
 {
     return item->data(0, Qt::CheckStateRole).isValid();
+}
+
+// Text widths in the tree's font. The sum of a text's character advances,
+// each character measured once, is cheap enough for every cell of a long
+// list, and as kerning narrows pairs of letters it bounds the text's kerned
+// width from above; the kerned width itself is taken only where it can
+// change the result. A text with a character the font lacks, or a cell with
+// a font of its own, is laid out.
+class TextWidths
+{
+public:
+    explicit TextWidths(const QFont &font)
+        : metrics(font), raw(QRawFont::fromFont(font)), charWidths(0x10000, unknown)
+    {
+    }
+
+    qreal upperBound(const QTreeWidgetItem *item, int column)
+    {
+        if (item->data(column, Qt::FontRole).isValid())
+            return exact(item, column);
+        const QString text = item->text(column);
+        qreal width = 0;
+        for (const QChar c : text) {
+            qreal &known = charWidths[c.unicode()];
+            if (known == unknown)
+                known = advance(c);
+            if (known == missing)
+                return metrics.horizontalAdvance(text);
+            width += known;
+        }
+        return width;
+    }
+
+    qreal exact(const QTreeWidgetItem *item, int column) const
+    {
+        const QString text = item->text(column);
+        const QVariant font = item->data(column, Qt::FontRole);
+        if (font.isValid())
+            return QFontMetrics(font.value<QFont>()).horizontalAdvance(text);
+        const QVector<quint32> glyphs = raw.glyphIndexesForString(text);
+        if (!raw.isValid() || glyphs.contains(0))
+            return metrics.horizontalAdvance(text);
+        qreal width = 0;
+        for (const QPointF &step : raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances))
+            width += step.x();
+        return width;
+    }
+
+private:
+    static constexpr qreal unknown = -1;
+    static constexpr qreal missing = -2;
+
+    qreal advance(QChar c) const
+    {
+        const QVector<quint32> glyph = raw.glyphIndexesForString(QString(c));
+        if (!raw.isValid() || glyph.size() != 1 || glyph.first() == 0)
+            return missing;
+        return raw.advancesForGlyphIndexes(glyph).value(0).x();
+    }
+
+    QFontMetrics metrics;
+    QRawFont raw;
+    QVector<qreal> charWidths;
+};
+
+// What the tree adds to a cell's text depends on its check box, its icon
+// and, in the first column, its depth.
+int cellKind(const QTreeWidgetItem *item, int column, int depth)
+{
+    return (item->data(column, Qt::CheckStateRole).isValid() ? 1 : 0)
+        | (item->data(column, Qt::DecorationRole).isValid() ? 2 : 0) | (column == 0 ? depth << 2 : 0);
 }
 
 QPushButton *squareButton(const QString &text, QWidget *parent)
@@ -205,50 +274,86 @@ void DalvoDBListing::addTopLevelRows(const QList<QTreeWidgetItem *> &rows)
     tree->setSortingEnabled(sorting);
 }
 
+// The font's advance of every text finds the widest cell of each kind;
+// only those few are laid out by the tree itself, which adds margins, check
+// box, icon and indentation. Laying out every cell would cost more than
+// building the list.
 void DalvoDBListing::resizeColumnsToContents()
 {
     tree->ensurePolished();
     QHeaderView *header = tree->header();
-    for (int col = 0; col < tree->columnCount(); ++col) {
+    const QVector<QList<QTreeWidgetItem *>> widest = widestCells();
+    for (int col = 0; col < widest.size(); ++col) {
         int width = header->isHidden() ? 0 : header->sectionSizeHint(col);
-        for (int row : widestRows(col))
-            width = qMax(width, contentWidth(row, col));
+        for (QTreeWidgetItem *item : widest.at(col))
+            width = qMax(width, contentWidth(item, col));
         header->resizeSection(col, width);
     }
 }
 
-// The rows with the longest texts in the column and, where cells carry
-// icons, also the icon cells with the longest texts.
-QList<int> DalvoDBListing::widestRows(int column) const
+// A cell whose upper bound does not exceed the widest text found so far
+// cannot be wider, so only few cells of a kind are measured exactly.
+QVector<QList<QTreeWidgetItem *>> DalvoDBListing::widestCells() const
 {
-    QVector<QPair<int, int>> plain;
-    QVector<QPair<int, int>> withIcon;
-    const int rows = tree->topLevelItemCount();
-    plain.reserve(rows);
-    for (int row = 0; row < rows; ++row) {
-        const QTreeWidgetItem *item = tree->topLevelItem(row);
-        const QPair<int, int> length(-item->text(column).size(), row); // longest first
-        plain.append(length);
-        if (item->data(column, Qt::DecorationRole).isValid())
-            withIcon.append(length);
+    struct Cell
+    {
+        qreal bound;
+        QTreeWidgetItem *item;
+    };
+    const int columns = tree->columnCount();
+    QVector<QHash<int, QVector<Cell>>> kinds(columns);
+    TextWidths widths(tree->font());
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const int level = depth(*it);
+        for (int col = 0; col < columns; ++col)
+            kinds[col][cellKind(*it, col, level)].append(Cell{widths.upperBound(*it, col), *it});
     }
-    QList<int> widest;
-    for (QVector<QPair<int, int>> *cells : {&plain, &withIcon}) {
-        const int count = qMin(measuredRowsPerColumn, cells->size());
-        std::partial_sort(cells->begin(), cells->begin() + count, cells->end());
-        for (int i = 0; i < count; ++i)
-            widest << cells->at(i).second;
+    QVector<QList<QTreeWidgetItem *>> items(columns);
+    for (int col = 0; col < columns; ++col) {
+        for (const QVector<Cell> &cells : qAsConst(kinds[col])) {
+            const Cell *widest = &*std::max_element(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
+                return a.bound < b.bound;
+            });
+            qreal width = widths.exact(widest->item, col);
+            for (const Cell &cell : cells) {
+                if (cell.bound <= width || &cell == widest)
+                    continue;
+                const qreal exact = widths.exact(cell.item, col);
+                if (exact > width) {
+                    width = exact;
+                    widest = &cell;
+                }
+            }
+            items[col] << widest->item;
+        }
     }
-    return widest;
+    return items;
+}
+
+int DalvoDBListing::depth(const QTreeWidgetItem *item)
+{
+    int level = 0;
+    for (const QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+        ++level;
+    return level;
 }
 
 // What the tree itself measures for a cell: the delegate's width, and in
-// the first column the indentation of a decorated root.
-int DalvoDBListing::contentWidth(int row, int column) const
+// the first column the indentation of its depth and of a decorated root.
+int DalvoDBListing::contentWidth(QTreeWidgetItem *item, int column) const
 {
-    const int width = tree->sizeHintForIndex(tree->model()->index(row, column)).width();
-    const bool indented = column == 0 && tree->rootIsDecorated();
-    return width + (indented ? tree->indentation() : 0);
+    const int width = tree->sizeHintForIndex(indexOf(item, column)).width();
+    if (column != 0)
+        return width;
+    return width + tree->indentation() * (depth(item) + (tree->rootIsDecorated() ? 1 : 0));
+}
+
+QModelIndex DalvoDBListing::indexOf(QTreeWidgetItem *item, int column) const
+{
+    QTreeWidgetItem *parent = item->parent();
+    if (!parent)
+        return tree->model()->index(tree->indexOfTopLevelItem(item), column);
+    return tree->model()->index(parent->indexOfChild(item), column, indexOf(parent, 0));
 }
 
 // ------------------------------------------------------------ status and checks

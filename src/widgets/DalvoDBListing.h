@@ -9,11 +9,13 @@
 #include <QIcon>
 #include <QList>
 #include <QMenu>
+#include <QVector>
 
 class AddressDB;
 class DalvoDialog;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -78,8 +80,7 @@ protected:
     QTreeWidgetItem *topLevelRow(int id) const;
     // Hands rows to the tree with sorting off, then sorts once.
     void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
-    // Makes every column as wide as its header and its widest top-level
-    // cell, measuring only the cells with the longest texts.
+    // Makes every column as wide as its header and its widest cell.
     void resizeColumnsToContents();
 
     AddressDB *db;
@@ -91,7 +92,10 @@ protected:
 
 private:
     void buildBottomRow(class QBoxLayout *layout);
-    QList<int> widestRows(int column) const;
-    int contentWidth(int row, int column) const;
+    // Per column, the widest cell of each kind.
+    QVector<QList<QTreeWidgetItem *>> widestCells() const;
+    static int depth(const QTreeWidgetItem *item);
+    int contentWidth(QTreeWidgetItem *item, int column) const;
+    QModelIndex indexOf(QTreeWidgetItem *item, int column) const;
     bool askDelete(const QString &text);
 };

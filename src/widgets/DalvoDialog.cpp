@@ -82,7 +82,8 @@ DalvoDialog::DalvoDialog(QWidget *parent, AddressDB *db, void *data, const QPixm
     Q_UNUSED(icon)
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint
+    // A window of its own even when given a parent.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
     connectDatabase();
     setSizeGripEnabled(false);

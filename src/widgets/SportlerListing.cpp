@@ -125,6 +125,7 @@ void SportlerListing::updateItem(int ID)
     Athlete person;
     RecordLookup lookup(db);
     replaceRow(ID, db->getAthlete(person, ID) ? &person : nullptr, lookup);
+    itemClicked();
 }
 
 // The club column of the club's persons follows the club's new name.
@@ -138,6 +139,7 @@ void SportlerListing::vereinChanged(int ID)
         if (person.clubID == ID)
             replaceRow(person.ID, &person, lookup);
     }
+    itemClicked();
 }
 
 void SportlerListing::setSingleVerein(int ID)

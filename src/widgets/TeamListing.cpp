@@ -159,6 +159,7 @@ void TeamListing::updateItem(int ID)
     } else {
         delete old;
     }
+    itemClicked();
 }
 
 void TeamListing::updateSheetItem(int ID)
@@ -176,6 +177,7 @@ void TeamListing::updateSheetItem(int ID)
     }
     if (!read || !teamRow) {
         delete old;
+        itemClicked();
         return;
     }
     QTreeWidgetItem *row = addSheetItem(entry, teamRow);
@@ -185,6 +187,7 @@ void TeamListing::updateSheetItem(int ID)
     } else {
         delete old;
     }
+    itemClicked();
 }
 
 // ------------------------------------------------------------ selection

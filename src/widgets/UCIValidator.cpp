@@ -10,7 +10,7 @@ QValidator::State UCIValidator::validate(QString &input, int &) const
 {
     QRegExp pattern = uciIdPattern();
     State state = Acceptable;
-    if (!pattern.exactMatch(input))
+    if (!input.isEmpty() && !pattern.exactMatch(input))
         state = pattern.matchedLength() > 0 ? Intermediate : Invalid;
     showInputState(parent(), state);
     return state;

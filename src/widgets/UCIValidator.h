@@ -1,6 +1,7 @@
 #pragma once
-// The validator of a UCI-ID line edit: complete at eleven digits, incomplete
-// (shown red) while the text begins with a digit, refused otherwise.
+// The validator of a UCI-ID line edit: complete at eleven digits or when
+// empty (a person without an id), incomplete (shown red) while the text
+// begins with a digit, refused otherwise.
 
 #include <QRegExpValidator>
 

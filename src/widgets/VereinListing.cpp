@@ -96,6 +96,7 @@ void VereinListing::updateItem(int ID)
             row->setCheckState(0, old->checkState(0));
     }
     delete old;
+    itemClicked();
 }
 
 void VereinListing::neu()

@@ -15,16 +15,23 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+// Settings in the test folder, the program's names, and these folders as the
+// per-user ones.
+inline void startAsProgram(TestPaths *paths)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
+    PlatformPaths::setInstance(paths);
+}
+
 class ProgramFolders
 {
 public:
     // From initTestCase.
     void enter()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
-        QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
-        PlatformPaths::setInstance(&paths);
+        startAsProgram(&paths);
         m_oldCurrent = QDir::currentPath();
         QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
     }

@@ -43,6 +43,7 @@ private slots:
     void genderFromAthletes();
     void changedElsewhere();
     void removedElsewhere();
+    void athleteRemovedElsewhere();
     void printedForms_data();
     void printedForms();
     void screenshot();
@@ -362,6 +363,19 @@ void TestACSheetEdit::changedElsewhere()
     QVERIFY(editor->save());
     QCOMPARE(dialogs.count(), 1);
     QVERIFY(!editor->isModified());
+}
+
+// The person is on no stored sheet yet, so it may be deleted while shown.
+void TestACSheetEdit::athleteRemovedElsewhere()
+{
+    ScriptedDialogs dialogs;
+    ACSheetEdit *editor = open(0);
+    auto *athletes = child<ACAthleteSelectionTable>(editor, "athleteTable");
+    athletes->setValues({11});
+    QCOMPARE(editor->editedData().team.athletes.value(0), 11);
+    QVERIFY(m_data->db.removeSportler(11));
+    QCOMPARE(athletes->value(0), 0);
+    QVERIFY(!editor->editedData().team.athletes.contains(11));
 }
 
 void TestACSheetEdit::removedElsewhere()

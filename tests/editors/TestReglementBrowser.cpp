@@ -227,6 +227,7 @@ void TestReglementBrowser::pdfFallsBackToGb()
     dialogs.enqueueChoice(1);
     ReglementBrowser browser;
     browser.pdf();
+    QCOMPARE(dialogs.requests.first().defaultAction, 1); // Enter picks the artistic-cycling rulebook
     QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/docs/Reglement%202017.pdf"))});
     QCOMPARE(dialogs.count(), 2);
     QVERIFY(dialogs.lastText().contains(m_dir.path(QStringLiteral("GB/Reglement 2017.pdf"))));

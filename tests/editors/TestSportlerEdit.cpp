@@ -24,6 +24,8 @@ private slots:
     void checkLinesInFlagOrder_data();
     void checkLinesInFlagOrder();
     void responsibleWithoutBirthDateIsSaved();
+    void uciIdIsClearedOrRetyped_data();
+    void uciIdIsClearedOrRetyped();
     void mergeKeepsTheSmallerIdAndRewritesReferences();
     void copyPrefixesBothNames();
     void missingBirthDateShowsFirstOf1900();
@@ -100,6 +102,54 @@ void TestSportlerEdit::responsibleWithoutBirthDateIsSaved()
     QCOMPARE(stored.attributes, int(Athlete::RoleResponsible));
     QCOMPARE(stored.clubID, 1);
     QCOMPARE(stored.Nation, QStringLiteral("GER"));
+}
+
+void TestSportlerEdit::uciIdIsClearedOrRetyped_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("saves");
+    QTest::addColumn<QString>("stored");
+    const int athlete = Athlete::RoleAthlete;
+    const int responsible = Athlete::RoleResponsible;
+    QTest::newRow("responsible clears it") << responsible << "" << true << "";
+    QTest::newRow("athlete retypes it") << athlete << "20098765432" << true << "20098765432";
+    QTest::newRow("athlete needs one") << athlete << "" << false << "10012345678";
+    QTest::newRow("athlete stops half-way") << athlete << "2009" << false << "10012345678";
+    QTest::newRow("responsible stops half-way") << responsible << "2009" << false << "10012345678";
+}
+
+// The id is typed into the real field, key by key, and read back from the
+// database after saving.
+void TestSportlerEdit::uciIdIsClearedOrRetyped()
+{
+    QFETCH(int, role);
+    QFETCH(QString, typed);
+    QFETCH(bool, saves);
+    QFETCH(QString, stored);
+    MeldeListeDB &db = databases->db;
+    addClubsAndAthletes(db);
+    Athlete person;
+    QVERIFY(db.getAthlete(person, 7));
+    person.uciId = QStringLiteral("10012345678");
+    person.attributes = role;
+    person.setNation(QStringLiteral("GER"));
+    person.setEmail(QStringLiteral("anna@example.org"));
+    QVERIFY(db.updateAthlete(person));
+
+    auto *editor = openPersonEditor(&db, nullptr, 7, false, 0);
+    QLineEdit *field = editor->licenceInput();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QString());
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), typed);
+    QCOMPARE(editor->save(), saves);
+    if (!saves)
+        QCOMPARE(dialogs().lastText(), QStringLiteral("Der Sportler hat keine gültige UCI-ID!<br>"));
+    QVERIFY(db.getAthlete(person, 7));
+    QCOMPARE(QString(person.uciId), stored);
+    QCOMPARE(editor->isModified(), !saves);
 }
 
 void TestSportlerEdit::mergeKeepsTheSmallerIdAndRewritesReferences()

@@ -2,6 +2,7 @@
 
 #include "widgets/AthleteSelectionTable.h"
 #include "widgets/DisziplinArtSelector.h"
+#include "widgets/SportlerListing.h"
 #include "EditorFixture.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@ private slots:
     void teamRemovedElsewhereIsNoticedOnSave_data();
     void teamRemovedElsewhereIsNoticedOnSave();
     void removalSignalAsksToo();
+    void memberDeletedElsewhereIsNotSaved();
     void screenshot();
 
 private:
@@ -203,6 +205,30 @@ void TestTeamEdit::removalSignalAsksToo()
     QCOMPARE(teams.size(), 1);
     QCOMPARE(editor->id(), teams.first().ID);
     QVERIFY(!editor->isModified());
+}
+
+// The substitute is in no stored team yet, so the person list may delete it.
+void TestTeamEdit::memberDeletedElsewhereIsNotSaved()
+{
+    Databases &dbs = *databases;
+    auto *editor = fourTeam(dbs, QStringLiteral("Vierer"));
+    QCOMPARE(MeldeFixture::addPerson(dbs.db, 12, QStringLiteral("Fritzi"), QStringLiteral("Lang"), 1, 2000, 2), 12);
+    editor->substituteTable()->setValues({12});
+    QCOMPARE(editor->team().substitutes, QList<int>{12});
+
+    SportlerListing persons(nullptr, &dbs.db);
+    dialogs().enqueue(QMessageBox::Yes);
+    persons.runMenuChoice(DalvoDBListing::MenuDelete, 12);
+    Athlete gone;
+    QVERIFY(!dbs.db.getAthlete(gone, 12));
+    QCOMPARE(editor->substituteTable()->value(0), 0);
+    QCOMPARE(editor->substituteTable()->item(0, 1)->text(), QString());
+
+    QVERIFY2(editor->save(), qPrintable(dialogs().lastText()));
+    ACTeamData stored;
+    QVERIFY(dbs.db.getTeam(stored, editor->id()));
+    QCOMPARE(stored.athletes, QList<int>({7, 8, 9, 10}));
+    QCOMPARE(stored.substitutes, QList<int>());
 }
 
 void TestTeamEdit::screenshot()

@@ -1,7 +1,9 @@
 #include "editors/VereinEdit.h"
 
+#include "editors/SportlerEdit.h"
 #include "EditorFixture.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace EditorFixture;
@@ -24,6 +26,7 @@ private slots:
     void nameAndNationAreCheckedTogether();
     void duplicateNameShowsTheStoredClub();
     void mergeMovesPersonsAndSheets();
+    void failedMergeChangesNothing_data();
     void failedMergeChangesNothing();
     void nationChangeAsksForTheAthletes();
 
@@ -78,6 +81,7 @@ void TestVereinEdit::duplicateNameShowsTheStoredClub()
 void TestVereinEdit::mergeMovesPersonsAndSheets()
 {
     Club record;
+    auto *person = openPersonEditor(&databases->db, nullptr, 11, false, 0);
     auto *editor = openClubEditor(&databases->db, nullptr, 2, false);
     editor->setImportRecord(&record);
     editor->editedClub().setName(QStringLiteral("RV Alpha"));
@@ -94,21 +98,45 @@ void TestVereinEdit::mergeMovesPersonsAndSheets()
     QCOMPARE(clubCount(), 1);
     QCOMPARE(record.ID, 1);
     QCOMPARE(record.Name, QStringLiteral("RV Alpha"));
+    QCOMPARE(person->athlete().clubID, 1);
+}
+
+void TestVereinEdit::failedMergeChangesNothing_data()
+{
+    QTest::addColumn<QString>("blocker");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the old club cannot be deleted")
+        << QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'club is locked'); END;")
+               .arg(QLatin1String(Club::tableName))
+        << "club is locked";
+    QTest::newRow("no transaction can begin") << "BEGIN TRANSACTION;"
+                                              << "cannot start a transaction within a transaction";
 }
 
 // The deletion of the old club fails last: the persons and sheets moved
-// before must go back.
+// before must go back, and no other window may have heard of the move. A
+// transaction left open elsewhere keeps the merge from beginning at all.
 void TestVereinEdit::failedMergeChangesNothing()
 {
-    QVERIFY(databases->db.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON %1 BEGIN "
-                                              "SELECT RAISE(ABORT, 'club is locked'); END;")
-                                   .arg(QLatin1String(Club::tableName))));
-    auto *editor = openClubEditor(&databases->db, nullptr, 2, false);
+    QFETCH(QString, blocker);
+    QFETCH(QString, reason);
+    MeldeListeDB &db = databases->db;
+    auto *person = openPersonEditor(&db, nullptr, 11, false, 0);
+    QSignalSpy personChanges(&db, &AddressDB::signalSportlerChanged);
+    QSignalSpy clubRemovals(&db, &AddressDB::signalVereinRemoved);
+    QSignalSpy sheetChanges(&db, &MeldeListeDB::signalStarterChanged);
+    QVERIFY(db.exec(blocker));
+    auto *editor = openClubEditor(&db, nullptr, 2, false);
     editor->editedClub().setName(QStringLiteral("RV Alpha"));
     dialogs().enqueue(QMessageBox::Ok);
     dialogs().enqueue(QMessageBox::Ok);
     QVERIFY(!editor->save());
-    QVERIFY2(dialogs().lastText().contains("club is locked"), qPrintable(dialogs().lastText()));
+    QCOMPARE(dialogs().count(), 3);
+    QVERIFY2(dialogs().lastText().contains(reason), qPrintable(dialogs().lastText()));
+    QCOMPARE(personChanges.count() + clubRemovals.count() + sheetChanges.count(), 0);
+    QCOMPARE(person->athlete().clubID, 2);
+    if (blocker.startsWith("BEGIN"))
+        QVERIFY(db.exec(QStringLiteral("ROLLBACK TRANSACTION;")));
     QCOMPARE(editor->id(), 2);
     QCOMPARE(clubOfPerson(11), 2);
     ACCompetitorData sheet;

@@ -4,6 +4,7 @@
 #include "print/ZoomFactorValidator.h"
 #include "PdfTools.h"
 #include "TestSupport.h"
+#include "WindowCheck.h"
 
 #include <QtTest>
 
@@ -142,6 +143,8 @@ private slots:
     void pdfExportIsReadBack();
     void printButtonPrintsOnlyWhenTheDialogAccepts_data();
     void printButtonPrintsOnlyWhenTheDialogAccepts();
+    void windowOfItsOwn_data();
+    void windowOfItsOwn();
     void screenshot();
 
 private:
@@ -369,6 +372,37 @@ void TestPrintPreview::printButtonPrintsOnlyWhenTheDialogAccepts()
     QCOMPARE(PdfTools::pageCount(file), paintings > 0 ? 2 : -1);
     if (paintings > 0)
         QVERIFY(PdfTools::text(file, 2, 2).contains(QStringLiteral("Seite 2")));
+}
+
+void TestPrintPreview::windowOfItsOwn_data()
+{
+    QTest::addColumn<bool>("withParent");
+    QTest::newRow("no parent") << false;
+    QTest::newRow("opened from another window") << true;
+}
+
+// Whoever opens it, the preview is a dialog window with its title and its
+// maximise and close buttons, not a widget inside the window that opened it.
+void TestPrintPreview::windowOfItsOwn()
+{
+    QFETCH(bool, withParent);
+    QWidget opener;
+    opener.setWindowTitle(QStringLiteral("Editor"));
+    opener.resize(300, 200);
+    opener.show();
+    PageDocument document(1);
+    PrintPreview preview(withParent ? &opener : nullptr);
+    QObject::connect(&preview, &PrintPreview::paintRequested, &document, &PageDocument::printPreview);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QCOMPARE(TestSupport::windowFaults(&preview), QString());
+    QCOMPARE(preview.windowType(), Qt::Dialog);
+    QCOMPARE(preview.windowTitle(), QStringLiteral("Print Preview"));
+    QVERIFY(preview.windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(!(preview.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(preview.width() > opener.width());
+    QVERIFY(preview.close());
+    QVERIFY(!preview.isVisible());
 }
 
 void TestPrintPreview::screenshot()

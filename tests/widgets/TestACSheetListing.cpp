@@ -203,6 +203,8 @@ void TestACSheetListing::filterFollowsChanges()
 {
     ACSheetListing list(nullptr, &dbs->db, &dbs->rules);
     list.setSingleVerein(1);
+    list.selectAll();
+    const int shown = list.treeWidget()->topLevelItemCount();
     sheet("Hidden", 1, 2, {11});
     QVERIFY(!rowOf(list.treeWidget(), ids["Hidden"]));
     ACCompetitorData anna;
@@ -210,6 +212,7 @@ void TestACSheetListing::filterFollowsChanges()
     anna.clubID = 2;
     QVERIFY(dbs->db.updateACCompetitor(anna));
     QVERIFY(!rowOf(list.treeWidget(), ids["Anna"]));
+    QCOMPARE(list.statusText(), QStringLiteral("%1 Skarol ausgewählt").arg(shown - 1));
 }
 
 void TestACSheetListing::removedSheetLeavesTheList()

@@ -1,6 +1,6 @@
 // The athlete tables on a small registration database: choices by club,
 // role and team, choosing and emptying rows through the editor, and members
-// outside the current choices, which keep their ids.
+// outside the current choices, which keep their ids, unlike removed persons.
 
 #include "widgets/ACAthleteSelectionTable.h"
 #include "db/DalvoProps.h"
@@ -36,6 +36,7 @@ private slots:
     void emptyingARowThroughTheEditor();
     void memberOutsideChoicesIsKept_data();
     void memberOutsideChoicesIsKept();
+    void removedPersonLeavesItsRow();
     void teamMembersAsChoices();
     void choicesFollowNewPersons();
 
@@ -157,33 +158,28 @@ void TestAthleteSelectionTable::emptyingARowThroughTheEditor()
     QCOMPARE(changes.count(), 1);
 }
 
-// A member that the current choices lack (another club, not in the team,
-// removed) keeps its id and is shown in italics until the user picks another
-// entry; opening its cell and leaving it unchanged keeps it as well.
+// A member that the current choices lack (another club, not in the team)
+// keeps its id and is shown in italics until the user picks another entry;
+// opening its cell and leaving it unchanged keeps it as well.
 void TestAthleteSelectionTable::memberOutsideChoicesIsKept_data()
 {
     QTest::addColumn<int>("filter");
     QTest::addColumn<bool>("byTeam");
-    QTest::addColumn<bool>("removed");
-    QTest::newRow("other club") << 1 << false << false;
-    QTest::newRow("not in the team") << 0 << true << false;
-    QTest::newRow("removed person") << 0 << false << true;
+    QTest::newRow("other club") << 1 << false;
+    QTest::newRow("not in the team") << 0 << true;
 }
 
 void TestAthleteSelectionTable::memberOutsideChoicesIsKept()
 {
     QFETCH(int, filter);
     QFETCH(bool, byTeam);
-    QFETCH(bool, removed);
-    const int outsider = removed ? addPerson(QStringLiteral("Emil"), m_clubB, Athlete::RoleAthlete) : m_carl;
+    const int outsider = m_carl;
     ACAthleteSelectionTable table(&m_db, 4);
     table.setValues({m_bert, outsider});
     if (filter == 1)
         table.setSingleClub(m_clubB);
     if (byTeam)
         table.setSingleTeam(m_team);
-    if (removed)
-        QVERIFY(m_db.removeSportler(outsider));
     table.updateAll();
     QCOMPARE(table.values(), QList<int>({m_bert, outsider, 0, 0}));
     QVERIFY(table.isOutsideChoices(1));
@@ -191,10 +187,7 @@ void TestAthleteSelectionTable::memberOutsideChoicesIsKept()
     QVERIFY(table.item(1, 1)->font().italic());
     QVERIFY(!table.item(1, 1)->toolTip().isEmpty());
     QVERIFY(!table.item(0, 1)->font().italic());
-    if (removed)
-        QVERIFY(table.item(1, 1)->text().contains(QString::number(outsider)));
-    else
-        QCOMPARE(table.item(1, 0)->text(), QString());
+    QCOMPARE(table.item(1, 0)->text(), QString());
 
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -209,6 +202,26 @@ void TestAthleteSelectionTable::memberOutsideChoicesIsKept()
     commit(editor);
     QCOMPARE(table.value(1), 0);
     QVERIFY(!table.item(1, 1)->font().italic());
+}
+
+// Also when another club's person was chosen: the row empties and the
+// owner learns of it, so that no record keeps the id.
+void TestAthleteSelectionTable::removedPersonLeavesItsRow()
+{
+    const int emil = addPerson(QStringLiteral("Emil"), m_clubB, Athlete::RoleAthlete);
+    ACAthleteSelectionTable table(&m_db, 4);
+    table.setValues({m_bert, emil, m_carl});
+    table.setSingleClub(m_clubA);
+    QSignalSpy changes(&table, &ComboBoxDelegateTable::valuesChanged);
+    QVERIFY(m_db.removeSportler(emil));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(table.values(), QList<int>({m_bert, 0, m_carl, 0}));
+    QCOMPARE(table.item(1, 1)->text(), QString());
+    QVERIFY(!table.item(1, 1)->font().italic());
+    QVERIFY(table.isOutsideChoices(0));
+
+    table.setValues({emil});
+    QCOMPARE(table.values(), QList<int>({0, 0, 0, 0}));
 }
 
 void TestAthleteSelectionTable::teamMembersAsChoices()

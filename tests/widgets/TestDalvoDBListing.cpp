@@ -67,6 +67,9 @@ public:
 // A long list for column sizing: 300 rows named "row 000" ... with one
 // far longer name in the middle of the order, short texts in column 1 and
 // one big icon without text there, wider than those texts and the header.
+// Thirty names of narrow letters have more characters than any other, and
+// one name of fewer but wide letters is the widest, at the top level and,
+// indented further, as a child row.
 class LongListing : public DalvoDBListing
 {
     Q_OBJECT
@@ -81,18 +84,33 @@ public:
         for (int i = 0; i < 300; ++i) {
             const QString name = i == 150 ? QStringLiteral("row %1 with a name far longer than the others").arg(i)
                                           : QStringLiteral("row %1").arg(i, 3, 10, QLatin1Char('0'));
-            auto *row = new QTreeWidgetItem(QStringList{name, i == 200 ? QString() : QStringLiteral("i")});
-            row->setCheckState(0, Qt::Unchecked);
+            QTreeWidgetItem *row = addRow(rows, name, i == 200 ? QString() : QStringLiteral("i"));
             if (i == 200) {
                 QPixmap icon(64, 64);
                 icon.fill(Qt::red);
                 row->setIcon(1, QIcon(icon));
             }
-            rows << row;
         }
+        for (int i = 0; i < 30; ++i)
+            addRow(rows, QStringLiteral("narrow %1 ").arg(i) + QString(60, QLatin1Char('i')), QStringLiteral("i"));
+        addRow(rows, wide(), QStringLiteral("i"));
+        auto *child = new QTreeWidgetItem(QStringList{wide(), QStringLiteral("i")});
+        child->setCheckState(0, Qt::Unchecked);
+        rows.at(10)->addChild(child);
         addTopLevelRows(rows);
     }
     using DalvoDBListing::resizeColumnsToContents;
+
+    static QString wide() { return QString(40, QLatin1Char('W')); }
+
+private:
+    static QTreeWidgetItem *addRow(QList<QTreeWidgetItem *> &rows, const QString &name, const QString &text)
+    {
+        auto *row = new QTreeWidgetItem(QStringList{name, text});
+        row->setCheckState(0, Qt::Unchecked);
+        rows << row;
+        return row;
+    }
 };
 
 class TestDalvoDBListing : public QObject
@@ -334,8 +352,7 @@ void TestDalvoDBListing::languageChangeRefills()
     QCOMPARE(list.selectedIds(true), QList<int>());
 }
 
-// Only the cells with the longest texts (and the icon cells) are measured;
-// the widths must still be those of measuring every row.
+// The widths must be those of the tree laying out every row.
 void TestDalvoDBListing::columnsFitTheirWidestCells_data()
 {
     QTest::addColumn<bool>("decoratedRoot");
@@ -350,6 +367,12 @@ void TestDalvoDBListing::columnsFitTheirWidestCells()
     QTreeWidget *tree = list.treeWidget();
     list.resizeColumnsToContents();
     const QList<int> sampled = {tree->columnWidth(0), tree->columnWidth(1)};
+    const QFontMetrics metrics(tree->font());
+    const QString narrow = QStringLiteral("narrow 0 ") + QString(60, QLatin1Char('i'));
+    QVERIFY(LongListing::wide().size() < narrow.size());
+    QVERIFY(metrics.horizontalAdvance(LongListing::wide()) > metrics.horizontalAdvance(narrow));
+    QVERIFY(sampled.at(0) > metrics.horizontalAdvance(LongListing::wide()));
+    tree->expandAll();
     tree->header()->setResizeContentsPrecision(-1);
     tree->resizeColumnToContents(0);
     tree->resizeColumnToContents(1);

@@ -55,7 +55,7 @@ void TestInputValidators::uciInput_data()
     QTest::newRow("digits then a letter") << "100a" << QValidator::Intermediate;
     QTest::newRow("twelve digits") << "100123456789" << QValidator::Intermediate;
     QTest::newRow("leading letter") << "a1001234567" << QValidator::Invalid;
-    QTest::newRow("empty") << "" << QValidator::Invalid;
+    QTest::newRow("empty") << "" << QValidator::Acceptable;
 }
 
 void TestInputValidators::uciInput()

@@ -24,6 +24,7 @@ private slots:
     void personFilter();
     void personChangesFollowTheDatabase();
     void renamedClubRenamesItsPersons();
+    void clubColumnFitsItsWidestName();
     void personRemovalRefused_data();
     void personRemovalRefused();
     void newPersonStartsInTheFilterClub();
@@ -138,6 +139,8 @@ void TestPersonAndClubLists::personChangesFollowTheDatabase()
     QTreeWidget *tree = list.treeWidget();
     list.setSingleVerein(1);
     rowOf(tree, 10)->setCheckState(0, Qt::Checked);
+    list.itemClicked();
+    QCOMPARE(list.statusText(), QStringLiteral("1 Personen ausgewählt"));
     Athlete anna;
     QVERIFY(dbs->db.getAthlete(anna, 10));
     anna.setNation(QStringLiteral("AUT"));
@@ -148,6 +151,7 @@ void TestPersonAndClubLists::personChangesFollowTheDatabase()
     anna.clubID = 2; // moves out of the filter
     QVERIFY(dbs->db.updateAthlete(anna));
     QVERIFY(!rowOf(tree, 10));
+    QCOMPARE(list.statusText(), QStringLiteral("0 Personen ausgewählt"));
     const int other = insertPerson("Dora", 2);
     QVERIFY(other > 0);
     QVERIFY(!rowOf(tree, other));
@@ -169,6 +173,25 @@ void TestPersonAndClubLists::renamedClubRenamesItsPersons()
     QCOMPARE(rowOf(list.treeWidget(), 12)->text(3), QStringLiteral("RSV Alpha 1900"));
     QCOMPARE(rowOf(list.treeWidget(), 12)->checkState(0), Qt::Checked);
     QCOMPARE(rowOf(list.treeWidget(), 11)->text(3), QStringLiteral("RV Beta"));
+}
+
+// Thirty persons of a club with a long name of narrow letters, one of a
+// club whose name has fewer letters but is wider.
+void TestPersonAndClubLists::clubColumnFitsItsWidestName()
+{
+    MeldeListeDB &db = dbs->db;
+    QCOMPARE(MeldeFixture::addClub(db, 3, QStringLiteral("Radfahrverein ") + QString(50, QLatin1Char('i'))), 3);
+    QCOMPARE(MeldeFixture::addClub(db, 4, QString(30, QLatin1Char('W'))), 4);
+    for (int id = 20; id < 50; ++id)
+        QCOMPARE(MeldeFixture::addPerson(db, id, "Narrow", QString::number(id), 3), id);
+    QCOMPARE(MeldeFixture::addPerson(db, 50, "Wide", "Wolf", 4), 50);
+    SportlerListing list(nullptr, &db);
+    QTreeWidget *tree = list.treeWidget();
+    const auto cellWidth = [tree](int id) {
+        return tree->sizeHintForIndex(tree->model()->index(tree->indexOfTopLevelItem(rowOf(tree, id)), 3)).width();
+    };
+    QVERIFY(cellWidth(50) > cellWidth(20));
+    QCOMPARE(tree->columnWidth(3), cellWidth(50));
 }
 
 void TestPersonAndClubLists::personRemovalRefused_data()

@@ -147,6 +147,8 @@ void TestTeamListing::sheetMovesBetweenTeams()
     TeamListing list(nullptr, &dbs->db, &dbs->rules);
     QTreeWidget *tree = list.treeWidget();
     rowOf(tree, -ids["Duo B"])->setCheckState(0, Qt::Checked);
+    list.itemClicked();
+    QCOMPARE(list.statusText(), QStringLiteral("0 Teams, 1 Skarol ausgewählt"));
     ACCompetitorData entry;
     QVERIFY(dbs->db.getACCompetitor(entry, ids["Duo B"]));
     entry.team.ID = ids["Empty"];
@@ -155,6 +157,7 @@ void TestTeamListing::sheetMovesBetweenTeams()
     QCOMPARE(moved->parent(), rowOf(tree, ids["Empty"]));
     QCOMPARE(moved->checkState(0), Qt::Unchecked);
     QCOMPARE(rowOf(tree, ids["Duo"])->childCount(), 1);
+    QCOMPARE(list.statusText(), QStringLiteral("0 Teams ausgewählt"));
 
     // Leaving every team leaves the list; a team-less sheet never shows.
     entry.team.ID = 0;
@@ -201,8 +204,12 @@ void TestTeamListing::teamChangesAndRemovals()
     const int fresh = MeldeFixture::addTeam(dbs->db, "Fresh", 2, {10});
     QVERIFY(rowOf(tree, fresh));
     QCOMPARE(rowOf(tree, fresh)->childCount(), 0);
+    rowOf(tree, ids["Empty"])->setCheckState(0, Qt::Checked);
+    list.itemClicked();
+    QCOMPARE(list.statusText(), QStringLiteral("2 Teams ausgewählt"));
     QVERIFY(dbs->db.removeTeam(ids["Empty"]));
     QVERIFY(!rowOf(tree, ids["Empty"]));
+    QCOMPARE(list.statusText(), QStringLiteral("1 Teams ausgewählt"));
 }
 
 void TestTeamListing::teamWithSheetsIsNotRemoved()

@@ -1,0 +1,527 @@
+// The program as a new user meets it, through the real main window with the
+// real editors, preview and dialogs: every window it opens is a window of
+// its own with a title that can be closed, and the typical road from the
+// score-sheet list to a printed sheet works end to end.
+//
+// Run with TESSRO_FRAMED_SHOTS set on a display with a window manager, the
+// preview tests also leave pictures of the whole screen, frames included.
+
+#include "app/DalvoMainWindow.h"
+#include "app/ProgramHooks.h"
+#include "app/TessroAppWindow.h"
+#include "db/DalvoProps.h"
+#include "editors/ACSheetEdit.h"
+#include "net/NetConfig.h"
+#include "platform/PlatformPaths.h"
+#include "print/PrintPreview.h"
+#include "print/PrinterDialog.h"
+#include "ui/BaseText.h"
+#include "ui/HelpViewer.h"
+#include "widgets/ACFigureSelectionTable.h"
+#include "widgets/ACSheetListing.h"
+#include "widgets/DalvoDialog.h"
+#include "../net/UrlRecorder.h"
+#include "../registration/MeldeFixture.h"
+#include "../sheet/SheetFixture.h"
+#include "../widgets/ListFixture.h"
+#include "PdfTools.h"
+#include "ProgramFolders.h"
+#include "SettingsFolder.h"
+#include "TestSupport.h"
+#include "WindowCheck.h"
+
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+class Window : public TessroAppWindow
+{
+public:
+    using TessroAppWindow::db;
+    using TessroAppWindow::startupTimer;
+};
+
+bool framedShots()
+{
+    return qEnvironmentVariableIsSet("TESSRO_FRAMED_SHOTS");
+}
+
+// A picture of the whole screen, as a person sees it: with the frames the
+// window manager draws.
+void shootScreen(const QString &name)
+{
+    const QString folder = TestSupport::binaryPath(QStringLiteral("artifacts"));
+    QDir().mkpath(folder);
+    QTest::qWait(700); // the window manager frames and draws the window
+    const QString file = folder + QLatin1Char('/') + name;
+    QVERIFY2(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file})
+                 == 0,
+             qPrintable(file));
+}
+
+// A window seen while a command ran: what it is and what is wrong with it.
+struct SeenWindow
+{
+    QString kind;
+    QString title;
+    QString faults;
+};
+
+// Watches for the windows a command opens. A modal one is looked at while
+// it runs and then closed the way a person closes it, through its close
+// button; a window that refuses is reported and dismissed. Windows shown
+// without a modal loop are looked at when the command returns.
+class WindowWatch : public QObject
+{
+public:
+    WindowWatch()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &WindowWatch::lookForModal);
+        m_timer.start(30);
+        m_before = visibleWindows();
+    }
+
+    // Runs the command and closes every window it left open.
+    void run(const std::function<void()> &command)
+    {
+        m_before = visibleWindows();
+        command();
+        QCoreApplication::processEvents();
+        for (QWidget *widget : visibleWindows()) {
+            if (m_before.contains(widget))
+                continue;
+            note(widget);
+            widget->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Called with every modal window before it is closed.
+    std::function<void(QWidget *)> onModal;
+    QList<SeenWindow> seen;
+
+    void note(QWidget *widget)
+    {
+        seen.append({QString::fromLatin1(widget->metaObject()->className()), widget->windowTitle(),
+                     TestSupport::windowFaults(widget)});
+    }
+
+private:
+    // Every shown window and every shown dialog, also one that wrongly sits
+    // inside another window.
+    static QList<QWidget *> visibleWindows()
+    {
+        QList<QWidget *> windows;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            const bool window = widget->isWindow() && widget->windowType() != Qt::Popup
+                && widget->windowType() != Qt::ToolTip && widget->windowType() != Qt::Desktop;
+            if (widget->isVisible() && (window || qobject_cast<QDialog *>(widget)))
+                windows.append(widget);
+        }
+        return windows;
+    }
+
+    // A modal dialog wrongly taken in by another window is no modal window
+    // to the toolkit; it still runs its loop.
+    static QWidget *modalWidget()
+    {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            return modal;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (!widget->isWindow() && widget->isVisible() && qobject_cast<QDialog *>(widget)
+                && widget->testAttribute(Qt::WA_ShowModal))
+                return widget;
+        }
+        return nullptr;
+    }
+
+    void lookForModal()
+    {
+        QWidget *modal = modalWidget();
+        if (!modal || !modal->isVisible() || m_busy)
+            return;
+        m_busy = true;
+        note(modal);
+        if (onModal)
+            onModal(modal);
+        QPointer<QWidget> window = modal;
+        window->close();
+        if (window && window->isVisible()) {
+            seen.last().faults += QStringLiteral(" cannot be closed");
+            if (auto *dialog = qobject_cast<QDialog *>(window.data()))
+                dialog->reject();
+            else
+                window->hide();
+        }
+        m_busy = false;
+    }
+
+    QTimer m_timer;
+    QList<QWidget *> m_before;
+    bool m_busy = false;
+};
+
+// Answers the printer dialog as a user who prints into a PDF file.
+class PdfPrinterChoice : public PrinterDialog::Runner
+{
+public:
+    explicit PdfPrinterChoice(const QString &file) : m_file(file) { m_previous = PrinterDialog::setRunner(this); }
+    ~PdfPrinterChoice() override { PrinterDialog::setRunner(m_previous); }
+    int runPrintDialog(QPrintDialog *dialog) override
+    {
+        const QString wrong = TestSupport::windowFaults(dialog);
+        if (!wrong.isEmpty())
+            faults << wrong;
+        clock.advanceMs(1000);
+        dialog->printer()->setOutputFileName(m_file);
+        return 1;
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
+
+    QStringList faults;
+    TestSupport::FixedClock clock{QDateTime::currentDateTime()};
+
+private:
+    QString m_file;
+    PrinterDialog::Runner *m_previous = nullptr;
+};
+
+QAbstractButton *buttonWithText(QWidget *parent, const QString &text)
+{
+    for (QAbstractButton *button : parent->findChildren<QAbstractButton *>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+// Every command of the menus, submenus left out (their entries count).
+void collectCommands(const QList<QAction *> &actions, QList<QAction *> *commands)
+{
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            continue;
+        if (action->menu())
+            collectCommands(action->menu()->actions(), commands);
+        else
+            commands->append(action);
+    }
+}
+
+QStringList faultsOf(const QList<SeenWindow> &seen)
+{
+    QStringList faults;
+    for (const SeenWindow &window : seen) {
+        if (!window.faults.isEmpty())
+            faults << window.faults;
+    }
+    return faults;
+}
+
+} // namespace
+
+class TestUserRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void previewIsAWindowOfItsOwn_data();
+    void previewIsAWindowOfItsOwn();
+    void everyCommandOpensAWindow();
+    void typicalRoad();
+
+private:
+    void addRecords();
+    DalvoMainWindow *panel() const { return qobject_cast<DalvoMainWindow *>(m_window->centralWidget()); }
+    QTreeWidgetItem *sheetRow(const QString &name) const;
+
+    TestSupport::SettingsFolder m_settings;
+    TestSupport::TempDir *m_dir = nullptr;
+    TestPaths m_paths;
+    QString m_oldCurrent;
+    QScopedPointer<TestSupport::ScriptedDialogs> m_dialogs;
+    QScopedPointer<Window> m_window;
+    QMap<QString, int> m_sheets;
+};
+
+void TestUserRoad::initTestCase()
+{
+    startAsProgram(&m_paths);
+    m_oldCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
+    // Nothing listens there: the calendar and the update check fail at once.
+    NetConfig::setServerBase(QStringLiteral("http://127.0.0.1:9"));
+    installProgramHooks();
+}
+
+void TestUserRoad::init()
+{
+    m_dir = new TestSupport::TempDir;
+    m_paths.home = m_dir->path();
+    QSettings().clear();
+    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
+    addRecords();
+    m_dialogs.reset(new TestSupport::ScriptedDialogs);
+    m_window.reset(new Window);
+    m_window->startupTimer.stop();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
+}
+
+void TestUserRoad::cleanup()
+{
+    if (HelpViewer::instance())
+        HelpViewer::instance()->close();
+    QList<QPointer<QWidget>> editors;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->qt_metacast("DalvoDialog"))
+            editors << widget;
+    }
+    for (const QPointer<QWidget> &editor : qAsConst(editors))
+        delete editor.data();
+    m_window.reset();
+    m_dialogs.reset();
+    DalvoProps::instance()->setDB(nullptr);
+    delete m_dir;
+    QSettings().clear();
+}
+
+void TestUserRoad::cleanupTestCase()
+{
+    PlatformPaths::setInstance(nullptr);
+    QDir::setCurrent(m_oldCurrent);
+}
+
+// The registering club with its contact, two athletes, a pair and two score
+// sheets, one of them without figures yet.
+void TestUserRoad::addRecords()
+{
+    MeldeListeDB db;
+    const QString path = m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb");
+    QVERIFY(QDir().mkpath(m_paths.dataFolder()));
+    QVERIFY(db.open(path, false));
+    Club alpha;
+    alpha.setName(QStringLiteral("RSV Alpha"));
+    alpha.contact.setFullName(QStringLiteral("Erika Muster"));
+    alpha.contact.setEmail(QStringLiteral("info@rsv-alpha.de"));
+    const int club = db.insertVerein(alpha);
+    const int anna = MeldeFixture::addPerson(db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), club, 2000, 2);
+    const int bea = MeldeFixture::addPerson(db, 8, QStringLiteral("Bea"), QStringLiteral("Roth"), club, 2000, 2);
+    MeldeFixture::addTeam(db, QStringLiteral("RSV Alpha 1"), 2, {anna, bea});
+    ACCompetitorData ready = MeldeFixture::sheet(QStringLiteral("Bea Roth"), 1, club, {bea});
+    SheetFixture::setProgram(ready, QStringLiteral("1101a 1105a"));
+    m_sheets[QStringLiteral("Bea Roth")] = db.insertACCompetitor(ready);
+    ACCompetitorData empty = MeldeFixture::sheet(QStringLiteral("Anna Meier"), 1, club, {anna});
+    m_sheets[QStringLiteral("Anna Meier")] = db.insertACCompetitor(empty);
+    DalvoProps::instance()->setDB(&db);
+    DalvoProps::setDefaultClub(club);
+    DalvoProps::instance()->setDB(nullptr);
+}
+
+QTreeWidgetItem *TestUserRoad::sheetRow(const QString &name) const
+{
+    return ListFixture::rowOf(panel()->sheetList()->treeWidget(), m_sheets.value(name));
+}
+
+void TestUserRoad::previewIsAWindowOfItsOwn_data()
+{
+    QTest::addColumn<bool>("fromEditor");
+    QTest::newRow("score-sheet editor") << true;
+    QTest::newRow("main panel") << false;
+}
+
+// The preview opened by a Preview button: a dialog window with the title
+// "Print Preview" and a close button, beside the window it came from.
+void TestUserRoad::previewIsAWindowOfItsOwn()
+{
+    QFETCH(bool, fromEditor);
+    QTreeWidgetItem *row = sheetRow(QStringLiteral("Bea Roth"));
+    QVERIFY(row);
+    QWidget *opener = panel();
+    if (fromEditor) {
+        panel()->sheetList()->treeWidget()->setCurrentItem(row);
+        panel()->openSelected();
+        opener = QApplication::activeWindow();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<ACSheetEdit *>(widget) && widget->isVisible())
+                opener = widget;
+        }
+        QVERIFY(qobject_cast<ACSheetEdit *>(opener));
+        QVERIFY(QTest::qWaitForWindowExposed(opener));
+        m_dialogs->enqueueChoice(0); // the competition form
+    } else {
+        row->setCheckState(0, Qt::Checked);
+    }
+    const QString shot = fromEditor ? QStringLiteral("preview-from-editor-framed.png")
+                                    : QStringLiteral("preview-from-panel-framed.png");
+    WindowWatch watch;
+    bool framed = false;
+    watch.onModal = [&](QWidget *modal) {
+        if (!qobject_cast<PrintPreview *>(modal))
+            return;
+        QVERIFY(QTest::qWaitForWindowExposed(modal));
+        framed = modal->frameGeometry() != modal->geometry();
+        if (framedShots())
+            shootScreen(shot);
+        else
+            TestSupport::saveArtifact(modal, shot.chopped(11) + QStringLiteral(".png"));
+    };
+    QAbstractButton *button = buttonWithText(opener, baseText(15));
+    QVERIFY(button);
+    watch.run([button] { button->click(); });
+
+    QCOMPARE(watch.seen.size(), 1);
+    const SeenWindow &preview = watch.seen.first();
+    QCOMPARE(preview.kind, QStringLiteral("PrintPreview"));
+    QCOMPARE(preview.title, baseText(15));
+    QCOMPARE(preview.faults, QString());
+    if (framedShots())
+        QVERIFY2(framed, "the window manager drew no frame around the preview");
+}
+
+// Every command of the main window's menus and every button of the panel,
+// on each of its lists: whatever window it opens is a top-level window with
+// a title that can be closed.
+void TestUserRoad::everyCommandOpensAWindow()
+{
+    UrlRecorder urls;
+    QList<QAction *> commands;
+    collectCommands(m_window->menuBar()->actions(), &commands);
+    QVERIFY(commands.size() > 20);
+
+    WindowWatch watch;
+    m_dialogs->onDialog = [&watch](QDialog *dialog) {
+        watch.note(dialog);
+        return int(QDialog::Rejected);
+    };
+    for (QAction *command : qAsConst(commands)) {
+        if (command->data().toInt() == 99 || command->isCheckable())
+            continue; // quitting, and choices that open nothing
+        if (QTreeWidgetItem *checked = sheetRow(QStringLiteral("Bea Roth")))
+            checked->setCheckState(0, Qt::Checked);
+        watch.run([command] { command->trigger(); });
+    }
+    QTabWidget *tabs = panel()->tabWidget();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QTreeWidget *list = tabs->widget(tab)->findChild<QTreeWidget *>();
+        if (list && list->topLevelItemCount() > 0)
+            list->setCurrentItem(list->topLevelItem(0));
+        for (QAbstractButton *button : panel()->findChildren<QAbstractButton *>()) {
+            if (button->isCheckable() || !button->isVisible() || !button->isEnabled() || button->width() == 0)
+                continue;
+            QPointer<QAbstractButton> alive = button;
+            // An earlier command may have filled the lists anew.
+            if (QTreeWidgetItem *checked = sheetRow(QStringLiteral("Bea Roth")))
+                checked->setCheckState(0, Qt::Checked);
+            watch.run([alive] {
+                if (alive)
+                    alive->click();
+            });
+        }
+    }
+
+    QSet<QString> kinds;
+    for (const SeenWindow &window : qAsConst(watch.seen))
+        kinds << window.kind;
+    for (const char *kind : {"PrintPreview", "HelpViewer", "ReglementViewer", "ACSheetEdit", "SportlerEdit",
+                             "VereinEdit", "TeamEdit", "DateiDialog", "TeamExport", "QPrintDialog",
+                             "HttpCompetitionWidget"})
+        QVERIFY2(kinds.contains(QLatin1String(kind)), kind);
+    QCOMPARE(faultsOf(watch.seen), QStringList());
+    for (const DialogRequest &box : qAsConst(m_dialogs->requests))
+        QVERIFY2(!Dialogs::boxTitle(box).trimmed().isEmpty(), qPrintable(QStringLiteral("a box without title: ") + box.text));
+}
+
+// Double click on the sheet, figures typed into its table, check, save,
+// preview and print into a PDF file that is read back.
+void TestUserRoad::typicalRoad()
+{
+    QTreeWidget *list = panel()->sheetList()->treeWidget();
+    QTreeWidgetItem *row = sheetRow(QStringLiteral("Anna Meier"));
+    QVERIFY(row);
+    list->scrollToItem(row);
+    const QPoint at = list->visualItemRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ACSheetEdit *editor = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<ACSheetEdit *>(widget); found && found->isVisible())
+            editor = found;
+    }
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QCOMPARE(editor->id(), m_sheets.value(QStringLiteral("Anna Meier")));
+
+    auto *table = editor->findChild<ACFigureSelectionTable *>(QStringLiteral("figureTable"));
+    QVERIFY(table);
+    const QStringList figures{QStringLiteral("1101a"), QStringLiteral("1105a")};
+    for (int position = 0; position < figures.size(); ++position) {
+        table->setCurrentCell(position, 0);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Space);
+        auto *cell = table->viewport()->findChild<QComboBox *>();
+        QVERIFY(cell);
+        cell->lineEdit()->clear();
+        QTest::keyClicks(cell->lineEdit(), figures.at(position));
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(table->item(position, 0)->text(), figures.at(position));
+    }
+
+    buttonWithText(editor, baseText(18))->click(); // check
+    QCOMPARE(m_dialogs->lastTitle(), QStringLiteral("Testergebnis"));
+    QVERIFY2(!m_dialogs->lastText().contains(QStringLiteral("FEHLER")), qPrintable(m_dialogs->lastText()));
+    buttonWithText(editor, baseText(0))->click(); // save
+    QVERIFY(!editor->isModified());
+    ACCompetitorData stored;
+    QVERIFY(m_window->db.getACCompetitor(stored, editor->id()));
+    QCOMPARE(stored.figure(0).text(), figures.at(0));
+    QCOMPARE(stored.figure(1).text(), figures.at(1));
+
+    WindowWatch watch;
+    int previewPages = 0;
+    watch.onModal = [&previewPages](QWidget *modal) {
+        if (auto *preview = qobject_cast<PrintPreview *>(modal))
+            previewPages = preview->previewWidget()->pageCount();
+    };
+    m_dialogs->enqueueChoice(0);
+    watch.run([editor] { buttonWithText(editor, baseText(15))->click(); });
+    QCOMPARE(previewPages, 1);
+    QCOMPARE(faultsOf(watch.seen), QStringList());
+
+    const QString pdf = m_dir->path(QStringLiteral("Anna.pdf"));
+    PdfPrinterChoice printer(pdf);
+    m_dialogs->enqueueChoice(0);
+    buttonWithText(editor, baseText(13))->click();
+    QCOMPARE(printer.faults, QStringList());
+    const QString text = PdfTools::text(pdf);
+    QCOMPARE(PdfTools::pageCount(pdf), 1);
+    QVERIFY2(text.contains(QStringLiteral("Anna Meier")), qPrintable(text));
+    for (const QString &figure : figures)
+        QVERIFY2(text.contains(figure), qPrintable(figure));
+}
+
+QTEST_MAIN(TestUserRoad)
+#include "TestUserRoad.moc"
