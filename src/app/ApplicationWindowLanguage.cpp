@@ -42,6 +42,10 @@ void ApplicationWindow::createLanguageDialog()
     languageDialog = new QDialog(this, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
                                            | Qt::WindowCloseButtonHint);
     languageDialog->setWindowTitle(languageDialogTitle());
+    // Wide enough for a window manager's title bar to show the title beside
+    // its buttons.
+    languageDialog->setMinimumWidth(languageDialog->fontMetrics().horizontalAdvance(languageDialog->windowTitle())
+                                    + 8 * languageDialog->fontMetrics().height());
     auto *layout = new QVBoxLayout(languageDialog);
     auto *group = new QButtonGroup(languageDialog);
     for (const LanguageEntry &entry : languages) {
