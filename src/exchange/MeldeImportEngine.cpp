@@ -70,13 +70,12 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
 // Clubs, persons and teams are stored together or not at all.
 bool MeldeImportEngine::importAddressPart(MeldeImporter *reader, MeldeListeDB *db)
 {
-    if (db && !db->beginTransaction()) {
+    if (!db->beginTransaction()) {
         error = db->lastError();
         return false;
     }
     if (!importAddresses(reader, db)) {
-        if (db)
-            db->rollbackTransaction();
+        db->rollbackTransaction();
         return false;
     }
     importTeams(reader, db);
