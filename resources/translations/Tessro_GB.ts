@@ -2010,6 +2010,10 @@ marks</translation>
         <translation>Substitute:</translation>
     </message>
     <message>
+        <source>Die Daten der Sportler wurden inzwischen geändert.&lt;br&gt;Bitte prüfen Sie die Sportler und die Altersklasse und speichern Sie erneut.</source>
+        <translation>The athletes' data have changed in the meantime.&lt;br&gt;Please check the athletes and the age class and save again.</translation>
+    </message>
+    <message>
         <source>Die Daten können nicht gespeichert werden, weil sie folgende Fehler enthalten: </source>
         <translation>The data cannot be saved because they contain the following errors: </translation>
     </message>
