@@ -125,11 +125,10 @@ private:
     void createHelpMenu();
     void createTooltipSwitch();
     void createLanguageDialog();
-    static QString languageDialogTitle();
     bool storedLanguage();
     void createLanguageNotice();
     void openLanguageReglement();
-    void loadTranslations();
+    void loadTranslations(const QString &code);
     void askFallbackLanguage();
     QMenu *addMenu(QMenu *parent, int id);
     QList<QAction *> retitledActions() const;
