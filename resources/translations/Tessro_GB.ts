@@ -627,6 +627,10 @@
         <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' wird gerade von einem &lt;b&gt;anderen Programm verwendet&lt;/b&gt; (z.B. einem zweiten Tessro, einer Datensicherung oder einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt unverändert an ihrem Platz.&lt;br&gt;&lt;br&gt;Beenden Sie das andere Programm und starten Sie Tessro danach neu.</source>
         <translation>The database '&lt;b&gt;%1&lt;/b&gt;' is being &lt;b&gt;used by another program&lt;/b&gt; at the moment (e.g. a second Tessro, a backup or a database program) and was not opened. The file stays where it is, unchanged.&lt;br&gt;&lt;br&gt;Close the other program and then start Tessro again.</translation>
     </message>
+    <message>
+        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' wird gerade von einem &lt;b&gt;anderen Programm verwendet&lt;/b&gt; (z.B. einem zweiten Tessro, einer Datensicherung oder einem Datenbank-Programm).&lt;br&gt;&lt;br&gt;Sie können die Daten ansehen und drucken, &lt;b&gt;Änderungen&lt;/b&gt; können aber erst &lt;b&gt;gespeichert&lt;/b&gt; werden, wenn das andere Programm beendet ist.</source>
+        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' is &lt;b&gt;being used by another program&lt;/b&gt; (e.g. a second Tessro, a backup or a database program).&lt;br&gt;&lt;br&gt;You can view and print the data, but &lt;b&gt;changes&lt;/b&gt; can only be &lt;b&gt;saved&lt;/b&gt; once the other program has ended.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
@@ -741,6 +745,10 @@
     <message>
         <source>Die Datenbank wird gerade von einem anderen Programm verwendet.</source>
         <translation>The database is being used by another program at the moment.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist beschädigt oder keine Datenbank (%1).</source>
+        <translation>The file is damaged or not a database (%1).</translation>
     </message>
 </context>
 <context>
@@ -2469,6 +2477,14 @@ marks</translation>
     <message>
         <source>Programmstart</source>
         <translation>Program start</translation>
+    </message>
+    <message>
+        <source>Das Programm &lt;b&gt;%1&lt;/b&gt; läuft bereits und arbeitet mit der Datenbank '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;Ein zweites Programm darf mit dieser Datenbank nicht arbeiten, sonst kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen.&lt;br&gt;&lt;br&gt;Arbeiten Sie bitte im laufenden Programm weiter.</source>
+        <translation>The program &lt;b&gt;%1&lt;/b&gt; is already running and working with the database '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;A second program must not work with this database, or &lt;b&gt;data may be lost&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Please carry on in the running program.</translation>
+    </message>
+    <message>
+        <source>Die angegebenen Dateien wurden &lt;b&gt;nicht importiert&lt;/b&gt;; importieren Sie sie bitte dort.</source>
+        <translation>The files given were &lt;b&gt;not imported&lt;/b&gt;; please import them there.</translation>
     </message>
 </context>
 </TS>
