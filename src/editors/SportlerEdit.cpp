@@ -472,6 +472,10 @@ bool SportlerEdit::save()
     else if (current.ID > 0)
         ok = db->updateAthlete(current);
     if (!ok) {
+        // A failed insert leaves the record's id at -1; the next save must
+        // try the insert again (the file may have been busy), not skip it.
+        if (current.ID < 0)
+            current.ID = 0;
         Dialogs::critical(windowTitle(), db->lastError(), this);
         return false;
     }
