@@ -160,6 +160,18 @@ def cahk_new(path):
     wb.save(path)
 
 
+def cahk_markup(path):
+    """One entry sheet and a sheet without club whose name looks like markup."""
+    wb = openpyxl.Workbook()
+    first = wb.active
+    first.title = "Single Men"
+    cahk_entry_new(first, "2020b", "Kowloon Riders", "Elite Men Single", "12,50",
+                   [("HKG 1995 0101", "Chan Tai Man", 1995)], FIGURES)
+    wb.create_sheet("<img src=picture.png>")["A1"] = "no club here"
+    wb.create_sheet("Figure")["A1"] = "figure list"
+    wb.save(path)
+
+
 def cahk_names(path):
     """One entry sheet whose athlete rows show the name and birth rules."""
     wb = openpyxl.Workbook()
@@ -319,6 +331,7 @@ def main():
     cahk_new(os.path.join(folder, "cahk-new.xlsx"))
     cahk_old(os.path.join(folder, "cahk-old.xls"))
     cahk_names(os.path.join(folder, "cahk-names.xlsx"))
+    cahk_markup(os.path.join(folder, "cahk-markup.xlsx"))
     cahk_markers(folder)
     cahk_import(folder)
     cahk_births(folder)

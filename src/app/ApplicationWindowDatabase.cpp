@@ -8,6 +8,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "net/NetConfig.h"
@@ -75,7 +76,7 @@ void warnTakeOverFailed(const QString &source)
                                          "<b>Problem</b> aufgetreten!<br>Die Daten konnten nicht von: <b>'%1'</b> "
                                          "übernommen werden.<p>Bitte setzen Sie sich mit dem Hersteller in "
                                          "Verbindung ")
-                       .arg(source)
+                       .arg(richTextValue(source))
         + link;
     request.icon = QMessageBox::Warning;
     Dialogs::show(request);
@@ -112,7 +113,7 @@ QString reportStart(const QString &report)
     const QStringList lines = report.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList shown;
     for (const QString &line : lines.mid(0, shownLines))
-        shown << line.toHtmlEscaped();
+        shown << richTextValue(line);
     if (lines.size() > shownLines)
         shown << ApplicationWindow::tr("... und %1 weitere Zeilen").arg(lines.size() - shownLines);
     return shown.join(QStringLiteral("<br>"));
@@ -128,7 +129,7 @@ void warnInUse(QWidget *window, const QString &fileName)
                                          "einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt "
                                          "unverändert an ihrem Platz.<br><br>Beenden Sie das andere Programm und "
                                          "starten Sie Tessro danach neu.")
-                       .arg(fileName.toHtmlEscaped()),
+                       .arg(richTextValue(fileName)),
                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
                   window);
 }
@@ -155,7 +156,7 @@ QString ApplicationWindow::getFullDBName(const char *fileName)
     const QString alternative = alternativeDB();
     if (!alternative.isEmpty()) {
         Dialogs::information(QApplication::applicationName(),
-                             tr("Hinweis:<p>Sie verwenden die <b>alternative Datenbank</b><br>'%1'").arg(alternative));
+                             tr("Hinweis:<p>Sie verwenden die <b>alternative Datenbank</b><br>'%1'").arg(richTextValue(alternative)));
         return alternative;
     }
     qDebug() << "getFullDBName for package" << QApplication::applicationName();
@@ -251,7 +252,7 @@ bool ApplicationWindow::chooseDatabase(DalvoDB *database)
         if (Dialogs::question(windowTitle(),
                               tr("Die Datei '%1' existiert nicht.<p><b>Soll sie neu angelegt und verwendet "
                                  "werden?</b>")
-                                  .arg(name),
+                                  .arg(richTextValue(name)),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this)
             != QMessageBox::Yes)
             return false;
@@ -389,7 +390,7 @@ bool ApplicationWindow::replaceUnusable(DalvoDB *database, bool damaged)
     if (!aside.isEmpty()) {
         QString text = tr("Die Datenbank '<b>%1</b>' konnte nicht verwendet werden und wurde unter "
                           "'<b>%2</b>' aufbewahrt. Eine neue, leere Datenbank wird angelegt.")
-                           .arg(fileName.toHtmlEscaped(), aside.toHtmlEscaped());
+                           .arg(richTextValue(fileName), richTextValue(aside));
         if (damaged)
             text += QStringLiteral("<br><br>") + reportStart(damage);
         Dialogs::information(windowTitle(), text, this);
@@ -421,7 +422,7 @@ void ApplicationWindow::warnCannotCreate(const QString &fileName)
            "Sonderzeichen</b> (z.B. Benutzername)</li><li> das <b>Verzeichnis</b> ist "
            "<b>schreibgeschützt</b>.</li></ul>Korrigieren sie die Berechtigungen im Dateisystem, oder "
            "starten das Programm mit dem richtigen Benutzer.")
-            .arg(fileName.toHtmlEscaped()),
+            .arg(richTextValue(fileName)),
         this);
 }
 
@@ -465,7 +466,7 @@ bool ApplicationWindow::checkDatabaseUsable(DalvoDB *database)
                           "lediglich die vorliegenden Daten ausdrucken!<br><br>Um arbeiten zu können, müssen Sie "
                           "der Datei '<b>%1</b>' Schreibrechte geben, oder das Programm mit dem richtigen Benutzer "
                           "starten.")
-                           .arg(fileName);
+                           .arg(richTextValue(fileName));
     Dialogs::show(request, this);
     return false;
 }

@@ -108,7 +108,7 @@ private:
     bool exportWithWriter(const QString &fileName, int format, QString *reason);
     void exportFailed(const QString &reason);
     int ask(const QString &text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-            QMessageBox::StandardButton defaultButton);
+            QMessageBox::StandardButton defaultButton, Qt::TextFormat format = Qt::AutoText);
 
     MeldeListeDB *db;
     ReglementDB *reglement;

@@ -6,6 +6,7 @@
 #include "db/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "editors/WettkampfEdit.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
@@ -34,7 +35,7 @@
 #include <memory>
 
 int DalvoMainWindow::ask(const QString &text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                         QMessageBox::StandardButton defaultButton)
+                         QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
     DialogRequest request;
     request.title = windowTitle();
@@ -42,6 +43,7 @@ int DalvoMainWindow::ask(const QString &text, QMessageBox::Icon icon, QMessageBo
     request.icon = icon;
     request.buttons = buttons;
     request.defaultButton = defaultButton;
+    request.textFormat = format;
     return Dialogs::show(request, this);
 }
 
@@ -123,7 +125,7 @@ void DalvoMainWindow::addStarter(int id, bool withChecks, bool competitionComple
     if (!sheet.testAll(false)) {
         ask(tr("Skarol '%1' ist fehlerhaft und kann deshalb nicht exportiert werden!\n\n%2")
                 .arg(sheet.data.name, sheet.errorText),
-            QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+            QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, Qt::PlainText);
         return;
     }
     if (competitionComplete && withChecks)
@@ -202,8 +204,8 @@ void DalvoMainWindow::checkEntryTeamNames(ACCompetitorSheet &entrySheet)
            "Mannschaften eines Vereins eindeutig durchnummeriert sein.<br>Deshalb muß folgender Skarol umbenannt "
            "werden!<br><br><b>%1 --> %2</b><br>Disziplin: %3<br>Sportler: %4<br><br><b>Bitte weisen Sie noch die "
            "entsprechende Nummerierung zu.")
-            .arg(entry.name, proposed, entrySheet.team.disciplineName(),
-                 entrySheet.team.displayNames(TeamMembers::Athletes).join(QStringLiteral(", ")));
+            .arg(richTextValue(entry.name), richTextValue(proposed), richTextValue(entrySheet.team.disciplineName()),
+                 richTextValue(entrySheet.team.displayNames(TeamMembers::Athletes).join(QStringLiteral(", "))));
     int number = 1;
     if (askTeamNumber(label, &number))
         entry.setName(QStringLiteral("%1 %2").arg(proposed).arg(number));
@@ -396,7 +398,7 @@ void DalvoMainWindow::slotEmail()
     notice.text = tr("Es wird jetzt Ihr email-Programm mit den benötigten Daten geöffnet. Leider wird das "
                      "automatische Anhängen von Dateien nicht von allen Programmen unterstützt.<br><br>Prüfen Sie "
                      "bitte, ob die Datei <b>%1</b> angehängt ist.")
-                      .arg(path);
+                      .arg(richTextValue(path));
     Dialogs::show(notice, this);
     const QString body = tr("Sehr geehrte Damen und Herren,\n\nDer %1 meldet für %2 .\nIm Anhang finden Sie die "
                             "Meldedatei.\n\nMit sportlichem Gruss\n%3\n\n")

@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "platform/PlatformPaths.h"
 
 #include <QCoreApplication>
@@ -125,7 +126,7 @@ bool SingleInstance::mayStart() const
         "Das Programm <b>%1</b> scheint <b>schon einmal gestartet</b> zu sein.<br>Wenn das Programm mehrfach "
         "gestartet wird, kann es zu <b>Datenverlusten</b> kommen! <br><br>Wollen Sie das Programm <b>trotzdem "
         "(noch einmal) starten</b>?");
-    return Dialogs::show({QCoreApplication::translate("singleInstance", "Programmstart"), text.arg(name),
+    return Dialogs::show({QCoreApplication::translate("singleInstance", "Programmstart"), text.arg(richTextValue(name)),
                           QMessageBox::Critical, QMessageBox::Yes | QMessageBox::No, QMessageBox::No})
         == QMessageBox::Yes;
 }

@@ -4,6 +4,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "editors/StartgemeinschaftEdit.h"
 #include "editors/VereinEdit.h"
 #include "net/HttpUpdateChecker.h"
@@ -35,7 +36,7 @@ struct WindowText
 // A link that shows its own address.
 QString rulebookLink(const QString &page)
 {
-    const QString address = (NetConfig::rulebookPagesUrl() + page).toHtmlEscaped();
+    const QString address = richTextValue(NetConfig::rulebookPagesUrl() + page);
     return QStringLiteral("<a href=\"%1\">%1</a>").arg(address);
 }
 

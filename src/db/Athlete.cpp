@@ -1,6 +1,7 @@
 #include "db/Athlete.h"
 
 #include "db/RecordSql.h"
+#include "db/RichText.h"
 
 Athlete::Athlete()
 {
@@ -66,7 +67,7 @@ bool Athlete::diffText(const Athlete &other, bool apply, QString *report)
             taken = true;
         } else if (report) {
             report->append(RecordSql::ReportText::tr("<b>UCI-ID:</b>  %1 --> %2<br>\n")
-                               .arg(uciId.toHtmlEscaped(), other.uciId.toHtmlEscaped()));
+                               .arg(richTextValue(uciId), richTextValue(other.uciId)));
         }
     }
 

@@ -3,6 +3,7 @@
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
 #include "db/RecordSql.h"
+#include "db/RichText.h"
 
 #include <QDebug>
 #include <QRegExp>
@@ -54,7 +55,7 @@ const int columnCount = 13;
 
 QString lineOf(const QString &start, const QString &mine, const QString &theirs)
 {
-    return start + mine.toHtmlEscaped() + QStringLiteral(" --> ") + theirs.toHtmlEscaped()
+    return start + richTextValue(mine) + QStringLiteral(" --> ") + richTextValue(theirs)
            + QStringLiteral("<br>\n");
 }
 

@@ -2,6 +2,7 @@
 // Record lists with duplicate searches.
 
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -24,12 +25,13 @@ public:
             if (element.ID == record.ID || !element.isSame(record))
                 continue;
             if (showMessage) {
-                const QString text =
-                    QCoreApplication::translate("DalvoDBList", "%1 '%2' existiert bereits!\n")
-                        .arg(QString::fromLatin1(DalvoDBListTraits<T>::kindWord()),
-                             DalvoDBListTraits<T>::displayText(element));
-                Dialogs::show({QStringLiteral("findSame"), text, QMessageBox::Critical,
-                               QMessageBox::Ok, QMessageBox::Ok});
+                DialogRequest request{QStringLiteral("findSame"),
+                                      QCoreApplication::translate("DalvoDBList", "%1 '%2' existiert bereits!\n")
+                                          .arg(QString::fromLatin1(DalvoDBListTraits<T>::kindWord()),
+                                               DalvoDBListTraits<T>::displayText(element)),
+                                      QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok};
+                request.textFormat = Qt::PlainText;
+                Dialogs::show(request);
             }
             return &element;
         }
@@ -46,8 +48,8 @@ public:
                                             "Die %1 <b>%2</b> und <b>%3</b> sind sehr ähnlich.<p>"
                                             "Handelt es sich um den gleichen %1 ?")
                     .arg(QString::fromLatin1(DalvoDBListTraits<T>::kindWord()),
-                         DalvoDBListTraits<T>::displayText(record),
-                         DalvoDBListTraits<T>::displayText(element));
+                         richTextValue(DalvoDBListTraits<T>::displayText(record)),
+                         richTextValue(DalvoDBListTraits<T>::displayText(element)));
             const auto answer = Dialogs::show({QStringLiteral("findSimilar"), text,
                                                QMessageBox::Question,
                                                QMessageBox::Yes | QMessageBox::No,

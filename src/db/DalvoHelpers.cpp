@@ -486,10 +486,11 @@ void ensureSuffix(QString &fileName, const QString &suffix)
     fileName += QLatin1Char('.') + suffix;
 }
 
-void messageBox(const QString &text, QMessageBox::Icon icon)
+void messageBox(const QString &text, QMessageBox::Icon icon, Qt::TextFormat format)
 {
-    Dialogs::show({QStringLiteral("Tessro - Qt"), text, icon, QMessageBox::Ok, QMessageBox::Ok},
-                  QApplication::activeWindow());
+    DialogRequest request{QStringLiteral("Tessro - Qt"), text, icon, QMessageBox::Ok, QMessageBox::Ok};
+    request.textFormat = format;
+    Dialogs::show(request, QApplication::activeWindow());
 }
 
 bool copyFile(const QString &source, const QString &destination)

@@ -93,7 +93,7 @@ bool fuzzyMatch(const QString &a, const QString &b, double threshold, int n,
 void ensureSuffix(QString &fileName, const QString &suffix);
 
 // The application's modal message box (through the dialog seam).
-void messageBox(const QString &text, QMessageBox::Icon icon);
+void messageBox(const QString &text, QMessageBox::Icon icon, Qt::TextFormat format = Qt::AutoText);
 
 // Copies source over destination without ever losing the destination:
 // the copy goes to a temporary name first and is then renamed over it.

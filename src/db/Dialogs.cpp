@@ -41,6 +41,7 @@ QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent)
         return fallback;
     }
     QMessageBox box(request.icon, boxTitle(request), request.text, request.buttons, parent);
+    box.setTextFormat(request.textFormat);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -56,6 +57,7 @@ int choose(const DialogRequest &request, const QStringList &actions, QWidget *pa
         return -1;
     }
     QMessageBox box(request.icon, boxTitle(request), request.text, request.buttons, parent);
+    box.setTextFormat(request.textFormat);
     QList<QAbstractButton *> own;
     for (const QString &action : actions) {
         QPushButton *button = box.addButton(action, QMessageBox::ActionRole);
@@ -83,6 +85,7 @@ QMessageBox::StandardButton showWithCheckBox(const DialogRequest &request, const
         return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
     }
     QMessageBox box(request.icon, boxTitle(request), request.text, request.buttons, parent);
+    box.setTextFormat(request.textFormat);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     auto *checkBox = new QCheckBox(checkBoxText, &box);

@@ -22,6 +22,10 @@ struct DialogRequest
     // In a box with buttons of its own words (Dialogs::choose): the index of
     // the one that Enter presses, -1 for none.
     int defaultAction = -1;
+    // A message without markup of its own is given as plain text: a value
+    // in it that looks like markup must not turn the whole box into rich
+    // text. Values inside rich text go through richTextValue instead.
+    Qt::TextFormat textFormat = Qt::AutoText;
 };
 
 class DialogHandler

@@ -5,6 +5,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "db/RecordSql.h"
+#include "db/RichText.h"
 
 #include <QLocale>
 
@@ -32,7 +33,7 @@ QString changeLine(const QString &label, const QString &mine, const QString &the
 {
     // One pass of arg(), so that a "%" in a value is never taken for a marker;
     // the values are the records' texts, shown as text in the question.
-    return QStringLiteral("<b>%1</b>  %2 --> %3<br>\n").arg(label, mine.toHtmlEscaped(), theirs.toHtmlEscaped());
+    return QStringLiteral("<b>%1</b>  %2 --> %3<br>\n").arg(label, richTextValue(mine), richTextValue(theirs));
 }
 
 QString dateText(const QDate &date)

@@ -5,6 +5,7 @@
 
 #include "db/AddressDB.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "registration/MeldeListeDB.h"
 #include "sheet/SheetCheck.h"
 #include "sheet/Skarol.h"
@@ -136,7 +137,7 @@ bool ACSheetEdit::asksToSaveAsNew()
         return false;
     const QString text = tr("Sie haben den Namen des Skarols '%1' geändert.<br><br>Wollen Sie die Änderungen <b>als "
                             "neuen Bogen speichern?</b>")
-                                .arg(savedData.name);
+                                .arg(richTextValue(savedData.name));
     return ask(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 

@@ -1,6 +1,7 @@
 #include "editors/ReglementBrowser.h"
 
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "net/NetConfig.h"
 #include "platform/UrlOpener.h"
 #include "ui/BaseText.h"
@@ -212,7 +213,7 @@ bool ReglementBrowser::confirmBinary(const QUrl &link)
     request.icon = QMessageBox::Question;
     request.text = tr("Die Datei <b>%1</b> wird mit dem dafür eingerichteten Programm geöffnet.<br><br>"
                       "Wollen Sie die Datei öffnen?")
-                       .arg(link.toLocalFile().toHtmlEscaped());
+                       .arg(richTextValue(link.toLocalFile()));
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::No;
     return Dialogs::show(request, this) == QMessageBox::Yes;
@@ -254,7 +255,7 @@ void ReglementBrowser::openExternal(const QUrl &link)
         showNote(QStringLiteral("<html>< font size=\"+1\" color=\"red\">")
                  + tr("Auf Ihrem Computer konnte <b>kein Programm zur Darstellung</b><br>von: %1<br>gefunden "
                       "werden.")
-                       .arg(link.path(QUrl::FullyDecoded).toHtmlEscaped()));
+                       .arg(richTextValue(link.path(QUrl::FullyDecoded))));
     }
 }
 
@@ -396,7 +397,7 @@ void ReglementBrowser::openPdfLinks(const QString &linkFile)
                                  tr("Das Reglement wird jetzt von der offiziellen Homepage geladen und im Browser "
                                     "geöffnet.<br><br>Wenn Sie das Dokument unter:<br><b>%1</b><br>speichern, steht "
                                     "es ihnen später auch 'offline' zur Verfügung.")
-                                     .arg(copy),
+                                     .arg(richTextValue(copy)),
                                  this);
         }
         const bool safe = address.isLocalFile() || UrlOpener::isWebLink(address);
@@ -404,7 +405,7 @@ void ReglementBrowser::openPdfLinks(const QString &linkFile)
             Dialogs::information(title,
                                  tr("Auf Ihrem Rechner ist kein geeignetes Programm zum Öffnen von PDF-Dokumenten "
                                     "registriert.<br>Sie finden das PDF-Dokument unter: <br><br><b>'%1'</b></html>")
-                                     .arg(copy),
+                                     .arg(richTextValue(copy)),
                                  this);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "db/AddressDB.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "editors/AnsprechpartnerView.h"
 #include "editors/RecordEditorSteps.h"
 #include "editors/VereinView.h"
@@ -131,7 +132,7 @@ bool VereinEdit::joinVerein(const Club *existing)
          tr("<html>Es werden jetzt die beiden Vereine zusammengeführt und:<ul><li>die Sporler dem bestehenden Verein "
             "'%1' zugwiesen</li>    <li>der aktuelle Verein gelöscht</li>    <li>die Daten des Vereins '%1' "
             "übernommen</li></ul>")
-             .arg(target.Name),
+             .arg(richTextValue(target.Name)),
          QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok},
         this);
     if (answer != QMessageBox::Ok)

@@ -2,6 +2,7 @@
 
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "exchange/AddressImport.h"
 #include "exchange/MatchIndex.h"
 #include "widgets/UciLicence.h"
@@ -33,7 +34,7 @@ void AddressImportEngine::editClub(AddressDB *db, Club &club)
 void AddressImportEngine::athleteIncomplete(AddressDB *db, Athlete &athlete)
 {
     Q_UNUSED(db)
-    messageBox(tr("Die Sportlerdaten für<br>%1<br>sind nicht vollständig!").arg(athlete.displayName().toHtmlEscaped()),
+    messageBox(tr("Die Sportlerdaten für<br>%1<br>sind nicht vollständig!").arg(richTextValue(athlete.displayName())),
                QMessageBox::Critical);
     athlete.ID = 0;
 }
@@ -249,7 +250,7 @@ void AddressImportEngine::confirmClubChange(int storedID, Club &club, AddressDB 
     }
     const QString question = tr("Die aktuelle Meldung enthält <b>Änderungen</b> für den Verein <b>%1</b>:<p>%2"
                                 "<p>Sollen die neuen Daten übernommen werden?")
-                                 .arg(club.Name.toHtmlEscaped(), changes);
+                                 .arg(richTextValue(club.Name), changes);
     if (askToTakeOver(question) && stored.merge(club, true, nullptr) && !db->updateVerein(stored))
         qWarning().noquote() << db->lastError();
 }
@@ -268,7 +269,7 @@ void AddressImportEngine::confirmAthleteChange(int storedID, Athlete &person, Ad
     }
     const QString question = tr("Die aktuelle Meldung enthält <b>Änderungen</b> für <b>%1</b>:<p>%2"
                                 "<p>Sollen die neuen Daten übernommen werden?")
-                                 .arg(person.displayName().toHtmlEscaped(), changes);
+                                 .arg(richTextValue(person.displayName()), changes);
     if (!askToTakeOver(question))
         return;
     stored.diffText(person, true, nullptr);

@@ -37,6 +37,15 @@ QDate birthDateOf(const QVariant &cell)
     return plausibleBirthYear(cell.toInt()) ? QDate(cell.toInt(), 1, 1) : QDate();
 }
 
+// A worksheet's name is the workbook author's text: shown plain.
+void warnInvalidSheet(const QString &sheetName)
+{
+    DialogRequest request{CahkImport::tr("CAHK import"), CahkImport::tr("invalid/empty sheet '%1' ignored!").arg(sheetName),
+                          QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok};
+    request.textFormat = Qt::PlainText;
+    Dialogs::show(request);
+}
+
 } // namespace
 
 CahkImport::CahkImport(const QString &file) : CahkImport(file, ExcelReader::create(file)) {}
@@ -272,7 +281,7 @@ bool CahkImport::ImportVereine()
         }
         error = tr("Zuordnung des Vereins fehlgeschlagen.");
         if (warnInvalidSheets)
-            Dialogs::information(tr("CAHK import"), tr("invalid/empty sheet '%1' ignored!").arg(reader->currentSheetName()));
+            warnInvalidSheet(reader->currentSheetName());
     }
     warnInvalidSheets = false;
     return !clubs.isEmpty();

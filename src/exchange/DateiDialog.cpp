@@ -277,6 +277,7 @@ bool DateiDialog::acceptExport(QString name)
         request.icon = QMessageBox::Information;
         request.buttons = QMessageBox::Yes | QMessageBox::Abort;
         request.defaultButton = QMessageBox::Yes;
+        request.textFormat = Qt::PlainText;
         if (Dialogs::show(request, this) == QMessageBox::Abort)
             return false;
     }

@@ -1,6 +1,7 @@
 #include "exchange/KurasFbImport.h"
 
 #include "db/DalvoHelpers.h"
+#include "db/RichText.h"
 #include "platform/FirebirdRestore.h"
 
 #include <QDebug>
@@ -70,7 +71,7 @@ bool KurasFbImport::restoreMe5()
         break;
     }
     error = tr("Konvertierung <b>'me5' -> 'mel'</b> ist fehlgeschlagen.") + QStringLiteral("<br><br>")
-            + gbak.errorString().simplified().toHtmlEscaped() + QStringLiteral("<br> ")
+            + richTextValue(gbak.errorString().simplified()) + QStringLiteral("<br> ")
             + tr("Eventuell enthält der <b>Dateiname Umlaute oder Sonderzeichen</b>, oder die ME5-Datei befindet "
                  "sich auf einem <b>Netzwerk- oder virtuellen Laufwerk</b>.")
             + QStringLiteral("<br>");

@@ -4,6 +4,7 @@
 #include "db/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "exchange/BdrFormat.h"
 #include "registration/MeldeListeDB.h"
 #include "sheet/ACCompetitorSheet.h"
@@ -60,7 +61,7 @@ bool KurasXmlExporter::addStarter(ACCompetitorSheet &sheet)
         return false;
     if (sheet.data.figures.checksum() == 0) {
         error += tr("Das <b>BDR/Kuras XML</b> Meldungsformat verlangt die <b>mindestens ein Übung</b> (%1).<br>")
-                     .arg(sheet.data.name.toHtmlEscaped());
+                     .arg(richTextValue(sheet.data.name));
         return false;
     }
     appendFigures(starter, sheet);
@@ -93,8 +94,8 @@ bool KurasXmlExporter::ofRegisteringClub(ACCompetitorSheet &sheet)
             continue;
         error += tr("Eine <b>BDR/Kuras XML</b> Meldung enthält nur Starter des meldenden Vereins <b>%1</b>; "
                     "<b>%2</b> startet für <b>%3</b>.<br>")
-                     .arg(registeringClub.Name.toHtmlEscaped(), sheet.data.name.toHtmlEscaped(),
-                          header.clubNames.toHtmlEscaped());
+                     .arg(richTextValue(registeringClub.Name), richTextValue(sheet.data.name),
+                          richTextValue(header.clubNames));
         return false;
     }
     return true;
@@ -129,8 +130,8 @@ QString KurasXmlExporter::reportAddresses(ACCompetitorSheet &sheet)
     if (joined.size() <= 60)
         return joined;
     Dialogs::information(QStringLiteral("BDR export"), tr("Die email Adresse(n) sind zu lang für ") + QStringLiteral("<p>")
-                                                           + sheet.data.name.toHtmlEscaped() + QStringLiteral("<br>")
-                                                           + joined.toHtmlEscaped());
+                                                           + richTextValue(sheet.data.name) + QStringLiteral("<br>")
+                                                           + richTextValue(joined));
     return QString();
 }
 
@@ -141,7 +142,7 @@ bool KurasXmlExporter::appendAthletes(QDomElement &starter, ACCompetitorSheet &s
     for (const ExpandedAthlete &athlete : members) {
         if (!checkUciLicence(athlete, false)) {
             error += tr("Für den Sportler <b>%1</b> ist nicht die <b>11-stellige UCI-ID</b> als Lizenz hinterlegt!<br>")
-                         .arg(athlete.displayName().toHtmlEscaped());
+                         .arg(richTextValue(athlete.displayName()));
             return false;
         }
         QDomElement sportler = append(starter, QStringLiteral("Sportler"));
@@ -255,6 +256,6 @@ bool KurasXmlExporter::save()
     const int known = error.size();
     if (finish())
         return true;
-    Dialogs::critical(QStringLiteral("KurasXmlExporter"), error.mid(known).toHtmlEscaped());
+    Dialogs::critical(QStringLiteral("KurasXmlExporter"), richTextValue(error.mid(known)));
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "exchange/BdrFormat.h"
 #include "exchange/XmlCarriedInput.h"
 
@@ -79,7 +80,7 @@ void KurasXmlImport::readDocument()
                              tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"
                                 "Sollten im anschließenden Import <b>unerwartete Fehler</b> auftreten, ist die "
                                 "<b>Datei beschädigt</b>. Anderenfalls konnte die Meldung trotzdem gelesen werden.<br>")
-                                 .arg(error.toHtmlEscaped()));
+                                 .arg(richTextValue(error)));
     }
     if (getNode(QStringLiteral("Kunstradmeldung"), doc).isNull()) {
         error = tr("Die Datei enthält nicht das erwartete Datenformat.<br>"

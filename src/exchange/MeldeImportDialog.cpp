@@ -3,6 +3,7 @@
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
 #include "db/MissingHook.h"
+#include "db/RichText.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "exchange/CahkImport.h"
@@ -135,7 +136,7 @@ QString MeldeImportDialog::summaryText(MeldeImporter &reader)
     QString text = QStringLiteral("<html><b>");
     if (ok) {
         for (const Club &club : qAsConst(reader.clubs))
-            text += club.Name.toHtmlEscaped() + QStringLiteral("<br>");
+            text += richTextValue(club.Name) + QStringLiteral("<br>");
     } else {
         text += QStringLiteral("???");
     }
@@ -143,19 +144,19 @@ QString MeldeImportDialog::summaryText(MeldeImporter &reader)
     Competition event;
     if (reader.ImportWettbewerb(event))
         text += tr(" für:<b> %1</b><br>am <b>%2</b>")
-                    .arg(event.Name.toHtmlEscaped(),
+                    .arg(richTextValue(event.Name),
                          QLocale::system().toString(event.Datum, QStringLiteral("dd MMMM yyyy")));
     text += QStringLiteral(".<br><br>");
     text += tr("%1 Sportler<br>%2 Starter").arg(reader.athletes.size()).arg(reader.entries.size());
     text += QStringLiteral("<br><br>");
     const Athlete contact = ok && !reader.clubs.isEmpty() ? reader.clubs.first().contact : Athlete();
     if (!contact.displayName().isEmpty() || !contact.Email.isEmpty()) {
-        const QString mail = contact.Email.toHtmlEscaped();
-        text += tr("Kontakt:") + QStringLiteral("<br>") + contact.displayName().toHtmlEscaped() + QStringLiteral("<br>")
+        const QString mail = richTextValue(contact.Email);
+        text += tr("Kontakt:") + QStringLiteral("<br>") + richTextValue(contact.displayName()) + QStringLiteral("<br>")
                 + tr("Tel.") + QLatin1Char(' ')
-                + contact.Tel.toHtmlEscaped() + QStringLiteral("<br><a href=\"mailto:")
-                + reader.clubs.first().Name.toHtmlEscaped() + QStringLiteral("&lt;") + mail
-                + QStringLiteral("&gt;?subject=Meldung ") + event.Name.toHtmlEscaped() + QStringLiteral("\">") + mail
+                + richTextValue(contact.Tel) + QStringLiteral("<br><a href=\"mailto:")
+                + richTextValue(reader.clubs.first().Name) + QStringLiteral("&lt;") + mail
+                + QStringLiteral("&gt;?subject=Meldung ") + richTextValue(event.Name) + QStringLiteral("\">") + mail
                 + QStringLiteral("</a><br><br>");
     }
     return text + tr("Wollen Sie die Meldung importieren?");

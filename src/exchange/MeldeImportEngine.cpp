@@ -17,7 +17,7 @@ MeldeImportEngine::~MeldeImportEngine() = default;
 void MeldeImportEngine::importError(ACCompetitorSheet &sheet)
 {
     messageBox(tr("Import Error\nSkName='%1'\n\n%2").arg(sheet.data.name, sheet.errorText),
-               QMessageBox::Critical);
+               QMessageBox::Critical, Qt::PlainText);
 }
 
 void MeldeImportEngine::editSheet(ACCompetitorSheet &sheet)

@@ -4,6 +4,7 @@
 
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "exchange/MeldeImporter.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
@@ -174,7 +175,7 @@ bool MeldeImportEngine::checkRulebookVersion(ReglementDB *rulebook, int year)
         return true;
     QString text = tr("Sie verwenden das Reglement Stand: <b>%1</b><br>Die Meldung beruht auf dem "
                       "Reglement von: <b>%2</b>.<br>")
-                       .arg(version)
+                       .arg(richTextValue(version))
                        .arg(year);
     text += tr("<br>Folgende Änderungen sind bekannt: <ul>");
     text += changeItemsSince(year);
@@ -215,7 +216,8 @@ QString MeldeImportEngine::renameSheet(ACCompetitorSheet &sheet)
             const QString clubNames = sheet.team.clubNames(TeamMembers::AllMembers).join(QStringLiteral(" / "));
             notice = tr("Der Name der Mannschaft: <br><b>%1<br>%2</b><br><br>wurde automatisch "
                         "angepaßt:<br>von: <b>%3</b><br>nach: <b>%4</b>")
-                         .arg(category, clubNames, before, sheet.data.name);
+                         .arg(richTextValue(category), richTextValue(clubNames), richTextValue(before),
+                              richTextValue(sheet.data.name));
         }
     }
     qDebug() << "MeldeImportEngine::prepareSheet" << named << renamed << sheet.data.startNumber;
@@ -266,11 +268,11 @@ int MeldeImportEngine::askAboutDuplicates(ACCompetitorSheet &sheet, const DalvoD
     for (const ACCompetitorData &stored : found) {
         if (stored.ID != 0 && stored.name == sheet.data.name)
             return stored.ID;
-        names << stored.name;
+        names << richTextValue(stored.name);
     }
     const QString text = tr("Der Skarol <b>%1</b> exisitiert bereits unter folgenden Namen:<ul><li>%2</li></ul>"
                             "<p>Wollen Sie trotzdem importieren?")
-                             .arg(sheet.data.name, names.join(QStringLiteral("</li><li>")));
+                             .arg(richTextValue(sheet.data.name), names.join(QStringLiteral("</li><li>")));
     const auto answer = Dialogs::show(
         {ImporterTitle, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
     return answer == QMessageBox::Yes ? 0 : found.first().ID;
@@ -282,7 +284,7 @@ int MeldeImportEngine::askAboutTeamDuplicates(ACCompetitorSheet &sheet,
     QStringList names;
     int sameName = 0;
     for (const ACCompetitorData &stored : found) {
-        names << stored.name;
+        names << richTextValue(stored.name);
         if (stored.ID != 0 && stored.name == sheet.data.name) {
             sameName = stored.ID;
             break;
@@ -292,7 +294,8 @@ int MeldeImportEngine::askAboutTeamDuplicates(ACCompetitorSheet &sheet,
         tr("Der Skarol <b>%1</b> exisitiert für das <b>Team %2 </b>bereits unter folgenden Namen:<ul><li>%3"
            "</li></ul><p><b><font color=\"red\">Aber mit unterschiedlicher Besetzung!</font></b><p>Wollen Sie "
            "importieren?")
-            .arg(sheet.data.name, sheet.data.team.name, names.join(QStringLiteral("</li><li>")));
+            .arg(richTextValue(sheet.data.name), richTextValue(sheet.data.team.name),
+                 names.join(QStringLiteral("</li><li>")));
     const auto answer = Dialogs::show(
         {ImporterTitle, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes});
     if (answer == QMessageBox::Yes)

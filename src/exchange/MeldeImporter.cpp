@@ -1,6 +1,7 @@
 #include "exchange/MeldeImporter.h"
 
 #include "db/DalvoHelpers.h"
+#include "db/RichText.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -148,7 +149,7 @@ bool MeldeImporter::takeGivenPoints(ACCompetitorData &entry, const QString &text
         return true;
     }
     error = tr("Die aufgestellten Punkte <b>%1</b> von <b>%2</b> sind negativ.")
-                .arg(text.toHtmlEscaped(), entry.name.toHtmlEscaped());
+                .arg(richTextValue(text), richTextValue(entry.name));
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "db/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "exchange/BdrDisziplinTable.h"
 #include "exchange/BdrFormat.h"
 #include "exchange/DateiDialog.h"
@@ -265,7 +266,7 @@ bool TeamExport::appendTeam(QDomDocument &doc, QDomElement &root, ACTeam &team)
     const QString disziplin = bdrDisziplinName(team);
     if (disziplin == QLatin1String("unbekannt"))
         return fail(tr("Dem Team <b>%1</b> ist noch keine Altersklasse zugiewesen!<br>Bitte ergänzen Sie die Daten.")
-                        .arg(team.originText(0).toHtmlEscaped()));
+                        .arg(richTextValue(team.originText(0))));
     appendText(doc, element, QStringLiteral("Disziplin"), disziplin);
     appendText(doc, element, QStringLiteral("TeamName"), team.originText(0).left(70));
     appendText(doc, element, QStringLiteral("VereinTeam"), team.clubNames(2).join(QLatin1Char('/')).left(40));
@@ -298,5 +299,5 @@ bool TeamExport::writeFile(const QByteArray &bytes)
     QString reason;
     if (writeWholeFile(bytes, fileEdit->text(), &reason))
         return true;
-    return fail(tr("Die Datei kann nicht angelegt werden: ") + reason.toHtmlEscaped());
+    return fail(tr("Die Datei kann nicht angelegt werden: ") + richTextValue(reason));
 }

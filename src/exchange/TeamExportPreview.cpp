@@ -4,6 +4,7 @@
 
 #include "db/Club.h"
 #include "db/DalvoDBList.h"
+#include "db/RichText.h"
 #include "exchange/BdrDisziplinTable.h"
 #include "print/DalvoDocPrinter.h"
 #include "print/PrintPreview.h"
@@ -22,7 +23,7 @@ namespace {
 // interpreted as markup.
 QString esc(const QString &text)
 {
-    return text.toHtmlEscaped();
+    return richTextValue(text);
 }
 
 QString memberRow(const char *format, const ExpandedAthlete &member)

@@ -4,6 +4,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
 #include "db/ExpandedAthlete.h"
+#include "db/RichText.h"
 #include "exchange/XmlText.h"
 #include "exchange/XqzFile.h"
 #include "registration/MeldeListeDB.h"
@@ -44,7 +45,7 @@ XmlExporter::~XmlExporter()
 {
     if (!m_written && !writeFile())
         Dialogs::critical(QStringLiteral("XmlExporter"),
-                          tr("Die Datei kann nicht angelegt werden: ") + m_errorString.toHtmlEscaped());
+                          tr("Die Datei kann nicht angelegt werden: ") + richTextValue(m_errorString));
 }
 
 QDomElement XmlExporter::append(QDomElement &parent, const QString &tag, const QString &text)
@@ -212,7 +213,7 @@ bool XmlExporter::finish()
 {
     if (writeFile())
         return true;
-    error = tr("Die Datei kann nicht angelegt werden: ") + m_errorString.toHtmlEscaped();
+    error = tr("Die Datei kann nicht angelegt werden: ") + richTextValue(m_errorString);
     return false;
 }
 

@@ -99,7 +99,7 @@ void XmlImport::readDocument(QIODevice *input)
                              tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"
                                 "Sollten im anschließenden Import <b>unerwartete Fehler</b> auftreten, ist die "
                                 "<b>Datei beschädigt</b>. Anderenfalls konnte die Meldung trotzdem gelesen werden.<br>")
-                                 .arg(error.toHtmlEscaped()));
+                                 .arg(richTextValue(error)));
     }
     if (!found(getNode(QStringLiteral("Meldung")))) {
         error = tr("Die Datei enthält nicht das erwartete Datenformat.<br>Wahrscheinlich handelt es sich um eine "
@@ -468,7 +468,7 @@ bool XmlImport::decodeKopfdaten(int kopfdaten, ACCompetitorData &entry)
 
 bool XmlImport::failEntry(const ACCompetitorData &entry, const char *text)
 {
-    error = entry.name.toHtmlEscaped() + QStringLiteral("<br>") + tr(text);
+    error = richTextValue(entry.name) + QStringLiteral("<br>") + tr(text);
     return false;
 }
 

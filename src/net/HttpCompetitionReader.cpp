@@ -1,6 +1,7 @@
 #include "net/HttpCompetitionReader.h"
 
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 
 bool HttpCompetitionReader::inRange(const QDate &date) const
 {
@@ -12,7 +13,7 @@ void HttpCompetitionReader::deliver(QList<HttpCompetition> &group)
     if (error && !dontAskAgain) {
         Dialogs::showWithCheckBox({QStringLiteral("CompetitionReader"),
                                    tr("Es konnten nicht alle Daten von <b>%1</b> gelesen werden.")
-                                       .arg(sourceName().toHtmlEscaped()),
+                                       .arg(richTextValue(sourceName())),
                                    QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok},
                                   tr("nicht erneut informieren."), &dontAskAgain);
     }

@@ -1,6 +1,7 @@
 #include "net/HttpCompetitionWidget.h"
 
 #include "db/Clock.h"
+#include "db/RichText.h"
 #include "net/CompetitionButton.h"
 #include "net/HttpPortavoReader.h"
 #include "platform/UrlOpener.h"
@@ -127,13 +128,13 @@ QString HttpCompetitionWidget::rowText(const HttpCompetition &competition)
 {
     // Every text comes from the calendar's server: escaped, and a link only
     // to a web address.
-    QString title = competition.name.toHtmlEscaped();
+    QString title = richTextValue(competition.name);
     const QUrl url(competition.url);
     if (!competition.url.isEmpty() && UrlOpener::isWebLink(url)) {
         title = QStringLiteral("<a href=\"%1\">%2</a>")
-                    .arg(QString::fromUtf8(url.toEncoded()).toHtmlEscaped(), title);
+                    .arg(richTextValue(QString::fromUtf8(url.toEncoded())), title);
     }
-    return QStringLiteral("<b>") + title + QStringLiteral("</b><br>") + competition.place.toHtmlEscaped()
+    return QStringLiteral("<b>") + title + QStringLiteral("</b><br>") + richTextValue(competition.place)
         + QStringLiteral("<br>") + competition.date.toString(Qt::TextDate);
 }
 

@@ -1,6 +1,7 @@
 #include "net/HttpEngine.h"
 
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -340,9 +341,9 @@ bool HttpEngine::prepareFile(const QString &fileName)
         if (!info.exists())
             continue;
         if (!info.isFile())
-            message += QStringLiteral("<br>") + tr("%1 existiert, ist aber keine Datei!").arg(path);
+            message += QStringLiteral("<br>") + tr("%1 existiert, ist aber keine Datei!").arg(richTextValue(path));
         else if (!QFile::remove(path))
-            message += QStringLiteral("<br>") + tr("%1 existiert, kann aber nicht überschrieben werden!").arg(path);
+            message += QStringLiteral("<br>") + tr("%1 existiert, kann aber nicht überschrieben werden!").arg(richTextValue(path));
     }
     if (message.isEmpty())
         return true;

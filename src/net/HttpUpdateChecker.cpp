@@ -3,6 +3,7 @@
 #include "db/Clock.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "net/HttpEngine.h"
 #include "net/NetConfig.h"
 #include "net/ReleaseNotesDialog.h"
@@ -211,7 +212,7 @@ void HttpUpdateChecker::refuseVersion(const QString &version)
     Dialogs::show({QStringLiteral("Update"),
                    tr("Der Server nennt als neue Version „%1“. Das ist keine gültige Versionsangabe; die "
                       "Aktualisierung wird nicht heruntergeladen.")
-                       .arg(version.toHtmlEscaped()),
+                       .arg(richTextValue(version)),
                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
 }
 

@@ -1,6 +1,7 @@
 #include "net/HttpUpdateChecker.h"
 
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "net/HttpEngine.h"
 #include "net/NetConfig.h"
 #include "net/ProgressWindow.h"
@@ -239,7 +240,7 @@ void HttpUpdateChecker::httpDownloadFinished(QNetworkReply *reply)
         Dialogs::show({QStringLiteral("Update"),
                        tr("Die Updatedatei wurde ohne gesicherte Verbindung (https) geladen und wird deshalb "
                           "nicht automatisch gestartet.<br><br>Sie liegt unter %1")
-                           .arg(QDir::toNativeSeparators(downloadFile).toHtmlEscaped()),
+                           .arg(richTextValue(QDir::toNativeSeparators(downloadFile))),
                        QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
         return;
     }
@@ -255,7 +256,7 @@ void HttpUpdateChecker::reportDownloadError(QNetworkReply *reply)
     }
     Dialogs::show({QStringLiteral("Download"),
                    QStringLiteral("<b>") + tr("Das Herunterladen der benötigten Updatedatei ist fehlgeschlagen.")
-                       + QStringLiteral("</b><br><br>") + reason.toHtmlEscaped(),
+                       + QStringLiteral("</b><br><br>") + richTextValue(reason),
                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
 }
 

@@ -2,6 +2,7 @@
 
 #include "net/HttpUpdateChecker.h"
 #include "platform/UrlOpener.h"
+#include "db/RichText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ void ReleaseNotesDialog::addHeader(const QString &version)
 {
     // The version is the server's text: shown, never interpreted.
     layout()->addWidget(new QLabel(
-        tr("Es steht die neue Software Version <b>%1</b> zur Verfügung.<br>").arg(version.toHtmlEscaped()),
+        tr("Es steht die neue Software Version <b>%1</b> zur Verfügung.<br>").arg(richTextValue(version)),
         this));
 }
 

@@ -1,6 +1,7 @@
 #include "print/DalvoDocPrinter.h"
 
 #include "db/Clock.h"
+#include "db/RichText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDebug>
@@ -123,7 +124,7 @@ QString DalvoDocPrinter::footerHtml(const QString &title) const
         ? m_bodyDocument->metaInformation(QTextDocument::DocumentTitle) : title;
     return QStringLiteral("<table width=\"100%\" boder=\"0\"><tr><td width=\"9%\" valign=\"bottom\" style=\"white-space:nowrap\">")
         + Clock::today().toString(QStringLiteral("dd.MM.yyyy"))
-        + QStringLiteral("</td><td align=\"center\" valign=\"bottom\">") + text.toHtmlEscaped()
+        + QStringLiteral("</td><td align=\"center\" valign=\"bottom\">") + richTextValue(text)
         + QStringLiteral("</td><td width=\"7%\"></td></tr></table");
 }
 

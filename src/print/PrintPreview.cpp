@@ -5,6 +5,7 @@
 #include "print/ZoomFactorValidator.h"
 
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
 
@@ -374,7 +375,7 @@ void PrintPreview::picture()
     if (!writePicture(fileName, &error)) {
         Dialogs::critical(windowTitle(),
                           tr("Das Bild konnte nicht in die Datei %1 geschrieben werden:<br><br>%2")
-                              .arg(QDir::toNativeSeparators(fileName).toHtmlEscaped(), error.toHtmlEscaped()),
+                              .arg(richTextValue(QDir::toNativeSeparators(fileName)), richTextValue(error)),
                           this);
     }
 }

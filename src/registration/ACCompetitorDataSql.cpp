@@ -8,6 +8,7 @@
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
 #include "db/RecordSql.h"
+#include "db/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -225,7 +226,7 @@ bool ACCompetitorData::fitsColumns()
                                                     "Die Meldung <b>%1</b> hat mehr als %2 Sportler "
                                                     "und wurde nicht gespeichert.")
                             // One pass, so that a "%1" in the name stays text.
-                            .arg(name.toHtmlEscaped(), QString::number(ACTeamData::StoredAthletes));
+                            .arg(richTextValue(name), QString::number(ACTeamData::StoredAthletes));
             return false;
         }
     }

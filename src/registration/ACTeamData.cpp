@@ -3,6 +3,7 @@
 #include "registration/Starter.h"
 #include "rulebook/ReglementDB.h"
 #include "db/DalvoHelpers.h"
+#include "db/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -80,7 +81,7 @@ bool ACTeamData::fitsColumns()
                                             "gespeichert werden können höchstens %4 Sportler und %5 "
                                             "Ersatzsportler. Das Team wurde nicht gespeichert.")
                     // One pass, so that a "%1" in the name stays text.
-                    .arg(name.toHtmlEscaped(), QString::number(countPositive(athletes)),
+                    .arg(richTextValue(name), QString::number(countPositive(athletes)),
                          QString::number(countPositive(substitutes)),
                          QString::number(StoredAthletes), QString::number(StoredSubstitutes));
     return false;

@@ -1,6 +1,7 @@
 #include "widgets/DalvoDBSelector.h"
 
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
 #include "widgets/DalvoComboBox.h"
@@ -245,6 +246,7 @@ void DalvoDBSelector::remove()
     question.icon = QMessageBox::Question;
     question.buttons = QMessageBox::Yes | QMessageBox::No;
     question.defaultButton = QMessageBox::No;
+    question.textFormat = Qt::PlainText;
     if (Dialogs::show(question, this) != QMessageBox::Yes)
         return;
     QString err;
@@ -279,7 +281,7 @@ void DalvoDBSelector::save()
         }
     } else {
         message = tr("<html>Sie haben den Eintrag<br><b>%1</b> geändert in <b>%2</b>.")
-                      .arg(currentEntryText(), text);
+                      .arg(richTextValue(currentEntryText()), richTextValue(text));
     }
     if (message.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "widgets/UciLicence.h"
 #include "db/Dialogs.h"
 #include "db/Athlete.h"
+#include "db/RichText.h"
 
 #include <QCoreApplication>
 #include <QRegExp>
@@ -17,7 +18,7 @@ bool checkUciLicence(const Athlete &athlete, bool silent)
                                                    "Für den Sportler <b>%1</b> ist nicht die <b>11-stellige "
                                                    "UCI-ID</b> als Lizenz hinterlegt!<br><br>Bitte korrigieren "
                                                    "Sie dies!")
-                           .arg(athlete.displayName().toHtmlEscaped());
+                           .arg(richTextValue(athlete.displayName()));
         Dialogs::show(request);
     }
     return valid;

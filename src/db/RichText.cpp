@@ -1,0 +1,6 @@
+#include "db/RichText.h"
+
+QString richTextValue(const QString &value)
+{
+    return value.toHtmlEscaped();
+}

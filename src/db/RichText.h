@@ -1,0 +1,10 @@
+#pragma once
+// Messages and labels are rich text; what they show of a record, a file or
+// another program (a name, a file name, an error text) is shown as written.
+// A name like "<b>Team</b>" or "<img src=...>" must neither turn bold nor
+// load a picture, so every such value goes through this one function.
+
+#include <QString>
+
+// The value as rich text that shows it literally.
+QString richTextValue(const QString &value);
