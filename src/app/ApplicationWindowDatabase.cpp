@@ -144,7 +144,7 @@ void warnBusy(QWidget *window, const QString &fileName)
                                          "einem Datenbank-Programm).<br><br>Sie können die Daten ansehen und "
                                          "drucken, <b>Änderungen</b> können aber erst <b>gespeichert</b> werden, "
                                          "wenn das andere Programm beendet ist.")
-                       .arg(fileName.toHtmlEscaped()),
+                       .arg(richTextValue(fileName)),
                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
                   window);
 }

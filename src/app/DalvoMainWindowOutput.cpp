@@ -213,11 +213,17 @@ void DalvoMainWindow::checkEntryTeamNames(ACCompetitorSheet &entrySheet)
 
 bool DalvoMainWindow::askTeamNumber(const QString &label, int *number)
 {
-    bool ok = false;
-    const int chosen = QInputDialog::getInt(this, QStringLiteral("Mannschaftsname"), label, 1, 1, 40, 1, &ok);
-    if (ok)
-        *number = chosen;
-    return ok;
+    QInputDialog prompt(this);
+    prompt.setWindowTitle(QStringLiteral("Mannschaftsname"));
+    prompt.setInputMode(QInputDialog::IntInput);
+    prompt.setLabelText(label);
+    prompt.setIntRange(1, 40);
+    prompt.setIntStep(1);
+    prompt.setIntValue(1);
+    if (Dialogs::run(&prompt) != QDialog::Accepted)
+        return false;
+    *number = prompt.intValue();
+    return true;
 }
 
 // ------------------------------------------------------------ printing

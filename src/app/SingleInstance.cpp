@@ -160,7 +160,7 @@ void SingleInstance::tellAlreadyRunning(const QString &databasePath) const
                        "Das Programm <b>%1</b> läuft bereits und arbeitet mit der Datenbank '<b>%2</b>'.<br>Ein "
                        "zweites Programm darf mit dieser Datenbank nicht arbeiten, sonst kann es zu "
                        "<b>Datenverlusten</b> kommen.<br><br>Arbeiten Sie bitte im laufenden Programm weiter.")
-                       .arg(name.toHtmlEscaped(), databasePath.toHtmlEscaped());
+                       .arg(richTextValue(name), richTextValue(databasePath));
     if (QCoreApplication::arguments().size() > 1)
         text += QStringLiteral("<br>")
             + QCoreApplication::translate("singleInstance",

@@ -1,6 +1,7 @@
 #include "db/DalvoDB.h"
 
 #include "db/DalvoHelpers.h"
+#include "db/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -219,7 +220,7 @@ QString DalvoDB::unreadableReason()
     if (checkFile() != FileDamaged)
         return errorText(8);
     return QCoreApplication::translate("DalvoDB", "Die Datei ist beschädigt oder keine Datenbank (%1).")
-        .arg(m_lastError.toHtmlEscaped());
+        .arg(richTextValue(m_lastError));
 }
 
 void DalvoDB::close()

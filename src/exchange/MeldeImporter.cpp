@@ -134,10 +134,10 @@ bool MeldeImporter::takeBestPoints(ACCompetitorData &entry, const QString &text,
     const QString shown = shownPoints(number, points);
     if (tooHigh)
         error = tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist zu hoch (höchstens %3 Punkte).")
-                    .arg(shown.toHtmlEscaped(), owner.toHtmlEscaped(), QString::fromLatin1(pointsText(maxBestPoints)));
+                    .arg(richTextValue(shown), richTextValue(owner), QString::fromLatin1(pointsText(maxBestPoints)));
     else
         error = tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist negativ.")
-                    .arg(shown.toHtmlEscaped(), owner.toHtmlEscaped());
+                    .arg(richTextValue(shown), richTextValue(owner));
     return false;
 }
 

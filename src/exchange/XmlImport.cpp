@@ -1,6 +1,7 @@
 #include "exchange/XmlImport.h"
 
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "exchange/XmlCarriedInput.h"
 #include "exchange/XqzFile.h"
 

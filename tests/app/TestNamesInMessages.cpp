@@ -76,13 +76,13 @@ struct Scene
 
 using Trigger = std::function<void(Scene &, const QString &name)>;
 
-int ruleYear(const ReglementDB &rules)
+int ruleYear(ReglementDB &rules)
 {
     return parseDate(rules.version()).year();
 }
 
 // A file of one club, two persons and one sheet of the first person.
-void fillReader(TableReader &reader, const ReglementDB &rules, const QString &club, const QString &sheetName)
+void fillReader(TableReader &reader, ReglementDB &rules, const QString &club, const QString &sheetName)
 {
     reader.year = ruleYear(rules);
     reader.clubRows = {{club, "BDR"}};
@@ -114,7 +114,6 @@ void renamedTeamNotice(Scene &scene, const QString &name)
     TableReader reader;
     fillReader(reader, scene.dbs.rules, name, QString());
     reader.entryRows = {EntryRow{"", 4, {1, 2, 3, 4}}};
-    reader.entryRows.first().program = QStringLiteral("1020a 1021a");
     importFile(scene, reader);
 }
 
@@ -301,10 +300,14 @@ void TestNamesInMessages::namesAreShownAsWritten()
         QList<QUrl> requested;
         const QString text = displayed(message, &requested);
         QVERIFY2(requested.isEmpty(), qPrintable(message.text));
-        if (!message.text.contains(name) && !message.text.contains(name.toHtmlEscaped()))
-            continue;
-        ++carrying;
-        QVERIFY2(text.contains(name), qPrintable(message.text));
+        // A name that went through the database is shown in its stored form.
+        for (const QString &written : {name, sqlSafe(name)}) {
+            if (!message.text.contains(written) && !message.text.contains(written.toHtmlEscaped()))
+                continue;
+            ++carrying;
+            QVERIFY2(text.contains(written), qPrintable(message.text));
+            break;
+        }
     }
     QVERIFY(carrying > 0);
 }
