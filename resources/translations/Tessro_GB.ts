@@ -1472,6 +1472,10 @@ points</translation>
         <source>Die benötigte Datei wird heruntergeladen.&lt;br&gt;Dies kann etwas dauern...</source>
         <translation>The file needed is being downloaded.&lt;br&gt;This may take a while...</translation>
     </message>
+    <message>
+        <source>Aktualisierung herunterladen</source>
+        <translation>Downloading the update</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>
@@ -1660,6 +1664,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Nein</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>Aktualisierung</source>
+        <translation>Update</translation>
     </message>
 </context>
 <context>

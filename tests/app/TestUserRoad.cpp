@@ -1,7 +1,8 @@
 // The program as a new user meets it, through the real main window with the
 // real editors, preview and dialogs: every window it opens is a window of
-// its own with a title that can be closed, and the typical road from the
-// score-sheet list to a printed sheet works end to end.
+// its own with a title that can be closed, wholly on the screen, also the
+// windows of an update from a server on this machine; and the typical road
+// from the score-sheet list to a printed sheet works end to end.
 //
 // Run with TESSRO_FRAMED_SHOTS set on a display with a window manager, the
 // preview tests also leave pictures of the whole screen, frames included.
@@ -11,7 +12,10 @@
 #include "app/TessroAppWindow.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
+#include "net/HttpEngine.h"
+#include "net/HttpUpdateChecker.h"
 #include "net/NetConfig.h"
+#include "net/ReleaseNotesDialog.h"
 #include "platform/PlatformPaths.h"
 #include "print/PrintPreview.h"
 #include "print/PrinterDialog.h"
@@ -21,6 +25,7 @@
 #include "widgets/ACSheetListing.h"
 #include "widgets/DalvoDialog.h"
 #include "../net/UrlRecorder.h"
+#include "LocalHttpServer.h"
 #include "../registration/MeldeFixture.h"
 #include "../sheet/SheetFixture.h"
 #include "../widgets/ListFixture.h"
@@ -35,6 +40,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -84,28 +90,35 @@ struct SeenWindow
 
 // Watches for the windows a command opens. A modal one is looked at while
 // it runs and then closed the way a person closes it, through its close
-// button; a window that refuses is reported and dismissed. Windows shown
-// without a modal loop are looked at when the command returns.
+// button; a window that refuses is reported and dismissed. A window shown
+// without a modal loop is looked at while it shows, and closed when the
+// command's road has ended.
 class WindowWatch : public QObject
 {
 public:
     WindowWatch()
     {
-        connect(&m_timer, &QTimer::timeout, this, &WindowWatch::lookForModal);
+        connect(&m_timer, &QTimer::timeout, this, &WindowWatch::look);
         m_timer.start(30);
         m_before = visibleWindows();
     }
 
-    // Runs the command and closes every window it left open.
-    void run(const std::function<void()> &command)
+    // Runs the command, waits while its road goes on (until `ended` holds,
+    // when given) and closes every window it left open.
+    void run(const std::function<void()> &command, const std::function<bool()> &ended = {})
     {
         m_before = visibleWindows();
+        m_noted.clear();
         command();
         QCoreApplication::processEvents();
+        if (ended && !waitFor(ended))
+            seen.append({QStringLiteral("road"), QString(), QStringLiteral("the command's road did not end")});
+        lookForShown();
         for (QWidget *widget : visibleWindows()) {
             if (m_before.contains(widget))
                 continue;
-            note(widget);
+            if (!m_noted.contains(widget))
+                note(widget);
             widget->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -117,11 +130,21 @@ public:
 
     void note(QWidget *widget)
     {
+        m_noted.append(widget);
         seen.append({QString::fromLatin1(widget->metaObject()->className()), widget->windowTitle(),
                      TestSupport::windowFaults(widget)});
     }
 
 private:
+    static bool waitFor(const std::function<bool()> &ended)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!ended() && waited.elapsed() < 20000)
+            QTest::qWait(20);
+        return ended();
+    }
+
     // Every shown window and every shown dialog, also one that wrongly sits
     // inside another window.
     static QList<QWidget *> visibleWindows()
@@ -150,19 +173,36 @@ private:
         return nullptr;
     }
 
+    void look()
+    {
+        lookForModal();
+        lookForShown();
+    }
+
+    // A window that shows only while the road goes on, as a download's
+    // progress, is gone when the command returns.
+    void lookForShown()
+    {
+        for (QWidget *widget : visibleWindows()) {
+            if (!m_before.contains(widget) && !m_noted.contains(widget) && !widget->testAttribute(Qt::WA_ShowModal))
+                note(widget);
+        }
+    }
+
     void lookForModal()
     {
         QWidget *modal = modalWidget();
         if (!modal || !modal->isVisible() || m_busy)
             return;
         m_busy = true;
+        const int index = seen.size();
         note(modal);
         if (onModal)
             onModal(modal);
         QPointer<QWidget> window = modal;
         window->close();
         if (window && window->isVisible()) {
-            seen.last().faults += QStringLiteral(" cannot be closed");
+            seen[index].faults += QStringLiteral(" cannot be closed");
             if (auto *dialog = qobject_cast<QDialog *>(window.data()))
                 dialog->reject();
             else
@@ -173,6 +213,7 @@ private:
 
     QTimer m_timer;
     QList<QWidget *> m_before;
+    QList<QPointer<QWidget>> m_noted;
     bool m_busy = false;
 };
 
@@ -223,6 +264,15 @@ void collectCommands(const QList<QAction *> &actions, QList<QAction *> *commands
     }
 }
 
+// Presses the release notes' "Ja": the road goes on to the download.
+void acceptReleaseNotes(QWidget *modal)
+{
+    if (!qobject_cast<ReleaseNotesDialog *>(modal))
+        return;
+    if (QAbstractButton *yes = buttonWithText(modal, QStringLiteral("Ja")))
+        yes->click();
+}
+
 QStringList faultsOf(const QList<SeenWindow> &seen)
 {
     QStringList faults;
@@ -251,10 +301,16 @@ private slots:
 
 private:
     void addRecords();
+    void startUpdateServer();
+    int downloadOutcomes() const;
     DalvoMainWindow *panel() const { return qobject_cast<DalvoMainWindow *>(m_window->centralWidget()); }
     QTreeWidgetItem *sheetRow(const QString &name) const;
 
     TestSupport::SettingsFolder m_settings;
+    TestSupport::TempDir m_home;
+    TestSupport::TempDir m_certificateFolder;
+    TestCertificates m_certificates;
+    LocalHttpServer m_server;
     TestSupport::TempDir *m_dir = nullptr;
     TestPaths m_paths;
     QString m_oldCurrent;
@@ -268,9 +324,44 @@ void TestUserRoad::initTestCase()
     startAsProgram(&m_paths);
     m_oldCurrent = QDir::currentPath();
     QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
-    // Nothing listens there: the calendar and the update check fail at once.
-    NetConfig::setServerBase(QStringLiteral("http://127.0.0.1:9"));
+    startUpdateServer();
     installProgramHooks();
+}
+
+// The update server on this machine, over https: a newer version with its
+// notes, and an installer, sent slowly enough to be watched, whose side file
+// announces another checksum, so that the road ends in the warning and the
+// program keeps running. Downloads go to a home folder of the test.
+void TestUserRoad::startUpdateServer()
+{
+    qputenv("HOME", m_home.path().toUtf8());
+    QVERIFY2(m_certificates.make(m_certificateFolder.path()), qPrintable(m_certificates.error));
+    m_certificates.trustCa();
+    QVERIFY(m_server.start());
+    m_server.setTls(m_certificates.server, m_certificates.serverKey);
+    const QByteArray installer = "/ARCHIVE/" + HttpUpdateChecker::installerFileName().toUtf8();
+    const QByteArray body(16 * 1024, 'x');
+    m_server.route("/packageVersion.php", LocalResponse{200, "4.4.7\n"});
+    m_server.route("/releaseNews.php", LocalResponse{200, "<p>Neu in 4.4.7</p>"});
+    m_server.route("/download.php", LocalResponse{200, ""});
+    m_server.route(installer + ".crc32",
+                   LocalResponse{200, HttpUpdateChecker::installerFileName().toUtf8() + "\n"
+                                          + QByteArray::number(body.size()) + "\n0\n"});
+    LocalResponse slow{200, body};
+    slow.chunkSize = 1024;
+    slow.chunkIntervalMs = 30;
+    m_server.route(installer, slow);
+    NetConfig::setServerBase(m_server.base().replace(QStringLiteral("http:"), QStringLiteral("https:")));
+    HttpEngine::instance()->setDelays(1, 1);
+}
+
+// The boxes that end an update's road: the download's failure or success.
+int TestUserRoad::downloadOutcomes() const
+{
+    int count = 0;
+    for (const DialogRequest &box : qAsConst(m_dialogs->requests))
+        count += box.title == QLatin1String("Download") || box.title == QLatin1String("Update") ? 1 : 0;
+    return count;
 }
 
 void TestUserRoad::init()
@@ -410,6 +501,7 @@ void TestUserRoad::everyCommandOpensAWindow()
     QVERIFY(commands.size() > 20);
 
     WindowWatch watch;
+    watch.onModal = acceptReleaseNotes;
     m_dialogs->onDialog = [&watch](QDialog *dialog) {
         watch.note(dialog);
         return int(QDialog::Rejected);
@@ -419,7 +511,14 @@ void TestUserRoad::everyCommandOpensAWindow()
             continue; // quitting, and choices that open nothing
         if (QTreeWidgetItem *checked = sheetRow(QStringLiteral("Bea Roth")))
             checked->setCheckState(0, Qt::Checked);
-        watch.run([command] { command->trigger(); });
+        std::function<bool()> ended;
+        const int update = command->data().toInt();
+        if (update == 182 || update == 206) {
+            // Both update commands lead to the server, the notes and the download.
+            const int before = downloadOutcomes();
+            ended = [this, before] { return downloadOutcomes() > before; };
+        }
+        watch.run([command] { command->trigger(); }, ended);
     }
     QTabWidget *tabs = panel()->tabWidget();
     for (int tab = 0; tab < tabs->count(); ++tab) {
@@ -446,9 +545,10 @@ void TestUserRoad::everyCommandOpensAWindow()
         kinds << window.kind;
     for (const char *kind : {"PrintPreview", "HelpViewer", "ReglementViewer", "ACSheetEdit", "SportlerEdit",
                              "VereinEdit", "TeamEdit", "DateiDialog", "TeamExport", "QPrintDialog",
-                             "HttpCompetitionWidget"})
+                             "HttpCompetitionWidget", "ReleaseNotesDialog", "ProgressWindow"})
         QVERIFY2(kinds.contains(QLatin1String(kind)), kind);
-    QCOMPARE(faultsOf(watch.seen), QStringList());
+    const QStringList faults = faultsOf(watch.seen);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     for (const DialogRequest &box : qAsConst(m_dialogs->requests))
         QVERIFY2(!Dialogs::boxTitle(box).trimmed().isEmpty(), qPrintable(QStringLiteral("a box without title: ") + box.text));
 }
