@@ -8,6 +8,7 @@ VereinSelector::VereinSelector(QWidget *parent, AddressDB *db) : DalvoDBSelector
     connect(this, &DalvoDBSelector::entrySelected, this, &VereinSelector::selectionChanged);
     connect(db, &AddressDB::signalVereinChanged, this, &VereinSelector::initSelection);
     connect(db, &AddressDB::signalVereinRemoved, this, &VereinSelector::initSelection);
+    connect(db, &DalvoDB::newDB, this, &VereinSelector::initSelection);
     initSelection();
 }
 

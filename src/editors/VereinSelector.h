@@ -1,6 +1,6 @@
 #pragma once
 // The club chooser: every stored club by name, rebuilt whenever a club is
-// stored or deleted.
+// stored or deleted and when the database is opened anew.
 
 #include "db/Club.h"
 #include "db/DalvoDBList.h"

@@ -130,6 +130,10 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
     connect(tree, &QTreeWidget::itemDoubleClicked, this,
             qOverload<QTreeWidgetItem *, int>(&DalvoDBListing::itemDoubleClicked));
     connect(tree, &QTreeWidget::itemClicked, this, &DalvoDBListing::itemClicked);
+    // A file opened in the database's place (another one chosen, a new one
+    // for a file set aside) holds other records, or none.
+    if (db)
+        connect(db, &DalvoDB::newDB, this, &DalvoDBListing::fill);
     DalvoDBListing::fill();
 }
 
