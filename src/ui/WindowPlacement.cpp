@@ -22,11 +22,14 @@ bool placedOnShow(const QWidget *widget)
 }
 
 // The window a new one belongs to: its parent's, else the one the user works
-// in, else the program's main window.
+// in, else the program's main window. A parent not shown yet (the main
+// window while it asks for the language) shows nothing to open beside.
 QWidget *anchorOf(const QWidget *window)
 {
-    if (QWidget *parent = window->parentWidget())
-        return parent->window();
+    if (QWidget *parent = window->parentWidget()) {
+        if (parent->window()->isVisible())
+            return parent->window();
+    }
     QWidget *active = QApplication::activeWindow();
     if (active && active != window && active->isVisible())
         return active;

@@ -93,6 +93,13 @@ void shootScreen(const QString &name)
              qPrintable(file));
 }
 
+// The windows whose pictures a person looks at: where the search window
+// opens, and the update's windows with their titles.
+QStringList shotKinds()
+{
+    return {QStringLiteral("ReglementViewer"), QStringLiteral("ReleaseNotesDialog"), QStringLiteral("ProgressWindow")};
+}
+
 // A window seen while a command ran: what it is and what is wrong with it.
 struct SeenWindow
 {
@@ -146,6 +153,8 @@ public:
         m_noted.append(widget);
         seen.append({QString::fromLatin1(widget->metaObject()->className()), widget->windowTitle(),
                      TestSupport::windowFaults(widget)});
+        if (framedShots() && shotKinds().contains(seen.last().kind))
+            shootScreen(seen.last().kind + QStringLiteral("-framed.png"));
     }
 
 private:
