@@ -152,12 +152,14 @@ private slots:
     void cleanupTestCase();
     void hooksFilledAsAtStart();
     void personWithoutBirthDateOpensItsEditor();
+    void savedPersonStaysWhenALaterEditorIsCancelled();
     void faultySheetOpensTopLevelEditor();
     void refusedRuleYearKeepsAddresses_data();
     void refusedRuleYearKeepsAddresses();
     void entryPointsAskNoSummary_data();
     void entryPointsAskNoSummary();
     void sameSheetTwiceStoredOnce();
+    void sheetMessagesInFileOrder();
     void cancelledImportShowsWhatIsStored_data();
     void cancelledImportShowsWhatIsStored();
 
@@ -241,6 +243,46 @@ void TestImportRoad::personWithoutBirthDateOpensItsEditor()
     QVERIFY(stored.rows.first().at(1).toLongLong() != 0);
     QCOMPARE(rowCount(window.db, "starter"), 1);
     QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Skarols übernommen")));
+}
+
+// Two persons without birth date: the first is completed and saved in its
+// editor, the second's editor is cancelled. The run is taken back, but the
+// person the user saved stays stored with her club, and the user is told.
+void TestImportRoad::savedPersonStaysWhenALaterEditorIsCancelled()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    const QString file = entryFile(m_folders.home(), QStringLiteral("zwei-ohne-geburtstag.xml"),
+                                   {starter("Anna Adler"), starter("Bea Berg")}, ruleYear(window),
+                                   [](QByteArray &bytes) {
+                                       bytes.replace("<Jahrgang>2004</Jahrgang>", "");
+                                       bytes.replace("<Geb Tag=\"5\" Monat=\"3\"/>", "");
+                                   });
+    int editors = 0;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        auto *person = qobject_cast<SportlerEdit *>(dialog);
+        if (!person || ++editors > 1)
+            return int(QDialog::Rejected);
+        person->birthDateInput()->setDate(QDate(2004, 3, 5));
+        return person->save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QCOMPARE(editors, 2);
+    QueryResult stored;
+    QVERIFY(window.db.query("SELECT sportler.Vorname, sportler.Nachname, vereine.Name FROM sportler "
+                            "JOIN vereine ON vereine.ID = sportler.Verein;",
+                            stored));
+    QCOMPARE(stored.rows, (QList<QStringList>{{"Anna", "Adler", "RSV Alpha"}}));
+    QCOMPARE(rowCount(window.db, "vereine"), 1);
+    QCOMPARE(rowCount(window.db, "starter"), 0);
+    const QStringList failures = texts(dialogs, QMessageBox::Critical);
+    QVERIFY(!failures.isEmpty());
+    QVERIFY2(failures.last().contains(QStringLiteral("Nur was Sie im Editor gespeichert haben, bleibt gespeichert:"))
+                 && failures.last().contains(QStringLiteral("Sportler <b>Anna Adler</b>")),
+             qPrintable(failures.last()));
 }
 
 // A sheet that fails its checks opens its editor as a window of its own,
@@ -367,6 +409,48 @@ void TestImportRoad::sameSheetTwiceStoredOnce()
     QCOMPARE(rowCount(window.db, "starter"), 1);
     QVERIFY(dialogs.lastText().contains(
         QStringLiteral("<b>1 neue</b> Skarols übernommen<br><b>1 identische</b> Skarols ignoriert")));
+}
+
+// A faulty sheet before one that duplicates a stored sheet: its editor
+// opens before the later sheet's question, as the file orders them.
+void TestImportRoad::sheetMessagesInFileOrder()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    const QString stored = entryFile(m_folders.home(), QStringLiteral("erste.xml"), {starter("Anna Adler")},
+                                     ruleYear(window));
+    {
+        FileDialogAnswer files(stored, false);
+        window.Import();
+    }
+    QCOMPARE(rowCount(window.db, "starter"), 1);
+    const QString file = entryFile(
+        m_folders.home(), QStringLiteral("zweite.xml"),
+        {starter("Anna Adler", QStringLiteral("1:1101a 2:1001a 3:1102a")), starter("Anna Adler")}, ruleYear(window),
+        [](QByteArray &bytes) {
+            const QByteArray name("<SKName>Anna Adler</SKName>");
+            bytes.replace(bytes.indexOf(name), name.size(), "<SKName>Anna Fehler</SKName>");
+            bytes.replace(bytes.indexOf(name), name.size(), QStringLiteral("<SKName>Anna Kür</SKName>").toUtf8());
+        });
+    const int firstBox = dialogs.count();
+    QStringList met;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        for (int box = firstBox + met.count(QStringLiteral("box")); box < dialogs.count(); ++box)
+            met << QStringLiteral("box");
+        met << QLatin1String(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    };
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QStringList questions;
+    for (int box = firstBox; box < dialogs.count(); ++box)
+        questions << dialogs.requests.at(box).text;
+    QCOMPARE(met, QStringList{QStringLiteral("ACSheetEdit")});
+    QVERIFY2(questions.size() >= 1 && questions.first().startsWith(QStringLiteral("Der Skarol <b>Anna Kür</b>")),
+             qPrintable(questions.join(QStringLiteral("\n"))));
+    QCOMPARE(rowCount(window.db, "starter"), 1);
 }
 
 void TestImportRoad::cancelledImportShowsWhatIsStored_data()
