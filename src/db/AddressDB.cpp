@@ -143,7 +143,7 @@ int AddressDB::insertVerein(Club &club)
 {
     const int id = club.insert(this);
     if (id != -1)
-        emit signalVereinChanged(id);
+        announce(&AddressDB::signalVereinChanged, id);
     return id;
 }
 
@@ -153,7 +153,7 @@ bool AddressDB::updateVerein(Club &club)
         reportUpdateFailure("updateVerein", club.errorCode);
         return false;
     }
-    emit signalVereinChanged(club.ID);
+    announce(&AddressDB::signalVereinChanged, club.ID);
     return true;
 }
 
@@ -161,7 +161,7 @@ int AddressDB::insertAthlete(Athlete &athlete)
 {
     const int id = athlete.insert(this);
     if (id != -1)
-        emit signalSportlerChanged(id);
+        announce(&AddressDB::signalSportlerChanged, id);
     return id;
 }
 
@@ -171,7 +171,7 @@ bool AddressDB::updateAthlete(Athlete &athlete)
         reportUpdateFailure("updateAthlete", athlete.errorCode);
         return false;
     }
-    emit signalSportlerChanged(athlete.ID);
+    announce(&AddressDB::signalSportlerChanged, athlete.ID);
     return true;
 }
 
@@ -179,7 +179,7 @@ int AddressDB::insertCompetition(Competition &competition)
 {
     const int id = competition.insert(this);
     if (id > 0)
-        emit signalWettkampfChanged(id);
+        announce(&AddressDB::signalWettkampfChanged, id);
     return id;
 }
 
@@ -189,7 +189,7 @@ bool AddressDB::updateCompetition(Competition &competition)
         reportUpdateFailure("updateCompetition", competition.errorCode);
         return false;
     }
-    emit signalWettkampfChanged(competition.ID);
+    announce(&AddressDB::signalWettkampfChanged, competition.ID);
     return true;
 }
 
@@ -213,7 +213,7 @@ bool AddressDB::removeVerein(int id)
     }
     if (!Club::remove(this, id))
         return false;
-    emit signalVereinRemoved(id);
+    announce(&AddressDB::signalVereinRemoved, id);
     return true;
 }
 
@@ -223,7 +223,7 @@ bool AddressDB::removeSportler(int id)
         setLastErrorCode(9);
         return false;
     }
-    emit signalSportlerRemoved(id);
+    announce(&AddressDB::signalSportlerRemoved, id);
     return true;
 }
 
@@ -257,7 +257,7 @@ bool AddressDB::removeWettkampf(int id)
         setLastErrorCode(9);
         return false;
     }
-    emit signalWettkampfRemoved(id);
+    announce(&AddressDB::signalWettkampfRemoved, id);
     return true;
 }
 

@@ -152,6 +152,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     m_openFailure = NoOpenFailure;
     m_transactionDepth = 0;
     m_transactionFailed = false;
+    m_announcements.drop();
 
     sqlite3 *connection = nullptr;
     const int rc = sqlite3_open_v2(utf8Name.constData(), &connection,
@@ -221,6 +222,8 @@ void DalvoDB::close()
         m_transactionDepth = 0;
         m_transactionFailed = false;
     }
+    // Closing rolls an open transaction back.
+    m_announcements.drop();
     qDebug("DalvoDB::close()");
 }
 
@@ -657,18 +660,15 @@ bool DalvoDB::commitTransaction()
         return false;
     if (--m_transactionDepth > 0)
         return !m_transactionFailed;
-    if (m_transactionFailed) {
-        m_transactionFailed = false;
-        const QString reason = m_lastError;
-        exec("ROLLBACK TRANSACTION;");
-        m_lastError = reason;
-        return false;
-    }
-    if (exec("COMMIT TRANSACTION;"))
+    if (!m_transactionFailed && exec("COMMIT TRANSACTION;")) {
+        m_announcements.release(this);
         return true;
+    }
+    m_transactionFailed = false;
     const QString reason = m_lastError;
     exec("ROLLBACK TRANSACTION;");
     m_lastError = reason;
+    m_announcements.drop();
     return false;
 }
 
@@ -683,6 +683,7 @@ void DalvoDB::rollbackTransaction()
     const QString reason = m_lastError;
     exec("ROLLBACK TRANSACTION;");
     m_lastError = reason;
+    m_announcements.drop();
 }
 
 QString DalvoDB::errorText(int code)

@@ -2,16 +2,19 @@
 // One SQLite database file: descriptor with type magic and locks, statements
 // passed as text, query results as strings, the last error as text.
 
+#include "db/HeldAnnouncements.h"
 #include "db/SqlValues.h"
 
 #include <QHash>
 #include <QList>
+#include <QMetaMethod>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <type_traits>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -82,6 +85,23 @@ public:
     bool commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_transactionDepth > 0; }
+
+    // Tells the receivers of a record's signal that it changed or went:
+    // outside a transaction at once, inside one at its commit, and not at
+    // all when it is rolled back. Every write announces through here, also
+    // a caller's own statements on the tables of a derived database.
+    template<typename Db>
+    void announce(void (Db::*signal)(int), int id)
+    {
+        static_assert(std::is_base_of<DalvoDB, Db>::value, "a signal of this database");
+        Q_ASSERT(qobject_cast<Db *>(this));
+        if (!inTransaction()) {
+            emit(static_cast<Db *>(this)->*signal)(id);
+            return;
+        }
+        m_announcements.hold(static_cast<HeldAnnouncements::Signal>(signal),
+                             QMetaMethod::fromSignal(signal).methodIndex(), id);
+    }
 
     static QString errorText(int code);
     static QString sqliteVersion();
@@ -165,4 +185,5 @@ private:
     QHash<sqlite3_stmt *, QueryResult> m_columns;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    HeldAnnouncements m_announcements;
 };

@@ -8,7 +8,6 @@
 #include "registration/MeldeListeDB.h"
 #include "ui/DalvoTouchArea.h"
 
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 VereinEdit::VereinEdit(AddressDB *db, void *data, int id, bool copy)
@@ -134,52 +133,34 @@ bool VereinEdit::joinVerein(const Club *existing)
     if (answer != QMessageBox::Ok)
         return false;
     const int oldId = current.ID;
-    Members moved;
-    if (!mergeInto(oldId, target.ID, moved)) {
+    // The editor shows the kept club before the commit announces that the
+    // other one is gone, so that it does not take that for its own removal.
+    current.ID = target.ID;
+    if (!mergeInto(oldId, target.ID)) {
+        current.ID = oldId;
         critical(tr("Die Vereine konnten nicht zusammengeführt werden:<br>%1").arg(db->lastError()));
         return false;
     }
-    current.ID = target.ID;
-    announceMerge(oldId, moved);
     slotVereinChanged(target.ID);
     if (importRecord)
         *importRecord = current;
     return true;
 }
 
-// One transaction; other windows hear of it only once it is committed, so
-// that none of them shows a change that a rollback takes back.
-bool VereinEdit::mergeInto(int from, int to, Members &moved)
+// One transaction: other windows hear of the move at its commit.
+bool VereinEdit::mergeInto(int from, int to)
 {
     if (!db->beginTransaction())
         return false;
-    bool done = false;
-    {
-        const QSignalBlocker announcedAfterCommit(db);
-        done = moveMembers(from, to, moved) && db->removeVerein(from);
-    }
-    if (!done) {
+    if (!moveMembers(from, to) || !db->removeVerein(from)) {
         db->rollbackTransaction();
         return false;
     }
     return db->commitTransaction();
 }
 
-// Told after the editor took the kept club's id, so that the removal of the
-// old club is not taken for a removal of the club it shows.
-void VereinEdit::announceMerge(int from, const Members &moved)
-{
-    for (int person : moved.persons)
-        emit db->signalSportlerChanged(person);
-    if (auto *melde = qobject_cast<MeldeListeDB *>(db)) {
-        for (int sheet : moved.sheets)
-            emit melde->signalStarterChanged(sheet);
-    }
-    emit db->signalVereinRemoved(from);
-}
-
 // Persons one by one, score sheets with one statement; teams follow their members.
-bool VereinEdit::moveMembers(int from, int to, Members &moved)
+bool VereinEdit::moveMembers(int from, int to)
 {
     Athlete pattern;
     pattern.clubID = from;
@@ -192,17 +173,18 @@ bool VereinEdit::moveMembers(int from, int to, Members &moved)
         person.clubID = to;
         if (!db->updateAthlete(person))
             return false;
-        moved.persons << person.ID;
     }
-    if (!qobject_cast<MeldeListeDB *>(db))
+    auto *melde = qobject_cast<MeldeListeDB *>(db);
+    if (!melde)
         return true;
     const QString table = QLatin1String(MeldeListeDB::starterTable);
     QueryResult rows;
-    if (!db->query(QStringLiteral("SELECT ID FROM %1 WHERE Verein = ?;").arg(table), {from}, rows))
+    if (!db->query(QStringLiteral("SELECT ID FROM %1 WHERE Verein = ?;").arg(table), {from}, rows)
+        || !db->exec(QStringLiteral("UPDATE %1 SET Verein = ? WHERE Verein = ?;").arg(table), {to, from}))
         return false;
     for (const QStringList &row : qAsConst(rows.rows))
-        moved.sheets << row.value(0).toInt();
-    return db->exec(QStringLiteral("UPDATE %1 SET Verein = ? WHERE Verein = ?;").arg(table), {to, from});
+        melde->announce(&MeldeListeDB::signalStarterChanged, row.value(0).toInt());
+    return true;
 }
 
 void VereinEdit::setNationOfAthletes()

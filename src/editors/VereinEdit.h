@@ -41,15 +41,8 @@ private:
     bool validate();
     const Club *findStoredTwin(DalvoDBList<Club> &clubs);
     bool store();
-    // The persons and score sheets that a merge moved to the kept club.
-    struct Members
-    {
-        QList<int> persons;
-        QList<int> sheets;
-    };
-    bool mergeInto(int from, int to, Members &moved);
-    void announceMerge(int from, const Members &moved);
-    bool moveMembers(int from, int to, Members &moved);
+    bool mergeInto(int from, int to);
+    bool moveMembers(int from, int to);
     void critical(const QString &text);
 
     Club current;

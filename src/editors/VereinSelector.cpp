@@ -13,6 +13,7 @@ VereinSelector::VereinSelector(QWidget *parent, AddressDB *db) : DalvoDBSelector
     connect(&reloadTimer, &QTimer::timeout, this, &VereinSelector::initSelection);
     connect(db, &AddressDB::signalVereinChanged, &reloadTimer, qOverload<>(&QTimer::start));
     connect(db, &AddressDB::signalVereinRemoved, &reloadTimer, qOverload<>(&QTimer::start));
+    connect(db, &DalvoDB::newDB, this, &VereinSelector::initSelection);
     initSelection();
 }
 

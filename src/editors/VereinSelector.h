@@ -1,6 +1,7 @@
 #pragma once
 // The club chooser: every stored club by name, rebuilt whenever a club is
-// stored or deleted (once for a burst of such changes).
+// stored or deleted (once for a burst of such changes) and when the
+// database is opened anew.
 
 #include "db/Club.h"
 #include "db/DalvoDBList.h"

@@ -35,6 +35,7 @@ WettkampfEdit::WettkampfEdit(QWidget *parent, AddressDB *db, bool withButtons, b
     connect(selector, &DalvoDBSelector::checkEntryChanged, this, &WettkampfEdit::checkEntryChanged);
     connect(db, &AddressDB::signalWettkampfChanged, this, &WettkampfEdit::update);
     connect(db, &AddressDB::signalWettkampfRemoved, this, &WettkampfEdit::update);
+    connect(db, &DalvoDB::newDB, this, &WettkampfEdit::update);
     update();
 }
 

@@ -4,7 +4,6 @@
 #include "db/RecordSql.h"
 
 #include <QDebug>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -192,26 +191,20 @@ int MeldeListeDB::joinSportler(int a, int b)
     if (!read || !beginTransaction())
         return -1;
     int result = -1;
-    {
-        // The removal is announced after the commit, with the rest.
-        const QSignalBlocker announcedAfterCommit(this);
-        if (rewriteAthleteInSheets(other, kept) && rewriteAthleteInTeams(other, kept))
-            result = AddressDB::joinSportler(a, b);
-    }
+    if (rewriteAthleteInSheets(other, kept) && rewriteAthleteInTeams(other, kept))
+        result = AddressDB::joinSportler(a, b);
     if (result == -1) {
         rollbackTransaction();
         return -1;
     }
+    for (int id : idsOf(sheets))
+        announce(&MeldeListeDB::signalStarterChanged, id);
+    for (int id : idsOf(teams))
+        announce(&MeldeListeDB::signalTeamChanged, id);
     if (!commitTransaction()) {
         joinFlag = false;
         return -1;
     }
-    if (joinFlag)
-        emit signalSportlerRemoved(other);
-    for (int id : idsOf(sheets))
-        emit signalStarterChanged(id);
-    for (int id : idsOf(teams))
-        emit signalTeamChanged(id);
     return result;
 }
 
@@ -221,7 +214,7 @@ int MeldeListeDB::insertACCompetitor(ACCompetitorData &entry)
 {
     const int id = entry.insert(this);
     if (id > 0) {
-        emit signalStarterChanged(id);
+        announce(&MeldeListeDB::signalStarterChanged, id);
         entry.ID = id;
         return id;
     }
@@ -235,7 +228,7 @@ int MeldeListeDB::insertACCompetitor(ACCompetitorData &entry)
 bool MeldeListeDB::updateACCompetitor(ACCompetitorData &entry)
 {
     if (entry.update(this)) {
-        emit signalStarterChanged(entry.ID);
+        announce(&MeldeListeDB::signalStarterChanged, entry.ID);
         return true;
     }
     reportUpdateFailure("updateACCompetitor", entry.errorCode, entry.lastError);
@@ -256,7 +249,7 @@ bool MeldeListeDB::removeStarter(int id)
     }
     if (!commitTransaction())
         return false;
-    emit signalStarterRemoved(id);
+    announce(&MeldeListeDB::signalStarterRemoved, id);
     return true;
 }
 
@@ -317,8 +310,7 @@ bool MeldeListeDB::getACCompetitor(ACCompetitorData &entry, int id)
         entry, id, [this](auto &list, const auto &filter) { return getACCompetitors(list, &filter, 0); });
 }
 
-// The entries are rewritten in one transaction and their signals follow the
-// commit, so that no receiver sees a change that is then rolled back.
+// The entries are rewritten in one transaction: all of them or none.
 int MeldeListeDB::assignCompetitorsToTeam(const TeamDataBase &team)
 {
     if (team.ID <= 0)
@@ -331,25 +323,20 @@ int MeldeListeDB::assignCompetitorsToTeam(const TeamDataBase &team)
         return -1;
     QList<int> assigned;
     int withTeam = 0;
-    {
-        const QSignalBlocker announcedAfterCommit(this);
-        for (ACCompetitorData &entry : found) {
-            if (entry.team.ID != 0) {
-                ++withTeam;
-                continue;
-            }
-            entry.team.ID = team.ID;
-            if (!updateACCompetitor(entry)) {
-                rollbackTransaction();
-                return -1;
-            }
-            assigned << entry.ID;
+    for (ACCompetitorData &entry : found) {
+        if (entry.team.ID != 0) {
+            ++withTeam;
+            continue;
         }
+        entry.team.ID = team.ID;
+        if (!updateACCompetitor(entry)) {
+            rollbackTransaction();
+            return -1;
+        }
+        assigned << entry.ID;
     }
     if (!commitTransaction())
         return -1;
-    for (int id : qAsConst(assigned))
-        emit signalStarterChanged(id);
     qDebug("ACCompetitorData::assignCompetitorsToTeam %d found, %d withTeam, %d assigned",
            int(found.size()), withTeam, int(assigned.size()));
     return assigned.size();
@@ -361,7 +348,7 @@ int MeldeListeDB::insertTeam(ACTeamData &team)
 {
     const int id = team.insert(this);
     if (id != -1) {
-        emit signalTeamChanged(id);
+        announce(&MeldeListeDB::signalTeamChanged, id);
         return id;
     }
     if (!team.lastError.isEmpty())
@@ -372,7 +359,7 @@ int MeldeListeDB::insertTeam(ACTeamData &team)
 bool MeldeListeDB::updateTeam(ACTeamData &team)
 {
     if (team.update(this)) {
-        emit signalTeamChanged(team.ID);
+        announce(&MeldeListeDB::signalTeamChanged, team.ID);
         return true;
     }
     reportUpdateFailure("updateTeam", team.errorCode, team.lastError);
@@ -395,7 +382,7 @@ bool MeldeListeDB::removeTeam(int id)
     }
     if (!ACTeamData::remove(this, id))
         return false;
-    emit signalTeamRemoved(id);
+    announce(&MeldeListeDB::signalTeamRemoved, id);
     return true;
 }
 

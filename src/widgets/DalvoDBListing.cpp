@@ -140,6 +140,10 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
     recountTimer.setInterval(0);
     connect(&recountTimer, &QTimer::timeout, this, &DalvoDBListing::itemClicked);
     connect(DalvoProps::instance(), &DalvoProps::displayFormatChanged, this, &DalvoDBListing::showInCurrentFormat);
+    // A file opened in the database's place (another one chosen, a new one
+    // for a file set aside) holds other records, or none.
+    if (db)
+        connect(db, &DalvoDB::newDB, this, &DalvoDBListing::fill);
     DalvoDBListing::fill();
 }
 

@@ -1,8 +1,11 @@
 #include "app/ApplicationWindow.h"
 #include "app/TessroAppWindow.h"
 #include "SettingsFolder.h"
+#include "ShownRecords.h"
 #include "TestSupport.h"
+#include "app/DalvoMainWindow.h"
 #include "db/Club.h"
+#include "db/Competition.h"
 #include "db/DalvoDBList.h"
 #include "db/DalvoProps.h"
 #include "exchange/DateiDialog.h"
@@ -169,6 +172,7 @@ private slots:
     void unreachableFileStays();
     void lockedFileAtStart_data();
     void lockedFileAtStart();
+    void setAsideFileLeavesNothingShown();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -642,6 +646,59 @@ void TestDataDatabase::lockedFileAtStart()
     QCOMPARE(QDir(m_paths.dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("TessroMelde.ldb")});
     if (!opens)
         QCOMPARE(contents(standardPath()), before);
+}
+
+// The window's lists and boxes were filled from a file that the start-up
+// checks then find damaged and set aside: none of its rows may stay shown
+// over the new, empty database.
+void TestDataDatabase::setAsideFileLeavesNothingShown()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), QDateTime::currentSecsSinceEpoch());
+    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    QVERIFY(QDir().mkpath(m_paths.dataFolder()));
+    {
+        // The clubs and the competition fill the first pages; the persons
+        // after them take the damage at the file's end.
+        MeldeListeDB db;
+        QVERIFY(db.open(standardPath(), false));
+        QVERIFY(db.beginTransaction());
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(addClub(db, QStringLiteral("RV Musterstadt %1").arg(i)));
+        Competition competition;
+        competition.Name = QStringLiteral("Landesmeisterschaft");
+        QVERIFY(db.insertCompetition(competition) > 0);
+        for (int i = 0; i < 2000; ++i) {
+            Athlete person;
+            person.setVorname(QStringLiteral("Anna"));
+            person.setNachname(QStringLiteral("Adler von Musterstadt %1").arg(i));
+            person.clubID = 1 + i % 200;
+            QVERIFY(db.insertAthlete(person) > 0);
+        }
+        QVERIFY(db.commitTransaction());
+    }
+    {
+        QFile file(standardPath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        QVERIFY(file.seek(size - size / 4));
+        file.write(QByteArray(int(size / 4), '\x5a'));
+    }
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
+    {
+        ProgramWindow window;
+        auto *panel = window.findChild<DalvoMainWindow *>();
+        QVERIFY(panel);
+        QCOMPARE(ShownRecords::shown(panel->clubBox()->selector()).size(), 200);
+        window.startupChecks();
+        QVERIFY(window.db.isOpen());
+        QCOMPARE(clubCount(window.db), 0);
+        QCOMPARE(ShownRecords::mismatches(panel, window.db), QString());
+    }
+    DalvoProps::instance()->setDB(m_db);
+    QDir::setCurrent(current);
+    QCOMPARE(QDir(m_paths.dataFolder()).entryList({QStringLiteral("TessroMelde.ldb.unusable-*")}).size(), 1);
 }
 
 QTEST_MAIN(TestDataDatabase)

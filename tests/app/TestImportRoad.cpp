@@ -9,6 +9,7 @@
 #include "app/StartupChecks.h"
 #include "app/TessroAppWindow.h"
 #include "ProgramFolders.h"
+#include "ShownRecords.h"
 #include "TestSupport.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
@@ -23,6 +24,9 @@
 
 #include <QDateEdit>
 #include <QLocalSocket>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QSettings>
 
 #include <functional>
@@ -64,6 +68,38 @@ public:
 
 private:
     QTimer m_timer;
+};
+
+// Presses "Abbrechen" in the import's progress dialog once its bar has come
+// to a third of the run, as a user watching it would. The dialog is found
+// when it is built, through the children it is given.
+class CancelAtAThird : public QObject
+{
+public:
+    CancelAtAThird() { qApp->installEventFilter(this); }
+    ~CancelAtAThird() override { qApp->removeEventFilter(this); }
+
+    int cancelledAt = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = event->type() == QEvent::ChildAdded ? qobject_cast<QProgressDialog *>(watched) : nullptr;
+        auto *bar = dialog ? dialog->findChild<QProgressBar *>() : nullptr;
+        if (bar && bar != m_bar) {
+            m_bar = bar;
+            connect(bar, &QProgressBar::valueChanged, this, [this, dialog, bar](int value) {
+                if (cancelledAt < 0 && value >= bar->maximum() / 3) {
+                    cancelledAt = value;
+                    dialog->cancel();
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QProgressBar> m_bar;
 };
 
 // One own-format entry file; `edit` changes its text before it is written.
@@ -122,6 +158,8 @@ private slots:
     void entryPointsAskNoSummary_data();
     void entryPointsAskNoSummary();
     void sameSheetTwiceStoredOnce();
+    void cancelledImportShowsWhatIsStored_data();
+    void cancelledImportShowsWhatIsStored();
 
 private:
     QString ruleYear(Window &window) const { return window.reglement.version(); }
@@ -329,6 +367,56 @@ void TestImportRoad::sameSheetTwiceStoredOnce()
     QCOMPARE(rowCount(window.db, "starter"), 1);
     QVERIFY(dialogs.lastText().contains(
         QStringLiteral("<b>1 neue</b> Skarols übernommen<br><b>1 identische</b> Skarols ignoriert")));
+}
+
+void TestImportRoad::cancelledImportShowsWhatIsStored_data()
+{
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<bool>("withoutBirthDate");
+    QTest::addColumn<int>("cancelledAt"); // -1: no progress dialog
+    QTest::addColumn<int>("clubsKept");
+
+    QTest::newRow("person editor closed without saving") << 1 << true << -1 << 0;
+    QTest::newRow("cancelled from the progress dialog") << 60 << false << 20 << 1;
+}
+
+// A run taken back stores nothing of what it took back; no list, nor the
+// club or competition box, may still show it.
+void TestImportRoad::cancelledImportShowsWhatIsStored()
+{
+    QFETCH(int, sheets);
+    QFETCH(bool, withoutBirthDate);
+    QFETCH(int, cancelledAt);
+    QFETCH(int, clubsKept);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    QStringList starters;
+    for (int i = 0; i < sheets; ++i)
+        starters << starter(QStringLiteral("Anna%1 Adler").arg(i));
+    const QString file = entryFile(m_folders.home(), QStringLiteral("abbruch.xml"), starters, ruleYear(window),
+                                   [withoutBirthDate](QByteArray &bytes) {
+                                       if (!withoutBirthDate)
+                                           return;
+                                       bytes.replace("<Jahrgang>2004</Jahrgang>", "");
+                                       bytes.replace("<Geb Tag=\"5\" Monat=\"3\"/>", "");
+                                   });
+    QStringList editors;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        editors << QLatin1String(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    };
+    CancelAtAThird progress;
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QCOMPARE(files.accepted, 1);
+    QCOMPARE(progress.cancelledAt, cancelledAt);
+    QCOMPARE(editors, withoutBirthDate ? QStringList{QStringLiteral("SportlerEdit")} : QStringList());
+    QCOMPARE(rowCount(window.db, "vereine"), clubsKept);
+    QCOMPARE(rowCount(window.db, "starter"), 0);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
+    QCOMPARE(ShownRecords::mismatches(window.findChild<DalvoMainWindow *>(), window.db), QString());
 }
 
 QTEST_MAIN(TestImportRoad)
