@@ -272,26 +272,42 @@ BIRTHS = {"date1930": datetime.date(1930, 5, 2), "date2099": datetime.date(2099,
           "year1930": 1930, "year1995": 1995}
 
 
-def cahk_births(folder):
-    """The single man of IMPORT_ENTRIES once per birth cell: dates and bare years."""
-    title, category, points, athletes, figures = IMPORT_ENTRIES[0]
+POINTS = {"text700": "700.00", "number700": 700, "text1000": "1000.00", "number65535": 655.35}
+
+
+def cahk_single(path, birth, points):
+    """The single man of IMPORT_ENTRIES with the given birth and best-points cells."""
+    title, category, _, athletes, figures = IMPORT_ENTRIES[0]
     licence, name, _ = athletes[0]
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = title
+    cells = {(0, 0): "2021", (1, 6): category, (2, 6): points, (3, 6): "HKG", (4, 6): "Kowloon Riders",
+             (2, 0): licence, (2, 2): name, (2, 4): birth, (10, 0): "Seq."}
+    for i in range(30):
+        cells[(13 + i, 0)] = i + 1
+        if i < len(figures):
+            cells[(13 + i, 1)] = figures[i]
+    for (row, column), value in cells.items():
+        cell = ws.cell(row=row + 1, column=column + 1, value=value)
+        if isinstance(value, datetime.date):
+            cell.number_format = "DD.MM.YYYY"
+    wb.create_sheet("figure")
+    wb.save(path)
+
+
+def cahk_births(folder):
+    """The single man once per birth cell: dates and bare years."""
+    points = IMPORT_ENTRIES[0][2]
     for tag, birth in BIRTHS.items():
-        wb = openpyxl.Workbook()
-        ws = wb.active
-        ws.title = title
-        cells = {(0, 0): "2021", (1, 6): category, (2, 6): points, (3, 6): "HKG", (4, 6): "Kowloon Riders",
-                 (2, 0): licence, (2, 2): name, (2, 4): birth, (10, 0): "Seq."}
-        for i in range(30):
-            cells[(13 + i, 0)] = i + 1
-            if i < len(figures):
-                cells[(13 + i, 1)] = figures[i]
-        for (row, column), value in cells.items():
-            cell = ws.cell(row=row + 1, column=column + 1, value=value)
-            if isinstance(value, datetime.date):
-                cell.number_format = "DD.MM.YYYY"
-        wb.create_sheet("figure")
-        wb.save(os.path.join(folder, "cahk-birth-%s.xlsx" % tag))
+        cahk_single(os.path.join(folder, "cahk-birth-%s.xlsx" % tag), birth, points)
+
+
+def cahk_points(folder):
+    """The single man once per best-points cell: texts and numbers."""
+    birth = IMPORT_ENTRIES[0][3][0][2]
+    for tag, points in POINTS.items():
+        cahk_single(os.path.join(folder, "cahk-points-%s.xlsx" % tag), birth, points)
 
 
 def main():
@@ -306,6 +322,7 @@ def main():
     cahk_markers(folder)
     cahk_import(folder)
     cahk_births(folder)
+    cahk_points(folder)
     if "bomb" in sys.argv[2:]:
         bomb_xlsx(os.path.join(folder, "bomb.xlsx"))
 

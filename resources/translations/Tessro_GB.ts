@@ -1393,8 +1393,8 @@ SkName='%1'
         <translation>The personal best &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; is negative.</translation>
     </message>
     <message>
-        <source>Die Bestleistung &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; ist zu hoch (höchstens 655.35 Punkte).</source>
-        <translation>The personal best &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; is too high (at most 655.35 points).</translation>
+        <source>Die Bestleistung &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; ist zu hoch (höchstens %3 Punkte).</source>
+        <translation>The personal best &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; is too high (at most %3 points).</translation>
     </message>
     <message>
         <source>Die aufgestellten Punkte &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; sind negativ.</source>
@@ -2008,6 +2008,10 @@ marks</translation>
     <message>
         <source>Ersatz:</source>
         <translation>Substitute:</translation>
+    </message>
+    <message>
+        <source>Die Daten der Sportler wurden inzwischen geändert.&lt;br&gt;Bitte prüfen Sie die Sportler und die Altersklasse und speichern Sie erneut.</source>
+        <translation>The athletes' data have changed in the meantime.&lt;br&gt;Please check the athletes and the age class and save again.</translation>
     </message>
     <message>
         <source>Die Daten können nicht gespeichert werden, weil sie folgende Fehler enthalten: </source>

@@ -328,8 +328,13 @@ void SportlerEdit::slotVereinInput(int)
     if (club.Name.isEmpty())
         return;
     current.clubID = club.ID;
-    if (current.Nation.isEmpty())
+    if (current.Nation.isEmpty()) {
         nation->setNation(club.Nation.toUtf8().constData());
+        // After "Neu" the selector still shows the person before's nation;
+        // showing it again reports no change, and the record would stay
+        // without one.
+        current.setNation(nation->currentText());
+    }
     qDebug() << "slotVereinInput: " << club.Nation << current.Nation;
 }
 

@@ -278,6 +278,7 @@ void TeamEdit::updateAgeClassesAndGender()
     ageClass->setEntries(choices);
     ageClass->setCurrentId(current.ageClass);
     ageClass->blockSignals(blocked);
+    shownMembers = team.athletes(TeamMembers::AllMembers);
     updateSgBox(team);
     const QList<int> clubs = team.clubIDs(TeamMembers::AllMembers);
     const int filter = sg->isChecked() || clubs.isEmpty() ? 0 : clubs.first();
@@ -302,9 +303,28 @@ void TeamEdit::updateSgBox(TeamMembers &members)
 
 bool TeamEdit::save()
 {
-    if (!confirmRules() || !confirmSheets() || !stillStored())
+    if (!showsStoredMembers() || !confirmRules() || !confirmSheets() || !stillStored())
         return false;
     return store();
+}
+
+// A member changed by a window or program that sent this editor no word may
+// have changed the possible age classes: the team is stored only with a class
+// the user saw, so the rows and the classes follow first and the user saves
+// again.
+bool TeamEdit::showsStoredMembers()
+{
+    ACTeam team(meldeDB, rules(), current);
+    if (team.athletes(TeamMembers::AllMembers) == shownMembers)
+        return true;
+    athletes->reload();
+    substitutes->reload();
+    Dialogs::show({windowTitle(),
+                   tr("Die Daten der Sportler wurden inzwischen geändert.<br>Bitte prüfen Sie die Sportler und die "
+                      "Altersklasse und speichern Sie erneut."),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+                  this);
+    return false;
 }
 
 // Errors block saving; hints are shown with the choice to save anyway.

@@ -4,6 +4,8 @@
 // team rules, and a discipline change of a team that has score sheets makes
 // a new team.
 
+#include "db/Athlete.h"
+#include "db/DalvoDBList.h"
 #include "db/DalvoHelpers.h"
 #include "registration/ACTeamData.h"
 #include "widgets/DalvoDialog.h"
@@ -70,6 +72,7 @@ private:
     QWidget *createBestRow();
     void createTables(QLayout *box);
     void updateSgBox(TeamMembers &members);
+    bool showsStoredMembers();
     bool confirmRules();
     bool confirmSheets();
     bool stillStored();
@@ -89,6 +92,8 @@ private:
     AthleteSelectionTable *substitutes = nullptr;
     ACTeamData current;
     ACTeamData saved;
+    // The member records the age classes were last worked out from.
+    DalvoDBList<Athlete> shownMembers;
 };
 
 // Raises the editor already open for the team unless a copy is asked for,

@@ -163,7 +163,16 @@ bool CahkImport::decodeVerein(Club &club)
     return !name.isEmpty();
 }
 
+// False when the best points are refused; the error names the sheet, since
+// a CAHK entry has no name of its own.
 bool CahkImport::decodeDisziplin(ACCompetitorData &entry)
+{
+    decodeCategory(entry);
+    const QString points = text(2, 6);
+    return points.isEmpty() || takeBestPoints(entry, points, reader->currentSheetName());
+}
+
+void CahkImport::decodeCategory(ACCompetitorData &entry)
 {
     const QString label = category();
     if (!label.isEmpty()) {
@@ -171,10 +180,6 @@ bool CahkImport::decodeDisziplin(ACCompetitorData &entry)
         if (entry.getAgeClass() == 0)
             entry.setAgeClass(7);
     }
-    const QString points = text(2, 6);
-    if (!points.isEmpty())
-        entry.team.pbBest = quint16(qBound(0, pointsFromString(points), 0xffff));
-    return true;
 }
 
 bool CahkImport::decodeSportler(Athlete &athlete, int row)
@@ -212,7 +217,7 @@ bool CahkImport::decodeSportler(Athlete &athlete, int row)
         athlete.setNation(verband);
 
     ACCompetitorData sheetCategory;
-    decodeDisziplin(sheetCategory);
+    decodeCategory(sheetCategory);
     athlete.gender = sheetCategory.getGender();
     return usable;
 }
@@ -307,7 +312,8 @@ bool CahkImport::ImportStarter()
         entry.clear();
         entry.ID = number++;
         entry.clubID = clubId;
-        decodeDisziplin(entry);
+        if (!decodeDisziplin(entry))
+            return false;
         int position = 0;
         for (int row = firstAthleteRow; row <= lastAthleteRow; ++row) {
             Athlete athlete;

@@ -48,6 +48,7 @@ private:
     QVariant clubName() const;
     QString federation() const;
     QString category() const;
+    void decodeCategory(ACCompetitorData &entry);
     bool isEntrySheet(int index);
     bool selectEntryClub(int index, Club &club, int &clubId);
 

@@ -3,6 +3,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
 #include "exchange/BdrFormat.h"
+#include "exchange/XmlCarriedInput.h"
 
 #include <QDebug>
 
@@ -70,7 +71,9 @@ void KurasXmlImport::readDocument()
     QString message;
     int line = 0;
     int column = 0;
-    if (!doc.setContent(&file, &message, &line, &column)) {
+    XmlCarriedInput carried(&file);
+    carried.open(QIODevice::ReadOnly);
+    if (!doc.setContent(&carried, &message, &line, &column)) {
         error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)").arg(message).arg(line).arg(column);
         Dialogs::information(QStringLiteral("KurasXmlImport"),
                              tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"

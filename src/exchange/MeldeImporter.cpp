@@ -3,6 +3,42 @@
 #include "db/DalvoHelpers.h"
 
 #include <QDebug>
+#include <QRegularExpression>
+
+namespace {
+
+QString wholePart(const QRegularExpressionMatch &number)
+{
+    QString whole = number.captured(2);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    return whole;
+}
+
+// A whole part of four digits or more: the points reader gives 0 for it,
+// which would read as "no points" instead of as too many.
+bool beyondPointsReader(const QRegularExpressionMatch &number)
+{
+    return number.hasMatch() && number.captured(1) != QLatin1String("-") && wholePart(number).size() >= 4;
+}
+
+// Points as the settings write them, so that every number of a message
+// shows the same decimal mark; a number beyond the points reader is written
+// from its own digits.
+QString shownPoints(const QRegularExpressionMatch &number, int points)
+{
+    if (!beyondPointsReader(number))
+        return QString::fromLatin1(pointsText(points));
+    return wholePart(number) + QLatin1Char(pointsSeparator()) + number.captured(3).leftJustified(2, QLatin1Char('0'));
+}
+
+QRegularExpressionMatch pointsNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)(\\d+)(?:[.,](\\d{0,2}))?"));
+    return number.match(text);
+}
+
+} // namespace
 
 MeldeImporter::MeldeImporter(const QString &fileName) : AddressImport(fileName) {}
 
@@ -82,15 +118,25 @@ bool MeldeImporter::mergeCompetitor(const ACCompetitorData &entry)
 
 bool MeldeImporter::takeBestPoints(ACCompetitorData &entry, const QString &text)
 {
+    return takeBestPoints(entry, text, entry.name);
+}
+
+bool MeldeImporter::takeBestPoints(ACCompetitorData &entry, const QString &text, const QString &owner)
+{
     const int points = pointsFromString(text);
-    if (points >= 0 && points <= maxBestPoints) {
+    const QRegularExpressionMatch number = pointsNumber(text);
+    const bool tooHigh = points > maxBestPoints || beyondPointsReader(number);
+    if (points >= 0 && !tooHigh) {
         entry.team.pbBest = quint16(points);
         return true;
     }
-    const QString message = points < 0
-                                ? tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist negativ.")
-                                : tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist zu hoch (höchstens 655.35 Punkte).");
-    error = message.arg(text.toHtmlEscaped(), entry.name.toHtmlEscaped());
+    const QString shown = shownPoints(number, points);
+    if (tooHigh)
+        error = tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist zu hoch (höchstens %3 Punkte).")
+                    .arg(shown.toHtmlEscaped(), owner.toHtmlEscaped(), QString::fromLatin1(pointsText(maxBestPoints)));
+    else
+        error = tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist negativ.")
+                    .arg(shown.toHtmlEscaped(), owner.toHtmlEscaped());
     return false;
 }
 

@@ -31,8 +31,12 @@ public:
 protected:
     // Points texts of a file: the best performance must fit its 16-bit field
     // and declared points are never negative. A value outside is refused with
-    // a message naming the entry (set its name first), never wrapped round.
+    // a message naming the entry (set its name first), never wrapped round
+    // or capped.
     bool takeBestPoints(ACCompetitorData &entry, const QString &text);
+    // The same for an entry without a name of its own: the message names
+    // owner.
+    bool takeBestPoints(ACCompetitorData &entry, const QString &text, const QString &owner);
     bool takeGivenPoints(ACCompetitorData &entry, const QString &text);
     // A later step's reason is given only when no earlier step gave one: the
     // entry step runs after a failed club step and would hide its cause.

@@ -1,6 +1,7 @@
 #include "exchange/XmlImport.h"
 
 #include "db/Dialogs.h"
+#include "exchange/XmlCarriedInput.h"
 #include "exchange/XqzFile.h"
 
 #include <QBuffer>
@@ -90,7 +91,9 @@ void XmlImport::readDocument(QIODevice *input)
     QString message;
     int line = 0;
     int column = 0;
-    if (!m_document.read(input, &message, &line, &column)) {
+    XmlCarriedInput carried(input);
+    carried.open(QIODevice::ReadOnly);
+    if (!m_document.read(&carried, &message, &line, &column)) {
         error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)").arg(message).arg(line).arg(column);
         Dialogs::information(QStringLiteral("XmlImport"),
                              tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"

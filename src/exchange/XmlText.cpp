@@ -1,15 +1,13 @@
 #include "exchange/XmlText.h"
 
-namespace {
-
-bool xmlCanCarry(char16_t c)
+bool xmlCanCarry(uint codePoint)
 {
-    if (c < 0x20)
-        return c == u'\t' || c == u'\n' || c == u'\r';
-    return c != 0xFFFE && c != 0xFFFF;
+    if (codePoint < 0x20)
+        return codePoint == '\t' || codePoint == '\n' || codePoint == '\r';
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
+        return false;
+    return codePoint != 0xFFFE && codePoint != 0xFFFF && codePoint <= 0x10FFFF;
 }
-
-} // namespace
 
 QString xmlCarriedText(const QString &serialised)
 {

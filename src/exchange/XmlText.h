@@ -5,6 +5,11 @@
 
 #include <QString>
 
+// Whether XML 1.0 can carry the character: not the control characters other
+// than tab, line feed and carriage return, not a surrogate, not U+FFFE or
+// U+FFFF. The readers drop the others as the writers do.
+bool xmlCanCarry(uint codePoint);
+
 // The serialised document with the characters XML 1.0 cannot carry removed:
 // control characters other than tab, line feed and carriage return, lone
 // surrogates, U+FFFE and U+FFFF. Such characters only ever come from

@@ -17,7 +17,7 @@ AthleteSelectionTable::AthleteSelectionTable(AddressDB *db, int rows, QWidget *p
     setUpColumns();
     readFromDB();
     if (db) {
-        connect(db, &AddressDB::signalSportlerChanged, this, &AthleteSelectionTable::readFromDB);
+        connect(db, &AddressDB::signalSportlerChanged, this, &AthleteSelectionTable::personChanged);
         connect(db, &AddressDB::signalSportlerRemoved, this, &AthleteSelectionTable::personRemoved);
     }
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
@@ -50,6 +50,20 @@ void AthleteSelectionTable::readFromDB()
         db->getAthletes(choiceRecords, &pattern, 0);
     }
     fillNameChoices();
+}
+
+void AthleteSelectionTable::reload()
+{
+    readFromDB();
+    updateAll();
+}
+
+void AthleteSelectionTable::personChanged(int ID)
+{
+    if (ID > 0 && values().contains(ID))
+        reload();
+    else
+        readFromDB();
 }
 
 void AthleteSelectionTable::personRemoved(int ID)

@@ -8,7 +8,10 @@
 // member of the chosen team) keeps its id and shows the person in italics
 // with a note, until the user chooses another entry or the empty one. A
 // person that no longer exists leaves its row empty: the removal empties the
-// row and announces the new values, so no record is stored with its id.
+// row and announces the new values, so no record is stored with its id. A
+// person of a row whose record changed is drawn anew and the values are
+// announced again, so that what the editor derives from its members (age
+// classes, gender) follows.
 
 #include "widgets/ComboBoxDelegateTable.h"
 #include "db/DalvoDBList.h"
@@ -26,11 +29,15 @@ public:
     const DalvoDBList<Athlete> &choiceList() const { return choiceRecords; }
     // True when the row holds a person that the current choices lack.
     bool isOutsideChoices(int row) const;
+    // Reads the choices and draws every row from the database again, then
+    // announces the values.
+    void reload();
 
 public slots:
     void setSingleClub(int ID);
     void selected(int row, int col, int index) override;
     virtual void readFromDB();
+    void personChanged(int ID);
     void personRemoved(int ID);
 
 protected:

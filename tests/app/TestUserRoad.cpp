@@ -9,20 +9,28 @@
 #include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
+#include "db/Clock.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/AnsprechpartnerView.h"
+#include "editors/SportlerEdit.h"
+#include "editors/TeamEdit.h"
+#include "editors/VereinSelector.h"
 #include "net/NetConfig.h"
 #include "platform/PlatformPaths.h"
 #include "print/PrintPreview.h"
 #include "print/PrinterDialog.h"
 #include "ui/BaseText.h"
 #include "ui/HelpViewer.h"
+#include "ui/MenuText.h"
 #include "widgets/ACFigureSelectionTable.h"
 #include "widgets/ACSheetListing.h"
+#include "widgets/AthleteSelectionTable.h"
+#include "widgets/DalvoDBSelector.h"
+#include "widgets/DalvoDialog.h"
+#include "widgets/NationSelector.h"
 #include "widgets/SportlerListing.h"
 #include "widgets/TeamListing.h"
-#include "widgets/DalvoDialog.h"
 #include "../net/UrlRecorder.h"
 #include "../registration/MeldeFixture.h"
 #include "../sheet/SheetFixture.h"
@@ -38,13 +46,16 @@
 #include <QAbstractButton>
 #include <QActionGroup>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -286,9 +297,14 @@ private slots:
     void columnsFitRowsThatArrive();
     void currentRowFollowsItsRecord_data();
     void currentRowFollowsItsRecord();
+    void teamFollowsAMemberChangedInThePersonEditor();
+    void nextPersonKeepsClubAndNation_data();
+    void nextPersonKeepsClubAndNation();
 
 private:
     void addRecords();
+    template<class Editor>
+    Editor *openFromList(DalvoDBListing *listing, int id);
     DalvoMainWindow *panel() const { return qobject_cast<DalvoMainWindow *>(m_window->centralWidget()); }
     QTreeWidgetItem *sheetRow(const QString &name) const;
     DalvoDBListing *listing(int tab) const
@@ -303,6 +319,8 @@ private:
     QScopedPointer<TestSupport::ScriptedDialogs> m_dialogs;
     QScopedPointer<Window> m_window;
     QMap<QString, int> m_sheets;
+    int m_club = 0;
+    int m_pair = 0;
 };
 
 void TestUserRoad::initTestCase()
@@ -370,10 +388,12 @@ void TestUserRoad::addRecords()
     alpha.setName(QStringLiteral("RSV Alpha"));
     alpha.contact.setFullName(QStringLiteral("Erika Muster"));
     alpha.contact.setEmail(QStringLiteral("info@rsv-alpha.de"));
+    alpha.Nation = QStringLiteral("GER");
     const int club = db.insertVerein(alpha);
+    m_club = club;
     const int anna = MeldeFixture::addPerson(db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), club, 2000, 2);
     const int bea = MeldeFixture::addPerson(db, 8, QStringLiteral("Bea"), QStringLiteral("Roth"), club, 2000, 2);
-    MeldeFixture::addTeam(db, QStringLiteral("RSV Alpha 1"), 2, {anna, bea});
+    m_pair = MeldeFixture::addTeam(db, QStringLiteral("RSV Alpha 1"), 2, {anna, bea});
     ACCompetitorData ready = MeldeFixture::sheet(QStringLiteral("Bea Roth"), 1, club, {bea});
     SheetFixture::setProgram(ready, QStringLiteral("1101a 1105a"));
     m_sheets[QStringLiteral("Bea Roth")] = db.insertACCompetitor(ready);
@@ -382,6 +402,27 @@ void TestUserRoad::addRecords()
     DalvoProps::instance()->setDB(&db);
     DalvoProps::setDefaultClub(club);
     DalvoProps::instance()->setDB(nullptr);
+}
+
+// A double click on the record's row, in the list's tab; the editor it shows.
+template<class Editor>
+Editor *TestUserRoad::openFromList(DalvoDBListing *listing, int id)
+{
+    panel()->tabWidget()->setCurrentWidget(listing);
+    QTreeWidget *list = listing->treeWidget();
+    QTreeWidgetItem *row = ListFixture::rowOf(list, id);
+    if (!row)
+        return nullptr;
+    list->scrollToItem(row);
+    const QPoint at = list->visualItemRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *editor = qobject_cast<Editor *>(widget);
+        if (editor && editor->isVisible() && editor->id() == id)
+            return editor;
+    }
+    return nullptr;
 }
 
 QTreeWidgetItem *TestUserRoad::sheetRow(const QString &name) const
@@ -718,6 +759,88 @@ void TestUserRoad::currentRowFollowsItsRecord()
     QVERIFY(current != tree->topLevelItem(0) || tab == 1);
     if (tab == 1)
         QCOMPARE(DalvoDBListing::rowId(current->parent()), team);
+}
+
+// The pair of Anna and Bea is open while Anna's birth date is first mistyped
+// and then corrected in the person editor.
+void TestUserRoad::teamFollowsAMemberChangedInThePersonEditor()
+{
+    auto *team = openFromList<TeamEdit>(panel()->teamList(), m_pair);
+    QVERIFY(team);
+    const int adults = team->ageClassSelector()->currentId();
+    QVERIFY(adults != 0);
+    auto *person = openFromList<SportlerEdit>(panel()->personList(), 7);
+    QVERIFY(person);
+    const int child = Clock::today().year() - 11;
+    const QString typo = QString::number(child);
+
+    QTest::keyClicks(person->licenceInput(), QStringLiteral("10012345678"));
+    person->birthDateInput()->setDate(QDate(child, 6, 1));
+    buttonWithText(person, baseText(0))->click();
+    QVERIFY2(!person->isModified(), qPrintable(m_dialogs->lastText()));
+    QCOMPARE(team->athleteTable()->item(0, 2)->text(), typo);
+    QCOMPARE(team->ageClassSelector()->currentId(), 0);
+    buttonWithText(team, baseText(0))->click();
+    QVERIFY2(m_dialogs->lastText().contains(QStringLiteral("<li>Keine gemeinsame Altersklasse</li>")),
+             qPrintable(m_dialogs->lastText()));
+    QVERIFY(team->isModified());
+
+    person->birthDateInput()->setDate(QDate(2000, 6, 1));
+    buttonWithText(person, baseText(0))->click();
+    QVERIFY2(!person->isModified(), qPrintable(m_dialogs->lastText()));
+    QCOMPARE(team->athleteTable()->item(0, 2)->text(), QStringLiteral("2000"));
+    QCOMPARE(team->ageClassSelector()->currentId(), adults);
+    buttonWithText(team, baseText(0))->click();
+    QVERIFY2(!team->isModified(), qPrintable(m_dialogs->lastText()));
+    ACTeamData stored;
+    QVERIFY(m_window->db.getTeam(stored, m_pair));
+    QCOMPARE(stored.ageClass, adults);
+}
+
+void TestUserRoad::nextPersonKeepsClubAndNation_data()
+{
+    QTest::addColumn<QString>("firstNation");
+    QTest::newRow("the club's nation") << "GER";
+    QTest::newRow("a nation of its own") << "SUI";
+}
+
+// Two athletes of the home club entered one after the other with "Neu".
+void TestUserRoad::nextPersonKeepsClubAndNation()
+{
+    QFETCH(QString, firstNation);
+    m_window->newSportler();
+    SportlerEdit *editor = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<SportlerEdit *>(widget); found && found->isVisible())
+            editor = found;
+    }
+    QVERIFY(editor);
+    auto *nation = editor->findChild<NationSelector *>();
+    QVERIFY(nation);
+    const QStringList names{QStringLiteral("Carla"), QStringLiteral("Dana")};
+    for (int person = 0; person < names.size(); ++person) {
+        QCOMPARE(editor->clubSelector()->currentId(), m_club);
+        QCOMPARE(nation->currentText(), QStringLiteral("GER"));
+        QTest::keyClicks(editor->firstNameInput(), names.at(person));
+        QTest::keyClicks(editor->lastNameInput(), QStringLiteral("Neumann"));
+        editor->birthDateInput()->setDate(QDate(2001 + person, 3, 1));
+        editor->findChildren<QRadioButton *>().at(1)->click();
+        editor->athleteBox()->setChecked(true);
+        QTest::keyClicks(editor->licenceInput(), QStringLiteral("1001234567%1").arg(person));
+        if (person == 0) {
+            nation->lineEdit()->selectAll();
+            QTest::keyClicks(nation->lineEdit(), firstNation);
+        }
+        buttonWithText(editor, baseText(0))->click();
+        QVERIFY2(!editor->isModified(), qPrintable(m_dialogs->lastText()));
+        Athlete stored;
+        QVERIFY(m_window->db.getAthlete(stored, editor->id()));
+        QCOMPARE(stored.Vorname, names.at(person));
+        QCOMPARE(stored.clubID, m_club);
+        QCOMPARE(stored.Nation, person == 0 ? firstNation : QStringLiteral("GER"));
+        buttonWithText(editor, menuText(1))->click();
+        QCOMPARE(editor->id(), 0);
+    }
 }
 
 QTEST_MAIN(TestUserRoad)

@@ -1,6 +1,8 @@
 #include "editors/TeamEdit.h"
 
+#include "db/Clock.h"
 #include "widgets/AthleteSelectionTable.h"
+#include "widgets/DalvoDBSelector.h"
 #include "widgets/DisziplinArtSelector.h"
 #include "widgets/SportlerListing.h"
 #include "EditorFixture.h"
@@ -35,6 +37,8 @@ private slots:
     void teamRemovedElsewhereIsNoticedOnSave();
     void removalSignalAsksToo();
     void memberDeletedElsewhereIsNotSaved();
+    void memberChangedUnannouncedIsShownBeforeSaving_data();
+    void memberChangedUnannouncedIsShownBeforeSaving();
     void screenshot();
 
 private:
@@ -229,6 +233,65 @@ void TestTeamEdit::memberDeletedElsewhereIsNotSaved()
     QVERIFY(dbs.db.getTeam(stored, editor->id()));
     QCOMPARE(stored.athletes, QList<int>({7, 8, 9, 10}));
     QCOMPARE(stored.substitutes, QList<int>());
+}
+
+void TestTeamEdit::memberChangedUnannouncedIsShownBeforeSaving_data()
+{
+    const int adult = 2000;
+    const int child = Clock::today().year() - 11;
+    QTest::addColumn<int>("shownYear");
+    QTest::addColumn<int>("storedYear");
+    QTest::addColumn<int>("ageClass"); // what the box shows and the team is stored with; 0: none, refused
+    QTest::newRow("corrected to a common class") << child << adult << 7;
+    QTest::newRow("no common class any more") << adult << child << 0;
+}
+
+// Another program changes the second member's birth date, so no signal
+// reaches the editor: the first save only shows the new state.
+void TestTeamEdit::memberChangedUnannouncedIsShownBeforeSaving()
+{
+    QFETCH(int, shownYear);
+    QFETCH(int, storedYear);
+    QFETCH(int, ageClass);
+    Databases &dbs = *databases;
+    addClubsAndAthletes(dbs.db);
+    Athlete member;
+    QVERIFY(dbs.db.getAthlete(member, 8));
+    member.birthDate = QDate(shownYear, 6, 1);
+    QVERIFY(dbs.db.updateAthlete(member));
+    auto *editor = openTeamEditor(&dbs.db, &dbs.rules, 0, false);
+    editor->disciplineSelector()->setDiszi(2);
+    editor->DisziChanged(2);
+    editor->athleteTable()->setValues({7, 8});
+    editor->nameInput()->setText(QStringLiteral("Paar"));
+
+    member.birthDate = QDate(storedYear, 6, 1);
+    {
+        const QSignalBlocker otherProgram(&dbs.db);
+        QVERIFY(dbs.db.updateAthlete(member));
+    }
+    QVERIFY(!editor->save());
+    QCOMPARE(dialogs().requests.last().icon, QMessageBox::Warning);
+    QVERIFY2(dialogs().lastText().startsWith("Die Daten der Sportler wurden inzwischen geändert."),
+             qPrintable(dialogs().lastText()));
+    QCOMPARE(editor->athleteTable()->item(1, 2)->text(), QString::number(storedYear));
+    QCOMPARE(editor->ageClassSelector()->currentId(), ageClass);
+    QCOMPARE(editor->team().ageClass, ageClass);
+    DalvoDBList<ACTeamData> teams;
+    QVERIFY(dbs.db.getTeams(teams, nullptr));
+    QCOMPARE(teams.size(), 0);
+
+    QCOMPARE(editor->save(), ageClass != 0);
+    QVERIFY(dbs.db.getTeams(teams, nullptr));
+    if (ageClass == 0) {
+        QCOMPARE(dialogs().requests.last().icon, QMessageBox::Critical);
+        QVERIFY2(dialogs().lastText().contains("<li>Keine gemeinsame Altersklasse</li>"),
+                 qPrintable(dialogs().lastText()));
+        QCOMPARE(teams.size(), 0);
+        return;
+    }
+    QCOMPARE(teams.size(), 1);
+    QCOMPARE(teams.first().ageClass, ageClass);
 }
 
 void TestTeamEdit::screenshot()

@@ -47,6 +47,8 @@ private slots:
     void throughTheImportRun();
     void birthDatesReadBack_data();
     void birthDatesReadBack();
+    void bestPointsReadBack_data();
+    void bestPointsReadBack();
     void throughTheImportDialog_data();
     void throughTheImportDialog();
 
@@ -251,6 +253,42 @@ void TestCahkImport::birthDatesReadBack()
         QCOMPARE(persons.first().birthDate, stored);
     else
         QVERIFY2(dialogs.lastText().contains(QStringLiteral("nicht vollständig")), qPrintable(dialogs.lastText()));
+    DalvoProps::instance()->setDB(nullptr);
+}
+
+void TestCahkImport::bestPointsReadBack_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("text 700.00") << "text700" << "<b>700,00</b> von <b>Men</b> ist zu hoch (höchstens 655,35 Punkte)" << 0;
+    QTest::newRow("number 700") << "number700" << "<b>700,00</b> von <b>Men</b> ist zu hoch (höchstens 655,35 Punkte)" << 0;
+    QTest::newRow("text 1000.00") << "text1000" << "<b>1000,00</b> von <b>Men</b> ist zu hoch" << 0;
+    QTest::newRow("largest, a number") << "number65535" << "" << 65535;
+}
+
+// Best points that do not fit the team's field are refused, never capped:
+// nothing of the workbook is stored.
+void TestCahkImport::bestPointsReadBack()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, error);
+    QFETCH(int, stored);
+    TestSupport::ScriptedDialogs dialogs;
+    ReglementDB rules;
+    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2021")),
+                               QStringLiteral("Reglement2021.ldb")));
+    MeldeListeDB db;
+    QVERIFY(openFresh(db, m_dir, QStringLiteral("Points.ldb")));
+    CahkImport reader(file(QStringLiteral("cahk-points-%1.xlsx").arg(tag)));
+    RecordingEngine engine;
+    QCOMPARE(engine.importSheets(&reader, &db, &rules), error.isEmpty());
+    QVERIFY2(engine.error.contains(error), qPrintable(engine.error));
+    const DalvoDBList<ACCompetitorData> sheets = storedSheets(db);
+    QCOMPARE(sheets.size(), error.isEmpty() ? 1 : 0);
+    QCOMPARE(rowCount(db, "sportler"), error.isEmpty() ? 1 : 0);
+    if (!sheets.isEmpty())
+        QCOMPARE(int(sheets.first().team.pbBest), stored);
     DalvoProps::instance()->setDB(nullptr);
 }
 

@@ -144,7 +144,12 @@ void TestXmlImport::pointsReadBack_data()
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("stored");
-    QTest::newRow("best points beyond the field") << "700,00" << "2.00" << "<b>700,00</b> von <b>Anna Adler</b> ist zu hoch" << 0;
+    QTest::newRow("best points beyond the field") << "700,00" << "2.00"
+                                                  << "<b>700,00</b> von <b>Anna Adler</b> ist zu hoch (höchstens 655,35 Punkte)" << 0;
+    QTest::newRow("just beyond, other decimal mark") << "655.36" << "2.00"
+                                                     << "<b>655,36</b> von <b>Anna Adler</b> ist zu hoch (höchstens 655,35 Punkte)" << 0;
+    QTest::newRow("beyond the points reader") << "1000,00" << "2.00"
+                                              << "<b>1000,00</b> von <b>Anna Adler</b> ist zu hoch (höchstens 655,35 Punkte)" << 0;
     QTest::newRow("negative best points") << "-0,50" << "2.00" << "<b>-0,50</b> von <b>Anna Adler</b> ist negativ" << 0;
     QTest::newRow("negative declared points") << "12,50" << "-1.00" << "<b>-1.00</b> von <b>Anna Adler</b> sind negativ" << 0;
     QTest::newRow("largest best points") << "655,35" << "2.00" << "" << 65535;
@@ -173,6 +178,7 @@ void TestXmlImport::pointsReadBack()
     QVERIFY2(engine.error.contains(error), qPrintable(engine.error));
     const DalvoDBList<ACCompetitorData> sheets = ImportFixture::storedSheets(db);
     QCOMPARE(sheets.size(), error.isEmpty() ? 1 : 0);
+    QCOMPARE(ImportFixture::rowCount(db, "sportler"), error.isEmpty() ? 1 : 0);
     if (!sheets.isEmpty())
         QCOMPARE(int(sheets.first().team.pbBest), stored);
     DalvoProps::instance()->setDB(nullptr);
