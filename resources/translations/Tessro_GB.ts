@@ -218,6 +218,13 @@
         <translation>Cannot delete:
 </translation>
     </message>
+    <message numerus="yes">
+        <source>%n Skarol</source>
+        <translation>
+            <numerusform>%n score sheet</numerusform>
+            <numerusform>%n score sheets</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>AddressDB</name>
@@ -304,7 +311,7 @@
     <message>
         <source>&lt;b&gt;UCI-ID:&lt;/b&gt;  %1 --&gt; %2&lt;br&gt;
 </source>
-        <translation>&lt;b&gt;UCI-ID:&lt;/b&gt;  %1 --&gt; %2&lt;br&gt;
+        <translation>&lt;b&gt;UCI ID:&lt;/b&gt;  %1 --&gt; %2&lt;br&gt;
 </translation>
     </message>
     <message>
@@ -387,11 +394,11 @@
     </message>
     <message>
         <source>Die aktuelle Meldung enthält &lt;b&gt;Änderungen&lt;/b&gt; für den Verein &lt;b&gt;%1&lt;/b&gt;:&lt;p&gt;%2&lt;p&gt;Sollen die neuen Daten übernommen werden?</source>
-        <translation>The current entry contains &lt;b&gt;changes&lt;/b&gt; for the club &lt;b&gt;%1&lt;/b&gt;:&lt;p&gt;%2&lt;p&gt;Should the new data be taken over?</translation>
+        <translation>The current entry contains &lt;b&gt;changes&lt;/b&gt; for the club &lt;b&gt;%1&lt;/b&gt;:&lt;p&gt;%2&lt;p&gt;Do you want to accept the new data?</translation>
     </message>
     <message>
         <source>Die aktuelle Meldung enthält &lt;b&gt;Änderungen&lt;/b&gt; für &lt;b&gt;%1&lt;/b&gt;:&lt;p&gt;%2&lt;p&gt;Sollen die neuen Daten übernommen werden?</source>
-        <translation>The current entry contains &lt;b&gt;changes&lt;/b&gt; for &lt;b&gt;%1&lt;/b&gt;:&lt;p&gt;%2&lt;p&gt;Should the new data be taken over?</translation>
+        <translation>The current entry contains &lt;b&gt;changes&lt;/b&gt; for &lt;b&gt;%1&lt;/b&gt;:&lt;p&gt;%2&lt;p&gt;Do you want to accept the new data?</translation>
     </message>
 </context>
 <context>
@@ -474,7 +481,7 @@
     </message>
     <message>
         <source>Bei der &lt;b&gt; Übernahme &lt;/b&gt;der Daten Ihrer bisherigen Installation ist ein &lt;b&gt;Problem&lt;/b&gt; aufgetreten!&lt;br&gt;Die Daten konnten nicht von: &lt;b&gt;'%1'&lt;/b&gt; übernommen werden.&lt;p&gt;Bitte setzen Sie sich mit dem Hersteller in Verbindung </source>
-        <translation>A &lt;b&gt;problem&lt;/b&gt; occurred while &lt;b&gt;taking over&lt;/b&gt; the data of your previous installation!&lt;br&gt;The data could not be taken over from: &lt;b&gt;'%1'&lt;/b&gt;.&lt;p&gt;Please contact the maker </translation>
+        <translation>A &lt;b&gt;problem&lt;/b&gt; occurred while &lt;b&gt;transferring&lt;/b&gt; the data of your previous installation!&lt;br&gt;The data could not be transferred from: &lt;b&gt;'%1'&lt;/b&gt;.&lt;p&gt;Please contact the developer </translation>
     </message>
     <message>
         <source>Hinweis:&lt;p&gt;Sie verwenden die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;'%1'</source>
@@ -498,7 +505,7 @@
     </message>
     <message>
         <source>Die Datei '%1' existiert nicht.&lt;p&gt;&lt;b&gt;Soll sie neu angelegt und verwendet werden?&lt;/b&gt;</source>
-        <translation>The file '%1' does not exist.&lt;p&gt;&lt;b&gt;Should it be created and used?&lt;/b&gt;</translation>
+        <translation>The file '%1' does not exist.&lt;p&gt;&lt;b&gt;Do you want to create and use it?&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Die angegebenen Datei kann nicht verwendet werden!&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</source>
@@ -518,7 +525,7 @@
     </message>
     <message>
         <source>Die Datenbank kann nicht übernommen werden!&lt;br&gt;&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</source>
-        <translation>The database cannot be taken over!&lt;br&gt;&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</translation>
+        <translation>The database cannot be used as the standard database!&lt;br&gt;&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Die Sicherung ist fehlgeschlagen!&lt;br&gt;&lt;br&gt;&lt;b&gt;</source>
@@ -606,7 +613,7 @@
     </message>
     <message>
         <source>Wenn Sie die &lt;b&gt;online-Hilfe&lt;/b&gt; oder die &lt;b&gt;Reglementtexte&lt;/b&gt; geöffnet haben, kann es etwas dauern, bis die Dokumente gelesen werden.&lt;br&gt;&lt;br&gt;Bei einigen wenigen Programmen z.B. &lt;b&gt;Tessro und MorvikTraining&lt;/b&gt; müssen Sie das &lt;b&gt;Programm neu starten&lt;/b&gt; damit auch das &lt;b&gt;Hauptfenster die neue Einstellung übernimmt&lt;/b&gt;!</source>
-        <translation>If you have opened the &lt;b&gt;online help&lt;/b&gt; or the &lt;b&gt;rulebook texts&lt;/b&gt;, it may take a moment until the documents are read.&lt;br&gt;&lt;br&gt;A few programs, e.g. &lt;b&gt;Tessro and MorvikTraining&lt;/b&gt;, must be &lt;b&gt;restarted&lt;/b&gt; before the &lt;b&gt;main window takes over the new setting&lt;/b&gt;!</translation>
+        <translation>If you have opened the &lt;b&gt;online help&lt;/b&gt; or the &lt;b&gt;rulebook texts&lt;/b&gt;, it may take a moment before the documents are loaded.&lt;br&gt;&lt;br&gt;A few programs, e.g. &lt;b&gt;Tessro and MorvikTraining&lt;/b&gt;, must be &lt;b&gt;restarted&lt;/b&gt; before the &lt;b&gt;main window uses the new setting&lt;/b&gt;!</translation>
     </message>
     <message>
         <source>Ihr PC verfügt über einen Touchbildschirm.&lt;br&gt;&lt;br&gt; Jedoch konnte das benötigte plugin für die &lt;b&gt;virturelle Tastatur nicht gefunden&lt;/b&gt; werden!&lt;br&gt;Entweder die &lt;b&gt;Installation war unvollständig&lt;/b&gt;, oder auf dem PC befindet sich noch eine &lt;b&gt;andere QT Installation&lt;/b&gt; (die irrtümlicher Weise verwendet wird).&lt;br&gt;&lt;br&gt;Die Toucheingabe ist somit leider nicht möglich.</source>
@@ -619,6 +626,10 @@
     <message>
         <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' wird gerade von einem &lt;b&gt;anderen Programm verwendet&lt;/b&gt; (z.B. einem zweiten Tessro, einer Datensicherung oder einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt unverändert an ihrem Platz.&lt;br&gt;&lt;br&gt;Beenden Sie das andere Programm und starten Sie Tessro danach neu.</source>
         <translation>The database '&lt;b&gt;%1&lt;/b&gt;' is being &lt;b&gt;used by another program&lt;/b&gt; at the moment (e.g. a second Tessro, a backup or a database program) and was not opened. The file stays where it is, unchanged.&lt;br&gt;&lt;br&gt;Close the other program and then start Tessro again.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' wird gerade von einem &lt;b&gt;anderen Programm verwendet&lt;/b&gt; (z.B. einem zweiten Tessro, einer Datensicherung oder einem Datenbank-Programm).&lt;br&gt;&lt;br&gt;Sie können die Daten ansehen und drucken, &lt;b&gt;Änderungen&lt;/b&gt; können aber erst &lt;b&gt;gespeichert&lt;/b&gt; werden, wenn das andere Programm beendet ist.</source>
+        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' is &lt;b&gt;being used by another program&lt;/b&gt; (e.g. a second Tessro, a backup or a database program).&lt;br&gt;&lt;br&gt;You can view and print the data, but &lt;b&gt;changes&lt;/b&gt; can only be &lt;b&gt;saved&lt;/b&gt; once the other program has ended.</translation>
     </message>
 </context>
 <context>
@@ -735,6 +746,10 @@
         <source>Die Datenbank wird gerade von einem anderen Programm verwendet.</source>
         <translation>The database is being used by another program at the moment.</translation>
     </message>
+    <message>
+        <source>Die Datei ist beschädigt oder keine Datenbank (%1).</source>
+        <translation>The file is damaged or not a database (%1).</translation>
+    </message>
 </context>
 <context>
     <name>DalvoDBList</name>
@@ -768,20 +783,23 @@
         <translation>all</translation>
     </message>
     <message>
-        <source>Zeilen</source>
-        <translation>rows</translation>
-    </message>
-    <message>
         <source>ausgewählt</source>
         <translation>selected</translation>
     </message>
     <message>
         <source>Sollen die ausgewählten Einträge gelöscht werden ?</source>
-        <translation>Should the selected entries be deleted?</translation>
+        <translation>Do you want to delete the selected entries?</translation>
     </message>
     <message>
         <source>Soll dieser Eintrag gelöscht werden ?</source>
-        <translation>Should this entry be deleted?</translation>
+        <translation>Do you want to delete this entry?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Zeilen</source>
+        <translation>
+            <numerusform>%n row</numerusform>
+            <numerusform>%n rows</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -835,7 +853,7 @@
     <name>DalvoDialog</name>
     <message>
         <source>Sollen alle Eingaben seit dem letzten 'Speichern' gelöscht werden ?</source>
-        <translation>Should all input since the last 'Save' be discarded?</translation>
+        <translation>Do you want to discard everything entered since the last 'Save'?</translation>
     </message>
     <message>
         <source>Die Daten wurden bearbeitet, aber noch nicht gespeichert.&lt;br&gt;&lt;br&gt;Was wollen Sie tun?</source>
@@ -897,7 +915,7 @@
     </message>
     <message>
         <source>Der aktuell &lt;b&gt;ausgewählte&lt;/b&gt; (farblich markierte) Starter wird z.Z. &lt;b&gt;nicht&lt;/b&gt; exportiert!&lt;br&gt;&lt;br&gt;Soll er noch in die Liste aufgenommen werden?</source>
-        <translation>The currently &lt;b&gt;selected&lt;/b&gt; (highlighted) competitor is &lt;b&gt;not&lt;/b&gt; exported at the moment!&lt;br&gt;&lt;br&gt;Should it be added to the list?</translation>
+        <translation>The currently &lt;b&gt;selected&lt;/b&gt; (highlighted) competitor is &lt;b&gt;not&lt;/b&gt; exported at the moment!&lt;br&gt;&lt;br&gt;Do you want to add it to the list?</translation>
     </message>
     <message>
         <source>Skarol '%1' ist fehlerhaft und kann deshalb nicht exportiert werden!
@@ -959,10 +977,10 @@ Mit sportlichem Gruss
 </source>
         <translation>Dear Sir or Madam,
 
-%1 enters for %2 .
+%1 hereby enters for %2.
 Please find the entry file attached.
 
-With sporting regards
+Kind regards
 %3
 
 </translation>
@@ -1548,7 +1566,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation>Abort</translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1725,7 +1743,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>UCI-ID</source>
-        <translation>UCI-ID</translation>
+        <translation>UCI ID</translation>
     </message>
     <message>
         <source>Wettbewerber</source>
@@ -1962,7 +1980,7 @@ marks</translation>
     </message>
     <message>
         <source>Sind die Sportler identisch und können zusammengeführt werden ?</source>
-        <translation>Are the athletes identical, so that they can be merged?</translation>
+        <translation>Are these the same athlete? If so, they can be merged.</translation>
     </message>
     <message>
         <source>Sportlerdaten NEU aus der Datenbank übernommen !</source>
@@ -1981,12 +1999,19 @@ marks</translation>
         <translation>Cannot delete:
 </translation>
     </message>
+    <message numerus="yes">
+        <source>%n Personen</source>
+        <translation>
+            <numerusform>%n person</numerusform>
+            <numerusform>%n people</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>StartgemeinschaftEdit</name>
     <message>
         <source>&lt;br&gt;Geben Sie hier die Disziplinen ein, in denen Startgemeinschaften&lt;br&gt;d.h. &lt;b&gt;Sportler aus mehreren Vereinen&lt;/b&gt; zugelassen sind.&lt;br&gt;&lt;br&gt;Beachten Sie hierbei bitte die &lt;b&gt;nationalen Regelungen&lt;b&gt;.&lt;br&gt;</source>
-        <translation>&lt;br&gt;Enter here the disciplines in which multi-club teams,&lt;br&gt;i.e. &lt;b&gt;athletes from several clubs&lt;/b&gt;, are allowed.&lt;br&gt;&lt;br&gt;Please observe the &lt;b&gt;national rules&lt;b&gt;.&lt;br&gt;</translation>
+        <translation>&lt;br&gt;Enter the disciplines in which multi-club teams,&lt;br&gt;i.e. &lt;b&gt;athletes from several clubs&lt;/b&gt;, are allowed.&lt;br&gt;&lt;br&gt;Please observe the &lt;b&gt;national rules&lt;b&gt;.&lt;br&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Hinweise zu nationalen Regelungen:&lt;/b&gt;&lt;p&gt;Derzeit sind keine nationalen Einschränkungen bekannt.</source>
@@ -2023,7 +2048,7 @@ marks</translation>
     </message>
     <message>
         <source>Wollen Sie trotzdem speichern</source>
-        <translation>Do you want to save anyway</translation>
+        <translation>Do you want to save anyway?</translation>
     </message>
     <message>
         <source>Sie haben die &lt;b&gt;Disziplin&lt;/b&gt; geändert.&lt;br&gt;Dieser Wert kann nicht verändert werden, weil dem Team bereits Skarol zugeordnet sind!&lt;br&gt;&lt;br&gt;Wollen sie die Daten als &lt;b&gt;neues Team&lt;/b&gt; speichern?</source>
@@ -2125,6 +2150,20 @@ marks</translation>
         <translation>Cannot delete:
 </translation>
     </message>
+    <message numerus="yes">
+        <source>%n Teams</source>
+        <translation>
+            <numerusform>%n team</numerusform>
+            <numerusform>%n teams</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Skarol</source>
+        <translation>
+            <numerusform>%n score sheet</numerusform>
+            <numerusform>%n score sheets</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Teams</name>
@@ -2217,7 +2256,7 @@ marks</translation>
     </message>
     <message>
         <source>&lt;br&gt;angepaßt wurden: &lt;ul&gt;&lt;li&gt; Altersklasse&lt;/li&gt;&lt;li&gt; aufgestellte Punkte&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;</source>
-        <translation>&lt;br&gt;adjusted were: &lt;ul&gt;&lt;li&gt; age class&lt;/li&gt;&lt;li&gt; submitted points&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;</translation>
+        <translation>&lt;br&gt;Adjusted: &lt;ul&gt;&lt;li&gt; age class&lt;/li&gt;&lt;li&gt; submitted points&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>&lt;br&gt;&lt;b&gt;Die Prüfung wurde abgebrochen.&lt;/b&gt;</source>
@@ -2233,7 +2272,7 @@ marks</translation>
     </message>
     <message>
         <source>Reglement Stand:&lt;b&gt;  %1 &lt;/b&gt;&lt;br&gt;SQLite Version:&lt;b&gt;  %2 &lt;/b&gt;&lt;br&gt;&lt;br&gt;Tessro2008 ist die konsequente Weiterentwicklung von Tessro für das Reglement 2008.</source>
-        <translation>Rulebook of:&lt;b&gt;  %1 &lt;/b&gt;&lt;br&gt;SQLite version:&lt;b&gt;  %2 &lt;/b&gt;&lt;br&gt;&lt;br&gt;Tessro2008 is the consistent further development of Tessro for the 2008 rulebook.</translation>
+        <translation>Rulebook of:&lt;b&gt;  %1 &lt;/b&gt;&lt;br&gt;SQLite version:&lt;b&gt;  %2 &lt;/b&gt;&lt;br&gt;&lt;br&gt;Tessro2008 is the successor to Tessro, brought up to date for the 2008 rulebook.</translation>
     </message>
     <message>
         <source>Sie verwenden gerade eine &lt;b&gt;alternative Datenbank&lt;/b&gt;.&lt;p&gt; Wollen Sie beim n?chsten Programmstart auf ihre Standard Daten wechseln?</source>
@@ -2263,11 +2302,11 @@ marks</translation>
     </message>
     <message>
         <source>&lt;html&gt;Sie haben die Nationalität geändert.&lt;br&gt;&lt;br&gt;Soll auch bei allen Sportlern dieses Vereins die Nationalität geändert werden?</source>
-        <translation>&lt;html&gt;You have changed the nationality.&lt;br&gt;&lt;br&gt;Should the nationality of all athletes of this club be changed as well?</translation>
+        <translation>&lt;html&gt;You have changed the nationality.&lt;br&gt;&lt;br&gt;Do you want to change the nationality of all athletes of this club as well?</translation>
     </message>
     <message>
         <source>&lt;html&gt;Es werden jetzt die beiden Vereine zusammengeführt und:&lt;ul&gt;&lt;li&gt;die Sporler dem bestehenden Verein '%1' zugwiesen&lt;/li&gt;    &lt;li&gt;der aktuelle Verein gelöscht&lt;/li&gt;    &lt;li&gt;die Daten des Vereins '%1' übernommen&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;html&gt;The two clubs will now be merged:&lt;ul&gt;&lt;li&gt;the athletes are assigned to the existing club '%1'&lt;/li&gt;    &lt;li&gt;the current club is deleted&lt;/li&gt;    &lt;li&gt;the data of the club '%1' are taken over&lt;/li&gt;&lt;/ul&gt;</translation>
+        <translation>&lt;html&gt;The two clubs will now be merged:&lt;ul&gt;&lt;li&gt;the athletes are assigned to the existing club '%1'&lt;/li&gt;    &lt;li&gt;the current club is deleted&lt;/li&gt;    &lt;li&gt;the data of the club '%1' are kept&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Die Vereine konnten nicht zusammengeführt werden:&lt;br&gt;%1</source>
@@ -2301,6 +2340,13 @@ marks</translation>
 </source>
         <translation>Cannot delete:
 </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Vereine</source>
+        <translation>
+            <numerusform>%n club</numerusform>
+            <numerusform>%n clubs</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2431,6 +2477,14 @@ marks</translation>
     <message>
         <source>Programmstart</source>
         <translation>Program start</translation>
+    </message>
+    <message>
+        <source>Das Programm &lt;b&gt;%1&lt;/b&gt; läuft bereits und arbeitet mit der Datenbank '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;Ein zweites Programm darf mit dieser Datenbank nicht arbeiten, sonst kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen.&lt;br&gt;&lt;br&gt;Arbeiten Sie bitte im laufenden Programm weiter.</source>
+        <translation>The program &lt;b&gt;%1&lt;/b&gt; is already running and working with the database '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;A second program must not work with this database, or &lt;b&gt;data may be lost&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Please carry on in the running program.</translation>
+    </message>
+    <message>
+        <source>Die angegebenen Dateien wurden &lt;b&gt;nicht importiert&lt;/b&gt;; importieren Sie sie bitte dort.</source>
+        <translation>The files given were &lt;b&gt;not imported&lt;/b&gt;; please import them there.</translation>
     </message>
 </context>
 </TS>

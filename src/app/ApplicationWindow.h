@@ -58,6 +58,9 @@ public:
     // the per-user data folder (taken over once from an older installation).
     static QString getFullDBName(const char *fileName);
     static QString defaultDBName();
+    // The file the window will open as its data database, found without
+    // asking or copying anything (its folder is made).
+    static QString startDBName();
     static bool usesAlternativeDB();
     // False, after telling the user, while a record editor is open.
     static bool switchDBpossible();
@@ -125,11 +128,10 @@ private:
     void createHelpMenu();
     void createTooltipSwitch();
     void createLanguageDialog();
-    static QString languageDialogTitle();
     bool storedLanguage();
     void createLanguageNotice();
     void openLanguageReglement();
-    void loadTranslations();
+    void loadTranslations(const QString &code);
     void askFallbackLanguage();
     QMenu *addMenu(QMenu *parent, int id);
     QList<QAction *> retitledActions() const;
@@ -141,6 +143,7 @@ private:
     QString setAside(const QString &fileName);
     bool replaceUnusable(DalvoDB *database, bool damaged);
     void warnCannotCreate(const QString &fileName);
+    bool checkNotBusy(DalvoDB *database);
     bool backupTo(const QString &target, QString &error);
 
     QTimer *closeFailed = nullptr;

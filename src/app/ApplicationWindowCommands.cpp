@@ -161,7 +161,6 @@ void ApplicationWindow::chooseLang()
 {
     if (!languageDialog)
         return;
-    languageDialog->setWindowTitle(languageDialogTitle());
     languageDialog->exec();
 }
 

@@ -133,6 +133,21 @@ void warnInUse(QWidget *window, const QString &fileName)
                   window);
 }
 
+// Another program is in the middle of a write: the file could be opened and
+// read, but nothing can be stored until that program lets go of it.
+void warnBusy(QWidget *window, const QString &fileName)
+{
+    Dialogs::show({window->windowTitle(),
+                   ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen Programm "
+                                         "verwendet</b> (z.B. einem zweiten Tessro, einer Datensicherung oder "
+                                         "einem Datenbank-Programm).<br><br>Sie können die Daten ansehen und "
+                                         "drucken, <b>Änderungen</b> können aber erst <b>gespeichert</b> werden, "
+                                         "wenn das andere Programm beendet ist.")
+                       .arg(fileName.toHtmlEscaped()),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+                  window);
+}
+
 } // namespace
 
 QString ApplicationWindow::getFullDBName(const char *fileName)
@@ -156,6 +171,16 @@ QString ApplicationWindow::defaultDBName()
 {
     qDebug() << "getFullDBName for package" << QApplication::applicationName();
     return getFullDBName("TessroMelde.ldb");
+}
+
+QString ApplicationWindow::startDBName()
+{
+    const QString alternative = alternativeDB();
+    if (!alternative.isEmpty())
+        return alternative;
+    const QString folder = PlatformPaths::instance()->dataFolder();
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("TessroMelde.ldb");
 }
 
 bool ApplicationWindow::usesAlternativeDB()
@@ -376,6 +401,17 @@ bool ApplicationWindow::replaceUnusable(DalvoDB *database, bool damaged)
     return true;
 }
 
+bool ApplicationWindow::checkNotBusy(DalvoDB *database)
+{
+    if (database->canWrite())
+        return true;
+    qDebug() << "Database cannot be written now: " << database->fileName() << database->lastError();
+    if (database->lastError() != DalvoDB::errorText(10))
+        return true;
+    warnBusy(this, database->fileName());
+    return false;
+}
+
 void ApplicationWindow::warnCannotCreate(const QString &fileName)
 {
     Dialogs::critical(
@@ -417,7 +453,7 @@ bool ApplicationWindow::checkDatabaseUsable(DalvoDB *database)
         return replaceUnusable(database, true);
     }
     if (!database->isReadLocked() && !database->isWriteLocked())
-        return true;
+        return checkNotBusy(database);
     DialogRequest request;
     request.title = windowTitle();
     request.icon = QMessageBox::Warning;

@@ -24,15 +24,6 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-// The language entry's text without its dots.
-QString ApplicationWindow::languageDialogTitle()
-{
-    QString title = menuText(110);
-    if (title.endsWith(QLatin1String("...")))
-        title.chop(3);
-    return title;
-}
-
 void ApplicationWindow::createLanguageDialog()
 {
     const QList<LanguageEntry> languages = availableLanguages(openReglement);
@@ -41,7 +32,9 @@ void ApplicationWindow::createLanguageDialog()
     // the language as it is.
     languageDialog = new QDialog(this, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
                                            | Qt::WindowCloseButtonHint);
-    languageDialog->setWindowTitle(languageDialogTitle());
+    // Not translated: at the first start no language is chosen yet, and
+    // whoever changes it may not read the current one.
+    languageDialog->setWindowTitle(QStringLiteral("Sprache / Language"));
     // Wide enough for a window manager's title bar to show the title beside
     // its buttons.
     languageDialog->setMinimumWidth(languageDialog->fontMetrics().horizontalAdvance(languageDialog->windowTitle())
@@ -83,6 +76,10 @@ void ApplicationWindow::showLanguage(const QString &code, QPushButton *button)
 
 namespace {
 
+// The language of a data database that names none, and of the texts while
+// the user has chosen none.
+const char fallbackLanguage[] = "DE";
+
 QString languageFile(const QString &code, const QString &name)
 {
     return code + QLatin1Char('/') + name;
@@ -104,6 +101,10 @@ void ApplicationWindow::setLanguage(const QString *lang)
         DalvoProps::instance()->setString("LANGUAGE", language);
         QSettings().setValue(QStringLiteral("LANGUAGE"), language);
     } else if (!storedLanguage()) {
+        // An escaped choice leaves no language set, yet every text, the
+        // toolkit's too, must speak the same one.
+        if (language.isEmpty())
+            loadTranslations(QString::fromLatin1(fallbackLanguage));
         return;
     }
     const bool newNotice = !languageNotice;
@@ -112,7 +113,7 @@ void ApplicationWindow::setLanguage(const QString *lang)
     qDebug() << "setLanguage=" << language;
     if (openReglement)
         openLanguageReglement();
-    loadTranslations();
+    loadTranslations(language);
     if (!newNotice) {
         languageNotice->setText(menuText(1000));
         languageNotice->show();
@@ -124,7 +125,7 @@ void ApplicationWindow::setLanguage(const QString *lang)
 bool ApplicationWindow::storedLanguage()
 {
     bool found = false;
-    language = DalvoProps::instance()->getValue("LANGUAGE", "DE", &found);
+    language = DalvoProps::instance()->getValue("LANGUAGE", fallbackLanguage, &found);
     if (!found) {
         const QVariant stored = QSettings().value(QStringLiteral("LANGUAGE"));
         if (stored.isValid()) {
@@ -172,20 +173,20 @@ void ApplicationWindow::openLanguageReglement()
                    QMessageBox::Critical);
 }
 
-void ApplicationWindow::loadTranslations()
+void ApplicationWindow::loadTranslations(const QString &code)
 {
     QApplication::removeTranslator(&qtTranslator);
     QApplication::removeTranslator(&appTranslator);
     if (languageButton)
-        showLanguage(language, languageButton);
-    if (qtTranslator.load(languageFile(language, QStringLiteral("qtbase.qm"))))
+        showLanguage(code, languageButton);
+    if (qtTranslator.load(languageFile(code, QStringLiteral("qtbase.qm"))))
         QApplication::installTranslator(&qtTranslator);
-    QString appFile = languageFile(language, QStringLiteral("Tessro.qm"));
+    QString appFile = languageFile(code, QStringLiteral("Tessro.qm"));
     if (!QFileInfo::exists(appFile)) {
         const QString fallback = QStringLiteral("Tessro_%1.qm")
                                      .arg(DalvoProps::instance()->getValue("FBS_LANGUAGE", "gb"));
         qDebug() << "QM filename:" << fallback;
-        appFile = languageFile(language, fallback);
+        appFile = languageFile(code, fallback);
     }
     if (appTranslator.load(appFile))
         QApplication::installTranslator(&appTranslator);

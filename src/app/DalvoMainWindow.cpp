@@ -209,7 +209,7 @@ void DalvoMainWindow::createEntryBox(QVBoxLayout *outer)
 
 void DalvoMainWindow::languageChanged()
 {
-    if (reglement)
+    if (reglement && reglement->isOpen())
         reglementLabel->setText(baseText(16) + QStringLiteral(":<b> ") + reglement->validityText()
                                 + QStringLiteral("&nbsp;&nbsp;</b>"));
     for (int index = 0; index < 4 && index < tabs->count(); ++index) {

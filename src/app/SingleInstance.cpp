@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QTimer>
 #include <QtEndian>
 
@@ -28,12 +29,21 @@ bool readUInt32(const QByteArray &message, int &at, quint32 &value)
     return true;
 }
 
+// A request may be a megabyte, and any program of the user may send one:
+// the log keeps its start, enough to tell what came.
+QString logExcerpt(const QStringList &request)
+{
+    constexpr int shown = 200;
+    const QString all = request.join(QLatin1Char('|'));
+    return all.size() <= shown ? all : all.left(shown) + QStringLiteral("... (%1 characters)").arg(all.size());
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &name) : name(name), socketName(serverNameFor(name))
 {
     if (socketName.isEmpty()) {
-        qDebug() << "no private folder for the socket: this copy neither hands over nor takes requests";
+        qDebug() << "no place for the socket: this copy neither hands over nor takes requests";
         first = true;
         return;
     }
@@ -52,7 +62,13 @@ SingleInstance::~SingleInstance()
 QString SingleInstance::serverNameFor(const QString &name)
 {
     const QString folder = PlatformPaths::instance()->privateRuntimeFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+    if (folder.isEmpty())
+        return QString();
+    const QString path = folder + QLatin1Char('/') + name;
+    if (PlatformPaths::fitsLocalSocket(path))
+        return path;
+    qDebug() << "socket path too long:" << path;
+    return QString();
 }
 
 // The file names go only to a socket this user made: one planted by
@@ -114,6 +130,45 @@ bool SingleInstance::mayStart() const
         == QMessageBox::Yes;
 }
 
+// Without the socket (no place for it, or a running copy that does not
+// answer) two copies could still work on one database and overwrite each
+// other's entries: the lock beside the database keeps the second one off.
+// A lock that cannot be made at all (a folder without write access) stops
+// nobody; the start-up checks name that folder's trouble.
+bool SingleInstance::mayWorkOn(const QString &databasePath)
+{
+    dataLock.reset(new QLockFile(databasePath + QStringLiteral(".lock")));
+    // Only a lock whose process has ended is stale, however long a run lasts.
+    dataLock->setStaleLockTime(0);
+    if (dataLock->tryLock(0))
+        return true;
+    if (dataLock->error() != QLockFile::LockFailedError) {
+        qDebug() << "no lock beside the database:" << databasePath << dataLock->error();
+        dataLock.reset();
+        return true;
+    }
+    dataLock.reset();
+    tellAlreadyRunning(databasePath);
+    return false;
+}
+
+void SingleInstance::tellAlreadyRunning(const QString &databasePath) const
+{
+    QString text = QCoreApplication::translate(
+                       "singleInstance",
+                       "Das Programm <b>%1</b> läuft bereits und arbeitet mit der Datenbank '<b>%2</b>'.<br>Ein "
+                       "zweites Programm darf mit dieser Datenbank nicht arbeiten, sonst kann es zu "
+                       "<b>Datenverlusten</b> kommen.<br><br>Arbeiten Sie bitte im laufenden Programm weiter.")
+                       .arg(name.toHtmlEscaped(), databasePath.toHtmlEscaped());
+    if (QCoreApplication::arguments().size() > 1)
+        text += QStringLiteral("<br>")
+            + QCoreApplication::translate("singleInstance",
+                                          "Die angegebenen Dateien wurden <b>nicht importiert</b>; importieren Sie "
+                                          "sie bitte dort.");
+    Dialogs::show({QCoreApplication::translate("singleInstance", "Programmstart"), text, QMessageBox::Critical,
+                   QMessageBox::Ok, QMessageBox::Ok});
+}
+
 // Reading never blocks: the bytes gather as they come, and the message is
 // taken when the peer closes its end.
 void SingleInstance::newConnection()
@@ -158,7 +213,7 @@ void SingleInstance::finish(QLocalSocket *socket)
         qDebug() << "request refused";
         return;
     }
-    qDebug() << request;
+    qDebug().noquote() << request.size() << "strings:" << logExcerpt(request);
     emit gotRequest(request);
 }
 

@@ -11,8 +11,11 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
 class QLocalServer;
 class QLocalSocket;
+class QLockFile;
 
 class SingleInstance : public QObject
 {
@@ -31,6 +34,10 @@ public:
     // folder (the program then runs without the hand-over).
     QString serverName() const { return socketName; }
     static QString serverNameFor(const QString &name);
+
+    // Takes the lock beside the data database for this run; false, after
+    // telling the user, when another running copy holds it.
+    bool mayWorkOn(const QString &databasePath);
 
     // A longer message is refused before it is read whole: a request is a
     // handful of file names.
@@ -52,10 +59,12 @@ private:
     void listen();
     void readFrom(QLocalSocket *socket);
     void finish(QLocalSocket *socket);
+    void tellAlreadyRunning(const QString &databasePath) const;
 
     bool first = false;
     QString name;
     QString socketName;
     QLocalServer *server = nullptr;
     QHash<QLocalSocket *, QByteArray> pending;
+    std::unique_ptr<QLockFile> dataLock;
 };

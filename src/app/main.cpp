@@ -75,6 +75,10 @@ int main(int argc, char *argv[])
     }
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    if (!instance->mayWorkOn(ApplicationWindow::startDBName())) {
+        delete instance;
+        return 1;
+    }
     installDebugLog();
     installProgramHooks();
     scheduleScreenshot();

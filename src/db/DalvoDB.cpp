@@ -196,6 +196,8 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         return true;
     }
 
+    if (!writable && !m_hasDescriptor)
+        m_lastError = unreadableReason();
     // The descriptor is read again for its magic; the reason of the refusal
     // stays the error.
     const QString reason = m_lastError;
@@ -208,6 +210,16 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     messageBox(fileName + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
     emit newDB();
     return false;
+}
+
+// A file that is only read and holds no descriptor is damaged, or no
+// database of ours at all; SQLite's own "Ok" would tell the user nothing.
+QString DalvoDB::unreadableReason()
+{
+    if (checkFile() != FileDamaged)
+        return errorText(8);
+    return QCoreApplication::translate("DalvoDB", "Die Datei ist beschädigt oder keine Datenbank (%1).")
+        .arg(m_lastError.toHtmlEscaped());
 }
 
 void DalvoDB::close()
@@ -281,7 +293,7 @@ QString DalvoDB::runStatements(const QByteArray &utf8)
     char *message = nullptr;
     if (sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &message) == SQLITE_OK)
         return QString();
-    const QString error = message ? fromCString(message) : connectionError();
+    const QString error = message && !busyElsewhere() ? fromCString(message) : connectionError();
     sqlite3_free(message);
     return error;
 }
@@ -817,7 +829,29 @@ bool DalvoDB::readable()
     return true;
 }
 
+// A statement that waited in vain for another program's lock tells the
+// user who holds the file, not SQLite's words for it.
 QString DalvoDB::connectionError() const
 {
-    return m_handle ? fromCString(sqlite3_errmsg(m_handle)) : errorText(1);
+    if (!m_handle)
+        return errorText(1);
+    if (busyElsewhere())
+        return errorText(10);
+    return fromCString(sqlite3_errmsg(m_handle));
+}
+
+bool DalvoDB::busyElsewhere() const
+{
+    return m_handle && (sqlite3_errcode(m_handle) & 0xff) == SQLITE_BUSY;
+}
+
+bool DalvoDB::canWrite()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_transactionDepth > 0)
+        return true;
+    if (!execLocked(QStringLiteral("BEGIN IMMEDIATE;"), SqlValues(), nullptr))
+        return false;
+    execLocked(QStringLiteral("ROLLBACK;"), SqlValues(), nullptr);
+    return true;
 }

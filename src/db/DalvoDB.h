@@ -78,6 +78,11 @@ public:
     bool unlockRead(const char *password);
     bool unlockWrite(const char *password);
 
+    // Whether a write can begin now: false, with the reason in lastError,
+    // when another program holds the file for writing beyond the wait or
+    // it cannot be written at all.
+    bool canWrite();
+
     // Groups many statements into one transaction; nested calls join the
     // outer one. commitTransaction() returns false (and rolls back) when
     // the outermost commit fails.
@@ -154,7 +159,9 @@ private:
     bool execLocked(const QString &sql, const SqlValues &values, int *rowId);
     bool queryLocked(const QString &sql, const SqlValues &values, QueryResult &result);
     bool readable();
+    QString unreadableReason();
     QString connectionError() const;
+    bool busyElsewhere() const;
     QString runStatements(const QByteArray &utf8);
     QString runBoundStatements(const QString &sql, const SqlValues &values);
     QString runKeptStatement(sqlite3_stmt *statement, const SqlValues &values);

@@ -172,15 +172,19 @@ QByteArray localBytes(const QString &text)
 // The log holds personal data and lives in the shared temporary folder:
 // it is created for this user alone, a link planted under its name is never
 // followed, and a file of another user is left as it was (it is emptied only
-// once it is known to be this user's own).
+// once it is known to be this user's own). Anyone may plant a named pipe
+// under the name, and opening one waits for a reader that never comes: the
+// open does not wait, and only a regular file is kept.
 int openPrivately(const QByteArray &path)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
     if (fd < 0)
         return -1;
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
-        || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::ftruncate(fd, 0) != 0) {
+        || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::ftruncate(fd, 0) != 0
+        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return -1;
     }
@@ -217,7 +221,12 @@ QString debugLogFileName()
 
 bool installDebugLog()
 {
-    return installDebugLog(debugLogFileName()) || installDebugLog(ownDebugLogFileName());
+    if (installDebugLog(debugLogFileName()) || installDebugLog(ownDebugLogFileName()))
+        return true;
+    std::fprintf(stderr, "no debug log: neither %s nor %s can be written as this user's own file\n",
+                 QFile::encodeName(debugLogFileName()).constData(),
+                 QFile::encodeName(ownDebugLogFileName()).constData());
+    return false;
 }
 
 bool installDebugLog(const QString &fileName)

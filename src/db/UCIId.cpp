@@ -4,7 +4,7 @@
 
 const QRegExp &uciIdPattern()
 {
-    static const QRegExp pattern(QString::asprintf("[0-9]{%d}", 11), Qt::CaseSensitive);
+    static const QRegExp pattern(QString::asprintf("[0-9]{%d}", UciIdLength), Qt::CaseSensitive);
     return pattern;
 }
 

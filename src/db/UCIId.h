@@ -3,6 +3,9 @@
 #include <QRegExp>
 #include <QString>
 
+// The number of digits of a UCI licence id.
+constexpr int UciIdLength = 11;
+
 // The one pattern of a valid UCI licence id, eleven decimal digits, shared
 // by the id itself and the input checks of the editors.
 const QRegExp &uciIdPattern();

@@ -3,6 +3,7 @@
 #include "db/AddressDB.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "db/UCIId.h"
 #include "editors/RecordEditorSteps.h"
 #include "editors/VereinSelector.h"
 #include "sheet/Skarol.h"
@@ -144,7 +145,7 @@ void SportlerEdit::createClubRows(QGridLayout *grid)
     grid->addLayout(row, 4, 1, 1, 2);
 
     licence = new QLineEdit;
-    licence->setMaxLength(11);
+    licence->setMaxLength(UciIdLength);
     uciValidator = new UCIValidator(licence);
     licence->setValidator(uciValidator);
     licence->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhPreferNumbers);
@@ -249,9 +250,10 @@ void SportlerEdit::updateAll()
     nation->setNation(current.Nation.toUtf8().constData());
     language->setCurrentLanguage(current.Language);
     {
-        // The field holds 11 characters: a longer stored id stays whole in
-        // the record, where the check finds it.
+        // A stored id longer than an id can be is shown whole, so that the
+        // user sees what the check refuses, and red like any invalid id.
         const QSignalBlocker keepStoredId(licence);
+        licence->setMaxLength(qMax(UciIdLength, current.uciId.size()));
         licence->setText(current.uciId);
     }
     emergencyContact->setText(current.POC);
@@ -295,6 +297,9 @@ void SportlerEdit::slotVornameInput(const QString &input)
 void SportlerEdit::slotLizenseInput()
 {
     current.uciId = licence->text().simplified().remove(QLatin1Char(' '));
+    // Room made for an over-long stored id is given back once it is gone.
+    if (licence->text().size() <= UciIdLength)
+        licence->setMaxLength(UciIdLength);
 }
 
 void SportlerEdit::slotPLZInput(const QString &input)
@@ -467,6 +472,10 @@ bool SportlerEdit::save()
     else if (current.ID > 0)
         ok = db->updateAthlete(current);
     if (!ok) {
+        // A failed insert leaves the record's id at -1; the next save must
+        // try the insert again (the file may have been busy), not skip it.
+        if (current.ID < 0)
+            current.ID = 0;
         Dialogs::critical(windowTitle(), db->lastError(), this);
         return false;
     }

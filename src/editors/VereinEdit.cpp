@@ -91,6 +91,10 @@ bool VereinEdit::store()
 {
     const bool ok = current.ID == 0 ? db->insertVerein(current) > 0 : db->updateVerein(current);
     if (!ok) {
+        // A failed insert leaves the record's id at -1; the next save must
+        // try the insert again (the file may have been busy).
+        if (current.ID < 0)
+            current.ID = 0;
         critical(db->lastError());
         return false;
     }

@@ -48,6 +48,10 @@ DateiDialog::DateiDialog(QWidget *parent, bool import, const FormatEntry *format
         formats = import ? importFormats : exportFormats;
     auto *area = new DalvoTouchArea(this);
     area->setWidget(createContent(formats, defaultFormat));
+    // Only a button inside the dialog can be its default: set earlier, the
+    // dialog would make the first button after the file field (Browse) the
+    // one that Return presses.
+    m_ok->setDefault(true);
     adjustSize();
 }
 
@@ -87,12 +91,11 @@ QWidget *DateiDialog::createContent(const FormatEntry *formats, int defaultForma
         grid->addWidget(m_interactiveSwitch, 2, 1, Qt::AlignLeft);
     }
 
-    auto *ok = new QPushButton(baseText(9));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ok = new QPushButton(baseText(9));
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     auto *cancel = new QPushButton(baseText(4));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    grid->addWidget(ok, 3, 1, Qt::AlignRight);
+    grid->addWidget(m_ok, 3, 1, Qt::AlignRight);
     grid->addWidget(cancel, 3, 2, Qt::AlignLeft);
     m_fileName->setFocus();
     return content;

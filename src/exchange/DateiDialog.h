@@ -8,6 +8,7 @@
 
 class DalvoDBSelector;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 // One format of the selector; a table ends with a null label.
@@ -58,6 +59,7 @@ private:
     DalvoDBSelector *m_formats = nullptr;
     QList<int> m_codes;
     QLineEdit *m_fileName = nullptr;
+    QPushButton *m_ok = nullptr;
     QRadioButton *m_interactiveSwitch = nullptr;
     QString m_path;
     bool m_import = false;

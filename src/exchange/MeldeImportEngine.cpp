@@ -128,7 +128,9 @@ void MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
             return;
         }
         sheet.setCompetitor(entries.at(i));
-        prepareSheet(sheet);
+        const QString renamed = renameSheet(sheet);
+        if (!renamed.isEmpty())
+            m_sheetSteps.append({sheet.data, SheetStep::RenamedTeam, renamed});
         if (!sheet.testAll(false)) {
             m_sheetSteps.append({sheet.data, SheetStep::FailedChecks, QString()});
             continue;
@@ -139,7 +141,12 @@ void MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
             m_sheetSteps.append({sheet.data, SheetStep::Editor, QString()});
             continue;
         }
-        if (checkDuplicateSheet(sheet) != 0) {
+        const int duplicate = duplicateOf(sheet, false);
+        if (duplicate == AsksUser) {
+            m_sheetSteps.append({sheet.data, SheetStep::Duplicate, QString()});
+            continue;
+        }
+        if (duplicate != 0) {
             ++m_identical;
             continue;
         }
@@ -161,8 +168,12 @@ void MeldeImportEngine::showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook)
 
 void MeldeImportEngine::showSheetStep(ACCompetitorSheet &sheet, const SheetStep &step)
 {
+    if (step.kind == SheetStep::RenamedTeam) {
+        tellRenamed(step.text);
+        return;
+    }
     if (step.kind == SheetStep::StoreError) {
-        messageBox(step.storeError, QMessageBox::Critical);
+        messageBox(step.text, QMessageBox::Critical);
         return;
     }
     sheet.setCompetitor(step.entry);
@@ -172,9 +183,17 @@ void MeldeImportEngine::showSheetStep(ACCompetitorSheet &sheet, const SheetStep 
     } else if (checkDuplicateSheet(sheet) != 0) {
         ++m_identical;
         return;
+    } else if (step.kind == SheetStep::Duplicate) {
+        storeDecidedSheet(sheet);
     } else {
         editSheet(sheet);
     }
     if (sheet.data.ID > 0)
         sheetIds.append(sheet.data.ID);
+}
+
+void MeldeImportEngine::storeDecidedSheet(ACCompetitorSheet &sheet)
+{
+    if (!sheet.testAndSave())
+        messageBox(sheet.db->lastError(), QMessageBox::Critical);
 }

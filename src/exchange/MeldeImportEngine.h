@@ -7,11 +7,12 @@
 //
 // Two transactions keep the database whole: the clubs, persons and teams of
 // the file are stored together (or, failed half way, not at all) and stay
-// stored whatever becomes of the entries; the sheets stored without an
-// editor are stored all or none (a refused rule year or a cancelled run
-// stores none). What the user must see of a sheet (its editor, its check
-// errors, a failed store) comes after that, one sheet after the other in
-// the file's order.
+// stored whatever becomes of the entries; the sheets that need no word from
+// the user are stored all or none (a refused rule year or a cancelled run
+// stores none). Everything the user must see or decide of a sheet (a
+// renamed team, a duplicate question, its editor, its check errors, a
+// failed store) comes after that, in the file's order; a sheet the user
+// decides on is stored when the user decides.
 
 #include "exchange/AddressImportEngine.h"
 #include "registration/ACCompetitorData.h"
@@ -49,15 +50,17 @@ public:
     DalvoDBList<ACCompetitorData> entries;
 
 private:
-    // What the user is shown of a sheet once the stored sheets are
-    // committed.
+    // What the user is shown of a sheet, or asked about it, once the sheets
+    // that need nobody are committed.
     struct SheetStep
     {
-        enum Kind { FailedChecks, Editor, StoreError };
+        enum Kind { RenamedTeam, FailedChecks, Editor, Duplicate, StoreError };
         ACCompetitorData entry;
         Kind kind;
-        QString storeError;
+        QString text;
     };
+    // What the duplicate search answers for a sheet it would ask about.
+    static constexpr int AsksUser = -1;
 
     bool importAddressPart(MeldeImporter *reader, MeldeListeDB *db);
     bool refuseSheets();
@@ -67,6 +70,10 @@ private:
     void storeSheets(MeldeListeDB *db, ReglementDB *rulebook);
     void showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook);
     void showSheetStep(ACCompetitorSheet &sheet, const SheetStep &step);
+    QString renameSheet(ACCompetitorSheet &sheet);
+    void tellRenamed(const QString &text);
+    int duplicateOf(ACCompetitorSheet &sheet, bool ask);
+    void storeDecidedSheet(ACCompetitorSheet &sheet);
     void translateClubs(const MeldeImporter &reader);
     void translatePersons(const MeldeImporter &reader);
     ACTeamData *findStoredTeam(DalvoDBList<ACTeamData> &stored, const ACTeamData &team);

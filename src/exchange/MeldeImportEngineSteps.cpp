@@ -193,8 +193,16 @@ bool MeldeImportEngine::checkRulebookVersion(ReglementDB *rulebook, int year)
 
 void MeldeImportEngine::prepareSheet(ACCompetitorSheet &sheet)
 {
+    tellRenamed(renameSheet(sheet));
+}
+
+// Names a sheet without name after its team; the text the user is to be
+// told of it, or nothing.
+QString MeldeImportEngine::renameSheet(ACCompetitorSheet &sheet)
+{
     const bool named = !sheet.data.name.isEmpty();
     bool renamed = false;
+    QString notice;
     if (!named) {
         const QString before = sheet.data.name;
         sheet.data.setName(sheet.teamName(sheet.data, false));
@@ -205,16 +213,28 @@ void MeldeImportEngine::prepareSheet(ACCompetitorSheet &sheet)
             const QString category = sheet.team.disciplineName() + QLatin1Char(' ')
                                      + sheet.team.ageClassName(sheet.checkDate(), TeamMembers::AllMembers);
             const QString clubNames = sheet.team.clubNames(TeamMembers::AllMembers).join(QStringLiteral(" / "));
-            const QString text = tr("Der Name der Mannschaft: <br><b>%1<br>%2</b><br><br>wurde automatisch "
-                                    "angepaßt:<br>von: <b>%3</b><br>nach: <b>%4</b>")
-                                     .arg(category, clubNames, before, sheet.data.name);
-            Dialogs::show({ImporterTitle, text, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
+            notice = tr("Der Name der Mannschaft: <br><b>%1<br>%2</b><br><br>wurde automatisch "
+                        "angepaßt:<br>von: <b>%3</b><br>nach: <b>%4</b>")
+                         .arg(category, clubNames, before, sheet.data.name);
         }
     }
     qDebug() << "MeldeImportEngine::prepareSheet" << named << renamed << sheet.data.startNumber;
+    return notice;
+}
+
+void MeldeImportEngine::tellRenamed(const QString &text)
+{
+    if (!text.isEmpty())
+        Dialogs::show({ImporterTitle, text, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
 }
 
 int MeldeImportEngine::checkDuplicateSheet(ACCompetitorSheet &sheet)
+{
+    return duplicateOf(sheet, true);
+}
+
+// Without asking, a sheet the user would be asked about gives AsksUser.
+int MeldeImportEngine::duplicateOf(ACCompetitorSheet &sheet, bool ask)
 {
     ACCompetitorData filter = sheet.data;
     filter.setName(QString());
@@ -222,13 +242,22 @@ int MeldeImportEngine::checkDuplicateSheet(ACCompetitorSheet &sheet)
     filter.ID = 0;
     DalvoDBList<ACCompetitorData> found;
     sheet.db->getACCompetitors(found, &filter, 0);
-    if (!found.isEmpty())
-        return askAboutDuplicates(sheet, found);
+    if (!found.isEmpty()) {
+        if (ask)
+            return askAboutDuplicates(sheet, found);
+        for (const ACCompetitorData &stored : found) {
+            if (stored.ID != 0 && stored.name == sheet.data.name)
+                return stored.ID;
+        }
+        return AsksUser;
+    }
     if (sheet.data.team.ID == 0)
         return 0;
     filter.team.ID = sheet.data.team.ID;
     sheet.db->getACCompetitors(found, &filter, 0);
-    return found.isEmpty() ? 0 : askAboutTeamDuplicates(sheet, found);
+    if (found.isEmpty())
+        return 0;
+    return ask ? askAboutTeamDuplicates(sheet, found) : AsksUser;
 }
 
 int MeldeImportEngine::askAboutDuplicates(ACCompetitorSheet &sheet, const DalvoDBList<ACCompetitorData> &found)

@@ -8,6 +8,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -69,13 +70,42 @@ QString PlatformPaths::privateRuntimeFolder() const
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
         return runtime;
-    const QString own = QDir::tempPath() + QStringLiteral("/Tessro_Morvik-") + QString::number(::geteuid());
-    // Made only when missing; a folder someone else made under this name
-    // first fails the check below and is never used.
-    ::mkdir(QFile::encodeName(own).constData(), S_IRWXU);
-    return isPrivateFolder(own) ? own : QString();
+    return ownCacheFolder(QStringLiteral("Tessro_Morvik-run"));
 #else
     return QDir::tempPath();
+#endif
+}
+
+// Below the user's own cache folder nobody else can make a file, unlike the
+// shared temporary folder, and its path stays short enough for a socket.
+// The folder is made for this user alone; one that is not this user's, or
+// a link, is never used.
+QString PlatformPaths::ownCacheFolder(const QString &name) const
+{
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!QDir::isAbsolutePath(cache))
+        cache = homePath() + QStringLiteral("/.cache");
+    const QString own = cache + QLatin1Char('/') + name;
+#ifdef Q_OS_UNIX
+    QDir().mkpath(cache);
+    const QByteArray path = QFile::encodeName(own);
+    ::mkdir(path.constData(), S_IRWXU);
+    if (ownEntry(own, S_IFDIR, 0))
+        ::chmod(path.constData(), S_IRWXU);
+    return isPrivateFolder(own) ? own : QString();
+#else
+    QDir().mkpath(own);
+    return own;
+#endif
+}
+
+bool PlatformPaths::fitsLocalSocket(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    return QFile::encodeName(path).size() < int(sizeof(sockaddr_un::sun_path));
+#else
+    Q_UNUSED(path)
+    return true;
 #endif
 }
 

@@ -22,16 +22,22 @@ public:
 
     // A folder in which only this user can create files, for the program's
     // local socket: the session's runtime folder (XDG_RUNTIME_DIR) when it
-    // is this user's alone, else "Tessro_Morvik-<user id>" in the temporary
+    // is this user's alone, else "Tessro_Morvik-run" in the user's cache
     // folder, made for this user. Empty when neither can be trusted.
     virtual QString privateRuntimeFolder() const;
 
     // A real folder (no link) of this user that nobody else may enter.
     static bool isPrivateFolder(const QString &path);
+    // Whether a local socket can be made under that path (the system caps
+    // its length).
+    static bool fitsLocalSocket(const QString &path);
     // A socket file (no link) that this user made.
     static bool isOwnSocket(const QString &path);
 
     static PlatformPaths *instance();
     // Installs paths (null restores the system's); returns the previous ones.
     static PlatformPaths *setInstance(PlatformPaths *paths);
+
+private:
+    QString ownCacheFolder(const QString &name) const;
 };

@@ -1,5 +1,6 @@
 #include "print/PrintTable.h"
 
+#include <QFontMetricsF>
 #include <QLine>
 #include <QPainter>
 #include <QPen>
@@ -7,6 +8,32 @@
 #include <algorithm>
 
 namespace {
+
+// A text that does not fit first drops to the small size of the printed
+// forms, two points less, then a point at a time; below four points it
+// could no longer be read, so it stops there.
+constexpr double firstStep = 2;
+constexpr double smallestSize = 4;
+
+bool fits(const QFont &font, QPaintDevice *device, const QRectF &rect, int alignFlags, const QString &text)
+{
+    const QRectF needed = QFontMetricsF(font, device).boundingRect(rect, alignFlags, text);
+    return needed.width() <= rect.width() && needed.height() <= rect.height();
+}
+
+QFont fittingFont(QFont font, QPaintDevice *device, const QRectF &rect, int alignFlags, const QString &text)
+{
+    const double size = font.pointSizeF();
+    if (text.isEmpty() || size <= 0 || fits(font, device, rect, alignFlags, text))
+        return font;
+    for (double smaller = size - firstStep; smaller > smallestSize; smaller -= 1) {
+        font.setPointSizeF(smaller);
+        if (fits(font, device, rect, alignFlags, text))
+            return font;
+    }
+    font.setPointSizeF(qMin(smallestSize, size));
+    return font;
+}
 
 bool allSet(const int widths[4])
 {
@@ -75,11 +102,19 @@ void PrintTable::drawCell(const QString &text, int alignFlags, int span, int row
         return;
     if (brush.style() != Qt::NoBrush)
         painter->fillRect(cell, brush);
-    painter->drawText(cell, alignFlags, text);
+    drawFittedText(painter, cell, alignFlags, text);
     if (out)
         *out = cell;
     if (const int *widths = effectiveBorders(borders))
         drawBorders(cell, widths);
+}
+
+void PrintTable::drawFittedText(QPainter *painter, const QRectF &rect, int alignFlags, const QString &text)
+{
+    const QFont font = painter->font();
+    painter->setFont(fittingFont(font, painter->device(), rect, alignFlags, text));
+    painter->drawText(rect, alignFlags, text);
+    painter->setFont(font);
 }
 
 const int *PrintTable::effectiveBorders(const int cellBorders[4]) const

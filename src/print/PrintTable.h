@@ -2,9 +2,12 @@
 // A grid of text cells inside a rectangle: column widths in percent of the
 // rectangle's width, rows started one after the other with their own height,
 // cells that span columns and rows with their own alignment, fill and four
-// border widths. Each cell is drawn at once; nothing is kept.
+// border widths. Each cell is drawn at once; nothing is kept. A text too big
+// for its cell is drawn in a smaller font rather than cut: a printed
+// header or label reads whole in every language.
 
 #include <QBrush>
+#include <QFont>
 #include <QRectF>
 #include <QString>
 #include <QVector>
@@ -25,6 +28,10 @@ public:
                   const QBrush &brush = QBrush(), QRectF *out = nullptr);
 
     const QVector<double> &widths() const { return columnWidths; }
+
+    // Draws the text into the rectangle in the painter's font, or in the
+    // largest smaller one it fits; the painter's font stays as it was.
+    static void drawFittedText(QPainter *painter, const QRectF &rect, int alignFlags, const QString &text);
 
 private:
     double spanWidth(int span);

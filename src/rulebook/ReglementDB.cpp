@@ -59,6 +59,7 @@ bool ReglementDB::checkDBType()
     bool result = true;
     if (magic() != ReglementMagic) {
         unlockRead(nullptr);
+        setLastErrorCode(8);
         qDebug("This is not a Reglement-DB");
         result = false;
     }

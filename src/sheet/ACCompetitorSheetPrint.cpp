@@ -343,18 +343,16 @@ void ACCompetitorSheet::paintFigureTable(QPainter *painter, const QRectF &rect, 
     }
 
     pen.font(10);
-    const QFontMetricsF metrics(painter->font(), painter->device());
-    QRectF textCell;
-    auto emptyRow = [&](QRectF *textOut) {
+    auto emptyRow = [&]() {
         table.newRow(r);
         pen.cell(table, none, 1, 10, false, Centre, tableEdges);
         pen.cell(table, none, 1, 10, false, Centre, tableEdges);
-        pen.cell(table, none, 6, 10, false, Left, {1, 1, 1, 1}, 1, textOut);
+        pen.cell(table, none, 6, 10, false, Left, {1, 1, 1, 1});
         for (int column = 0; column < 4; ++column)
             pen.cell(table, none, 1, 10, false, Centre, tableEdges);
         pen.cell(table, none, 4, 10, false, Centre, tableEdges);
     };
-    emptyRow(&textCell);
+    emptyRow();
 
     ACFigureList figures;
     getFigures(&figures);
@@ -363,9 +361,8 @@ void ACCompetitorSheet::paintFigureTable(QPainter *painter, const QRectF &rect, 
         table.newRow(r);
         pen.cell(table, QString::number(position + 1), 1, 10, false, Centre, tableEdges);
         if (figure.isValid()) {
-            const bool fits = metrics.horizontalAdvance(figure.text) <= textCell.width();
             pen.cell(table, figure.number.text(), 1, 10, false, Centre, tableEdges);
-            pen.cell(table, QLatin1Char(' ') + figure.text, 6, fits ? 10 : 8, false, Left, tableEdges);
+            pen.cell(table, QLatin1Char(' ') + figure.text, 6, 10, false, Left, tableEdges);
             pen.cell(table, none, 1, 10, false, Centre, tableEdges);
             pen.cell(table, figureValueText(figure.points), 1, 10, false, Centre, tableEdges);
         } else {
@@ -378,7 +375,7 @@ void ACCompetitorSheet::paintFigureTable(QPainter *painter, const QRectF &rect, 
         pen.cell(table, none, 1, 10, false, Centre, tableEdges);
         pen.cell(table, none, 4, 10, false, Centre, tableEdges);
     }
-    emptyRow(nullptr);
+    emptyRow();
 }
 
 void ACCompetitorSheet::paintLandscape(QPainter *painter, const QRectF &body)
@@ -386,7 +383,8 @@ void ACCompetitorSheet::paintLandscape(QPainter *painter, const QRectF &body)
     SheetPen pen(painter, drawUnit);
     pen.font(18);
     const int band = int(1.5 * QFontMetricsF(painter->font(), painter->device()).height());
-    painter->drawText(QRectF(body.left(), body.top(), body.width(), band), Left, label(1).toUpper());
+    PrintTable::drawFittedText(painter, QRectF(body.left(), body.top(), body.width(), band), Left,
+                               label(1).toUpper());
 
     pen.font(10);
     SheetHeader header;

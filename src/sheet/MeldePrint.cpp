@@ -106,7 +106,8 @@ PrintTable MeldePrint::rowTable(double height) const
 void MeldePrint::drawPageHeader()
 {
     setFont(18, QFont::Bold);
-    painter->drawText(content, Qt::AlignHCenter | Qt::AlignTop, tr("Meldebogen für Kunstradwettbewerbe"));
+    PrintTable::drawFittedText(painter, content, Qt::AlignHCenter | Qt::AlignTop,
+                               tr("Meldebogen für Kunstradwettbewerbe"));
     content.setTop(content.top() + int(1.1 * painter->fontMetrics().height()));
 
     setFont(10, QFont::Normal);

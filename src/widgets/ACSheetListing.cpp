@@ -60,6 +60,11 @@ QString ACSheetListing::title()
     return Skarol::labelText(0);
 }
 
+QString ACSheetListing::countText(int count)
+{
+    return tr("%n Skarol", nullptr, count);
+}
+
 QString ACSheetListing::favoriteKey(int id)
 {
     return QString::fromLatin1(MeldeListeDB::favoriteKey(id));

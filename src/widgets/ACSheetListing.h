@@ -26,6 +26,7 @@ public:
     ~ACSheetListing() override;
 
     QString title() override;
+    QString countText(int count) override;
     DalvoDialog *open(int id, bool copy) override;
     void remove(int id) override;
 

@@ -1,5 +1,6 @@
 #include "widgets/AthleteSelectionTable.h"
 #include "db/AddressDB.h"
+#include "sheet/Skarol.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -25,7 +26,7 @@ AthleteSelectionTable::AthleteSelectionTable(AddressDB *db, int rows, QWidget *p
 
 void AthleteSelectionTable::setUpColumns()
 {
-    setHorizontalHeaderLabels({QStringLiteral("UCI-ID"), AddressDB::fieldLabel(14), AddressDB::fieldLabel(15)});
+    setHorizontalHeaderLabels({Skarol::labelText(4), AddressDB::fieldLabel(14), AddressDB::fieldLabel(15)});
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     const QFontMetrics metrics(font());

@@ -200,6 +200,19 @@ QString DalvoDBListing::childName()
     return tr("child(ren)");
 }
 
+QString DalvoDBListing::countText(int count)
+{
+    const QString name = title();
+    if (name.isEmpty())
+        return tr("%n Zeilen", nullptr, count);
+    return QString::number(count) + QLatin1Char(' ') + name;
+}
+
+QString DalvoDBListing::childCountText(int count)
+{
+    return QString::number(count) + QLatin1Char(' ') + childName();
+}
+
 DalvoDialog *DalvoDBListing::open(int id, bool copy)
 {
     Q_UNUSED(id)
@@ -389,10 +402,9 @@ void DalvoDBListing::itemClicked()
         else
             ++rows;
     }
-    const QString name = title();
-    QString text = QString::asprintf("%d ", rows) + (name.isEmpty() ? tr("Zeilen") : name);
+    QString text = countText(rows);
     if (children != 0)
-        text += QString::asprintf(", %d ", children) + childName();
+        text += QStringLiteral(", ") + childCountText(children);
     statusLabel->setText(text + QLatin1Char(' ') + tr("ausgewählt"));
 }
 

@@ -36,6 +36,11 @@ public:
     virtual QString title();
     virtual QIcon icon();
     virtual QString childName();
+    // The status line's counts of checked rows and child rows. Each list
+    // words them in its language's plural form for the number; the base only
+    // puts the number before the name.
+    virtual QString countText(int count);
+    virtual QString childCountText(int count);
     virtual DalvoDialog *open(int id, bool copy);
     virtual void remove(int id);
 

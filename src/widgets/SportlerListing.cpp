@@ -47,6 +47,11 @@ QString SportlerListing::title()
     return tr("Personen");
 }
 
+QString SportlerListing::countText(int count)
+{
+    return tr("%n Personen", nullptr, count);
+}
+
 QIcon SportlerListing::icon()
 {
     return iconById(77);

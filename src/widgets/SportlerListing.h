@@ -18,6 +18,7 @@ public:
     ~SportlerListing() override = default;
 
     QString title() override;
+    QString countText(int count) override;
     QIcon icon() override;
     DalvoDialog *open(int id, bool copy) override;
     void remove(int id) override;

@@ -48,6 +48,11 @@ QString TeamListing::title()
     return tr("Teams");
 }
 
+QString TeamListing::countText(int count)
+{
+    return tr("%n Teams", nullptr, count);
+}
+
 QIcon TeamListing::icon()
 {
     return iconById(82);
@@ -56,6 +61,11 @@ QIcon TeamListing::icon()
 QString TeamListing::childName()
 {
     return Skarol::labelText(0);
+}
+
+QString TeamListing::childCountText(int count)
+{
+    return tr("%n Skarol", nullptr, count);
 }
 
 // ------------------------------------------------------------ rows

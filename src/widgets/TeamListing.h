@@ -21,8 +21,10 @@ public:
     ~TeamListing() override = default;
 
     QString title() override;
+    QString countText(int count) override;
     QIcon icon() override;
     QString childName() override;
+    QString childCountText(int count) override;
     DalvoDialog *open(int id, bool copy) override;
     void remove(int id) override;
 

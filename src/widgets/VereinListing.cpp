@@ -31,6 +31,11 @@ QString VereinListing::title()
     return tr("Vereine");
 }
 
+QString VereinListing::countText(int count)
+{
+    return tr("%n Vereine", nullptr, count);
+}
+
 QIcon VereinListing::icon()
 {
     return iconById(76);

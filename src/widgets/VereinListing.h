@@ -15,6 +15,7 @@ public:
     ~VereinListing() override = default;
 
     QString title() override;
+    QString countText(int count) override;
     QIcon icon() override;
     DalvoDialog *open(int id, bool copy) override;
     void remove(int id) override;

@@ -1,7 +1,9 @@
 // A program that takes part in the single-instance exchange under the name in
 // PEER_NAME: the first copy prints "listening" and then every request it
 // receives ("request <count>", one string a line); a later copy hands its
-// arguments over and ends with the program's exit code.
+// arguments over and ends with the program's exit code. With PEER_DB it
+// also takes the lock beside that database, as the program does with its
+// data database, and ends with 1 where the program would.
 #include "app/SingleInstance.h"
 
 #include <QApplication>
@@ -13,6 +15,9 @@ int main(int argc, char *argv[])
     SingleInstance instance(qEnvironmentVariable("PEER_NAME"));
     if (!instance.isFirst())
         return instance.mayStart() ? 0 : 1;
+    const QString database = qEnvironmentVariable("PEER_DB");
+    if (!database.isEmpty() && !instance.mayWorkOn(database))
+        return 1;
     QTextStream out(stdout);
     QObject::connect(&instance, &SingleInstance::gotRequest, [&out](const QStringList &request) {
         out << "request " << request.size() << '\n';

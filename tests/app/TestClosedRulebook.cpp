@@ -13,9 +13,44 @@ class TestClosedRulebook : public QObject
     Q_OBJECT
 
 private slots:
+    void unusableFileIsNamed_data();
+    void unusableFileIsNamed();
     void queriesAnswerEmpty();
     void sheetCheckReportsInsteadOfCrashing();
 };
+
+// The user learns why the rulebook stays closed: SQLite has nothing to say
+// about a file that opens but is no rulebook.
+void TestClosedRulebook::unusableFileIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: a data database
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("damaged file") << QByteArray(8192, '\x5a')
+                                  << QStringLiteral("Die Datei ist beschädigt oder keine Datenbank (file is not a database).");
+    QTest::newRow("data database") << QByteArray() << DalvoDB::errorText(8);
+}
+
+void TestClosedRulebook::unusableFileIsNamed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("Reglement.ldb"));
+    if (bytes.isEmpty()) {
+        MeldeListeDB data;
+        QVERIFY(data.open(file, false));
+    } else {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    TestSupport::ScriptedDialogs dialogs;
+    ReglementDB rules;
+    QVERIFY(!rules.open(file));
+    QVERIFY(!rules.isOpen());
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.lastText(), file + QStringLiteral("<br>") + reason);
+}
 
 void TestClosedRulebook::queriesAnswerEmpty()
 {

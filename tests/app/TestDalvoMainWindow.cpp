@@ -169,6 +169,7 @@ private slots:
     void cleanup();
     void screenshotsAndRulebookLine();
     void languageChangeRetitlesTabsOnly();
+    void rulebookLineWithoutRulebook();
     void singleClubNeverFiltersTeams();
     void allListsOverlappingSheetsOnce();
     void competitionDay_data();
@@ -302,6 +303,19 @@ void TestDalvoMainWindow::languageChangeRetitlesTabsOnly()
     QCOMPARE(tabs->tabText(3), QStringLiteral("Vereine"));
     QCOMPARE(button->text(), QStringLiteral("start language"));
     Q_UNUSED(buttonText)
+}
+
+// Without an open rulebook there is no validity to show: a panel built
+// then has no rulebook line, and one that had it keeps it.
+void TestDalvoMainWindow::rulebookLineWithoutRulebook()
+{
+    const QString line = panel->rulebookLabel()->text();
+    dbs->rules.close();
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(panel.data(), &change);
+    QCOMPARE(panel->rulebookLabel()->text(), line);
+    Panel withoutRulebook(nullptr, &dbs->db, &dbs->rules);
+    QCOMPARE(withoutRulebook.rulebookLabel()->text(), QString());
 }
 
 void TestDalvoMainWindow::singleClubNeverFiltersTeams()

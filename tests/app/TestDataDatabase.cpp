@@ -1,4 +1,5 @@
 #include "app/ApplicationWindow.h"
+#include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "SettingsFolder.h"
 #include "ShownRecords.h"
@@ -8,6 +9,7 @@
 #include "db/Competition.h"
 #include "db/DalvoDBList.h"
 #include "db/DalvoProps.h"
+#include "editors/VereinEdit.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "platform/PlatformPaths.h"
@@ -134,6 +136,30 @@ public:
     }
 };
 
+// The command-line SQLite program in the middle of a write of its own
+// (BEGIN IMMEDIATE: others may read, nobody else may write) until release().
+class WriteHolder : public QProcess
+{
+public:
+    WriteHolder(const QString &database, const QString &marker)
+    {
+        start(QStringLiteral("sqlite3"), {database});
+        write(QStringLiteral("BEGIN IMMEDIATE;\n.shell touch '%1'\n").arg(marker).toUtf8());
+        waitForBytesWritten(5000);
+    }
+    void release()
+    {
+        write("COMMIT;\n.quit\n");
+        closeWriteChannel();
+        waitForFinished(20000);
+    }
+    ~WriteHolder() override
+    {
+        if (state() != QProcess::NotRunning)
+            release();
+    }
+};
+
 // The window of the real program, with its start-up checks at hand.
 class ProgramWindow : public TessroAppWindow
 {
@@ -173,6 +199,7 @@ private slots:
     void lockedFileAtStart_data();
     void lockedFileAtStart();
     void setAsideFileLeavesNothingShown();
+    void busyFileKeepsWhatWasEntered();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -699,6 +726,62 @@ void TestDataDatabase::setAsideFileLeavesNothingShown()
     DalvoProps::instance()->setDB(m_db);
     QDir::setCurrent(current);
     QCOMPARE(QDir(m_paths.dataFolder()).entryList({QStringLiteral("TessroMelde.ldb.unusable-*")}).size(), 1);
+}
+
+// Another program is in the middle of a write while the program starts and
+// while the user saves a new club: the start tells who holds the file, the
+// save says so as well and keeps the editor with what was typed, and once
+// the other program is done the same editor stores the club.
+void TestDataDatabase::busyFileKeepsWhatWasEntered()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    installProgramHooks();
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), QDateTime::currentSecsSinceEpoch());
+    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    QVERIFY(QDir().mkpath(m_paths.dataFolder()));
+    {
+        MeldeListeDB db;
+        QVERIFY(db.open(standardPath(), false));
+        QVERIFY(addClub(db, QStringLiteral("RV Vorher")));
+        DalvoProps::instance()->setDB(&db);
+        for (const char *key : {"newLizense", "Einrad2012", "Startgemeinschaften"})
+            DalvoProps::instance()->setInt(key, 1);
+        DalvoProps::instance()->setDB(m_db);
+    }
+    const QString marker = m_dir->path(QStringLiteral("writing"));
+    WriteHolder holder(standardPath(), marker);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
+    {
+        ProgramWindow window;
+        window.startupChecks();
+        QVERIFY(window.db.isOpen());
+        QCOMPARE(clubCount(window.db), 1);
+        const auto told = std::count_if(dialogs.requests.cbegin(), dialogs.requests.cend(), [](const DialogRequest &r) {
+            return r.text.contains(QStringLiteral("<b>Änderungen</b> können aber erst <b>gespeichert</b>"));
+        });
+        QCOMPARE(told, 1);
+
+        window.newVerein();
+        auto *editor = qobject_cast<VereinEdit *>(DalvoDialog::findOpenEditor("VereinEdit", 0));
+        QVERIFY(editor);
+        editor->editedClub().setName(QStringLiteral("RV Neu"));
+        editor->editedClub().Nation = QStringLiteral("GER");
+        QVERIFY(!editor->save());
+        QVERIFY2(dialogs.lastText().contains(DalvoDB::errorText(10)), qPrintable(dialogs.lastText()));
+        QCOMPARE(DalvoDialog::findOpenEditor("VereinEdit", 0), editor);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->club().Name, QStringLiteral("RV Neu"));
+        QCOMPARE(clubCount(window.db), 1);
+
+        holder.release();
+        QVERIFY(editor->save());
+        QCOMPARE(clubCount(window.db), 2);
+        editor->close();
+    }
+    DalvoProps::instance()->setDB(m_db);
+    QDir::setCurrent(current);
 }
 
 QTEST_MAIN(TestDataDatabase)

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -58,6 +59,9 @@ private slots:
     void everyTextTranslated();
     void argumentsAndMarkupKept();
     void ownLanguageCode();
+    void germanPluralForms();
+    void noGermanShapedEnglish_data();
+    void noGermanShapedEnglish();
 
 private:
     TestSupport::TempDir m_dir;
@@ -94,7 +98,7 @@ void TestEnglishTranslation::everyTextTranslated()
 {
     QStringList open;
     for (const Message &message : qAsConst(m_messages)) {
-        if (!message.finished || message.translation.isEmpty())
+        if (!message.finished || message.translation.isEmpty() || message.forms.contains(QString()))
             open << describe(message);
     }
     QVERIFY2(open.isEmpty(),
@@ -109,12 +113,15 @@ void TestEnglishTranslation::argumentsAndMarkupKept()
 {
     QStringList wrong;
     for (const Message &message : qAsConst(m_messages)) {
-        if (message.translation.isEmpty())
-            continue;
-        if (arguments(message.translation) != arguments(message.source))
-            wrong << QStringLiteral("arguments differ: ") + describe(message);
-        if (tags(message.translation) != tags(message.source))
-            wrong << QStringLiteral("markup differs: ") + describe(message);
+        const QStringList translations = message.forms.isEmpty() ? QStringList{message.translation} : message.forms;
+        for (const QString &translation : translations) {
+            if (translation.isEmpty())
+                continue;
+            if (arguments(translation) != arguments(message.source))
+                wrong << QStringLiteral("arguments differ: ") + describe(message);
+            if (tags(translation) != tags(message.source))
+                wrong << QStringLiteral("markup differs: ") + describe(message);
+        }
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
@@ -129,6 +136,52 @@ void TestEnglishTranslation::ownLanguageCode()
         }
     }
     QFAIL("the language code is not among the texts");
+}
+
+// German is the source language, but a text with a count needs the German
+// file for its singular: "1 Person", not "1 Personen".
+void TestEnglishTranslation::germanPluralForms()
+{
+    QFile file(TestSupport::sourcePath(QStringLiteral("resources/translations/Tessro_DE.ts")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QHash<QString, Message> german;
+    for (const Message &message : TranslationFile::read(&file))
+        german.insert(message.context + QLatin1Char('|') + message.source, message);
+    QStringList missing;
+    int counted = 0;
+    for (const Message &message : qAsConst(m_messages)) {
+        if (message.forms.isEmpty())
+            continue;
+        ++counted;
+        const Message found = german.value(message.context + QLatin1Char('|') + message.source);
+        if (!found.finished || found.forms.size() != 2 || found.forms.contains(QString()))
+            missing << describe(message);
+    }
+    QVERIFY(counted > 0);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
+// Words that show the English was thought in German.
+void TestEnglishTranslation::noGermanShapedEnglish_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("a question as Should ... be") << "\\bShould (the|this|it|all)\\b[^?]*\\bbe\\b[^?]*\\?";
+    QTest::newRow("taken over") << "\\btak(en|ing|es) over\\b";
+    QTest::newRow("further development") << "further development";
+    QTest::newRow("UCI-ID for UCI ID") << "UCI-ID";
+    QTest::newRow("Abort where English says Cancel") << "^Abort$";
+}
+
+void TestEnglishTranslation::noGermanShapedEnglish()
+{
+    QFETCH(QString, pattern);
+    const QRegularExpression shape(pattern);
+    QStringList found;
+    for (const Message &message : qAsConst(m_messages)) {
+        if (shape.match(message.translation).hasMatch())
+            found << describe(message) + QStringLiteral(" -> ") + message.translation.left(80);
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestEnglishTranslation)

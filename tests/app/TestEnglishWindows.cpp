@@ -14,6 +14,7 @@
 #include "RecheckSheets.h"
 #include "TestSupport.h"
 #include "TranslationFile.h"
+#include "VisibleTexts.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "exchange/DateiDialog.h"
@@ -37,6 +38,8 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
+
+using VisibleTexts::visibleTexts;
 
 namespace {
 
@@ -63,60 +66,6 @@ QSet<QString> germanTexts()
     return texts;
 }
 
-QStringList actionTexts(const QList<QAction *> &actions)
-{
-    QStringList texts;
-    for (QAction *action : actions) {
-        texts << action->text() << action->toolTip();
-        if (action->menu())
-            texts += actionTexts(action->menu()->actions());
-    }
-    return texts;
-}
-
-QStringList itemTexts(QWidget *widget)
-{
-    QStringList texts;
-    if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
-        for (int i = 0; i < tabs->count(); ++i)
-            texts << tabs->tabText(i) << tabs->tabToolTip(i);
-    } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
-        for (int column = 0; column < tree->columnCount(); ++column)
-            texts << tree->headerItem()->text(column);
-    } else if (auto *header = qobject_cast<QHeaderView *>(widget); header && header->model()) {
-        for (int section = 0; section < header->count(); ++section)
-            texts << header->model()->headerData(section, header->orientation()).toString();
-    }
-    return texts;
-}
-
-// What a person sees of a window: titles, labels, buttons, tabs, column
-// headers, menus and tooltips.
-QStringList visibleTexts(QWidget *window)
-{
-    QStringList texts{window->windowTitle()};
-    QList<QWidget *> widgets = window->findChildren<QWidget *>();
-    widgets.prepend(window);
-    for (QWidget *widget : qAsConst(widgets)) {
-        if (widget != window && !widget->isVisibleTo(window))
-            continue;
-        texts << widget->toolTip();
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            texts << label->text();
-        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            texts << button->text();
-        else if (auto *group = qobject_cast<QGroupBox *>(widget))
-            texts << group->title();
-        else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-            texts << edit->placeholderText();
-        texts += itemTexts(widget);
-    }
-    texts += actionTexts(window->actions());
-    if (auto *main = qobject_cast<QMainWindow *>(window))
-        texts += actionTexts(main->menuBar()->actions());
-    texts.removeAll(QString());
-    return texts;
-}
 
 // The texts that are German where English stands in the translation: equal
 // to a source text, or holding a longer one.

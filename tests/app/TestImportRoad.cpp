@@ -158,6 +158,7 @@ private slots:
     void entryPointsAskNoSummary_data();
     void entryPointsAskNoSummary();
     void sameSheetTwiceStoredOnce();
+    void sheetMessagesInFileOrder();
     void cancelledImportShowsWhatIsStored_data();
     void cancelledImportShowsWhatIsStored();
 
@@ -367,6 +368,48 @@ void TestImportRoad::sameSheetTwiceStoredOnce()
     QCOMPARE(rowCount(window.db, "starter"), 1);
     QVERIFY(dialogs.lastText().contains(
         QStringLiteral("<b>1 neue</b> Skarols übernommen<br><b>1 identische</b> Skarols ignoriert")));
+}
+
+// A faulty sheet before one that duplicates a stored sheet: its editor
+// opens before the later sheet's question, as the file orders them.
+void TestImportRoad::sheetMessagesInFileOrder()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    const QString stored = entryFile(m_folders.home(), QStringLiteral("erste.xml"), {starter("Anna Adler")},
+                                     ruleYear(window));
+    {
+        FileDialogAnswer files(stored, false);
+        window.Import();
+    }
+    QCOMPARE(rowCount(window.db, "starter"), 1);
+    const QString file = entryFile(
+        m_folders.home(), QStringLiteral("zweite.xml"),
+        {starter("Anna Adler", QStringLiteral("1:1101a 2:1001a 3:1102a")), starter("Anna Adler")}, ruleYear(window),
+        [](QByteArray &bytes) {
+            const QByteArray name("<SKName>Anna Adler</SKName>");
+            bytes.replace(bytes.indexOf(name), name.size(), "<SKName>Anna Fehler</SKName>");
+            bytes.replace(bytes.indexOf(name), name.size(), QStringLiteral("<SKName>Anna Kür</SKName>").toUtf8());
+        });
+    const int firstBox = dialogs.count();
+    QStringList met;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        for (int box = firstBox + met.count(QStringLiteral("box")); box < dialogs.count(); ++box)
+            met << QStringLiteral("box");
+        met << QLatin1String(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    };
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QStringList questions;
+    for (int box = firstBox; box < dialogs.count(); ++box)
+        questions << dialogs.requests.at(box).text;
+    QCOMPARE(met, QStringList{QStringLiteral("ACSheetEdit")});
+    QVERIFY2(questions.size() >= 1 && questions.first().startsWith(QStringLiteral("Der Skarol <b>Anna Kür</b>")),
+             qPrintable(questions.join(QStringLiteral("\n"))));
+    QCOMPARE(rowCount(window.db, "starter"), 1);
 }
 
 void TestImportRoad::cancelledImportShowsWhatIsStored_data()

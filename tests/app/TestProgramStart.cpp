@@ -5,38 +5,121 @@
 #include <QImage>
 #include <QProcess>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The program's surroundings as a new user on a fresh machine has them, all
+// inside the home folder: the per-user folders, the log and the socket.
+QProcessEnvironment newUser(const TestSupport::TempDir &home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "DISPLAY",
+                             "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("TMPDIR"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+QString program()
+{
+    return TestSupport::binaryPath(QStringLiteral("src/app/Tessro2008"));
+}
+
+QString ownLogName()
+{
+    return QStringLiteral("Tessro2008-%1.log").arg(::geteuid());
+}
+
+} // namespace
+
 // The real program, started as a new user on a fresh machine would start it.
 class TestProgramStart : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void freshUserStartsAndQuits_data();
     void freshUserStartsAndQuits();
+    void secondCopyOnOneDatabaseRefused();
 };
+
+// Anyone may make a named pipe under the log's name in the shared temporary
+// folder before the user's first start: the program never waits on it, logs
+// beside it under the user's own name, or, where that is taken too, runs
+// without a log and says so.
+void TestProgramStart::freshUserStartsAndQuits_data()
+{
+    QTest::addColumn<QStringList>("pipes");
+    QTest::addColumn<QString>("log"); // empty: none
+    QTest::newRow("fresh user") << QStringList() << QStringLiteral("Tessro2008.log");
+    QTest::newRow("pipe under the log's name") << QStringList{QStringLiteral("Tessro2008.log")} << ownLogName();
+    QTest::newRow("pipes under both names") << QStringList{QStringLiteral("Tessro2008.log"), ownLogName()}
+                                            << QString();
+}
 
 void TestProgramStart::freshUserStartsAndQuits()
 {
+    QFETCH(QStringList, pipes);
+    QFETCH(QString, log);
     TestSupport::TempDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("TMPDIR"), home.path()); // the log and the socket stay inside
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString &pipe : pipes)
+        QCOMPARE(::mkfifo(QFile::encodeName(home.path(pipe)).constData(), 0666), 0);
+    QProcessEnvironment environment = newUser(home);
     const QString shot = home.path(QStringLiteral("first-window.png"));
     environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), shot);
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(TestSupport::binaryPath(QStringLiteral("src/app/Tessro2008")), QStringList());
+    program.start(::program(), QStringList());
     QVERIFY(program.waitForStarted());
     QVERIFY(program.waitForFinished(60000));
     const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(output.contains(shot), qPrintable(output));
     const QImage image(shot);
     QVERIFY(image.width() >= 640 && image.height() >= 400);
     QVERIFY(QFileInfo(home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb"))).size() > 0);
+    if (log.isEmpty()) {
+        QVERIFY2(errors.contains(QLatin1String("no debug log")), qPrintable(errors));
+    } else {
+        QVERIFY(QFileInfo(home.path(log)).isFile());
+        QVERIFY(QFileInfo(home.path(log)).size() > 0);
+    }
+}
+
+// Where the program finds no place for its socket (here: a cache folder
+// whose path is too long for one), a second start on the same data
+// database is still refused: it says so, with the files it was given, and
+// ends, while the first copy works on.
+void TestProgramStart::secondCopyOnOneDatabaseRefused()
+{
+    TestSupport::TempDir home;
+    QProcessEnvironment environment = newUser(home);
+    const QString cache = home.path(QString(120, QLatin1Char('c')));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(program(), QStringList());
+    QVERIFY(first.waitForStarted());
+    const QString lock = home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb.lock"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 30000);
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(program(), {home.path(QStringLiteral("Meldung.xml"))});
+    QVERIFY(second.waitForFinished(30000));
+    const QString told = QString::fromUtf8(second.readAllStandardError());
+    QCOMPARE(second.exitCode(), 1);
+    QVERIFY2(told.contains(QLatin1String("arbeitet mit der Datenbank")) && told.contains(QLatin1String("nicht importiert")),
+             qPrintable(told));
+    QCOMPARE(first.state(), QProcess::Running);
+    first.kill();
+    QVERIFY(first.waitForFinished(10000));
 }
 
 QTEST_MAIN(TestProgramStart)

@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <pwd.h>
@@ -22,13 +23,14 @@ QByteArray bigEndian32(quint32 value)
     return bytes;
 }
 
-// The temporary and runtime folders a program of these tests sees: its own,
-// so that a copy of the program running on the same machine never takes
-// the tests' requests.
+// The folders a program of these tests sees: its own, so that a copy of the
+// program running on the same machine never takes the tests' requests.
 struct Folders
 {
-    QString temp;
-    QString runtime; // empty: no XDG_RUNTIME_DIR
+    QString cache;    // XDG_CACHE_HOME, where the socket's own folder is made
+    QString runtime;  // empty: no XDG_RUNTIME_DIR
+    QString temp;     // empty: the test's own TMPDIR
+    QString database; // empty: no lock beside a database
 };
 
 // The helper program of these tests, run under a name of this test run.
@@ -40,7 +42,11 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PEER_NAME"), name);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("TMPDIR"), folders.temp);
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), folders.cache);
+        if (!folders.temp.isEmpty())
+            environment.insert(QStringLiteral("TMPDIR"), folders.temp);
+        if (!folders.database.isEmpty())
+            environment.insert(QStringLiteral("PEER_DB"), folders.database);
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         if (!folders.runtime.isEmpty())
             environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folders.runtime);
@@ -71,8 +77,28 @@ public:
         return false;
     }
 
+    // Waits up to 5 s for the standard error output to hold the text.
+    bool waitForError(const QByteArray &text)
+    {
+        for (int round = 0; round < 50 && !errors.contains(text); ++round) {
+            waitForReadyRead(100);
+            errors += readAllStandardError();
+        }
+        return errors.contains(text);
+    }
+
     QStringList printed;
+    QByteArray errors;
 };
+
+// Root's tool to run a program as another user; it lives in a folder that
+// only root's search path names.
+QString runuser()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("runuser"),
+                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                           QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+}
 
 // A listening socket of the user "nobody", as another user of the computer
 // could plant it: it prints "ready", then "connected" for every peer.
@@ -91,7 +117,7 @@ public:
             "while True:\n"
             "    s.accept()\n"
             "    print('connected', flush=True)\n");
-        start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+        start(runuser(), {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
                                           QStringLiteral("python3"), QStringLiteral("-c"), script, path});
     }
     ~PlantedSocket() override
@@ -113,10 +139,7 @@ uint ownerOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? uint(info.st_uid) : uint(-1);
 }
 
-QString ownFolderName()
-{
-    return QStringLiteral("Tessro_Morvik-%1").arg(::geteuid());
-}
+const char *const ownFolderName = "Tessro_Morvik-run";
 
 } // namespace
 
@@ -132,10 +155,12 @@ private slots:
     void secondStartHandsOver();
     void socketFolderIsPrivate_data();
     void socketFolderIsPrivate();
-    void plantedSocketNotUsed_data();
     void plantedSocketNotUsed();
+    void secondCopyRefusedWithoutSocket_data();
+    void secondCopyRefusedWithoutSocket();
     void hostileMessageRefused();
     void oversizedMessageRefused();
+    void largeRequestLoggedInShort();
     void staleSocketRemoved();
 
 private:
@@ -145,16 +170,19 @@ private:
     }
     // This test's own folders; the test itself sees the same, so that it
     // finds the peers' sockets.
-    Folders own() const { return {m_temp.path(), QString()}; }
+    Folders own() const { return {m_short.filePath(QStringLiteral("cache")), QString(), QString(), QString()}; }
     bool connectToFirst(Peer &first, const QString &name, QLocalSocket &socket);
-    void nextRequestIsTaken(Peer &first, const QString &name);
+    void nextRequestIsTaken(Peer &first, const QString &name, const Folders &folders);
     mutable int m_names = 0;
-    TestSupport::TempDir m_temp;
+    // Below /tmp whatever TMPDIR says: a socket's path is short by law, and
+    // these folders nest.
+    QTemporaryDir m_short{QStringLiteral("/tmp/tsi-XXXXXX")};
 };
 
 void TestSingleInstance::initTestCase()
 {
-    qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+    QVERIFY(m_short.isValid());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(own().cache));
     qunsetenv("XDG_RUNTIME_DIR");
 }
 
@@ -170,9 +198,9 @@ bool TestSingleInstance::connectToFirst(Peer &first, const QString &name, QLocal
 
 // A later start still hands its file over, and that is the only request
 // the first instance took.
-void TestSingleInstance::nextRequestIsTaken(Peer &first, const QString &name)
+void TestSingleInstance::nextRequestIsTaken(Peer &first, const QString &name, const Folders &folders)
 {
-    Peer second(name, own());
+    Peer second(name, folders);
     second.setArguments({QStringLiteral("/tmp/next.xml")});
     second.start();
     QVERIFY(second.waitForFinished(10000));
@@ -246,29 +274,38 @@ void TestSingleInstance::secondStartHandsOver()
 
 // The socket lives where only this user can make files: the session's
 // runtime folder when nobody else may enter it, else a folder of the user's
-// own in the temporary folder. A second start finds it there.
+// own in the user's cache folder, wherever the temporary folder is and
+// however long its name. A second start finds it there.
 void TestSingleInstance::socketFolderIsPrivate_data()
 {
     QTest::addColumn<int>("runtimeMode"); // 0: no runtime folder
     QTest::addColumn<bool>("usesRuntime");
-    QTest::newRow("no runtime folder") << 0 << false;
-    QTest::newRow("private runtime folder") << 0700 << true;
-    QTest::newRow("runtime folder open to others") << 0755 << false;
+    QTest::addColumn<int>("tempLength"); // 0: the test's own TMPDIR
+    QTest::newRow("no runtime folder") << 0 << false << 0;
+    QTest::newRow("no runtime folder, TMPDIR of 100 characters") << 0 << false << 100;
+    QTest::newRow("private runtime folder") << 0700 << true << 0;
+    QTest::newRow("runtime folder open to others") << 0755 << false << 0;
 }
 
 void TestSingleInstance::socketFolderIsPrivate()
 {
     QFETCH(int, runtimeMode);
     QFETCH(bool, usesRuntime);
-    TestSupport::TempDir dir;
-    Folders folders{dir.path(QStringLiteral("tmp")), QString()};
-    QVERIFY(QDir().mkpath(folders.temp));
+    QFETCH(int, tempLength);
+    QTemporaryDir dir(m_short.filePath(QStringLiteral("f-XXXXXX")));
+    Folders folders{dir.filePath(QStringLiteral("c")), QString(), QString(), QString()};
+    if (tempLength) {
+        folders.temp = dir.path() + QLatin1Char('/');
+        folders.temp += QString(tempLength - folders.temp.size(), QLatin1Char('t'));
+        QVERIFY(QDir().mkpath(folders.temp));
+    }
     if (runtimeMode) {
-        folders.runtime = dir.path(QStringLiteral("run"));
+        folders.runtime = dir.filePath(QStringLiteral("run"));
         QVERIFY(QDir().mkpath(folders.runtime));
         QCOMPARE(::chmod(QFile::encodeName(folders.runtime).constData(), mode_t(runtimeMode)), 0);
     }
-    const QString folder = usesRuntime ? folders.runtime : folders.temp + QLatin1Char('/') + ownFolderName();
+    const QString folder =
+        usesRuntime ? folders.runtime : folders.cache + QLatin1Char('/') + QLatin1String(ownFolderName);
     const QString name = uniqueName();
     Peer first(name, folders);
     first.start();
@@ -278,50 +315,33 @@ void TestSingleInstance::socketFolderIsPrivate()
     QCOMPARE(ownerOf(folder), uint(::geteuid()));
     if (runtimeMode && !usesRuntime)
         QVERIFY(QDir(folders.runtime).isEmpty());
-
-    Peer second(name, folders);
-    second.setArguments({QStringLiteral("/tmp/c.xml")});
-    second.start();
-    QVERIFY(second.waitForFinished(10000));
-    QCOMPARE(second.exitCode(), 1);
-    QVERIFY(first.waitForLine(QStringLiteral("request 1")));
+    nextRequestIsTaken(first, name, folders);
 }
 
-// Another user of the computer got there first, with the folder or with a
-// socket under the program's name: the file names are never sent to it, and
-// the program runs as a first copy.
-void TestSingleInstance::plantedSocketNotUsed_data()
-{
-    QTest::addColumn<bool>("folderPlanted");
-    QTest::newRow("folder made by another user") << true;
-    QTest::newRow("socket of another user in the own folder") << false;
-}
-
+// Another user of the computer planted a socket under the program's name in
+// the own folder: the file names are never sent to it, the program takes
+// the name over, and the next start hands its files to the program.
 void TestSingleInstance::plantedSocketNotUsed()
 {
-    QFETCH(bool, folderPlanted);
     const passwd *nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || !nobody || QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
+    if (::geteuid() != 0 || !nobody || runuser().isEmpty())
         QSKIP("a socket of another user can only be planted as root, with runuser and the user nobody");
-    TestSupport::TempDir dir;
-    for (const QString &path : {m_temp.path(), dir.path()})
+    QTemporaryDir dir(m_short.filePath(QStringLiteral("p-XXXXXX")));
+    for (const QString &path : {m_short.path(), dir.path()})
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0711), 0);
-    const Folders folders{dir.path(QStringLiteral("tmp")), QString()};
-    QVERIFY(QDir().mkpath(folders.temp));
-    QCOMPARE(::chmod(QFile::encodeName(folders.temp).constData(), 01777), 0);
+    const Folders folders{dir.filePath(QStringLiteral("c")), QString(), QString(), QString()};
     const QString name = uniqueName();
-    const QString ownFolder = folders.temp + QLatin1Char('/') + ownFolderName();
+    const QString ownFolder = folders.cache + QLatin1Char('/') + QLatin1String(ownFolderName);
     const QString socket = ownFolder + QLatin1Char('/') + name;
-    if (!folderPlanted) {
-        QVERIFY(QDir().mkdir(ownFolder));
-        QCOMPARE(::chmod(QFile::encodeName(ownFolder).constData(), 0700), 0);
-    }
-    const QString planted = folderPlanted ? socket : folders.temp + QStringLiteral("/elsewhere/") + name;
-    PlantedSocket listener(planted);
+    QVERIFY(QDir().mkpath(ownFolder));
+    QCOMPARE(::chmod(QFile::encodeName(ownFolder).constData(), 0700), 0);
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0777), 0);
+    PlantedSocket listener(elsewhere + QLatin1Char('/') + name);
     QVERIFY(listener.waitForReadyRead(10000));
     QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
-    if (!folderPlanted)
-        QVERIFY(QFile::rename(planted, socket));
+    QVERIFY(QFile::rename(elsewhere + QLatin1Char('/') + name, socket));
     QCOMPARE(ownerOf(socket), uint(nobody->pw_uid));
 
     Peer second(name, folders);
@@ -330,7 +350,64 @@ void TestSingleInstance::plantedSocketNotUsed()
     QVERIFY(second.waitForLine(QStringLiteral("listening")));
     listener.waitForReadyRead(500);
     QVERIFY(!listener.readAll().contains("connected"));
-    QCOMPARE(PlatformPaths::isOwnSocket(socket), !folderPlanted);
+    QVERIFY(PlatformPaths::isOwnSocket(socket));
+    nextRequestIsTaken(second, name, folders);
+}
+
+// Where no socket can be had (the own folder was made by another user, or
+// its path is too long for a socket), the lock beside the data database
+// keeps a second copy off it, with files or without; once the running copy
+// is gone (here: killed, its lock left behind), the next start may work.
+void TestSingleInstance::secondCopyRefusedWithoutSocket_data()
+{
+    QTest::addColumn<bool>("folderOfAnotherUser");
+    QTest::addColumn<int>("cacheLength");
+    QTest::newRow("own folder made by another user") << true << 0;
+    QTest::newRow("socket path too long") << false << 100;
+}
+
+void TestSingleInstance::secondCopyRefusedWithoutSocket()
+{
+    QFETCH(bool, folderOfAnotherUser);
+    QFETCH(int, cacheLength);
+    const passwd *nobody = ::getpwnam("nobody");
+    if (folderOfAnotherUser && (::geteuid() != 0 || !nobody))
+        QSKIP("a folder of another user can only be made as root, with the user nobody");
+    QTemporaryDir dir(m_short.filePath(QStringLiteral("g-XXXXXX")));
+    Folders folders{dir.filePath(QStringLiteral("c")), QString(), QString(), dir.filePath(QStringLiteral("Melde.ldb"))};
+    if (cacheLength)
+        folders.cache += QString(cacheLength - folders.cache.size(), QLatin1Char('c'));
+    if (folderOfAnotherUser) {
+        const QString planted = folders.cache + QLatin1Char('/') + QLatin1String(ownFolderName);
+        QVERIFY(QDir().mkpath(planted));
+        QCOMPARE(::chown(QFile::encodeName(planted).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        QCOMPARE(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
+    }
+    const QString name = uniqueName();
+    Peer first(name, folders);
+    first.start();
+    QVERIFY(first.waitForLine(QStringLiteral("listening")));
+    QVERIFY(first.waitForError("no place for the socket"));
+
+    for (const QStringList &arguments : {QStringList{QStringLiteral("/tmp/d.xml")}, QStringList()}) {
+        Peer second(name, folders);
+        second.setArguments(arguments);
+        second.start();
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 1);
+        const QByteArray told = second.readAllStandardError();
+        QVERIFY2(told.contains("arbeitet mit der Datenbank"), told.constData());
+        QCOMPARE(told.contains("nicht importiert"), !arguments.isEmpty());
+        QVERIFY(!told.contains("trotzdem"));
+    }
+    QVERIFY(!first.waitForLine(QStringLiteral("request")));
+    QCOMPARE(first.state(), QProcess::Running);
+
+    ::kill(pid_t(first.processId()), SIGKILL);
+    QVERIFY(first.waitForFinished(5000));
+    Peer next(name, folders);
+    next.start();
+    QVERIFY(next.waitForLine(QStringLiteral("listening")));
 }
 
 // A message announcing 2^31 strings is dropped; the first instance keeps
@@ -344,7 +421,7 @@ void TestSingleInstance::hostileMessageRefused()
     socket.write(bigEndian32(0x80000000u) + bigEndian32(2) + QByteArray(2, 'a'));
     QVERIFY(socket.waitForBytesWritten(5000));
     socket.disconnectFromServer();
-    nextRequestIsTaken(first, name);
+    nextRequestIsTaken(first, name, own());
 }
 
 // A message above the limit is cut off while it comes in, long before its
@@ -367,8 +444,30 @@ void TestSingleInstance::oversizedMessageRefused()
     }
     QVERIFY2(sent < 16 * SingleInstance::maxRequestBytes, qPrintable(QString::number(sent)));
     socket.abort();
-    nextRequestIsTaken(first, name);
+    nextRequestIsTaken(first, name, own());
     QVERIFY(first.readAllStandardError().contains("request refused: more than"));
+}
+
+// A request of almost a megabyte, as any program of the user may send: the
+// log keeps its size and its start, not the whole request.
+void TestSingleInstance::largeRequestLoggedInShort()
+{
+    SingleInstance running(uniqueName());
+    QVERIFY(running.isFirst());
+    QSignalSpy requests(&running, &SingleInstance::gotRequest);
+    TestSupport::LogCapture log;
+    QLocalSocket socket;
+    socket.connectToServer(running.serverName());
+    QVERIFY(socket.waitForConnected(5000));
+    const QStringList request{QString(400000, QLatin1Char('x')), QStringLiteral("/tmp/e.xml")};
+    socket.write(SingleInstance::encodeRequest(request));
+    QVERIFY(socket.waitForBytesWritten(5000));
+    socket.disconnectFromServer();
+    QTRY_COMPARE(requests.count(), 1);
+    QCOMPARE(requests.first().first().toStringList(), request);
+    QVERIFY(log.contains(QString::number(SingleInstance::encodeRequest(request).size())));
+    QVERIFY(log.contains(QStringLiteral("xxxxxxxxxx")));
+    QVERIFY2(log.texts().join(QString()).size() < 2000, qPrintable(QString::number(log.texts().join(QString()).size())));
 }
 
 // A first instance that dies without cleaning up leaves its socket file;

@@ -3,6 +3,7 @@
 #include "app/RecordEditorOpeners.h"
 #include "app/TessroAppWindow.h"
 #include "MenuDump.h"
+#include "VisibleTexts.h"
 #include "ProgramFolders.h"
 #include "RecheckSheets.h"
 #include "TestPaths.h"
@@ -18,20 +19,25 @@
 #include "editors/StartgemeinschaftEdit.h"
 #include "platform/PlatformPaths.h"
 #include "sheet/ACCompetitorSheet.h"
+#include "ui/BaseText.h"
 #include "ui/DalvoAction.h"
 #include "ui/HelpViewer.h"
 #include "ui/MenuText.h"
+#include "widgets/ACSheetListing.h"
 #include "widgets/DalvoDBListing.h"
+#include "widgets/SportlerListing.h"
 #include "widgets/DalvoDialog.h"
 #include "../registration/MeldeFixture.h"
 
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QSettings>
@@ -124,6 +130,9 @@ private slots:
     void checkAllFromMenu();
     void teamsMeldenTakesTickedTeams();
     void panelListsFilledOnceAtStart();
+    void statusLinePlurals_data();
+    void statusLinePlurals();
+    void escapedLanguageChoiceSpeaksGerman();
     void aboutBoxWithProgramIcon();
     void screenshot();
 
@@ -569,6 +578,94 @@ void TestTessroAppWindow::panelListsFilledOnceAtStart()
         QVERIFY(list);
         QCOMPARE(log.count(QStringLiteral("languageChanged: ") + list->title()), 0);
     }
+}
+
+// The status line counts in the plural form its number asks for, in German
+// and in English alike.
+void TestTessroAppWindow::statusLinePlurals_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("checked");
+    QTest::addColumn<QString>("status");
+    const QString de = QStringLiteral("DE");
+    const QString gb = QStringLiteral("GB");
+    QTest::newRow("German, no score sheet") << de << 0 << 0 << "0 Skarol ausgewählt";
+    QTest::newRow("German, one team") << de << 1 << 1 << "1 Team ausgewählt";
+    QTest::newRow("German, three teams") << de << 1 << 3 << "3 Teams ausgewählt";
+    QTest::newRow("German, one person") << de << 2 << 1 << "1 Person ausgewählt";
+    QTest::newRow("German, four persons") << de << 2 << 4 << "4 Personen ausgewählt";
+    QTest::newRow("German, one club") << de << 3 << 1 << "1 Verein ausgewählt";
+    QTest::newRow("English, no score sheet") << gb << 0 << 0 << "0 score sheets selected";
+    QTest::newRow("English, one team") << gb << 1 << 1 << "1 team selected";
+    QTest::newRow("English, three teams") << gb << 1 << 3 << "3 teams selected";
+    QTest::newRow("English, one person") << gb << 2 << 1 << "1 person selected";
+    QTest::newRow("English, four persons") << gb << 2 << 4 << "4 people selected";
+    QTest::newRow("English, one club") << gb << 3 << 1 << "1 club selected";
+}
+
+void TestTessroAppWindow::statusLinePlurals()
+{
+    QFETCH(QString, language);
+    QFETCH(int, tab);
+    QFETCH(int, checked);
+    QFETCH(QString, status);
+    QCOMPARE(addClubWithTeams(standardPath(m_folders.paths)).size(), 3);
+    QSettings().setValue(QStringLiteral("LANGUAGE"), language);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+    auto *list = qobject_cast<DalvoDBListing *>(panel->tabWidget()->widget(tab));
+    QVERIFY(list);
+    int ticked = 0;
+    for (QTreeWidgetItemIterator row(list->treeWidget()); *row && ticked < checked; ++row, ++ticked)
+        (*row)->setCheckState(0, Qt::Checked);
+    QCOMPARE(ticked, checked);
+    list->itemClicked();
+    QCOMPARE(list->statusText(), status);
+}
+
+// A new user who escapes the language choice meets the program in the
+// language it falls back to: menus, buttons, tabs and the standard words,
+// the toolkit's among them, read as if German had been chosen.
+void TestTessroAppWindow::escapedLanguageChoiceSpeaksGerman()
+{
+    QStringList titles;
+    auto windowTexts = [&](int answer) {
+        QSettings().remove(QStringLiteral("LANGUAGE"));
+        const QString data = standardPath(m_folders.paths);
+        QFile::remove(data);
+        TestSupport::ScriptedDialogs dialogs;
+        dialogs.onDialog = [&](QDialog *dialog) {
+            titles << dialog->windowTitle();
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (answer == QDialog::Accepted && button->property("LANG").toString() == QLatin1String("DE"))
+                    button->click();
+            }
+            return answer;
+        };
+        Window window;
+        window.startupTimer.stop();
+        QStringList texts = VisibleTexts::actionTexts(window.menuBar()->actions());
+        for (QWidget *widget : window.findChildren<QWidget *>()) {
+            if (!widget->isVisibleTo(&window))
+                continue;
+            if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                texts << button->text() << button->toolTip();
+            texts += VisibleTexts::itemTexts(widget);
+        }
+        for (int word = 0; word < 24; ++word)
+            texts << baseText(word);
+        return texts;
+    };
+    const QStringList escaped = windowTexts(QDialog::Rejected);
+    const QStringList chosen = windowTexts(QDialog::Accepted);
+    QCOMPARE(titles, (QStringList{QStringLiteral("Sprache / Language"), QStringLiteral("Sprache / Language")}));
+    QVERIFY(escaped.contains(QStringLiteral("Datei")));
+    QVERIFY(escaped.contains(QStringLiteral("Drucken")));
+    QVERIFY(escaped.contains(QStringLiteral("Durchsuchen...")));
+    QCOMPARE(escaped, chosen);
 }
 
 // The help menu's about entry opens the toolkit's about box, which shows

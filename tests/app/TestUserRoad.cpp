@@ -13,6 +13,7 @@
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/AnsprechpartnerView.h"
+#include "editors/ReglementBrowser.h"
 #include "editors/SportlerEdit.h"
 #include "editors/TeamEdit.h"
 #include "editors/VereinSelector.h"
@@ -297,6 +298,8 @@ private slots:
     void columnsFitRowsThatArrive();
     void currentRowFollowsItsRecord_data();
     void currentRowFollowsItsRecord();
+    void rulebookPdfInEveryLanguage_data();
+    void rulebookPdfInEveryLanguage();
     void teamFollowsAMemberChangedInThePersonEditor();
     void nextPersonKeepsClubAndNation_data();
     void nextPersonKeepsClubAndNation();
@@ -759,6 +762,50 @@ void TestUserRoad::currentRowFollowsItsRecord()
     QVERIFY(current != tree->topLevelItem(0) || tab == 1);
     if (tab == 1)
         QCOMPARE(DalvoDBListing::rowId(current->parent()), team);
+}
+
+// The rulebook window's PDF button opens the official rulebooks on the
+// program's rulebook pages, in German and, once the user switched, in
+// English.
+void TestUserRoad::rulebookPdfInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("choice"); // the unicycle picture first, then artistic cycling
+    QTest::addColumn<QString>("document");
+    QTest::newRow("German, artistic cycling") << "DE" << 1 << "Reglement.pdf";
+    QTest::newRow("German, unicycle") << "DE" << 0 << "Einrad.pdf";
+    QTest::newRow("English, artistic cycling") << "GB" << 1 << "Reglement.pdf";
+    QTest::newRow("English, unicycle") << "GB" << 0 << "Einrad.pdf";
+}
+
+void TestUserRoad::rulebookPdfInEveryLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(int, choice);
+    QFETCH(QString, document);
+    m_window->setLanguage(&language);
+    m_window->showReglement();
+    ReglementBrowser *browser = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !browser)
+            browser = window->findChild<ReglementBrowser *>();
+    }
+    QVERIFY(browser);
+    QAbstractButton *pdf = nullptr;
+    for (QAbstractButton *button : browser->findChildren<QAbstractButton *>()) {
+        if (button->toolTip() == ReglementBrowser::tr("Öffnet das offizielle PDF-Reglement"))
+            pdf = button;
+    }
+    QVERIFY(pdf);
+    UrlRecorder urls;
+    const int asked = m_dialogs->count();
+    m_dialogs->enqueueChoice(choice);
+    pdf->click();
+    QCOMPARE(urls.opened, QList<QUrl>{QUrl(NetConfig::rulebookPagesUrl() + language + QLatin1Char('/') + document)});
+    // The choice, then where a downloaded copy would be found offline.
+    QCOMPARE(m_dialogs->count(), asked + 2);
+    QVERIFY2(m_dialogs->lastText().contains(QDir::current().absoluteFilePath(language + QLatin1Char('/') + document)),
+             qPrintable(m_dialogs->lastText()));
 }
 
 // The pair of Anna and Bea is open while Anna's birth date is first mistyped

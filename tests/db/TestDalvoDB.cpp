@@ -47,6 +47,7 @@ class TestDalvoDB : public QObject
 
 private slots:
     void newFileIsCreatedAndAccepted();
+    void readOnlyWithoutDescriptorIsClosed_data();
     void readOnlyWithoutDescriptorIsClosed();
     void missingFileReadOnlyFails();
     void setMagicOnNewFile();
@@ -94,14 +95,31 @@ void TestDalvoDB::newFileIsCreatedAndAccepted()
     QVERIFY(!db.isWriteLocked());
 }
 
+// A file that is only read must carry its descriptor; one without says
+// why it cannot be used: no database of ours, or a damaged file.
+void TestDalvoDB::readOnlyWithoutDescriptorIsClosed_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: a SQLite file with one table
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("database of another kind") << QByteArray() << DalvoDB::errorText(8);
+    QTest::newRow("bytes that are no database")
+        << QByteArray(4096, 'x') << QStringLiteral("Die Datei ist beschädigt oder keine Datenbank (file is not a database).");
+}
+
 void TestDalvoDB::readOnlyWithoutDescriptorIsClosed()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
     TestSupport::TempDir dir;
     const QString file = dir.path(QStringLiteral("plain.ldb"));
-    {
+    if (bytes.isEmpty()) {
         DalvoDB db;
         QVERIFY(db.open(file, false));
         QVERIFY(db.exec("CREATE TABLE t ( x INTEGER );"));
+    } else {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
     }
     TestSupport::ScriptedDialogs dialogs;
     DalvoDB db;
@@ -109,7 +127,7 @@ void TestDalvoDB::readOnlyWithoutDescriptorIsClosed()
     QVERIFY(!db.open(file, true));
     QVERIFY(!db.isOpen());
     QCOMPARE(dialogs.count(), 1);
-    QCOMPARE(dialogs.lastText(), file + QStringLiteral("<br>Ok"));
+    QCOMPARE(dialogs.lastText(), file + QStringLiteral("<br>") + reason);
     QCOMPARE(dialogs.requests.first().icon, QMessageBox::Critical);
     QCOMPARE(dialogs.lastTitle(), QStringLiteral("Tessro - Qt"));
     QCOMPARE(newDB.count(), 1);

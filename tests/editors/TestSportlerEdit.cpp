@@ -26,6 +26,8 @@ private slots:
     void responsibleWithoutBirthDateIsSaved();
     void uciIdIsClearedOrRetyped_data();
     void uciIdIsClearedOrRetyped();
+    void overlongStoredUciIdIsShownWhole_data();
+    void overlongStoredUciIdIsShownWhole();
     void mergeKeepsTheSmallerIdAndRewritesReferences();
     void copyPrefixesBothNames();
     void missingBirthDateShowsFirstOf1900();
@@ -150,6 +152,46 @@ void TestSportlerEdit::uciIdIsClearedOrRetyped()
     QVERIFY(db.getAthlete(person, 7));
     QCOMPARE(QString(person.uciId), stored);
     QCOMPARE(editor->isModified(), !saves);
+}
+
+void TestSportlerEdit::overlongStoredUciIdIsShownWhole_data()
+{
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("twelve digits") << "100123456789";
+    QTest::newRow("nation code and digits") << "GER123456789012";
+}
+
+// An id stored by an older program or another producer's file is shown as
+// it is stored and red, so the refused save has a visible reason; typed anew
+// it takes eleven digits again.
+void TestSportlerEdit::overlongStoredUciIdIsShownWhole()
+{
+    QFETCH(QString, stored);
+    MeldeListeDB &db = databases->db;
+    addClubsAndAthletes(db);
+    Athlete person;
+    QVERIFY(db.getAthlete(person, 7));
+    person.uciId = stored;
+    person.setNation(QStringLiteral("GER"));
+    QVERIFY(db.updateAthlete(person));
+
+    auto *editor = openPersonEditor(&db, nullptr, 7, false, 0);
+    QLineEdit *field = editor->licenceInput();
+    const QColor red(QStringLiteral("red"));
+    QCOMPARE(field->text(), stored);
+    QCOMPARE(field->palette().color(field->foregroundRole()), red);
+    QVERIFY(!editor->save());
+    QCOMPARE(dialogs().lastText(), QStringLiteral("Der Sportler hat keine gültige UCI-ID!<br>"));
+
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, QStringLiteral("200987654321"));
+    QCOMPARE(field->text(), QStringLiteral("20098765432"));
+    QVERIFY(field->palette().color(field->foregroundRole()) != red);
+    QVERIFY2(editor->save(), qPrintable(dialogs().lastText()));
+    QVERIFY(db.getAthlete(person, 7));
+    QCOMPARE(QString(person.uciId), QStringLiteral("20098765432"));
 }
 
 void TestSportlerEdit::mergeKeepsTheSmallerIdAndRewritesReferences()

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
@@ -40,6 +41,8 @@ private slots:
     void formatFromFileName_data();
     void formatFromFileName();
     void interactiveSwitchFollowsAtOnce();
+    void returnInFileFieldConfirms_data();
+    void returnInFileFieldConfirms();
 
 private:
     QString dataPath() const { return m_home.path(QStringLiteral("Kunstrad/")); }
@@ -217,6 +220,48 @@ void TestDateiDialog::interactiveSwitchFollowsAtOnce()
     QVERIFY(interactive);
     dialog.setInteractive(false);
     QVERIFY(!interactive);
+}
+
+void TestDateiDialog::returnInFileFieldConfirms_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("import") << true << "meldung" << 1;
+    QTest::newRow("import dialog shown again") << true << "meldung" << 2;
+    QTest::newRow("export") << false << "neu" << 1;
+}
+
+// Return in the file field presses OK, never Browse, also when the import
+// dialog is shown once more for the next file.
+void TestDateiDialog::returnInFileFieldConfirms()
+{
+    QFETCH(bool, import);
+    QFETCH(QString, name);
+    QFETCH(int, shown);
+    DateiDialog dialog(nullptr, import, nullptr, FormatXmlAny, nullptr);
+    auto *field = dialog.findChild<QLineEdit *>();
+    QVERIFY(field);
+    int browsed = 0;
+    QTimer closeBrowser;
+    connect(&closeBrowser, &QTimer::timeout, [&browsed] {
+        if (auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            ++browsed;
+            files->reject();
+        }
+    });
+    closeBrowser.start(20);
+    for (int round = 0; round < shown; ++round) {
+        dialog.setFilename(name);
+        dialog.show();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(browsed, 0);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    QVERIFY(dialog.getFilename().endsWith(import ? QStringLiteral("meldung.xml") : QStringLiteral("neu.xml")));
 }
 
 QTEST_MAIN(TestDateiDialog)

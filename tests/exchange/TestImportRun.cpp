@@ -15,26 +15,63 @@ using namespace ImportFixture;
 
 namespace {
 
-// Records the sheets handed to the editor hooks, and whether an editor
-// would have opened inside the import's transaction.
+// Records the sheets handed to the editor hooks, whether an editor would
+// have opened inside the import's transaction, and how many boxes the
+// dialog seam had shown when each editor opened.
 class RecordingEngine : public MeldeImportEngine
 {
 public:
     void importError(ACCompetitorSheet &sheet) override
     {
         failed << sheet.data.name;
-        openedInTransaction |= sheet.db->inTransaction();
+        opened(sheet);
     }
     void editSheet(ACCompetitorSheet &sheet) override
     {
         edited << sheet.data.name;
-        openedInTransaction |= sheet.db->inTransaction();
+        opened(sheet);
     }
 
     QStringList failed;
     QStringList edited;
     bool openedInTransaction = false;
+    const TestSupport::ScriptedDialogs *dialogs = nullptr;
+    QList<int> editorsAfterBoxes;
+
+private:
+    void opened(ACCompetitorSheet &sheet)
+    {
+        openedInTransaction |= sheet.db->inTransaction();
+        editorsAfterBoxes << (dialogs ? dialogs->count() : 0);
+    }
 };
+
+// What the user met of a run, in order: "editor", "question" (a duplicate),
+// "notice" (a renamed team), "report" and any other box by its text.
+QStringList metInOrder(const RecordingEngine &engine, const TestSupport::ScriptedDialogs &dialogs, int firstBox)
+{
+    QStringList met;
+    int box = firstBox;
+    auto boxesUpTo = [&](int end) {
+        for (; box < end; ++box) {
+            const QString text = dialogs.requests.at(box).text;
+            if (text.contains(QStringLiteral("exisitiert")))
+                met << QStringLiteral("question");
+            else if (text.contains(QStringLiteral("wurde automatisch angepaßt")))
+                met << QStringLiteral("notice");
+            else if (text.contains(QStringLiteral("Skarols übernommen")))
+                met << QStringLiteral("report");
+            else
+                met << text;
+        }
+    };
+    for (int shownBefore : engine.editorsAfterBoxes) {
+        boxesUpTo(shownBefore);
+        met << QStringLiteral("editor");
+    }
+    boxesUpTo(dialogs.count());
+    return met;
+}
 
 void fillReader(TableReader &reader, int year = 2022)
 {
@@ -72,6 +109,8 @@ private slots:
     void editorSavesJoinTheAddresses();
     void unnamedSheetGetsTeamName_data();
     void unnamedSheetGetsTeamName();
+    void sheetStepsInFileOrder_data();
+    void sheetStepsInFileOrder();
 
 private:
     int questions() const;
@@ -399,6 +438,59 @@ void TestImportRun::unnamedSheetGetsTeamName()
         QVERIFY(text.contains(QStringLiteral("RSV Alpha")));
         QVERIFY(text.contains(QStringLiteral("von: <b></b>")));
     }
+}
+
+void TestImportRun::sheetStepsInFileOrder_data()
+{
+    QTest::addColumn<QStringList>("sheets");
+    QTest::addColumn<QStringList>("met");
+    QTest::addColumn<int>("stored");
+
+    QTest::newRow("faulty sheet before a duplicate")
+        << QStringList{"faulty", "duplicate"} << QStringList{"editor", "question", "report"} << 0;
+    QTest::newRow("duplicate, new sheet, faulty sheet, duplicate")
+        << QStringList{"duplicate", "new", "faulty", "duplicate"}
+        << QStringList{"question", "editor", "question", "report"} << 1;
+}
+
+// Each sheet's notice, question or editor comes in the file's order,
+// whichever of them waits for the sheets stored without a word.
+void TestImportRun::sheetStepsInFileOrder()
+{
+    QFETCH(QStringList, sheets);
+    QFETCH(QStringList, met);
+    QFETCH(int, stored);
+    if (sheets.contains(QStringLiteral("duplicate"))) {
+        TableReader first;
+        fillReader(first);
+        RecordingEngine engine;
+        QVERIFY(engine.importSheets(&first, m_db, &m_rules));
+    }
+    const int before = rowCount(*m_db, "starter");
+
+    TableReader reader;
+    fillReader(reader);
+    const EntryRow anna = reader.entryRows.first();
+    reader.entryRows.clear();
+    for (const QString &kind : qAsConst(sheets)) {
+        EntryRow entry = anna;
+        if (kind == QLatin1String("duplicate")) {
+            entry.name = QStringLiteral("Anna Kür %1").arg(reader.entryRows.size());
+        } else if (kind == QLatin1String("faulty")) {
+            entry.name = QStringLiteral("Anna Fehler");
+            entry.program = QStringLiteral("1101a 1001a 1102a");
+        } else {
+            entry.name = QStringLiteral("Anna Neu");
+            entry.program = QStringLiteral("1020a 1021a");
+        }
+        reader.entryRows << entry;
+    }
+    const int firstBox = m_dialogs->count();
+    RecordingEngine second;
+    second.dialogs = m_dialogs;
+    QVERIFY(second.importSheets(&reader, m_db, &m_rules));
+    QCOMPARE(metInOrder(second, *m_dialogs, firstBox), met);
+    QCOMPARE(rowCount(*m_db, "starter") - before, stored);
 }
 
 QTEST_MAIN(TestImportRun)

@@ -1,10 +1,11 @@
 // The print table's geometry on a recording device: column widths and spans,
 // cells cut at the bottom of the area, skipped columns, which border widths
-// win, and fills.
+// win, fills, and texts made smaller to fit their cells.
 
 #include "print/PrintTable.h"
 #include "RecordingPaintDevice.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QtTest>
 
@@ -35,6 +36,8 @@ private slots:
     void fill_data();
     void fill();
     void setColumnsReplacesGrid();
+    void textFitsItsCell_data();
+    void textFitsItsCell();
 };
 
 // Columns are percentages of the area; cells are placed by span and cut at
@@ -187,6 +190,61 @@ void TestPrintTable::setColumnsReplacesGrid()
     const QVector<double> second{25, 25, 25, 25};
     table.setColumns(second);
     QCOMPARE(table.widths(), (QVector<double>{100, 100, 100, 100}));
+}
+
+// A text too wide or too high for its cell is drawn smaller, two points at
+// first and then a point at a time, until it fits; the painter's font stays.
+void TestPrintTable::textFitsItsCell_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("cellWidth");
+    QTest::addColumn<double>("expected"); // point size; 0: the largest that fits, below 8
+
+    QTest::newRow("fits") << "Jahrgang" << 300.0 << 10.0;
+    QTest::newRow("a little too wide: the small size")
+        << "Year of birth" << 0.0 << 8.0; // width: between the 8 pt and the 10 pt text
+    QTest::newRow("much too wide") << "Year of birth" << 150.0 << 0.0;
+    QTest::newRow("two lines too high") << "Lfd.\nNr." << 300.0 << 0.0;
+}
+
+void TestPrintTable::textFitsItsCell()
+{
+    QFETCH(QString, text);
+    QFETCH(double, cellWidth);
+    QFETCH(double, expected);
+
+    RecordingPaintDevice device(2000, 1000, 300);
+    QPainter painter(&device);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(10);
+    painter.setFont(font);
+    const int flags = Qt::AlignHCenter | Qt::AlignVCenter;
+    auto needed = [&](double size) {
+        QFont sized = font;
+        sized.setPointSizeF(size);
+        return QFontMetricsF(sized, &device).boundingRect(QRectF(0, 0, 1, 1), flags, text).size();
+    };
+    const double rowHeight = 1.2 * QFontMetricsF(font, &device).height();
+    if (cellWidth == 0)
+        cellWidth = (needed(8).width() + needed(10).width()) / 2;
+    auto fits = [&](double size) {
+        return needed(size).width() <= cellWidth && needed(size).height() <= rowHeight;
+    };
+    const double full = 100;
+    PrintTable table(&painter, QRectF(0, 0, cellWidth, 500), &full, 1, noLines);
+    table.newRow(rowHeight);
+    table.drawCell(text, flags, 1, 1, none);
+
+    QVERIFY(!device.texts.isEmpty());
+    const double drawn = device.texts.first().pointSize;
+    if (expected > 0) {
+        QCOMPARE(drawn, expected);
+    } else {
+        QVERIFY(drawn < 8);
+        QVERIFY(fits(drawn));
+        QVERIFY(!fits(drawn + 1));
+    }
+    QCOMPARE(painter.font().pointSize(), 10);
 }
 
 QTEST_MAIN(TestPrintTable)

@@ -37,9 +37,12 @@ struct Data
 
     bool open()
     {
-        // One cheap figure and the others of the data set.
+        // One cheap figure, one whose text fits its cell only in the small
+        // size, and the others of the data set.
         RulebookBuilder::Variant rulebook = SheetFixture::variant();
-        rulebook.extraStatements << QStringLiteral("INSERT INTO uebungen VALUES ('1051a', 'Halbe Figur', 0.5);");
+        rulebook.extraStatements << QStringLiteral("INSERT INTO uebungen VALUES ('1051a', 'Halbe Figur', 0.5);")
+                                 << QStringLiteral("INSERT INTO uebungen VALUES ('1052a', 'Steiger vorwärts mit "
+                                                   "halber Drehung, Wechsel in den Sattelstand und zurück', 1.0);");
         if (!SheetFixture::open(rules, dir, rulebook, QStringLiteral("Reglement.ldb"))
             || !db.open(dir.path(QStringLiteral("TessroMelde.ldb")), false))
             return false;

@@ -202,12 +202,13 @@ void TestSheetDrawing::singleAthleteHeader()
 }
 
 // Known figures print number, text and value with one decimal; a long text
-// drops to 8 pt for its own row only; an unknown number prints nothing.
+// drops to 8 pt for its own row only, one too long even then further down;
+// an unknown number prints nothing.
 void TestSheetDrawing::figureRows()
 {
     ACCompetitorSheet sheet(&m_data.db, &m_data.rules, m_data.competition);
     sheet.setCompetitor(m_data.entry(1, 1, 2010, QStringLiteral("Einzel"),
-                                     QStringLiteral("1101a %1 1051a 1099a").arg(longFigure)));
+                                     QStringLiteral("1101a %1 1051a 1052a 1099a").arg(longFigure)));
     RecordingPaintDevice device(4800, 6600, 600);
     paintOn(sheet, device, QRectF(0, 0, 4800, 6600));
 
@@ -221,10 +222,18 @@ void TestSheetDrawing::figureRows()
     QVERIFY(plain && cheap);
     QCOMPARE(plain->pointSize, 10.0);
     QCOMPARE(cheap->pointSize, 10.0);
-    bool longAtEight = false;
-    for (const RecordingPaintDevice::Text &text : device.texts)
-        longAtEight |= text.text.contains(QStringLiteral("Kunstfigur vorwärts")) && text.pointSize == 8.0;
-    QVERIFY(longAtEight);
+    const RecordingPaintDevice::Text *small = nullptr;
+    const RecordingPaintDevice::Text *smaller = nullptr;
+    for (const RecordingPaintDevice::Text &text : device.texts) {
+        if (text.text.contains(QStringLiteral("Wechsel in den Sattelstand")))
+            small = &text;
+        else if (text.text.contains(QStringLiteral("Kunstfigur vorwärts")))
+            smaller = &text;
+    }
+    QVERIFY(small && smaller);
+    QCOMPARE(small->pointSize, 8.0);
+    QVERIFY(smaller->pointSize < 8.0);
+    QCOMPARE(device.findText(QStringLiteral(" Halbe Figur"))->pointSize, 10.0);
     const QString checksum = QString::asprintf("%08X  ", sheet.data.figures.checksum());
     QVERIFY(device.textList().contains(checksum));
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Reads PDF files back with the poppler tools: text (pdftotext), page count
-// and page size (pdfinfo), and a page rendered to PNG (pdftoppm).
+// and page size (pdfinfo), and a page rendered to PNG (pdftoppm); and the
+// clipping paths of the pages, read from the file itself.
 
+#include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -51,6 +54,51 @@ inline QSizeF pageSize(const QString &pdf)
     const QRegularExpression size(QStringLiteral("([0-9.]+) x ([0-9.]+)"));
     const QRegularExpressionMatch match = size.match(info(pdf, QStringLiteral("Page size")));
     return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+// A zlib header: deflate method, a window size zlib knows, and the check
+// bits that make the first two bytes a multiple of 31.
+inline bool looksDeflated(const QByteArray &data)
+{
+    if (data.size() < 2)
+        return false;
+    const uchar method = uchar(data.at(0));
+    return (method & 0x0f) == 8 && (method >> 4) <= 7 && ((method << 8) | uchar(data.at(1))) % 31 == 0;
+}
+
+// The content streams of the file, inflated where they are compressed.
+inline QByteArray contentStreams(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bytes = file.readAll();
+    QByteArray content;
+    const QByteArray start("stream");
+    const QByteArray end("endstream");
+    for (int from = bytes.indexOf(start); from >= 0; from = bytes.indexOf(start, from)) {
+        int data = from + start.size();
+        if (bytes.mid(data, 1) == "\r")
+            ++data;
+        ++data; // the line feed
+        const int stop = bytes.indexOf(end, data);
+        if (stop < 0)
+            break;
+        const QByteArray raw = bytes.mid(data, stop - data);
+        // qUncompress wants the zlib data behind a length hint; it grows
+        // its buffer when the hint is too small.
+        content += looksDeflated(raw) ? qUncompress(QByteArray("\0\0\0\1", 4) + raw) : raw;
+        from = stop + end.size();
+    }
+    return content;
+}
+
+// The clipping paths the pages set ("W n", "W* n"). The program sets none
+// of its own: a text cut to its cell is the only source.
+inline int clipPaths(const QString &pdf)
+{
+    const QRegularExpression clip(QStringLiteral("\\sW\\*?\\s+n\\s"));
+    return QString::fromLatin1(contentStreams(pdf)).count(clip);
 }
 
 // Renders one page to "<pngBase>.png"; true when the file was written.
