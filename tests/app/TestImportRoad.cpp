@@ -152,6 +152,7 @@ private slots:
     void cleanupTestCase();
     void hooksFilledAsAtStart();
     void personWithoutBirthDateOpensItsEditor();
+    void savedPersonStaysWhenALaterEditorIsCancelled();
     void faultySheetOpensTopLevelEditor();
     void refusedRuleYearKeepsAddresses_data();
     void refusedRuleYearKeepsAddresses();
@@ -242,6 +243,46 @@ void TestImportRoad::personWithoutBirthDateOpensItsEditor()
     QVERIFY(stored.rows.first().at(1).toLongLong() != 0);
     QCOMPARE(rowCount(window.db, "starter"), 1);
     QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Skarols übernommen")));
+}
+
+// Two persons without birth date: the first is completed and saved in its
+// editor, the second's editor is cancelled. The run is taken back, but the
+// person the user saved stays stored with her club, and the user is told.
+void TestImportRoad::savedPersonStaysWhenALaterEditorIsCancelled()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    const QString file = entryFile(m_folders.home(), QStringLiteral("zwei-ohne-geburtstag.xml"),
+                                   {starter("Anna Adler"), starter("Bea Berg")}, ruleYear(window),
+                                   [](QByteArray &bytes) {
+                                       bytes.replace("<Jahrgang>2004</Jahrgang>", "");
+                                       bytes.replace("<Geb Tag=\"5\" Monat=\"3\"/>", "");
+                                   });
+    int editors = 0;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        auto *person = qobject_cast<SportlerEdit *>(dialog);
+        if (!person || ++editors > 1)
+            return int(QDialog::Rejected);
+        person->birthDateInput()->setDate(QDate(2004, 3, 5));
+        return person->save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QCOMPARE(editors, 2);
+    QueryResult stored;
+    QVERIFY(window.db.query("SELECT sportler.Vorname, sportler.Nachname, vereine.Name FROM sportler "
+                            "JOIN vereine ON vereine.ID = sportler.Verein;",
+                            stored));
+    QCOMPARE(stored.rows, (QList<QStringList>{{"Anna", "Adler", "RSV Alpha"}}));
+    QCOMPARE(rowCount(window.db, "vereine"), 1);
+    QCOMPARE(rowCount(window.db, "starter"), 0);
+    const QStringList failures = texts(dialogs, QMessageBox::Critical);
+    QVERIFY(!failures.isEmpty());
+    QVERIFY2(failures.last().contains(QStringLiteral("Nur was Sie im Editor gespeichert haben, bleibt gespeichert:"))
+                 && failures.last().contains(QStringLiteral("Sportler <b>Anna Adler</b>")),
+             qPrintable(failures.last()));
 }
 
 // A sheet that fails its checks opens its editor as a window of its own,
