@@ -13,12 +13,13 @@
 #include "db/Clock.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
-#include "net/HttpEngine.h"
-#include "net/HttpUpdateChecker.h"
+#include "editors/AnsprechpartnerView.h"
 #include "editors/ReglementBrowser.h"
 #include "editors/SportlerEdit.h"
 #include "editors/TeamEdit.h"
 #include "editors/VereinSelector.h"
+#include "net/HttpEngine.h"
+#include "net/HttpUpdateChecker.h"
 #include "net/NetConfig.h"
 #include "net/ReleaseNotesDialog.h"
 #include "platform/PlatformPaths.h"
@@ -49,6 +50,7 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,6 +66,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 
@@ -73,8 +76,35 @@ class Window : public TessroAppWindow
 {
 public:
     using TessroAppWindow::db;
+    using TessroAppWindow::decimalGroup;
+    using TessroAppWindow::nameFormatGroup;
     using TessroAppWindow::startupTimer;
 };
+
+// Chooses the entry of a settings menu whose menu id is the action's data,
+// as a click on it does.
+void choose(QActionGroup *group, int menuId)
+{
+    for (QAction *action : group->actions()) {
+        if (action->data().toInt() == menuId)
+            action->trigger();
+    }
+}
+
+// The texts of one column, every row at every level.
+QStringList columnTexts(QTreeWidget *tree, int column)
+{
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        texts << (*it)->text(column);
+    return texts;
+}
+
+// What the tree itself needs for the row's cell.
+int cellWidth(QTreeWidget *tree, QTreeWidgetItem *row, int column)
+{
+    return tree->sizeHintForIndex(tree->model()->index(tree->indexOfTopLevelItem(row), column)).width();
+}
 
 bool framedShots()
 {
@@ -321,6 +351,12 @@ private slots:
     void previewIsAWindowOfItsOwn();
     void everyCommandOpensAWindow();
     void typicalRoad();
+    void formatChoiceReachesEveryRow();
+    void spaceTicksARow();
+    void columnsFitRowsThatArrive_data();
+    void columnsFitRowsThatArrive();
+    void currentRowFollowsItsRecord_data();
+    void currentRowFollowsItsRecord();
     void rulebookPdfInEveryLanguage_data();
     void rulebookPdfInEveryLanguage();
     void teamFollowsAMemberChangedInThePersonEditor();
@@ -335,6 +371,10 @@ private:
     Editor *openFromList(DalvoDBListing *listing, int id);
     DalvoMainWindow *panel() const { return qobject_cast<DalvoMainWindow *>(m_window->centralWidget()); }
     QTreeWidgetItem *sheetRow(const QString &name) const;
+    DalvoDBListing *listing(int tab) const
+    {
+        return qobject_cast<DalvoDBListing *>(panel()->tabWidget()->widget(tab));
+    }
 
     TestSupport::SettingsFolder m_settings;
     TestSupport::TempDir m_home;
@@ -413,6 +453,10 @@ void TestUserRoad::init()
 
 void TestUserRoad::cleanup()
 {
+    if (m_window) {
+        DalvoProps::setNameFormat(0);
+        DalvoProps::setDecimalSeparator(',');
+    }
     if (HelpViewer::instance())
         HelpViewer::instance()->close();
     QList<QPointer<QWidget>> editors;
@@ -676,6 +720,157 @@ void TestUserRoad::typicalRoad()
     QVERIFY2(text.contains(QStringLiteral("Anna Meier")), qPrintable(text));
     for (const QString &figure : figures)
         QVERIFY2(text.contains(figure), qPrintable(figure));
+}
+
+// The choice under Einstellungen reaches every row at once, not only the
+// rows an edit refreshes afterwards.
+void TestUserRoad::formatChoiceReachesEveryRow()
+{
+    MeldeListeDB &db = m_window->db;
+    ACCompetitorData pair = MeldeFixture::sheet(QStringLiteral("Paar"), 2, 1, {7, 8}, 1);
+    pair.given = 1225;
+    QVERIFY(db.insertACCompetitor(pair) > 0);
+    ACTeamData team;
+    QVERIFY(db.getTeam(team, 1));
+    team.pbBest = 260;
+    QVERIFY(db.updateTeam(team));
+    QCoreApplication::processEvents();
+
+    choose(m_window->nameFormatGroup, 142);
+    choose(m_window->decimalGroup, 147);
+    QCoreApplication::processEvents();
+    QCOMPARE(columnTexts(panel()->sheetList()->treeWidget(), 2).replaceInStrings(QStringLiteral(" "), QString()),
+             QStringList({QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("12.25")}));
+    QCOMPARE(columnTexts(panel()->teamList()->treeWidget(), 2).replaceInStrings(QStringLiteral(" "), QString()),
+             QStringList({QStringLiteral("2.60"), QStringLiteral("12.25")}));
+    QStringList names = columnTexts(panel()->personList()->treeWidget(), 1);
+    names.sort();
+    QCOMPARE(names, QStringList({QStringLiteral("Meier, Anna"), QStringLiteral("Roth, Bea")}));
+    auto *contact = panel()->entryBox()->findChild<AnsprechpartnerView *>();
+    QVERIFY(contact);
+    QStringList fields;
+    for (const QLineEdit *field : contact->findChildren<QLineEdit *>())
+        fields << field->text();
+    QVERIFY2(fields.contains(QStringLiteral("Muster, Erika")), qPrintable(fields.join(QLatin1Char('|'))));
+}
+
+// Space on the current row ticks it, and the count says so.
+void TestUserRoad::spaceTicksARow()
+{
+    DalvoDBListing *list = panel()->personList();
+    QTreeWidget *tree = list->treeWidget();
+    const QString before = list->statusText();
+    QVERIFY2(before.startsWith(QStringLiteral("0 ")), qPrintable(before));
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Space);
+    QCOMPARE(tree->topLevelItem(0)->checkState(0), Qt::Checked);
+    QCoreApplication::processEvents();
+    QVERIFY2(list->statusText().startsWith(QStringLiteral("1 ")), qPrintable(list->statusText()));
+    QTest::keyClick(tree, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QCOMPARE(list->statusText(), before);
+}
+
+void TestUserRoad::columnsFitRowsThatArrive_data()
+{
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("person of a new club") << false;
+    QTest::newRow("club renamed") << true;
+}
+
+// The club column of the person list measured at start-up fits the rows
+// that come later, and a club's new, longer name.
+void TestUserRoad::columnsFitRowsThatArrive()
+{
+    QFETCH(bool, renamed);
+    MeldeListeDB &db = m_window->db;
+    const QString longName = QStringLiteral("Radsportverein Wanne-Eickel 1897, Abteilung Kunstrad");
+    int person = 7;
+    if (renamed) {
+        Club club;
+        QVERIFY(db.getVerein(club, 1));
+        club.setName(longName);
+        QVERIFY(db.updateVerein(club));
+    } else {
+        Club club;
+        club.setName(longName);
+        const int id = db.insertVerein(club);
+        QVERIFY(id > 0);
+        Athlete carla;
+        carla.setVorname(QStringLiteral("Carla"));
+        carla.setNachname(QStringLiteral("Zenz"));
+        carla.clubID = id;
+        person = db.insertAthlete(carla);
+        QVERIFY(person > 0);
+    }
+    QCoreApplication::processEvents();
+    QTreeWidget *tree = panel()->personList()->treeWidget();
+    QTreeWidgetItem *row = ListFixture::rowOf(tree, person);
+    QVERIFY(row);
+    QCOMPARE(row->text(3), longName);
+    QVERIFY2(tree->columnWidth(3) >= cellWidth(tree, row, 3),
+             qPrintable(QStringLiteral("%1 < %2").arg(tree->columnWidth(3)).arg(cellWidth(tree, row, 3))));
+}
+
+void TestUserRoad::currentRowFollowsItsRecord_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("score sheets") << 0;
+    QTest::newRow("teams") << 1;
+    QTest::newRow("persons") << 2;
+    QTest::newRow("clubs") << 3;
+}
+
+// The first row's record changes so that it sorts last: the highlight goes
+// with it, and not to the record that now stands first.
+void TestUserRoad::currentRowFollowsItsRecord()
+{
+    QFETCH(int, tab);
+    MeldeListeDB &db = m_window->db;
+    Club second;
+    second.setName(QStringLiteral("RV Beta"));
+    QVERIFY(db.insertVerein(second) > 0);
+    const int team = MeldeFixture::addTeam(db, QStringLiteral("RSV Alpha 2"), 2, {7, 8});
+    QVERIFY(team > 0);
+    const int pair = MeldeFixture::addSheet(db, QStringLiteral("Paar"), 2, 1, {7, 8}, 1);
+    QVERIFY(pair > 0);
+    QCoreApplication::processEvents();
+
+    DalvoDBListing *list = listing(tab);
+    QTreeWidget *tree = list->treeWidget();
+    QTreeWidgetItem *first = tab == 1 ? ListFixture::rowOf(tree, -pair) : tree->topLevelItem(0);
+    QVERIFY(first);
+    tree->setCurrentItem(first);
+    const int id = DalvoDBListing::rowId(first);
+    const QString last = QStringLiteral("Zz");
+    if (tab == 0) {
+        ACCompetitorData sheet;
+        QVERIFY(db.getACCompetitor(sheet, id));
+        sheet.setName(last);
+        QVERIFY(db.updateACCompetitor(sheet));
+    } else if (tab == 1) {
+        ACCompetitorData sheet;
+        QVERIFY(db.getACCompetitor(sheet, -id));
+        sheet.team.ID = team;
+        QVERIFY(db.updateACCompetitor(sheet));
+    } else if (tab == 2) {
+        Athlete person;
+        QVERIFY(db.getAthlete(person, id));
+        person.setVorname(last);
+        QVERIFY(db.updateAthlete(person));
+    } else {
+        Club club;
+        QVERIFY(db.getVerein(club, id));
+        club.setName(last);
+        QVERIFY(db.updateVerein(club));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(list->currentId(), id);
+    QTreeWidgetItem *current = tree->currentItem();
+    QVERIFY(current != tree->topLevelItem(0) || tab == 1);
+    if (tab == 1)
+        QCOMPARE(DalvoDBListing::rowId(current->parent()), team);
 }
 
 // The rulebook window's PDF button opens the official rulebooks on the
