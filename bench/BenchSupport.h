@@ -91,9 +91,9 @@ inline void alternate(int rounds, const Side &raw, const Side &ours, QVector<Sam
 }
 
 inline void printPhase(QTextStream &out, const QString &phase, const Samples &raw,
-                       const QString &oursName, const Samples &ours)
+                       const QString &oursName, const Samples &ours, const QString &rawName = QStringLiteral("raw"))
 {
-    out << phase << ": raw min " << raw.minMs() << " ms median " << raw.medianMs() << " ms; "
+    out << phase << ": " << rawName << " min " << raw.minMs() << " ms median " << raw.medianMs() << " ms; "
         << oursName << " min " << ours.minMs() << " ms median " << ours.medianMs()
         << " ms; ratio min " << ours.minMs() / raw.minMs() << " median "
         << ours.medianMs() / raw.medianMs() << "\n";
@@ -108,8 +108,8 @@ inline qint64 elapsed(const std::function<void()> &work)
 }
 
 // What the import benchmarks share: the entries they generate, the set-up
-// of a run (log, answers, clock, rulebook) and the comparison of an import
-// of a size and of ten times that size, each round into fresh databases.
+// of a run (log, answers, rulebook) and the comparison of an import of a
+// size and of ten times that size, each round into fresh databases.
 
 // Every box of a run takes its default button; the boxes are counted.
 class DefaultAnswers : public DialogHandler
@@ -175,15 +175,19 @@ class ImportBench
 {
 public:
     // The first argument is the smaller size (default 2,000 entries); the
-    // larger one is ten times that. The generated files and readers use the
-    // rule year 2022, so the rulebook is of that year and holds their figures.
+    // larger one is ten times that. The program runs on the computer's
+    // clock, and so does the benchmark (a fixed clock would cost every log
+    // line a time-zone lookup the program never makes): the generated files
+    // and readers use the current rule year, and the rulebook is of that
+    // year and holds their figures.
     ImportBench(int argc, char **argv)
-        : small(sizeArgument(argc, argv, 2000)), large(small * 10), m_out(stdout)
+        : small(sizeArgument(argc, argv, 2000)), large(small * 10), ruleYear(Clock::today().year()),
+          m_out(stdout)
     {
         logOn(m_dir.path());
         Dialogs::setHandler(&m_answers);
-        Clock::setNow(QDateTime(QDate(2022, 6, 1), QTime(12, 0)));
-        RulebookBuilder::Variant variant = RulebookBuilder::standard(QStringLiteral("01.01.2022"));
+        RulebookBuilder::Variant variant =
+            RulebookBuilder::standard(QStringLiteral("01.01.%1").arg(ruleYear));
         for (int group = 20; group < 50; ++group)
             variant.extraStatements
                 << QStringLiteral("INSERT INTO uebungen VALUES ('10%1a', 'Testfigur', 1.0);").arg(group);
@@ -202,22 +206,32 @@ public:
     // entries.
     void run(const ImportSide &raw, const QString &oursName, const ImportSide &ours)
     {
+        compare(QStringLiteral("raw"), raw, oursName, ours);
+    }
+
+    // The same, with another side as the baseline.
+    void compare(const QString &baseName, const ImportSide &base, const QString &oursName, const ImportSide &ours)
+    {
         const int rounds = roundsFor(large);
-        const Samples smallRuns = measure(rounds, small, raw, oursName, ours);
-        const Samples largeRuns = measure(rounds, large, raw, oursName, ours);
-        m_out << "growth for 10x the entries (goal at most 11): min " << largeRuns.minMs() / smallRuns.minMs()
-              << ", median " << largeRuns.medianMs() / smallRuns.medianMs() << "\n"
+        m_out << oursName << " against " << baseName << ":\n";
+        const Samples smallRuns = measure(rounds, small, baseName, base, oursName, ours);
+        const Samples largeRuns = measure(rounds, large, baseName, base, oursName, ours);
+        m_out << "growth of " << oursName << " for 10x the entries (goal at most 11): min "
+              << largeRuns.minMs() / smallRuns.minMs() << ", median " << largeRuns.medianMs() / smallRuns.medianMs()
+              << "\n"
               << "message boxes answered: " << m_answers.boxes << "\n";
         m_out.flush();
     }
 
     const int small;
     const int large;
+    const int ruleYear;
     ReglementDB rules;
     QString schema;
 
 private:
-    Samples measure(int rounds, int entries, const ImportSide &raw, const QString &oursName, const ImportSide &ours)
+    Samples measure(int rounds, int entries, const QString &baseName, const ImportSide &raw, const QString &oursName,
+                    const ImportSide &ours)
     {
         int rawStored = 0;
         int ourStored = 0;
@@ -232,9 +246,9 @@ private:
         QVector<Samples> rawSamples;
         QVector<Samples> ourSamples;
         alternate(rounds, inFreshFolder(raw, rawStored), inFreshFolder(ours, ourStored), rawSamples, ourSamples);
-        m_out << "entries: " << entries << " (sheets stored: raw " << rawStored << ", " << oursName << " "
-              << ourStored << "; rounds " << rounds << ")\n";
-        printPhase(m_out, QStringLiteral("  time"), rawSamples.first(), oursName, ourSamples.first());
+        m_out << "entries: " << entries << " (sheets stored: " << baseName << " " << rawStored << ", " << oursName
+              << " " << ourStored << "; rounds " << rounds << ")\n";
+        printPhase(m_out, QStringLiteral("  time"), rawSamples.first(), oursName, ourSamples.first(), baseName);
         m_out << "  entries per second (best round, goal at least 5000): "
               << qRound(entries / (ourSamples.first().minMs() / 1000.0)) << "\n";
         return ourSamples.first();

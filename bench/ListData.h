@@ -18,7 +18,21 @@ struct Scale
     int persons = 10000;
     int teams = 0;
     int sheets = 10000;
+    // Names in Chinese characters, as Hong Kong clubs send them, which the
+    // lists' font may lack.
+    bool chinese = false;
 };
+
+// A name of two or three Chinese characters, different for most numbers.
+inline QString chineseName(int number, bool withFamilyName)
+{
+    static const QString family = QStringLiteral("陳李張黃何林梁吳劉蔡鄭謝");
+    static const QString given = QStringLiteral("嘉偉志明家俊詠詩美玲子傑浩文欣怡國華麗君");
+    QString name = withFamilyName ? QString(family.at(number % family.size())) : QString();
+    name += given.at(number / family.size() % given.size());
+    name += given.at(number / (family.size() * given.size()) % given.size());
+    return name;
+}
 
 // The raw reads of what the lists show, one statement each.
 constexpr const char *sheetSql =
@@ -40,14 +54,16 @@ inline bool fill(MeldeListeDB &db, const Scale &scale)
     bool ok = db.beginTransaction();
     for (int c = 1; ok && c <= scale.clubs; ++c) {
         Club club;
-        club.setName(QStringLiteral("Verein %1").arg(c));
+        club.setName(scale.chinese ? QStringLiteral("香港") + chineseName(c, false) + QStringLiteral("單車會")
+                                   : QStringLiteral("Verein %1").arg(c));
         club.Verband = QStringLiteral("BDR");
         ok = db.insertVerein(club) > 0;
     }
     for (int p = 1; ok && p <= scale.persons; ++p) {
         Athlete person;
-        person.setVorname(QStringLiteral("Vorname%1").arg(p));
-        person.setNachname(QStringLiteral("Nachname%1").arg(p % 977));
+        person.setVorname(scale.chinese ? chineseName(p, false) : QStringLiteral("Vorname%1").arg(p));
+        person.setNachname(scale.chinese ? chineseName(p % 977, true).left(1)
+                                         : QStringLiteral("Nachname%1").arg(p % 977));
         person.clubID = clubOf(p);
         person.birthDate = QDate(1965 + int(random.bounded(55)), 1 + int(random.bounded(12)), 1);
         person.gender = 1 + int(random.bounded(2));
@@ -67,7 +83,7 @@ inline bool fill(MeldeListeDB &db, const Scale &scale)
     for (int s = 0; ok && s < scale.sheets; ++s) {
         const int discipline = disciplines[random.bounded(9)];
         ACCompetitorData entry;
-        entry.setName(QStringLiteral("Skarol %1").arg(s));
+        entry.setName(scale.chinese ? chineseName(s, true) : QStringLiteral("Skarol %1").arg(s));
         entry.setDisci(discipline, true);
         const int first = 1 + int(random.bounded(scale.persons - 6));
         for (int m = 0; m < members[discipline]; ++m)

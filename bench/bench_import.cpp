@@ -22,7 +22,10 @@ namespace {
 class GeneratedReader : public MeldeImporter
 {
 public:
-    explicit GeneratedReader(int count) : MeldeImporter(QStringLiteral("generated")), m_count(count) {}
+    GeneratedReader(int count, int ruleYear)
+        : MeldeImporter(QStringLiteral("generated")), m_count(count), m_ruleYear(ruleYear)
+    {
+    }
 
     bool ImportVereine() override
     {
@@ -58,7 +61,7 @@ public:
         return true;
     }
 
-    int ReglementVersion() override { return 2022; }
+    int ReglementVersion() override { return m_ruleYear; }
 
 private:
     Athlete personOf(int i)
@@ -67,7 +70,7 @@ private:
         person.setVorname(Bench::firstName(i));
         person.setNachname(Bench::lastName(i));
         person.clubID = clubs.at(i / Bench::EntriesPerClub).ID;
-        person.birthDate = QDate(1990 + i % 10, 1 + i % 12, 1);
+        person.birthDate = QDate(m_ruleYear - 32 + i % 10, 1 + i % 12, 1);
         person.gender = 1 + i % 2;
         person.setNation(QStringLiteral("GER"));
         person.uciId = Bench::licence(i);
@@ -75,14 +78,15 @@ private:
     }
 
     int m_count;
+    int m_ruleYear;
 };
 
-Bench::ImportResult throughImport(const QString &file, ReglementDB *rules, int count)
+Bench::ImportResult throughImport(const QString &file, ReglementDB *rules, int count, int ruleYear)
 {
     MeldeListeDB db;
     db.open(file, false);
     DalvoProps::instance()->setDB(&db);
-    GeneratedReader reader(count);
+    GeneratedReader reader(count, ruleYear);
     MeldeImportEngine engine;
     const qint64 ns = Bench::elapsed([&] { engine.importSheets(&reader, &db, rules); });
     DalvoProps::instance()->setDB(nullptr);
@@ -158,6 +162,6 @@ int main(int argc, char *argv[])
     Bench::ImportBench bench(argc, argv);
     bench.run([&](const QString &file, int count) { return throughRawSqlite(file, bench.schema, count); },
               QStringLiteral("import run"),
-              [&](const QString &file, int count) { return throughImport(file, &bench.rules, count); });
+              [&](const QString &file, int count) { return throughImport(file, &bench.rules, count, bench.ruleYear); });
     return 0;
 }

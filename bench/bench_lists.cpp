@@ -2,6 +2,7 @@
 // sheets and 10,000 persons, against a raw sqlite3 SELECT of the same rows
 // (statement prepared once); both sides alternate after a warm-up, min and
 // median of the rounds and the ratios. The program's debug log stays on.
+// Runs once with Latin names and once with Chinese names.
 
 #include "widgets/ACSheetListing.h"
 #include "widgets/SportlerListing.h"
@@ -28,17 +29,14 @@ qint64 timeList(const std::function<DalvoDBListing *()> &build, int *rows)
     return ns;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// One data set: both sides alternating, then the bulk reads alone.
+int measure(QTextStream &out, int size, bool chinese)
 {
-    BenchSetup::useOffscreenPlatform();
-    QApplication app(argc, argv);
-    const int size = std::max(20, Bench::sizeArgument(argc, argv, 10000));
-    QTextStream out(stdout);
     BenchSetup::Databases dbs;
     QString error;
-    if (!dbs.open(&error) || !ListData::fill(dbs.db, {std::max(10, size * 3 / 100), size, 0, size})) {
+    ListData::Scale scale{std::max(10, size * 3 / 100), size, 0, size};
+    scale.chinese = chinese;
+    if (!dbs.open(&error) || !ListData::fill(dbs.db, scale)) {
         out << "set-up failed: " << error << dbs.db.lastError() << '\n';
         return 1;
     }
@@ -76,7 +74,8 @@ int main(int argc, char *argv[])
     }
     sqlite3_close(raw);
 
-    out << rounds << " rounds after a warm-up; raw = one prepared sqlite3 SELECT of the same rows\n";
+    out << (chinese ? "Chinese names" : "Latin names") << ": " << rounds
+        << " rounds after a warm-up; raw = one prepared sqlite3 SELECT of the same rows\n";
     out << "score-sheet list: " << sheetRows << " rows (raw " << rawSheetRows << ")\n";
     Bench::printPhase(out, QStringLiteral("score-sheet list"), rawSamples[0], QStringLiteral("list"),
                       listSamples[0]);
@@ -85,5 +84,17 @@ int main(int argc, char *argv[])
     out << "person list: " << personRows << " rows (raw " << rawPersonRows << ")\n";
     Bench::printPhase(out, QStringLiteral("person list"), rawSamples[1], QStringLiteral("list"),
                       listSamples[1]);
+    out.flush();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    BenchSetup::useOffscreenPlatform();
+    QApplication app(argc, argv);
+    const int size = std::max(20, Bench::sizeArgument(argc, argv, 10000));
+    QTextStream out(stdout);
+    return measure(out, size, false) + measure(out, size, true);
 }

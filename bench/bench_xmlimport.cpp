@@ -3,20 +3,28 @@
 // database (reading, address merge, teams, rule checks, duplicate check,
 // storing), against the best raw use: the same file read with one
 // QXmlStreamReader pass and its rows inserted with sqlite3 statements
-// prepared once. Prints ratios, entries per second and the growth for ten
+// prepared once. Then the road a user takes, the same import with the main
+// panel and its four lists open over the database, against the import
+// without them. Prints ratios, entries per second and the growth for ten
 // times the entries.
 // Usage: bench_xmlimport [ENTRIES]   (default 2,000; the large file has ten times as many)
 
 #include "BenchSupport.h"
 
+#include "app/DalvoMainWindow.h"
 #include "db/DalvoProps.h"
 #include "exchange/FileFormat.h"
 #include "exchange/MeldeImportDialog.h"
+#include "widgets/ACSheetListing.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHash>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -33,51 +41,70 @@ QString figures()
     return program;
 }
 
-QByteArray entryFile(int count)
+QByteArray entryFile(int count, int ruleYear)
 {
     const QString program = figures();
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Meldung><Version>20030602</Version>"
-                                 "<Datum>01.06.2022</Datum><Software><Programm>Tessro2008-Qt</Programm>"
-                                 "<Release>4.4.6</Release><Reglement>01.01.2022</Reglement></Software>"
+                                 "<Datum>01.06.%2</Datum><Software><Programm>Tessro2008-Qt</Programm>"
+                                 "<Release>4.4.6</Release><Reglement>01.01.%2</Reglement></Software>"
                                  "<Startpositionen><Anzahl>%1</Anzahl>")
-                      .arg(count);
+                      .arg(count)
+                      .arg(ruleYear);
     for (int i = 0; i < count; ++i) {
         const QString name = Bench::firstName(i) + QLatin1Char(' ') + Bench::lastName(i);
         xml += QStringLiteral("<Starter><Kopfdaten><Disziplin>1er Kunstradfahren Frauen</Disziplin><AK>E</AK>"
                               "<Geschlecht>w</Geschlecht><SKName>%1</SKName>"
                               "<Verein>%2</Verein><Verband>BDR</Verband><Bestleistung><Punkte/>"
                               "<Datum/><Ort/></Bestleistung><Sportler><Lizenznummer>%3</Lizenznummer>"
-                              "<Nation>GER</Nation><Jahrgang>1990</Jahrgang><Name>%1</Name>"
+                              "<Nation>GER</Nation><Jahrgang>%8</Jahrgang><Name>%1</Name>"
                               "<Vorname>%4</Vorname><Nachname>%5</Nachname><Geschlecht>w"
                               "</Geschlecht><Geb Tag=\"1\" Monat=\"%6\"/></Sportler></Kopfdaten><Skarol>%7"
                               "<Aufgestellt>8,00</Aufgestellt><Pruefsumme>0</Pruefsumme></Skarol></Starter>")
                    .arg(name, Bench::clubName(i / Bench::EntriesPerClub), Bench::licence(i), Bench::firstName(i),
                         Bench::lastName(i))
                    .arg(1 + i % 12)
-                   .arg(program);
+                   .arg(program)
+                   .arg(ruleYear - 32);
     }
     xml += QStringLiteral("</Startpositionen></Meldung>\n");
     return xml.toUtf8();
 }
 
-QString writeFile(const QString &folder, int count)
+QString writeFile(const QString &folder, int count, int ruleYear)
 {
     const QString name = folder + QStringLiteral("/meldung%1.xml").arg(count);
     QFile file(name);
     file.open(QIODevice::WriteOnly);
-    file.write(entryFile(count));
+    file.write(entryFile(count, ruleYear));
     return name;
 }
 
-Bench::ImportResult throughDialog(const QString &database, const QString &file, ReglementDB *rules)
+// The import as the program runs it; with the panel, until its lists show
+// every stored record.
+Bench::ImportResult throughDialog(const QString &database, const QString &file, ReglementDB *rules, bool withLists)
 {
     MeldeListeDB db;
     db.open(database, false);
     DalvoProps::instance()->setDB(&db);
+    std::unique_ptr<DalvoMainWindow> panel(withLists ? new DalvoMainWindow(nullptr, &db, rules) : nullptr);
+    if (panel) {
+        panel->resize(1200, 800);
+        panel->show();
+        QCoreApplication::processEvents();
+    }
     MeldeImportDialog import(false);
-    const qint64 ns = Bench::elapsed([&] { import.importFile(file, FormatXmlAny, &db, rules); });
+    const qint64 ns = Bench::elapsed([&] {
+        import.importFile(file, FormatXmlAny, &db, rules);
+        QCoreApplication::processEvents();
+        if (panel) {
+            for (int tab = 0; tab < panel->tabWidget()->count(); ++tab)
+                qobject_cast<DalvoDBListing *>(panel->tabWidget()->widget(tab))->flushUpdates();
+        }
+    });
+    const int shown = panel ? panel->sheetList()->treeWidget()->topLevelItemCount() : import.sheetIds.size();
+    panel.reset();
     DalvoProps::instance()->setDB(nullptr);
-    return {ns, import.sheetIds.size()};
+    return {ns, shown};
 }
 
 sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
@@ -157,10 +184,16 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Bench::ImportBench bench(argc, argv);
-    const QHash<int, QString> files{{bench.small, writeFile(bench.folder(), bench.small)},
-                                    {bench.large, writeFile(bench.folder(), bench.large)}};
+    const QHash<int, QString> files{{bench.small, writeFile(bench.folder(), bench.small, bench.ruleYear)},
+                                    {bench.large, writeFile(bench.folder(), bench.large, bench.ruleYear)}};
+    const Bench::ImportSide withoutLists = [&](const QString &database, int count) {
+        return throughDialog(database, files[count], &bench.rules, false);
+    };
+    const Bench::ImportSide withLists = [&](const QString &database, int count) {
+        return throughDialog(database, files[count], &bench.rules, true);
+    };
     bench.run([&](const QString &database, int count) { return throughRaw(database, bench.schema, files[count]); },
-              QStringLiteral("import dialog"),
-              [&](const QString &database, int count) { return throughDialog(database, files[count], &bench.rules); });
+              QStringLiteral("import dialog"), withoutLists);
+    bench.compare(QStringLiteral("without lists"), withoutLists, QStringLiteral("with the panel's lists"), withLists);
     return 0;
 }

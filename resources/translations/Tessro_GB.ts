@@ -400,6 +400,26 @@
         <source>Die aktuelle Meldung enthält &lt;b&gt;Änderungen&lt;/b&gt; für &lt;b&gt;%1&lt;/b&gt;:&lt;p&gt;%2&lt;p&gt;Sollen die neuen Daten übernommen werden?</source>
         <translation>The current entry contains &lt;b&gt;changes&lt;/b&gt; for &lt;b&gt;%1&lt;/b&gt;:&lt;p&gt;%2&lt;p&gt;Do you want to accept the new data?</translation>
     </message>
+    <message>
+        <source>Der Import wurde abgebrochen.</source>
+        <translation>The import was cancelled.</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Was Sie im Editor gespeichert haben, konnte nicht gespeichert bleiben: %1</source>
+        <translation>&lt;br&gt;What you saved in an editor could not stay stored: %1</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Nur was Sie im Editor gespeichert haben, bleibt gespeichert:&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;Only what you saved in an editor stays stored:&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Verein &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>Club &lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Sportler &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>Athlete &lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationWindow</name>
@@ -1490,6 +1510,10 @@ points</translation>
         <source>Die benötigte Datei wird heruntergeladen.&lt;br&gt;Dies kann etwas dauern...</source>
         <translation>The file needed is being downloaded.&lt;br&gt;This may take a while...</translation>
     </message>
+    <message>
+        <source>Aktualisierung herunterladen</source>
+        <translation>Downloading the update</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>
@@ -1678,6 +1702,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Nein</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>Aktualisierung</source>
+        <translation>Update</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "ui/TooltipEater.h"
 #include "ui/TouchInput.h"
 #include "ui/TouchStyle.h"
+#include "ui/WindowPlacement.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -19,6 +20,9 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
                                      const char *helpFileName, bool openReglement)
     : openReglement(openReglement)
 {
+    // Before the first window of the program shows: the language choice
+    // comes up while the window is still being built.
+    WindowPlacement::install();
     if (touchInput()) {
         setAttribute(Qt::WA_AcceptTouchEvents);
         touchStyle();

@@ -86,7 +86,7 @@ void TessroAppWindow::createStartupChecks()
     checks = new StartupChecks(this, &db, &reglement);
     checks->checkDatabaseUsable = [this] { checkDatabaseUsable(&db); };
     checks->openHelp = [this] { help(); };
-    checks->importFiles = [this](const QStringList &files) { processImportRequest(files); };
+    checks->importFiles = [this](const QStringList &files) { importFiles(files); };
     checks->updateCheck = [this] { updateChecker->check(); };
     checks->runModal = [](QDialog *dialog) { return Dialogs::run(dialog); };
 }
@@ -178,7 +178,13 @@ void TessroAppWindow::closeEvent(QCloseEvent *event)
 // Runs once, from the event loop, after the window is shown.
 void TessroAppWindow::startupChecks()
 {
+    startupRunning = true;
     checks->startupChecks(QCoreApplication::arguments());
+    startupRunning = false;
+    const QStringList files = handedOver;
+    handedOver.clear();
+    if (!files.isEmpty())
+        importFiles(files);
 }
 
 void TessroAppWindow::showReglement()
@@ -303,8 +309,26 @@ void TessroAppWindow::processImportRequest(QStringList request)
     raise();
     if (request.isEmpty())
         return;
-    if (const auto &importFiles = ProductHooks::instance().importFiles)
-        importFiles(request, &db, &reglement);
+    // An import started now would run on top of a start-up question, which
+    // then ignores its keys until the import ends.
+    if (startupPending()) {
+        qDebug() << "processImportRequest: waits for the start-up checks";
+        handedOver += request;
+        handedOver.removeDuplicates();
+        return;
+    }
+    importFiles(request);
+}
+
+bool TessroAppWindow::startupPending() const
+{
+    return startupRunning || startupTimer.isActive();
+}
+
+void TessroAppWindow::importFiles(const QStringList &files)
+{
+    if (const auto &import = ProductHooks::instance().importFiles)
+        import(files, &db, &reglement);
     else
         reportMissingHook("ProductHooks::importFiles");
 }

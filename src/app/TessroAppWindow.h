@@ -49,6 +49,10 @@ protected:
     QPointer<QWidget> reglementViewer;
     MeldeListeDB db;
     QTimer startupTimer;
+    bool startupRunning = false;
+    // Files handed over by a second start before the start-up questions
+    // were answered.
+    QStringList handedOver;
     QMenu *newMenu = nullptr;
     DalvoAction *u13Action = nullptr;
     HttpUpdateChecker *updateChecker = nullptr;
@@ -56,6 +60,8 @@ protected:
     StartupChecks *checks = nullptr;
 
 private:
+    bool startupPending() const;
+    void importFiles(const QStringList &files);
     void openDataBase();
     void createStartupChecks();
     void createFileEntries();

@@ -35,6 +35,8 @@ public:
     virtual bool operator==(const Athlete &other) const;
     virtual bool operator!=(const Athlete &other) const;
     virtual bool diffText(const Athlete &other, bool apply, QString *report);
+    // The person's texts and the licence in the form the database keeps.
+    void takeStoredForm();
 
     bool isAthlete() const { return attributes & RoleAthlete; }
     bool isCommissaire() const { return attributes & RoleCommissaire; }

@@ -147,6 +147,12 @@ QString &Athlete::insertSQL()
     return sqlText;
 }
 
+void Athlete::takeStoredForm()
+{
+    Person::takeStoredForm();
+    uciId = sqlSafe(uciId);
+}
+
 SqlValues Athlete::insertValues() const
 {
     return {clubID,

@@ -218,6 +218,14 @@ QString &Club::insertSQL()
     return sqlText;
 }
 
+void Club::takeStoredForm()
+{
+    for (QString *text : {&Name, &Verband, &Nummer, &Nation})
+        *text = sqlSafe(*text);
+    nameKey.clear();
+    contact.takeStoredForm();
+}
+
 SqlValues Club::insertValues() const
 {
     return {ID > 0 ? QVariant(ID) : QVariant(),

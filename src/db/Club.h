@@ -26,6 +26,8 @@ public:
     bool isSame(const Club &other) const;
     bool isSimilar(const Club &other) const;
     bool merge(const Club &other, bool apply, QString *report);
+    // Turns the texts, the contact's too, into the form the database keeps.
+    void takeStoredForm();
 
     static QSize logoSize() { return QSize(300, 300); }
     // The comparison key of a club name: no blanks, digits, full stops or

@@ -175,8 +175,11 @@ bool DalvoProps::nameFormat()
 
 void DalvoProps::setNameFormat(int format)
 {
+    const bool changed = nameFormat() != (format != 0);
     instance()->setInt("NAMEFORMAT", format);
     nameFormatSetting = format != 0;
+    if (changed)
+        emit instance()->displayFormatChanged();
 }
 
 bool DalvoProps::nameFormatFlag()
@@ -215,6 +218,9 @@ char DalvoProps::decimalSeparator()
 
 void DalvoProps::setDecimalSeparator(char separator)
 {
+    const bool changed = decimalSeparator() != separator;
     const char value[2] = {separator, '\0'};
     instance()->setValue(kSeparatorKey, value);
+    if (changed)
+        emit instance()->displayFormatChanged();
 }

@@ -9,6 +9,8 @@ class DalvoDB;
 
 class DalvoProps : public QObject
 {
+    Q_OBJECT
+
 public:
     static DalvoProps *instance();
 
@@ -39,6 +41,11 @@ public:
     static bool nameFormatFlag();
 
     static constexpr const char *tableName = "DalvoProps";
+
+signals:
+    // The name format or the decimal separator was changed: what shows
+    // names or points shows them again.
+    void displayFormatChanged();
 
 private:
     DalvoProps() = default;

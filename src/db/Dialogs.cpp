@@ -10,6 +10,7 @@
 namespace {
 
 DialogHandler *installedHandler = nullptr;
+bool shownWithoutScreen = false;
 
 // Without a GUI application, or on a platform with no screen to answer on,
 // a modal box would wait forever: the text goes to the log instead.
@@ -17,8 +18,9 @@ bool canShowWindows()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return false;
-    return QGuiApplication::platformName() != QLatin1String("offscreen")
-        && QGuiApplication::platformName() != QLatin1String("minimal");
+    return shownWithoutScreen
+        || (QGuiApplication::platformName() != QLatin1String("offscreen")
+            && QGuiApplication::platformName() != QLatin1String("minimal"));
 }
 
 } // namespace
@@ -136,6 +138,11 @@ int run(QDialog *dialog)
         return QDialog::Rejected;
     }
     return dialog->exec();
+}
+
+void showWithoutScreen(bool on)
+{
+    shownWithoutScreen = on;
 }
 
 DialogHandler *setHandler(DialogHandler *handler)

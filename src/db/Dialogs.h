@@ -101,6 +101,10 @@ void critical(const QString &title, const QString &text, QWidget *parent = nullp
 // result code; where no window can be shown it is rejected at once.
 int run(QDialog *dialog);
 
+// Shows the real boxes also where no screen can be looked at (the offscreen
+// platform), for a caller that answers them itself while they run.
+void showWithoutScreen(bool on);
+
 // Installs a handler (nullptr restores the real boxes); returns the previous one.
 DialogHandler *setHandler(DialogHandler *handler);
 DialogHandler *handler();

@@ -212,6 +212,15 @@ bool Person::operator!=(const Person &other) const
     return !(*this == other);
 }
 
+void Person::takeStoredForm()
+{
+    for (QString *text : {&Vorname, &Nachname, &PLZ, &Ort, &Str, &Tel, &Fax, &Email, &Nation, &Language, &POC,
+                          &EmergencyPhone})
+        *text = sqlSafe(*text);
+    firstNameKey.clear();
+    lastNameKey.clear();
+}
+
 bool Person::diffText(const Person &other, bool apply, QString *report)
 {
     if (!isSimilar(other))

@@ -45,6 +45,9 @@ public:
     void setEmergencyPOC(const QString &text) { POC = text.simplified(); }
     void setEmergencyPhone(const QString &text) { EmergencyPhone = text.simplified(); }
     bool setFullName(const QString &text);
+    // Turns the texts into the form the database keeps (sqlSafe): a value
+    // from a file equals its stored copy only in that form.
+    void takeStoredForm();
 
     QString fullName(int format) const;
     QString displayName() const;

@@ -2,6 +2,7 @@
 
 #include "db/AddressDB.h"
 #include "db/Club.h"
+#include "db/DalvoProps.h"
 #include "editors/DalvoLineEdit.h"
 #include "widgets/EmailEdit.h"
 
@@ -26,6 +27,7 @@ AnsprechpartnerView::AnsprechpartnerView(QWidget *parent, Club *club, bool readO
     faxEdit = addRow(grid, 4, 6, &AnsprechpartnerView::slotFaxInput);
     emailEdit = addRow(grid, 5, 7, &AnsprechpartnerView::slotEmailInput);
     emailEdit->setValidator(createEmailValidator(emailEdit));
+    connect(DalvoProps::instance(), &DalvoProps::displayFormatChanged, this, &AnsprechpartnerView::updateAll);
     updateAll();
 }
 

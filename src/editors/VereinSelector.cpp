@@ -6,22 +6,35 @@ VereinSelector::VereinSelector(QWidget *parent, AddressDB *db) : DalvoDBSelector
 {
     entries.autoDelete = true;
     connect(this, &DalvoDBSelector::entrySelected, this, &VereinSelector::selectionChanged);
-    connect(db, &AddressDB::signalVereinChanged, this, &VereinSelector::initSelection);
-    connect(db, &AddressDB::signalVereinRemoved, this, &VereinSelector::initSelection);
+    // An import stores thousands of clubs in a row: reading all clubs again
+    // for each would cost more than the import.
+    reloadTimer.setSingleShot(true);
+    reloadTimer.setInterval(0);
+    connect(&reloadTimer, &QTimer::timeout, this, &VereinSelector::initSelection);
+    connect(db, &AddressDB::signalVereinChanged, &reloadTimer, qOverload<>(&QTimer::start));
+    connect(db, &AddressDB::signalVereinRemoved, &reloadTimer, qOverload<>(&QTimer::start));
     connect(db, &DalvoDB::newDB, this, &VereinSelector::initSelection);
     initSelection();
 }
 
 VereinSelector::~VereinSelector() = default;
 
+void VereinSelector::reloadIfDue()
+{
+    if (reloadTimer.isActive())
+        initSelection();
+}
+
 void VereinSelector::setVerein(int id)
 {
+    reloadIfDue();
     setCurrentId(id);
     emit vereinSelected(currentId());
 }
 
-const Club &VereinSelector::selectedVerein() const
+const Club &VereinSelector::selectedVerein()
 {
+    reloadIfDue();
     static const Club empty;
     const int id = currentId();
     for (const Club &club : clubs)
@@ -37,6 +50,7 @@ void VereinSelector::selectionChanged(const DalvoDBString *entry)
 
 void VereinSelector::initSelection()
 {
+    reloadTimer.stop();
     clubs.clear();
     db->getVereine(clubs, nullptr, 1);
     entries.clear();

@@ -1,11 +1,14 @@
 #pragma once
 // The club chooser: every stored club by name, rebuilt whenever a club is
-// stored or deleted and when the database is opened anew.
+// stored or deleted (once for a burst of such changes) and when the
+// database is opened anew.
 
 #include "db/Club.h"
 #include "db/DalvoDBList.h"
 #include "db/OwningPtrList.h"
 #include "widgets/DalvoDBSelector.h"
+
+#include <QTimer>
 
 class AddressDB;
 
@@ -20,7 +23,7 @@ public:
     // Selects the club when it is listed; reports the id then current.
     void setVerein(int id);
     // The current club, or a shared empty club when none matches.
-    const Club &selectedVerein() const;
+    const Club &selectedVerein();
 
 signals:
     void vereinSelected(int ID);
@@ -30,7 +33,10 @@ public slots:
     void initSelection();
 
 private:
+    void reloadIfDue();
+
     AddressDB *db;
+    QTimer reloadTimer;
     DalvoDBList<Club> clubs;
     OwningPtrList<DalvoDBString> entries;
 };

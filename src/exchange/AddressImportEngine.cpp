@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 bool askToTakeOver(const QString &text)
@@ -66,6 +68,9 @@ bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
     }
     clubs.clear();
     athletes.clear();
+    m_editorClubs.clear();
+    m_editorPersons.clear();
+    m_clubsOfEditorPersons.clear();
     error.clear();
     report = QStringLiteral("<html>");
     if (!reader->Import()) {
@@ -84,14 +89,101 @@ bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
     if (!mergeClubs(db) || !mergePersons(db)) {
         db->rollbackTransaction();
         reportNothingStored();
+        keepEditorSaves(db);
         return false;
     }
     if (!db->commitTransaction()) {
         error = db->lastError();
         reportNothingStored();
+        keepEditorSaves(db);
         return false;
     }
     return true;
+}
+
+// An outer transaction takes the run back only at its own rollback; its
+// owner calls this again then.
+void AddressImportEngine::keepEditorSaves(AddressDB *db)
+{
+    if (db->inTransaction())
+        return;
+    QStringList kept;
+    const bool stored = storeEditorSaves(db, kept);
+    m_editorClubs.clear();
+    m_editorPersons.clear();
+    m_clubsOfEditorPersons.clear();
+    if (stored && kept.isEmpty())
+        return;
+    if (error.isEmpty())
+        error = tr("Der Import wurde abgebrochen.");
+    if (!stored) {
+        error += tr("<br>Was Sie im Editor gespeichert haben, konnte nicht gespeichert bleiben: %1")
+                     .arg(richTextValue(db->lastError()));
+        return;
+    }
+    report = QStringLiteral("<html>")
+             + tr("<br><b>Nur was Sie im Editor gespeichert haben, bleibt gespeichert:</b><br>%1<br>")
+                   .arg(kept.join(QStringLiteral("<br>")));
+    error += reportLines();
+}
+
+// An update writes the row of the record's ID whether or not it is there,
+// so the records come back under the IDs the editors gave them, and each
+// write is announced at the commit.
+bool AddressImportEngine::storeEditorSaves(AddressDB *db, QStringList &kept)
+{
+    if (m_editorClubs.isEmpty() && m_editorPersons.isEmpty())
+        return true;
+    if (!db->beginTransaction())
+        return false;
+    bool ok = true;
+    for (Club club : qAsConst(m_editorClubs)) {
+        ok = ok && db->updateVerein(club);
+        kept << tr("Verein <b>%1</b>").arg(richTextValue(club.Name));
+    }
+    // A club that was there before the run stays as the rollback left it.
+    for (Club club : qAsConst(m_clubsOfEditorPersons)) {
+        Club present;
+        if (db->getVerein(present, club.ID))
+            continue;
+        ok = ok && db->updateVerein(club);
+        kept << tr("Verein <b>%1</b>").arg(richTextValue(club.Name));
+    }
+    for (Athlete person : qAsConst(m_editorPersons)) {
+        ok = ok && db->updateAthlete(person);
+        kept << tr("Sportler <b>%1</b>").arg(richTextValue(person.displayName()));
+    }
+    if (!ok) {
+        db->rollbackTransaction();
+        kept.clear();
+        return false;
+    }
+    if (db->commitTransaction())
+        return true;
+    kept.clear();
+    return false;
+}
+
+void AddressImportEngine::noteEditorClub(AddressDB *db, int id)
+{
+    Club saved;
+    if (id > 0 && db->getVerein(saved, id))
+        m_editorClubs.append(saved);
+}
+
+void AddressImportEngine::noteEditorPerson(AddressDB *db, int id)
+{
+    Athlete saved;
+    if (id <= 0 || !db->getAthlete(saved, id))
+        return;
+    m_editorPersons.append(saved);
+    const auto sameClub = [&saved](const Club &club) { return club.ID == saved.clubID; };
+    if (std::any_of(m_editorClubs.cbegin(), m_editorClubs.cend(), sameClub)
+        || std::any_of(m_clubsOfEditorPersons.cbegin(), m_clubsOfEditorPersons.cend(), sameClub))
+        return;
+    Club club;
+    if (saved.clubID > 0 && db->getVerein(club, saved.clubID))
+        m_clubsOfEditorPersons.append(club);
 }
 
 void AddressImportEngine::fillClubNations()
@@ -167,6 +259,7 @@ int AddressImportEngine::storeNewClub(AddressDB *db, Club &club, int temporaryID
 {
     if (interactive) {
         editClub(db, club);
+        noteEditorClub(db, club.ID);
         return club.ID;
     }
     const int storedID = db->insertVerein(club);
@@ -225,6 +318,7 @@ void AddressImportEngine::storeNewPerson(AddressDB *db, Athlete &person)
     checkUciLicence(person, false);
     if (interactive) {
         editAthlete(db, person);
+        noteEditorPerson(db, person.ID);
         return;
     }
     if (person.validate() || person.flags == Person::UciIdInvalid) {
@@ -234,15 +328,20 @@ void AddressImportEngine::storeNewPerson(AddressDB *db, Athlete &person)
     }
     qDebug() << "!sportler.isValid()" << person.flags;
     athleteIncomplete(db, person);
+    noteEditorPerson(db, person.ID);
 }
 
+// The file's values are compared in their stored form: a name with a double
+// quote is stored with an apostrophe and would differ from itself.
 void AddressImportEngine::confirmClubChange(int storedID, Club &club, AddressDB *db)
 {
     Club stored;
     if (!db->getVerein(stored, storedID))
         return;
+    Club file = club;
+    file.takeStoredForm();
     QString changes;
-    const bool filled = stored.merge(club, false, &changes);
+    const bool filled = stored.merge(file, false, &changes);
     if (changes.isEmpty()) {
         if (filled && !db->updateVerein(stored))
             qWarning().noquote() << db->lastError();
@@ -251,7 +350,7 @@ void AddressImportEngine::confirmClubChange(int storedID, Club &club, AddressDB 
     const QString question = tr("Die aktuelle Meldung enthält <b>Änderungen</b> für den Verein <b>%1</b>:<p>%2"
                                 "<p>Sollen die neuen Daten übernommen werden?")
                                  .arg(richTextValue(club.Name), changes);
-    if (askToTakeOver(question) && stored.merge(club, true, nullptr) && !db->updateVerein(stored))
+    if (askToTakeOver(question) && stored.merge(file, true, nullptr) && !db->updateVerein(stored))
         qWarning().noquote() << db->lastError();
 }
 
@@ -260,8 +359,10 @@ void AddressImportEngine::confirmAthleteChange(int storedID, Athlete &person, Ad
     Athlete stored;
     if (!db->getAthlete(stored, storedID))
         return;
+    Athlete file = person;
+    file.takeStoredForm();
     QString changes;
-    const bool filled = stored.diffText(person, false, &changes);
+    const bool filled = stored.diffText(file, false, &changes);
     if (changes.isEmpty()) {
         if (filled && !db->updateAthlete(stored))
             qWarning().noquote() << db->lastError();
@@ -272,7 +373,7 @@ void AddressImportEngine::confirmAthleteChange(int storedID, Athlete &person, Ad
                                  .arg(richTextValue(person.displayName()), changes);
     if (!askToTakeOver(question))
         return;
-    stored.diffText(person, true, nullptr);
+    stored.diffText(file, true, nullptr);
     if (!db->updateAthlete(stored))
         qWarning().noquote() << db->lastError();
 }

@@ -10,6 +10,9 @@
 // failed half way, none, and the report then says so instead of counting
 // them. The editor hooks for clubs and persons run inside it (the rest of
 // the import needs the IDs they store); their saves join the transaction.
+// What the user saved in an editor is not taken back with it: it is stored
+// again after the rollback, with the clubs its persons belong to, and the
+// report names it.
 
 #include "db/AddressDB.h"
 #include "db/Club.h"
@@ -19,6 +22,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class AddressImport;
 
@@ -51,6 +55,9 @@ protected:
     // Replaces the report by the line that tells the user that the run
     // stored nothing.
     void reportNothingStored();
+    // After the rollback of the outermost transaction: stores again what
+    // the user saved in an editor, and says so in the report and the error.
+    void keepEditorSaves(AddressDB *db);
 
 private:
     void fillClubNations();
@@ -60,4 +67,13 @@ private:
     void mapClubsOfPersons(const QHash<int, int> &storedIDs);
     bool mergePersons(AddressDB *db);
     void storeNewPerson(AddressDB *db, Athlete &person);
+    void noteEditorClub(AddressDB *db, int id);
+    void noteEditorPerson(AddressDB *db, int id);
+    bool storeEditorSaves(AddressDB *db, QStringList &kept);
+
+    // As the editors left them: read back right after each editor, since
+    // the run may change them afterwards.
+    QList<Club> m_editorClubs;
+    QList<Athlete> m_editorPersons;
+    QList<Club> m_clubsOfEditorPersons;
 };

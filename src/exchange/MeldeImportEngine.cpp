@@ -76,6 +76,7 @@ bool MeldeImportEngine::importAddressPart(MeldeImporter *reader, MeldeListeDB *d
     }
     if (!importAddresses(reader, db)) {
         db->rollbackTransaction();
+        keepEditorSaves(db);
         return false;
     }
     importTeams(reader, db);
@@ -84,6 +85,7 @@ bool MeldeImportEngine::importAddressPart(MeldeImporter *reader, MeldeListeDB *d
     error = db->lastError();
     entries.clear();
     reportNothingStored();
+    keepEditorSaves(db);
     return false;
 }
 

@@ -45,23 +45,13 @@ MeldeImporter::MeldeImporter(const QString &fileName) : AddressImport(fileName) 
 
 MeldeImporter::~MeldeImporter() = default;
 
+// A file names the contact person once, for the registering club: the
+// other clubs of the file (partners of a multi-club team) keep their own,
+// which a copy would fill or replace when they are merged.
 bool MeldeImporter::Import()
 {
-    if (AddressImport::Import())
-        shareFirstContact();
+    AddressImport::Import();
     return ImportStarter();
-}
-
-// A file names the contact person once, for the registering club.
-void MeldeImporter::shareFirstContact()
-{
-    if (clubs.size() < 2)
-        return;
-    const Athlete first = clubs.first().contact;
-    for (int i = 1; i < clubs.size(); ++i) {
-        if (clubs.at(i).contact.displayName().isEmpty())
-            clubs[i].contact = first;
-    }
 }
 
 bool MeldeImporter::ImportWettbewerb(Competition &competition)

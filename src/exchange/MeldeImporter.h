@@ -43,7 +43,6 @@ protected:
     void explainFailure(const QString &text);
 
 private:
-    void shareFirstContact();
     int entryPosition(int id);
 
     QHash<int, int> m_entryPositions;

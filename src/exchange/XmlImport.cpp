@@ -164,8 +164,14 @@ bool XmlImport::ImportVereine()
     clubs.clear();
     if (m_document.isEmpty())
         return false;
+    // The contact person belongs to the registering club alone, which is
+    // read first; every other club of the file is read without one.
+    Club registering;
+    if (registeringClub(registering)) {
+        readContact(registering);
+        mergeClub(registering);
+    }
     Club club;
-    readContact(club);
     for (const int starter : starters()) {
         if (!decodeVerein(starter, club)) {
             error = tr("Zuordnung des Vereins fehlgeschlagen.");
@@ -180,6 +186,22 @@ bool XmlImport::ImportVereine()
     }
     decodeLogo();
     return !clubs.isEmpty();
+}
+
+// The first starter that names its club in its own head; a multi-club team
+// names only its members' clubs, so a file of such teams alone stands for
+// the club of its first member.
+bool XmlImport::registeringClub(Club &club) const
+{
+    const QVector<int> all = starters();
+    for (const int starter : all) {
+        const int kopfdaten = getNode(QStringLiteral("Kopfdaten"), starter);
+        for (int child = m_document.firstChild(kopfdaten); found(child); child = m_document.nextSibling(child)) {
+            if (m_document.hasTag(child, QStringLiteral("Verein")))
+                return decodeVerein(kopfdaten, club);
+        }
+    }
+    return !all.isEmpty() && decodeVerein(all.first(), club);
 }
 
 bool XmlImport::decodeVerein(int node, Club &club) const

@@ -34,6 +34,7 @@ public:
 private:
     void readDocument(QIODevice *input);
     void readContact(Club &club);
+    bool registeringClub(Club &club) const;
     bool decodeVerein(int node, Club &club) const;
     bool decodeSportler(int node, Athlete &athlete) const;
     bool decodeKopfdaten(int kopfdaten, ACCompetitorData &entry);

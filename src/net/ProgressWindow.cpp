@@ -6,6 +6,7 @@
 
 ProgressWindow::ProgressWindow()
 {
+    setWindowTitle(tr("Aktualisierung herunterladen"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Die benötigte Datei wird heruntergeladen.<br>Dies kann etwas dauern..."),
                                  this));

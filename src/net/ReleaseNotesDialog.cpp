@@ -13,6 +13,7 @@
 
 ReleaseNotesDialog::ReleaseNotesDialog(const QString &version, const QString &text, bool offerDownload)
 {
+    setWindowTitle(tr("Aktualisierung"));
     new QVBoxLayout(this);
     addHeader(version);
     addNotes(text);

@@ -42,9 +42,8 @@ ACSheetListing::ACSheetListing(QWidget *parent, MeldeListeDB *db, ReglementDB *r
     // Sorting the empty tree first lets the fill sort its rows only once.
     tree->sortItems(0, Qt::AscendingOrder);
     fill();
-    connect(db, &MeldeListeDB::signalStarterChanged, this, &ACSheetListing::updateItem);
-    connect(db, &MeldeListeDB::signalStarterRemoved, this, &ACSheetListing::updateItem);
-    connect(db, &MeldeListeDB::signalStarterRemoved, this, &ACSheetListing::itemClicked);
+    connect(db, &MeldeListeDB::signalStarterChanged, this, [this](int id) { queueUpdate(0, id); });
+    connect(db, &MeldeListeDB::signalStarterRemoved, this, [this](int id) { queueUpdate(0, id); });
     connect(tree->header(), &QHeaderView::sectionClicked, this, &ACSheetListing::columSelected);
     if (favoritesSorted())
         tree->header()->setSortIndicator(favoriteColumn, Qt::DescendingOrder);
@@ -89,14 +88,7 @@ void ACSheetListing::fill()
         context.lookup.loadAllPersons();
         if (clubFilter != 0)
             context.lookup.loadAllTeams();
-        const QString prefix = QLatin1String(MeldeListeDB::favoritePrefix);
-        const QHash<QString, QString> marks = DalvoProps::instance()->valuesWithPrefix(prefix);
-        for (auto it = marks.constBegin(); it != marks.constEnd(); ++it) {
-            bool number = false;
-            const int id = it.key().mid(prefix.size()).toInt(&number);
-            if (number && stringToInt(it.value()) != 0)
-                context.favorites.insert(id);
-        }
+        loadFavorites(context);
         QList<QTreeWidgetItem *> rows;
         rows.reserve(sheets.size());
         for (const ACCompetitorData &entry : qAsConst(sheets)) {
@@ -106,6 +98,18 @@ void ACSheetListing::fill()
         addTopLevelRows(rows);
     }
     DalvoDBListing::fill();
+}
+
+void ACSheetListing::loadFavorites(RowContext &context)
+{
+    const QString prefix = QLatin1String(MeldeListeDB::favoritePrefix);
+    const QHash<QString, QString> marks = DalvoProps::instance()->valuesWithPrefix(prefix);
+    for (auto it = marks.constBegin(); it != marks.constEnd(); ++it) {
+        bool number = false;
+        const int id = it.key().mid(prefix.size()).toInt(&number);
+        if (number && stringToInt(it.value()) != 0)
+            context.favorites.insert(id);
+    }
 }
 
 QTreeWidgetItem *ACSheetListing::fillItem(const ACCompetitorData &entry)
@@ -161,17 +165,27 @@ bool ACSheetListing::passesClubFilter(const ACCompetitorData &entry, RecordLooku
 
 void ACSheetListing::updateItem(int ID)
 {
-    QTreeWidgetItem *old = topLevelRow(ID);
-    ACCompetitorData entry;
-    QTreeWidgetItem *row = nullptr;
-    if (regDB->getACCompetitor(entry, ID))
-        row = fillItem(entry);
-    if (row && old)
-        row->setCheckState(0, old->checkState(0));
-    else if (row)
-        row->setCheckState(0, Qt::Checked);
-    delete old;
-    itemClicked();
+    queueUpdate(0, ID);
+    flushUpdates();
+}
+
+// A changed sheet's new row keeps the old row's check mark; a sheet new to
+// the list arrives checked.
+void ACSheetListing::applyUpdates(int kind, const QList<int> &ids)
+{
+    Q_UNUSED(kind)
+    RowContext context(regDB, rules);
+    loadFavorites(context);
+    for (int id : ids) {
+        QTreeWidgetItem *old = batchRow(id);
+        ACCompetitorData entry;
+        QTreeWidgetItem *row = regDB->getACCompetitor(entry, id) ? makeRow(entry, context) : nullptr;
+        if (row) {
+            row->setCheckState(0, old ? old->checkState(0) : Qt::Checked);
+            putRow(row);
+        }
+        dropRow(old);
+    }
 }
 
 void ACSheetListing::setSingleVerein(int ID)

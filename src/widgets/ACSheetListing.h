@@ -49,9 +49,13 @@ public slots:
     void columSelected(int col);
     void arrangeColumns();
 
+protected:
+    void applyUpdates(int kind, const QList<int> &ids) override;
+
 private:
     struct RowContext;
 
+    void loadFavorites(RowContext &context);
     QTreeWidgetItem *makeRow(const ACCompetitorData &entry, RowContext &context);
     bool passesClubFilter(const ACCompetitorData &entry, RecordLookup &lookup);
     void setHeader();

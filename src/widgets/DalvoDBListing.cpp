@@ -1,6 +1,7 @@
 #include "widgets/DalvoDBListing.h"
 
 #include "db/AddressDB.h"
+#include "db/DalvoProps.h"
 #include "db/Dialogs.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
@@ -39,8 +40,10 @@ bool hasCheckBox(const QTreeWidgetItem *item)
 // each character measured once, is cheap enough for every cell of a long
 // list, and as kerning narrows pairs of letters it bounds the text's kerned
 // width from above; the kerned width itself is taken only where it can
-// change the result. A text with a character the font lacks, or a cell with
-// a font of its own, is laid out.
+// change the result. A character the font lacks is drawn from a fallback
+// font: its advance there is measured once as well, and a text holding one
+// is laid out only when it is a candidate. A cell with a font of its own,
+// or a character outside the basic plane, is laid out.
 class TextWidths
 {
 public:
@@ -56,11 +59,11 @@ public:
         const QString text = item->text(column);
         qreal width = 0;
         for (const QChar c : text) {
+            if (c.isSurrogate())
+                return metrics.horizontalAdvance(text);
             qreal &known = charWidths[c.unicode()];
             if (known == unknown)
                 known = advance(c);
-            if (known == missing)
-                return metrics.horizontalAdvance(text);
             width += known;
         }
         return width;
@@ -83,17 +86,16 @@ public:
 
 private:
     static constexpr qreal unknown = -1;
-    static constexpr qreal missing = -2;
 
     qreal advance(QChar c) const
     {
         const QVector<quint32> glyph = raw.glyphIndexesForString(QString(c));
         if (!raw.isValid() || glyph.size() != 1 || glyph.first() == 0)
-            return missing;
+            return metrics.horizontalAdvance(c);
         return raw.advancesForGlyphIndexes(glyph).value(0).x();
     }
 
-    QFontMetrics metrics;
+    QFontMetricsF metrics;
     QRawFont raw;
     QVector<qreal> charWidths;
 };
@@ -130,6 +132,14 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
     connect(tree, &QTreeWidget::itemDoubleClicked, this,
             qOverload<QTreeWidgetItem *, int>(&DalvoDBListing::itemDoubleClicked));
     connect(tree, &QTreeWidget::itemClicked, this, &DalvoDBListing::itemClicked);
+    connect(tree, &QTreeWidget::itemChanged, this, &DalvoDBListing::checkMarkChanged);
+    batchTimer.setSingleShot(true);
+    batchTimer.setInterval(0);
+    connect(&batchTimer, &QTimer::timeout, this, &DalvoDBListing::flushUpdates);
+    recountTimer.setSingleShot(true);
+    recountTimer.setInterval(0);
+    connect(&recountTimer, &QTimer::timeout, this, &DalvoDBListing::itemClicked);
+    connect(DalvoProps::instance(), &DalvoProps::displayFormatChanged, this, &DalvoDBListing::showInCurrentFormat);
     // A file opened in the database's place (another one chosen, a new one
     // for a file set aside) holds other records, or none.
     if (db)
@@ -221,6 +231,10 @@ void DalvoDBListing::neu()
 
 void DalvoDBListing::fill()
 {
+    // The rows were just read: what was announced before is in them.
+    batchTimer.stop();
+    pending.clear();
+    pendingKeys.clear();
     menu.clear();
     menu.addAction(baseText(11))->setData(MenuEdit);
     menu.addAction(baseText(10))->setData(MenuDuplicate);
@@ -255,12 +269,14 @@ QString DalvoDBListing::rightAligned(const char *text, int width)
 
 int DalvoDBListing::currentId()
 {
+    flushUpdates();
     const QTreeWidgetItem *item = tree->currentItem();
     return item ? rowId(item) : 0;
 }
 
 QList<int> DalvoDBListing::selectedIds(bool checkedOnly)
 {
+    flushUpdates();
     QList<int> ids;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         bool ok = false;
@@ -271,16 +287,6 @@ QList<int> DalvoDBListing::selectedIds(bool checkedOnly)
     if (!checkedOnly && ids.isEmpty() && tree->currentItem())
         ids << currentId();
     return ids;
-}
-
-QTreeWidgetItem *DalvoDBListing::topLevelRow(int id) const
-{
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = tree->topLevelItem(i);
-        if (rowId(item) == id)
-            return item;
-    }
-    return nullptr;
 }
 
 void DalvoDBListing::addTopLevelRows(const QList<QTreeWidgetItem *> &rows)
@@ -299,7 +305,7 @@ void DalvoDBListing::resizeColumnsToContents()
 {
     tree->ensurePolished();
     QHeaderView *header = tree->header();
-    const QVector<QList<QTreeWidgetItem *>> widest = widestCells();
+    const QVector<QList<QTreeWidgetItem *>> widest = widestCells(allRows());
     for (int col = 0; col < widest.size(); ++col) {
         int width = header->isHidden() ? 0 : header->sectionSizeHint(col);
         for (QTreeWidgetItem *item : widest.at(col))
@@ -308,9 +314,17 @@ void DalvoDBListing::resizeColumnsToContents()
     }
 }
 
+QList<QTreeWidgetItem *> DalvoDBListing::allRows() const
+{
+    QList<QTreeWidgetItem *> rows;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        rows << *it;
+    return rows;
+}
+
 // A cell whose upper bound does not exceed the widest text found so far
 // cannot be wider, so only few cells of a kind are measured exactly.
-QVector<QList<QTreeWidgetItem *>> DalvoDBListing::widestCells() const
+QVector<QList<QTreeWidgetItem *>> DalvoDBListing::widestCells(const QList<QTreeWidgetItem *> &rows) const
 {
     struct Cell
     {
@@ -320,10 +334,10 @@ QVector<QList<QTreeWidgetItem *>> DalvoDBListing::widestCells() const
     const int columns = tree->columnCount();
     QVector<QHash<int, QVector<Cell>>> kinds(columns);
     TextWidths widths(tree->font());
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        const int level = depth(*it);
+    for (QTreeWidgetItem *row : rows) {
+        const int level = depth(row);
         for (int col = 0; col < columns; ++col)
-            kinds[col][cellKind(*it, col, level)].append(Cell{widths.upperBound(*it, col), *it});
+            kinds[col][cellKind(row, col, level)].append(Cell{widths.upperBound(row, col), row});
     }
     QVector<QList<QTreeWidgetItem *>> items(columns);
     for (int col = 0; col < columns; ++col) {
@@ -377,6 +391,7 @@ QModelIndex DalvoDBListing::indexOf(QTreeWidgetItem *item, int column) const
 
 void DalvoDBListing::itemClicked()
 {
+    recountTimer.stop();
     int rows = 0;
     int children = 0;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
@@ -393,9 +408,18 @@ void DalvoDBListing::itemClicked()
     statusLabel->setText(text + QLatin1Char(' ') + tr("ausgewählt"));
 }
 
-QString DalvoDBListing::statusText() const
+QString DalvoDBListing::statusText()
 {
+    flushUpdates();
+    if (recountTimer.isActive())
+        itemClicked();
     return statusLabel->text();
+}
+
+QTreeWidget *DalvoDBListing::treeWidget()
+{
+    flushUpdates();
+    return tree;
 }
 
 void DalvoDBListing::selectAll(bool state)
@@ -422,6 +446,7 @@ void DalvoDBListing::resetAll()
 void DalvoDBListing::search(bool up)
 {
     qDebug("search up=%d", up ? 1 : 0);
+    flushUpdates();
     QTreeWidgetItemIterator it(tree);
     if (QTreeWidgetItem *current = tree->currentItem()) {
         while (*it && *it != current)

@@ -6,9 +6,13 @@
 // Subclasses supply the rows and the record-specific actions.
 
 #include <QFrame>
+#include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QMap>
 #include <QMenu>
+#include <QSet>
+#include <QTimer>
 #include <QVector>
 
 class AddressDB;
@@ -46,9 +50,15 @@ public:
     // Runs the context menu's choice for the record id (asks before deleting).
     void runMenuChoice(int choice, int id);
 
-    QTreeWidget *treeWidget() const { return tree; }
-    QString statusText() const;
+    // The rows as the database holds them now: changes it announced are
+    // applied first.
+    QTreeWidget *treeWidget();
+    QString statusText();
     QLineEdit *searchField() const { return searchText; }
+
+    // Applies the changes the database announced and the list has not
+    // shown yet.
+    void flushUpdates();
 
     QSize sizeHint() const override;
 
@@ -74,6 +84,9 @@ public slots:
     void selectAll();
     void searchUp();
     void searchDown();
+    // Every row again in the name format and decimal separator now chosen;
+    // check marks and the current row stay.
+    void showInCurrentFormat();
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -81,12 +94,26 @@ protected:
 
     // The warning box of a refused deletion.
     void showRemoveRefusal(const QString &text);
-    // The row of column 0's id among the top-level rows, or null.
-    QTreeWidgetItem *topLevelRow(int id) const;
     // Hands rows to the tree with sorting off, then sorts once.
     void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
     // Makes every column as wide as its header and its widest cell.
     void resizeColumnsToContents();
+
+    // The database announces records one at a time, an import thousands in
+    // a row: the list takes them as one batch at the next turn of the event
+    // loop, or when it is read before.
+    void queueUpdate(int kind, int id);
+    // One kind of the batch, ids in the order announced, each once. It runs
+    // with sorting suspended; the rows are sorted and measured after it.
+    virtual void applyUpdates(int kind, const QList<int> &ids);
+    // Within a batch: the row of a record id at any level, or null.
+    QTreeWidgetItem *batchRow(int id) const;
+    // Within a batch: adds a new row, at the top level without a parent.
+    void putRow(QTreeWidgetItem *row, QTreeWidgetItem *parent = nullptr);
+    // Within a batch: deletes a row with its children.
+    void dropRow(QTreeWidgetItem *row);
+    // Within a batch: a row whose texts changed in place.
+    void noteChanged(QTreeWidgetItem *row);
 
     AddressDB *db;
     QTreeWidget *tree;
@@ -97,10 +124,25 @@ protected:
 
 private:
     void buildBottomRow(class QBoxLayout *layout);
-    // Per column, the widest cell of each kind.
-    QVector<QList<QTreeWidgetItem *>> widestCells() const;
+    // Per column, the widest cell of each kind among the rows.
+    QVector<QList<QTreeWidgetItem *>> widestCells(const QList<QTreeWidgetItem *> &rows) const;
+    QList<QTreeWidgetItem *> allRows() const;
+    // Widens the columns that the rows do not fit in.
+    void fitColumnsTo(const QList<QTreeWidgetItem *> &rows);
+    void indexRows();
+    void noteRows(QTreeWidgetItem *row);
+    void forgetRows(QTreeWidgetItem *row);
+    void makeCurrent(int id);
+    void checkMarkChanged(QTreeWidgetItem *item, int column);
     static int depth(const QTreeWidgetItem *item);
     int contentWidth(QTreeWidgetItem *item, int column) const;
     QModelIndex indexOf(QTreeWidgetItem *item, int column) const;
     bool askDelete(const QString &text);
+
+    QTimer batchTimer;
+    QTimer recountTimer;
+    QMap<int, QList<int>> pending;
+    QSet<qint64> pendingKeys;
+    QHash<int, QTreeWidgetItem *> rowsById;
+    QSet<QTreeWidgetItem *> freshRows;
 };

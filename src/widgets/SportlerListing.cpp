@@ -9,12 +9,16 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QSet>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
 const int rowType = QTreeWidgetItem::UserType;
+const int clubColumn = 3;
 const int lastColumn = 7;
+enum Kind { PersonKind, ClubKind };
 
 QString marker(bool set)
 {
@@ -27,11 +31,12 @@ SportlerListing::SportlerListing(QWidget *parent, AddressDB *db) : DalvoDBListin
 {
     tree->sortItems(1, Qt::AscendingOrder);
     fill();
-    connect(db, &AddressDB::signalSportlerChanged, this, &SportlerListing::updateItem);
-    connect(db, &AddressDB::signalSportlerRemoved, this, &SportlerListing::updateItem);
-    connect(db, &AddressDB::signalSportlerRemoved, this, &SportlerListing::itemClicked);
-    connect(db, &AddressDB::signalVereinChanged, this, &SportlerListing::vereinChanged);
-    connect(db, &AddressDB::signalVereinRemoved, this, &SportlerListing::vereinChanged);
+    const auto person = [this](int id) { queueUpdate(PersonKind, id); };
+    const auto club = [this](int id) { queueUpdate(ClubKind, id); };
+    connect(db, &AddressDB::signalSportlerChanged, this, person);
+    connect(db, &AddressDB::signalSportlerRemoved, this, person);
+    connect(db, &AddressDB::signalVereinChanged, this, club);
+    connect(db, &AddressDB::signalVereinRemoved, this, club);
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     resizeColumnsToContents();
@@ -98,6 +103,7 @@ QTreeWidgetItem *SportlerListing::makeRow(const Athlete &person, RecordLookup &l
                     marker(person.isCommissaire()), marker(person.isResponsible())},
         rowType);
     row->setData(2, Qt::TextAlignmentRole, int(Qt::AlignCenter));
+    row->setData(clubColumn, Qt::UserRole, person.clubID);
     row->setCheckState(0, Qt::Unchecked);
     row->setData(0, Qt::UserRole, person.ID);
     row->setData(lastColumn, Qt::SizeHintRole, QApplication::globalStrut());
@@ -113,38 +119,56 @@ QTreeWidgetItem *SportlerListing::addItem(const Athlete &person)
     return row;
 }
 
-void SportlerListing::replaceRow(int ID, const Athlete *person, RecordLookup &lookup)
-{
-    QTreeWidgetItem *old = topLevelRow(ID);
-    QTreeWidgetItem *row = person ? makeRow(*person, lookup) : nullptr;
-    if (row) {
-        if (old)
-            row->setCheckState(0, old->checkState(0));
-        tree->addTopLevelItem(row);
-    }
-    delete old;
-}
-
 void SportlerListing::updateItem(int ID)
 {
-    Athlete person;
-    RecordLookup lookup(db);
-    replaceRow(ID, db->getAthlete(person, ID) ? &person : nullptr, lookup);
-    itemClicked();
+    queueUpdate(PersonKind, ID);
+    flushUpdates();
 }
 
-// The club column of the club's persons follows the club's new name.
 void SportlerListing::vereinChanged(int ID)
 {
-    DalvoDBList<Athlete> persons;
-    if (!db->getPersons(persons, nullptr, 0))
-        return;
+    queueUpdate(ClubKind, ID);
+    flushUpdates();
+}
+
+void SportlerListing::applyUpdates(int kind, const QList<int> &ids)
+{
     RecordLookup lookup(db);
-    for (const Athlete &person : qAsConst(persons)) {
-        if (person.clubID == ID)
-            replaceRow(person.ID, &person, lookup);
+    if (kind == PersonKind)
+        applyPersonUpdates(ids, lookup);
+    else
+        showClubNames(QSet<int>(ids.begin(), ids.end()), lookup);
+}
+
+// A changed person's new row keeps the old row's check mark.
+void SportlerListing::applyPersonUpdates(const QList<int> &ids, RecordLookup &lookup)
+{
+    for (int id : ids) {
+        QTreeWidgetItem *old = batchRow(id);
+        Athlete person;
+        QTreeWidgetItem *row = db->getAthlete(person, id) ? makeRow(person, lookup) : nullptr;
+        if (row) {
+            if (old)
+                row->setCheckState(0, old->checkState(0));
+            putRow(row);
+        }
+        dropRow(old);
     }
-    itemClicked();
+}
+
+// The club column of the clubs' persons follows their new names.
+void SportlerListing::showClubNames(const QSet<int> &clubs, RecordLookup &lookup)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const int club = (*it)->data(clubColumn, Qt::UserRole).toInt();
+        if (!clubs.contains(club))
+            continue;
+        const QString name = lookup.clubName(club);
+        if ((*it)->text(clubColumn) != name) {
+            (*it)->setText(clubColumn, name);
+            noteChanged(*it);
+        }
+    }
 }
 
 void SportlerListing::setSingleVerein(int ID)

@@ -34,11 +34,13 @@ public slots:
     void updateItem(int ID);
     void vereinChanged(int ID);
 
+protected:
+    void applyUpdates(int kind, const QList<int> &ids) override;
+
 private:
     QTreeWidgetItem *makeRow(const Athlete &person, RecordLookup &lookup);
-    // Puts the person's new row in place of its old one (keeping the check
-    // mark), or removes the old row when the person is gone or filtered out.
-    void replaceRow(int ID, const Athlete *person, RecordLookup &lookup);
+    void applyPersonUpdates(const QList<int> &ids, RecordLookup &lookup);
+    void showClubNames(const QSet<int> &clubs, RecordLookup &lookup);
     void setHeader();
 
     int singleClub = 0;

@@ -17,8 +17,12 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <memory>
+
 namespace {
 const int lastColumn = 3;
+// Teams first: a sheet's row goes under its team's row.
+enum Kind { TeamKind, SheetKind };
 }
 
 TeamListing::TeamListing(QWidget *parent, MeldeListeDB *db, ReglementDB *rules)
@@ -27,10 +31,12 @@ TeamListing::TeamListing(QWidget *parent, MeldeListeDB *db, ReglementDB *rules)
     tree->setRootIsDecorated(true);
     tree->sortItems(1, Qt::AscendingOrder);
     fill();
-    connect(db, &MeldeListeDB::signalTeamChanged, this, &TeamListing::updateItem);
-    connect(db, &MeldeListeDB::signalTeamRemoved, this, &TeamListing::updateItem);
-    connect(db, &MeldeListeDB::signalStarterChanged, this, &TeamListing::updateSheetItem);
-    connect(db, &MeldeListeDB::signalStarterRemoved, this, &TeamListing::updateSheetItem);
+    const auto team = [this](int id) { queueUpdate(TeamKind, id); };
+    const auto sheet = [this](int id) { queueUpdate(SheetKind, id); };
+    connect(db, &MeldeListeDB::signalTeamChanged, this, team);
+    connect(db, &MeldeListeDB::signalTeamRemoved, this, team);
+    connect(db, &MeldeListeDB::signalStarterChanged, this, sheet);
+    connect(db, &MeldeListeDB::signalStarterRemoved, this, sheet);
     tree->header()->setStretchLastSection(false);
     resizeColumnsToContents();
     tree->setColumnWidth(lastColumn, 2 * tree->columnWidth(lastColumn));
@@ -157,47 +163,68 @@ void TeamListing::copyTexts(const QTreeWidgetItem *from, QTreeWidgetItem *to)
 
 void TeamListing::updateItem(int ID)
 {
-    ACTeamData team;
-    const bool read = regDB->getTeam(team, ID);
-    QTreeWidgetItem *old = topLevelRow(ID);
-    if (read && old) {
-        QTreeWidgetItem *row = addTeamItem(team);
-        copyTexts(row, old);
-        delete row;
-    } else if (read) {
-        addTeamItem(team);
-    } else {
-        delete old;
-    }
-    itemClicked();
+    queueUpdate(TeamKind, ID);
+    flushUpdates();
 }
 
 void TeamListing::updateSheetItem(int ID)
 {
-    ACCompetitorData entry;
-    const bool read = regDB->getACCompetitor(entry, ID);
-    QTreeWidgetItem *teamRow = nullptr;
-    QTreeWidgetItem *old = nullptr;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        const int id = rowId(*it);
-        if (read && entry.team.ID > 0 && id == entry.team.ID)
-            teamRow = *it;
-        if (id == -ID)
-            old = *it;
+    queueUpdate(SheetKind, ID);
+    flushUpdates();
+}
+
+void TeamListing::applyUpdates(int kind, const QList<int> &ids)
+{
+    if (kind == TeamKind)
+        applyTeamUpdates(ids);
+    else
+        applySheetUpdates(ids);
+}
+
+// A changed team keeps its row, with its check mark and its sheets; a new
+// team comes without sheets, which follow as each of them is next changed.
+void TeamListing::applyTeamUpdates(const QList<int> &ids)
+{
+    RecordLookup lookup(regDB);
+    CategoryTexts categories(regDB, rules);
+    for (int id : ids) {
+        ACTeamData team;
+        const bool read = regDB->getTeam(team, id);
+        QTreeWidgetItem *old = batchRow(id);
+        if (read && old) {
+            const std::unique_ptr<QTreeWidgetItem> row(makeTeamRow(team, categories, lookup));
+            copyTexts(row.get(), old);
+            noteChanged(old);
+        } else if (read) {
+            putRow(makeTeamRow(team, categories, lookup));
+        } else {
+            dropRow(old);
+        }
     }
-    if (!read || !teamRow) {
-        delete old;
-        itemClicked();
-        return;
+}
+
+// A sheet that stays with its team keeps its row; one that moved to
+// another team arrives there unchecked; one of no team has no row.
+void TeamListing::applySheetUpdates(const QList<int> &ids)
+{
+    for (int id : ids) {
+        ACCompetitorData entry;
+        const bool read = regDB->getACCompetitor(entry, id);
+        QTreeWidgetItem *teamRow = read && entry.team.ID > 0 ? batchRow(entry.team.ID) : nullptr;
+        QTreeWidgetItem *old = batchRow(-id);
+        if (!teamRow) {
+            dropRow(old);
+            continue;
+        }
+        if (old && old->parent() == teamRow) {
+            const std::unique_ptr<QTreeWidgetItem> row(makeSheetRow(entry));
+            copyTexts(row.get(), old);
+            noteChanged(old);
+            continue;
+        }
+        dropRow(old);
+        putRow(makeSheetRow(entry), teamRow);
     }
-    QTreeWidgetItem *row = addSheetItem(entry, teamRow);
-    if (old && old->parent() == teamRow) {
-        copyTexts(row, old);
-        delete row;
-    } else {
-        delete old;
-    }
-    itemClicked();
 }
 
 // ------------------------------------------------------------ selection

@@ -42,7 +42,12 @@ public slots:
     void updateSheetItem(int ID);
     void arrangeColumns();
 
+protected:
+    void applyUpdates(int kind, const QList<int> &ids) override;
+
 private:
+    void applyTeamUpdates(const QList<int> &ids);
+    void applySheetUpdates(const QList<int> &ids);
     QTreeWidgetItem *makeTeamRow(const ACTeamData &team, CategoryTexts &categories,
                                  RecordLookup &lookup);
     static QTreeWidgetItem *makeSheetRow(const ACCompetitorData &entry);

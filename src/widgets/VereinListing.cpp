@@ -19,9 +19,8 @@ VereinListing::VereinListing(QWidget *parent, AddressDB *db) : DalvoDBListing(pa
 {
     tree->sortItems(0, Qt::AscendingOrder);
     fill();
-    connect(db, &AddressDB::signalVereinChanged, this, &VereinListing::updateItem);
-    connect(db, &AddressDB::signalVereinRemoved, this, &VereinListing::updateItem);
-    connect(db, &AddressDB::signalVereinRemoved, this, &VereinListing::itemClicked);
+    connect(db, &AddressDB::signalVereinChanged, this, [this](int id) { queueUpdate(0, id); });
+    connect(db, &AddressDB::signalVereinRemoved, this, [this](int id) { queueUpdate(0, id); });
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     resizeColumnsToContents();
@@ -93,15 +92,25 @@ QTreeWidgetItem *VereinListing::fillItem(const Club &club)
 
 void VereinListing::updateItem(int ID)
 {
-    Club club;
-    QTreeWidgetItem *old = topLevelRow(ID);
-    if (db->getVerein(club, ID)) {
-        QTreeWidgetItem *row = fillItem(club);
-        if (old)
-            row->setCheckState(0, old->checkState(0));
+    queueUpdate(0, ID);
+    flushUpdates();
+}
+
+// A changed club's new row keeps the old row's check mark.
+void VereinListing::applyUpdates(int kind, const QList<int> &ids)
+{
+    Q_UNUSED(kind)
+    for (int id : ids) {
+        QTreeWidgetItem *old = batchRow(id);
+        Club club;
+        if (db->getVerein(club, id)) {
+            QTreeWidgetItem *row = makeRow(club);
+            if (old)
+                row->setCheckState(0, old->checkState(0));
+            putRow(row);
+        }
+        dropRow(old);
     }
-    delete old;
-    itemClicked();
 }
 
 void VereinListing::neu()

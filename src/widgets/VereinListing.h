@@ -28,6 +28,9 @@ public slots:
     void fill() override;
     void updateItem(int ID);
 
+protected:
+    void applyUpdates(int kind, const QList<int> &ids) override;
+
 private:
     static QTreeWidgetItem *makeRow(const Club &club);
     void setHeader();

@@ -17,6 +17,7 @@
 #include "widgets/VereinListing.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -85,6 +86,9 @@ inline DalvoDBListing *listOf(DalvoMainWindow *panel, const char *className)
 // per view that differs, "<view>: shown ... stored ...".
 inline QString mismatches(DalvoMainWindow *panel, DalvoDB &db)
 {
+    // A burst of changes reaches the lists and boxes at the next turn of the
+    // event loop, before a person can look at them.
+    QCoreApplication::processEvents();
     const QString clubs = QStringLiteral("SELECT ID FROM vereine;");
     const QList<QPair<QString, QPair<QStringList, QStringList>>> views = {
         {QStringLiteral("score sheets"),

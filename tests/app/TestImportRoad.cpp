@@ -4,6 +4,7 @@
 // start-up, every question answered through the dialog seam and the record
 // editors run by it.
 
+#include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/SingleInstance.h"
 #include "app/StartupChecks.h"
@@ -13,6 +14,10 @@
 #include "TestSupport.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
+#include "editors/AnsprechpartnerView.h"
+#include "editors/DalvoLineEdit.h"
+#include "editors/VereinSelector.h"
+#include "editors/VereinView.h"
 #include "editors/SportlerEdit.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/ImportEditors.h"
@@ -131,6 +136,39 @@ QStringList texts(const TestSupport::ScriptedDialogs &dialogs, QMessageBox::Icon
     return found;
 }
 
+// A second start handing the file over to the running one.
+void handOver(const SingleInstance &running, const QString &file)
+{
+    QLocalSocket second;
+    second.connectToServer(running.serverName());
+    QVERIFY(second.waitForConnected(5000));
+    second.write(SingleInstance::encodeRequest({file}));
+    QVERIFY(second.waitForBytesWritten(5000));
+    second.disconnectFromServer();
+}
+
+// One club's entry with its contact person: a multi-club pair whose first
+// member rides for the partner club, then a single of the club itself.
+QString multiClubFile(const TestSupport::TempDir &dir, const QString &club, const QString &partner,
+                      const QString &ruleYear)
+{
+    const QString pair = QStringLiteral(
+        "<Starter><Kopfdaten><Disziplin>2er Kunstradfahren Frauen</Disziplin><AK>S</AK>"
+        "<Geschlecht>w</Geschlecht><SKName>Fuchs/Adler</SKName>%1%2</Kopfdaten><Skarol>"
+        "<Uebung><LaufendeNummer>1</LaufendeNummer><Uebungsnummer>2030a</Uebungsnummer></Uebung>"
+        "<Aufgestellt>1.00</Aufgestellt><Pruefsumme>0</Pruefsumme></Skarol></Starter>")
+                             .arg(XmlFixture::athlete(QStringLiteral("Frida"), QStringLiteral("Fuchs"), partner),
+                                  XmlFixture::athlete(QStringLiteral("Anna"), QStringLiteral("Adler"), club));
+    QString single = starter(QStringLiteral("Bea Berg"));
+    single.replace(QStringLiteral("RSV Alpha"), club);
+    const QString contact = QStringLiteral("<Verantwortlich><Name>Erika Muster</Name><Strasse>Talweg 1</Strasse>"
+                                           "<Ort>74613/Öhringen</Ort><Email>erika@edelweiss.de</Email>"
+                                           "</Verantwortlich><Reglement>%1</Reglement>")
+                                .arg(ruleYear);
+    const QString file = dir.path(QStringLiteral("startgemeinschaft.xml"));
+    return XmlFixture::save(file, XmlFixture::document({pair, single}, QString(), contact)) ? file : QString();
+}
+
 int asked(const TestSupport::ScriptedDialogs &dialogs, const QString &title)
 {
     int count = 0;
@@ -152,12 +190,16 @@ private slots:
     void cleanupTestCase();
     void hooksFilledAsAtStart();
     void personWithoutBirthDateOpensItsEditor();
+    void savedPersonStaysWhenALaterEditorIsCancelled();
     void faultySheetOpensTopLevelEditor();
     void refusedRuleYearKeepsAddresses_data();
     void refusedRuleYearKeepsAddresses();
     void entryPointsAskNoSummary_data();
     void entryPointsAskNoSummary();
     void sameSheetTwiceStoredOnce();
+    void handOverWaitsForStartupQuestions();
+    void registeringClubKeepsItsContact_data();
+    void registeringClubKeepsItsContact();
     void sheetMessagesInFileOrder();
     void cancelledImportShowsWhatIsStored_data();
     void cancelledImportShowsWhatIsStored();
@@ -242,6 +284,46 @@ void TestImportRoad::personWithoutBirthDateOpensItsEditor()
     QVERIFY(stored.rows.first().at(1).toLongLong() != 0);
     QCOMPARE(rowCount(window.db, "starter"), 1);
     QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Skarols übernommen")));
+}
+
+// Two persons without birth date: the first is completed and saved in its
+// editor, the second's editor is cancelled. The run is taken back, but the
+// person the user saved stays stored with her club, and the user is told.
+void TestImportRoad::savedPersonStaysWhenALaterEditorIsCancelled()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    const QString file = entryFile(m_folders.home(), QStringLiteral("zwei-ohne-geburtstag.xml"),
+                                   {starter("Anna Adler"), starter("Bea Berg")}, ruleYear(window),
+                                   [](QByteArray &bytes) {
+                                       bytes.replace("<Jahrgang>2004</Jahrgang>", "");
+                                       bytes.replace("<Geb Tag=\"5\" Monat=\"3\"/>", "");
+                                   });
+    int editors = 0;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        auto *person = qobject_cast<SportlerEdit *>(dialog);
+        if (!person || ++editors > 1)
+            return int(QDialog::Rejected);
+        person->birthDateInput()->setDate(QDate(2004, 3, 5));
+        return person->save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QCOMPARE(editors, 2);
+    QueryResult stored;
+    QVERIFY(window.db.query("SELECT sportler.Vorname, sportler.Nachname, vereine.Name FROM sportler "
+                            "JOIN vereine ON vereine.ID = sportler.Verein;",
+                            stored));
+    QCOMPARE(stored.rows, (QList<QStringList>{{"Anna", "Adler", "RSV Alpha"}}));
+    QCOMPARE(rowCount(window.db, "vereine"), 1);
+    QCOMPARE(rowCount(window.db, "starter"), 0);
+    const QStringList failures = texts(dialogs, QMessageBox::Critical);
+    QVERIFY(!failures.isEmpty());
+    QVERIFY2(failures.last().contains(QStringLiteral("Nur was Sie im Editor gespeichert haben, bleibt gespeichert:"))
+                 && failures.last().contains(QStringLiteral("Sportler <b>Anna Adler</b>")),
+             qPrintable(failures.last()));
 }
 
 // A sheet that fails its checks opens its editor as a window of its own,
@@ -330,12 +412,7 @@ void TestImportRoad::entryPointsAskNoSummary()
         QVERIFY(running.isFirst());
         connect(&running, &SingleInstance::gotRequest, &window, &TessroAppWindow::processImportRequest,
                 Qt::QueuedConnection);
-        QLocalSocket second;
-        second.connectToServer(running.serverName());
-        QVERIFY(second.waitForConnected(5000));
-        second.write(SingleInstance::encodeRequest({file}));
-        QVERIFY(second.waitForBytesWritten(5000));
-        second.disconnectFromServer();
+        handOver(running, file);
         QTRY_COMPARE(files.accepted, 1);
     }
 
@@ -368,6 +445,101 @@ void TestImportRoad::sameSheetTwiceStoredOnce()
     QCOMPARE(rowCount(window.db, "starter"), 1);
     QVERIFY(dialogs.lastText().contains(
         QStringLiteral("<b>1 neue</b> Skarols übernommen<br><b>1 identische</b> Skarols ignoriert")));
+}
+
+// A file handed over while a start-up question is open waits for the
+// start-up checks: no import comes up over the question, and the file is
+// imported once the questions are answered.
+void TestImportRoad::handOverWaitsForStartupQuestions()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window; // a new database: the multi-club question comes up
+    QVERIFY(window.startupTimer.isActive());
+    const QString file = entryFile(m_folders.home(), QStringLiteral("meldung.xml"), {starter("Anna Adler")},
+                                   ruleYear(window));
+    SingleInstance running(QStringLiteral("TestImportRoad-%1").arg(QCoreApplication::applicationPid()));
+    QVERIFY(running.isFirst());
+    connect(&running, &SingleInstance::gotRequest, &window, &TessroAppWindow::processImportRequest,
+            Qt::QueuedConnection);
+    int arrived = 0;
+    connect(&running, &SingleInstance::gotRequest, this, [&arrived] { ++arrived; });
+    FileDialogAnswer files(file, false);
+    int importedDuringQuestion = -1;
+    dialogs.onDialog = [&](QDialog *) {
+        if (importedDuringQuestion < 0) {
+            // The question's own loop delivers what arrives meanwhile.
+            handOver(running, file);
+            for (int wait = 0; wait < 250 && arrived == 0; ++wait)
+                QTest::qWait(20);
+            QTest::qWait(300);
+            importedDuringQuestion = files.accepted;
+        }
+        return int(QDialog::Accepted);
+    };
+
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.dialogsRun > 0, 5000);
+    QCOMPARE(arrived, 1);
+    QCOMPARE(importedDuringQuestion, 0);
+    QTRY_COMPARE(files.accepted, 1);
+    QTRY_COMPARE(rowCount(window.db, "starter"), 1);
+}
+
+void TestImportRoad::registeringClubKeepsItsContact_data()
+{
+    QTest::addColumn<QString>("homeClub");
+    QTest::addColumn<QString>("contact");
+    QTest::addColumn<QString>("email");
+
+    QTest::newRow("partner of a multi-club team") << QStringLiteral("RSV 'Frisch Auf' Öhringen") << QString()
+                                                  << QString();
+    QTest::newRow("registering club") << QStringLiteral("RV 'Edelweiß'") << QStringLiteral("Erika Muster")
+                                      << QStringLiteral("erika@edelweiss.de");
+}
+
+// A club's entry file names its contact person once. Imported into the data
+// of the partner club, which has no contact person stored, and the program
+// started again, the panel shows each club with its own contact person: the
+// partner still has none, the registering club has the file's.
+void TestImportRoad::registeringClubKeepsItsContact()
+{
+    QFETCH(QString, homeClub);
+    QFETCH(QString, contact);
+    QFETCH(QString, email);
+    const QString partner = QStringLiteral("RSV 'Frisch Auf' Öhringen");
+    const QString club = QStringLiteral("RV 'Edelweiß'");
+    {
+        TestSupport::ScriptedDialogs dialogs;
+        Window window;
+        window.startupTimer.stop();
+        Club own;
+        own.setName(partner);
+        own.Verband = QStringLiteral("BDR");
+        QVERIFY(window.db.insertVerein(own) > 0);
+        const QString file = multiClubFile(m_folders.home(), club, partner, ruleYear(window));
+        FileDialogAnswer files(file, false);
+        window.Import();
+        QCOMPARE(files.accepted, 1);
+        QCOMPARE(rowCount(window.db, "vereine"), 2);
+        DalvoDBList<Club> clubs;
+        Club pattern;
+        pattern.setName(homeClub);
+        QVERIFY(window.db.getVereine(clubs, &pattern, 0));
+        QCOMPARE(clubs.size(), 1);
+        DalvoProps::setDefaultClub(clubs.first().ID);
+    }
+    DalvoProps::instance()->setDB(nullptr);
+
+    TestSupport::ScriptedDialogs dialogs;
+    Window restarted;
+    restarted.startupTimer.stop();
+    auto *panel = qobject_cast<DalvoMainWindow *>(restarted.centralWidget());
+    QVERIFY(panel);
+    auto *contactBox = panel->findChild<AnsprechpartnerView *>();
+    QVERIFY(contactBox);
+    QCOMPARE(panel->clubBox()->selector()->currentEntryText(), homeClub);
+    QCOMPARE(panel->registeringClub().Name, homeClub);
+    QCOMPARE(contactBox->fachwartField()->text(), contact);
+    QCOMPARE(contactBox->emailField()->text(), email);
 }
 
 // A faulty sheet before one that duplicates a stored sheet: its editor

@@ -17,6 +17,7 @@
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/StartgemeinschaftEdit.h"
+#include "net/NetConfig.h"
 #include "platform/PlatformPaths.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "ui/BaseText.h"
@@ -37,6 +38,8 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -288,6 +291,7 @@ void TestTessroAppWindow::importRequestRaisesWindow()
         imported += files;
     };
     Window window;
+    window.startupTimer.stop(); // a hand-over waits for the start-up checks
     window.showMinimized();
     window.processImportRequest({});
     QVERIFY(!window.isMinimized());
@@ -668,8 +672,9 @@ void TestTessroAppWindow::escapedLanguageChoiceSpeaksGerman()
     QCOMPARE(escaped, chosen);
 }
 
-// The help menu's about entry opens the toolkit's about box, which shows
-// the program's icon instead of a standard one.
+// The help menu's about entry opens the toolkit's about box: the program's
+// icon instead of a standard one, and the text as rich text whose links
+// open.
 void TestTessroAppWindow::aboutBoxWithProgramIcon()
 {
     TestSupport::ScriptedDialogs dialogs;
@@ -677,14 +682,36 @@ void TestTessroAppWindow::aboutBoxWithProgramIcon()
     window.startupTimer.stop();
     QAction *about = entry(window.helpMenu, 910);
     QVERIFY(about);
+    TestSupport::RealBoxes boxes;
+    QString title;
+    QImage picture;
+    QString shownText;
+    bool richText = false;
+    bool linksOpen = false;
+    boxes.whenShown = [&](QMessageBox *box) {
+        title = box->windowTitle();
+        picture = box->iconPixmap().toImage();
+        const QLabel *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (!text)
+            return;
+        shownText = text->text();
+        richText = text->textFormat() == Qt::RichText
+            || (text->textFormat() == Qt::AutoText && Qt::mightBeRichText(shownText));
+        linksOpen = text->openExternalLinks()
+            && (text->textInteractionFlags() & Qt::LinksAccessibleByMouse);
+    };
     about->trigger();
-    QCOMPARE(dialogs.count(), 1);
-    QCOMPARE(dialogs.lastTitle(), window.objectName());
-    QVERIFY(dialogs.lastText().contains(QStringLiteral("Programm Version")));
-    QCOMPARE(dialogs.requests.last().icon, QMessageBox::NoIcon);
-    const QImage program = QApplication::windowIcon().pixmap(64).toImage();
-    QVERIFY(!program.isNull());
-    QCOMPARE(dialogs.aboutPicture.pixmap(64).toImage(), program);
+
+    QCOMPARE(boxes.shown, 1);
+    QCOMPARE(dialogs.count(), 0);
+    QCOMPARE(title, window.objectName());
+    const QIcon icon = window.windowIcon();
+    QCOMPARE(picture, icon.pixmap(icon.actualSize(QSize(64, 64))).toImage());
+    QVERIFY(shownText.contains(QStringLiteral("Programm Version")));
+    QVERIFY2(shownText.contains(QStringLiteral("<a href=\"%1\">").arg(NetConfig::homepageUrl())),
+             qPrintable(shownText));
+    QVERIFY(richText);
+    QVERIFY(linksOpen);
 }
 
 void TestTessroAppWindow::screenshot()

@@ -1,7 +1,8 @@
 // The program as a new user meets it, through the real main window with the
 // real editors, preview and dialogs: every window it opens is a window of
-// its own with a title that can be closed, and the typical road from the
-// score-sheet list to a printed sheet works end to end.
+// its own with a title that can be closed, wholly on the screen, also the
+// windows of an update from a server on this machine; and the typical road
+// from the score-sheet list to a printed sheet works end to end.
 //
 // Run with TESSRO_FRAMED_SHOTS set on a display with a window manager, the
 // preview tests also leave pictures of the whole screen, frames included.
@@ -12,11 +13,15 @@
 #include "db/Clock.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
+#include "editors/AnsprechpartnerView.h"
 #include "editors/ReglementBrowser.h"
 #include "editors/SportlerEdit.h"
 #include "editors/TeamEdit.h"
 #include "editors/VereinSelector.h"
+#include "net/HttpEngine.h"
+#include "net/HttpUpdateChecker.h"
 #include "net/NetConfig.h"
+#include "net/ReleaseNotesDialog.h"
 #include "platform/PlatformPaths.h"
 #include "print/PrintPreview.h"
 #include "print/PrinterDialog.h"
@@ -32,6 +37,7 @@
 #include "widgets/SportlerListing.h"
 #include "widgets/TeamListing.h"
 #include "../net/UrlRecorder.h"
+#include "LocalHttpServer.h"
 #include "../registration/MeldeFixture.h"
 #include "../sheet/SheetFixture.h"
 #include "../widgets/ListFixture.h"
@@ -44,9 +50,11 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -58,6 +66,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 
@@ -67,8 +76,35 @@ class Window : public TessroAppWindow
 {
 public:
     using TessroAppWindow::db;
+    using TessroAppWindow::decimalGroup;
+    using TessroAppWindow::nameFormatGroup;
     using TessroAppWindow::startupTimer;
 };
+
+// Chooses the entry of a settings menu whose menu id is the action's data,
+// as a click on it does.
+void choose(QActionGroup *group, int menuId)
+{
+    for (QAction *action : group->actions()) {
+        if (action->data().toInt() == menuId)
+            action->trigger();
+    }
+}
+
+// The texts of one column, every row at every level.
+QStringList columnTexts(QTreeWidget *tree, int column)
+{
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        texts << (*it)->text(column);
+    return texts;
+}
+
+// What the tree itself needs for the row's cell.
+int cellWidth(QTreeWidget *tree, QTreeWidgetItem *row, int column)
+{
+    return tree->sizeHintForIndex(tree->model()->index(tree->indexOfTopLevelItem(row), column)).width();
+}
 
 bool framedShots()
 {
@@ -88,6 +124,13 @@ void shootScreen(const QString &name)
              qPrintable(file));
 }
 
+// The windows whose pictures a person looks at: where the search window
+// opens, and the update's windows with their titles.
+QStringList shotKinds()
+{
+    return {QStringLiteral("ReglementViewer"), QStringLiteral("ReleaseNotesDialog"), QStringLiteral("ProgressWindow")};
+}
+
 // A window seen while a command ran: what it is and what is wrong with it.
 struct SeenWindow
 {
@@ -98,28 +141,35 @@ struct SeenWindow
 
 // Watches for the windows a command opens. A modal one is looked at while
 // it runs and then closed the way a person closes it, through its close
-// button; a window that refuses is reported and dismissed. Windows shown
-// without a modal loop are looked at when the command returns.
+// button; a window that refuses is reported and dismissed. A window shown
+// without a modal loop is looked at while it shows, and closed when the
+// command's road has ended.
 class WindowWatch : public QObject
 {
 public:
     WindowWatch()
     {
-        connect(&m_timer, &QTimer::timeout, this, &WindowWatch::lookForModal);
+        connect(&m_timer, &QTimer::timeout, this, &WindowWatch::look);
         m_timer.start(30);
         m_before = visibleWindows();
     }
 
-    // Runs the command and closes every window it left open.
-    void run(const std::function<void()> &command)
+    // Runs the command, waits while its road goes on (until `ended` holds,
+    // when given) and closes every window it left open.
+    void run(const std::function<void()> &command, const std::function<bool()> &ended = {})
     {
         m_before = visibleWindows();
+        m_noted.clear();
         command();
         QCoreApplication::processEvents();
+        if (ended && !waitFor(ended))
+            seen.append({QStringLiteral("road"), QString(), QStringLiteral("the command's road did not end")});
+        lookForShown();
         for (QWidget *widget : visibleWindows()) {
             if (m_before.contains(widget))
                 continue;
-            note(widget);
+            if (!m_noted.contains(widget))
+                note(widget);
             widget->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -131,11 +181,23 @@ public:
 
     void note(QWidget *widget)
     {
+        m_noted.append(widget);
         seen.append({QString::fromLatin1(widget->metaObject()->className()), widget->windowTitle(),
                      TestSupport::windowFaults(widget)});
+        if (framedShots() && shotKinds().contains(seen.last().kind))
+            shootScreen(seen.last().kind + QStringLiteral("-framed.png"));
     }
 
 private:
+    static bool waitFor(const std::function<bool()> &ended)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!ended() && waited.elapsed() < 20000)
+            QTest::qWait(20);
+        return ended();
+    }
+
     // Every shown window and every shown dialog, also one that wrongly sits
     // inside another window.
     static QList<QWidget *> visibleWindows()
@@ -164,19 +226,36 @@ private:
         return nullptr;
     }
 
+    void look()
+    {
+        lookForModal();
+        lookForShown();
+    }
+
+    // A window that shows only while the road goes on, as a download's
+    // progress, is gone when the command returns.
+    void lookForShown()
+    {
+        for (QWidget *widget : visibleWindows()) {
+            if (!m_before.contains(widget) && !m_noted.contains(widget) && !widget->testAttribute(Qt::WA_ShowModal))
+                note(widget);
+        }
+    }
+
     void lookForModal()
     {
         QWidget *modal = modalWidget();
         if (!modal || !modal->isVisible() || m_busy)
             return;
         m_busy = true;
+        const int index = seen.size();
         note(modal);
         if (onModal)
             onModal(modal);
         QPointer<QWidget> window = modal;
         window->close();
         if (window && window->isVisible()) {
-            seen.last().faults += QStringLiteral(" cannot be closed");
+            seen[index].faults += QStringLiteral(" cannot be closed");
             if (auto *dialog = qobject_cast<QDialog *>(window.data()))
                 dialog->reject();
             else
@@ -187,6 +266,7 @@ private:
 
     QTimer m_timer;
     QList<QWidget *> m_before;
+    QList<QPointer<QWidget>> m_noted;
     bool m_busy = false;
 };
 
@@ -237,6 +317,15 @@ void collectCommands(const QList<QAction *> &actions, QList<QAction *> *commands
     }
 }
 
+// Presses the release notes' "Ja": the road goes on to the download.
+void acceptReleaseNotes(QWidget *modal)
+{
+    if (!qobject_cast<ReleaseNotesDialog *>(modal))
+        return;
+    if (QAbstractButton *yes = buttonWithText(modal, QStringLiteral("Ja")))
+        yes->click();
+}
+
 QStringList faultsOf(const QList<SeenWindow> &seen)
 {
     QStringList faults;
@@ -262,6 +351,12 @@ private slots:
     void previewIsAWindowOfItsOwn();
     void everyCommandOpensAWindow();
     void typicalRoad();
+    void formatChoiceReachesEveryRow();
+    void spaceTicksARow();
+    void columnsFitRowsThatArrive_data();
+    void columnsFitRowsThatArrive();
+    void currentRowFollowsItsRecord_data();
+    void currentRowFollowsItsRecord();
     void rulebookPdfInEveryLanguage_data();
     void rulebookPdfInEveryLanguage();
     void teamFollowsAMemberChangedInThePersonEditor();
@@ -270,12 +365,22 @@ private slots:
 
 private:
     void addRecords();
+    void startUpdateServer();
+    int downloadOutcomes() const;
     template<class Editor>
     Editor *openFromList(DalvoDBListing *listing, int id);
     DalvoMainWindow *panel() const { return qobject_cast<DalvoMainWindow *>(m_window->centralWidget()); }
     QTreeWidgetItem *sheetRow(const QString &name) const;
+    DalvoDBListing *listing(int tab) const
+    {
+        return qobject_cast<DalvoDBListing *>(panel()->tabWidget()->widget(tab));
+    }
 
     TestSupport::SettingsFolder m_settings;
+    TestSupport::TempDir m_home;
+    TestSupport::TempDir m_certificateFolder;
+    TestCertificates m_certificates;
+    LocalHttpServer m_server;
     TestSupport::TempDir *m_dir = nullptr;
     TestPaths m_paths;
     QString m_oldCurrent;
@@ -291,9 +396,44 @@ void TestUserRoad::initTestCase()
     startAsProgram(&m_paths);
     m_oldCurrent = QDir::currentPath();
     QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
-    // Nothing listens there: the calendar and the update check fail at once.
-    NetConfig::setServerBase(QStringLiteral("http://127.0.0.1:9"));
+    startUpdateServer();
     installProgramHooks();
+}
+
+// The update server on this machine, over https: a newer version with its
+// notes, and an installer, sent slowly enough to be watched, whose side file
+// announces another checksum, so that the road ends in the warning and the
+// program keeps running. Downloads go to a home folder of the test.
+void TestUserRoad::startUpdateServer()
+{
+    qputenv("HOME", m_home.path().toUtf8());
+    QVERIFY2(m_certificates.make(m_certificateFolder.path()), qPrintable(m_certificates.error));
+    m_certificates.trustCa();
+    QVERIFY(m_server.start());
+    m_server.setTls(m_certificates.server, m_certificates.serverKey);
+    const QByteArray installer = "/ARCHIVE/" + HttpUpdateChecker::installerFileName().toUtf8();
+    const QByteArray body(16 * 1024, 'x');
+    m_server.route("/packageVersion.php", LocalResponse{200, "4.4.7\n"});
+    m_server.route("/releaseNews.php", LocalResponse{200, "<p>Neu in 4.4.7</p>"});
+    m_server.route("/download.php", LocalResponse{200, ""});
+    m_server.route(installer + ".crc32",
+                   LocalResponse{200, HttpUpdateChecker::installerFileName().toUtf8() + "\n"
+                                          + QByteArray::number(body.size()) + "\n0\n"});
+    LocalResponse slow{200, body};
+    slow.chunkSize = 1024;
+    slow.chunkIntervalMs = 30;
+    m_server.route(installer, slow);
+    NetConfig::setServerBase(m_server.base().replace(QStringLiteral("http:"), QStringLiteral("https:")));
+    HttpEngine::instance()->setDelays(1, 1);
+}
+
+// The boxes that end an update's road: the download's failure or success.
+int TestUserRoad::downloadOutcomes() const
+{
+    int count = 0;
+    for (const DialogRequest &box : qAsConst(m_dialogs->requests))
+        count += box.title == QLatin1String("Download") || box.title == QLatin1String("Update") ? 1 : 0;
+    return count;
 }
 
 void TestUserRoad::init()
@@ -313,6 +453,10 @@ void TestUserRoad::init()
 
 void TestUserRoad::cleanup()
 {
+    if (m_window) {
+        DalvoProps::setNameFormat(0);
+        DalvoProps::setDecimalSeparator(',');
+    }
     if (HelpViewer::instance())
         HelpViewer::instance()->close();
     QList<QPointer<QWidget>> editors;
@@ -456,6 +600,7 @@ void TestUserRoad::everyCommandOpensAWindow()
     QVERIFY(commands.size() > 20);
 
     WindowWatch watch;
+    watch.onModal = acceptReleaseNotes;
     m_dialogs->onDialog = [&watch](QDialog *dialog) {
         watch.note(dialog);
         return int(QDialog::Rejected);
@@ -465,7 +610,14 @@ void TestUserRoad::everyCommandOpensAWindow()
             continue; // quitting, and choices that open nothing
         if (QTreeWidgetItem *checked = sheetRow(QStringLiteral("Bea Roth")))
             checked->setCheckState(0, Qt::Checked);
-        watch.run([command] { command->trigger(); });
+        std::function<bool()> ended;
+        const int update = command->data().toInt();
+        if (update == 182 || update == 206) {
+            // Both update commands lead to the server, the notes and the download.
+            const int before = downloadOutcomes();
+            ended = [this, before] { return downloadOutcomes() > before; };
+        }
+        watch.run([command] { command->trigger(); }, ended);
     }
     QTabWidget *tabs = panel()->tabWidget();
     for (int tab = 0; tab < tabs->count(); ++tab) {
@@ -492,9 +644,10 @@ void TestUserRoad::everyCommandOpensAWindow()
         kinds << window.kind;
     for (const char *kind : {"PrintPreview", "HelpViewer", "ReglementViewer", "ACSheetEdit", "SportlerEdit",
                              "VereinEdit", "TeamEdit", "DateiDialog", "TeamExport", "QPrintDialog",
-                             "HttpCompetitionWidget"})
+                             "HttpCompetitionWidget", "ReleaseNotesDialog", "ProgressWindow"})
         QVERIFY2(kinds.contains(QLatin1String(kind)), kind);
-    QCOMPARE(faultsOf(watch.seen), QStringList());
+    const QStringList faults = faultsOf(watch.seen);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     for (const DialogRequest &box : qAsConst(m_dialogs->requests))
         QVERIFY2(!Dialogs::boxTitle(box).trimmed().isEmpty(), qPrintable(QStringLiteral("a box without title: ") + box.text));
 }
@@ -567,6 +720,157 @@ void TestUserRoad::typicalRoad()
     QVERIFY2(text.contains(QStringLiteral("Anna Meier")), qPrintable(text));
     for (const QString &figure : figures)
         QVERIFY2(text.contains(figure), qPrintable(figure));
+}
+
+// The choice under Einstellungen reaches every row at once, not only the
+// rows an edit refreshes afterwards.
+void TestUserRoad::formatChoiceReachesEveryRow()
+{
+    MeldeListeDB &db = m_window->db;
+    ACCompetitorData pair = MeldeFixture::sheet(QStringLiteral("Paar"), 2, 1, {7, 8}, 1);
+    pair.given = 1225;
+    QVERIFY(db.insertACCompetitor(pair) > 0);
+    ACTeamData team;
+    QVERIFY(db.getTeam(team, 1));
+    team.pbBest = 260;
+    QVERIFY(db.updateTeam(team));
+    QCoreApplication::processEvents();
+
+    choose(m_window->nameFormatGroup, 142);
+    choose(m_window->decimalGroup, 147);
+    QCoreApplication::processEvents();
+    QCOMPARE(columnTexts(panel()->sheetList()->treeWidget(), 2).replaceInStrings(QStringLiteral(" "), QString()),
+             QStringList({QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("12.25")}));
+    QCOMPARE(columnTexts(panel()->teamList()->treeWidget(), 2).replaceInStrings(QStringLiteral(" "), QString()),
+             QStringList({QStringLiteral("2.60"), QStringLiteral("12.25")}));
+    QStringList names = columnTexts(panel()->personList()->treeWidget(), 1);
+    names.sort();
+    QCOMPARE(names, QStringList({QStringLiteral("Meier, Anna"), QStringLiteral("Roth, Bea")}));
+    auto *contact = panel()->entryBox()->findChild<AnsprechpartnerView *>();
+    QVERIFY(contact);
+    QStringList fields;
+    for (const QLineEdit *field : contact->findChildren<QLineEdit *>())
+        fields << field->text();
+    QVERIFY2(fields.contains(QStringLiteral("Muster, Erika")), qPrintable(fields.join(QLatin1Char('|'))));
+}
+
+// Space on the current row ticks it, and the count says so.
+void TestUserRoad::spaceTicksARow()
+{
+    DalvoDBListing *list = panel()->personList();
+    QTreeWidget *tree = list->treeWidget();
+    const QString before = list->statusText();
+    QVERIFY2(before.startsWith(QStringLiteral("0 ")), qPrintable(before));
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Space);
+    QCOMPARE(tree->topLevelItem(0)->checkState(0), Qt::Checked);
+    QCoreApplication::processEvents();
+    QVERIFY2(list->statusText().startsWith(QStringLiteral("1 ")), qPrintable(list->statusText()));
+    QTest::keyClick(tree, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QCOMPARE(list->statusText(), before);
+}
+
+void TestUserRoad::columnsFitRowsThatArrive_data()
+{
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("person of a new club") << false;
+    QTest::newRow("club renamed") << true;
+}
+
+// The club column of the person list measured at start-up fits the rows
+// that come later, and a club's new, longer name.
+void TestUserRoad::columnsFitRowsThatArrive()
+{
+    QFETCH(bool, renamed);
+    MeldeListeDB &db = m_window->db;
+    const QString longName = QStringLiteral("Radsportverein Wanne-Eickel 1897, Abteilung Kunstrad");
+    int person = 7;
+    if (renamed) {
+        Club club;
+        QVERIFY(db.getVerein(club, 1));
+        club.setName(longName);
+        QVERIFY(db.updateVerein(club));
+    } else {
+        Club club;
+        club.setName(longName);
+        const int id = db.insertVerein(club);
+        QVERIFY(id > 0);
+        Athlete carla;
+        carla.setVorname(QStringLiteral("Carla"));
+        carla.setNachname(QStringLiteral("Zenz"));
+        carla.clubID = id;
+        person = db.insertAthlete(carla);
+        QVERIFY(person > 0);
+    }
+    QCoreApplication::processEvents();
+    QTreeWidget *tree = panel()->personList()->treeWidget();
+    QTreeWidgetItem *row = ListFixture::rowOf(tree, person);
+    QVERIFY(row);
+    QCOMPARE(row->text(3), longName);
+    QVERIFY2(tree->columnWidth(3) >= cellWidth(tree, row, 3),
+             qPrintable(QStringLiteral("%1 < %2").arg(tree->columnWidth(3)).arg(cellWidth(tree, row, 3))));
+}
+
+void TestUserRoad::currentRowFollowsItsRecord_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("score sheets") << 0;
+    QTest::newRow("teams") << 1;
+    QTest::newRow("persons") << 2;
+    QTest::newRow("clubs") << 3;
+}
+
+// The first row's record changes so that it sorts last: the highlight goes
+// with it, and not to the record that now stands first.
+void TestUserRoad::currentRowFollowsItsRecord()
+{
+    QFETCH(int, tab);
+    MeldeListeDB &db = m_window->db;
+    Club second;
+    second.setName(QStringLiteral("RV Beta"));
+    QVERIFY(db.insertVerein(second) > 0);
+    const int team = MeldeFixture::addTeam(db, QStringLiteral("RSV Alpha 2"), 2, {7, 8});
+    QVERIFY(team > 0);
+    const int pair = MeldeFixture::addSheet(db, QStringLiteral("Paar"), 2, 1, {7, 8}, 1);
+    QVERIFY(pair > 0);
+    QCoreApplication::processEvents();
+
+    DalvoDBListing *list = listing(tab);
+    QTreeWidget *tree = list->treeWidget();
+    QTreeWidgetItem *first = tab == 1 ? ListFixture::rowOf(tree, -pair) : tree->topLevelItem(0);
+    QVERIFY(first);
+    tree->setCurrentItem(first);
+    const int id = DalvoDBListing::rowId(first);
+    const QString last = QStringLiteral("Zz");
+    if (tab == 0) {
+        ACCompetitorData sheet;
+        QVERIFY(db.getACCompetitor(sheet, id));
+        sheet.setName(last);
+        QVERIFY(db.updateACCompetitor(sheet));
+    } else if (tab == 1) {
+        ACCompetitorData sheet;
+        QVERIFY(db.getACCompetitor(sheet, -id));
+        sheet.team.ID = team;
+        QVERIFY(db.updateACCompetitor(sheet));
+    } else if (tab == 2) {
+        Athlete person;
+        QVERIFY(db.getAthlete(person, id));
+        person.setVorname(last);
+        QVERIFY(db.updateAthlete(person));
+    } else {
+        Club club;
+        QVERIFY(db.getVerein(club, id));
+        club.setName(last);
+        QVERIFY(db.updateVerein(club));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(list->currentId(), id);
+    QTreeWidgetItem *current = tree->currentItem();
+    QVERIFY(current != tree->topLevelItem(0) || tab == 1);
+    if (tab == 1)
+        QCOMPARE(DalvoDBListing::rowId(current->parent()), team);
 }
 
 // The rulebook window's PDF button opens the official rulebooks on the

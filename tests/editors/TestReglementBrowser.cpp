@@ -7,12 +7,15 @@
 #include "editors/ReglementBrowser.h"
 #include "net/NetConfig.h"
 #include "platform/UrlOpener.h"
+#include "ui/IconById.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -37,6 +40,7 @@ private slots:
     void looksBinary();
     void linkFileLines();
     void pdfFallsBackToGb();
+    void pdfChooserEnterPicksCycling();
     void searchWraps();
 
 private:
@@ -244,6 +248,30 @@ void TestReglementBrowser::pdfFallsBackToGb()
     browser.pdf();
     QVERIFY(m_opened.isEmpty());
     QVERIFY(dialogs.lastText().startsWith(QStringLiteral("Das original PDF-Dokument")));
+}
+
+// Enter in the chooser, the real box, picks the artistic-cycling rulebook:
+// its button is the box's default.
+void TestReglementBrowser::pdfChooserEnterPicksCycling()
+{
+    write(QStringLiteral("DE/Reglement.url"), "https://example.org/docs/Kunstrad.pdf\n");
+    write(QStringLiteral("DE/Einrad.url"), "https://example.org/docs/Einrad.pdf\n");
+    ReglementBrowser browser;
+    TestSupport::RealBoxes boxes;
+    QImage defaultPicture;
+    boxes.whenShown = [&](QMessageBox *box) {
+        if (boxes.shown > 1)
+            return; // the notice that the PDF is opened from its address
+        if (QPushButton *chosen = box->defaultButton())
+            defaultPicture = chosen->icon().pixmap(64).toImage();
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    browser.pdf();
+    QFile::remove(m_dir.path(QStringLiteral("DE/Einrad.url")));
+
+    QVERIFY(boxes.shown >= 1);
+    QCOMPARE(defaultPicture, iconById(69).pixmap(64).toImage());
+    QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/docs/Kunstrad.pdf"))});
 }
 
 void TestReglementBrowser::searchWraps()

@@ -29,6 +29,8 @@ private slots:
     void noReader();
     void namesInMessagesAreText_data();
     void namesInMessagesAreText();
+    void reimportAsksNothing_data();
+    void reimportAsksNothing();
 
 private:
     static void oneClub(TableReader &reader, const ClubRow &club);
@@ -242,6 +244,40 @@ void TestAddressImportEngine::namesInMessagesAreText()
     QVERIFY2(!text.contains(QStringLiteral("<i>")), qPrintable(text));
     if (storedClub)
         QVERIFY2(text.contains(QStringLiteral("12 --> &lt;b&gt;13&lt;/b&gt;")), qPrintable(text));
+}
+
+void TestAddressImportEngine::reimportAsksNothing_data()
+{
+    QTest::addColumn<QString>("club");
+    QTest::addColumn<QString>("federation");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("person with double quotes") << "RSV Alpha" << "BDR" << "Anna \"Anni\"" << "Adler";
+    QTest::newRow("person with the other stored characters") << "RSV Alpha" << "BDR" << "Anna" << "Adler; Back\\slash & Co";
+    QTest::newRow("club with double quotes") << "RSV \"Alpha\"" << "B&R" << "Anna" << "Adler";
+}
+
+// The same file imported twice: the second run finds everything stored and
+// asks nothing, though the database keeps " as ', \\ as /, & as + and ; as ,.
+void TestAddressImportEngine::reimportAsksNothing()
+{
+    QFETCH(QString, club);
+    QFETCH(QString, federation);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    for (int run = 1; run <= 2; ++run) {
+        TableReader reader;
+        reader.clubRows = {{club, federation, "12"}};
+        reader.personRows = {{first, last, 1}};
+        AddressImportEngine engine;
+        QVERIFY(engine.importAddresses(&reader, m_db));
+        if (run == 2)
+            QVERIFY2(engine.report.contains("<b>0 neue</b> Sportler übernommen<br><b>1 identische</b>"),
+                     qPrintable(engine.report));
+    }
+    QCOMPARE(m_dialogs->count(), 0);
+    QCOMPARE(rowCount(*m_db, "vereine"), 1);
+    QCOMPARE(rowCount(*m_db, "sportler"), 1);
 }
 
 QTEST_MAIN(TestAddressImportEngine)

@@ -361,12 +361,12 @@ void TestImportRun::editorSavesJoinTheAddresses_data()
     QTest::addColumn<int>("persons");
 
     QTest::newRow("refused rule year keeps them") << 2007 << 2 << 1 << 2;
-    QTest::newRow("a person left unsaved takes all back") << 2022 << 1 << 0 << 0;
+    QTest::newRow("a person left unsaved keeps the saved ones") << 2022 << 1 << 1 << 1;
 }
 
 // The club and person editors of interactive mode save through the same
-// database: their records are stored with the other addresses of the file,
-// all of them or none.
+// database: their records are stored with the other addresses of the file;
+// a run taken back keeps what the editors saved and names it.
 void TestImportRun::editorSavesJoinTheAddresses()
 {
     QFETCH(int, year);
@@ -396,6 +396,12 @@ void TestImportRun::editorSavesJoinTheAddresses()
         QCOMPARE(fileHash(m_db->fileName()), before);
         QVERIFY(engine.report.contains(QStringLiteral("Es wurde nichts gespeichert")));
         QVERIFY(!engine.report.contains(QStringLiteral("übernommen")));
+    }
+    if (year != 2007) {
+        QVERIFY2(engine.report.contains(QStringLiteral("Nur was Sie im Editor gespeichert haben, bleibt gespeichert")),
+                 qPrintable(engine.report));
+        QCOMPARE(engine.report.count(QStringLiteral("Sportler <b>")), persons);
+        QVERIFY(engine.error.contains(QStringLiteral("Verein <b>")));
     }
 }
 

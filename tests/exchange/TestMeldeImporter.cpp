@@ -1,5 +1,5 @@
 // The readers' base: temporary ids, repeated clubs, persons and entries,
-// the contact person shared by the clubs of a file, and category labels.
+// the contact person kept with the club that names it, and category labels.
 
 #include "exchange/MeldeImporter.h"
 #include "TableReader.h"
@@ -16,7 +16,7 @@ private slots:
     void clubReadTwiceFillsGaps();
     void personCompletion_data();
     void personCompletion();
-    void laterClubsShareTheFirstContact();
+    void laterClubsKeepTheirOwnContact();
     void mergeCompetitor_data();
     void mergeCompetitor();
     void readerWithoutClubsStillReadsEntries();
@@ -112,7 +112,9 @@ void TestMeldeImporter::personCompletion()
     QCOMPARE(reader.athletes.first().ID, -1);
 }
 
-void TestMeldeImporter::laterClubsShareTheFirstContact()
+// The registering club's contact person is not handed to the other clubs of
+// the file: stored, a partner club would take it as its own.
+void TestMeldeImporter::laterClubsKeepTheirOwnContact()
 {
     Club first = TableReader::clubOf({"RSV Alpha"});
     first.contact.setVorname(QStringLiteral("Karl"));
@@ -133,8 +135,9 @@ void TestMeldeImporter::laterClubsShareTheFirstContact()
     } fixed;
     fixed.given = {first, second, third};
     fixed.Import();
-    QCOMPARE(fixed.clubs.at(1).contact.Email, QStringLiteral("karl@example.org"));
-    QCOMPARE(fixed.clubs.at(1).contact.displayName(), fixed.clubs.at(0).contact.displayName());
+    QCOMPARE(fixed.clubs.at(0).contact.Email, QStringLiteral("karl@example.org"));
+    QVERIFY(fixed.clubs.at(1).contact.displayName().isEmpty());
+    QVERIFY(fixed.clubs.at(1).contact.Email.isEmpty());
     QCOMPARE(fixed.clubs.at(2).contact.Nachname, QStringLiteral("Eigener"));
     QVERIFY(fixed.clubs.at(2).contact.Email.isEmpty());
 }

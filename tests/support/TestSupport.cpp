@@ -3,7 +3,9 @@
 #include "db/Clock.h"
 #include "db/DebugLog.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -56,6 +58,33 @@ int ScriptedDialogs::run(QDialog *dialog)
 {
     ++dialogsRun;
     return onDialog ? onDialog(dialog) : 0;
+}
+
+RealBoxes::RealBoxes()
+{
+    m_previous = Dialogs::setHandler(nullptr);
+    Dialogs::showWithoutScreen(true);
+    connect(&m_poll, &QTimer::timeout, this, &RealBoxes::poll);
+    m_poll.start(10);
+}
+
+RealBoxes::~RealBoxes()
+{
+    Dialogs::showWithoutScreen(false);
+    Dialogs::setHandler(m_previous);
+}
+
+void RealBoxes::poll()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    ++shown;
+    QPointer<QMessageBox> open = box;
+    if (whenShown)
+        whenShown(box);
+    if (open && open->isVisible())
+        open->done(QDialog::Rejected);
 }
 
 FixedClock::FixedClock(const QDateTime &now)

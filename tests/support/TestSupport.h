@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -58,6 +59,25 @@ public:
 private:
     QList<QMessageBox::StandardButton> m_answers;
     QList<int> m_choices;
+    DialogHandler *m_previous = nullptr;
+};
+
+// The real message boxes for the object's lifetime, also on the offscreen
+// platform: no handler answers them. Each box is handed to `whenShown` while
+// it runs; one still open afterwards is closed unanswered.
+class RealBoxes : public QObject
+{
+public:
+    RealBoxes();
+    ~RealBoxes() override;
+
+    std::function<void(QMessageBox *box)> whenShown;
+    int shown = 0;
+
+private:
+    void poll();
+
+    QTimer m_poll;
     DialogHandler *m_previous = nullptr;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a person needs of every window the program opens: a top-level window
-// with a frame, a title and a close button.
+// with a frame, a title and a close button, wholly on the screen it shows on.
 
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -22,6 +23,18 @@ inline QString windowFaults(const QWidget *widget)
         faults << QStringLiteral("no frame");
     if ((flags & Qt::CustomizeWindowHint) && !(flags & Qt::WindowCloseButtonHint))
         faults << QStringLiteral("no close button");
+    // A window that cannot be made small enough (the toolkit's own boxes on
+    // a very small screen) has nowhere to go.
+    const QScreen *screen = widget->screen();
+    const QRect frame = widget->frameGeometry();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QSize smallest = widget->minimumSize() + frame.size() - widget->size();
+    if (widget->isWindow() && widget->isVisible() && screen && !area.contains(frame)
+        && smallest.width() <= area.width() && smallest.height() <= area.height()) {
+        faults << QStringLiteral("%1x%2 at %3,%4 not wholly on the screen's %5x%6 at %7,%8")
+                      .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y())
+                      .arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y());
+    }
     if (faults.isEmpty())
         return QString();
     return QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(": ") + faults.join(", ");

@@ -11,6 +11,7 @@
 #include "Artifacts.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 #include <QTreeWidget>
@@ -99,6 +100,13 @@ inline QStringList rows(QTreeWidget *tree, int columns = -1)
         out << QString((*it)->parent() ? "  " : "") + texts.join(QLatin1Char('|'));
     }
     return out;
+}
+
+// The lists take what the database announces at the next turn of the
+// event loop, as one batch.
+inline void followDatabase()
+{
+    QCoreApplication::processEvents();
 }
 
 inline QTreeWidgetItem *rowOf(QTreeWidget *tree, int id)

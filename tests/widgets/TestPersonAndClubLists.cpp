@@ -145,19 +145,24 @@ void TestPersonAndClubLists::personChangesFollowTheDatabase()
     QVERIFY(dbs->db.getAthlete(anna, 10));
     anna.setNation(QStringLiteral("AUT"));
     QVERIFY(dbs->db.updateAthlete(anna));
+    followDatabase();
     QCOMPARE(rowOf(tree, 10)->text(4), QStringLiteral("AUT"));
     QCOMPARE(rowOf(tree, 10)->checkState(0), Qt::Checked);
 
     anna.clubID = 2; // moves out of the filter
     QVERIFY(dbs->db.updateAthlete(anna));
+    followDatabase();
     QVERIFY(!rowOf(tree, 10));
     QCOMPARE(list.statusText(), QStringLiteral("0 Personen ausgewählt"));
     const int other = insertPerson("Dora", 2);
+    followDatabase();
     QVERIFY(other > 0);
     QVERIFY(!rowOf(tree, other));
     const int member = insertPerson("Emil", 1);
+    followDatabase();
     QVERIFY(rowOf(tree, member));
     QVERIFY(dbs->db.removeSportler(member));
+    followDatabase();
     QVERIFY(!rowOf(tree, member));
 }
 
@@ -257,13 +262,16 @@ void TestPersonAndClubLists::clubChangesFollowTheDatabase()
     QVERIFY(dbs->db.getVerein(alpha, 1));
     alpha.setName(QStringLiteral("Zweirad Alpha"));
     QVERIFY(dbs->db.updateVerein(alpha));
+    followDatabase();
     QCOMPARE(column(tree, 0), (QStringList{"RV Beta", "Zweirad Alpha"}));
     QCOMPARE(rowOf(tree, 1)->checkState(0), Qt::Checked);
     Club fresh;
     fresh.setName(QStringLiteral("Neu"));
     const int added = dbs->db.insertVerein(fresh);
+    followDatabase();
     QVERIFY(rowOf(tree, added));
     QVERIFY(dbs->db.removeVerein(added));
+    followDatabase();
     QVERIFY(!rowOf(tree, added));
 }
 

@@ -153,6 +153,7 @@ void TestTeamListing::sheetMovesBetweenTeams()
     QVERIFY(dbs->db.getACCompetitor(entry, ids["Duo B"]));
     entry.team.ID = ids["Empty"];
     QVERIFY(dbs->db.updateACCompetitor(entry));
+    followDatabase();
     QTreeWidgetItem *moved = rowOf(tree, -ids["Duo B"]);
     QCOMPARE(moved->parent(), rowOf(tree, ids["Empty"]));
     QCOMPARE(moved->checkState(0), Qt::Unchecked);
@@ -162,8 +163,10 @@ void TestTeamListing::sheetMovesBetweenTeams()
     // Leaving every team leaves the list; a team-less sheet never shows.
     entry.team.ID = 0;
     QVERIFY(dbs->db.updateACCompetitor(entry));
+    followDatabase();
     QVERIFY(!rowOf(tree, -ids["Duo B"]));
     QVERIFY(dbs->db.updateACCompetitor(entry));
+    followDatabase();
     QVERIFY(!rowOf(tree, -ids["Solo"]));
 }
 
@@ -178,11 +181,13 @@ void TestTeamListing::changedSheetKeepsPlaceAndCheck()
     QVERIFY(dbs->db.getACCompetitor(entry, ids["Duo A"]));
     entry.setGiven(7.5);
     QVERIFY(dbs->db.updateACCompetitor(entry));
+    followDatabase();
     QCOMPARE(rowOf(tree, -ids["Duo A"]), row);
     QCOMPARE(row->parent()->indexOfChild(row), index);
     QCOMPARE(row->text(2), QStringLiteral("       7,50"));
     QCOMPARE(row->checkState(0), Qt::Checked);
     QVERIFY(dbs->db.removeStarter(ids["Duo A"]));
+    followDatabase();
     QVERIFY(!rowOf(tree, -ids["Duo A"]));
 }
 
@@ -196,18 +201,21 @@ void TestTeamListing::teamChangesAndRemovals()
     QVERIFY(dbs->db.getTeam(team, ids["Duo"]));
     team.setName("Duo neu");
     QVERIFY(dbs->db.updateTeam(team));
+    followDatabase();
     QCOMPARE(rowOf(tree, ids["Duo"]), duo);
     QCOMPARE(duo->text(0), QStringLiteral("Duo neu"));
     QCOMPARE(duo->checkState(0), Qt::Checked);
     QCOMPARE(duo->childCount(), 2);
 
     const int fresh = MeldeFixture::addTeam(dbs->db, "Fresh", 2, {10});
+    followDatabase();
     QVERIFY(rowOf(tree, fresh));
     QCOMPARE(rowOf(tree, fresh)->childCount(), 0);
     rowOf(tree, ids["Empty"])->setCheckState(0, Qt::Checked);
     list.itemClicked();
     QCOMPARE(list.statusText(), QStringLiteral("2 Teams ausgewählt"));
     QVERIFY(dbs->db.removeTeam(ids["Empty"]));
+    followDatabase();
     QVERIFY(!rowOf(tree, ids["Empty"]));
     QCOMPARE(list.statusText(), QStringLiteral("1 Teams ausgewählt"));
 }

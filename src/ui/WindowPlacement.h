@@ -1,0 +1,35 @@
+#pragma once
+// Where a window opens: wholly inside the free area of the screen that shows
+// the window it comes from, whatever size it asks for and wherever it was
+// last. Left to itself, a window manager may place a window partly below the
+// screen, and a kept position may lie on a screen that is no longer there.
+// One watcher of the application places every window as it is shown; the
+// main window installs it.
+
+#include <QObject>
+#include <QRect>
+
+class QWidget;
+
+class WindowPlacement : public QObject
+{
+public:
+    // From now on every window is placed as it is shown; a second call does
+    // nothing.
+    static void install();
+
+    // Before the window shows: where it was put, else centred on the window
+    // it comes from, moved (and cut where it is larger) into the free area of
+    // that window's screen.
+    static void placeOnScreen(QWidget *window);
+
+    // The frame moved the least so that it lies inside area; a frame wider
+    // or taller than area is cut to it.
+    static QRect fitInside(const QRect &frame, const QRect &area);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit WindowPlacement(QObject *parent);
+};

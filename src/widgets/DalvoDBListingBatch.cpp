@@ -1,0 +1,182 @@
+#include "widgets/DalvoDBListing.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <utility>
+
+// Every row the tree takes while it sorts makes it sort all its rows again,
+// and every row a list shows is measured for the column widths: a batch
+// suspends sorting, sorts once and measures only the rows it brought.
+
+namespace {
+
+qint64 pendingKey(int kind, int id)
+{
+    return (qint64(kind) << 32) | quint32(id);
+}
+
+} // namespace
+
+void DalvoDBListing::queueUpdate(int kind, int id)
+{
+    if (pendingKeys.contains(pendingKey(kind, id)))
+        return;
+    pendingKeys.insert(pendingKey(kind, id));
+    pending[kind] << id;
+    batchTimer.start();
+}
+
+void DalvoDBListing::applyUpdates(int kind, const QList<int> &ids)
+{
+    Q_UNUSED(kind)
+    Q_UNUSED(ids)
+}
+
+void DalvoDBListing::flushUpdates()
+{
+    batchTimer.stop();
+    if (pending.isEmpty())
+        return;
+    const QMap<int, QList<int>> batch = std::exchange(pending, {});
+    pendingKeys.clear();
+    const QTreeWidgetItem *current = tree->currentItem();
+    const bool hadCurrent = current != nullptr;
+    const int currentRecord = current ? rowId(current) : 0;
+    const bool sorting = tree->isSortingEnabled();
+    tree->setUpdatesEnabled(false);
+    tree->setSortingEnabled(false);
+    indexRows();
+    for (auto it = batch.constBegin(); it != batch.constEnd(); ++it)
+        applyUpdates(it.key(), it.value());
+    if (hadCurrent)
+        makeCurrent(currentRecord);
+    const QList<QTreeWidgetItem *> changed = freshRows.values();
+    rowsById.clear();
+    freshRows.clear();
+    tree->setSortingEnabled(sorting);
+    fitColumnsTo(changed);
+    tree->setUpdatesEnabled(true);
+    itemClicked();
+}
+
+void DalvoDBListing::indexRows()
+{
+    rowsById.clear();
+    rowsById.reserve(tree->topLevelItemCount());
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const int id = rowId(*it);
+        if (!rowsById.contains(id))
+            rowsById.insert(id, *it);
+    }
+}
+
+QTreeWidgetItem *DalvoDBListing::batchRow(int id) const
+{
+    return rowsById.value(id);
+}
+
+void DalvoDBListing::putRow(QTreeWidgetItem *row, QTreeWidgetItem *parent)
+{
+    if (parent)
+        parent->addChild(row);
+    else
+        tree->addTopLevelItem(row);
+    noteRows(row);
+}
+
+void DalvoDBListing::noteRows(QTreeWidgetItem *row)
+{
+    rowsById.insert(rowId(row), row);
+    freshRows.insert(row);
+    for (int i = 0; i < row->childCount(); ++i)
+        noteRows(row->child(i));
+}
+
+void DalvoDBListing::noteChanged(QTreeWidgetItem *row)
+{
+    freshRows.insert(row);
+}
+
+void DalvoDBListing::dropRow(QTreeWidgetItem *row)
+{
+    if (!row)
+        return;
+    forgetRows(row);
+    delete row;
+}
+
+// The row and its children leave the index and the rows to measure before
+// they are deleted, so that nothing leads to a deleted row.
+void DalvoDBListing::forgetRows(QTreeWidgetItem *row)
+{
+    for (int i = 0; i < row->childCount(); ++i)
+        forgetRows(row->child(i));
+    const int id = rowId(row);
+    if (rowsById.value(id) == row)
+        rowsById.remove(id);
+    freshRows.remove(row);
+}
+
+// A changed record gets a new row: the highlight goes with the record, not
+// with the place its old row had.
+void DalvoDBListing::makeCurrent(int id)
+{
+    QTreeWidgetItem *row = rowsById.value(id);
+    if (row && tree->currentItem() != row)
+        tree->setCurrentItem(row);
+}
+
+// The rows of a batch are measured against the widths the columns have;
+// a column only grows, as the user may have widened it.
+void DalvoDBListing::fitColumnsTo(const QList<QTreeWidgetItem *> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    QHeaderView *header = tree->header();
+    const QVector<QList<QTreeWidgetItem *>> widest = widestCells(rows);
+    for (int col = 0; col < widest.size(); ++col) {
+        if (header->sectionResizeMode(col) == QHeaderView::Stretch)
+            continue;
+        int width = header->sectionSize(col);
+        for (QTreeWidgetItem *item : widest.at(col))
+            width = qMax(width, contentWidth(item, col));
+        if (width > header->sectionSize(col))
+            header->resizeSection(col, width);
+    }
+}
+
+// A check mark set with the keyboard, or by any other road, counts as one
+// set with the mouse; many marks set at once are counted once.
+void DalvoDBListing::checkMarkChanged(QTreeWidgetItem *item, int column)
+{
+    Q_UNUSED(item)
+    if (column == 0)
+        recountTimer.start();
+}
+
+void DalvoDBListing::showInCurrentFormat()
+{
+    flushUpdates();
+    QHash<int, Qt::CheckState> marks;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->data(0, Qt::CheckStateRole).isValid())
+            marks.insert(rowId(*it), (*it)->checkState(0));
+    }
+    const QTreeWidgetItem *current = tree->currentItem();
+    const int currentRecord = current ? rowId(current) : 0;
+    fill();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const auto mark = marks.constFind(rowId(*it));
+        if (mark != marks.constEnd() && (*it)->data(0, Qt::CheckStateRole).isValid())
+            (*it)->setCheckState(0, *mark);
+    }
+    if (current) {
+        indexRows();
+        makeCurrent(currentRecord);
+        rowsById.clear();
+    }
+    fitColumnsTo(allRows());
+    itemClicked();
+}
