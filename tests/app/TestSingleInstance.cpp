@@ -108,7 +108,8 @@ public:
     explicit PlantedSocket(const QString &path)
     {
         const QString script = QStringLiteral(
-            "import os, socket, sys\n"
+            "import ctypes, os, socket, sys\n"
+            "ctypes.CDLL(None).prctl(1, 9)\n"  // PR_SET_PDEATHSIG: kill() reaches only runuser, the listener must end with it
             "os.makedirs(os.path.dirname(sys.argv[1]), mode=0o777, exist_ok=True)\n"
             "s = socket.socket(socket.AF_UNIX)\n"
             "s.bind(sys.argv[1])\n"
