@@ -5,6 +5,7 @@
 #include "sheet/Skarol.h"
 #include "ui/IconById.h"
 #include "widgets/EditorOpeners.h"
+#include "widgets/ListRow.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -68,7 +69,7 @@ void VereinListing::fillItems()
 
 QTreeWidgetItem *VereinListing::makeRow(const Club &club)
 {
-    auto *row = new QTreeWidgetItem(QStringList{club.Name, club.Nation, club.Verband},
+    auto *row = new ListRow(QStringList{club.Name, club.Nation, club.Verband},
                                     QTreeWidgetItem::UserType);
     const QPixmap logo = club.logo.pixmap();
     if (logo.isNull())
