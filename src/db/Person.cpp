@@ -112,7 +112,26 @@ QString Person::birthDateText(bool fullDate) const
 {
     if (!birthDate.isValid())
         return QString();
-    return birthDate.toString(fullDate ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("yyyy"));
+    // Written digit by digit: the person list shows one per row, and a
+    // date format is parsed anew for every text made from it.
+    const int year = birthDate.year();
+    if (year < 1000 || year > 9999)
+        return birthDate.toString(fullDate ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("yyyy"));
+    QString text(fullDate ? 10 : 4, Qt::Uninitialized);
+    QChar *out = text.data();
+    const auto put = [&out](int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[i] = QLatin1Char(char('0' + value % 10));
+        out += digits;
+    };
+    if (fullDate) {
+        put(birthDate.day(), 2);
+        *out++ = QLatin1Char('.');
+        put(birthDate.month(), 2);
+        *out++ = QLatin1Char('.');
+    }
+    put(year, 4);
+    return text;
 }
 
 void Person::clear()

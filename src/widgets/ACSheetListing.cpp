@@ -9,6 +9,7 @@
 #include "widgets/BatchRecords.h"
 #include "widgets/CategoryTexts.h"
 #include "widgets/EditorOpeners.h"
+#include "widgets/ListRow.h"
 #include "widgets/RecordLookup.h"
 
 #include <QApplication>
@@ -140,7 +141,7 @@ QTreeWidgetItem *ACSheetListing::makeRow(const ACCompetitorData &entry, RowConte
         hexText(entry.figures.checksum()),
         context.favorites.contains(entry.ID) ? QStringLiteral("*") : QString(),
     };
-    auto *row = new QTreeWidgetItem(texts);
+    auto *row = new ListRow(texts);
     for (int col = 2; col <= favoriteColumn; ++col)
         row->setData(col, Qt::TextAlignmentRole, int(Qt::AlignCenter));
     row->setCheckState(0, Qt::Unchecked);

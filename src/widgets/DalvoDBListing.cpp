@@ -5,6 +5,7 @@
 #include "db/Dialogs.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
+#include "widgets/ListRow.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 
 namespace {
@@ -54,9 +56,9 @@ public:
 
     qreal upperBound(const QTreeWidgetItem *item, int column)
     {
-        if (item->data(column, Qt::FontRole).isValid())
+        if (ListRow::hasOwnFont(item, column))
             return exact(item, column);
-        const QString text = item->text(column);
+        const QString text = ListRow::text(item, column);
         qreal width = 0;
         for (const QChar c : text) {
             if (c.isSurrogate())
@@ -71,10 +73,9 @@ public:
 
     qreal exact(const QTreeWidgetItem *item, int column) const
     {
-        const QString text = item->text(column);
-        const QVariant font = item->data(column, Qt::FontRole);
-        if (font.isValid())
-            return QFontMetrics(font.value<QFont>()).horizontalAdvance(text);
+        const QString text = ListRow::text(item, column);
+        if (ListRow::hasOwnFont(item, column))
+            return QFontMetrics(item->font(column)).horizontalAdvance(text);
         const QVector<quint32> glyphs = raw.glyphIndexesForString(text);
         if (!raw.isValid() || glyphs.contains(0))
             return metrics.horizontalAdvance(text);
@@ -97,15 +98,15 @@ private:
 
     QFontMetricsF metrics;
     QRawFont raw;
-    QVector<qreal> charWidths;
+    std::vector<qreal> charWidths;
 };
 
 // What the tree adds to a cell's text depends on its check box, its icon
 // and, in the first column, its depth.
 int cellKind(const QTreeWidgetItem *item, int column, int depth)
 {
-    return (item->data(column, Qt::CheckStateRole).isValid() ? 1 : 0)
-        | (item->data(column, Qt::DecorationRole).isValid() ? 2 : 0) | (column == 0 ? depth << 2 : 0);
+    return (ListRow::hasCheckBox(item, column) ? 1 : 0) | (ListRow::hasIcon(item, column) ? 2 : 0)
+        | (column == 0 ? depth << 2 : 0);
 }
 
 QPushButton *squareButton(const QString &text, QWidget *parent)
@@ -331,17 +332,28 @@ QVector<QList<QTreeWidgetItem *>> DalvoDBListing::widestCells(const QList<QTreeW
         qreal bound;
         QTreeWidgetItem *item;
     };
+    // Per column, the cells of each kind; kinds are small numbers.
     const int columns = tree->columnCount();
-    QVector<QHash<int, QVector<Cell>>> kinds(columns);
+    std::vector<std::vector<std::vector<Cell>>> kinds(columns);
     TextWidths widths(tree->font());
     for (QTreeWidgetItem *row : rows) {
         const int level = depth(row);
-        for (int col = 0; col < columns; ++col)
-            kinds[col][cellKind(row, col, level)].append(Cell{widths.upperBound(row, col), row});
+        for (int col = 0; col < columns; ++col) {
+            const int kind = cellKind(row, col, level);
+            std::vector<std::vector<Cell>> &ofColumn = kinds[col];
+            if (kind >= int(ofColumn.size()))
+                ofColumn.resize(kind + 1);
+            std::vector<Cell> &cells = ofColumn[kind];
+            if (cells.empty())
+                cells.reserve(rows.size());
+            cells.push_back(Cell{widths.upperBound(row, col), row});
+        }
     }
     QVector<QList<QTreeWidgetItem *>> items(columns);
     for (int col = 0; col < columns; ++col) {
-        for (const QVector<Cell> &cells : qAsConst(kinds[col])) {
+        for (const std::vector<Cell> &cells : kinds[col]) {
+            if (cells.empty())
+                continue;
             const Cell *widest = &*std::max_element(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
                 return a.bound < b.bound;
             });

@@ -6,6 +6,7 @@
 #include "ui/IconById.h"
 #include "widgets/BatchRecords.h"
 #include "widgets/EditorOpeners.h"
+#include "widgets/ListRow.h"
 #include "widgets/RecordLookup.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ QTreeWidgetItem *SportlerListing::makeRow(const Athlete &person, RecordLookup &l
 {
     if (singleClub != 0 && singleClub != person.clubID)
         return nullptr;
-    auto *row = new QTreeWidgetItem(
+    auto *row = new ListRow(
         QStringList{person.uciId, person.displayName(), person.birthDateText(true),
                     lookup.clubName(person.clubID), person.Nation, marker(person.isAthlete()),
                     marker(person.isCommissaire()), marker(person.isResponsible())},

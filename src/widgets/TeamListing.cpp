@@ -9,6 +9,7 @@
 #include "widgets/BatchRecords.h"
 #include "widgets/CategoryTexts.h"
 #include "widgets/EditorOpeners.h"
+#include "widgets/ListRow.h"
 #include "widgets/RecordLookup.h"
 
 #include <QApplication>
@@ -122,7 +123,7 @@ void TeamListing::finishRow(QTreeWidgetItem *row, int id)
 QTreeWidgetItem *TeamListing::makeTeamRow(const ACTeamData &team, CategoryTexts &categories,
                                           RecordLookup &lookup)
 {
-    auto *row = new QTreeWidgetItem(QStringList{
+    auto *row = new ListRow(QStringList{
         team.name, QString(), QString::fromLatin1(pointsText(team.pbBest)),
         categories.text(team, lookup, Clock::today(), TeamMembers::AllMembers)});
     finishRow(row, team.ID);
@@ -132,7 +133,7 @@ QTreeWidgetItem *TeamListing::makeTeamRow(const ACTeamData &team, CategoryTexts 
 
 QTreeWidgetItem *TeamListing::makeSheetRow(const ACCompetitorData &entry)
 {
-    auto *row = new QTreeWidgetItem(QStringList{
+    auto *row = new ListRow(QStringList{
         entry.name, hexText(entry.figures.checksum()), rightAligned(pointsText(entry.given), 11), QString()});
     finishRow(row, -entry.ID);
     return row;

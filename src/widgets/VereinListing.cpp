@@ -6,6 +6,7 @@
 #include "ui/IconById.h"
 #include "widgets/BatchRecords.h"
 #include "widgets/EditorOpeners.h"
+#include "widgets/ListRow.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -69,7 +70,7 @@ void VereinListing::fillItems()
 
 QTreeWidgetItem *VereinListing::makeRow(const Club &club)
 {
-    auto *row = new QTreeWidgetItem(QStringList{club.Name, club.Nation, club.Verband},
+    auto *row = new ListRow(QStringList{club.Name, club.Nation, club.Verband},
                                     QTreeWidgetItem::UserType);
     const QPixmap logo = club.logo.pixmap();
     if (logo.isNull())

@@ -39,6 +39,8 @@ private slots:
     void fullNames_data();
     void fullNames();
     void roles();
+    void birthDateTexts_data();
+    void birthDateTexts();
     void mergeFillsGapsSilently();
     void mergeReportsDifferences();
     void mergeDates_data();
@@ -189,6 +191,32 @@ void TestPerson::roles()
     QCOMPARE(Athlete::attributesText(11), QStringLiteral("ACF"));
     QCOMPARE(Athlete::attributesText(0), QString());
     QVERIFY(a.isAthlete() && a.isCommissaire() && a.isResponsible());
+}
+
+// The texts the lists and forms show, as the date formats "dd.MM.yyyy"
+// and "yyyy" write them.
+void TestPerson::birthDateTexts_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("full");
+    QTest::addColumn<QString>("year");
+    QTest::newRow("one-digit day and month") << QDate(2005, 3, 4) << "04.03.2005" << "2005";
+    QTest::newRow("two-digit day and month") << QDate(1987, 12, 31) << "31.12.1987" << "1987";
+    QTest::newRow("first day of a century") << QDate(2000, 1, 1) << "01.01.2000" << "2000";
+    QTest::newRow("year below 1000") << QDate(999, 7, 9) << QDate(999, 7, 9).toString(QStringLiteral("dd.MM.yyyy"))
+                                     << QDate(999, 7, 9).toString(QStringLiteral("yyyy"));
+    QTest::newRow("no date") << QDate() << "" << "";
+}
+
+void TestPerson::birthDateTexts()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, full);
+    QFETCH(QString, year);
+    Athlete athlete;
+    athlete.birthDate = date;
+    QCOMPARE(athlete.birthDateText(true), full);
+    QCOMPARE(athlete.birthDateText(false), year);
 }
 
 void TestPerson::mergeFillsGapsSilently()

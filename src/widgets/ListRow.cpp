@@ -1,0 +1,144 @@
+#include "widgets/ListRow.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QTreeWidget>
+
+#include <optional>
+#include <typeinfo>
+
+namespace {
+
+// One collator for every key, so that keys of different rows compare;
+// made when the first list sorts, as the tree makes its own.
+const QCollator &collator()
+{
+    static const QCollator instance;
+    return instance;
+}
+
+bool isMarked(quint32 marks, int column)
+{
+    return (marks >> column) & 1U;
+}
+
+void mark(quint32 &marks, int column, bool on)
+{
+    if (on)
+        marks |= 1U << column;
+    else
+        marks &= ~(1U << column);
+}
+
+} // namespace
+
+struct ListRow::SortKey
+{
+    int column = -1;
+    // A text shown; anything else is compared as the tree compares it.
+    bool isText = false;
+    bool isEmpty = false;
+    std::optional<QCollatorSortKey> collation;
+};
+
+ListRow::ListRow(const QStringList &texts, int type) : QTreeWidgetItem(texts, type), texts(texts) {}
+
+ListRow::~ListRow() = default;
+
+// The class is final, so a type compare finds every list row.
+const ListRow *ListRow::asListRow(const QTreeWidgetItem *item)
+{
+    return typeid(*item) == typeid(ListRow) ? static_cast<const ListRow *>(item) : nullptr;
+}
+
+void ListRow::setData(int column, int role, const QVariant &value)
+{
+    QTreeWidgetItem::setData(column, role, value);
+    if (column < 0)
+        return;
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        while (texts.size() <= column)
+            texts.append(QString());
+        texts[column] = QTreeWidgetItem::data(column, Qt::DisplayRole).toString();
+        if (key && key->column == column)
+            key.reset();
+    } else if (column < markedColumns) {
+        switch (role) {
+        case Qt::CheckStateRole:
+            mark(checkBoxes, column, value.isValid());
+            break;
+        case Qt::DecorationRole:
+            mark(icons, column, value.isValid());
+            break;
+        case Qt::FontRole:
+            mark(fonts, column, value.isValid());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+const ListRow::SortKey &ListRow::sortKey(int column) const
+{
+    if (!key || key->column != column) {
+        key = std::make_unique<SortKey>();
+        key->column = column;
+        key->isText = data(column, Qt::DisplayRole).userType() == QMetaType::QString;
+        if (key->isText) {
+            const QString shown = texts.value(column);
+            key->isEmpty = shown.isEmpty();
+            if (!key->isEmpty)
+                key->collation = collator().sortKey(shown);
+        }
+    }
+    return *key;
+}
+
+// The tree compares two texts locale-aware, an empty text before any other.
+bool ListRow::operator<(const QTreeWidgetItem &other) const
+{
+    const ListRow *row = asListRow(&other);
+    const QTreeWidget *view = treeWidget();
+    if (!row || !view)
+        return QTreeWidgetItem::operator<(other);
+    const int column = view->sortColumn();
+    const SortKey &mine = sortKey(column);
+    const SortKey &theirs = row->sortKey(column);
+    if (!mine.isText || !theirs.isText)
+        return QTreeWidgetItem::operator<(other);
+    if (mine.isEmpty || theirs.isEmpty)
+        return mine.isEmpty && !theirs.isEmpty;
+    return mine.collation->compare(*theirs.collation) < 0;
+}
+
+QString ListRow::text(const QTreeWidgetItem *item, int column)
+{
+    if (const ListRow *row = asListRow(item))
+        return row->texts.value(column);
+    return item->text(column);
+}
+
+bool ListRow::hasCheckBox(const QTreeWidgetItem *item, int column)
+{
+    const ListRow *row = asListRow(item);
+    if (row && column < markedColumns)
+        return isMarked(row->checkBoxes, column);
+    return item->data(column, Qt::CheckStateRole).isValid();
+}
+
+bool ListRow::hasIcon(const QTreeWidgetItem *item, int column)
+{
+    const ListRow *row = asListRow(item);
+    if (row && column < markedColumns)
+        return isMarked(row->icons, column);
+    return item->data(column, Qt::DecorationRole).isValid();
+}
+
+bool ListRow::hasOwnFont(const QTreeWidgetItem *item, int column)
+{
+    const ListRow *row = asListRow(item);
+    if (row && column < markedColumns)
+        return isMarked(row->fonts, column);
+    return item->data(column, Qt::FontRole).isValid();
+}

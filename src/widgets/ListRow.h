@@ -1,0 +1,43 @@
+#pragma once
+// A row of the record lists. Sorting a list of thousands of rows compares
+// rows a hundred thousand times, and the tree's own comparison reads both
+// texts as variants and collates them anew each time: a row keeps the
+// collation key of the column the list is sorted by and compares keys,
+// which orders the rows as the tree's own comparison does.
+//
+// Measuring a long list reads every cell: a row keeps its texts at hand
+// and notes which cells carry a check box, an icon or a font of their own.
+
+#include <QStringList>
+#include <QTreeWidgetItem>
+
+#include <memory>
+
+class ListRow final : public QTreeWidgetItem
+{
+public:
+    explicit ListRow(const QStringList &texts, int type = Type);
+    ~ListRow() override;
+
+    bool operator<(const QTreeWidgetItem &other) const override;
+    void setData(int column, int role, const QVariant &value) override;
+
+    // For any row of a tree: its text, and what the tree adds to the text.
+    static QString text(const QTreeWidgetItem *item, int column);
+    static bool hasCheckBox(const QTreeWidgetItem *item, int column);
+    static bool hasIcon(const QTreeWidgetItem *item, int column);
+    static bool hasOwnFont(const QTreeWidgetItem *item, int column);
+
+private:
+    struct SortKey;
+    static const ListRow *asListRow(const QTreeWidgetItem *item);
+    const SortKey &sortKey(int column) const;
+
+    QStringList texts;
+    // One bit per column; cells beyond them are asked for their roles.
+    static constexpr int markedColumns = 32;
+    quint32 checkBoxes = 0;
+    quint32 icons = 0;
+    quint32 fonts = 0;
+    mutable std::unique_ptr<SortKey> key;
+};
