@@ -112,11 +112,13 @@ bool ListRow::operator<(const QTreeWidgetItem &other) const
     return mine.collation->compare(*theirs.collation) < 0;
 }
 
-QString ListRow::text(const QTreeWidgetItem *item, int column)
+const QString &ListRow::text(const QTreeWidgetItem *item, int column, QString &other)
 {
-    if (const ListRow *row = asListRow(item))
-        return row->texts.value(column);
-    return item->text(column);
+    const ListRow *row = asListRow(item);
+    if (row && column < row->texts.size())
+        return row->texts.at(column);
+    other = item->text(column);
+    return other;
 }
 
 bool ListRow::hasCheckBox(const QTreeWidgetItem *item, int column)
