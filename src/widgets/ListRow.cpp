@@ -59,7 +59,10 @@ void ListRow::setData(int column, int role, const QVariant &value)
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         while (texts.size() <= column)
             texts.append(QString());
-        texts[column] = QTreeWidgetItem::data(column, Qt::DisplayRole).toString();
+        const QVariant shown = QTreeWidgetItem::data(column, Qt::DisplayRole);
+        texts[column] = shown.toString();
+        if (column < markedColumns)
+            mark(notTexts, column, shown.userType() != QMetaType::QString);
         if (key && key->column == column)
             key.reset();
     } else if (column < markedColumns) {
@@ -84,7 +87,8 @@ const ListRow::SortKey &ListRow::sortKey(int column) const
     if (!key || key->column != column) {
         key = std::make_unique<SortKey>();
         key->column = column;
-        key->isText = data(column, Qt::DisplayRole).userType() == QMetaType::QString;
+        key->isText = column < markedColumns ? !isMarked(notTexts, column)
+                                             : data(column, Qt::DisplayRole).userType() == QMetaType::QString;
         if (key->isText) {
             const QString shown = texts.value(column);
             key->isEmpty = shown.isEmpty();

@@ -37,6 +37,7 @@ private:
     QStringList texts;
     // One bit per column; cells beyond them are asked for their roles.
     static constexpr int markedColumns = 32;
+    quint32 notTexts = 0;
     quint32 checkBoxes = 0;
     quint32 icons = 0;
     quint32 fonts = 0;
