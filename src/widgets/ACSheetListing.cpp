@@ -51,7 +51,6 @@ ACSheetListing::ACSheetListing(QWidget *parent, MeldeListeDB *db, ReglementDB *r
         tree->header()->setSortIndicator(favoriteColumn, Qt::DescendingOrder);
     tree->header()->setStretchLastSection(false);
     resizeColumnsToContents();
-    itemClicked();
     QTimer::singleShot(100, this, &ACSheetListing::arrangeColumns);
 }
 

@@ -58,7 +58,8 @@ public:
     {
         if (ListRow::hasOwnFont(item, column))
             return exact(item, column);
-        const QString text = ListRow::text(item, column);
+        QString read;
+        const QString &text = ListRow::text(item, column, read);
         qreal width = 0;
         for (const QChar c : text) {
             if (c.isSurrogate())
@@ -73,7 +74,8 @@ public:
 
     qreal exact(const QTreeWidgetItem *item, int column) const
     {
-        const QString text = ListRow::text(item, column);
+        QString read;
+        const QString &text = ListRow::text(item, column, read);
         if (ListRow::hasOwnFont(item, column))
             return QFontMetrics(item->font(column)).horizontalAdvance(text);
         const QVector<quint32> glyphs = raw.glyphIndexesForString(text);
@@ -308,6 +310,8 @@ void DalvoDBListing::resizeColumnsToContents()
     QHeaderView *header = tree->header();
     const QVector<QList<QTreeWidgetItem *>> widest = widestCells(allRows());
     for (int col = 0; col < widest.size(); ++col) {
+        if (header->sectionResizeMode(col) == QHeaderView::Stretch)
+            continue;
         int width = header->isHidden() ? 0 : header->sectionSizeHint(col);
         for (QTreeWidgetItem *item : widest.at(col))
             width = qMax(width, contentWidth(item, col));
@@ -324,7 +328,8 @@ QList<QTreeWidgetItem *> DalvoDBListing::allRows() const
 }
 
 // A cell whose upper bound does not exceed the widest text found so far
-// cannot be wider, so only few cells of a kind are measured exactly.
+// cannot be wider, so only few cells of a kind are measured exactly. A
+// stretched column takes the room left and is not measured.
 QVector<QList<QTreeWidgetItem *>> DalvoDBListing::widestCells(const QList<QTreeWidgetItem *> &rows) const
 {
     struct Cell
@@ -335,10 +340,15 @@ QVector<QList<QTreeWidgetItem *>> DalvoDBListing::widestCells(const QList<QTreeW
     // Per column, the cells of each kind; kinds are small numbers.
     const int columns = tree->columnCount();
     std::vector<std::vector<std::vector<Cell>>> kinds(columns);
+    std::vector<int> measured;
+    for (int col = 0; col < columns; ++col) {
+        if (tree->header()->sectionResizeMode(col) != QHeaderView::Stretch)
+            measured.push_back(col);
+    }
     TextWidths widths(tree->font());
     for (QTreeWidgetItem *row : rows) {
         const int level = depth(row);
-        for (int col = 0; col < columns; ++col) {
+        for (const int col : measured) {
             const int kind = cellKind(row, col, level);
             std::vector<std::vector<Cell>> &ofColumn = kinds[col];
             if (kind >= int(ofColumn.size()))

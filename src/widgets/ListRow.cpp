@@ -59,7 +59,10 @@ void ListRow::setData(int column, int role, const QVariant &value)
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         while (texts.size() <= column)
             texts.append(QString());
-        texts[column] = QTreeWidgetItem::data(column, Qt::DisplayRole).toString();
+        const QVariant shown = QTreeWidgetItem::data(column, Qt::DisplayRole);
+        texts[column] = shown.toString();
+        if (column < markedColumns)
+            mark(notTexts, column, shown.userType() != QMetaType::QString);
         if (key && key->column == column)
             key.reset();
     } else if (column < markedColumns) {
@@ -84,7 +87,8 @@ const ListRow::SortKey &ListRow::sortKey(int column) const
     if (!key || key->column != column) {
         key = std::make_unique<SortKey>();
         key->column = column;
-        key->isText = data(column, Qt::DisplayRole).userType() == QMetaType::QString;
+        key->isText = column < markedColumns ? !isMarked(notTexts, column)
+                                             : data(column, Qt::DisplayRole).userType() == QMetaType::QString;
         if (key->isText) {
             const QString shown = texts.value(column);
             key->isEmpty = shown.isEmpty();
@@ -112,11 +116,13 @@ bool ListRow::operator<(const QTreeWidgetItem &other) const
     return mine.collation->compare(*theirs.collation) < 0;
 }
 
-QString ListRow::text(const QTreeWidgetItem *item, int column)
+const QString &ListRow::text(const QTreeWidgetItem *item, int column, QString &other)
 {
-    if (const ListRow *row = asListRow(item))
-        return row->texts.value(column);
-    return item->text(column);
+    const ListRow *row = asListRow(item);
+    if (row && column < row->texts.size())
+        return row->texts.at(column);
+    other = item->text(column);
+    return other;
 }
 
 bool ListRow::hasCheckBox(const QTreeWidgetItem *item, int column)

@@ -22,8 +22,9 @@ public:
     bool operator<(const QTreeWidgetItem &other) const override;
     void setData(int column, int role, const QVariant &value) override;
 
-    // For any row of a tree: its text, and what the tree adds to the text.
-    static QString text(const QTreeWidgetItem *item, int column);
+    // For any row of a tree: its text (kept in the row, or else read into
+    // other), and what the tree adds to the text.
+    static const QString &text(const QTreeWidgetItem *item, int column, QString &other);
     static bool hasCheckBox(const QTreeWidgetItem *item, int column);
     static bool hasIcon(const QTreeWidgetItem *item, int column);
     static bool hasOwnFont(const QTreeWidgetItem *item, int column);
@@ -36,6 +37,7 @@ private:
     QStringList texts;
     // One bit per column; cells beyond them are asked for their roles.
     static constexpr int markedColumns = 32;
+    quint32 notTexts = 0;
     quint32 checkBoxes = 0;
     quint32 icons = 0;
     quint32 fonts = 0;

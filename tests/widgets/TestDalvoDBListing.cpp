@@ -1,4 +1,5 @@
 #include "widgets/DalvoDBListing.h"
+#include "widgets/ListRow.h"
 
 #include "ui/BaseText.h"
 #include "TestSupport.h"
@@ -75,7 +76,7 @@ class LongListing : public DalvoDBListing
     Q_OBJECT
 
 public:
-    explicit LongListing(bool decoratedRoot) : DalvoDBListing(nullptr, nullptr)
+    LongListing(bool decoratedRoot, bool listRows) : DalvoDBListing(nullptr, nullptr), listRows(listRows)
     {
         tree->setRootIsDecorated(decoratedRoot);
         tree->setHeaderLabels({"N", "I"});
@@ -94,7 +95,7 @@ public:
         for (int i = 0; i < 30; ++i)
             addRow(rows, QStringLiteral("narrow %1 ").arg(i) + QString(60, QLatin1Char('i')), QStringLiteral("i"));
         addRow(rows, wide(), QStringLiteral("i"));
-        auto *child = new QTreeWidgetItem(QStringList{wide(), QStringLiteral("i")});
+        QTreeWidgetItem *child = makeRow(QStringList{wide(), QStringLiteral("i")});
         child->setCheckState(0, Qt::Unchecked);
         rows.at(10)->addChild(child);
         addTopLevelRows(rows);
@@ -104,13 +105,20 @@ public:
     static QString wide() { return QString(40, QLatin1Char('W')); }
 
 private:
-    static QTreeWidgetItem *addRow(QList<QTreeWidgetItem *> &rows, const QString &name, const QString &text)
+    QTreeWidgetItem *makeRow(const QStringList &texts) const
     {
-        auto *row = new QTreeWidgetItem(QStringList{name, text});
+        return listRows ? new ListRow(texts) : new QTreeWidgetItem(texts);
+    }
+
+    QTreeWidgetItem *addRow(QList<QTreeWidgetItem *> &rows, const QString &name, const QString &text) const
+    {
+        QTreeWidgetItem *row = makeRow(QStringList{name, text});
         row->setCheckState(0, Qt::Unchecked);
         rows << row;
         return row;
     }
+
+    bool listRows;
 };
 
 class TestDalvoDBListing : public QObject
@@ -356,14 +364,18 @@ void TestDalvoDBListing::languageChangeRefills()
 void TestDalvoDBListing::columnsFitTheirWidestCells_data()
 {
     QTest::addColumn<bool>("decoratedRoot");
-    QTest::newRow("plain") << false;
-    QTest::newRow("decorated root") << true;
+    QTest::addColumn<bool>("listRows");
+    QTest::newRow("plain") << false << false;
+    QTest::newRow("decorated root") << true << false;
+    QTest::newRow("plain, list rows") << false << true;
+    QTest::newRow("decorated root, list rows") << true << true;
 }
 
 void TestDalvoDBListing::columnsFitTheirWidestCells()
 {
     QFETCH(bool, decoratedRoot);
-    LongListing list(decoratedRoot);
+    QFETCH(bool, listRows);
+    LongListing list(decoratedRoot, listRows);
     QTreeWidget *tree = list.treeWidget();
     list.resizeColumnsToContents();
     const QList<int> sampled = {tree->columnWidth(0), tree->columnWidth(1)};
