@@ -5,11 +5,10 @@
 
 #include "db/DalvoDBList.h"
 
+#include <QHash>
 #include <QList>
-#include <QSet>
 
 #include <functional>
-#include <unordered_map>
 
 template<typename Record>
 class BatchRecords
@@ -26,14 +25,14 @@ public:
         if (bulk)
             inBulk = readBulk(ids, readAll);
     }
+    BatchRecords(const BatchRecords &) = delete;
+    BatchRecords &operator=(const BatchRecords &) = delete;
 
     // Null when the database holds no such record; valid until the next call.
     const Record *record(int id)
     {
-        if (inBulk) {
-            const auto found = byId.find(id);
-            return found == byId.end() ? nullptr : &found->second;
-        }
+        if (inBulk)
+            return byId.value(id);
         return readOne(single, id) ? &single : nullptr;
     }
 
@@ -42,20 +41,24 @@ public:
 private:
     bool readBulk(const QList<int> &ids, const ReadAll &readAll)
     {
-        DalvoDBList<Record> all;
         if (!readAll(all))
             return false;
-        const QSet<int> wanted(ids.begin(), ids.end());
-        byId.reserve(size_t(wanted.size()));
+        byId.reserve(ids.size());
+        for (int id : ids)
+            byId.insert(id, nullptr);
         for (const Record &one : qAsConst(all)) {
-            if (wanted.contains(one.ID))
-                byId.emplace(one.ID, one);
+            const auto wanted = byId.find(one.ID);
+            if (wanted != byId.end())
+                *wanted = &one;
         }
         return true;
     }
 
     ReadOne readOne;
-    std::unordered_map<int, Record> byId;
+    // The records stay in the list they were read into, which is not
+    // changed afterwards.
+    DalvoDBList<Record> all;
+    QHash<int, const Record *> byId;
     Record single;
     bool inBulk = false;
 };
