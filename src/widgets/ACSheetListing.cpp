@@ -6,6 +6,7 @@
 #include "registration/MeldeListeDB.h"
 #include "registration/TeamMembers.h"
 #include "sheet/Skarol.h"
+#include "widgets/BatchRecords.h"
 #include "widgets/CategoryTexts.h"
 #include "widgets/EditorOpeners.h"
 #include "widgets/ListRow.h"
@@ -85,9 +86,7 @@ void ACSheetListing::fill()
     DalvoDBList<ACCompetitorData> sheets;
     if (regDB->getACCompetitors(sheets, nullptr, 0)) {
         RowContext context(regDB, rules);
-        context.lookup.loadAllPersons();
-        if (clubFilter != 0)
-            context.lookup.loadAllTeams();
+        loadLookups(context);
         loadFavorites(context);
         QList<QTreeWidgetItem *> rows;
         rows.reserve(sheets.size());
@@ -98,6 +97,13 @@ void ACSheetListing::fill()
         addTopLevelRows(rows);
     }
     DalvoDBListing::fill();
+}
+
+void ACSheetListing::loadLookups(RowContext &context)
+{
+    context.lookup.loadAllPersons();
+    if (clubFilter != 0)
+        context.lookup.loadAllTeams();
 }
 
 void ACSheetListing::loadFavorites(RowContext &context)
@@ -176,10 +182,15 @@ void ACSheetListing::applyUpdates(int kind, const QList<int> &ids)
     Q_UNUSED(kind)
     RowContext context(regDB, rules);
     loadFavorites(context);
+    BatchRecords<ACCompetitorData> sheets(
+        ids, readsInBulk(ids), [this](auto &list) { return regDB->getACCompetitors(list, nullptr, 0); },
+        [this](auto &entry, int id) { return regDB->getACCompetitor(entry, id); });
+    if (sheets.readInBulk())
+        loadLookups(context);
     for (int id : ids) {
         QTreeWidgetItem *old = batchRow(id);
-        ACCompetitorData entry;
-        QTreeWidgetItem *row = regDB->getACCompetitor(entry, id) ? makeRow(entry, context) : nullptr;
+        const ACCompetitorData *entry = sheets.record(id);
+        QTreeWidgetItem *row = entry ? makeRow(*entry, context) : nullptr;
         if (row) {
             row->setCheckState(0, old ? old->checkState(0) : Qt::Checked);
             putRow(row);

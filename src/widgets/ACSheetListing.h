@@ -55,6 +55,8 @@ protected:
 private:
     struct RowContext;
 
+    // Persons (and teams, for the club filter) read at once for many rows.
+    void loadLookups(RowContext &context);
     void loadFavorites(RowContext &context);
     QTreeWidgetItem *makeRow(const ACCompetitorData &entry, RowContext &context);
     bool passesClubFilter(const ACCompetitorData &entry, RecordLookup &lookup);

@@ -4,6 +4,7 @@
 #include "db/DalvoDBList.h"
 #include "sheet/Skarol.h"
 #include "ui/IconById.h"
+#include "widgets/BatchRecords.h"
 #include "widgets/EditorOpeners.h"
 #include "widgets/ListRow.h"
 #include "widgets/RecordLookup.h"
@@ -138,16 +139,21 @@ void SportlerListing::applyUpdates(int kind, const QList<int> &ids)
     if (kind == PersonKind)
         applyPersonUpdates(ids, lookup);
     else
-        showClubNames(QSet<int>(ids.begin(), ids.end()), lookup);
+        showClubNames(ids, lookup);
 }
 
 // A changed person's new row keeps the old row's check mark.
 void SportlerListing::applyPersonUpdates(const QList<int> &ids, RecordLookup &lookup)
 {
+    BatchRecords<Athlete> persons(
+        ids, readsInBulk(ids), [this](auto &list) { return db->getPersons(list, nullptr, 0); },
+        [this](auto &person, int id) { return db->getAthlete(person, id); });
+    if (persons.readInBulk())
+        lookup.loadAllClubs();
     for (int id : ids) {
         QTreeWidgetItem *old = batchRow(id);
-        Athlete person;
-        QTreeWidgetItem *row = db->getAthlete(person, id) ? makeRow(person, lookup) : nullptr;
+        const Athlete *person = persons.record(id);
+        QTreeWidgetItem *row = person ? makeRow(*person, lookup) : nullptr;
         if (row) {
             if (old)
                 row->setCheckState(0, old->checkState(0));
@@ -158,8 +164,11 @@ void SportlerListing::applyPersonUpdates(const QList<int> &ids, RecordLookup &lo
 }
 
 // The club column of the clubs' persons follows their new names.
-void SportlerListing::showClubNames(const QSet<int> &clubs, RecordLookup &lookup)
+void SportlerListing::showClubNames(const QList<int> &ids, RecordLookup &lookup)
 {
+    if (readsInBulk(ids))
+        lookup.loadAllClubs();
+    const QSet<int> clubs(ids.begin(), ids.end());
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         const int club = (*it)->data(clubColumn, Qt::UserRole).toInt();
         if (!clubs.contains(club))

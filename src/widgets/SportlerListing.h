@@ -40,7 +40,7 @@ protected:
 private:
     QTreeWidgetItem *makeRow(const Athlete &person, RecordLookup &lookup);
     void applyPersonUpdates(const QList<int> &ids, RecordLookup &lookup);
-    void showClubNames(const QSet<int> &clubs, RecordLookup &lookup);
+    void showClubNames(const QList<int> &ids, RecordLookup &lookup);
     void setHeader();
 
     int singleClub = 0;

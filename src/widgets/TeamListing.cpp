@@ -6,6 +6,7 @@
 #include "registration/TeamMembers.h"
 #include "sheet/Skarol.h"
 #include "ui/IconById.h"
+#include "widgets/BatchRecords.h"
 #include "widgets/CategoryTexts.h"
 #include "widgets/EditorOpeners.h"
 #include "widgets/ListRow.h"
@@ -188,16 +189,20 @@ void TeamListing::applyTeamUpdates(const QList<int> &ids)
 {
     RecordLookup lookup(regDB);
     CategoryTexts categories(regDB, rules);
+    BatchRecords<ACTeamData> teams(
+        ids, readsInBulk(ids), [this](auto &list) { return regDB->getTeams(list, nullptr); },
+        [this](auto &team, int id) { return regDB->getTeam(team, id); });
+    if (teams.readInBulk())
+        lookup.loadAllPersons();
     for (int id : ids) {
-        ACTeamData team;
-        const bool read = regDB->getTeam(team, id);
+        const ACTeamData *team = teams.record(id);
         QTreeWidgetItem *old = batchRow(id);
-        if (read && old) {
-            const std::unique_ptr<QTreeWidgetItem> row(makeTeamRow(team, categories, lookup));
+        if (team && old) {
+            const std::unique_ptr<QTreeWidgetItem> row(makeTeamRow(*team, categories, lookup));
             copyTexts(row.get(), old);
             noteChanged(old);
-        } else if (read) {
-            putRow(makeTeamRow(team, categories, lookup));
+        } else if (team) {
+            putRow(makeTeamRow(*team, categories, lookup));
         } else {
             dropRow(old);
         }
@@ -205,26 +210,29 @@ void TeamListing::applyTeamUpdates(const QList<int> &ids)
 }
 
 // A sheet that stays with its team keeps its row; one that moved to
-// another team arrives there unchecked; one of no team has no row.
+// another team arrives there unchecked; one of no team has no row, so a
+// bulk read takes only the sheets of teams.
 void TeamListing::applySheetUpdates(const QList<int> &ids)
 {
+    BatchRecords<ACCompetitorData> sheets(
+        ids, readsInBulk(ids), [this](auto &list) { return regDB->getTeamCompetitors(list); },
+        [this](auto &entry, int id) { return regDB->getACCompetitor(entry, id); });
     for (int id : ids) {
-        ACCompetitorData entry;
-        const bool read = regDB->getACCompetitor(entry, id);
-        QTreeWidgetItem *teamRow = read && entry.team.ID > 0 ? batchRow(entry.team.ID) : nullptr;
+        const ACCompetitorData *entry = sheets.record(id);
+        QTreeWidgetItem *teamRow = entry && entry->team.ID > 0 ? batchRow(entry->team.ID) : nullptr;
         QTreeWidgetItem *old = batchRow(-id);
         if (!teamRow) {
             dropRow(old);
             continue;
         }
         if (old && old->parent() == teamRow) {
-            const std::unique_ptr<QTreeWidgetItem> row(makeSheetRow(entry));
+            const std::unique_ptr<QTreeWidgetItem> row(makeSheetRow(*entry));
             copyTexts(row.get(), old);
             noteChanged(old);
             continue;
         }
         dropRow(old);
-        putRow(makeSheetRow(entry), teamRow);
+        putRow(makeSheetRow(*entry), teamRow);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "db/DalvoDBList.h"
 #include "sheet/Skarol.h"
 #include "ui/IconById.h"
+#include "widgets/BatchRecords.h"
 #include "widgets/EditorOpeners.h"
 #include "widgets/ListRow.h"
 
@@ -101,11 +102,13 @@ void VereinListing::updateItem(int ID)
 void VereinListing::applyUpdates(int kind, const QList<int> &ids)
 {
     Q_UNUSED(kind)
+    BatchRecords<Club> clubs(
+        ids, readsInBulk(ids), [this](auto &list) { return db->getVereine(list, nullptr, 0); },
+        [this](auto &club, int id) { return db->getVerein(club, id); });
     for (int id : ids) {
         QTreeWidgetItem *old = batchRow(id);
-        Club club;
-        if (db->getVerein(club, id)) {
-            QTreeWidgetItem *row = makeRow(club);
+        if (const Club *club = clubs.record(id)) {
+            QTreeWidgetItem *row = makeRow(*club);
             if (old)
                 row->setCheckState(0, old->checkState(0));
             putRow(row);
