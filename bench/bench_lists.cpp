@@ -1,8 +1,9 @@
 // Fills the score-sheet list and the person list, by default with 10,000
 // sheets and 10,000 persons, against a raw sqlite3 SELECT of the same rows
 // (statement prepared once); both sides alternate after a warm-up, min and
-// median of the rounds and the ratios. The program's debug log stays on.
-// Runs once with Latin names and once with Chinese names.
+// median of the rounds and the ratios. The program's debug log stays on, and
+// the lists sort in a German locale. Runs once with Latin names and once
+// with Chinese names.
 
 #include "widgets/ACSheetListing.h"
 #include "widgets/SportlerListing.h"
@@ -94,6 +95,7 @@ int main(int argc, char *argv[])
 {
     BenchSetup::useOffscreenPlatform();
     QApplication app(argc, argv);
+    BenchSetup::useClubOfficeLocale();
     const int size = std::max(20, Bench::sizeArgument(argc, argv, 10000));
     QTextStream out(stdout);
     return measure(out, size, false) + measure(out, size, true);

@@ -1,10 +1,8 @@
 #include "widgets/ListRow.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QTreeWidget>
 
-#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -32,15 +30,6 @@ void mark(quint32 &marks, int column, bool on)
 
 } // namespace
 
-struct ListRow::SortKey
-{
-    int column = -1;
-    // A text shown; anything else is compared as the tree compares it.
-    bool isText = false;
-    bool isEmpty = false;
-    std::optional<QCollatorSortKey> collation;
-};
-
 ListRow::ListRow(const QStringList &texts, int type) : QTreeWidgetItem(texts, type), texts(texts) {}
 
 ListRow::~ListRow() = default;
@@ -63,8 +52,8 @@ void ListRow::setData(int column, int role, const QVariant &value)
         texts[column] = shown.toString();
         if (column < markedColumns)
             mark(notTexts, column, shown.userType() != QMetaType::QString);
-        if (key && key->column == column)
-            key.reset();
+        if (key.column == column)
+            key = SortKey();
     } else if (column < markedColumns) {
         switch (role) {
         case Qt::CheckStateRole:
@@ -84,19 +73,19 @@ void ListRow::setData(int column, int role, const QVariant &value)
 
 const ListRow::SortKey &ListRow::sortKey(int column) const
 {
-    if (!key || key->column != column) {
-        key = std::make_unique<SortKey>();
-        key->column = column;
-        key->isText = column < markedColumns ? !isMarked(notTexts, column)
-                                             : data(column, Qt::DisplayRole).userType() == QMetaType::QString;
-        if (key->isText) {
+    if (key.column != column) {
+        key = SortKey();
+        key.column = column;
+        key.isText = column < markedColumns ? !isMarked(notTexts, column)
+                                            : data(column, Qt::DisplayRole).userType() == QMetaType::QString;
+        if (key.isText) {
             const QString shown = texts.value(column);
-            key->isEmpty = shown.isEmpty();
-            if (!key->isEmpty)
-                key->collation = collator().sortKey(shown);
+            key.isEmpty = shown.isEmpty();
+            if (!key.isEmpty)
+                key.collation = collator().sortKey(shown);
         }
     }
-    return *key;
+    return key;
 }
 
 // The tree compares two texts locale-aware, an empty text before any other.

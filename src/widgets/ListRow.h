@@ -8,10 +8,11 @@
 // Measuring a long list reads every cell: a row keeps its texts at hand
 // and notes which cells carry a check box, an icon or a font of their own.
 
+#include <QCollatorSortKey>
 #include <QStringList>
 #include <QTreeWidgetItem>
 
-#include <memory>
+#include <optional>
 
 class ListRow final : public QTreeWidgetItem
 {
@@ -30,7 +31,16 @@ public:
     static bool hasOwnFont(const QTreeWidgetItem *item, int column);
 
 private:
-    struct SortKey;
+    // The key of one column; a text shown has one, anything else is
+    // compared as the tree compares it. Kept in the row, as a sort reads
+    // it at every comparison.
+    struct SortKey
+    {
+        int column = -1;
+        bool isText = false;
+        bool isEmpty = false;
+        std::optional<QCollatorSortKey> collation;
+    };
     static const ListRow *asListRow(const QTreeWidgetItem *item);
     const SortKey &sortKey(int column) const;
 
@@ -41,5 +51,5 @@ private:
     quint32 checkBoxes = 0;
     quint32 icons = 0;
     quint32 fonts = 0;
-    mutable std::unique_ptr<SortKey> key;
+    mutable SortKey key;
 };
