@@ -12,6 +12,8 @@ RecordLookup::RecordLookup(AddressDB *db)
 void RecordLookup::clear()
 {
     personById.clear();
+    listedPerson.clear();
+    allPersonList.clear();
     clubNameById.clear();
     teamById.clear();
     personKnown.clear();
@@ -21,13 +23,14 @@ void RecordLookup::clear()
 
 void RecordLookup::loadAllPersons()
 {
-    DalvoDBList<Athlete> list;
     personById.clear();
     personKnown.clear();
-    allPersons = db && db->getPersons(list, nullptr, 0);
-    personById.reserve(list.size());
-    for (const Athlete &person : qAsConst(list))
-        personById.emplace(person.ID, person);
+    listedPerson.clear();
+    allPersonList.clear();
+    allPersons = db && db->getPersons(allPersonList, nullptr, 0);
+    listedPerson.reserve(allPersonList.size());
+    for (const Athlete &person : qAsConst(allPersonList))
+        listedPerson.insert(person.ID, &person);
 }
 
 void RecordLookup::loadAllClubs()
@@ -51,6 +54,8 @@ void RecordLookup::loadAllTeams()
 
 const Athlete *RecordLookup::person(int id)
 {
+    if (const Athlete *listed = listedPerson.value(id))
+        return listed;
     auto found = personById.find(id);
     if (found != personById.end())
         return &found->second;

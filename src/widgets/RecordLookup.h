@@ -4,6 +4,7 @@
 // one at a time (and remembered) when a single row is rebuilt.
 
 #include "db/Athlete.h"
+#include "db/DalvoDBList.h"
 #include "registration/ACTeamData.h"
 
 #include <QHash>
@@ -41,6 +42,10 @@ private:
     MeldeListeDB *registration;
     // Node-based, so that records handed out stay where they are.
     std::unordered_map<int, Athlete> personById;
+    // A bulk read stays in its list, which is not changed until the next
+    // one: copying thousands of persons would cost more than reading them.
+    DalvoDBList<Athlete> allPersonList;
+    QHash<int, const Athlete *> listedPerson;
     QHash<int, QString> clubNameById;
     std::unordered_map<int, ACTeamData> teamById;
     QHash<int, bool> personKnown; // id -> exists; filled by single reads

@@ -163,10 +163,12 @@ void SportlerListing::applyPersonUpdates(const QList<int> &ids, RecordLookup &lo
     }
 }
 
-// The club column of the clubs' persons follows their new names.
+// The club column of the clubs' persons follows their new names. Every row
+// is visited anyway, so a burst of clubs reads the club table once however
+// long the list is.
 void SportlerListing::showClubNames(const QList<int> &ids, RecordLookup &lookup)
 {
-    if (readsInBulk(ids))
+    if (ids.size() >= BulkBatch)
         lookup.loadAllClubs();
     const QSet<int> clubs(ids.begin(), ids.end());
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
