@@ -25,7 +25,10 @@ void DalvoDBListing::queueUpdate(int kind, int id)
         return;
     pendingKeys.insert(pendingKey(kind, id));
     pending[kind] << id;
-    batchTimer.start();
+    // Restarting the timer for each of thousands of ids would only arm it
+    // again for the same turn of the event loop.
+    if (!batchTimer.isActive())
+        batchTimer.start();
 }
 
 void DalvoDBListing::applyUpdates(int kind, const QList<int> &ids)
