@@ -9,7 +9,6 @@
 #include "rulebook/ReglementDB.h"
 #include "RulebookBuilder.h"
 
-#include <QLocale>
 #include <QTemporaryDir>
 
 namespace BenchSetup {
@@ -18,13 +17,6 @@ inline void useOffscreenPlatform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-// The lists sort as on a club office's desktop: in the C locale texts
-// compare character by character, which a user's German desktop never does.
-inline void useClubOfficeLocale()
-{
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
 inline RulebookBuilder::Variant rulebook()

@@ -95,7 +95,7 @@ int main(int argc, char *argv[])
 {
     BenchSetup::useOffscreenPlatform();
     QApplication app(argc, argv);
-    BenchSetup::useClubOfficeLocale();
+    Bench::useClubOfficeLocale();
     const int size = std::max(20, Bench::sizeArgument(argc, argv, 10000));
     QTextStream out(stdout);
     return measure(out, size, false) + measure(out, size, true);

@@ -5,8 +5,8 @@
 // QXmlStreamReader pass and its rows inserted with sqlite3 statements
 // prepared once. Then the road a user takes, the same import with the main
 // panel and its four lists open over the database, against the import
-// without them. Prints ratios, entries per second and the growth for ten
-// times the entries.
+// without them, sorting in a German locale. Prints ratios, entries per
+// second and the growth for ten times the entries.
 // Usage: bench_xmlimport [ENTRIES]   (default 2,000; the large file has ten times as many)
 
 #include "BenchSupport.h"
@@ -183,6 +183,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Bench::useClubOfficeLocale();
     Bench::ImportBench bench(argc, argv);
     const QHash<int, QString> files{{bench.small, writeFile(bench.folder(), bench.small, bench.ruleYear)},
                                     {bench.large, writeFile(bench.folder(), bench.large, bench.ruleYear)}};
