@@ -188,14 +188,8 @@ void ACSheetListing::applyUpdates(int kind, const QList<int> &ids)
     if (sheets.readInBulk())
         loadLookups(context);
     for (int id : ids) {
-        QTreeWidgetItem *old = batchRow(id);
         const ACCompetitorData *entry = sheets.record(id);
-        QTreeWidgetItem *row = entry ? makeRow(*entry, context) : nullptr;
-        if (row) {
-            row->setCheckState(0, old ? old->checkState(0) : Qt::Checked);
-            putRow(row);
-        }
-        dropRow(old);
+        replaceRow(batchRow(id), entry ? makeRow(*entry, context) : nullptr, Qt::Checked);
     }
 }
 

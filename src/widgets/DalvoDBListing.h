@@ -118,6 +118,10 @@ protected:
     void putRow(QTreeWidgetItem *row, QTreeWidgetItem *parent = nullptr);
     // Within a batch: deletes a row with its children.
     void dropRow(QTreeWidgetItem *row);
+    // Within a batch: a record's new row (null when the record is gone)
+    // takes the place of its old row (null when it had none) with the old
+    // row's check mark; a row new to the list gets newRowMark.
+    void replaceRow(QTreeWidgetItem *old, QTreeWidgetItem *row, Qt::CheckState newRowMark = Qt::Unchecked);
     // Within a batch: a row whose texts changed in place.
     void noteChanged(QTreeWidgetItem *row);
 

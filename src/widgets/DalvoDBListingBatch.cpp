@@ -117,6 +117,15 @@ void DalvoDBListing::dropRow(QTreeWidgetItem *row)
     delete row;
 }
 
+void DalvoDBListing::replaceRow(QTreeWidgetItem *old, QTreeWidgetItem *row, Qt::CheckState newRowMark)
+{
+    if (row) {
+        row->setCheckState(0, old ? old->checkState(0) : newRowMark);
+        putRow(row);
+    }
+    dropRow(old);
+}
+
 // The row and its children leave the index and the rows to measure before
 // they are deleted, so that nothing leads to a deleted row.
 void DalvoDBListing::forgetRows(QTreeWidgetItem *row)

@@ -142,7 +142,6 @@ void SportlerListing::applyUpdates(int kind, const QList<int> &ids)
         showClubNames(ids, lookup);
 }
 
-// A changed person's new row keeps the old row's check mark.
 void SportlerListing::applyPersonUpdates(const QList<int> &ids, RecordLookup &lookup)
 {
     BatchRecords<Athlete> persons(
@@ -151,15 +150,8 @@ void SportlerListing::applyPersonUpdates(const QList<int> &ids, RecordLookup &lo
     if (persons.readInBulk())
         lookup.loadAllClubs();
     for (int id : ids) {
-        QTreeWidgetItem *old = batchRow(id);
         const Athlete *person = persons.record(id);
-        QTreeWidgetItem *row = person ? makeRow(*person, lookup) : nullptr;
-        if (row) {
-            if (old)
-                row->setCheckState(0, old->checkState(0));
-            putRow(row);
-        }
-        dropRow(old);
+        replaceRow(batchRow(id), person ? makeRow(*person, lookup) : nullptr);
     }
 }
 

@@ -70,8 +70,7 @@ void VereinListing::fillItems()
 
 QTreeWidgetItem *VereinListing::makeRow(const Club &club)
 {
-    auto *row = new ListRow(QStringList{club.Name, club.Nation, club.Verband},
-                                    QTreeWidgetItem::UserType);
+    auto *row = new ListRow(QStringList{club.Name, club.Nation, club.Verband}, QTreeWidgetItem::UserType);
     const QPixmap logo = club.logo.pixmap();
     if (logo.isNull())
         row->setText(logoColumn, QStringLiteral(" "));
@@ -98,7 +97,6 @@ void VereinListing::updateItem(int ID)
     flushUpdates();
 }
 
-// A changed club's new row keeps the old row's check mark.
 void VereinListing::applyUpdates(int kind, const QList<int> &ids)
 {
     Q_UNUSED(kind)
@@ -106,14 +104,8 @@ void VereinListing::applyUpdates(int kind, const QList<int> &ids)
         ids, readsInBulk(ids), [this](auto &list) { return db->getVereine(list, nullptr, 0); },
         [this](auto &club, int id) { return db->getVerein(club, id); });
     for (int id : ids) {
-        QTreeWidgetItem *old = batchRow(id);
-        if (const Club *club = clubs.record(id)) {
-            QTreeWidgetItem *row = makeRow(*club);
-            if (old)
-                row->setCheckState(0, old->checkState(0));
-            putRow(row);
-        }
-        dropRow(old);
+        const Club *club = clubs.record(id);
+        replaceRow(batchRow(id), club ? makeRow(*club) : nullptr);
     }
 }
 
