@@ -31,7 +31,6 @@ namespace Bench {
 constexpr int OpenFlags =
     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
 
-// The first argument, when it is a positive number; the default otherwise.
 // The lists sort as on a club office's desktop: in the C locale texts
 // compare character by character, which a user's German desktop never does.
 inline void useClubOfficeLocale()
@@ -39,6 +38,7 @@ inline void useClubOfficeLocale()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
+// The first argument, when it is a positive number; the default otherwise.
 inline int sizeArgument(int argc, char **argv, int fallback)
 {
     const int size = argc > 1 ? std::atoi(argv[1]) : 0;
