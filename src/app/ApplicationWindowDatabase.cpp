@@ -119,34 +119,38 @@ QString reportStart(const QString &report)
     return shown.join(QStringLiteral("<br>"));
 }
 
+// A warning that another program holds the file, which it names.
+void warnHeld(QWidget *window, const QString &text, const QString &fileName)
+{
+    Dialogs::show({window->windowTitle(), text.arg(richTextValue(fileName)), QMessageBox::Warning, QMessageBox::Ok,
+                   QMessageBox::Ok},
+                  window);
+}
+
 // Another program holds the file locked: it stays where it is, untouched,
 // and the program runs without it until the next start.
 void warnInUse(QWidget *window, const QString &fileName)
 {
-    Dialogs::show({window->windowTitle(),
-                   ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen Programm "
-                                         "verwendet</b> (z.B. einem zweiten Tessro, einer Datensicherung oder "
-                                         "einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt "
-                                         "unverändert an ihrem Platz.<br><br>Beenden Sie das andere Programm und "
-                                         "starten Sie Tessro danach neu.")
-                       .arg(richTextValue(fileName)),
-                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
-                  window);
+    warnHeld(window,
+             ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen Programm "
+                                   "verwendet</b> (z.B. einem zweiten Tessro, einer Datensicherung oder "
+                                   "einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt "
+                                   "unverändert an ihrem Platz.<br><br>Beenden Sie das andere Programm und "
+                                   "starten Sie Tessro danach neu."),
+             fileName);
 }
 
 // Another program is in the middle of a write: the file could be opened and
 // read, but nothing can be stored until that program lets go of it.
 void warnBusy(QWidget *window, const QString &fileName)
 {
-    Dialogs::show({window->windowTitle(),
-                   ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen Programm "
-                                         "verwendet</b> (z.B. einem zweiten Tessro, einer Datensicherung oder "
-                                         "einem Datenbank-Programm).<br><br>Sie können die Daten ansehen und "
-                                         "drucken, <b>Änderungen</b> können aber erst <b>gespeichert</b> werden, "
-                                         "wenn das andere Programm beendet ist.")
-                       .arg(richTextValue(fileName)),
-                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
-                  window);
+    warnHeld(window,
+             ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen Programm "
+                                   "verwendet</b> (z.B. einem zweiten Tessro, einer Datensicherung oder "
+                                   "einem Datenbank-Programm).<br><br>Sie können die Daten ansehen und "
+                                   "drucken, <b>Änderungen</b> können aber erst <b>gespeichert</b> werden, "
+                                   "wenn das andere Programm beendet ist."),
+             fileName);
 }
 
 } // namespace
