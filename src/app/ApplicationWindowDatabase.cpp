@@ -28,6 +28,7 @@
 namespace {
 
 const char *const alternativeKey = "ALTERNATIVE_DB";
+const char dataFileName[] = "TessroMelde.ldb";
 // Smaller files are empty databases of the older program, not worth taking.
 constexpr qint64 takeOverMinimum = 2048;
 
@@ -153,6 +154,14 @@ void warnBusy(QWidget *window, const QString &fileName)
              fileName);
 }
 
+// The file in the per-user data folder, which is made when missing.
+QString inDataFolder(const QString &fileName)
+{
+    const QString folder = PlatformPaths::instance()->dataFolder();
+    QDir().mkpath(folder);
+    return folder + fileName;
+}
+
 } // namespace
 
 QString ApplicationWindow::getFullDBName(const char *fileName)
@@ -164,9 +173,7 @@ QString ApplicationWindow::getFullDBName(const char *fileName)
         return alternative;
     }
     qDebug() << "getFullDBName for package" << QApplication::applicationName();
-    const QString folder = PlatformPaths::instance()->dataFolder();
-    QDir().mkpath(folder);
-    const QString path = folder + QString::fromUtf8(fileName);
+    const QString path = inDataFolder(QString::fromUtf8(fileName));
     if (!QFileInfo::exists(path))
         takeOver(QString::fromUtf8(fileName), path);
     return path;
@@ -175,7 +182,7 @@ QString ApplicationWindow::getFullDBName(const char *fileName)
 QString ApplicationWindow::defaultDBName()
 {
     qDebug() << "getFullDBName for package" << QApplication::applicationName();
-    return getFullDBName("TessroMelde.ldb");
+    return getFullDBName(dataFileName);
 }
 
 QString ApplicationWindow::startDBName()
@@ -183,9 +190,7 @@ QString ApplicationWindow::startDBName()
     const QString alternative = alternativeDB();
     if (!alternative.isEmpty())
         return alternative;
-    const QString folder = PlatformPaths::instance()->dataFolder();
-    QDir().mkpath(folder);
-    return folder + QStringLiteral("TessroMelde.ldb");
+    return inDataFolder(QString::fromLatin1(dataFileName));
 }
 
 bool ApplicationWindow::usesAlternativeDB()
