@@ -145,13 +145,18 @@ def cahk_entry_new(ws, marker, club, category, points, athletes, figures):
             ws.cell(row=14 + i, column=2, value=figures[i])
 
 
-def cahk_new(path):
-    """Two entries of one club and a sheet without club."""
-    wb = openpyxl.Workbook()
+def cahk_single_men(wb):
+    """The workbook's first sheet: the entry of a single man of Kowloon Riders."""
     first = wb.active
     first.title = "Single Men"
     cahk_entry_new(first, "2020b", "Kowloon Riders", "Elite Men Single", "12,50",
                    [("HKG 1995 0101", "Chan Tai Man", 1995)], FIGURES)
+
+
+def cahk_new(path):
+    """Two entries of one club and a sheet without club."""
+    wb = openpyxl.Workbook()
+    cahk_single_men(wb)
     second = wb.create_sheet("Single Women")
     cahk_entry_new(second, None, "Kowloon Riders", "Elite Women Single", "8.00",
                    [("", "Ho Mei", 1998)], FIGURES)
@@ -163,10 +168,7 @@ def cahk_new(path):
 def cahk_markup(path):
     """One entry sheet and a sheet without club whose name looks like markup."""
     wb = openpyxl.Workbook()
-    first = wb.active
-    first.title = "Single Men"
-    cahk_entry_new(first, "2020b", "Kowloon Riders", "Elite Men Single", "12,50",
-                   [("HKG 1995 0101", "Chan Tai Man", 1995)], FIGURES)
+    cahk_single_men(wb)
     wb.create_sheet("<img src=picture.png>")["A1"] = "no club here"
     wb.create_sheet("Figure")["A1"] = "figure list"
     wb.save(path)

@@ -28,6 +28,7 @@
 namespace {
 
 const char *const alternativeKey = "ALTERNATIVE_DB";
+const char dataFileName[] = "TessroMelde.ldb";
 // Smaller files are empty databases of the older program, not worth taking.
 constexpr qint64 takeOverMinimum = 2048;
 
@@ -119,34 +120,46 @@ QString reportStart(const QString &report)
     return shown.join(QStringLiteral("<br>"));
 }
 
+// A warning that another program holds the file, which it names.
+void warnHeld(QWidget *window, const QString &text, const QString &fileName)
+{
+    Dialogs::show({window->windowTitle(), text.arg(richTextValue(fileName)), QMessageBox::Warning, QMessageBox::Ok,
+                   QMessageBox::Ok},
+                  window);
+}
+
 // Another program holds the file locked: it stays where it is, untouched,
 // and the program runs without it until the next start.
 void warnInUse(QWidget *window, const QString &fileName)
 {
-    Dialogs::show({window->windowTitle(),
-                   ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen Programm "
-                                         "verwendet</b> (z.B. einem zweiten Tessro, einer Datensicherung oder "
-                                         "einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt "
-                                         "unverändert an ihrem Platz.<br><br>Beenden Sie das andere Programm und "
-                                         "starten Sie Tessro danach neu.")
-                       .arg(richTextValue(fileName)),
-                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
-                  window);
+    warnHeld(window,
+             ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen Programm "
+                                   "verwendet</b> (z.B. einem zweiten Tessro, einer Datensicherung oder "
+                                   "einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt "
+                                   "unverändert an ihrem Platz.<br><br>Beenden Sie das andere Programm und "
+                                   "starten Sie Tessro danach neu."),
+             fileName);
 }
 
 // Another program is in the middle of a write: the file could be opened and
 // read, but nothing can be stored until that program lets go of it.
 void warnBusy(QWidget *window, const QString &fileName)
 {
-    Dialogs::show({window->windowTitle(),
-                   ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen Programm "
-                                         "verwendet</b> (z.B. einem zweiten Tessro, einer Datensicherung oder "
-                                         "einem Datenbank-Programm).<br><br>Sie können die Daten ansehen und "
-                                         "drucken, <b>Änderungen</b> können aber erst <b>gespeichert</b> werden, "
-                                         "wenn das andere Programm beendet ist.")
-                       .arg(richTextValue(fileName)),
-                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
-                  window);
+    warnHeld(window,
+             ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen Programm "
+                                   "verwendet</b> (z.B. einem zweiten Tessro, einer Datensicherung oder "
+                                   "einem Datenbank-Programm).<br><br>Sie können die Daten ansehen und "
+                                   "drucken, <b>Änderungen</b> können aber erst <b>gespeichert</b> werden, "
+                                   "wenn das andere Programm beendet ist."),
+             fileName);
+}
+
+// The file in the per-user data folder, which is made when missing.
+QString inDataFolder(const QString &fileName)
+{
+    const QString folder = PlatformPaths::instance()->dataFolder();
+    QDir().mkpath(folder);
+    return folder + fileName;
 }
 
 } // namespace
@@ -160,9 +173,7 @@ QString ApplicationWindow::getFullDBName(const char *fileName)
         return alternative;
     }
     qDebug() << "getFullDBName for package" << QApplication::applicationName();
-    const QString folder = PlatformPaths::instance()->dataFolder();
-    QDir().mkpath(folder);
-    const QString path = folder + QString::fromUtf8(fileName);
+    const QString path = inDataFolder(QString::fromUtf8(fileName));
     if (!QFileInfo::exists(path))
         takeOver(QString::fromUtf8(fileName), path);
     return path;
@@ -171,7 +182,7 @@ QString ApplicationWindow::getFullDBName(const char *fileName)
 QString ApplicationWindow::defaultDBName()
 {
     qDebug() << "getFullDBName for package" << QApplication::applicationName();
-    return getFullDBName("TessroMelde.ldb");
+    return getFullDBName(dataFileName);
 }
 
 QString ApplicationWindow::startDBName()
@@ -179,9 +190,7 @@ QString ApplicationWindow::startDBName()
     const QString alternative = alternativeDB();
     if (!alternative.isEmpty())
         return alternative;
-    const QString folder = PlatformPaths::instance()->dataFolder();
-    QDir().mkpath(folder);
-    return folder + QStringLiteral("TessroMelde.ldb");
+    return inDataFolder(QString::fromLatin1(dataFileName));
 }
 
 bool ApplicationWindow::usesAlternativeDB()

@@ -677,11 +677,7 @@ bool DalvoDB::commitTransaction()
         m_announcements.release(this);
         return true;
     }
-    m_transactionFailed = false;
-    const QString reason = m_lastError;
-    exec("ROLLBACK TRANSACTION;");
-    m_lastError = reason;
-    m_announcements.drop();
+    rollBackOutermost();
     return false;
 }
 
@@ -692,6 +688,13 @@ void DalvoDB::rollbackTransaction()
     m_transactionFailed = true;
     if (--m_transactionDepth > 0)
         return;
+    rollBackOutermost();
+}
+
+// The reason that the transaction failed stays the error, whatever the
+// rollback reports.
+void DalvoDB::rollBackOutermost()
+{
     m_transactionFailed = false;
     const QString reason = m_lastError;
     exec("ROLLBACK TRANSACTION;");

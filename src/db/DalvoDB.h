@@ -159,6 +159,7 @@ private:
     bool execLocked(const QString &sql, const SqlValues &values, int *rowId);
     bool queryLocked(const QString &sql, const SqlValues &values, QueryResult &result);
     bool readable();
+    void rollBackOutermost();
     QString unreadableReason();
     QString connectionError() const;
     bool busyElsewhere() const;

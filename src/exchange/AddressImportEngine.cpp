@@ -68,9 +68,7 @@ bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
     }
     clubs.clear();
     athletes.clear();
-    m_editorClubs.clear();
-    m_editorPersons.clear();
-    m_clubsOfEditorPersons.clear();
+    forgetEditorSaves();
     error.clear();
     report = QStringLiteral("<html>");
     if (!reader->Import()) {
@@ -109,9 +107,7 @@ void AddressImportEngine::keepEditorSaves(AddressDB *db)
         return;
     QStringList kept;
     const bool stored = storeEditorSaves(db, kept);
-    m_editorClubs.clear();
-    m_editorPersons.clear();
-    m_clubsOfEditorPersons.clear();
+    forgetEditorSaves();
     if (stored && kept.isEmpty())
         return;
     if (error.isEmpty())
@@ -162,6 +158,13 @@ bool AddressImportEngine::storeEditorSaves(AddressDB *db, QStringList &kept)
         return true;
     kept.clear();
     return false;
+}
+
+void AddressImportEngine::forgetEditorSaves()
+{
+    m_editorClubs.clear();
+    m_editorPersons.clear();
+    m_clubsOfEditorPersons.clear();
 }
 
 void AddressImportEngine::noteEditorClub(AddressDB *db, int id)

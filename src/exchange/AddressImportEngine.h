@@ -67,6 +67,7 @@ private:
     void mapClubsOfPersons(const QHash<int, int> &storedIDs);
     bool mergePersons(AddressDB *db);
     void storeNewPerson(AddressDB *db, Athlete &person);
+    void forgetEditorSaves();
     void noteEditorClub(AddressDB *db, int id);
     void noteEditorPerson(AddressDB *db, int id);
     bool storeEditorSaves(AddressDB *db, QStringList &kept);

@@ -43,7 +43,6 @@ public:
     bool importSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook);
     void importTeams(MeldeImporter *reader, MeldeListeDB *db);
     bool checkRulebookVersion(ReglementDB *rulebook, int year);
-    void prepareSheet(ACCompetitorSheet &sheet);
     int checkDuplicateSheet(ACCompetitorSheet &sheet);
 
     QList<int> sheetIds;

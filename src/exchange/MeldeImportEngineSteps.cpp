@@ -23,6 +23,17 @@ QString tr(const char *text)
 
 const QString ImporterTitle = QStringLiteral("Tessro-Qt Importer");
 
+// A stored sheet of the same name is the file's sheet itself: nobody needs
+// to be asked about it. Its id, or 0.
+int sameNamed(const DalvoDBList<ACCompetitorData> &found, const QString &name)
+{
+    for (const ACCompetitorData &stored : found) {
+        if (stored.ID != 0 && stored.name == name)
+            return stored.ID;
+    }
+    return 0;
+}
+
 struct ChangeItem
 {
     int year;
@@ -192,11 +203,6 @@ bool MeldeImportEngine::checkRulebookVersion(ReglementDB *rulebook, int year)
     return true;
 }
 
-void MeldeImportEngine::prepareSheet(ACCompetitorSheet &sheet)
-{
-    tellRenamed(renameSheet(sheet));
-}
-
 // Names a sheet without name after its team; the text the user is to be
 // told of it, or nothing.
 QString MeldeImportEngine::renameSheet(ACCompetitorSheet &sheet)
@@ -220,7 +226,7 @@ QString MeldeImportEngine::renameSheet(ACCompetitorSheet &sheet)
                               richTextValue(sheet.data.name));
         }
     }
-    qDebug() << "MeldeImportEngine::prepareSheet" << named << renamed << sheet.data.startNumber;
+    qDebug() << "MeldeImportEngine::renameSheet" << named << renamed << sheet.data.startNumber;
     return notice;
 }
 
@@ -247,11 +253,8 @@ int MeldeImportEngine::duplicateOf(ACCompetitorSheet &sheet, bool ask)
     if (!found.isEmpty()) {
         if (ask)
             return askAboutDuplicates(sheet, found);
-        for (const ACCompetitorData &stored : found) {
-            if (stored.ID != 0 && stored.name == sheet.data.name)
-                return stored.ID;
-        }
-        return AsksUser;
+        const int same = sameNamed(found, sheet.data.name);
+        return same != 0 ? same : AsksUser;
     }
     if (sheet.data.team.ID == 0)
         return 0;
@@ -264,12 +267,11 @@ int MeldeImportEngine::duplicateOf(ACCompetitorSheet &sheet, bool ask)
 
 int MeldeImportEngine::askAboutDuplicates(ACCompetitorSheet &sheet, const DalvoDBList<ACCompetitorData> &found)
 {
+    if (const int same = sameNamed(found, sheet.data.name))
+        return same;
     QStringList names;
-    for (const ACCompetitorData &stored : found) {
-        if (stored.ID != 0 && stored.name == sheet.data.name)
-            return stored.ID;
+    for (const ACCompetitorData &stored : found)
         names << richTextValue(stored.name);
-    }
     const QString text = tr("Der Skarol <b>%1</b> exisitiert bereits unter folgenden Namen:<ul><li>%2</li></ul>"
                             "<p>Wollen Sie trotzdem importieren?")
                              .arg(richTextValue(sheet.data.name), names.join(QStringLiteral("</li><li>")));

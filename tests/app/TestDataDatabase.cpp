@@ -78,6 +78,29 @@ bool addClub(MeldeListeDB &db, const QString &name)
     return db.insertVerein(club) > 0;
 }
 
+// The settings of a user who started the program before: the update check
+// is done and German is chosen; the data folder is made.
+bool returningUser(const QString &dataFolder)
+{
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), QDateTime::currentSecsSinceEpoch());
+    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    return QDir().mkpath(dataFolder);
+}
+
+// A data database with one club whose one-time start-up questions were
+// answered in an earlier run; the properties then go back to `current`.
+bool writeAnsweredDatabase(const QString &path, const QString &clubName, DalvoDB *current)
+{
+    MeldeListeDB db;
+    if (!db.open(path, false) || !addClub(db, clubName))
+        return false;
+    DalvoProps::instance()->setDB(&db);
+    for (const char *key : {"newLizense", "Einrad2012", "Startgemeinschaften"})
+        DalvoProps::instance()->setInt(key, 1);
+    DalvoProps::instance()->setDB(current);
+    return true;
+}
+
 enum Damage { Sound, PagesOverwritten, CutShort };
 
 // Answers the file dialog with the file name.
@@ -636,18 +659,8 @@ void TestDataDatabase::lockedFileAtStart()
     QFETCH(int, heldSeconds);
     QFETCH(bool, opens);
     TestSupport::ScriptedDialogs dialogs;
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), QDateTime::currentSecsSinceEpoch());
-    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
-    QVERIFY(QDir().mkpath(m_paths.dataFolder()));
-    {
-        MeldeListeDB db;
-        QVERIFY(db.open(standardPath(), false));
-        QVERIFY(addClub(db, QStringLiteral("RV Gesperrt")));
-        DalvoProps::instance()->setDB(&db);
-        for (const char *key : {"newLizense", "Einrad2012", "Startgemeinschaften"})
-            DalvoProps::instance()->setInt(key, 1);
-        DalvoProps::instance()->setDB(m_db);
-    }
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Gesperrt"), m_db));
     const QByteArray before = contents(standardPath());
     const QString marker = m_dir->path(QStringLiteral("locked"));
     LockHolder holder(standardPath(), marker, heldSeconds);
@@ -681,9 +694,7 @@ void TestDataDatabase::lockedFileAtStart()
 void TestDataDatabase::setAsideFileLeavesNothingShown()
 {
     TestSupport::ScriptedDialogs dialogs;
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), QDateTime::currentSecsSinceEpoch());
-    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
-    QVERIFY(QDir().mkpath(m_paths.dataFolder()));
+    QVERIFY(returningUser(m_paths.dataFolder()));
     {
         // The clubs and the competition fill the first pages; the persons
         // after them take the damage at the file's end.
@@ -736,18 +747,8 @@ void TestDataDatabase::busyFileKeepsWhatWasEntered()
 {
     TestSupport::ScriptedDialogs dialogs;
     installProgramHooks();
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), QDateTime::currentSecsSinceEpoch());
-    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
-    QVERIFY(QDir().mkpath(m_paths.dataFolder()));
-    {
-        MeldeListeDB db;
-        QVERIFY(db.open(standardPath(), false));
-        QVERIFY(addClub(db, QStringLiteral("RV Vorher")));
-        DalvoProps::instance()->setDB(&db);
-        for (const char *key : {"newLizense", "Einrad2012", "Startgemeinschaften"})
-            DalvoProps::instance()->setInt(key, 1);
-        DalvoProps::instance()->setDB(m_db);
-    }
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Vorher"), m_db));
     const QString marker = m_dir->path(QStringLiteral("writing"));
     WriteHolder holder(standardPath(), marker);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);

@@ -120,6 +120,13 @@ QString entryFile(const TestSupport::TempDir &dir, const QString &name, const QS
     return XmlFixture::save(file, bytes) ? file : QString();
 }
 
+// An edit of entryFile: the file's persons lose their birth dates.
+void dropBirthDates(QByteArray &bytes)
+{
+    bytes.replace("<Jahrgang>2004</Jahrgang>", "");
+    bytes.replace("<Geb Tag=\"5\" Monat=\"3\"/>", "");
+}
+
 QString starter(const QString &name, const QString &figures = QStringLiteral("1:1101a 2:1105a"))
 {
     return XmlFixture::starter(name, figures, QStringLiteral("S"),
@@ -254,10 +261,7 @@ void TestImportRoad::personWithoutBirthDateOpensItsEditor()
     Window window;
     window.startupTimer.stop();
     const QString file = entryFile(m_folders.home(), QStringLiteral("ohne-geburtstag.xml"), {starter("Anna Adler")},
-                                   ruleYear(window), [](QByteArray &bytes) {
-                                       bytes.replace("<Jahrgang>2004</Jahrgang>", "");
-                                       bytes.replace("<Geb Tag=\"5\" Monat=\"3\"/>", "");
-                                   });
+                                   ruleYear(window), dropBirthDates);
     QStringList shownBefore;
     QStringList editors;
     dialogs.onDialog = [&](QDialog *dialog) {
@@ -295,11 +299,7 @@ void TestImportRoad::savedPersonStaysWhenALaterEditorIsCancelled()
     Window window;
     window.startupTimer.stop();
     const QString file = entryFile(m_folders.home(), QStringLiteral("zwei-ohne-geburtstag.xml"),
-                                   {starter("Anna Adler"), starter("Bea Berg")}, ruleYear(window),
-                                   [](QByteArray &bytes) {
-                                       bytes.replace("<Jahrgang>2004</Jahrgang>", "");
-                                       bytes.replace("<Geb Tag=\"5\" Monat=\"3\"/>", "");
-                                   });
+                                   {starter("Anna Adler"), starter("Bea Berg")}, ruleYear(window), dropBirthDates);
     int editors = 0;
     dialogs.onDialog = [&](QDialog *dialog) {
         auto *person = qobject_cast<SportlerEdit *>(dialog);
@@ -611,10 +611,8 @@ void TestImportRoad::cancelledImportShowsWhatIsStored()
         starters << starter(QStringLiteral("Anna%1 Adler").arg(i));
     const QString file = entryFile(m_folders.home(), QStringLiteral("abbruch.xml"), starters, ruleYear(window),
                                    [withoutBirthDate](QByteArray &bytes) {
-                                       if (!withoutBirthDate)
-                                           return;
-                                       bytes.replace("<Jahrgang>2004</Jahrgang>", "");
-                                       bytes.replace("<Geb Tag=\"5\" Monat=\"3\"/>", "");
+                                       if (withoutBirthDate)
+                                           dropBirthDates(bytes);
                                    });
     QStringList editors;
     dialogs.onDialog = [&](QDialog *dialog) {

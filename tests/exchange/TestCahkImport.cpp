@@ -54,8 +54,17 @@ private slots:
 
 private:
     QString file(const QString &name) const { return m_dir.path(name); }
+    bool openFor2021(ReglementDB &rules, MeldeListeDB &db, const QString &dbName);
     TestSupport::TempDir m_dir;
 };
+
+// The rulebook of the workbooks' year and a new data database.
+bool TestCahkImport::openFor2021(ReglementDB &rules, MeldeListeDB &db, const QString &dbName)
+{
+    return SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2021")),
+                              QStringLiteral("Reglement2021.ldb"))
+        && openFresh(db, m_dir, dbName);
+}
 
 void TestCahkImport::initTestCase()
 {
@@ -239,10 +248,8 @@ void TestCahkImport::birthDatesReadBack()
     QFETCH(QDate, stored);
     TestSupport::ScriptedDialogs dialogs;
     ReglementDB rules;
-    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2021")),
-                               QStringLiteral("Reglement2021.ldb")));
     MeldeListeDB db;
-    QVERIFY(openFresh(db, m_dir, QStringLiteral("Births.ldb")));
+    QVERIFY(openFor2021(rules, db, QStringLiteral("Births.ldb")));
     CahkImport reader(file(QStringLiteral("cahk-birth-%1.xlsx").arg(tag)));
     RecordingEngine engine;
     QCOMPARE(engine.importSheets(&reader, &db, &rules), stored.isValid());
@@ -276,10 +283,8 @@ void TestCahkImport::bestPointsReadBack()
     QFETCH(int, stored);
     TestSupport::ScriptedDialogs dialogs;
     ReglementDB rules;
-    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2021")),
-                               QStringLiteral("Reglement2021.ldb")));
     MeldeListeDB db;
-    QVERIFY(openFresh(db, m_dir, QStringLiteral("Points.ldb")));
+    QVERIFY(openFor2021(rules, db, QStringLiteral("Points.ldb")));
     CahkImport reader(file(QStringLiteral("cahk-points-%1.xlsx").arg(tag)));
     RecordingEngine engine;
     QCOMPARE(engine.importSheets(&reader, &db, &rules), error.isEmpty());
@@ -306,10 +311,8 @@ void TestCahkImport::throughTheImportDialog()
 {
     QFETCH(QString, name);
     ReglementDB rules;
-    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2021")),
-                               QStringLiteral("Reglement2021.ldb")));
     MeldeListeDB db;
-    QVERIFY(openFresh(db, m_dir, QStringLiteral("Dialog.ldb")));
+    QVERIFY(openFor2021(rules, db, QStringLiteral("Dialog.ldb")));
     TestSupport::ScriptedDialogs dialogs;
     dialogs.enqueue(QMessageBox::Yes);  // the summary question
 

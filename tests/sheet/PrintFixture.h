@@ -9,6 +9,10 @@
 
 #include <QDir>
 #include <QFont>
+#include <QPainter>
+#include <QPrinter>
+
+#include <functional>
 
 namespace PrintFixture {
 
@@ -23,6 +27,25 @@ inline QString artifactPath(const QString &name)
     const QString dir = TestSupport::binaryPath(QStringLiteral("artifacts"));
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name;
+}
+
+// A PDF printed at high resolution in the test font; `paint` prints on the
+// painter and tells whether it printed what it should.
+inline bool printPdf(const QString &file, QPageLayout::Orientation orientation,
+                     const std::function<bool(QPainter *)> &paint, const QPageSize &size = QPageSize(QPageSize::A4))
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(size);
+    printer.setPageOrientation(orientation);
+    printer.setCreator(QStringLiteral("Tessro"));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.setFont(testFont());
+    const bool printed = paint(&painter);
+    return painter.end() && printed;
 }
 
 struct Data

@@ -71,18 +71,15 @@ void TestMeldePrint::initTestCase()
 bool TestMeldePrint::printPdf(const DalvoDBList<ACCompetitorData> &entries, const QString &file,
                               const QPageSize &size)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(size);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    painter.setFont(testFont());
-    MeldePrint form(&m_data.db, &m_data.rules, m_data.competition, &entries, m_data.clubA);
-    int page = 0;
-    form.print(&painter, &page);
-    return painter.end();
+    return PrintFixture::printPdf(
+        file, QPageLayout::Portrait,
+        [&](QPainter *painter) {
+            MeldePrint form(&m_data.db, &m_data.rules, m_data.competition, &entries, m_data.clubA);
+            int page = 0;
+            form.print(painter, &page);
+            return true;
+        },
+        size);
 }
 
 // A block has one row per athlete, and one more for a team's sheet name;

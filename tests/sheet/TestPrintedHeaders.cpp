@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QTranslator>
 #include <QtTest>
@@ -102,27 +101,21 @@ void TestPrintedHeaders::cleanup()
 
 bool TestPrintedHeaders::printPdf(Form form, const QString &file)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(form == TrainingSheet ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    painter.setFont(testFont());
     DalvoDBList<ACCompetitorData> entries;
     entries << m_data.entry(2, 2, 2008, QStringLiteral("Paar"), QStringLiteral("1101a 1102a"));
-    int page = 0;
-    if (form == EntryForm) {
-        MeldePrint entryForm(&m_data.db, &m_data.rules, m_data.competition, &entries, m_data.clubA);
-        entryForm.print(&painter, &page);
-    } else {
-        ACCompetitorSheet sheet(&m_data.db, &m_data.rules, m_data.competition);
-        sheet.setCompetitor(entries.first());
-        sheet.print(&painter, &page);
-    }
-    return painter.end() && page == 1;
+    const auto orientation = form == TrainingSheet ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return PrintFixture::printPdf(file, orientation, [&](QPainter *painter) {
+        int page = 0;
+        if (form == EntryForm) {
+            MeldePrint entryForm(&m_data.db, &m_data.rules, m_data.competition, &entries, m_data.clubA);
+            entryForm.print(painter, &page);
+        } else {
+            ACCompetitorSheet sheet(&m_data.db, &m_data.rules, m_data.competition);
+            sheet.setCompetitor(entries.first());
+            sheet.print(painter, &page);
+        }
+        return page == 1;
+    });
 }
 
 void TestPrintedHeaders::headersWhole_data()

@@ -70,19 +70,11 @@ void TestSheetDrawing::paintOn(ACCompetitorSheet &sheet, RecordingPaintDevice &d
 
 bool TestSheetDrawing::printPdf(ACCompetitorSheet &sheet, const QString &file, QPageLayout::Orientation orientation)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(orientation);
-    printer.setCreator(QStringLiteral("Tessro"));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    painter.setFont(testFont());
-    int counter = 0;
-    sheet.print(&painter, &counter);
-    return painter.end() && counter == 1;
+    return PrintFixture::printPdf(file, orientation, [&sheet](QPainter *painter) {
+        int counter = 0;
+        sheet.print(painter, &counter);
+        return counter == 1;
+    });
 }
 
 void TestSheetDrawing::header_data()
