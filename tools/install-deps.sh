@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git ccache
   qtbase5-dev qtbase5-dev-tools qttools5-dev-tools qttranslations5-l10n qtbase5-doc-html
   libsqlite3-dev sqlite3
   libcrypt-dev
