@@ -228,7 +228,8 @@ void sheetEditorClubs(Scene &scene, const QString &name)
     MeldeListeDB &db = scene.dbs.db;
     const int club = MeldeFixture::addClub(db, 1, name, QStringLiteral("BDR"));
     MeldeFixture::addPerson(db, 101, QStringLiteral("Anna"), QStringLiteral("Berg"), club);
-    const int id = db.insertACCompetitor(MeldeFixture::sheet(QStringLiteral("Anna Berg"), 1, club, {101}));
+    ACCompetitorData entry = MeldeFixture::sheet(QStringLiteral("Anna Berg"), 1, club, {101});
+    const int id = db.insertACCompetitor(entry);
     QScopedPointer<ACSheetEdit> editor(openSheetEditor(&db, &scene.dbs.rules, id, false, false));
     QVERIFY(editor);
     auto *clubs = editor->findChild<QLabel *>(QStringLiteral("clubLabel"));
