@@ -149,6 +149,12 @@ void TestDatesInProgramLanguage::printedSheet()
     panel->printAll();
     const QString text = PdfTools::text(pdf);
     QVERIFY2(text.contains(QStringLiteral("Anna Berg")), qPrintable(text));
+    // The sheet for a person to look at, per program and computer language.
+    const QString shown = TestSupport::binaryPath(QStringLiteral("artifacts/sheet-dates-%1-on-%2.pdf")
+                                                      .arg(language, QLocale::system().name()));
+    QDir().mkpath(QFileInfo(shown).absolutePath());
+    QFile::remove(shown);
+    QVERIFY(QFile::copy(pdf, shown));
 
     const QLocale program(language == QLatin1String("DE") ? QStringLiteral("de_DE") : QStringLiteral("en_GB"));
     const QString day = language == QLatin1String("DE") ? QStringLiteral("13.12.2026") : QStringLiteral("13/12/2026");
