@@ -556,8 +556,8 @@
         <translation>The database '&lt;b&gt;%1&lt;/b&gt;' could not be used and has been kept as '&lt;b&gt;%2&lt;/b&gt;'. A new, empty database is being created.</translation>
     </message>
     <message>
-        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann nicht angelegt werden!&lt;br&gt;&lt;br&gt;Folgende Ursachen sind möglich: &lt;ul&gt;&lt;li&gt; es existiert eine &lt;b&gt;fehlerhafte Datei&lt;/b&gt; &lt;/li&gt;&lt;li&gt; der Name enthält &lt;b&gt;Umlaute oder Sonderzeichen&lt;/b&gt; (z.B. Benutzername)&lt;/li&gt;&lt;li&gt; das &lt;b&gt;Verzeichnis&lt;/b&gt; ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Korrigieren sie die Berechtigungen im Dateisystem, oder starten das Programm mit dem richtigen Benutzer.</source>
-        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' cannot be created!&lt;br&gt;&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt; there is a &lt;b&gt;damaged file&lt;/b&gt; &lt;/li&gt;&lt;li&gt; the name contains &lt;b&gt;accented or special characters&lt;/b&gt; (e.g. the user name)&lt;/li&gt;&lt;li&gt; the &lt;b&gt;folder&lt;/b&gt; is &lt;b&gt;write-protected&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Correct the permissions in the file system, or start the program as the right user.</translation>
+        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann nicht angelegt werden!&lt;br&gt;&lt;br&gt;Folgende Ursachen sind möglich: &lt;ul&gt;&lt;li&gt; es existiert eine &lt;b&gt;fehlerhafte Datei&lt;/b&gt; &lt;/li&gt;&lt;li&gt; der Name enthält &lt;b&gt;Umlaute oder Sonderzeichen&lt;/b&gt; (z.B. Benutzername)&lt;/li&gt;&lt;li&gt; das &lt;b&gt;Verzeichnis&lt;/b&gt; ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;/li&gt;&lt;li&gt; der &lt;b&gt;Datenträger&lt;/b&gt; ist &lt;b&gt;voll&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Korrigieren sie die Berechtigungen im Dateisystem, schaffen Sie Platz auf dem Datenträger, oder starten das Programm mit dem richtigen Benutzer.</source>
+        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' cannot be created!&lt;br&gt;&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt; there is a &lt;b&gt;damaged file&lt;/b&gt; &lt;/li&gt;&lt;li&gt; the name contains &lt;b&gt;accented or special characters&lt;/b&gt; (e.g. the user name)&lt;/li&gt;&lt;li&gt; the &lt;b&gt;folder&lt;/b&gt; is &lt;b&gt;write-protected&lt;/b&gt;.&lt;/li&gt;&lt;li&gt; the &lt;b&gt;disk&lt;/b&gt; is &lt;b&gt;full&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Correct the permissions in the file system, make room on the disk, or start the program as the right user.</translation>
     </message>
     <message>
         <source>Die Datenbank ist &lt;b&gt;Passwort geschützt und kann nicht bearbeitet werden!&lt;/b&gt; Sie können lediglich die vorliegenden Daten ausdrucken!&lt;br&gt;&lt;br&gt;</source>
@@ -765,6 +765,14 @@
     <message>
         <source>Die Datenbank wird gerade von einem anderen Programm verwendet.</source>
         <translation>The database is being used by another program at the moment.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist voll. Schaffen Sie Platz auf dem Datenträger und wiederholen Sie den Vorgang.</source>
+        <translation>The disk is full. Make room on the disk and try again.</translation>
+    </message>
+    <message>
+        <source>Die Änderungen wurden von der Datenbank verworfen. Wiederholen Sie den Vorgang.</source>
+        <translation>The database discarded the changes. Please try again.</translation>
     </message>
     <message>
         <source>Die Datei ist beschädigt oder keine Datenbank (%1).</source>
@@ -2297,6 +2305,10 @@ marks</translation>
     <message>
         <source>&lt;br&gt;&lt;b&gt;Die Prüfung wurde abgebrochen.&lt;/b&gt;</source>
         <translation>&lt;br&gt;&lt;b&gt;The check was cancelled.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Die angepaßten Skarol konnten nicht gespeichert werden:&lt;/b&gt; %1&lt;br&gt;Beheben Sie die Ursache und prüfen Sie alle Skarol erneut.</source>
+        <translation>&lt;br&gt;&lt;b&gt;The adapted score sheets could not be saved:&lt;/b&gt; %1&lt;br&gt;Remove the cause and check all score sheets again.</translation>
     </message>
     <message>
         <source>Alle Skarol werden geprüft ...</source>
