@@ -7,6 +7,8 @@
 // main window installs it.
 
 #include <QObject>
+#include <QList>
+#include <QPoint>
 #include <QRect>
 
 class QWidget;
@@ -26,6 +28,10 @@ public:
     // The frame moved the least so that it lies inside area; a frame wider
     // or taller than area is cut to it.
     static QRect fitInside(const QRect &frame, const QRect &area);
+
+    // The frame moved by step down and right, inside area, as often as its
+    // corner lies on one of the taken corners.
+    static QRect cascade(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &area);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
