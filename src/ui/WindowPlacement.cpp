@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QSet>
+#include <QHash>
 #include <QWidget>
 
 namespace {
@@ -78,23 +78,26 @@ QRect besideOthers(const QWidget *window, const QRect &frame, const QMargins &ma
 QPointer<WindowPlacement> installed;
 
 // Windows placed before any frame was known, the program's first window
-// among them: fitted again once the window manager has framed them.
-QSet<QObject *> unframed;
+// among them, with the corner meant for their frame: fitted again once the
+// window manager has framed them. What the toolkit reports of such a window
+// before then may not be where it will be.
+QHash<QObject *, QPoint> unframed;
 
 bool framed(const QWidget *window)
 {
     return window->frameGeometry() != window->geometry();
 }
 
-void fitFramed(QWidget *window)
+void fitFramed(QWidget *window, const QPoint &corner)
 {
     const QScreen *screen = window->screen();
     if (!screen)
         return;
-    const QRect frame = window->frameGeometry();
-    const QRect placed = WindowPlacement::fitInside(frame, screen->availableGeometry());
-    if (placed != frame)
-        window->setGeometry(placed.marginsRemoved(frameMargins(window)));
+    const QMargins margins = frameMargins(window);
+    const QRect frame(corner, window->size().grownBy(margins));
+    const QRect inner = WindowPlacement::fitInside(frame, screen->availableGeometry()).marginsRemoved(margins);
+    if (inner != window->geometry())
+        window->setGeometry(inner);
 }
 
 } // namespace
@@ -139,9 +142,11 @@ void WindowPlacement::placeOnScreen(QWidget *window)
         frame.moveCenter(anchor ? anchor->frameGeometry().center() : area.center());
         placed = besideOthers(window, fitInside(frame, area), margins, area);
     }
-    if (installed && margins.isNull() && !unframed.contains(window)) {
-        unframed.insert(window);
-        QObject::connect(window, &QObject::destroyed, installed.data(), [](QObject *gone) { unframed.remove(gone); });
+    if (installed && margins.isNull()) {
+        if (!unframed.contains(window))
+            QObject::connect(window, &QObject::destroyed, installed.data(),
+                             [](QObject *gone) { unframed.remove(gone); });
+        unframed.insert(window, placed.topLeft());
     }
     // The inner rectangle, not the frame's corner: a window not shown yet
     // takes a corner as that of its inside, and its title bar would land
@@ -169,8 +174,7 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
         if ((type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize
              || type == QEvent::WindowActivate)
             && window->isVisible() && framed(window)) {
-            unframed.remove(watched);
-            fitFramed(window);
+            fitFramed(window, unframed.take(watched));
         }
     }
     if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {

@@ -3,6 +3,7 @@
 // the window it comes from, whatever size it asks for and wherever it was
 // last. Left to itself, a window manager may place a window partly below the
 // screen, and a kept position may lie on a screen that is no longer there.
+// Windows opened one after another from the same place cascade.
 // One watcher of the application places every window as it is shown; the
 // main window installs it.
 
