@@ -315,22 +315,41 @@ BIRTHS = {"date1930": datetime.date(1930, 5, 2), "date2099": datetime.date(2099,
           "year1930": 1930, "year1995": 1995}
 
 
-POINTS = {"text700": "700.00", "number700": 700, "text1000": "1000.00", "number65535": 655.35}
+POINTS = {"text700": "700.00", "number700": 700, "text1000": "1000.00", "number65535": 655.35,
+          "textThousandsMark": "1.000,00", "textExponent": "1e3", "textLetters": "12,5abc",
+          "textBlanks": " 12,50 ", "text65536": "655,36", "textNegative": "-1",
+          "number1e21": 1e21, "numberThirdDecimal": 12.345, "numberSum": 10.1 + 2.2, "number65536": 655.36}
+
+# The points cells that are also written as legacy .xls workbooks.
+POINTS_XLS = ["textThousandsMark", "textExponent", "textBlanks", "number1e21", "number65535"]
 
 
 def cahk_single(path, birth, points):
-    """The single man of IMPORT_ENTRIES with the given birth and best-points cells."""
+    """The single man of IMPORT_ENTRIES with the given birth and best-points cells,
+    as .xlsx or, by the path's suffix, as .xls."""
     title, category, _, athletes, figures = IMPORT_ENTRIES[0]
     licence, name, _ = athletes[0]
-    wb = openpyxl.Workbook()
-    ws = wb.active
-    ws.title = title
     cells = {(0, 0): "2021", (1, 6): category, (2, 6): points, (3, 6): "HKG", (4, 6): "Kowloon Riders",
              (2, 0): licence, (2, 2): name, (2, 4): birth, (10, 0): "Seq."}
     for i in range(30):
         cells[(13 + i, 0)] = i + 1
         if i < len(figures):
             cells[(13 + i, 1)] = figures[i]
+    if path.endswith(".xls"):
+        book = xlwt.Workbook(encoding="utf-8")
+        ws = book.add_sheet(title)
+        date_style = xlwt.easyxf(num_format_str="DD.MM.YYYY")
+        for (row, column), value in cells.items():
+            if isinstance(value, datetime.date):
+                ws.write(row, column, value, date_style)
+            else:
+                ws.write(row, column, value)
+        book.add_sheet("figure")
+        book.save(path)
+        return
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = title
     for (row, column), value in cells.items():
         cell = ws.cell(row=row + 1, column=column + 1, value=value)
         if isinstance(value, datetime.date):
@@ -351,6 +370,8 @@ def cahk_points(folder):
     birth = IMPORT_ENTRIES[0][3][0][2]
     for tag, points in POINTS.items():
         cahk_single(os.path.join(folder, "cahk-points-%s.xlsx" % tag), birth, points)
+    for tag in POINTS_XLS:
+        cahk_single(os.path.join(folder, "cahk-points-%s.xls" % tag), birth, POINTS[tag])
 
 
 def main():

@@ -1446,6 +1446,18 @@ SkName='%1'
         <source>Die aufgestellten Punkte &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; sind negativ.</source>
         <translation>The submitted points &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; are negative.</translation>
     </message>
+    <message>
+        <source>Die Bestleistung &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; ist keine Punktzahl. Bitte schreiben Sie sie in der Datei als Zahl mit höchstens zwei Nachkommastellen, etwa 12,50, und importieren Sie sie erneut.</source>
+        <translation>The personal best &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; is not a number of points. Please write it in the file as a number with at most two decimals, such as 12.50, and import the file again.</translation>
+    </message>
+    <message>
+        <source>Die aufgestellten Punkte &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; sind keine Punktzahl. Bitte schreiben Sie sie in der Datei als Zahl mit höchstens zwei Nachkommastellen, etwa 12,50, und importieren Sie sie erneut.</source>
+        <translation>The submitted points &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; are not a number of points. Please write them in the file as a number with at most two decimals, such as 12.50, and import the file again.</translation>
+    </message>
+    <message>
+        <source>Die aufgestellten Punkte &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; sind zu hoch (höchstens %3 Punkte).</source>
+        <translation>The submitted points &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; are too high (at most %3 points).</translation>
+    </message>
 </context>
 <context>
     <name>MeldeListeDB</name>

@@ -1,7 +1,7 @@
 // Every message or label that shows a name, walked with names full of
-// markup: what the box, prompt or label shows is the name as written.
-// Nothing turns bold and no picture is asked for, however the box decides
-// to read its text.
+// markup or of placeholders ("%1"): what the box, prompt or label shows is
+// the name as written. Nothing turns bold and no picture is asked for,
+// however the box decides to read its text.
 
 #include "app/DalvoMainWindow.h"
 #include "db/DalvoDBList.h"
@@ -293,8 +293,11 @@ void TestNamesInMessages::namesAreShownAsWritten_data()
         {"panel: export error", exportError},
         {"sheet editor: club names", sheetEditorClubs},
     };
+    // A name may also look like the placeholders of the message it is put
+    // into; it must never be taken for one.
     const QStringList names = {QStringLiteral("<img src=\"/some/picture.png\">"),
-                               QStringLiteral("<b>Fett</b> & \"Co\"")};
+                               QStringLiteral("<b>Fett</b> & \"Co\""), QStringLiteral("RSV 100%1"),
+                               QStringLiteral("%2 Club %1")};
     for (const auto &message : messages) {
         for (const QString &name : names)
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(message.message), name)))
