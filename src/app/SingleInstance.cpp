@@ -62,7 +62,7 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::serverNameFor(const QString &name)
 {
-    const QString folder = PlatformPaths::instance()->privateRuntimeFolder();
+    const QString folder = PlatformPaths::instance()->privateRuntimeFolder(name);
     if (folder.isEmpty())
         return QString();
     const QString path = folder + QLatin1Char('/') + name;
