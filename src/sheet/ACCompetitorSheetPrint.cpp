@@ -8,12 +8,12 @@
 #include "db/AddressDB.h"
 #include "db/Clock.h"
 #include "db/DalvoHelpers.h"
+#include "db/ProgramLocale.h"
 #include "print/DalvoPrint.h"
 #include "print/PrintTable.h"
 #include "rulebook/ReglementDB.h"
 #include "sheet/Skarol.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 
@@ -151,7 +151,7 @@ void ACCompetitorSheet::paint(QPainter *painter, const QRectF &rect)
     painter->drawText(rect, Qt::AlignLeft | Qt::AlignBottom, version);
     QRectF dateBox;
     painter->drawText(rect, Qt::AlignRight | Qt::AlignBottom,
-                      QLocale::system().toString(Clock::today(), QLocale::ShortFormat), &dateBox);
+                      ProgramLocale::shortDate(Clock::today()), &dateBox);
     const QRectF body(rect.left(), rect.top(), rect.width(), rect.height() - dateBox.height());
 
     int size = int(rect.width());
@@ -202,7 +202,7 @@ void ACCompetitorSheet::paintHeader(QPainter *painter, const QRectF &rect)
     getAthletes(&athletes, TeamMembers::Athletes, false);
     const Competition &event = header.competition;
     const QString eventDate = event.Datum.isValid()
-        ? QLatin1Char(' ') + QLocale::system().toString(event.Datum, QLocale::ShortFormat) + QStringLiteral(" / ")
+        ? QLatin1Char(' ') + ProgramLocale::shortDate(event.Datum) + QStringLiteral(" / ")
             + event.Ort
         : QString();
     for (int row = 0; row < 6; ++row) {
