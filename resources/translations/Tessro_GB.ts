@@ -651,6 +651,10 @@
         <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' wird gerade von einem &lt;b&gt;anderen Programm verwendet&lt;/b&gt; (z.B. einem zweiten Tessro, einer Datensicherung oder einem Datenbank-Programm).&lt;br&gt;&lt;br&gt;Sie können die Daten ansehen und drucken, &lt;b&gt;Änderungen&lt;/b&gt; können aber erst &lt;b&gt;gespeichert&lt;/b&gt; werden, wenn das andere Programm beendet ist.</source>
         <translation>The database '&lt;b&gt;%1&lt;/b&gt;' is &lt;b&gt;being used by another program&lt;/b&gt; (e.g. a second Tessro, a backup or a database program).&lt;br&gt;&lt;br&gt;You can view and print the data, but &lt;b&gt;changes&lt;/b&gt; can only be &lt;b&gt;saved&lt;/b&gt; once the other program has ended.</translation>
     </message>
+    <message>
+        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann gelesen, aber &lt;b&gt;nicht geändert&lt;/b&gt; werden.&lt;br&gt;&lt;br&gt;Sie können die Daten ansehen und drucken, &lt;b&gt;Änderungen&lt;/b&gt; werden aber &lt;b&gt;nicht gespeichert&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Geben Sie dem Ordner '&lt;b&gt;%2&lt;/b&gt;' Schreibrechte, oder starten Sie das Programm mit dem richtigen Benutzer, und starten Sie Tessro danach neu.</source>
+        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' can be read, but &lt;b&gt;not changed&lt;/b&gt;.&lt;br&gt;&lt;br&gt;You can view and print the data, but &lt;b&gt;changes&lt;/b&gt; will &lt;b&gt;not be saved&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Give the folder '&lt;b&gt;%2&lt;/b&gt;' write permission, or start the program as the right user, and then start Tessro again.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>

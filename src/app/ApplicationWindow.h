@@ -130,7 +130,9 @@ private:
     void createLanguageDialog();
     bool storedLanguage();
     void createLanguageNotice();
-    void openLanguageReglement();
+    void openFallbackLanguage();
+    void openLanguageFolder(const QString &code);
+    void openLanguageReglement(const QString &code);
     void loadTranslations(const QString &code);
     void askFallbackLanguage();
     QMenu *addMenu(QMenu *parent, int id);

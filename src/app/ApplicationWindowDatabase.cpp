@@ -154,6 +154,21 @@ void warnBusy(QWidget *window, const QString &fileName)
              fileName);
 }
 
+// The file can be read, yet no change reaches it: mostly its folder takes
+// no new files, and the journal of every change must go there.
+void warnCannotStore(QWidget *window, const QString &fileName)
+{
+    Dialogs::show({window->windowTitle(),
+                   ApplicationWindow::tr("Die Datenbank '<b>%1</b>' kann gelesen, aber <b>nicht geändert</b> "
+                                         "werden.<br><br>Sie können die Daten ansehen und drucken, "
+                                         "<b>Änderungen</b> werden aber <b>nicht gespeichert</b>.<br><br>Geben "
+                                         "Sie dem Ordner '<b>%2</b>' Schreibrechte, oder starten Sie das "
+                                         "Programm mit dem richtigen Benutzer, und starten Sie Tessro danach neu.")
+                       .arg(richTextValue(fileName), richTextValue(QFileInfo(fileName).absolutePath())),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+                  window);
+}
+
 // The file in the per-user data folder, which is made when missing.
 QString inDataFolder(const QString &fileName)
 {
@@ -418,9 +433,10 @@ bool ApplicationWindow::checkNotBusy(DalvoDB *database)
     if (database->canWrite())
         return true;
     qDebug() << "Database cannot be written now: " << database->fileName() << database->lastError();
-    if (database->lastError() != DalvoDB::errorText(10))
-        return true;
-    warnBusy(this, database->fileName());
+    if (database->lastError() == DalvoDB::errorText(10))
+        warnBusy(this, database->fileName());
+    else
+        warnCannotStore(this, database->fileName());
     return false;
 }
 

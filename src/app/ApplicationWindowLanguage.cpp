@@ -76,8 +76,8 @@ void ApplicationWindow::showLanguage(const QString &code, QPushButton *button)
 
 namespace {
 
-// The language of a data database that names none, and of the texts while
-// the user has chosen none.
+// The language of a data database that names none, and of the program for a
+// run in which the user has chosen none.
 const char fallbackLanguage[] = "DE";
 
 QString languageFile(const QString &code, const QString &name)
@@ -101,25 +101,41 @@ void ApplicationWindow::setLanguage(const QString *lang)
         DalvoProps::instance()->setString("LANGUAGE", language);
         QSettings().setValue(QStringLiteral("LANGUAGE"), language);
     } else if (!storedLanguage()) {
-        // An escaped choice leaves no language set, yet every text, the
-        // toolkit's too, must speak the same one.
+        // An escaped choice stores nothing, so that the next start asks
+        // again; this run works in the fallback language's folder, with its
+        // rulebook and help, instead of with none.
         if (language.isEmpty())
-            loadTranslations(QString::fromLatin1(fallbackLanguage));
+            openFallbackLanguage();
         return;
     }
+    openLanguageFolder(language);
+}
+
+void ApplicationWindow::openFallbackLanguage()
+{
+    const QString fallback = QString::fromLatin1(fallbackLanguage);
+    if (QFileInfo(fallback).isDir())
+        openLanguageFolder(fallback);
+    else
+        loadTranslations(fallback);
+}
+
+// Rulebook, translations, help pages and on-screen keyboard of one folder.
+void ApplicationWindow::openLanguageFolder(const QString &code)
+{
     const bool newNotice = !languageNotice;
     if (newNotice)
         createLanguageNotice();
-    qDebug() << "setLanguage=" << language;
+    qDebug() << "setLanguage=" << code;
     if (openReglement)
-        openLanguageReglement();
-    loadTranslations(language);
+        openLanguageReglement(code);
+    loadTranslations(code);
     if (!newNotice) {
         languageNotice->setText(menuText(1000));
         languageNotice->show();
     }
-    HelpViewer::setSource(language, helpFile);
-    tellVirtualKeyboardLanguage(language);
+    HelpViewer::setSource(code, helpFile);
+    tellVirtualKeyboardLanguage(code);
 }
 
 bool ApplicationWindow::storedLanguage()
@@ -150,9 +166,9 @@ void ApplicationWindow::createLanguageNotice()
 
 // A rulebook that cannot be opened leaves it closed: the program runs on
 // with the new language, and every user of the rulebook copes with that.
-void ApplicationWindow::openLanguageReglement()
+void ApplicationWindow::openLanguageReglement(const QString &code)
 {
-    if (!reglement.open(languageFile(language, QStringLiteral("Reglement.ldb")), true)) {
+    if (!reglement.open(languageFile(code, QStringLiteral("Reglement.ldb")), true)) {
         messageBox(tr("<b>Das Reglement kann nicht geöffnet werden!</b><br><br>Wahrscheinlich: "
                       "<ul><li>ist Ihr Installation fehlerhaft!!</li><li>wird die ausgewählte Sprache "
                       "nicht mehr unterstützt</li></ul><br><b>Wählen Sie unbedingt eine andere "

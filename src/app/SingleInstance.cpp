@@ -11,6 +11,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMetaMethod>
 #include <QTimer>
 #include <QtEndian>
 
@@ -62,7 +63,7 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::serverNameFor(const QString &name)
 {
-    const QString folder = PlatformPaths::instance()->privateRuntimeFolder();
+    const QString folder = PlatformPaths::instance()->privateRuntimeFolder(name);
     if (folder.isEmpty())
         return QString();
     const QString path = folder + QLatin1Char('/') + name;
@@ -215,7 +216,50 @@ void SingleInstance::finish(QLocalSocket *socket)
         return;
     }
     qDebug().noquote() << request.size() << "strings:" << logExcerpt(request);
-    emit gotRequest(request);
+    pass(request);
+}
+
+bool SingleInstance::requestTaken() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&SingleInstance::gotRequest));
+}
+
+// A request that came before anything listened waits; later ones queue
+// behind it, so that the files are imported in the order they came.
+void SingleInstance::pass(const QStringList &request)
+{
+    if (kept.isEmpty() && requestTaken()) {
+        emit gotRequest(request);
+        return;
+    }
+    kept.append(request);
+    if (requestTaken())
+        queueDelivery();
+    else
+        qDebug() << "request kept until the window takes it";
+}
+
+// Called while the connection is being made, perhaps under the toolkit's
+// lock: the kept requests go out later, from the event loop.
+void SingleInstance::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&SingleInstance::gotRequest) && !kept.isEmpty())
+        queueDelivery();
+}
+
+void SingleInstance::queueDelivery()
+{
+    if (deliveryQueued)
+        return;
+    deliveryQueued = true;
+    QMetaObject::invokeMethod(this, &SingleInstance::deliverKept, Qt::QueuedConnection);
+}
+
+void SingleInstance::deliverKept()
+{
+    deliveryQueued = false;
+    while (!kept.isEmpty() && requestTaken())
+        emit gotRequest(kept.takeFirst());
 }
 
 bool SingleInstance::parseRequest(const QByteArray &message, QStringList &request)

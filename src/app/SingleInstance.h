@@ -48,13 +48,25 @@ public:
     static bool parseRequest(const QByteArray &message, QStringList &request);
     static QByteArray encodeRequest(const QStringList &request);
 
+    // Requests that came while nothing took them (the window was still
+    // being built, with the language question open); they follow, in order,
+    // once something connects to gotRequest.
+    int keptRequests() const { return kept.size(); }
+
 signals:
     void gotRequest(QStringList request);
 
 public slots:
     void newConnection();
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
+    bool requestTaken() const;
+    void pass(const QStringList &request);
+    void queueDelivery();
+    void deliverKept();
     bool sendArguments();
     void listen();
     void readFrom(QLocalSocket *socket);
@@ -66,5 +78,7 @@ private:
     QString socketName;
     QLocalServer *server = nullptr;
     QHash<QLocalSocket *, QByteArray> pending;
+    QList<QStringList> kept;
+    bool deliveryQueued = false;
     std::unique_ptr<QLockFile> dataLock;
 };

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <crypt.h>
 #include <sqlite3.h>
@@ -824,6 +825,14 @@ void DalvoDB::reportUpdateFailure(const char *operation, int errorCode, const QS
     else if (!refusal.isEmpty())
         reason = refusal;
     m_lastError = QLatin1String(operation) + QStringLiteral("(): ") + reason;
+    qDebug().noquote() << m_lastError;
+}
+
+QString DalvoDB::userError() const
+{
+    static const QRegularExpression operation(QStringLiteral("^\\w+\\(\\): "));
+    QString text = m_lastError;
+    return text.remove(operation);
 }
 
 bool DalvoDB::checkDBType()
@@ -925,6 +934,11 @@ bool DalvoDB::canWrite()
     }
     if (!execLocked(QStringLiteral("BEGIN IMMEDIATE;"), SqlValues(), nullptr))
         return false;
+    // The write lock is taken in the file itself; only the first change needs
+    // the journal beside it, which a folder without write rights refuses.
+    const bool changes = execLocked(QStringLiteral("CREATE TABLE DalvoWriteCheck (x);"), SqlValues(), nullptr);
+    const QString reason = m_lastError;
     execLocked(QStringLiteral("ROLLBACK;"), SqlValues(), nullptr);
-    return true;
+    m_lastError = reason;
+    return changes;
 }

@@ -78,9 +78,9 @@ public:
     bool unlockRead(const char *password);
     bool unlockWrite(const char *password);
 
-    // Whether a write can begin now: false, with the reason in lastError,
-    // when another program holds the file for writing beyond the wait or
-    // it cannot be written at all.
+    // Whether a change can be stored now: false, with the reason in
+    // lastError, when another program holds the file for writing beyond the
+    // wait or it cannot be written at all (nor its journal beside it).
     bool canWrite();
 
     // Groups many statements into one transaction; nested calls join the
@@ -131,6 +131,9 @@ public:
     OpenFailure openFailure() const { return m_openFailure; }
     QString fileName() const { return m_fileName; }
     QString lastError() const { return m_lastError; }
+    // The last error as the user reads it: without the name of the failed
+    // operation ("updateVerein(): "), which only the debug log keeps.
+    QString userError() const;
     bool isReadLocked() const { return m_readLocked; }
     bool isWriteLocked() const { return m_writeLocked; }
     bool hasReadPassword() const { return !m_rdPasswd.isEmpty(); }

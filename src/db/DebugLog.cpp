@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,35 +170,72 @@ QByteArray localBytes(const QString &text)
     return codec && codec->mibEnum() == 106 ? text.toUtf8() : text.toLocal8Bit();
 }
 
+constexpr int LogRefused = -1;
+constexpr int LogInUse = -2;
+
 // The log holds personal data and lives in the shared temporary folder:
 // it is created for this user alone, a link planted under its name is never
 // followed, and a file of another user is left as it was (it is emptied only
 // once it is known to be this user's own). Anyone may plant a named pipe
 // under the name, and opening one waits for a reader that never comes: the
-// open does not wait, and only a regular file is kept.
+// open does not wait, and only a regular file is kept. A copy of the program
+// that runs already holds its log locked for its whole run, and a log in
+// use is never emptied (LogInUse).
 int openPrivately(const QByteArray &path)
 {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                           S_IRUSR | S_IWUSR);
     if (fd < 0)
-        return -1;
+        return LogRefused;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
-        || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::ftruncate(fd, 0) != 0
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        return LogRefused;
+    }
+    // A file system without such locks keeps the log unguarded, as before.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return LogInUse;
+    }
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::ftruncate(fd, 0) != 0
         || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
-        return -1;
+        return LogRefused;
     }
     return fd;
 }
 
-// Where the shared name belongs to another user of the computer, this
-// user's log goes beside it under a name of its own.
-QString ownDebugLogFileName()
+// Where the shared name belongs to another user of the computer, or another
+// copy of the program logs under it, this user's log goes beside it under a
+// name of its own; further copies number theirs from 2 on.
+QString ownDebugLogFileName(int copy = 1)
 {
     QString name = debugLogFileName();
-    name.insert(name.size() - 4, QLatin1Char('-') + QString::number(::geteuid()));
+    QString own = QLatin1Char('-') + QString::number(::geteuid());
+    if (copy > 1)
+        own += QLatin1Char('-') + QString::number(copy);
+    name.insert(name.size() - 4, own);
     return name;
+}
+
+constexpr int MaxCopies = 9;
+
+int installLog(const QString &fileName)
+{
+    QMutexLocker lock(&logMutex);
+    std::printf("open debugfile: %s\n", fileName.toLatin1().constData());
+    std::fflush(stdout);
+    writeBuffered();
+    const int previous = logFd.exchange(-1);
+    if (previous >= 0)
+        ::close(previous);
+    const int fd = openPrivately(QFile::encodeName(fileName));
+    logFd.store(fd >= 0 ? fd : -1);
+    lastFlushMs = nowMs();
+    installCrashFlush();
+    lock.unlock();
+    qInstallMessageHandler(debugMessageHandler);
+    return fd;
 }
 
 } // namespace
@@ -221,30 +259,23 @@ QString debugLogFileName()
 
 bool installDebugLog()
 {
-    if (installDebugLog(debugLogFileName()) || installDebugLog(ownDebugLogFileName()))
+    if (installLog(debugLogFileName()) >= 0)
+        return true;
+    int copy = 1;
+    int opened = installLog(ownDebugLogFileName(copy));
+    while (opened == LogInUse && copy < MaxCopies)
+        opened = installLog(ownDebugLogFileName(++copy));
+    if (opened >= 0)
         return true;
     std::fprintf(stderr, "no debug log: neither %s nor %s can be written as this user's own file\n",
                  QFile::encodeName(debugLogFileName()).constData(),
-                 QFile::encodeName(ownDebugLogFileName()).constData());
+                 QFile::encodeName(ownDebugLogFileName(copy)).constData());
     return false;
 }
 
 bool installDebugLog(const QString &fileName)
 {
-    QMutexLocker lock(&logMutex);
-    std::printf("open debugfile: %s\n", fileName.toLatin1().constData());
-    std::fflush(stdout);
-    writeBuffered();
-    const int previous = logFd.exchange(-1);
-    if (previous >= 0)
-        ::close(previous);
-    const int fd = openPrivately(QFile::encodeName(fileName));
-    logFd.store(fd);
-    lastFlushMs = nowMs();
-    installCrashFlush();
-    lock.unlock();
-    qInstallMessageHandler(debugMessageHandler);
-    return fd >= 0;
+    return installLog(fileName) >= 0;
 }
 
 void debugMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &text)

@@ -6,10 +6,12 @@
 #include <QtGlobal>
 
 // Opens the log (named after the application; when another user of the
-// computer owns that name, the same name with this user's id added) and
-// installs the handler.
+// computer owns that name, or another running copy of the program writes
+// it, the same name with this user's id added, and a number after that for
+// further copies) and installs the handler.
 bool installDebugLog();
-// The same with an explicit file name; used by tests and by installDebugLog.
+// The same with an explicit file name, used by tests; false, and no log,
+// when the file is not this user's own or another copy writes it.
 bool installDebugLog(const QString &fileName);
 void debugMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
 QString debugLogFileName();

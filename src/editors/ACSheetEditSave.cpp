@@ -150,7 +150,7 @@ bool ACSheetEdit::store()
                                      : melde->updateACCompetitor(currentData);
     if (stored)
         return true;
-    ask(QMessageBox::Critical, db ? db->lastError() : QString());
+    ask(QMessageBox::Critical, db ? db->userError() : QString());
     return false;
 }
 

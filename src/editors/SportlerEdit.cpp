@@ -478,7 +478,7 @@ bool SportlerEdit::save()
         // try the insert again (the file may have been busy), not skip it.
         if (current.ID < 0)
             current.ID = 0;
-        Dialogs::critical(windowTitle(), db->lastError(), this);
+        Dialogs::critical(windowTitle(), db->userError(), this);
         return false;
     }
     saved = current;

@@ -399,7 +399,7 @@ bool TeamEdit::store()
         ok = meldeDB->updateTeam(current);
     if (!ok) {
         Dialogs::critical(windowTitle(),
-                          tr("Die Daten konnten nicht gespeichert werden!\n\n%1").arg(meldeDB->lastError()), this);
+                          tr("Die Daten konnten nicht gespeichert werden!\n\n%1").arg(meldeDB->userError()), this);
         return false;
     }
     saved = current;

@@ -96,7 +96,7 @@ bool VereinEdit::store()
         // try the insert again (the file may have been busy).
         if (current.ID < 0)
             current.ID = 0;
-        critical(db->lastError());
+        critical(db->userError());
         return false;
     }
     if (saved.ID != 0 && saved.Nation != current.Nation) {
@@ -143,7 +143,7 @@ bool VereinEdit::joinVerein(const Club *existing)
     current.ID = target.ID;
     if (!mergeInto(oldId, target.ID)) {
         current.ID = oldId;
-        critical(tr("Die Vereine konnten nicht zusammengeführt werden:<br>%1").arg(db->lastError()));
+        critical(tr("Die Vereine konnten nicht zusammengeführt werden:<br>%1").arg(db->userError()));
         return false;
     }
     slotVereinChanged(target.ID);

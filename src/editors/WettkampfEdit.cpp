@@ -158,7 +158,7 @@ void WettkampfEdit::fill(const Competition &from)
 
 void WettkampfEdit::showFailure()
 {
-    messageBox(db->lastError(), QMessageBox::Critical);
+    messageBox(db->userError(), QMessageBox::Critical);
 }
 
 void WettkampfEdit::slotSave(int ID)

@@ -158,7 +158,7 @@ void MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
             continue;
         }
         if (!sheet.testAndSave())
-            m_sheetSteps.append({sheet.data, SheetStep::StoreError, db->lastError()});
+            m_sheetSteps.append({sheet.data, SheetStep::StoreError, db->userError()});
         if (sheet.data.ID > 0)
             sheetIds.append(sheet.data.ID);
     }
@@ -202,5 +202,5 @@ void MeldeImportEngine::showSheetStep(ACCompetitorSheet &sheet, const SheetStep 
 void MeldeImportEngine::storeDecidedSheet(ACCompetitorSheet &sheet)
 {
     if (!sheet.testAndSave())
-        messageBox(sheet.db->lastError(), QMessageBox::Critical);
+        messageBox(sheet.db->userError(), QMessageBox::Critical);
 }

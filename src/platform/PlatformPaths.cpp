@@ -64,14 +64,18 @@ QString PlatformPaths::virtualStoreCopy(const QString &oldFolder, const QString 
     return QString();
 }
 
-QString PlatformPaths::privateRuntimeFolder() const
+// A runtime folder deep enough to leave no room for the socket's name is
+// passed over like one that is not private.
+QString PlatformPaths::privateRuntimeFolder(const QString &socketName) const
 {
 #ifdef Q_OS_UNIX
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
+    if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime)
+        && fitsLocalSocket(runtime + QLatin1Char('/') + socketName))
         return runtime;
     return ownCacheFolder(QStringLiteral("Tessro_Morvik-run"));
 #else
+    Q_UNUSED(socketName)
     return QDir::tempPath();
 #endif
 }

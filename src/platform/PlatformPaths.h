@@ -21,10 +21,11 @@ public:
     virtual QString virtualStoreCopy(const QString &oldFolder, const QString &fileName) const;
 
     // A folder in which only this user can create files, for the program's
-    // local socket: the session's runtime folder (XDG_RUNTIME_DIR) when it
-    // is this user's alone, else "Tessro_Morvik-run" in the user's cache
-    // folder, made for this user. Empty when neither can be trusted.
-    virtual QString privateRuntimeFolder() const;
+    // local socket of that name: the session's runtime folder
+    // (XDG_RUNTIME_DIR) when it is this user's alone and the socket's path
+    // fits in it, else "Tessro_Morvik-run" in the user's cache folder, made
+    // for this user. Empty when neither can be trusted.
+    virtual QString privateRuntimeFolder(const QString &socketName) const;
 
     // A real folder (no link) of this user that nobody else may enter.
     static bool isPrivateFolder(const QString &path);

@@ -15,6 +15,7 @@
 #include "platform/PlatformPaths.h"
 #include "registration/MeldeListeDB.h"
 #include "widgets/DalvoDialog.h"
+#include "widgets/EditorOpeners.h"
 
 #include <QtTest>
 
@@ -188,6 +189,7 @@ class ProgramWindow : public TessroAppWindow
 {
 public:
     using TessroAppWindow::db;
+    ReglementDB *rulebook() { return &reglement; }
 };
 
 } // namespace
@@ -222,7 +224,9 @@ private slots:
     void lockedFileAtStart_data();
     void lockedFileAtStart();
     void setAsideFileLeavesNothingShown();
+    void busyFileKeepsWhatWasEntered_data();
     void busyFileKeepsWhatWasEntered();
+    void readOnlyFolderToldAtStart();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -739,12 +743,21 @@ void TestDataDatabase::setAsideFileLeavesNothingShown()
     QCOMPARE(QDir(m_paths.dataFolder()).entryList({QStringLiteral("TessroMelde.ldb.unusable-*")}).size(), 1);
 }
 
+void TestDataDatabase::busyFileKeepsWhatWasEntered_data()
+{
+    QTest::addColumn<bool>("storedClub");
+    QTest::newRow("new club") << false;
+    QTest::newRow("stored club changed") << true;
+}
+
 // Another program is in the middle of a write while the program starts and
-// while the user saves a new club: the start tells who holds the file, the
-// save says so as well and keeps the editor with what was typed, and once
-// the other program is done the same editor stores the club.
+// while the user saves a club: the start tells who holds the file, the
+// save says so as well, in the user's words alone, and keeps the editor
+// with what was typed, and once the other program is done the same editor
+// stores the club.
 void TestDataDatabase::busyFileKeepsWhatWasEntered()
 {
+    QFETCH(bool, storedClub);
     TestSupport::ScriptedDialogs dialogs;
     installProgramHooks();
     QVERIFY(returningUser(m_paths.dataFolder()));
@@ -764,22 +777,63 @@ void TestDataDatabase::busyFileKeepsWhatWasEntered()
         });
         QCOMPARE(told, 1);
 
-        window.newVerein();
-        auto *editor = qobject_cast<VereinEdit *>(DalvoDialog::findOpenEditor("VereinEdit", 0));
+        int id = 0;
+        if (storedClub) {
+            DalvoDBList<Club> clubs;
+            QVERIFY(window.db.getVereine(clubs, nullptr, 0));
+            QCOMPARE(clubs.size(), 1);
+            id = clubs.first().ID;
+            EditorOpeners::instance()->openClubEditor(&window.db, window.rulebook(), id, false);
+        } else {
+            window.newVerein();
+        }
+        auto *editor = qobject_cast<VereinEdit *>(DalvoDialog::findOpenEditor("VereinEdit", id));
         QVERIFY(editor);
         editor->editedClub().setName(QStringLiteral("RV Neu"));
         editor->editedClub().Nation = QStringLiteral("GER");
         QVERIFY(!editor->save());
-        QVERIFY2(dialogs.lastText().contains(DalvoDB::errorText(10)), qPrintable(dialogs.lastText()));
-        QCOMPARE(DalvoDialog::findOpenEditor("VereinEdit", 0), editor);
+        QCOMPARE(dialogs.lastText(), DalvoDB::errorText(10));
+        QCOMPARE(DalvoDialog::findOpenEditor("VereinEdit", id), editor);
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->club().Name, QStringLiteral("RV Neu"));
         QCOMPARE(clubCount(window.db), 1);
 
         holder.release();
         QVERIFY(editor->save());
-        QCOMPARE(clubCount(window.db), 2);
+        QCOMPARE(clubCount(window.db), storedClub ? 1 : 2);
         editor->close();
+    }
+    DalvoProps::instance()->setDB(m_db);
+    QDir::setCurrent(current);
+}
+
+// The data folder takes no new files (the rights of a shared computer): the
+// program opens the database and shows its data, and the start says at once
+// that changes are not stored and which folder needs the rights, where it
+// said nothing and later saves failed one by one.
+void TestDataDatabase::readOnlyFolderToldAtStart()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    installProgramHooks();
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Vorher"), m_db));
+    TestSupport::ReadOnlyFolder readOnly(QFileInfo(standardPath()).absolutePath());
+    if (!readOnly.holds())
+        QSKIP("this file system lets the folder take files");
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
+    {
+        ProgramWindow window;
+        window.startupChecks();
+        QVERIFY(window.db.isOpen());
+        QCOMPARE(clubCount(window.db), 1);
+        QStringList told;
+        for (const DialogRequest &request : dialogs.requests) {
+            if (request.text.contains(QStringLiteral("<b>nicht gespeichert</b>")))
+                told << request.text;
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QFileInfo(standardPath()).absolutePath()), qPrintable(told.first()));
     }
     DalvoProps::instance()->setDB(m_db);
     QDir::setCurrent(current);

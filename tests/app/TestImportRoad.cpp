@@ -9,6 +9,7 @@
 #include "app/SingleInstance.h"
 #include "app/StartupChecks.h"
 #include "app/TessroAppWindow.h"
+#include "FlagButton.h"
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
@@ -21,6 +22,8 @@
 #include "editors/SportlerEdit.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/ImportEditors.h"
+#include "rulebook/ReglementDB.h"
+#include "ui/HelpViewer.h"
 #include "widgets/DalvoDialog.h"
 #include "../exchange/ImportFixture.h"
 #include "../exchange/XmlFixture.h"
@@ -33,6 +36,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QTextBrowser>
 
 #include <functional>
 
@@ -183,6 +187,23 @@ QString multiClubFile(const TestSupport::TempDir &dir, const QString &club, cons
     return XmlFixture::save(file, XmlFixture::document({pair, single}, QString(), contact)) ? file : QString();
 }
 
+// The version of the rulebook a window opens for German, read before there
+// is a window.
+QString installedRuleYear()
+{
+    ReglementDB rules;
+    return rules.open(QStringLiteral("DE/Reglement.ldb"), true) ? rules.version() : QString();
+}
+
+// Waits, inside a question's own loop, until the running copy has read the
+// request of a second start.
+bool waitForKeptRequest(const SingleInstance &running)
+{
+    for (int wait = 0; wait < 250 && running.keptRequests() == 0; ++wait)
+        QTest::qWait(20);
+    return running.keptRequests() == 1;
+}
+
 int asked(const TestSupport::ScriptedDialogs &dialogs, const QString &title)
 {
     int count = 0;
@@ -212,6 +233,8 @@ private slots:
     void entryPointsAskNoSummary();
     void sameSheetTwiceStoredOnce();
     void handOverWaitsForStartupQuestions();
+    void handOverDuringLanguageQuestion();
+    void escapedLanguageQuestionKeepsRulebookAndHelp();
     void registeringClubKeepsItsContact_data();
     void registeringClubKeepsItsContact();
     void sheetMessagesInFileOrder();
@@ -489,6 +512,80 @@ void TestImportRoad::handOverWaitsForStartupQuestions()
     QCOMPARE(importedDuringQuestion, 0);
     QTRY_COMPARE(files.accepted, 1);
     QTRY_COMPARE(rowCount(window.db, "starter"), 1);
+}
+
+// In the program's own order: the running copy listens before its window
+// is built, and a new user's language question is open inside the window's
+// construction when a second start hands a file over. Nothing takes the
+// request then; it is kept, and the file is imported once the window takes
+// requests and the start-up questions are answered.
+void TestImportRoad::handOverDuringLanguageQuestion()
+{
+    QSettings().remove(QStringLiteral("LANGUAGE"));
+    const QString file = entryFile(m_folders.home(), QStringLiteral("meldung.xml"), {starter("Anna Adler")},
+                                   installedRuleYear());
+    SingleInstance running(QStringLiteral("TestImportRoad-%1").arg(QCoreApplication::applicationPid()));
+    QVERIFY(running.isFirst());
+    TestSupport::ScriptedDialogs dialogs;
+    FileDialogAnswer files(file, false);
+    QStringList questions;
+    QList<int> importedBefore;
+    bool kept = false;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        questions << dialog->windowTitle();
+        importedBefore << files.accepted;
+        if (QPushButton *german = flagButton(dialog, QStringLiteral("DE"))) {
+            handOver(running, file);
+            kept = waitForKeptRequest(running);
+            german->click();
+        }
+        return int(QDialog::Accepted);
+    };
+    Window window;
+    connect(&running, &SingleInstance::gotRequest, &window, &TessroAppWindow::processImportRequest,
+            Qt::QueuedConnection);
+    window.show();
+
+    QTRY_COMPARE_WITH_TIMEOUT(rowCount(window.db, "starter"), 1, 10000);
+    QVERIFY(kept);
+    QCOMPARE(files.accepted, 1);
+    QCOMPARE(questions, (QStringList{QStringLiteral("Sprache / Language"), QStringLiteral("Startgemeinschaften ...")}));
+    QCOMPARE(importedBefore, (QList<int>{0, 0}));
+    QCOMPARE(running.keptRequests(), 0);
+}
+
+// A new user escapes the language question: nothing is stored, so that the
+// next start asks again, and this run works in German as if it had been
+// chosen: the help opened on the new database shows its start page, and an
+// imported file's sheets are checked against the rulebook and stored.
+void TestImportRoad::escapedLanguageQuestionKeepsRulebookAndHelp()
+{
+    QSettings().remove(QStringLiteral("LANGUAGE"));
+    // The one help window of the process as a new run has it: no page (an
+    // earlier test's window pointed it at its language's start page).
+    if (HelpViewer::instance())
+        HelpViewer::instance()->browser()->setSource(QUrl(QStringLiteral("dummy")));
+    TestSupport::ScriptedDialogs dialogs;
+    dialogs.onDialog = [](QDialog *dialog) {
+        return flagButton(dialog, QStringLiteral("DE")) ? int(QDialog::Rejected) : int(QDialog::Accepted);
+    };
+    Window window;
+    QTRY_VERIFY(HelpViewer::instance() && HelpViewer::instance()->isVisible());
+    QTextBrowser *help = HelpViewer::instance()->browser();
+    QCOMPARE(help->source().fileName(), QStringLiteral("TessroHelp.html"));
+    QVERIFY(!help->toPlainText().trimmed().isEmpty());
+
+    const QString file = entryFile(m_folders.home(), QStringLiteral("meldung.xml"),
+                                   {starter("Anna Adler"), starter("Bea Berg")}, installedRuleYear());
+    FileDialogAnswer files(file, false);
+    window.Import();
+    QCOMPARE(files.accepted, 1);
+    QCOMPARE(rowCount(window.db, "starter"), 2);
+    QVERIFY(texts(dialogs, QMessageBox::Critical).isEmpty());
+    bool stored = true;
+    DalvoProps::instance()->getValue("LANGUAGE", "", &stored);
+    QVERIFY(!stored);
+    QVERIFY(!QSettings().contains(QStringLiteral("LANGUAGE")));
 }
 
 void TestImportRoad::registeringClubKeepsItsContact_data()

@@ -1,4 +1,5 @@
 #include "app/ApplicationWindow.h"
+#include "FlagButton.h"
 #include "RulebookBuilder.h"
 #include "SettingsFolder.h"
 #include "TestSupport.h"
@@ -25,15 +26,6 @@ public:
     using ApplicationWindow::languageButton;
     using ApplicationWindow::reglement;
 };
-
-QPushButton *flagButton(QDialog *dialog, const QString &code)
-{
-    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-        if (button->property("LANG").toString() == code)
-            return button;
-    }
-    return nullptr;
-}
 
 } // namespace
 

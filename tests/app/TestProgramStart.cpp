@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "registration/MeldeListeDB.h"
 
 #include <QtTest>
 
@@ -34,6 +35,24 @@ QString ownLogName()
     return QStringLiteral("Tessro2008-%1.log").arg(::geteuid());
 }
 
+// The log a run of the program named last on its output: the one it took.
+QString logNamed(const QString &output)
+{
+    QString name;
+    QRegularExpressionMatchIterator match =
+        QRegularExpression(QStringLiteral("^open debugfile: (.*)$"), QRegularExpression::MultilineOption)
+            .globalMatch(output);
+    while (match.hasNext())
+        name = match.next().captured(1);
+    return name;
+}
+
+QByteArray contents(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
 } // namespace
 
 // The real program, started as a new user on a fresh machine would start it.
@@ -45,6 +64,7 @@ private slots:
     void freshUserStartsAndQuits_data();
     void freshUserStartsAndQuits();
     void secondCopyOnOneDatabaseRefused();
+    void readOnlyDataFolder();
 };
 
 // Anyone may make a named pipe under the log's name in the shared temporary
@@ -120,6 +140,64 @@ void TestProgramStart::secondCopyOnOneDatabaseRefused()
     QCOMPARE(first.state(), QProcess::Running);
     first.kill();
     QVERIFY(first.waitForFinished(10000));
+}
+
+// On a shared computer the data folder may take no new files: no lock
+// beside the database keeps a second copy off it (nor, here, a socket: the
+// cache folder's path is too long for one), and both copies run. Each says
+// at its start that changes are not stored, and the second logs beside the
+// first copy's log instead of emptying it.
+void TestProgramStart::readOnlyDataFolder()
+{
+    TestSupport::TempDir home;
+    QProcessEnvironment environment = newUser(home);
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path(QString(120, QLatin1Char('c'))));
+    const QString settings = home.path(QStringLiteral(".config/Tessro_Morvik"));
+    QVERIFY(QDir().mkpath(settings));
+    QFile returning(settings + QStringLiteral("/Tessro2008.conf"));
+    QVERIFY(returning.open(QIODevice::WriteOnly));
+    returning.write("[General]\nLANGUAGE=DE\nlastUpdateCheck=-1\n");
+    returning.close();
+    const QString folder = home.path(QStringLiteral(".local/share/Tessro_Morvik/databases"));
+    QVERIFY(QDir().mkpath(folder));
+    {
+        MeldeListeDB db;
+        QVERIFY(db.open(folder + QStringLiteral("/TessroMelde.ldb"), false));
+    }
+    TestSupport::ReadOnlyFolder readOnly(folder);
+    if (!readOnly.holds())
+        QSKIP("this file system lets the folder take files");
+
+    QProcess first;
+    environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), home.path(QStringLiteral("first.png")));
+    first.setProcessEnvironment(environment);
+    first.start(program(), QStringList());
+    QVERIFY(first.waitForStarted());
+    QString firstOutput;
+    for (int wait = 0; wait < 300 && logNamed(firstOutput).isEmpty(); ++wait) {
+        first.waitForReadyRead(100);
+        firstOutput += QString::fromUtf8(first.readAllStandardOutput());
+    }
+    QProcess second;
+    environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), home.path(QStringLiteral("second.png")));
+    second.setProcessEnvironment(environment);
+    second.start(program(), QStringList());
+    QVERIFY(second.waitForFinished(60000));
+    QVERIFY(first.waitForFinished(60000));
+    firstOutput += QString::fromUtf8(first.readAllStandardOutput());
+    const QString secondOutput = QString::fromUtf8(second.readAllStandardOutput());
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+
+    const QString firstLog = logNamed(firstOutput);
+    const QString secondLog = logNamed(secondOutput);
+    QCOMPARE(firstLog, home.path(QStringLiteral("Tessro2008.log")));
+    QCOMPARE(secondLog, home.path(ownLogName()));
+    for (const QString &log : {firstLog, secondLog}) {
+        const QByteArray lines = contents(log);
+        QVERIFY2(!lines.contains('\0') && lines.contains("<b>nicht gespeichert</b>") && lines.contains("setLanguage"),
+                 lines.constData());
+    }
 }
 
 QTEST_MAIN(TestProgramStart)

@@ -274,23 +274,27 @@ void TestSingleInstance::secondStartHandsOver()
 }
 
 // The socket lives where only this user can make files: the session's
-// runtime folder when nobody else may enter it, else a folder of the user's
-// own in the user's cache folder, wherever the temporary folder is and
-// however long its name. A second start finds it there.
+// runtime folder when nobody else may enter it and the socket's path fits
+// in it, else a folder of the user's own in the user's cache folder,
+// wherever the temporary folder is and however long its name. A second
+// start finds it there.
 void TestSingleInstance::socketFolderIsPrivate_data()
 {
     QTest::addColumn<int>("runtimeMode"); // 0: no runtime folder
+    QTest::addColumn<int>("runtimeLength"); // 0: a short one
     QTest::addColumn<bool>("usesRuntime");
     QTest::addColumn<int>("tempLength"); // 0: the test's own TMPDIR
-    QTest::newRow("no runtime folder") << 0 << false << 0;
-    QTest::newRow("no runtime folder, TMPDIR of 100 characters") << 0 << false << 100;
-    QTest::newRow("private runtime folder") << 0700 << true << 0;
-    QTest::newRow("runtime folder open to others") << 0755 << false << 0;
+    QTest::newRow("no runtime folder") << 0 << 0 << false << 0;
+    QTest::newRow("no runtime folder, TMPDIR of 100 characters") << 0 << 0 << false << 100;
+    QTest::newRow("private runtime folder") << 0700 << 0 << true << 0;
+    QTest::newRow("private runtime folder too deep for the socket") << 0700 << 100 << false << 0;
+    QTest::newRow("runtime folder open to others") << 0755 << 0 << false << 0;
 }
 
 void TestSingleInstance::socketFolderIsPrivate()
 {
     QFETCH(int, runtimeMode);
+    QFETCH(int, runtimeLength);
     QFETCH(bool, usesRuntime);
     QFETCH(int, tempLength);
     QTemporaryDir dir(m_short.filePath(QStringLiteral("f-XXXXXX")));
@@ -302,6 +306,8 @@ void TestSingleInstance::socketFolderIsPrivate()
     }
     if (runtimeMode) {
         folders.runtime = dir.filePath(QStringLiteral("run"));
+        if (runtimeLength)
+            folders.runtime += QString(runtimeLength - folders.runtime.size(), QLatin1Char('r'));
         QVERIFY(QDir().mkpath(folders.runtime));
         QCOMPARE(::chmod(QFile::encodeName(folders.runtime).constData(), mode_t(runtimeMode)), 0);
     }

@@ -18,7 +18,9 @@ const char *const ChildEnding = "TESSRO_TEST_LOG_ENDING";
 const char *const ChildLog = "TESSRO_TEST_LOG_FILE";
 
 // The test program started again as a child: it logs two debug lines, which
-// stay buffered, and then ends the way the parent named.
+// stay buffered, and then ends the way the parent named, or, as a copy of
+// the program that runs on, writes them out and keeps its log until the
+// parent closes its input.
 [[noreturn]] void runChild()
 {
     const rlimit noCore{0, 0};
@@ -27,6 +29,14 @@ const char *const ChildLog = "TESSRO_TEST_LOG_FILE";
     qDebug("first line before the end");
     qDebug("second line before the end");
     const QByteArray ending = qgetenv(ChildEnding);
+    if (ending == "run on") {
+        qWarning("the other copy runs on");
+        std::puts("ready");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        std::exit(0);
+    }
     if (ending == "abort")
         std::abort();
     if (ending == "segfault")
@@ -55,6 +65,7 @@ private slots:
     void secondInstallTruncates();
     void plantedLinkIsNotFollowed();
     void nameOfAnotherUserIsLeftAlone();
+    void logOfARunningCopyIsLeftAlone();
     void bufferedLinesSurviveTheEnd_data();
     void bufferedLinesSurviveTheEnd();
 
@@ -180,6 +191,45 @@ void TestDebugLog::nameOfAnotherUserIsLeftAlone()
     QFile own(m_dir->path(QStringLiteral("Tessro2008-%1.log").arg(::geteuid())));
     QVERIFY(own.open(QIODevice::ReadOnly));
     QCOMPARE(own.readAll(), QByteArray("09:05:03:007 Warning this user's line\n"));
+}
+
+// A second copy of the program starts while the first runs: the first
+// copy's log keeps its lines, and the second logs beside it.
+void TestDebugLog::logOfARunningCopyIsLeftAlone()
+{
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
+    const QString first = debugLogFileName();
+    // This process's own log of the test so far has that name too.
+    QVERIFY(installDebugLog(m_dir->path(QStringLiteral("before.log"))));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ChildEnding), QStringLiteral("run on"));
+    environment.insert(QLatin1String(ChildLog), first);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForStarted());
+    bool ready = false;
+    for (int wait = 0; wait < 100 && !ready; ++wait)
+        ready = child.waitForReadyRead(100) && child.readAll().contains("ready");
+
+    const bool second = installDebugLog();
+    qWarning("the second copy's line");
+    qputenv("TMPDIR", previousTemp);
+    child.closeWriteChannel();
+    QVERIFY(child.waitForFinished(10000));
+    QVERIFY(ready);
+    QVERIFY(second);
+    QFile firstLog(first);
+    QVERIFY(firstLog.open(QIODevice::ReadOnly));
+    const QByteArray firstLines = firstLog.readAll();
+    QVERIFY2(firstLines.contains(" Debug first line before the end\n")
+                 && firstLines.contains(" Warning the other copy runs on\n") && !firstLines.contains("copy's line"),
+             firstLines.constData());
+    QFile secondLog(m_dir->path(QStringLiteral("Tessro2008-%1.log").arg(::geteuid())));
+    QVERIFY(secondLog.open(QIODevice::ReadOnly));
+    QCOMPARE(secondLog.readAll(), QByteArray("09:05:03:007 Warning the second copy's line\n"));
 }
 
 void TestDebugLog::bufferedLinesSurviveTheEnd_data()

@@ -28,6 +28,21 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A folder in which nobody can make a new file while the object lives, not
+// even root, whom file modes do not stop: as root it is made immutable, else
+// its write rights are taken. `holds` says whether that worked.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &path);
+    ~ReadOnlyFolder();
+    bool holds() const;
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+};
+
 // Answers every message box with a scripted button and records what was
 // asked. Unscripted boxes get their default button (Ok when none).
 class ScriptedDialogs : public DialogHandler
