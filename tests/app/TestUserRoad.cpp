@@ -800,9 +800,7 @@ void TestUserRoad::restartWindow()
 {
     m_window.reset();
     DalvoProps::instance()->setDB(nullptr);
-    DalvoProps::setNameFormat(0);
-    DalvoProps::setDecimalSeparator(',');
-    setPointsSeparator(',');
+    DalvoProps::setNameFormat(0); // without a database: what a new process starts with
     m_window.reset(new Window);
     m_window->startupTimer.stop();
     m_window->show();
