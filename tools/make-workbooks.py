@@ -51,6 +51,18 @@ def types_xls(path):
     wb.save(path)
 
 
+def texts_xls(path):
+    """Texts that a C string cannot hold whole: a NUL inside, a control
+    character, and one text long enough to go on in a second record."""
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("Texts")
+    ws.write(0, 0, "Tsuen\x00Wan Wheels")
+    ws.write(1, 0, "\u20ac" * 6000 + "Ende")
+    ws.write(2, 0, "Zeile\x01eins\tzwei")
+    ws.write(3, 0, "nach dem langen Text")
+    wb.save(path)
+
+
 RAW_PARTS = {
     "[Content_Types].xml": """<?xml version="1.0" encoding="UTF-8"?>
 <Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
@@ -223,6 +235,23 @@ def cahk_old(path):
     wb.save(path)
 
 
+def cahk_nul(path):
+    """Old layout, as .xls: a club and an athlete whose names hold a NUL."""
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("Entry")
+    ws.write(0, 0, "2019")
+    ws.write(3, 5, "Tsuen\x00Wan Wheels")
+    ws.write(3, 6, "HKG")
+    ws.write(7, 5, "Junior Boys Single")
+    ws.write(2, 2, "Chan\x00 Tai Man")
+    ws.write(2, 4, 2005)
+    ws.write(11, 0, "Seq.")
+    for i in range(30):
+        ws.write(14 + i, 0, i + 1)
+    wb.add_sheet("figure").write(0, 0, "figure list")
+    wb.save(path)
+
+
 # Entries that pass the score-sheet checks of the test rulebook (test figures
 # 1020a-1049a two-wheel, 2020a-2049a and 2270a-2299a), one club on three
 # sheets: two singles and a pair, three athletes of whom one starts twice.
@@ -329,9 +358,11 @@ def main():
     os.makedirs(folder, exist_ok=True)
     types_xlsx(os.path.join(folder, "types.xlsx"))
     types_xls(os.path.join(folder, "types.xls"))
+    texts_xls(os.path.join(folder, "texts.xls"))
     special_xlsx(os.path.join(folder, "special.xlsx"))
     cahk_new(os.path.join(folder, "cahk-new.xlsx"))
     cahk_old(os.path.join(folder, "cahk-old.xls"))
+    cahk_nul(os.path.join(folder, "cahk-nul.xls"))
     cahk_names(os.path.join(folder, "cahk-names.xlsx"))
     cahk_markup(os.path.join(folder, "cahk-markup.xlsx"))
     cahk_markers(folder)

@@ -1614,6 +1614,14 @@ Do you want to replace it?</translation>
 <context>
     <name>ReglementBrowser</name>
     <message>
+        <source>Einrad</source>
+        <translation>Unicycling</translation>
+    </message>
+    <message>
+        <source>Kunstrad</source>
+        <translation>Artistic cycling</translation>
+    </message>
+    <message>
         <source>Erläuterungen</source>
         <translation>Explanations</translation>
     </message>

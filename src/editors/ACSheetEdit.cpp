@@ -226,6 +226,8 @@ void ACSheetEdit::createBestFields()
     connect(placeEdit, &QLineEdit::textEdited, this, &ACSheetEdit::slotPbPlace);
 
     clubLabel = new QLabel(this);
+    // Club names are the users' own texts, never markup.
+    clubLabel->setTextFormat(Qt::PlainText);
     clubLabel->setWordWrap(true);
     sgBox = new QCheckBox(QStringLiteral("SG"), this);
     sgBox->setToolTip(tr("Startgemeinschaft.\n Dies erlaubt, Mannschaften mit Sportlern verschiedener Vereine."));

@@ -44,6 +44,7 @@ private slots:
     void athleteRows();
     void twoSheetsOfOneClub();
     void oldLayoutByLabels();
+    void namesWithANulReadWhole();
     void throughTheImportRun();
     void birthDatesReadBack_data();
     void birthDatesReadBack();
@@ -207,6 +208,20 @@ void TestCahkImport::oldLayoutByLabels()
     QCOMPARE(entry.figure(29).text(), QStringLiteral("1021a"));
     QVERIFY(entry.figure(0).text().isEmpty());
     QCOMPARE(reader.athletes.at(0).birthDate, QDate(2005, 1, 1));
+}
+
+// A NUL inside a name is dropped, as the XML readers drop it; the text
+// after it stays, and the athlete keeps the first name behind it.
+void TestCahkImport::namesWithANulReadWhole()
+{
+    CahkImport reader(file("cahk-nul.xls"));
+    QVERIFY2(reader.error.isEmpty(), qPrintable(reader.error));
+    QVERIFY(reader.Import());
+    QCOMPARE(reader.clubs.size(), 1);
+    QCOMPARE(reader.clubs.at(0).Name, QStringLiteral("TsuenWan Wheels"));
+    QCOMPARE(reader.athletes.size(), 1);
+    QCOMPARE(reader.athletes.at(0).Nachname, QStringLiteral("Chan"));
+    QCOMPARE(reader.athletes.at(0).Vorname, QStringLiteral("Tai Man"));
 }
 
 void TestCahkImport::throughTheImportRun()
