@@ -1,5 +1,6 @@
 #include "app/ProgramHooks.h"
 
+#include "app/ModalEditor.h"
 #include "app/ProductHooks.h"
 #include "app/RecordEditorOpeners.h"
 #include "db/Dialogs.h"
@@ -16,7 +17,6 @@
 #include "widgets/EditorHooks.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QPrinter>
 
 #include <functional>
@@ -55,22 +55,11 @@ void installProductHooks()
     };
 }
 
-// Runs an editor of the import modally; the import waits for it. The editor
-// is deleted here, not when it closes, so that what it saved can be read
-// afterwards; the record it saved is the import's ID.
+// The import waits for its editors; the record an editor saved is the
+// import's ID.
 int runImportEditor(DalvoDialog *editor)
 {
-    QPointer<DalvoDialog> alive(editor);
-    editor->setAttribute(Qt::WA_DeleteOnClose, false);
-    // An opener shows its editor at once; shown again by the modal run, it
-    // blocks the other windows, in the same place.
-    const QPoint place = editor->pos();
-    editor->hide();
-    editor->move(place);
-    Dialogs::run(editor);
-    const int id = alive ? alive->id() : 0;
-    delete alive;
-    return id;
+    return runEditorModally(editor, [](QDialog *dialog) { return Dialogs::run(dialog); });
 }
 
 void installImportEditors()

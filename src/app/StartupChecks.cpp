@@ -1,5 +1,6 @@
 #include "app/StartupChecks.h"
 
+#include "app/ModalEditor.h"
 #include "db/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
@@ -151,8 +152,10 @@ void StartupChecks::newLizense()
                       "Eingaben aus:<br><b>1)</b> wählen Sie die Nationalität<br><b>2)</b> speichern Sie die "
                       "Änderung ab<br><b>3)</b> lassen Sie die Nationalität aller Sportler ändern<br><b>4)</b> "
                       "schließen Sie das Eingabefenster<br>"));
+            // Each editor is gone when its run returns, before the copy it
+            // writes the saved club into.
             for (Club club : clubs)
-                exec(openClubEditorFor(db, &club));
+                runEditorModally(openClubEditorFor(db, &club), [this](QDialog *dialog) { return exec(dialog); });
             inform(WindowText::tr("Prüfen Sie bitte die Lizenzen auf Richtigkeit - speziell bei unvollständigem Geburtsdatum "
                       "sind die errechneten Lizenzen falsch!<br><br><b>HINWEIS:</b><br>Für Sportler mit "
                       "ausländischer Lizenz (abweichend von der Nationalität des Vereins) muß die Nationalität "

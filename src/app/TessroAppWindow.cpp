@@ -247,11 +247,12 @@ void TessroAppWindow::teamsMelden()
 
 void TessroAppWindow::setDefaultClub()
 {
+    // The club box writes into the record until the dialog is gone.
+    Club club;
     QDialog dialog(this);
     dialog.setWindowTitle(menuText(183));
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(tr("Wählen Sie ihren Stammverein aus:"), &dialog));
-    Club club;
     layout->addWidget(new VereinView(&dialog, &db, &club, true));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -13,6 +13,7 @@ namespace {
 bool nameFormatSetting = false;
 
 const char *const kSeparatorKey = "DEZIMALSEPARATION";
+const char *const kNameFormatKey = "NAMEFORMAT";
 constexpr int maxKeyBytes = 63;
 
 } // namespace
@@ -29,21 +30,21 @@ void DalvoProps::setDB(DalvoDB *db)
         QObject::disconnect(m_db, nullptr, this, nullptr);
     m_db = db;
     if (!m_db) {
-        pushSeparator();
+        pushDisplayFormat();
         return;
     }
     // Another file opened on the same object (a switch of the data database)
     // needs the table as much as the first.
     QObject::connect(m_db, &DalvoDB::newDB, this, [this] {
         createTable();
-        pushSeparator();
+        pushDisplayFormat();
     });
     QObject::connect(m_db, &QObject::destroyed, this, [this] {
         m_db = nullptr;
-        pushSeparator();
+        pushDisplayFormat();
     });
     createTable();
-    pushSeparator();
+    pushDisplayFormat();
 }
 
 void DalvoProps::createTable()
@@ -53,12 +54,23 @@ void DalvoProps::createTable()
                                      tableName));
 }
 
-// Points texts are made for every list and sheet line, so the helpers keep
-// the separator and the settings hand it down whenever it may change.
-void DalvoProps::pushSeparator()
+// Names and points texts are made for every list and sheet line, so the
+// helpers keep the name format and the separator, and the settings hand them
+// down whenever they may change: from the first database bound on, before
+// anything shows a name.
+void DalvoProps::pushDisplayFormat()
 {
     const QString value = getValue(kSeparatorKey, ",");
-    setPointsSeparator(value.isEmpty() ? ',' : value.at(0).toLatin1());
+    useDisplayFormat(getInt(kNameFormatKey, 0) == 1, value.isEmpty() ? ',' : value.at(0).toLatin1());
+}
+
+void DalvoProps::useDisplayFormat(bool lastNameFirst, char separator)
+{
+    const bool changed = lastNameFirst != nameFormatSetting || separator != pointsSeparator();
+    nameFormatSetting = lastNameFirst;
+    setPointsSeparator(separator);
+    if (changed)
+        emit displayFormatChanged();
 }
 
 QString DalvoProps::getValue(const char *key, const char *defaultValue, bool *found)
@@ -134,8 +146,8 @@ bool DalvoProps::setValue(const char *key, const char *value)
     // lost with it.
     if (written && !ended)
         m_db->exec(QString::asprintf("ROLLBACK TRANSACTION props_%d;", n));
-    if (std::strcmp(key, kSeparatorKey) == 0)
-        pushSeparator();
+    if (std::strcmp(key, kSeparatorKey) == 0 || std::strcmp(key, kNameFormatKey) == 0)
+        pushDisplayFormat();
     return written && ended;
 }
 
@@ -174,17 +186,14 @@ QHash<QString, QString> DalvoProps::valuesWithPrefix(const QString &prefix)
 
 bool DalvoProps::nameFormat()
 {
-    nameFormatSetting = instance()->getInt("NAMEFORMAT", 0) == 1;
+    nameFormatSetting = instance()->getInt(kNameFormatKey, 0) == 1;
     return nameFormatSetting;
 }
 
 void DalvoProps::setNameFormat(int format)
 {
-    const bool changed = nameFormat() != (format != 0);
-    instance()->setInt("NAMEFORMAT", format);
-    nameFormatSetting = format != 0;
-    if (changed)
-        emit instance()->displayFormatChanged();
+    instance()->setInt(kNameFormatKey, format);
+    instance()->useDisplayFormat(format != 0, pointsSeparator());
 }
 
 bool DalvoProps::nameFormatFlag()
@@ -223,9 +232,6 @@ char DalvoProps::decimalSeparator()
 
 void DalvoProps::setDecimalSeparator(char separator)
 {
-    const bool changed = decimalSeparator() != separator;
     const char value[2] = {separator, '\0'};
     instance()->setValue(kSeparatorKey, value);
-    if (changed)
-        emit instance()->displayFormatChanged();
 }

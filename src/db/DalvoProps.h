@@ -49,7 +49,8 @@ signals:
 
 private:
     DalvoProps() = default;
-    void pushSeparator();
+    void pushDisplayFormat();
+    void useDisplayFormat(bool lastNameFirst, char separator);
     void createTable();
 
     DalvoDB *m_db = nullptr;

@@ -76,6 +76,7 @@ TeamEdit::TeamEdit(AddressDB *db, const void *data, int id, bool copy)
         connect(meldeDB, &MeldeListeDB::signalTeamChanged, this, &TeamEdit::slotTeamChanged);
         connect(meldeDB, &MeldeListeDB::signalTeamRemoved, this, &TeamEdit::slotTeamRemoved);
     }
+    connect(DalvoProps::instance(), &DalvoProps::displayFormatChanged, this, &TeamEdit::showInCurrentFormat);
     updateAll();
     if (current.ID == 0 && !copy)
         startFromShownRecord(current, saved);
@@ -186,9 +187,15 @@ int TeamEdit::substituteRows(int diszi)
     return count <= 2 ? 0 : count / 2 - 1;
 }
 
-void TeamEdit::updateAll()
+// The member tables follow the name format themselves.
+void TeamEdit::showInCurrentFormat()
 {
     bestPoints->setText(QString::fromLatin1(pointsText(current.pbBest)));
+}
+
+void TeamEdit::updateAll()
+{
+    showInCurrentFormat();
     if (current.pbDate.isValid())
         bestDate->setDate(current.pbDate);
     bestPlace->setText(current.pbPlace);

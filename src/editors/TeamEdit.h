@@ -54,6 +54,7 @@ public slots:
     void slotTeamChanged(int ID);
     void slotTeamRemoved(int ID);
     void updateAll();
+    void showInCurrentFormat();
     void slotSportlerSelected();
     void slotSubstitutesChanged();
     void slotBestPunkte(const QString &text);

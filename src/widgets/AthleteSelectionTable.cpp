@@ -1,5 +1,6 @@
 #include "widgets/AthleteSelectionTable.h"
 #include "db/AddressDB.h"
+#include "db/DalvoProps.h"
 #include "sheet/Skarol.h"
 
 #include <QFont>
@@ -21,6 +22,8 @@ AthleteSelectionTable::AthleteSelectionTable(AddressDB *db, int rows, QWidget *p
         connect(db, &AddressDB::signalSportlerChanged, this, &AthleteSelectionTable::personChanged);
         connect(db, &AddressDB::signalSportlerRemoved, this, &AthleteSelectionTable::personRemoved);
     }
+    connect(DalvoProps::instance(), &DalvoProps::displayFormatChanged, this,
+            &AthleteSelectionTable::showInCurrentFormat);
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
 }
 
@@ -79,6 +82,12 @@ void AthleteSelectionTable::personRemoved(int ID)
     }
     if (emptied)
         emit valuesChanged();
+}
+
+void AthleteSelectionTable::showInCurrentFormat()
+{
+    fillNameChoices();
+    redrawRows();
 }
 
 void AthleteSelectionTable::fillNameChoices()

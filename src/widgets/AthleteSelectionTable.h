@@ -39,6 +39,8 @@ public slots:
     virtual void readFromDB();
     void personChanged(int ID);
     void personRemoved(int ID);
+    // Names again in the name format chosen; the values stay as they are.
+    void showInCurrentFormat();
 
 protected:
     void updateRow(int row) override;

@@ -101,8 +101,14 @@ void DalvoDBSelector::reload()
     setEntries(copies);
 }
 
+// A refill keeps the record shown by its id, so that a record renamed
+// elsewhere stays chosen under its new name. Owners store what the selector
+// announces: when the record is gone, the choice is left empty rather than
+// passed on to another record the user never chose.
 void DalvoDBSelector::setEntries(const QList<DalvoDBString> &list)
 {
+    const int index = combo->currentIndex();
+    const int keptId = index >= 0 && index < entries.size() ? entries.at(index).ID : 0;
     const QString shown = combo->currentText();
     entries = list;
     if (inserts())
@@ -111,10 +117,38 @@ void DalvoDBSelector::setEntries(const QList<DalvoDBString> &list)
     combo->clear();
     for (int i = 0; i < entries.size(); ++i)
         combo->insertItem(i, entries.at(i).text, entries.at(i).ID);
-    setCurrentText(shown, false);
+    if (keptId != 0 || choiceLost)
+        keepRecord(keptId);
+    else
+        setCurrentText(shown, false);
     if (removeBtn)
         removeBtn->setEnabled(!entries.isEmpty());
     combo->blockSignals(blocked);
+}
+
+int DalvoDBSelector::indexOfId(int id) const
+{
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).ID == id)
+            return i;
+    }
+    return -1;
+}
+
+// The entry without a record (the empty entry of a selector that has one)
+// stands for no choice; without such an entry nothing is current.
+void DalvoDBSelector::keepRecord(int id)
+{
+    const int at = id != 0 ? indexOfId(id) : -1;
+    if (at >= 0) {
+        makeCurrent(at);
+        return;
+    }
+    const int none = indexOfId(0);
+    combo->setCurrentIndex(none);
+    if (none < 0)
+        choiceLost = true;
+    selected(none);
 }
 
 int DalvoDBSelector::currentId() const
@@ -134,6 +168,7 @@ QString DalvoDBSelector::currentEntryText() const
 void DalvoDBSelector::selected(int index)
 {
     if (index >= 0 && index < entries.size()) {
+        choiceLost = false;
         const DalvoDBString &entry = entries.at(index);
         if (removeBtn)
             removeBtn->setEnabled(entry.ID != 0);
@@ -155,12 +190,9 @@ void DalvoDBSelector::makeCurrent(int index)
 
 void DalvoDBSelector::setCurrentId(int id)
 {
-    for (int i = 0; i < entries.size(); ++i) {
-        if (entries.at(i).ID == id) {
-            makeCurrent(i);
-            return;
-        }
-    }
+    const int at = indexOfId(id);
+    if (at >= 0)
+        makeCurrent(at);
 }
 
 void DalvoDBSelector::setCurrentText(const QString &text, bool orEdit)

@@ -67,6 +67,8 @@ private:
     QPushButton *addButton(int icon, const char *tip);
     bool inserts() const;
     void makeCurrent(int index);
+    int indexOfId(int id) const;
+    void keepRecord(int id);
     void warn(const QString &text);
     // Asks before storing a changed entry; the owner's answer lands in err.
     void askAndStore(const QString &message, const QString &text, QString &err);
@@ -80,4 +82,6 @@ private:
     DalvoComboBox *combo = nullptr;
     QString edited;
     sortOrder_t sortOrder = 0;
+    // The record shown was removed and nothing has been chosen since.
+    bool choiceLost = false;
 };

@@ -132,6 +132,7 @@ private slots:
     void cancelledHomeClubKeepsSetting();
     void importRequestRaisesWindow();
     void firstStartOnNewDatabase();
+    void licenceStepWithoutScreen();
     void secondStart_data();
     void secondStart();
     void yearEndWarning_data();
@@ -337,6 +338,39 @@ void TestTessroAppWindow::firstStartOnNewDatabase()
     QCOMPARE(marker("Einrad2012"), 1);
     QCOMPARE(marker("Startgemeinschaften"), 1);
     QCOMPARE(DalvoProps::instance()->getValue("Reglement", ""), window.reglement.version());
+}
+
+// A database from before the one-time steps, on a machine without a screen
+// (no handler: every box takes its default, every dialog returns at once):
+// the licence step opens a club editor per club, and the program's windows
+// are closed afterwards as the screenshot mode closes them. The clubs stay
+// as they were stored and no editor is left behind.
+void TestTessroAppWindow::licenceStepWithoutScreen()
+{
+    setLastUpdateCheck(-1);
+    QStringList names{QStringLiteral("RV Alpha"), QStringLiteral("SC Zeppelin")};
+    {
+        MeldeListeDB db;
+        QVERIFY(QDir().mkpath(m_folders.paths.dataFolder()));
+        QVERIFY(db.open(standardPath(m_folders.paths), false));
+        for (const QString &name : qAsConst(names)) {
+            Club club;
+            club.setName(name);
+            club.Nation = QStringLiteral("GER");
+            QVERIFY(db.insertVerein(club) > 0);
+        }
+    }
+    Window window;
+    window.startupTimer.stop();
+    window.startupChecks();
+    QCOMPARE(marker("newLizense"), 1);
+    for (DalvoDialog *editor : openEditors())
+        editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QueryResult stored;
+    QVERIFY(window.db.query(QStringLiteral("SELECT Name, Nation FROM vereine ORDER BY Name;"), stored));
+    QCOMPARE(stored.rows, QList<QStringList>({{names.at(0), "GER"}, {names.at(1), "GER"}}));
+    QCOMPARE(openEditors().size(), 0);
 }
 
 void TestTessroAppWindow::secondStart_data()

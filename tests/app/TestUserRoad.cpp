@@ -17,6 +17,8 @@
 #include "editors/ReglementBrowser.h"
 #include "editors/SportlerEdit.h"
 #include "editors/TeamEdit.h"
+#include "editors/VereinEdit.h"
+#include "editors/VereinView.h"
 #include "editors/VereinSelector.h"
 #include "net/HttpEngine.h"
 #include "net/HttpUpdateChecker.h"
@@ -36,6 +38,7 @@
 #include "widgets/NationSelector.h"
 #include "widgets/SportlerListing.h"
 #include "widgets/TeamListing.h"
+#include "widgets/VereinListing.h"
 #include "../net/UrlRecorder.h"
 #include "LocalHttpServer.h"
 #include "../registration/MeldeFixture.h"
@@ -45,6 +48,7 @@
 #include "PdfTools.h"
 #include "ProgramFolders.h"
 #include "SettingsFolder.h"
+#include "ShownRecords.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
 
@@ -355,6 +359,9 @@ private slots:
     void teamFollowsAMemberChangedInThePersonEditor();
     void nextPersonKeepsClubAndNation_data();
     void nextPersonKeepsClubAndNation();
+    void renamedClubStaysChosenEverywhere();
+    void storedFormatHoldsFromTheStart_data();
+    void storedFormatHoldsFromTheStart();
 
 private:
     void addRecords();
@@ -364,6 +371,10 @@ private:
     Editor *openFromList(DalvoDBListing *listing, int id);
     DalvoMainWindow *panel() const { return qobject_cast<DalvoMainWindow *>(m_window->centralWidget()); }
     QTreeWidgetItem *sheetRow(const QString &name) const;
+    // Where the lists and the contact view differ from the format; empty
+    // when they show it.
+    QString formatMismatches(bool lastNameFirst, char separator) const;
+    void restartWindow();
     DalvoDBListing *listing(int tab) const
     {
         return qobject_cast<DalvoDBListing *>(panel()->tabWidget()->widget(tab));
@@ -732,19 +743,61 @@ void TestUserRoad::formatChoiceReachesEveryRow()
     choose(m_window->nameFormatGroup, 142);
     choose(m_window->decimalGroup, 147);
     QCoreApplication::processEvents();
-    QCOMPARE(columnTexts(panel()->sheetList()->treeWidget(), 2).replaceInStrings(QStringLiteral(" "), QString()),
-             QStringList({QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("12.25")}));
-    QCOMPARE(columnTexts(panel()->teamList()->treeWidget(), 2).replaceInStrings(QStringLiteral(" "), QString()),
-             QStringList({QStringLiteral("2.60"), QStringLiteral("12.25")}));
+    const QString wrong = formatMismatches(true, '.');
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+QString TestUserRoad::formatMismatches(bool lastNameFirst, char separator) const
+{
+    const auto points = [separator](QStringList texts) {
+        return texts.replaceInStrings(QStringLiteral(" "), QString())
+            .replaceInStrings(QStringLiteral(","), QString(QLatin1Char(separator)))
+            .replaceInStrings(QStringLiteral("."), QString(QLatin1Char(separator)));
+    };
+    const auto name = [lastNameFirst](const QString &first, const QString &last) {
+        return lastNameFirst ? last + QStringLiteral(", ") + first : first + QLatin1Char(' ') + last;
+    };
     QStringList names = columnTexts(panel()->personList()->treeWidget(), 1);
     names.sort();
-    QCOMPARE(names, QStringList({QStringLiteral("Meier, Anna"), QStringLiteral("Roth, Bea")}));
-    auto *contact = panel()->entryBox()->findChild<AnsprechpartnerView *>();
-    QVERIFY(contact);
-    QStringList fields;
-    for (const QLineEdit *field : contact->findChildren<QLineEdit *>())
-        fields << field->text();
-    QVERIFY2(fields.contains(QStringLiteral("Muster, Erika")), qPrintable(fields.join(QLatin1Char('|'))));
+    QStringList contactFields;
+    if (auto *contact = panel()->entryBox()->findChild<AnsprechpartnerView *>()) {
+        for (const QLineEdit *field : contact->findChildren<QLineEdit *>())
+            contactFields << field->text();
+    }
+    QStringList faults;
+    const QList<QPair<QString, QPair<QStringList, QStringList>>> views = {
+        {QStringLiteral("score sheets"),
+         {columnTexts(panel()->sheetList()->treeWidget(), 2).replaceInStrings(QStringLiteral(" "), QString()),
+          points({QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("12.25")})}},
+        {QStringLiteral("teams"),
+         {columnTexts(panel()->teamList()->treeWidget(), 2).replaceInStrings(QStringLiteral(" "), QString()),
+          points({QStringLiteral("2.60"), QStringLiteral("12.25")})}},
+        {QStringLiteral("persons"),
+         {names, QStringList({name(QStringLiteral("Anna"), QStringLiteral("Meier")),
+                              name(QStringLiteral("Bea"), QStringLiteral("Roth"))})}},
+        {QStringLiteral("contact"),
+         {contactFields.filter(QStringLiteral("Muster")), {name(QStringLiteral("Erika"), QStringLiteral("Muster"))}}},
+    };
+    for (const auto &view : views) {
+        if (view.second.first != view.second.second)
+            faults << QStringLiteral("%1: shown %2, expected %3")
+                          .arg(view.first, view.second.first.join(QLatin1Char('|')),
+                               view.second.second.join(QLatin1Char('|')));
+    }
+    return faults.join(QLatin1Char('\n'));
+}
+
+// The user quits and starts the program again: a new process knows nothing
+// of the formats until it reads them from the data database.
+void TestUserRoad::restartWindow()
+{
+    m_window.reset();
+    DalvoProps::instance()->setDB(nullptr);
+    DalvoProps::setNameFormat(0); // without a database: what a new process starts with
+    m_window.reset(new Window);
+    m_window->startupTimer.stop();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
 }
 
 // Space on the current row ticks it, and the count says so.
@@ -990,6 +1043,115 @@ void TestUserRoad::nextPersonKeepsClubAndNation()
         buttonWithText(editor, menuText(1))->click();
         QCOMPARE(editor->id(), 0);
     }
+}
+
+// The club of an open person editor, an open team editor and the panel's
+// club box is renamed in the club editor while another club comes first in
+// the lists: every window keeps the club under its new name, and the person
+// saved afterwards stays in it.
+void TestUserRoad::renamedClubStaysChosenEverywhere()
+{
+    MeldeListeDB &db = m_window->db;
+    Club first;
+    first.setName(QStringLiteral("AC Erster"));
+    first.Nation = QStringLiteral("GER");
+    QVERIFY(db.insertVerein(first) > 0);
+    QCoreApplication::processEvents();
+    auto *person = openFromList<SportlerEdit>(panel()->personList(), 7);
+    QVERIFY(person);
+    QCOMPARE(person->clubSelector()->currentId(), m_club);
+    auto *team = openFromList<TeamEdit>(panel()->teamList(), m_pair);
+    QVERIFY(team);
+    const QList<int> members = team->athleteTable()->values();
+    const int ageClass = team->ageClassSelector()->currentId();
+    QCOMPARE(panel()->clubBox()->selector()->currentId(), m_club);
+
+    auto *clubs = qobject_cast<VereinListing *>(ShownRecords::listOf(panel(), "VereinListing"));
+    QVERIFY(clubs);
+    auto *clubEditor = openFromList<VereinEdit>(clubs, m_club);
+    QVERIFY(clubEditor);
+    QLineEdit *name = nullptr;
+    for (QLineEdit *field : clubEditor->clubView()->findChildren<QLineEdit *>()) {
+        if (field->text() == QLatin1String("RSV Alpha"))
+            name = field;
+    }
+    QVERIFY(name);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("RSV Zeta"));
+    buttonWithText(clubEditor, baseText(0))->click();
+    QVERIFY2(!clubEditor->isModified(), qPrintable(m_dialogs->lastText()));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(person->clubSelector()->currentId(), m_club);
+    QCOMPARE(person->clubSelector()->currentEntryText(), QStringLiteral("RSV Zeta"));
+    QCOMPARE(person->athlete().clubID, m_club);
+    QTest::keyClicks(person->licenceInput(), QStringLiteral("10012345678"));
+    buttonWithText(person, baseText(0))->click();
+    QVERIFY2(!person->isModified(), qPrintable(m_dialogs->lastText()));
+    QCOMPARE(ShownRecords::stored(db, QStringLiteral("SELECT Verein FROM sportler WHERE ID = 7;")),
+             QStringList{QString::number(m_club)});
+    QCOMPARE(team->athleteTable()->values(), members);
+    QCOMPARE(team->ageClassSelector()->currentId(), ageClass);
+    QCOMPARE(panel()->clubBox()->selector()->currentId(), m_club);
+    QCOMPARE(panel()->clubBox()->selector()->currentEntryText(), QStringLiteral("RSV Zeta"));
+    QCOMPARE(panel()->registeringClub().ID, m_club);
+    QCOMPARE(panel()->registeringClub().Name, QStringLiteral("RSV Zeta"));
+    QCOMPARE(panel()->registeringClub().contact.displayName(), QStringLiteral("Erika Muster"));
+}
+
+void TestUserRoad::storedFormatHoldsFromTheStart_data()
+{
+    QTest::addColumn<bool>("lastNameFirst");
+    QTest::addColumn<char>("separator");
+    QTest::newRow("last name first, decimal point") << true << '.';
+    QTest::newRow("last name first, decimal comma") << true << ',';
+    QTest::newRow("first name first, decimal point") << false << '.';
+}
+
+// The formats chosen under Einstellungen show in every row from the next
+// start on; an open team editor then follows the other choice as the lists do.
+void TestUserRoad::storedFormatHoldsFromTheStart()
+{
+    QFETCH(bool, lastNameFirst);
+    QFETCH(char, separator);
+    MeldeListeDB &db = m_window->db;
+    ACCompetitorData pair = MeldeFixture::sheet(QStringLiteral("Paar"), 2, 1, {7, 8}, 1);
+    pair.given = 1225;
+    QVERIFY(db.insertACCompetitor(pair) > 0);
+    ACTeamData stored;
+    QVERIFY(db.getTeam(stored, 1));
+    stored.pbBest = 260;
+    QVERIFY(db.updateTeam(stored));
+    choose(m_window->nameFormatGroup, lastNameFirst ? 142 : 141);
+    choose(m_window->decimalGroup, separator == '.' ? 147 : 146);
+
+    restartWindow();
+    QCOMPARE(m_window->nameFormatGroup->checkedAction()->data().toInt(), lastNameFirst ? 142 : 141);
+    QCOMPARE(m_window->decimalGroup->checkedAction()->data().toInt(), separator == '.' ? 147 : 146);
+    QString wrong = formatMismatches(lastNameFirst, separator);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    auto *team = openFromList<TeamEdit>(panel()->teamList(), m_pair);
+    QVERIFY(team);
+    const auto shownByTeam = [team] {
+        return QStringList{team->athleteTable()->item(0, 1)->text(), team->athleteTable()->item(1, 1)->text(),
+                           team->bestPointsInput()->text()};
+    };
+    const auto expected = [](bool lastFirst, char mark) {
+        return lastFirst ? QStringList{QStringLiteral("Meier, Anna"), QStringLiteral("Roth, Bea"),
+                                       QStringLiteral("2") + QLatin1Char(mark) + QStringLiteral("60")}
+                         : QStringList{QStringLiteral("Anna Meier"), QStringLiteral("Bea Roth"),
+                                       QStringLiteral("2") + QLatin1Char(mark) + QStringLiteral("60")};
+    };
+    QCOMPARE(shownByTeam(), expected(lastNameFirst, separator));
+
+    const char other = separator == '.' ? ',' : '.';
+    choose(m_window->nameFormatGroup, lastNameFirst ? 141 : 142);
+    choose(m_window->decimalGroup, other == '.' ? 147 : 146);
+    QCoreApplication::processEvents();
+    wrong = formatMismatches(!lastNameFirst, other);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QCOMPARE(shownByTeam(), expected(!lastNameFirst, other));
+    QCOMPARE(team->team().pbBest, quint16(260));
 }
 
 QTEST_MAIN(TestUserRoad)

@@ -26,6 +26,7 @@ private slots:
     void longValueIsCutAtCharacter();
     void longKeyIsFoundAgain();
     void separatorAndNameFormat();
+    void boundDatabaseGivesDisplayFormat();
 
 private:
     TestSupport::TempDir *m_dir = nullptr;
@@ -250,6 +251,26 @@ void TestDalvoProps::separatorAndNameFormat()
     QVERIFY(DalvoProps::instance()->setInt("NAMEFORMAT", 0));
     QVERIFY(!DalvoProps::nameFormat());
     QVERIFY(!DalvoProps::nameFormatFlag());
+}
+
+// Names and points are shown in the stored formats as soon as a database is
+// bound, before anyone asks for the setting; the lists hear of the change.
+void TestDalvoProps::boundDatabaseGivesDisplayFormat()
+{
+    DalvoProps::setNameFormat(1);
+    DalvoProps::setDecimalSeparator('.');
+    DalvoProps::instance()->setDB(nullptr);
+    QVERIFY(!DalvoProps::nameFormatFlag());
+    QCOMPARE(pointsSeparator(), ',');
+    QSignalSpy announced(DalvoProps::instance(), &DalvoProps::displayFormatChanged);
+    DalvoProps::instance()->setDB(m_db);
+    QVERIFY(DalvoProps::nameFormatFlag());
+    QCOMPARE(pointsSeparator(), '.');
+    QCOMPARE(announced.count(), 1);
+    DalvoProps::instance()->setDB(m_db);
+    QCOMPARE(announced.count(), 1);
+    DalvoProps::setNameFormat(0);
+    DalvoProps::setDecimalSeparator(',');
 }
 
 QTEST_MAIN(TestDalvoProps)

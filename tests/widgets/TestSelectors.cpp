@@ -68,6 +68,7 @@ private slots:
     void emptyEntries();
     void refillKeepsTheSelection_data();
     void refillKeepsTheSelection();
+    void emptiedChoiceStaysEmpty();
     void firstOfTwins();
     void unknownIdChangesNothing();
     void removeProtocol_data();
@@ -114,25 +115,61 @@ void TestSelectors::emptyEntries()
 
 void TestSelectors::refillKeepsTheSelection_data()
 {
+    QTest::addColumn<bool>("inserting");
     QTest::addColumn<QStringList>("texts");
-    QTest::addColumn<QString>("current");
-    QTest::newRow("text still there") << QStringList{"Gamma", "Beta", "Alpha"} << "Beta";
-    QTest::newRow("text gone") << QStringList{"Gamma", "Delta"} << "Gamma";
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("id");
+    QTest::newRow("record renamed") << false << QStringList{"Gamma", "Zeta", "Alpha"} << QList<int>{3, 2, 1} << 1 << 2;
+    QTest::newRow("record renamed, inserting")
+        << true << QStringList{"Gamma", "Zeta", "Alpha"} << QList<int>{3, 2, 1} << 2 << 2;
+    QTest::newRow("record gone") << false << QStringList{"Alpha", "Gamma"} << QList<int>{1, 3} << -1 << 0;
+    QTest::newRow("record gone, another one has its text")
+        << false << QStringList{"Alpha", "Beta"} << QList<int>{1, 7} << -1 << 0;
+    QTest::newRow("record gone, empty entry")
+        << false << QStringList{"Alpha", "", "Gamma"} << QList<int>{1, 0, 3} << 1 << 0;
+    QTest::newRow("record gone, inserting") << true << QStringList{"Alpha", "Gamma"} << QList<int>{1, 3} << 0 << 0;
 }
 
+// The record shown is kept by its id; a record that is gone leaves the
+// choice empty. Either is announced once; no other record is.
 void TestSelectors::refillKeepsTheSelection()
 {
+    QFETCH(bool, inserting);
     QFETCH(QStringList, texts);
-    QFETCH(QString, current);
+    QFETCH(QList<int>, ids);
+    QFETCH(int, index);
+    QFETCH(int, id);
     DalvoDBSelector selector(nullptr, 0, -1);
+    if (inserting)
+        selector.comboBox()->setInsertPolicy(QComboBox::InsertAtCurrent);
     selector.setEntries(entries({"Alpha", "Beta", "Gamma"}, {1, 2, 3}));
     selector.setCurrentId(2);
     Owner owner(selector);
-    selector.setEntries(entries(texts, QList<int>{7, 8, 9}.mid(0, texts.size())));
-    QCOMPARE(selector.comboBox()->currentText(), current);
-    QCOMPARE(selector.currentEntryText(), current);
-    QCOMPARE(owner.selected.size(), 1);
-    QCOMPARE(owner.selected.first(), selector.currentId());
+    selector.setEntries(entries(texts, ids));
+    QCOMPARE(selector.comboBox()->currentIndex(), index);
+    QCOMPARE(selector.currentId(), id);
+    QCOMPARE(selector.currentEntryText(), index < 0 ? QString() : selector.comboBox()->itemText(index));
+    QCOMPARE(owner.selected, QList<int>{id});
+}
+
+// Once its record is gone the selector shows no record through later
+// refills, until one is chosen.
+void TestSelectors::emptiedChoiceStaysEmpty()
+{
+    DalvoDBSelector selector(nullptr, 0, -1);
+    selector.setEntries(entries({"Alpha", "Beta"}, {1, 2}));
+    selector.setCurrentId(2);
+    selector.setEntries(entries({"Alpha"}, {1}));
+    Owner owner(selector);
+    selector.setEntries(entries({"Aaron", "Alpha"}, {5, 1}));
+    QCOMPARE(selector.comboBox()->currentIndex(), -1);
+    QCOMPARE(owner.selected, QList<int>{0});
+    selector.setCurrentId(1);
+    owner.selected.clear();
+    selector.setEntries(entries({"Aaron", "Alpha", "Zora"}, {5, 1, 6}));
+    QCOMPARE(selector.currentId(), 1);
+    QCOMPARE(owner.selected, QList<int>{1});
 }
 
 void TestSelectors::firstOfTwins()

@@ -1,0 +1,22 @@
+#include "app/ModalEditor.h"
+
+#include "widgets/DalvoDialog.h"
+
+#include <QPointer>
+
+int runEditorModally(DalvoDialog *editor, const std::function<int(QDialog *dialog)> &run)
+{
+    if (!editor)
+        return 0;
+    QPointer<DalvoDialog> alive(editor);
+    editor->setAttribute(Qt::WA_DeleteOnClose, false);
+    // An opener shows its editor at once; shown again by the modal run, it
+    // blocks the other windows, in the same place.
+    const QPoint place = editor->pos();
+    editor->hide();
+    editor->move(place);
+    run(editor);
+    const int id = alive ? alive->id() : 0;
+    delete alive;
+    return id;
+}
