@@ -3,6 +3,7 @@
 
 #include "UpdateFixture.h"
 
+#include <QPointer>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -19,6 +20,7 @@ private slots:
     void download_data();
     void download();
     void progressFollowsTheDownload();
+    void progressWindowEndsWithTheChecker();
     void noInstallerForTheSystem();
     void unparsableVersionIsRefused_data();
     void unparsableVersionIsRefused();
@@ -154,6 +156,20 @@ void TestUpdateDownload::progressFollowsTheDownload()
     QVERIFY(!values.isEmpty());
     QVERIFY(values.first() >= 4096);
     QVERIFY(checker.progress()->isHidden());
+}
+
+// The progress window is a window of its own, without parent: the checker
+// that made it takes it along, shown or hidden.
+void TestUpdateDownload::progressWindowEndsWithTheChecker()
+{
+    routeInstaller(m_server, installerBody(), QStringLiteral("%1\n%2\n%3\n"));
+    auto *checker = new HttpUpdateChecker;
+    checker->setCloseDelayMs(100000);
+    checker->downloadUpdate("4.4.7");
+    const QPointer<ProgressWindow> window = checker->progress();
+    QVERIFY(window && window->isVisible());
+    delete checker;
+    QVERIFY(window.isNull());
 }
 
 void TestUpdateDownload::noInstallerForTheSystem()

@@ -1,0 +1,8 @@
+# The run-time options of the sanitizer and fuzz builds (sourced by
+# tools/sanitize.sh and tools/fuzz.sh; source it to run one of their
+# programs by hand).
+_tessro_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$_tessro_tools/lsan-suppressions.txt:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+unset _tessro_tools
