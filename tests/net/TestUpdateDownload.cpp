@@ -115,7 +115,9 @@ void TestUpdateDownload::download()
     HttpUpdateChecker checker;
     checker.setCloseDelayMs(10);
     checker.downloadUpdate(version);
-    QTRY_COMPARE(m_dialogs->count(), 1);
+    // A failing request is sent three times, over TLS in the https rows;
+    // in a sanitizer build that takes several seconds.
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->count(), 1, 30000);
     QCOMPARE(m_dialogs->lastTitle(), title);
     QVERIFY2(m_dialogs->lastText().contains(message), qPrintable(m_dialogs->lastText()));
     const bool good = message.contains("geschlossen");
