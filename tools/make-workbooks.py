@@ -51,6 +51,18 @@ def types_xls(path):
     wb.save(path)
 
 
+def texts_xls(path):
+    """Texts that a C string cannot hold whole: a NUL inside, a control
+    character, and one text long enough to go on in a second record."""
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("Texts")
+    ws.write(0, 0, "Tsuen\x00Wan Wheels")
+    ws.write(1, 0, "\u20ac" * 6000 + "Ende")
+    ws.write(2, 0, "Zeile\x01eins\tzwei")
+    ws.write(3, 0, "nach dem langen Text")
+    wb.save(path)
+
+
 RAW_PARTS = {
     "[Content_Types].xml": """<?xml version="1.0" encoding="UTF-8"?>
 <Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
@@ -223,6 +235,23 @@ def cahk_old(path):
     wb.save(path)
 
 
+def cahk_nul(path):
+    """Old layout, as .xls: a club and an athlete whose names hold a NUL."""
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("Entry")
+    ws.write(0, 0, "2019")
+    ws.write(3, 5, "Tsuen\x00Wan Wheels")
+    ws.write(3, 6, "HKG")
+    ws.write(7, 5, "Junior Boys Single")
+    ws.write(2, 2, "Chan\x00 Tai Man")
+    ws.write(2, 4, 2005)
+    ws.write(11, 0, "Seq.")
+    for i in range(30):
+        ws.write(14 + i, 0, i + 1)
+    wb.add_sheet("figure").write(0, 0, "figure list")
+    wb.save(path)
+
+
 # Entries that pass the score-sheet checks of the test rulebook (test figures
 # 1020a-1049a two-wheel, 2020a-2049a and 2270a-2299a), one club on three
 # sheets: two singles and a pair, three athletes of whom one starts twice.
@@ -286,22 +315,41 @@ BIRTHS = {"date1930": datetime.date(1930, 5, 2), "date2099": datetime.date(2099,
           "year1930": 1930, "year1995": 1995}
 
 
-POINTS = {"text700": "700.00", "number700": 700, "text1000": "1000.00", "number65535": 655.35}
+POINTS = {"text700": "700.00", "number700": 700, "text1000": "1000.00", "number65535": 655.35,
+          "textThousandsMark": "1.000,00", "textExponent": "1e3", "textLetters": "12,5abc",
+          "textBlanks": " 12,50 ", "text65536": "655,36", "textNegative": "-1",
+          "number1e21": 1e21, "numberThirdDecimal": 12.345, "numberSum": 10.1 + 2.2, "number65536": 655.36}
+
+# The points cells that are also written as legacy .xls workbooks.
+POINTS_XLS = ["textThousandsMark", "textExponent", "textBlanks", "number1e21", "number65535"]
 
 
 def cahk_single(path, birth, points):
-    """The single man of IMPORT_ENTRIES with the given birth and best-points cells."""
+    """The single man of IMPORT_ENTRIES with the given birth and best-points cells,
+    as .xlsx or, by the path's suffix, as .xls."""
     title, category, _, athletes, figures = IMPORT_ENTRIES[0]
     licence, name, _ = athletes[0]
-    wb = openpyxl.Workbook()
-    ws = wb.active
-    ws.title = title
     cells = {(0, 0): "2021", (1, 6): category, (2, 6): points, (3, 6): "HKG", (4, 6): "Kowloon Riders",
              (2, 0): licence, (2, 2): name, (2, 4): birth, (10, 0): "Seq."}
     for i in range(30):
         cells[(13 + i, 0)] = i + 1
         if i < len(figures):
             cells[(13 + i, 1)] = figures[i]
+    if path.endswith(".xls"):
+        book = xlwt.Workbook(encoding="utf-8")
+        ws = book.add_sheet(title)
+        date_style = xlwt.easyxf(num_format_str="DD.MM.YYYY")
+        for (row, column), value in cells.items():
+            if isinstance(value, datetime.date):
+                ws.write(row, column, value, date_style)
+            else:
+                ws.write(row, column, value)
+        book.add_sheet("figure")
+        book.save(path)
+        return
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = title
     for (row, column), value in cells.items():
         cell = ws.cell(row=row + 1, column=column + 1, value=value)
         if isinstance(value, datetime.date):
@@ -322,6 +370,8 @@ def cahk_points(folder):
     birth = IMPORT_ENTRIES[0][3][0][2]
     for tag, points in POINTS.items():
         cahk_single(os.path.join(folder, "cahk-points-%s.xlsx" % tag), birth, points)
+    for tag in POINTS_XLS:
+        cahk_single(os.path.join(folder, "cahk-points-%s.xls" % tag), birth, POINTS[tag])
 
 
 def main():
@@ -329,9 +379,11 @@ def main():
     os.makedirs(folder, exist_ok=True)
     types_xlsx(os.path.join(folder, "types.xlsx"))
     types_xls(os.path.join(folder, "types.xls"))
+    texts_xls(os.path.join(folder, "texts.xls"))
     special_xlsx(os.path.join(folder, "special.xlsx"))
     cahk_new(os.path.join(folder, "cahk-new.xlsx"))
     cahk_old(os.path.join(folder, "cahk-old.xls"))
+    cahk_nul(os.path.join(folder, "cahk-nul.xls"))
     cahk_names(os.path.join(folder, "cahk-names.xlsx"))
     cahk_markup(os.path.join(folder, "cahk-markup.xlsx"))
     cahk_markers(folder)

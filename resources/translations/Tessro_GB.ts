@@ -556,8 +556,8 @@
         <translation>The database '&lt;b&gt;%1&lt;/b&gt;' could not be used and has been kept as '&lt;b&gt;%2&lt;/b&gt;'. A new, empty database is being created.</translation>
     </message>
     <message>
-        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann nicht angelegt werden!&lt;br&gt;&lt;br&gt;Folgende Ursachen sind möglich: &lt;ul&gt;&lt;li&gt; es existiert eine &lt;b&gt;fehlerhafte Datei&lt;/b&gt; &lt;/li&gt;&lt;li&gt; der Name enthält &lt;b&gt;Umlaute oder Sonderzeichen&lt;/b&gt; (z.B. Benutzername)&lt;/li&gt;&lt;li&gt; das &lt;b&gt;Verzeichnis&lt;/b&gt; ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Korrigieren sie die Berechtigungen im Dateisystem, oder starten das Programm mit dem richtigen Benutzer.</source>
-        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' cannot be created!&lt;br&gt;&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt; there is a &lt;b&gt;damaged file&lt;/b&gt; &lt;/li&gt;&lt;li&gt; the name contains &lt;b&gt;accented or special characters&lt;/b&gt; (e.g. the user name)&lt;/li&gt;&lt;li&gt; the &lt;b&gt;folder&lt;/b&gt; is &lt;b&gt;write-protected&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Correct the permissions in the file system, or start the program as the right user.</translation>
+        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann nicht angelegt werden!&lt;br&gt;&lt;br&gt;Folgende Ursachen sind möglich: &lt;ul&gt;&lt;li&gt; es existiert eine &lt;b&gt;fehlerhafte Datei&lt;/b&gt; &lt;/li&gt;&lt;li&gt; der Name enthält &lt;b&gt;Umlaute oder Sonderzeichen&lt;/b&gt; (z.B. Benutzername)&lt;/li&gt;&lt;li&gt; das &lt;b&gt;Verzeichnis&lt;/b&gt; ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;/li&gt;&lt;li&gt; der &lt;b&gt;Datenträger&lt;/b&gt; ist &lt;b&gt;voll&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Korrigieren sie die Berechtigungen im Dateisystem, schaffen Sie Platz auf dem Datenträger, oder starten das Programm mit dem richtigen Benutzer.</source>
+        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' cannot be created!&lt;br&gt;&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt; there is a &lt;b&gt;damaged file&lt;/b&gt; &lt;/li&gt;&lt;li&gt; the name contains &lt;b&gt;accented or special characters&lt;/b&gt; (e.g. the user name)&lt;/li&gt;&lt;li&gt; the &lt;b&gt;folder&lt;/b&gt; is &lt;b&gt;write-protected&lt;/b&gt;.&lt;/li&gt;&lt;li&gt; the &lt;b&gt;disk&lt;/b&gt; is &lt;b&gt;full&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Correct the permissions in the file system, make room on the disk, or start the program as the right user.</translation>
     </message>
     <message>
         <source>Die Datenbank ist &lt;b&gt;Passwort geschützt und kann nicht bearbeitet werden!&lt;/b&gt; Sie können lediglich die vorliegenden Daten ausdrucken!&lt;br&gt;&lt;br&gt;</source>
@@ -765,6 +765,14 @@
     <message>
         <source>Die Datenbank wird gerade von einem anderen Programm verwendet.</source>
         <translation>The database is being used by another program at the moment.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist voll. Schaffen Sie Platz auf dem Datenträger und wiederholen Sie den Vorgang.</source>
+        <translation>The disk is full. Make room on the disk and try again.</translation>
+    </message>
+    <message>
+        <source>Die Änderungen wurden von der Datenbank verworfen. Wiederholen Sie den Vorgang.</source>
+        <translation>The database discarded the changes. Please try again.</translation>
     </message>
     <message>
         <source>Die Datei ist beschädigt oder keine Datenbank (%1).</source>
@@ -1438,6 +1446,18 @@ SkName='%1'
         <source>Die aufgestellten Punkte &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; sind negativ.</source>
         <translation>The submitted points &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; are negative.</translation>
     </message>
+    <message>
+        <source>Die Bestleistung &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; ist keine Punktzahl. Bitte schreiben Sie sie in der Datei als Zahl mit höchstens zwei Nachkommastellen, etwa 12,50, und importieren Sie sie erneut.</source>
+        <translation>The personal best &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; is not a number of points. Please write it in the file as a number with at most two decimals, such as 12.50, and import the file again.</translation>
+    </message>
+    <message>
+        <source>Die aufgestellten Punkte &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; sind keine Punktzahl. Bitte schreiben Sie sie in der Datei als Zahl mit höchstens zwei Nachkommastellen, etwa 12,50, und importieren Sie sie erneut.</source>
+        <translation>The submitted points &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; are not a number of points. Please write them in the file as a number with at most two decimals, such as 12.50, and import the file again.</translation>
+    </message>
+    <message>
+        <source>Die aufgestellten Punkte &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; sind zu hoch (höchstens %3 Punkte).</source>
+        <translation>The submitted points &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; are too high (at most %3 points).</translation>
+    </message>
 </context>
 <context>
     <name>MeldeListeDB</name>
@@ -1613,6 +1633,14 @@ Do you want to replace it?</translation>
 </context>
 <context>
     <name>ReglementBrowser</name>
+    <message>
+        <source>Einrad</source>
+        <translation>Unicycling</translation>
+    </message>
+    <message>
+        <source>Kunstrad</source>
+        <translation>Artistic cycling</translation>
+    </message>
     <message>
         <source>Erläuterungen</source>
         <translation>Explanations</translation>
@@ -2289,6 +2317,10 @@ marks</translation>
     <message>
         <source>&lt;br&gt;&lt;b&gt;Die Prüfung wurde abgebrochen.&lt;/b&gt;</source>
         <translation>&lt;br&gt;&lt;b&gt;The check was cancelled.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Die angepaßten Skarol konnten nicht gespeichert werden:&lt;/b&gt; %1&lt;br&gt;Beheben Sie die Ursache und prüfen Sie alle Skarol erneut.</source>
+        <translation>&lt;br&gt;&lt;b&gt;The adapted score sheets could not be saved:&lt;/b&gt; %1&lt;br&gt;Remove the cause and check all score sheets again.</translation>
     </message>
     <message>
         <source>Alle Skarol werden geprüft ...</source>

@@ -372,10 +372,12 @@ bool ApplicationWindow::backupTo(const QString &target, QString &error)
 }
 
 // Keeps an unusable file under a dated name beside it, so that nothing is
-// lost when a new database takes its place.
+// lost when a new database takes its place. An empty file (left by a first
+// start that could not write, on a full disk) holds nothing to keep.
 QString ApplicationWindow::setAside(const QString &fileName)
 {
-    if (!QFileInfo::exists(fileName))
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.size() == 0)
         return QString();
     const QString aside = fileName + QStringLiteral(".unusable-")
         + Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
@@ -429,8 +431,9 @@ void ApplicationWindow::warnCannotCreate(const QString &fileName)
         tr("Die Datenbank '<b>%1</b>' kann nicht angelegt werden!<br><br>Folgende Ursachen sind möglich: "
            "<ul><li> es existiert eine <b>fehlerhafte Datei</b> </li><li> der Name enthält <b>Umlaute oder "
            "Sonderzeichen</b> (z.B. Benutzername)</li><li> das <b>Verzeichnis</b> ist "
-           "<b>schreibgeschützt</b>.</li></ul>Korrigieren sie die Berechtigungen im Dateisystem, oder "
-           "starten das Programm mit dem richtigen Benutzer.")
+           "<b>schreibgeschützt</b>.</li><li> der <b>Datenträger</b> ist <b>voll</b>.</li></ul>Korrigieren sie "
+           "die Berechtigungen im Dateisystem, schaffen Sie Platz auf dem Datenträger, oder starten das "
+           "Programm mit dem richtigen Benutzer.")
             .arg(richTextValue(fileName)),
         this);
 }

@@ -6,6 +6,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "db/ProgramLocale.h"
 #include "net/NetConfig.h"
 #include "ui/HelpViewer.h"
 #include "ui/LanguageList.h"
@@ -18,7 +19,6 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -169,12 +169,13 @@ void ApplicationWindow::openLanguageReglement()
     else if (ruleYear - today.year() > 1)
         messageBox(tr("Das Datum ihres Rechner ist wesentlich älter als das Reglement!<br><br>Ist "
                       "<b>heute</b> wirklich der <b><font color=#FF0000>%1</font></b>?")
-                       .arg(QLocale::system().toString(today, QLocale::ShortFormat)),
+                       .arg(ProgramLocale::shortDate(today)),
                    QMessageBox::Critical);
 }
 
 void ApplicationWindow::loadTranslations(const QString &code)
 {
+    ProgramLocale::setLanguage(code);
     QApplication::removeTranslator(&qtTranslator);
     QApplication::removeTranslator(&appTranslator);
     if (languageButton)

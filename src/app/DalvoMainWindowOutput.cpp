@@ -208,7 +208,7 @@ void DalvoMainWindow::checkEntryTeamNames(ACCompetitorSheet &entrySheet)
                  richTextValue(entrySheet.team.displayNames(TeamMembers::Athletes).join(QStringLiteral(", "))));
     int number = 1;
     if (askTeamNumber(label, &number))
-        entry.setName(QStringLiteral("%1 %2").arg(proposed).arg(number));
+        entry.setName(QStringLiteral("%1 %2").arg(proposed, QString::number(number)));
 }
 
 bool DalvoMainWindow::askTeamNumber(const QString &label, int *number)

@@ -257,7 +257,12 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
             checker.testAndSave();
         }
     }
-    db->commitTransaction();
+    // A sheet the database failed to store fails the whole run's
+    // transaction: then no adaptation is stored, and the summary says so.
+    if (db->inTransaction() && !db->commitTransaction() && counts.adapted > 0) {
+        counts.adapted = 0;
+        counts.storeFailure = db->lastError();
+    }
     return counts;
 }
 
@@ -273,6 +278,10 @@ QString StartupChecks::summaryText(const RecheckCounts &counts)
         text += WindowText::tr("<br>angepaßt wurden: <ul><li> Altersklasse</li><li> aufgestellte Punkte</li></ul><br>");
     if (counts.cancelled)
         text += WindowText::tr("<br><b>Die Prüfung wurde abgebrochen.</b>");
+    if (!counts.storeFailure.isEmpty())
+        text += WindowText::tr("<br><b>Die angepaßten Skarol konnten nicht gespeichert werden:</b> %1<br>Beheben "
+                               "Sie die Ursache und prüfen Sie alle Skarol erneut.")
+                    .arg(richTextValue(counts.storeFailure));
     return text;
 }
 

@@ -31,6 +31,8 @@ public:
         int adapted = 0;
         int opened = 0;
         bool cancelled = false;
+        // Why the adapted sheets could not be stored (then none was).
+        QString storeFailure;
     };
 
     // Hooks of the window; an empty hook is skipped.

@@ -153,6 +153,8 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     m_openFailure = NoOpenFailure;
     m_transactionDepth = 0;
     m_transactionFailed = false;
+    m_transactionEnded = false;
+    m_transactionError.clear();
     m_announcements.drop();
 
     sqlite3 *connection = nullptr;
@@ -278,10 +280,15 @@ bool DalvoDB::execLocked(const QString &sql, const SqlValues &values, int *rowId
         m_lastError = errorText(2);
         return false;
     }
+    if (transactionEnded()) {
+        m_lastError = m_transactionError;
+        return false;
+    }
     const QString error = values.isEmpty() ? runStatements(sql.toUtf8()) : runBoundStatements(sql, values);
     if (!error.isEmpty()) {
         m_lastError = error;
         logFailure(values.isEmpty() ? sql : expandForLog(sql, values), error);
+        transactionEnded(error);
         return false;
     }
     if (rowId)
@@ -294,7 +301,7 @@ QString DalvoDB::runStatements(const QByteArray &utf8)
     char *message = nullptr;
     if (sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &message) == SQLITE_OK)
         return QString();
-    const QString error = message && !busyElsewhere() ? fromCString(message) : connectionError();
+    const QString error = message && !busyElsewhere() && !diskFull() ? fromCString(message) : connectionError();
     sqlite3_free(message);
     return error;
 }
@@ -396,6 +403,7 @@ bool DalvoDB::queryLocked(const QString &sql, const SqlValues &values, QueryResu
         m_lastError = connectionError();
         result.rows.clear();
         releaseQuery(statement);
+        transactionEnded(m_lastError);
         return false;
     }
     releaseQuery(statement);
@@ -419,6 +427,8 @@ bool DalvoDB::queryRows(const QString &sql, const SqlValues &values,
     if (!done)
         m_lastError = connectionError();
     releaseQuery(statement);
+    if (!done)
+        transactionEnded(m_lastError);
     return done;
 }
 
@@ -662,6 +672,11 @@ bool DalvoDB::beginTransaction()
         if (!exec("BEGIN TRANSACTION;"))
             return false;
         m_transactionFailed = false;
+        m_transactionEnded = false;
+        m_transactionError.clear();
+    } else if (transactionEnded() || m_transactionFailed) {
+        m_lastError = m_transactionError;
+        return false;
     }
     ++m_transactionDepth;
     return true;
@@ -671,12 +686,15 @@ bool DalvoDB::commitTransaction()
 {
     if (m_transactionDepth == 0)
         return false;
+    transactionEnded();
     if (--m_transactionDepth > 0)
         return !m_transactionFailed;
     if (!m_transactionFailed && exec("COMMIT TRANSACTION;")) {
         m_announcements.release(this);
         return true;
     }
+    if (!m_transactionFailed)
+        failTransaction(m_lastError);
     rollBackOutermost();
     return false;
 }
@@ -685,19 +703,55 @@ void DalvoDB::rollbackTransaction()
 {
     if (m_transactionDepth == 0)
         return;
-    m_transactionFailed = true;
+    if (!transactionEnded())
+        failTransaction(m_lastError);
     if (--m_transactionDepth > 0)
         return;
     rollBackOutermost();
 }
 
+// The first failure of a transaction is its reason; later ones follow from
+// it.
+void DalvoDB::failTransaction(const QString &reason)
+{
+    if (m_transactionFailed)
+        return;
+    m_transactionFailed = true;
+    m_transactionError = reason;
+    if (m_handle && sqlite3_get_autocommit(m_handle)) {
+        m_transactionEnded = true;
+        qDebug().noquote() << "DalvoDB: the transaction was ended by SQLite:" << reason;
+    }
+}
+
+// Whether SQLite has ended the open transaction by itself (a full disk, an
+// I/O error, too little memory, or a caller's own ROLLBACK): the statements
+// that follow would each be committed on their own.
+bool DalvoDB::transactionEnded(const QString &reason)
+{
+    if (m_transactionDepth == 0 || !m_handle)
+        return false;
+    if (!m_transactionEnded && sqlite3_get_autocommit(m_handle)) {
+        failTransaction(!reason.isEmpty() ? reason
+                                          : QCoreApplication::translate("DalvoDB",
+                                                                        "Die Änderungen wurden von der Datenbank "
+                                                                        "verworfen. Wiederholen Sie den Vorgang."));
+        m_transactionEnded = true;
+    }
+    return m_transactionEnded;
+}
+
 // The reason that the transaction failed stays the error, whatever the
-// rollback reports.
+// rollback reports. One that SQLite has ended needs no rollback.
 void DalvoDB::rollBackOutermost()
 {
+    const bool ended = m_transactionEnded || (m_handle && sqlite3_get_autocommit(m_handle));
+    const QString reason = m_transactionFailed ? m_transactionError : m_lastError;
     m_transactionFailed = false;
-    const QString reason = m_lastError;
-    exec("ROLLBACK TRANSACTION;");
+    m_transactionEnded = false;
+    m_transactionError.clear();
+    if (!ended)
+        exec("ROLLBACK TRANSACTION;");
     m_lastError = reason;
     m_announcements.drop();
 }
@@ -721,6 +775,10 @@ QString DalvoDB::errorText(int code)
     case 10:
         return QCoreApplication::translate("DalvoDB",
                                            "Die Datenbank wird gerade von einem anderen Programm verwendet.");
+    case 11:
+        return QCoreApplication::translate("DalvoDB",
+                                           "Der Datenträger ist voll. Schaffen Sie Platz auf dem Datenträger "
+                                           "und wiederholen Sie den Vorgang.");
     default: return QStringLiteral("????");
     }
 }
@@ -841,6 +899,8 @@ QString DalvoDB::connectionError() const
         return errorText(1);
     if (busyElsewhere())
         return errorText(10);
+    if (diskFull())
+        return errorText(11);
     return fromCString(sqlite3_errmsg(m_handle));
 }
 
@@ -849,11 +909,20 @@ bool DalvoDB::busyElsewhere() const
     return m_handle && (sqlite3_errcode(m_handle) & 0xff) == SQLITE_BUSY;
 }
 
+bool DalvoDB::diskFull() const
+{
+    return m_handle && (sqlite3_errcode(m_handle) & 0xff) == SQLITE_FULL;
+}
+
 bool DalvoDB::canWrite()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_transactionDepth > 0)
-        return true;
+    if (m_transactionDepth > 0) {
+        if (!m_transactionFailed)
+            return true;
+        m_lastError = m_transactionError;
+        return false;
+    }
     if (!execLocked(QStringLiteral("BEGIN IMMEDIATE;"), SqlValues(), nullptr))
         return false;
     execLocked(QStringLiteral("ROLLBACK;"), SqlValues(), nullptr);

@@ -86,10 +86,17 @@ public:
     // Groups many statements into one transaction; nested calls join the
     // outer one. commitTransaction() returns false (and rolls back) when
     // the outermost commit fails.
+    //
+    // A transaction that failed (a nested part was rolled back, or SQLite
+    // ended it by itself, as it does on a full disk or an I/O error) stays
+    // failed until its owner ends it: no nested part begins, and once SQLite
+    // ended it no statement runs, so nothing after the failure is stored on
+    // its own. lastError then names the first failure.
     bool beginTransaction();
     bool commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_transactionDepth > 0; }
+    bool transactionFailed() const { return m_transactionDepth > 0 && m_transactionFailed; }
 
     // Tells the receivers of a record's signal that it changed or went:
     // outside a transaction at once, inside one at its commit, and not at
@@ -160,9 +167,12 @@ private:
     bool queryLocked(const QString &sql, const SqlValues &values, QueryResult &result);
     bool readable();
     void rollBackOutermost();
+    void failTransaction(const QString &reason);
+    bool transactionEnded(const QString &reason = QString());
     QString unreadableReason();
     QString connectionError() const;
     bool busyElsewhere() const;
+    bool diskFull() const;
     QString runStatements(const QByteArray &utf8);
     QString runBoundStatements(const QString &sql, const SqlValues &values);
     QString runKeptStatement(sqlite3_stmt *statement, const SqlValues &values);
@@ -193,5 +203,8 @@ private:
     QHash<sqlite3_stmt *, QueryResult> m_columns;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    // SQLite rolled the open transaction back by itself.
+    bool m_transactionEnded = false;
+    QString m_transactionError;
     HeldAnnouncements m_announcements;
 };

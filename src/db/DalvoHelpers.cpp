@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextCodec>
 
@@ -187,6 +188,26 @@ int pointsFromString(const QString &text)
 {
     char buffer[16];
     return pointsFromText(toCString(buffer, text, sizeof buffer));
+}
+
+bool readPoints(const QString &text, int *hundredths)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*([+-]?)(\\d+)(?:[.,](\\d{1,2}))?\\s*$"));
+    const QRegularExpressionMatch number = form.match(text);
+    if (!number.hasMatch())
+        return false;
+    const bool negative = number.capturedRef(1) == QLatin1String("-");
+    qint64 value = 0;
+    for (const QChar digit : number.capturedRef(2)) {
+        value = value * 10 + digit.digitValue();
+        if (value > INT_MAX)
+            break;
+    }
+    const QString fraction = number.captured(3).leftJustified(2, QLatin1Char('0'));
+    value = value * 100 + fraction.toInt();
+    value = std::min<qint64>(value, INT_MAX);
+    *hundredths = int(negative ? -value : value);
+    return true;
 }
 
 const char *timeText(int seconds)

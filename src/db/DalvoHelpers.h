@@ -54,6 +54,13 @@ const char *pointsText(int hundredths);
 const char *pointsTextFromDouble(double points);
 int pointsFromText(const char *text);
 int pointsFromString(const QString &text);
+// Points as entry files carry them, read whole: blanks around the number, a
+// sign, digits and ',' or '.' with one or two decimals. Anything else (a
+// thousands mark, an exponent, a third decimal, letters, nothing at all)
+// gives false, never the number that part of the text would make. A whole
+// part beyond an int gives +/-INT_MAX hundredths for the caller's range
+// check to refuse.
+bool readPoints(const QString &text, int *hundredths);
 const char *timeText(int seconds);
 
 // Stored form of texts in SQL: " -> ', \ -> /, & -> +, ; -> ,

@@ -129,6 +129,11 @@ bool DalvoProps::setValue(const char *key, const char *value)
                                           n);
     qDebug().noquote() << end;
     const bool ended = m_db->exec(end);
+    // A commit that could not take the file (another program reads it)
+    // leaves the transaction open: every later write would join it and be
+    // lost with it.
+    if (written && !ended)
+        m_db->exec(QString::asprintf("ROLLBACK TRANSACTION props_%d;", n));
     if (std::strcmp(key, kSeparatorKey) == 0)
         pushSeparator();
     return written && ended;

@@ -4,10 +4,10 @@
 #include "db/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
+#include "db/ProgramLocale.h"
 #include "db/RecordSql.h"
 #include "db/RichText.h"
 
-#include <QLocale>
 
 namespace {
 
@@ -38,7 +38,7 @@ QString changeLine(const QString &label, const QString &mine, const QString &the
 
 QString dateText(const QDate &date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    return ProgramLocale::shortDate(date);
 }
 
 QString genderLabel(int gender)

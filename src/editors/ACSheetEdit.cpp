@@ -226,6 +226,8 @@ void ACSheetEdit::createBestFields()
     connect(placeEdit, &QLineEdit::textEdited, this, &ACSheetEdit::slotPbPlace);
 
     clubLabel = new QLabel(this);
+    // Club names are the users' own texts, never markup.
+    clubLabel->setTextFormat(Qt::PlainText);
     clubLabel->setWordWrap(true);
     sgBox = new QCheckBox(QStringLiteral("SG"), this);
     sgBox->setToolTip(tr("Startgemeinschaft.\n Dies erlaubt, Mannschaften mit Sportlern verschiedener Vereine."));
@@ -330,17 +332,21 @@ void ACSheetEdit::createHandScoringRow(QVBoxLayout *main)
     main->addLayout(row);
 }
 
-void ACSheetEdit::fitWindow(QWidget *area)
+// The window leaves room below it where the sheet allows, but never hides
+// the button row for it: a window taller than the screen is cut to the
+// screen, frame included, as it shows.
+void ACSheetEdit::fitWindow(DalvoTouchArea *area)
 {
     if (figureTable) {
         figureTable->setMinimumWidth(athleteTable->sizeHint().width());
         figureTable->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
         figureTable->setMaximumHeight(figureTable->sizeHint().height());
     }
+    const int width = area->sizeHint().width();
     int height = area->sizeHint().height();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         height = qMin(height, screen->availableGeometry().height() - 100);
-    resize(area->sizeHint().width(), height);
+    resize(width, qMax(height, area->neededHeight(width)));
 }
 
 void ACSheetEdit::connectDatabase()

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 
 class ACAthleteSelectionTable;
+class DalvoTouchArea;
 class ACFigureSelectionTable;
 class ACTeamSelector;
 class AddressDB;
@@ -89,7 +90,7 @@ private:
     QWidget *createFigureTable();
     QWidget *createFigureButtons(QWidget *parent);
     void createHandScoringRow(QVBoxLayout *main);
-    void fitWindow(QWidget *content);
+    void fitWindow(DalvoTouchArea *area);
     void connectDatabase();
 
     MeldeListeDB *meldeDb() const;

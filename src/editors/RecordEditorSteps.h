@@ -59,6 +59,15 @@ bool keepRemovedRecord(DalvoDialog *editor, const char *context, Record &current
     return false;
 }
 
+// A new record as its editor first shows it, with the defaults the fields
+// filled in (club, nation, discipline ...), is where the user starts: only
+// what is entered after that counts as a change that closing asks about.
+template<class Record>
+void startFromShownRecord(const Record &current, Record &saved)
+{
+    saved = current;
+}
+
 // Empties both copies for the next record once unsaved changes are dealt
 // with; false when the user stays with the shown record.
 template<class Record>

@@ -349,7 +349,10 @@ void ReglementBrowser::pdf()
     request.text = baseText(16);
     request.buttons = QMessageBox::NoButton;
     request.defaultAction = 1;
-    const int chosen = Dialogs::choose(request, {QString(), QString()}, this, {iconById(68), iconById(69)});
+    // The pictures alone do not say which rulebook is which: each button
+    // names its own. The names also make the box wide enough for its title.
+    const int chosen =
+        Dialogs::choose(request, {tr("Einrad"), tr("Kunstrad")}, this, {iconById(68), iconById(69)});
     const QString name = chosen == 0 ? QStringLiteral("Einrad.url") : QStringLiteral("Reglement.url");
     QString path = QDir(languageFolder()).absoluteFilePath(name);
     qDebug().noquote() << "ReglementBrowser::pdf:" << path;

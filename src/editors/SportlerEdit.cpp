@@ -77,6 +77,8 @@ SportlerEdit::SportlerEdit(AddressDB *db, void *data, int id, bool copy, int clu
     addNextRecordRow(this, box);
     area->setWidget(content);
     updateAll();
+    if (current.ID == 0 && !copy)
+        startFromShownRecord(current, saved);
 }
 
 QLineEdit *SportlerEdit::addLine(QGridLayout *grid, int row, const QString &label,
@@ -521,8 +523,10 @@ void SportlerEdit::slotSportlerRemoved(int ID)
 
 void SportlerEdit::editNext()
 {
-    if (clearForNextRecord(this, current, saved))
-        updateAll();
+    if (!clearForNextRecord(this, current, saved))
+        return;
+    updateAll();
+    startFromShownRecord(current, saved);
 }
 
 SportlerEdit *openPersonEditor(AddressDB *db, void *data, int id, bool copy, int clubId)

@@ -77,6 +77,8 @@ TeamEdit::TeamEdit(AddressDB *db, const void *data, int id, bool copy)
         connect(meldeDB, &MeldeListeDB::signalTeamRemoved, this, &TeamEdit::slotTeamRemoved);
     }
     updateAll();
+    if (current.ID == 0 && !copy)
+        startFromShownRecord(current, saved);
 }
 
 ReglementDB *TeamEdit::rules() const
@@ -430,8 +432,10 @@ void TeamEdit::slotTeamRemoved(int ID)
 
 void TeamEdit::editNext()
 {
-    if (clearForNextRecord(this, current, saved))
-        updateAll();
+    if (!clearForNextRecord(this, current, saved))
+        return;
+    updateAll();
+    startFromShownRecord(current, saved);
 }
 
 TeamEdit *openTeamEditor(AddressDB *db, const void *data, int id, bool copy)

@@ -6,6 +6,9 @@
 #include "exchange/ExcelReader.h"
 
 #include <QDebug>
+#include <QLocale>
+
+#include <cmath>
 
 namespace {
 
@@ -75,6 +78,22 @@ CahkImport::~CahkImport() = default;
 QString CahkImport::text(int row, int column) const
 {
     return reader->cellValue(row, column).toString();
+}
+
+// A number cell as a points text: hundredths with two decimals, also when a
+// sum in the workbook is a hair off them; any other number written out in
+// full, never as an exponent ("1e+21"), so that the points reader sees the
+// whole number and refuses it.
+QString CahkImport::pointsCell(int row, int column) const
+{
+    const QVariant value = reader->cellValue(row, column);
+    if (value.type() != QVariant::Double)
+        return value.toString();
+    const double number = value.toDouble();
+    const double hundredths = std::round(number * 100.0);
+    if (std::abs(hundredths) < 1e15 && std::abs(number * 100.0 - hundredths) < 1e-6)
+        return QString::number(hundredths / 100.0, 'f', 2);
+    return QString::number(number, 'f', QLocale::FloatingPointShortest);
 }
 
 QVariant CahkImport::findLabelValue(const char *label, ExcelReader *reader)
@@ -177,7 +196,7 @@ bool CahkImport::decodeVerein(Club &club)
 bool CahkImport::decodeDisziplin(ACCompetitorData &entry)
 {
     decodeCategory(entry);
-    const QString points = text(2, 6);
+    const QString points = pointsCell(2, 6);
     return points.isEmpty() || takeBestPoints(entry, points, reader->currentSheetName());
 }
 

@@ -44,6 +44,7 @@ private:
     };
 
     QString text(int row, int column) const;
+    QString pointsCell(int row, int column) const;
     QVariant itemValue(std::initializer_list<Cell> cells, const char *label, int minLength = 1) const;
     QVariant clubName() const;
     QString federation() const;

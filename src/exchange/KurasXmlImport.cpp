@@ -75,7 +75,8 @@ void KurasXmlImport::readDocument()
     XmlCarriedInput carried(&file);
     carried.open(QIODevice::ReadOnly);
     if (!doc.setContent(&carried, &message, &line, &column)) {
-        error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)").arg(message).arg(line).arg(column);
+        error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
+                    .arg(message, QString::number(line), QString::number(column));
         Dialogs::information(QStringLiteral("KurasXmlImport"),
                              tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"
                                 "Sollten im anschließenden Import <b>unerwartete Fehler</b> auftreten, ist die "

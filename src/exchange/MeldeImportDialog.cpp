@@ -3,6 +3,7 @@
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
 #include "db/MissingHook.h"
+#include "db/ProgramLocale.h"
 #include "db/RichText.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
@@ -17,7 +18,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProgressDialog>
 #include <QRegularExpression>
 
@@ -145,7 +145,7 @@ QString MeldeImportDialog::summaryText(MeldeImporter &reader)
     if (reader.ImportWettbewerb(event))
         text += tr(" für:<b> %1</b><br>am <b>%2</b>")
                     .arg(richTextValue(event.Name),
-                         QLocale::system().toString(event.Datum, QStringLiteral("dd MMMM yyyy")));
+                         ProgramLocale::locale().toString(event.Datum, QStringLiteral("dd MMMM yyyy")));
     text += QStringLiteral(".<br><br>");
     text += tr("%1 Sportler<br>%2 Starter").arg(reader.athletes.size()).arg(reader.entries.size());
     text += QStringLiteral("<br><br>");

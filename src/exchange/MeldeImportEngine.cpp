@@ -129,6 +129,11 @@ void MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
             m_cancelled = true;
             return;
         }
+        // A sheet that the database failed to store (a full disk) fails the
+        // run's transaction: none of the run can be stored any more, and the
+        // commit reports why.
+        if (db->transactionFailed())
+            return;
         sheet.setCompetitor(entries.at(i));
         const QString renamed = renameSheet(sheet);
         if (!renamed.isEmpty())

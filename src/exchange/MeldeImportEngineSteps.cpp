@@ -186,8 +186,7 @@ bool MeldeImportEngine::checkRulebookVersion(ReglementDB *rulebook, int year)
         return true;
     QString text = tr("Sie verwenden das Reglement Stand: <b>%1</b><br>Die Meldung beruht auf dem "
                       "Reglement von: <b>%2</b>.<br>")
-                       .arg(richTextValue(version))
-                       .arg(year);
+                       .arg(richTextValue(version), QString::number(year));
     text += tr("<br>Folgende Änderungen sind bekannt: <ul>");
     text += changeItemsSince(year);
     text += QStringLiteral("</ul>");

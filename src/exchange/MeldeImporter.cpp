@@ -4,39 +4,26 @@
 #include "db/RichText.h"
 
 #include <QDebug>
-#include <QRegularExpression>
+
+#include <climits>
+#include <cstdlib>
 
 namespace {
 
-QString wholePart(const QRegularExpressionMatch &number)
+// A refused value as the message shows it: a number with the decimal mark
+// of the settings, like the limit beside it; anything else as the file has
+// it (its start, when long), so that the user finds it there.
+QString shownPoints(const QString &text)
 {
-    QString whole = number.captured(2);
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
-    return whole;
-}
-
-// A whole part of four digits or more: the points reader gives 0 for it,
-// which would read as "no points" instead of as too many.
-bool beyondPointsReader(const QRegularExpressionMatch &number)
-{
-    return number.hasMatch() && number.captured(1) != QLatin1String("-") && wholePart(number).size() >= 4;
-}
-
-// Points as the settings write them, so that every number of a message
-// shows the same decimal mark; a number beyond the points reader is written
-// from its own digits.
-QString shownPoints(const QRegularExpressionMatch &number, int points)
-{
-    if (!beyondPointsReader(number))
-        return QString::fromLatin1(pointsText(points));
-    return wholePart(number) + QLatin1Char(pointsSeparator()) + number.captured(3).leftJustified(2, QLatin1Char('0'));
-}
-
-QRegularExpressionMatch pointsNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)(\\d+)(?:[.,](\\d{0,2}))?"));
-    return number.match(text);
+    constexpr int shownLength = 40;
+    int points = 0;
+    if (!readPoints(text, &points) || points == INT_MAX || points == -INT_MAX) {
+        const QString written = text.trimmed();
+        return written.size() <= shownLength ? written : written.left(shownLength) + QChar(0x2026);
+    }
+    const QString whole = QString::number(std::abs(points / 100));
+    const QString fraction = QString::number(std::abs(points % 100)).rightJustified(2, QLatin1Char('0'));
+    return (points < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char(pointsSeparator()) + fraction;
 }
 
 } // namespace
@@ -114,33 +101,60 @@ bool MeldeImporter::takeBestPoints(ACCompetitorData &entry, const QString &text)
 
 bool MeldeImporter::takeBestPoints(ACCompetitorData &entry, const QString &text, const QString &owner)
 {
-    const int points = pointsFromString(text);
-    const QRegularExpressionMatch number = pointsNumber(text);
-    const bool tooHigh = points > maxBestPoints || beyondPointsReader(number);
-    if (points >= 0 && !tooHigh) {
-        entry.team.pbBest = quint16(points);
+    int points = 0;
+    if (text.trimmed().isEmpty()) {
+        entry.team.pbBest = 0;
         return true;
     }
-    const QString shown = shownPoints(number, points);
-    if (tooHigh)
+    if (!readPoints(text, &points)) {
+        error = tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist keine Punktzahl. Bitte schreiben Sie sie in der "
+                   "Datei als Zahl mit höchstens zwei Nachkommastellen, etwa 12,50, und importieren Sie sie erneut.")
+                    .arg(richTextValue(shownPoints(text)), richTextValue(owner));
+        return false;
+    }
+    if (points > maxBestPoints) {
         error = tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist zu hoch (höchstens %3 Punkte).")
-                    .arg(richTextValue(shown), richTextValue(owner), QString::fromLatin1(pointsText(maxBestPoints)));
-    else
+                    .arg(richTextValue(shownPoints(text)), richTextValue(owner),
+                         QString::fromLatin1(pointsText(maxBestPoints)));
+        return false;
+    }
+    if (points < 0) {
         error = tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist negativ.")
-                    .arg(richTextValue(shown), richTextValue(owner));
-    return false;
+                    .arg(richTextValue(shownPoints(text)), richTextValue(owner));
+        return false;
+    }
+    entry.team.pbBest = quint16(points);
+    return true;
 }
 
+// Empty declared points are none.
 bool MeldeImporter::takeGivenPoints(ACCompetitorData &entry, const QString &text)
 {
-    const int points = pointsFromString(text);
-    if (points >= 0) {
-        entry.setGiven(points);
+    int points = 0;
+    if (text.trimmed().isEmpty()) {
+        entry.setGiven(0);
         return true;
     }
-    error = tr("Die aufgestellten Punkte <b>%1</b> von <b>%2</b> sind negativ.")
-                .arg(richTextValue(text), richTextValue(entry.name));
-    return false;
+    if (!readPoints(text, &points)) {
+        error = tr("Die aufgestellten Punkte <b>%1</b> von <b>%2</b> sind keine Punktzahl. Bitte schreiben Sie sie "
+                   "in der Datei als Zahl mit höchstens zwei Nachkommastellen, etwa 12,50, und importieren Sie sie "
+                   "erneut.")
+                    .arg(richTextValue(shownPoints(text)), richTextValue(entry.name));
+        return false;
+    }
+    if (points > maxGivenPoints) {
+        error = tr("Die aufgestellten Punkte <b>%1</b> von <b>%2</b> sind zu hoch (höchstens %3 Punkte).")
+                    .arg(richTextValue(shownPoints(text)), richTextValue(entry.name),
+                         QString::fromLatin1(pointsText(maxGivenPoints)));
+        return false;
+    }
+    if (points < 0) {
+        error = tr("Die aufgestellten Punkte <b>%1</b> von <b>%2</b> sind negativ.")
+                    .arg(richTextValue(shownPoints(text)), richTextValue(entry.name));
+        return false;
+    }
+    entry.setGiven(points);
+    return true;
 }
 
 void MeldeImporter::explainFailure(const QString &text)

@@ -25,14 +25,17 @@ public:
 
     // The most an entry's best performance can hold, in hundredths.
     static constexpr int maxBestPoints = 65535;
+    // The most declared points a file can carry: three whole digits.
+    static constexpr int maxGivenPoints = 99999;
 
     DalvoDBList<ACCompetitorData> entries;
 
 protected:
-    // Points texts of a file: the best performance must fit its 16-bit field
-    // and declared points are never negative. A value outside is refused with
-    // a message naming the entry (set its name first), never wrapped round
-    // or capped.
+    // Points texts of a file, read whole (readPoints): the best performance
+    // must fit its 16-bit field, declared points their three whole digits,
+    // and neither is negative; an empty text is none. A text that is no
+    // number or a value outside is refused with a message naming the entry
+    // (set its name first), never read in part, wrapped round or capped.
     bool takeBestPoints(ACCompetitorData &entry, const QString &text);
     // The same for an entry without a name of its own: the message names
     // owner.

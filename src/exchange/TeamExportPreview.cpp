@@ -57,9 +57,8 @@ QString TeamExport::previewHtml()
     Club club;
     db->getVerein(club, clubId);
     QString html = QStringLiteral("<p align=\"center\"><H1>Team %1   %2</h1><h2>%3<br>%4<br>%5</h2></p><br>")
-                       .arg(esc(art()))
-                       .arg(year())
-                       .arg(esc(club.Name), esc(landesverbandBox->currentText()), esc(bezirkEdit->text()));
+                       .arg(esc(art()), QString::number(year()), esc(club.Name),
+                            esc(landesverbandBox->currentText()), esc(bezirkEdit->text()));
     html += QStringLiteral("<table border=\"0\"><tr> <td>Ansprechpartner:&nbsp;&nbsp;</td><td>%1</td></tr>\n"
                            "<tr><td></td><td>%2</td></tr></table>\n")
                 .arg(esc(club.contact.displayName()), esc(club.contact.Email));

@@ -1,5 +1,7 @@
 #include "exchange/XlsReader.h"
 
+#include "exchange/XmlText.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -29,6 +31,7 @@ bool XlsReader::open(const QString &path)
         freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name);
         m_names << QString::fromUtf8(name ? name : "");
     }
+    m_texts.read(path);
     return true;
 }
 
@@ -37,6 +40,7 @@ void XlsReader::close()
     if (m_handle)
         freexl_close(m_handle);
     m_handle = nullptr;
+    m_texts.clear();
     m_names.clear();
     m_current = -1;
     m_rows = 0;
@@ -108,7 +112,7 @@ QVariant XlsReader::cellValue(int row, int column)
         return cell.value.double_value;
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
-        return text();
+        return cellText(row, column, cell.value.text_value);
     case FREEXL_CELL_DATE:
         return QDate::fromString(text(), Qt::ISODate);
     case FREEXL_CELL_DATETIME:
@@ -118,4 +122,12 @@ QVariant XlsReader::cellValue(int row, int column)
     default:
         return QVariant();  // FreeXL does not tell a blank cell from a missing one
     }
+}
+
+QString XlsReader::cellText(int row, int column, const char *freexlText) const
+{
+    QString whole = m_texts.text(m_names.at(m_current), row, column);
+    if (whole.isNull())
+        whole = QString::fromUtf8(freexlText ? freexlText : "");
+    return xmlCarriedValue(whole);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Reads legacy BIFF workbooks (.xls) through FreeXL. FreeXL decides the type
 // of a cell itself (it reads the number formats), so date-formatted cells
-// arrive as dates; the raw records behind a cell are not visible here.
+// arrive as dates. The texts of text cells come whole from the workbook's
+// own records (XlsTextRecords), since FreeXL's end at a NUL; characters that
+// an entry file cannot carry are dropped from them, as the XML readers do.
 
 #include "exchange/ExcelReader.h"
+#include "exchange/XlsTextRecords.h"
 
 class XlsReader : public ExcelReader
 {
@@ -23,6 +26,9 @@ public:
     QVariant cellValue(int row, int column) override;
 
 private:
+    QString cellText(int row, int column, const char *freexlText) const;
+
+    XlsTextRecords m_texts;
     const void *m_handle = nullptr;
     QStringList m_names;
     int m_current = -1;

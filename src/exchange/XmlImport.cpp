@@ -95,7 +95,8 @@ void XmlImport::readDocument(QIODevice *input)
     XmlCarriedInput carried(input);
     carried.open(QIODevice::ReadOnly);
     if (!m_document.read(&carried, &message, &line, &column)) {
-        error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)").arg(message).arg(line).arg(column);
+        error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
+                    .arg(message, QString::number(line), QString::number(column));
         Dialogs::information(QStringLiteral("XmlImport"),
                              tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"
                                 "Sollten im anschließenden Import <b>unerwartete Fehler</b> auftreten, ist die "

@@ -29,3 +29,20 @@ QString xmlCarriedText(const QString &serialised)
     }
     return out;
 }
+
+QString xmlCarriedValue(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    const int size = value.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = value.at(i);
+        if (c.isHighSurrogate() && i + 1 < size && value.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += value.at(++i);
+        } else if (!c.isSurrogate() && xmlCanCarry(c.unicode())) {
+            out += c;
+        }
+    }
+    return out;
+}

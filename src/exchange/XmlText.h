@@ -16,3 +16,7 @@ bool xmlCanCarry(uint codePoint);
 // values, never from the markup around them. A carriage return is written
 // as a character reference, since a reader turns a raw one into a line feed.
 QString xmlCarriedText(const QString &serialised);
+
+// A value read from a file with the characters XML 1.0 cannot carry removed,
+// the same set: what every entry reader keeps of a text.
+QString xmlCarriedValue(const QString &value);

@@ -1,6 +1,7 @@
 #include "net/HttpCompetitionWidget.h"
 
 #include "db/Clock.h"
+#include "db/ProgramLocale.h"
 #include "db/RichText.h"
 #include "net/CompetitionButton.h"
 #include "net/HttpPortavoReader.h"
@@ -113,8 +114,8 @@ void HttpCompetitionWidget::search(const QDate &from, const QDate &until)
     repaint();
     for (HttpCompetitionReader *reader : readers)
         reader->query(from, until);
-    heading->setText(QStringLiteral("<h2>") + from.toString(Qt::TextDate) + QStringLiteral(" - ")
-                     + until.toString(Qt::TextDate) + QStringLiteral("</h2>"));
+    heading->setText(QStringLiteral("<h2>") + ProgramLocale::textDate(from) + QStringLiteral(" - ")
+                     + ProgramLocale::textDate(until) + QStringLiteral("</h2>"));
     date->setDate(from.addDays((from.daysTo(until) + 1) / 2));
 }
 
@@ -135,7 +136,7 @@ QString HttpCompetitionWidget::rowText(const HttpCompetition &competition)
                     .arg(richTextValue(QString::fromUtf8(url.toEncoded())), title);
     }
     return QStringLiteral("<b>") + title + QStringLiteral("</b><br>") + richTextValue(competition.place)
-        + QStringLiteral("<br>") + competition.date.toString(Qt::TextDate);
+        + QStringLiteral("<br>") + ProgramLocale::textDate(competition.date);
 }
 
 QWidget *HttpCompetitionWidget::createRow(const HttpCompetition &competition, QWidget *page)

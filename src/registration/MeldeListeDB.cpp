@@ -20,7 +20,9 @@ MeldeListeDB::MeldeListeDB()
 // ------------------------------------------------------------ type check
 
 // A new file is set up in one transaction, so that a failed step leaves an
-// empty file behind rather than one with some tables and no magic.
+// empty file behind rather than one with some tables and no magic. A new
+// file that could not be set up (on a full disk) is no file of another
+// kind: the reason of the failure is reported.
 bool MeldeListeDB::checkDBType()
 {
     if (magic() == -1) {
@@ -28,11 +30,13 @@ bool MeldeListeDB::checkDBType()
         AddressDB::checkDBType();
         if (magic() != -1 && !setUpRegistrationTables())
             setMagic(-1);
-        if (newFile) {
-            if (magic() == MeldeListeMagic)
-                commitTransaction();
-            else
+        if (newFile && !(magic() == MeldeListeMagic && commitTransaction())) {
+            if (inTransaction())
                 rollbackTransaction();
+            const QString reason = lastError();
+            refuseFile();
+            setLastError(reason);
+            return false;
         }
     }
     if (magic() == MeldeListeMagic) {

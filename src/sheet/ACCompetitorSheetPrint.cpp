@@ -8,12 +8,13 @@
 #include "db/AddressDB.h"
 #include "db/Clock.h"
 #include "db/DalvoHelpers.h"
+#include "db/ProgramLocale.h"
 #include "print/DalvoPrint.h"
 #include "print/PrintTable.h"
 #include "rulebook/ReglementDB.h"
 #include "sheet/Skarol.h"
 
-#include <QLocale>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
@@ -81,11 +82,133 @@ public:
     int unit;
 };
 
-PrintTable makeTable(QPainter *painter, const QRectF &area, const double *grid, int count, const Edges &defaults,
+PrintTable makeTable(QPainter *painter, const QRectF &area, const QVector<double> &grid, const Edges &defaults,
                      int unit)
 {
     const int widths[4] = {defaults.left * unit, defaults.top * unit, defaults.right * unit, defaults.bottom * unit};
-    return PrintTable(painter, area, grid, count, widths);
+    return PrintTable(painter, area, grid, widths);
+}
+
+// A label that its columns must hold at its size: the text as drawn, its
+// point size and weight, and the columns it spans (counted from 0).
+struct ColumnText
+{
+    QString text;
+    int size;
+    bool bold;
+    int first;
+    int span;
+};
+
+QVector<double> gridOf(const double *percents, int count)
+{
+    return QVector<double>(percents, percents + count);
+}
+
+bool touches(const ColumnText &label, const QList<int> &columns)
+{
+    for (int column : columns) {
+        if (column >= label.first && column < label.first + label.span)
+            return true;
+    }
+    return false;
+}
+
+// The grid with every label's columns widened to what the label needs at
+// its size, the room taken from the `spare` columns in proportion to their
+// widths. The grid's shares suit the German labels at best; a longer label
+// (English, or a bold one) would otherwise shrink to a size nobody reads
+// beside an empty cell that has room to give. Labels over a spare column
+// are not measured: they have the room that is left.
+QVector<double> fittedGrid(QVector<double> grid, const QList<int> &spare, const QList<ColumnText> &labels,
+                           QPainter *painter, double width, int unit)
+{
+    if (width <= 0)
+        return grid;
+    // Half a draw unit of each border line lies inside the cell; keep a
+    // little more on either side, so that no letter touches a line.
+    const double padding = 4.0 * unit;
+    double taken = 0;
+    for (const ColumnText &label : labels) {
+        if (touches(label, spare))
+            continue;
+        double have = 0;
+        for (int column = label.first; column < label.first + label.span && column < grid.size(); ++column)
+            have += grid.at(column);
+        if (have <= 0)
+            continue; // the columns are not shown
+        QFont font = painter->font();
+        font.setPointSize(label.size);
+        font.setWeight(label.bold ? QFont::Bold : QFont::Normal);
+        const QFontMetricsF metrics(font, painter->device());
+        double needed = 0;
+        for (const QString &line : label.text.split(QLatin1Char('\n')))
+            needed = qMax(needed, metrics.horizontalAdvance(line));
+        const double share = (needed + padding) * 100.0 / width;
+        if (share <= have)
+            continue;
+        for (int column = label.first; column < label.first + label.span && column < grid.size(); ++column) {
+            const double wider = grid.at(column) * share / have;
+            taken += wider - grid.at(column);
+            grid[column] = wider;
+        }
+    }
+    double room = 0;
+    for (int column : spare)
+        room += grid.at(column);
+    if (taken > 0 && room > 0) {
+        const double left = qMax(0.0, room - taken) / room;
+        for (int column : spare)
+            grid[column] *= left;
+    }
+    return grid;
+}
+
+// The labels of the figure table's heading (both sheets).
+QList<ColumnText> figureHeadingLabels()
+{
+    QList<ColumnText> labels;
+    const struct
+    {
+        int id, first, span;
+    } headings[] = {{17, 0, 1}, {18, 1, 1}, {19, 2, 6}, {21, 8, 1}, {20, 9, 1}, {22, 10, 2}, {23, 12, 4}, {7, 11, 1}};
+    for (const auto &heading : headings)
+        labels.append({label(heading.id), 8, false, heading.first, heading.span});
+    labels.append({QStringLiteral("%"), 8, false, 10, 1});
+    return labels;
+}
+
+// The labels of the competition sheet's header and summary, as drawn.
+QList<ColumnText> headerAndSummaryLabels()
+{
+    QList<ColumnText> labels{{label(4), 8, false, 0, 3},
+                             {label(5), 8, false, 3, 2},
+                             {AddressDB::fieldLabel(15), 8, false, 5, 1},
+                             {label(16), 8, false, 12, 4},
+                             {label(7) + QLatin1Char(' ') + label(8) + QStringLiteral(" 00.00.0000"), 10, false, 8, 4}};
+    for (int id : {15, 6, 10, 11, 12, 13, 14})
+        labels.append({label(id), 8, false, 6, 1});
+    for (int id : {31, 34, 35})
+        labels.append({blankLabel(id), 8, false, 4, 4});
+    for (int id : {30, 32, 33, 36})
+        labels.append({blankLabel(id), 8, true, 4, 4});
+    labels.append({QStringLiteral(" - ") + label(40), 8, false, 4, 4});
+    for (int id : {37, 38})
+        labels.append({blankLabel(id), 8, false, 10, 4});
+    for (const char *legend : legendTexts)
+        labels.append({QString::fromLatin1(legend), 8, false, 11, 3});
+    labels.append({blankLabel(40), 8, true, 10, 3});
+    labels.append({blankLabel(41), 8, true, 10, 2});
+    labels.append({label(42), 8, true, 14, 2});
+    return labels;
+}
+
+// The competition sheet's one grid for its three blocks, so that their
+// columns stay in line; the figure text column gives the room.
+QVector<double> portraitGrid(QPainter *painter, double width, int unit)
+{
+    return fittedGrid(gridOf(gridSheet, 16), {3}, figureHeadingLabels() + headerAndSummaryLabels(), painter, width,
+                      unit);
 }
 
 QString figureValueText(double points)
@@ -151,7 +274,7 @@ void ACCompetitorSheet::paint(QPainter *painter, const QRectF &rect)
     painter->drawText(rect, Qt::AlignLeft | Qt::AlignBottom, version);
     QRectF dateBox;
     painter->drawText(rect, Qt::AlignRight | Qt::AlignBottom,
-                      QLocale::system().toString(Clock::today(), QLocale::ShortFormat), &dateBox);
+                      ProgramLocale::shortDate(Clock::today()), &dateBox);
     const QRectF body(rect.left(), rect.top(), rect.width(), rect.height() - dateBox.height());
 
     int size = int(rect.width());
@@ -182,7 +305,7 @@ void ACCompetitorSheet::paintHeader(QPainter *painter, const QRectF &rect)
 {
     const double r = rect.height() / 8.5;
     SheetPen pen(painter, drawUnit);
-    PrintTable table = makeTable(painter, rect, gridSheet, 16, {0, 1, 0, 0}, drawUnit);
+    PrintTable table = makeTable(painter, rect, portraitGrid(painter, rect.width(), drawUnit), {0, 1, 0, 0}, drawUnit);
     SheetHeader header;
     getHeader(&header);
 
@@ -202,7 +325,7 @@ void ACCompetitorSheet::paintHeader(QPainter *painter, const QRectF &rect)
     getAthletes(&athletes, TeamMembers::Athletes, false);
     const Competition &event = header.competition;
     const QString eventDate = event.Datum.isValid()
-        ? QLatin1Char(' ') + QLocale::system().toString(event.Datum, QLocale::ShortFormat) + QStringLiteral(" / ")
+        ? QLatin1Char(' ') + ProgramLocale::shortDate(event.Datum) + QStringLiteral(" / ")
             + event.Ort
         : QString();
     for (int row = 0; row < 6; ++row) {
@@ -250,7 +373,7 @@ void ACCompetitorSheet::paintSummary(QPainter *painter, const QRectF &rect)
 {
     const double r = rect.height() / 8;
     SheetPen pen(painter, drawUnit);
-    PrintTable table = makeTable(painter, rect, gridSheet, 16, {1, 0, 1, 0}, drawUnit);
+    PrintTable table = makeTable(painter, rect, portraitGrid(painter, rect.width(), drawUnit), {1, 0, 1, 0}, drawUnit);
     const QString none;
     // Rows 2 to 5 share their right half: the deduction per execution mark.
     auto legendRow = [&](int legend) {
@@ -319,7 +442,12 @@ void ACCompetitorSheet::paintFigureTable(QPainter *painter, const QRectF &rect, 
 {
     const double r = rect.height() / 33.5;
     SheetPen pen(painter, drawUnit);
-    PrintTable table = makeTable(painter, rect, landscape ? gridTraining : gridSheet, 16, {1, 1, 1, 1}, drawUnit);
+    // The training sheet's figure table stands alone: its figure text column
+    // gives the room for its labels.
+    const QVector<double> grid = landscape
+        ? fittedGrid(gridOf(gridTraining, 16), {3}, figureHeadingLabels(), painter, rect.width(), drawUnit)
+        : portraitGrid(painter, rect.width(), drawUnit);
+    PrintTable table = makeTable(painter, rect, grid, {1, 1, 1, 1}, drawUnit);
     const QString none;
 
     table.newRow(0.75 * r);
@@ -416,9 +544,18 @@ void ACCompetitorSheet::paintLandscape(QPainter *painter, const QRectF &body)
 void ACCompetitorSheet::paintMarks(QPainter *painter, const QRectF &rect, double q)
 {
     SheetPen pen(painter, drawUnit);
+    // Each run's difficulty columns hold their heading; the four mark
+    // columns beside them give the room.
+    const QList<ColumnText> labels{{label(22), 8, false, 0, 2}, {QStringLiteral("T"), 8, false, 0, 1},
+                             {QStringLiteral("%"), 8, false, 1, 1}};
+    QVector<double> shares = gridOf(gridMarkGroup, 6);
+    for (double &share : shares)
+        share *= 4; // of one run's width
+    const QVector<double> group = fittedGrid(shares, {2, 3, 4, 5}, labels, painter, rect.width() / 4, drawUnit);
     QVector<double> grid;
-    for (int group = 0; group < 4; ++group)
-        grid.append(QVector<double>(std::begin(gridMarkGroup), std::end(gridMarkGroup)));
+    for (int run = 0; run < 4; ++run)
+        for (double share : group)
+            grid.append(share / 4);
     const int defaults[4] = {drawUnit, 0, 0, drawUnit};
     PrintTable table(painter, rect, grid, defaults);
     const QString none;

@@ -7,7 +7,10 @@
 #include "sheet/Skarol.h"
 
 #include <QDebug>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -132,9 +135,8 @@ void MeldePrint::drawPageHeader()
 
 void MeldePrint::drawColumnHeader()
 {
-    const int boxed[4] = {2 * penWidth, 2 * penWidth, 2 * penWidth, 2 * penWidth};
-    PrintTable table = rowTable(lineHeight);
-    table.newRow(lineHeight);
+    const int line = 2 * penWidth;
+    const int boxed[4] = {line, line, line, line};
     const struct
     {
         QString text;
@@ -142,12 +144,25 @@ void MeldePrint::drawColumnHeader()
     } heads[6] = {{Skarol::labelText(17), 7},         {Skarol::labelText(15), 10},
                   {AddressDB::fieldLabel(8), 10},      {Skarol::labelText(4), 10},
                   {AddressDB::fieldLabel(15), 7},      {tr("eingr.\nPunkte"), 7}};
+    // The row is as high as its highest label, so that a label of two lines
+    // (or one that its narrow column wraps) keeps its size.
+    constexpr int align = Centre | Qt::TextWordWrap;
+    double height = lineHeight;
+    for (int i = 0; i < 6; ++i) {
+        setFont(heads[i].size, QFont::Bold);
+        const QRectF room(0, 0, content.width() * columns[i] / 100.0 - 2 * line, 1e6);
+        const QRectF needed = QFontMetricsF(painter->font(), painter->device()).boundingRect(room, align, heads[i].text);
+        height = qMax(height, needed.height() + 2 * line);
+    }
+    const int rowHeight = int(std::ceil(height));
+    PrintTable table = rowTable(rowHeight);
+    table.newRow(rowHeight);
     for (const auto &head : heads) {
         setFont(head.size, QFont::Bold);
-        table.drawCell(head.text, Centre, 1, 1, boxed);
+        table.drawCell(head.text, align, 1, 1, boxed);
     }
     painter->setFont(pageFont);
-    content.setTop(content.top() + lineHeight);
+    content.setTop(content.top() + rowHeight);
 }
 
 bool MeldePrint::drawStarter(bool cutToFit)

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QGestureEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -79,6 +80,22 @@ QSize DalvoTouchArea::sizeHint() const
     if (!widget())
         return QScrollArea::sizeHint();
     return widget()->sizeHint() + QSize(contentMargin, contentMargin);
+}
+
+// As the scroll area decides on its scroll bars: a content with wrapping
+// texts needs the height it takes at that width.
+int DalvoTouchArea::neededHeight(int width) const
+{
+    const int frame = 2 * frameWidth();
+    if (!widget())
+        return minimumSizeHint().height();
+    const QWidget *content = widget();
+    int height = content->minimumSizeHint().expandedTo(content->minimumSize()).height();
+    const bool wraps = content->layout() ? content->layout()->hasHeightForWidth()
+                                         : content->sizePolicy().hasHeightForWidth();
+    if (wraps)
+        height = qMax(height, content->heightForWidth(width - frame));
+    return height + frame;
 }
 
 void DalvoTouchArea::keyPressEvent(QKeyEvent *event)

@@ -19,6 +19,9 @@ public:
     // available screen area.
     void fitToScreen();
     QSize sizeHint() const override;
+    // The least height in which the content shows whole, without a scroll
+    // bar, when the area is `width` wide.
+    int neededHeight(int width) const;
 
     // The point size after a Ctrl+wheel turn of `delta` units, capped at
     // twice the application's; a result of 0 or less means no change.

@@ -7,9 +7,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QHash>
 #include <QWidget>
 
 namespace {
+
+// Without a window manager's frame the title bar's height is not known.
+const int minimumCascadeStep = 24;
 
 // A message box takes its size only as it shows, after this watcher has seen
 // it, and then centres itself on its parent: the toolkit places it.
@@ -58,7 +62,43 @@ QMargins expectedFrame(const QWidget *window, const QWidget *anchor)
     return frameMargins(anchor);
 }
 
+// Windows opened one after the other from the same place would cover each
+// other wholly; each further one steps down and right by a title bar.
+QRect besideOthers(const QWidget *window, const QRect &frame, const QMargins &margins, const QRect &area)
+{
+    QList<QPoint> taken;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && placedOnShow(other))
+            taken << other->geometry().topLeft() - QPoint(margins.left(), margins.top());
+    }
+    const int step = qMax(margins.top(), minimumCascadeStep);
+    return WindowPlacement::cascade(frame, taken, step, area);
+}
+
 QPointer<WindowPlacement> installed;
+
+// Windows placed before any frame was known, the program's first window
+// among them, with the corner meant for their frame: fitted again once the
+// window manager has framed them. What the toolkit reports of such a window
+// before then may not be where it will be.
+QHash<QObject *, QPoint> unframed;
+
+bool framed(const QWidget *window)
+{
+    return window->frameGeometry() != window->geometry();
+}
+
+void fitFramed(QWidget *window, const QPoint &corner)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QMargins margins = frameMargins(window);
+    const QRect frame(corner, window->size().grownBy(margins));
+    const QRect inner = WindowPlacement::fitInside(frame, screen->availableGeometry()).marginsRemoved(margins);
+    if (inner != window->geometry())
+        window->setGeometry(inner);
+}
 
 } // namespace
 
@@ -95,17 +135,48 @@ void WindowPlacement::placeOnScreen(QWidget *window)
     const QRect area = screen->availableGeometry();
     const QMargins margins = expectedFrame(window, anchor);
     QRect frame = window->geometry().marginsAdded(margins);
-    if (!window->testAttribute(Qt::WA_Moved))
+    QRect placed;
+    if (window->testAttribute(Qt::WA_Moved)) {
+        placed = fitInside(frame, area);
+    } else {
         frame.moveCenter(anchor ? anchor->frameGeometry().center() : area.center());
-    const QRect placed = fitInside(frame, area);
-    const QSize inner = placed.marginsRemoved(margins).size();
-    if (inner != window->size())
-        window->resize(inner);
-    window->move(placed.topLeft());
+        placed = besideOthers(window, fitInside(frame, area), margins, area);
+    }
+    if (installed && margins.isNull()) {
+        if (!unframed.contains(window))
+            QObject::connect(window, &QObject::destroyed, installed.data(),
+                             [](QObject *gone) { unframed.remove(gone); });
+        unframed.insert(window, placed.topLeft());
+    }
+    // The inner rectangle, not the frame's corner: a window not shown yet
+    // takes a corner as that of its inside, and its title bar would land
+    // above the place meant for it.
+    window->setGeometry(placed.marginsRemoved(margins));
+}
+
+QRect WindowPlacement::cascade(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &area)
+{
+    QRect placed = frame;
+    for (int tries = 0; tries < taken.size() && taken.contains(placed.topLeft()); ++tries) {
+        const QRect next = fitInside(placed.translated(step, step), area);
+        if (next.topLeft() == placed.topLeft())
+            break; // as far down and right as the screen allows
+        placed = next;
+    }
+    return placed;
 }
 
 bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!unframed.isEmpty() && unframed.contains(watched)) {
+        const QEvent::Type type = event->type();
+        auto *window = static_cast<QWidget *>(watched);
+        if ((type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize
+             || type == QEvent::WindowActivate)
+            && window->isVisible() && framed(window)) {
+            fitFramed(window, unframed.take(watched));
+        }
+    }
     if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         if (placedOnShow(widget))

@@ -3,10 +3,13 @@
 // the window it comes from, whatever size it asks for and wherever it was
 // last. Left to itself, a window manager may place a window partly below the
 // screen, and a kept position may lie on a screen that is no longer there.
+// Windows opened one after another from the same place cascade.
 // One watcher of the application places every window as it is shown; the
 // main window installs it.
 
 #include <QObject>
+#include <QList>
+#include <QPoint>
 #include <QRect>
 
 class QWidget;
@@ -26,6 +29,10 @@ public:
     // The frame moved the least so that it lies inside area; a frame wider
     // or taller than area is cut to it.
     static QRect fitInside(const QRect &frame, const QRect &area);
+
+    // The frame moved by step down and right, inside area, as often as its
+    // corner lies on one of the taken corners.
+    static QRect cascade(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &area);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

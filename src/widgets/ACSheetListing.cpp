@@ -255,5 +255,5 @@ void ACSheetListing::remove(int id)
 void ACSheetListing::arrangeColumns()
 {
     tree->header()->setStretchLastSection(false);
-    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    stretchColumn(0);
 }

@@ -131,6 +131,7 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
     tree->setSortingEnabled(true);
     tree->setRootIsDecorated(false);
     layout->addWidget(tree);
+    tree->viewport()->installEventFilter(this);
     buildBottomRow(layout);
     connect(tree, &QTreeWidget::itemDoubleClicked, this,
             qOverload<QTreeWidgetItem *, int>(&DalvoDBListing::itemDoubleClicked));
@@ -310,13 +311,54 @@ void DalvoDBListing::resizeColumnsToContents()
     QHeaderView *header = tree->header();
     const QVector<QList<QTreeWidgetItem *>> widest = widestCells(allRows());
     for (int col = 0; col < widest.size(); ++col) {
-        if (header->sectionResizeMode(col) == QHeaderView::Stretch)
-            continue;
         int width = header->isHidden() ? 0 : header->sectionSizeHint(col);
         for (QTreeWidgetItem *item : widest.at(col))
             width = qMax(width, contentWidth(item, col));
-        header->resizeSection(col, width);
+        if (col == stretchedColumn)
+            stretchedWidth = width;
+        else
+            header->resizeSection(col, width);
     }
+    fitStretchedColumn();
+}
+
+void DalvoDBListing::stretchColumn(int column)
+{
+    stretchedColumn = column;
+    resizeColumnsToContents();
+}
+
+bool DalvoDBListing::stretches(int column) const
+{
+    return column == stretchedColumn || tree->header()->sectionResizeMode(column) == QHeaderView::Stretch;
+}
+
+// Stretching lets the header share out the width; where the other columns
+// leave too little, the column is set to what its cells need instead.
+void DalvoDBListing::fitStretchedColumn()
+{
+    if (stretchedColumn < 0 || stretchedColumn >= tree->columnCount())
+        return;
+    QHeaderView *header = tree->header();
+    int others = 0;
+    for (int col = 0; col < header->count(); ++col) {
+        if (col != stretchedColumn && !header->isSectionHidden(col))
+            others += header->sectionSize(col);
+    }
+    if (tree->viewport()->width() - others >= stretchedWidth) {
+        if (header->sectionResizeMode(stretchedColumn) != QHeaderView::Stretch)
+            header->setSectionResizeMode(stretchedColumn, QHeaderView::Stretch);
+        return;
+    }
+    header->setSectionResizeMode(stretchedColumn, QHeaderView::Interactive);
+    header->resizeSection(stretchedColumn, stretchedWidth);
+}
+
+bool DalvoDBListing::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tree->viewport() && event->type() == QEvent::Resize)
+        fitStretchedColumn();
+    return QFrame::eventFilter(watched, event);
 }
 
 QList<QTreeWidgetItem *> DalvoDBListing::allRows() const
@@ -328,8 +370,7 @@ QList<QTreeWidgetItem *> DalvoDBListing::allRows() const
 }
 
 // A cell whose upper bound does not exceed the widest text found so far
-// cannot be wider, so only few cells of a kind are measured exactly. A
-// stretched column takes the room left and is not measured.
+// cannot be wider, so only few cells of a kind are measured exactly.
 QVector<QList<QTreeWidgetItem *>> DalvoDBListing::widestCells(const QList<QTreeWidgetItem *> &rows) const
 {
     struct Cell
@@ -342,7 +383,7 @@ QVector<QList<QTreeWidgetItem *>> DalvoDBListing::widestCells(const QList<QTreeW
     std::vector<std::vector<std::vector<Cell>>> kinds(columns);
     std::vector<int> measured;
     for (int col = 0; col < columns; ++col) {
-        if (tree->header()->sectionResizeMode(col) != QHeaderView::Stretch)
+        if (col == stretchedColumn || tree->header()->sectionResizeMode(col) != QHeaderView::Stretch)
             measured.push_back(col);
     }
     TextWidths widths(tree->font());
@@ -615,9 +656,12 @@ QSize DalvoDBListing::sizeHint() const
     int width = 10;
     for (int section = 0; section < header->count(); ++section) {
         const bool last = section == header->count() - 1;
-        const bool stretches = header->sectionResizeMode(section) == QHeaderView::Stretch
-            || (last && header->stretchLastSection());
-        width += stretches ? header->sectionSizeHint(section) : header->sectionSize(section);
+        if (section == stretchedColumn)
+            width += qMax(stretchedWidth, header->sectionSizeHint(section));
+        else if (stretches(section) || (last && header->stretchLastSection()))
+            width += header->sectionSizeHint(section);
+        else
+            width += header->sectionSize(section);
     }
     const QSize frame = QFrame::sizeHint();
     return QSize(qMax(width, frame.width()), frame.height());

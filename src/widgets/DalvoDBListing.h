@@ -102,6 +102,11 @@ protected:
     void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
     // Makes every column as wide as its header and its widest cell.
     void resizeColumnsToContents();
+    // The column that takes the width the others leave, but never less than
+    // its header and its widest cell: where the tree is too narrow for that,
+    // the column keeps its cells' width and the tree scrolls sideways.
+    void stretchColumn(int column);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The database announces records one at a time, an import thousands in
     // a row: the list takes them as one batch at the next turn of the event
@@ -146,6 +151,8 @@ private:
     void checkMarkChanged(QTreeWidgetItem *item, int column);
     static int depth(const QTreeWidgetItem *item);
     int contentWidth(QTreeWidgetItem *item, int column) const;
+    bool stretches(int column) const;
+    void fitStretchedColumn();
     QModelIndex indexOf(QTreeWidgetItem *item, int column) const;
     bool askDelete(const QString &text);
 
@@ -155,4 +162,7 @@ private:
     QSet<qint64> pendingKeys;
     QHash<int, QTreeWidgetItem *> rowsById;
     QSet<QTreeWidgetItem *> freshRows;
+    int stretchedColumn = -1;
+    // What the stretched column's header and widest cell need.
+    int stretchedWidth = 0;
 };

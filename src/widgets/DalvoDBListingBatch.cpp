@@ -156,6 +156,11 @@ void DalvoDBListing::fitColumnsTo(const QList<QTreeWidgetItem *> &rows)
     QHeaderView *header = tree->header();
     const QVector<QList<QTreeWidgetItem *>> widest = widestCells(rows);
     for (int col = 0; col < widest.size(); ++col) {
+        if (col == stretchedColumn) {
+            for (QTreeWidgetItem *item : widest.at(col))
+                stretchedWidth = qMax(stretchedWidth, contentWidth(item, col));
+            continue;
+        }
         if (header->sectionResizeMode(col) == QHeaderView::Stretch)
             continue;
         int width = header->sectionSize(col);
@@ -164,6 +169,7 @@ void DalvoDBListing::fitColumnsTo(const QList<QTreeWidgetItem *> &rows)
         if (width > header->sectionSize(col))
             header->resizeSection(col, width);
     }
+    fitStretchedColumn();
 }
 
 // A check mark set with the keyboard, or by any other road, counts as one

@@ -40,8 +40,7 @@ SportlerListing::SportlerListing(QWidget *parent, AddressDB *db) : DalvoDBListin
     connect(db, &AddressDB::signalVereinChanged, this, club);
     connect(db, &AddressDB::signalVereinRemoved, this, club);
     tree->header()->setStretchLastSection(false);
-    tree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    resizeColumnsToContents();
+    stretchColumn(1);
 }
 
 QString SportlerListing::title()

@@ -289,5 +289,5 @@ void TeamListing::remove(int id)
 void TeamListing::arrangeColumns()
 {
     tree->header()->setStretchLastSection(false);
-    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    stretchColumn(0);
 }

@@ -24,8 +24,7 @@ VereinListing::VereinListing(QWidget *parent, AddressDB *db) : DalvoDBListing(pa
     connect(db, &AddressDB::signalVereinChanged, this, [this](int id) { queueUpdate(0, id); });
     connect(db, &AddressDB::signalVereinRemoved, this, [this](int id) { queueUpdate(0, id); });
     tree->header()->setStretchLastSection(false);
-    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    resizeColumnsToContents();
+    stretchColumn(0);
 }
 
 QString VereinListing::title()

@@ -1,9 +1,11 @@
 // A club office that picks English: the main window, the score-sheet editor
-// with its check report, the import file dialog and the message boxes speak
-// English. Any widget text that is still a German source text with an English
-// translation shows a text that is looked up under another context than the
-// one it was collected in, or one that is not marked at all. Each window is
-// left as a picture in the artifacts folder.
+// with its check report, the import file dialog, the rulebook browser and the
+// message boxes speak English. Any widget text that is still a German source
+// text with an English translation shows a text that is looked up under
+// another context than the one it was collected in, or one that is not
+// marked at all. The same windows in German show no English word: a source
+// text written in English needs its German in the German translation. Each
+// window is left as a picture in the artifacts folder.
 
 #include "app/ProductHooks.h"
 #include "app/RecordEditorOpeners.h"
@@ -17,6 +19,9 @@
 #include "VisibleTexts.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
+#include "editors/ReglementBrowser.h"
+#include "editors/ReglementViewer.h"
+#include "platform/UrlOpener.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/MeldeImportDialog.h"
 #include "ui/HelpViewer.h"
@@ -32,9 +37,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QSet>
 #include <QSettings>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -49,7 +56,20 @@ public:
     using TessroAppWindow::db;
     using TessroAppWindow::fileMenu;
     using TessroAppWindow::reglement;
+    using TessroAppWindow::toolsMenu;
 };
+
+// The texts that stay the same in every language: the file dialog's title
+// and its list of formats, the names of the styles, the keys of the mail
+// program and the loanword "Tutorials".
+QStringList withoutFixedTexts(QStringList texts)
+{
+    QStringList fixed = QStyleFactory::keys();
+    fixed << "Tessro2008-Qt Import Dialog" << "Tessro compressed (XQZ)" << "attach=" << "attachment=" << "Tutorials";
+    for (const QString &text : qAsConst(fixed))
+        texts.removeAll(text);
+    return texts;
+}
 
 // The German source texts of the English translation file whose English
 // differs from them.
@@ -82,6 +102,55 @@ QStringList germanIn(const QStringList &texts, const QSet<QString> &german)
     return found;
 }
 
+// The words of a text, without its markup and its file paths.
+QStringList wordsOf(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    text.remove(QRegularExpression(QStringLiteral("\\S*/\\S*")));
+    QStringList words;
+    const QRegularExpression word(QStringLiteral("\\p{L}{3,}"));
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        words << it.next().captured(0).toLower();
+    return words;
+}
+
+// The words of the English translation that no German text of the program
+// uses: a German window that shows one of them shows English.
+QSet<QString> englishOnlyWords()
+{
+    QSet<QString> english;
+    QSet<QString> german;
+    QFile file(TestSupport::sourcePath(QStringLiteral("resources/translations/Tessro_GB.ts")));
+    if (!file.open(QIODevice::ReadOnly))
+        return english;
+    for (const TranslationFile::Message &message : TranslationFile::read(&file)) {
+        for (const QString &word : wordsOf(message.translation))
+            english << word;
+        if (message.translation != message.source) {
+            for (const QString &word : wordsOf(message.source))
+                german << word;
+        }
+    }
+    return english - german;
+}
+
+// The texts with an English word in them, and the misspelt German that
+// some texts once had.
+QStringList englishIn(const QStringList &texts, const QSet<QString> &english)
+{
+    const QStringList misspelt{"gestart.", "daueren", "ihnen", "Tooltipps", "Namen Format", "Dezimal Trennzeichen",
+                               "aktuellen updates"};
+    QStringList found;
+    for (const QString &text : texts) {
+        const QStringList words = wordsOf(text);
+        if (std::any_of(words.begin(), words.end(), [&](const QString &word) { return english.contains(word); })
+            || std::any_of(misspelt.begin(), misspelt.end(), [&](const QString &word) { return text.contains(word); }))
+            found << text;
+    }
+    found.removeDuplicates();
+    return found;
+}
+
 // Shows every message box for real, leaves its picture and records what it
 // said; answers with its default button.
 class PictureDialogs : public DialogHandler
@@ -103,9 +172,20 @@ public:
         return request.defaultButton == QMessageBox::NoButton ? QMessageBox::Ok : request.defaultButton;
     }
 
+    // A box of the program's own buttons: what it says and its buttons are
+    // recorded; the default one is chosen.
+    int choose(const DialogRequest &request, const QStringList &actions) override
+    {
+        requests << request;
+        shown << request.title << request.text << actions;
+        choices << actions;
+        return request.defaultAction;
+    }
+
     QList<DialogRequest> requests;
     QStringList shown;
     QStringList names;
+    QStringList choices;
 
 private:
     DialogHandler *m_previous = nullptr;
@@ -124,11 +204,16 @@ private slots:
     void cleanupTestCase();
     void mainWindow();
     void sheetEditorAndCheckReport();
+    void importFileDialog_data();
     void importFileDialog();
+    void germanMainWindow();
+    void rulebookBrowser_data();
+    void rulebookBrowser();
 
 private:
     ProgramFolders m_folders;
     QSet<QString> m_german;
+    QSet<QString> m_english;
     RecordEditorOpeners *m_openers = nullptr;
 };
 
@@ -138,6 +223,8 @@ void TestEnglishWindows::initTestCase()
     QVERIFY(QFile::exists(QStringLiteral("GB/Tessro.qm")));
     m_german = germanTexts();
     QVERIFY(m_german.size() > 400);
+    m_english = englishOnlyWords();
+    QVERIFY(m_english.contains(QStringLiteral("quit")));
     m_openers = installEditorOpeners([](AddressDB *db, void *rules, int id, bool copy, bool handwertung) -> DalvoDialog * {
         return openSheetEditor(db, static_cast<ReglementDB *>(rules), id, copy, handwertung);
     });
@@ -210,18 +297,32 @@ void TestEnglishWindows::sheetEditorAndCheckReport()
     QCOMPARE(boxes.names.size(), 2);
 }
 
-// The file dialog of an import started from the File menu.
+void TestEnglishWindows::importFileDialog_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("import");
+    QTest::addColumn<QString>("instruction");
+    QTest::newRow("English") << "GB" << "Import..." << "Please choose the format and the name of the file.";
+    QTest::newRow("German") << "DE" << "Import..." << "Wählen Sie bitte Format und Name der Datei aus.";
+}
+
+// The file dialog of an import started from the File menu. Its title and
+// its list of formats are the same in every language.
 void TestEnglishWindows::importFileDialog()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, import);
+    QFETCH(QString, instruction);
+    QSettings().setValue(QStringLiteral("LANGUAGE"), language);
     ProductHooks::instance().importInteractive = [](QWidget *, MeldeListeDB *db, ReglementDB *rules) {
         MeldeImportDialog dialog(true);
         dialog.doImport(db, rules);
     };
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    QAction *import = entry(window.fileMenu, 10);
-    QVERIFY(import);
-    QCOMPARE(import->text(), QStringLiteral("Import..."));
+    QAction *command = entry(window.fileMenu, 10);
+    QVERIFY(command);
+    QCOMPARE(command->text(), import);
     bool seen = false;
     QStringList texts;
     QTimer poll;
@@ -236,17 +337,85 @@ void TestEnglishWindows::importFileDialog()
         poll.stop();
         seen = true;
         texts = visibleTexts(dialog);
-        TestSupport::saveArtifact(dialog, QStringLiteral("english-import-dialog.png"));
+        TestSupport::saveArtifact(dialog, QStringLiteral("%1-import-dialog.png").arg(language));
         dialog->reject();
     });
     poll.start(50);
-    import->trigger();
+    command->trigger();
     QVERIFY(seen);
-    QVERIFY2(texts.contains(QStringLiteral("Please choose the format and the name of the file.")),
-             qPrintable(texts.join(QLatin1Char('\n'))));
-    const QStringList german = germanIn(texts, m_german);
-    QVERIFY2(german.isEmpty(), qPrintable(german.join(QLatin1Char('\n'))));
-    QVERIFY(QFile::exists(TestSupport::binaryPath(QStringLiteral("artifacts/english-import-dialog.png"))));
+    QVERIFY2(texts.contains(instruction), qPrintable(texts.join(QLatin1Char('\n'))));
+    QVERIFY(texts.contains(QStringLiteral("Tessro2008-Qt Import Dialog")));
+    const QStringList foreign = language == QLatin1String("DE") ? englishIn(withoutFixedTexts(texts), m_english)
+                                                                 : germanIn(texts, m_german);
+    QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(QLatin1Char('\n'))));
+    QVERIFY(QFile::exists(TestSupport::binaryPath(QStringLiteral("artifacts/%1-import-dialog.png").arg(language))));
+}
+
+// The German main window: its menus speak German.
+void TestEnglishWindows::germanMainWindow()
+{
+    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList menus;
+    for (QAction *action : window.menuBar()->actions())
+        menus << action->text();
+    QCOMPARE(menus.mid(0, 3), (QStringList{"Datei", "Einstellungen", "Werkzeuge"}));
+    const QStringList english = englishIn(withoutFixedTexts(visibleTexts(&window)), m_english);
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
+    QVERIFY(TestSupport::saveArtifact(&window, QStringLiteral("german-main-window.png")));
+}
+
+void TestEnglishWindows::rulebookBrowser_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("English") << "GB" << QStringList{"Unicycling", "Artistic cycling"};
+    QTest::newRow("German") << "DE" << QStringList{"Einrad", "Kunstrad"};
+}
+
+// The rulebook window from the Tools menu: the note while a page opens in
+// the system's browser, the choice of the PDF rulebook, whose buttons name
+// the two rulebooks, and the notice that it is loaded from the web.
+void TestEnglishWindows::rulebookBrowser()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, buttons);
+    QSettings().setValue(QStringLiteral("LANGUAGE"), language);
+    ProductHooks::instance().createReglementViewer = [](ReglementDB *rules) -> QWidget * {
+        return new ReglementViewer(nullptr, rules);
+    };
+    const UrlOpener::Handler previous = UrlOpener::setHandler([](const QUrl &) { return true; });
+    TestSupport::ScriptedDialogs quiet;
+    Window window;
+    QAction *command = entry(window.toolsMenu, 201);
+    QVERIFY(command);
+    command->trigger();
+    ReglementViewer *viewer = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<ReglementViewer *>(widget))
+            viewer = found;
+    }
+    QVERIFY(viewer);
+    auto *browser = viewer->findChild<ReglementBrowser *>();
+    QVERIFY(browser);
+    browser->sourceChanged(QUrl(QStringLiteral("https://example.org/reglement/")));
+    QStringList texts = visibleTexts(viewer);
+    QVERIFY(browser->movieLabel->isVisible());
+
+    PictureDialogs boxes;
+    browser->pdf();
+    UrlOpener::setHandler(previous);
+    texts += boxes.shown;
+    QCOMPARE(boxes.choices, buttons);
+    QCOMPARE(boxes.requests.size(), 2); // the choice and the notice of the download
+    QVERIFY(TestSupport::saveArtifact(viewer, QStringLiteral("%1-rulebook-window.png").arg(language)));
+    delete viewer;
+    const QStringList foreign =
+        language == QLatin1String("DE") ? englishIn(texts, m_english) : germanIn(texts, m_german);
+    QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestEnglishWindows)

@@ -77,7 +77,10 @@ private:
 
 // Presses "Abbrechen" in the import's progress dialog once its bar has come
 // to a third of the run, as a user watching it would. The dialog is found
-// when it is built, through the children it is given.
+// when it is built, through the children it is given. It is shown at its
+// first step, as in a run long enough to watch: from then on each step
+// turns the event loop, so the lists read while the run's transaction is
+// still open.
 class CancelAtAThird : public QObject
 {
 public:
@@ -85,6 +88,7 @@ public:
     ~CancelAtAThird() override { qApp->removeEventFilter(this); }
 
     int cancelledAt = -1;
+    bool shownWhenCancelled = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -94,8 +98,11 @@ protected:
         if (bar && bar != m_bar) {
             m_bar = bar;
             connect(bar, &QProgressBar::valueChanged, this, [this, dialog, bar](int value) {
+                if (value == bar->minimum())
+                    dialog->setMinimumDuration(0);
                 if (cancelledAt < 0 && value >= bar->maximum() / 3) {
                     cancelledAt = value;
+                    shownWhenCancelled = dialog->isVisible();
                     dialog->cancel();
                 }
             });
@@ -592,7 +599,7 @@ void TestImportRoad::cancelledImportShowsWhatIsStored_data()
     QTest::addColumn<int>("clubsKept");
 
     QTest::newRow("person editor closed without saving") << 1 << true << -1 << 0;
-    QTest::newRow("cancelled from the progress dialog") << 60 << false << 20 << 1;
+    QTest::newRow("cancelled from the progress dialog") << 90 << false << 30 << 1;
 }
 
 // A run taken back stores nothing of what it took back; no list, nor the
@@ -625,6 +632,7 @@ void TestImportRoad::cancelledImportShowsWhatIsStored()
 
     QCOMPARE(files.accepted, 1);
     QCOMPARE(progress.cancelledAt, cancelledAt);
+    QCOMPARE(progress.shownWhenCancelled, cancelledAt >= 0);
     QCOMPARE(editors, withoutBirthDate ? QStringList{QStringLiteral("SportlerEdit")} : QStringList());
     QCOMPARE(rowCount(window.db, "vereine"), clubsKept);
     QCOMPARE(rowCount(window.db, "starter"), 0);

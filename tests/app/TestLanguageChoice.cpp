@@ -126,8 +126,9 @@ void TestLanguageChoice::rulebookValidity()
     QCOMPARE(dialogs.count(), 1);
     QVERIFY2(dialogs.lastText().contains(message), qPrintable(dialogs.lastText()));
     QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
+    // "XX" names no language the toolkit knows: the date is German.
     if (message.contains(QLatin1String("heute")))
-        QVERIFY(dialogs.lastText().contains(QLocale::system().toString(today, QLocale::ShortFormat)));
+        QVERIFY(dialogs.lastText().contains(today.toString(QStringLiteral("dd.MM.yyyy"))));
 }
 
 // A new data database without a language takes the user's choice, asks

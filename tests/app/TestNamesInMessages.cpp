@@ -1,10 +1,12 @@
-// Every message that shows a name, walked with names full of markup: what
-// the box or prompt shows is the name as written. Nothing turns bold and no
-// picture is asked for, however the box decides to read its text.
+// Every message or label that shows a name, walked with names full of
+// markup or of placeholders ("%1"): what the box, prompt or label shows is
+// the name as written. Nothing turns bold and no picture is asked for,
+// however the box decides to read its text.
 
 #include "app/DalvoMainWindow.h"
 #include "db/DalvoDBList.h"
 #include "db/DalvoHelpers.h"
+#include "editors/ACSheetEdit.h"
 #include "editors/WettkampfEdit.h"
 #include "exchange/CahkImport.h"
 #include "exchange/MeldeImportEngine.h"
@@ -19,6 +21,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDateEdit>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextDocument>
 #include <QtTest>
@@ -219,6 +222,21 @@ void exportError(Scene &scene, const QString &name)
     panel.slotExport();
 }
 
+// The score-sheet editor of a member of the club: its line of club names.
+void sheetEditorClubs(Scene &scene, const QString &name)
+{
+    MeldeListeDB &db = scene.dbs.db;
+    const int club = MeldeFixture::addClub(db, 1, name, QStringLiteral("BDR"));
+    MeldeFixture::addPerson(db, 101, QStringLiteral("Anna"), QStringLiteral("Berg"), club);
+    ACCompetitorData entry = MeldeFixture::sheet(QStringLiteral("Anna Berg"), 1, club, {101});
+    const int id = db.insertACCompetitor(entry);
+    QScopedPointer<ACSheetEdit> editor(openSheetEditor(&db, &scene.dbs.rules, id, false, false));
+    QVERIFY(editor);
+    auto *clubs = editor->findChild<QLabel *>(QStringLiteral("clubLabel"));
+    QVERIFY(clubs);
+    scene.prompts << Shown{clubs->text(), clubs->textFormat()};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Trigger)
@@ -273,9 +291,13 @@ void TestNamesInMessages::namesAreShownAsWritten_data()
         {"selector delete question", selectorDeleteQuestion},
         {"panel: team number prompt", teamNumberPrompt},
         {"panel: export error", exportError},
+        {"sheet editor: club names", sheetEditorClubs},
     };
+    // A name may also look like the placeholders of the message it is put
+    // into; it must never be taken for one.
     const QStringList names = {QStringLiteral("<img src=\"/some/picture.png\">"),
-                               QStringLiteral("<b>Fett</b> & \"Co\"")};
+                               QStringLiteral("<b>Fett</b> & \"Co\""), QStringLiteral("RSV 100%1"),
+                               QStringLiteral("%2 Club %1")};
     for (const auto &message : messages) {
         for (const QString &name : names)
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(message.message), name)))

@@ -52,6 +52,7 @@ private slots:
     void recheckCountsAndOpensFailingSheets();
     void recheckOfNothing();
     void recheckCanBeCancelled();
+    void recheckThatCannotStoreSaysSo();
 
 private:
     // Start-up checks on the test's window and data database whose hooks
@@ -269,6 +270,30 @@ void TestStartupChecks::recheckCanBeCancelled()
     QCOMPARE(counts.adapted + counts.opened, 2);
     QVERIFY(!db.inTransaction());
     QVERIFY(StartupChecks::summaryText(counts).contains("abgebrochen"));
+}
+
+// The adapted sheet cannot be written: the run stores nothing, and the
+// summary must not count it as adapted.
+void TestStartupChecks::recheckThatCannotStoreSaysSo()
+{
+    MeldeListeDB &db = databases->db;
+    RecheckSheets sheets;
+    addRecheckSheets(db, &databases->rules, &sheets, QStringLiteral(" 1020a"));
+    ACCompetitorData before;
+    QVERIFY(db.getACCompetitor(before, sheets.rawId));
+    QVERIFY(db.exec("PRAGMA query_only = 1;"));
+    RecordingOpeners openers;
+
+    const StartupChecks::RecheckCounts counts = checks->checkAllStarter();
+    QCOMPARE(counts.read, 3);
+    QCOMPARE(counts.adapted, 0);
+    QCOMPARE(counts.opened, 1);
+    QVERIFY(dialogs->lastText().contains("&nbsp;&nbsp; 0 Skarol angepaßt."));
+    QVERIFY2(dialogs->lastText().contains("konnten nicht gespeichert werden"), qPrintable(dialogs->lastText()));
+    QVERIFY(!db.inTransaction());
+    ACCompetitorData after;
+    QVERIFY(db.getACCompetitor(after, sheets.rawId));
+    QVERIFY(after == before);
 }
 
 QTEST_MAIN(TestStartupChecks)

@@ -17,6 +17,7 @@
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/StartgemeinschaftEdit.h"
+#include "editors/WettkampfEdit.h"
 #include "net/NetConfig.h"
 #include "platform/PlatformPaths.h"
 #include "sheet/ACCompetitorSheet.h"
@@ -28,12 +29,19 @@
 #include "widgets/DalvoDBListing.h"
 #include "widgets/SportlerListing.h"
 #include "widgets/DalvoDialog.h"
+#include "widgets/EmailEdit.h"
+#include "widgets/DalvoDBSelector.h"
+#include "widgets/DalvoComboBox.h"
+#include "exchange/FileFormat.h"
+#include "exchange/DateiDialog.h"
 #include "../registration/MeldeFixture.h"
 
 #include <QtTest>
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -132,6 +140,9 @@ private slots:
     void startupMenuEntries();
     void checkAllFromMenu();
     void teamsMeldenTakesTickedTeams();
+    void proposedTeamNameKeepsTheClubName();
+    void newEditorClosedUntouchedAsksNothing_data();
+    void newEditorClosedUntouchedAsksNothing();
     void panelListsFilledOnceAtStart();
     void statusLinePlurals_data();
     void statusLinePlurals();
@@ -556,6 +567,147 @@ void TestTessroAppWindow::teamsMeldenTakesTickedTeams()
     QCOMPARE(dialogs.dialogsRun, 2);
     QVERIFY2(hints.join(' ').contains(QStringLiteral("Bitte wählen Sie vorher die zu exportierenden Teams aus!")),
              qPrintable(hints.join(' ')));
+}
+
+// A team of four from a club whose name looks like a placeholder, entered
+// without a team record: the export proposes the club's name with the number
+// the user gives, and the file carries both as written. The proposal drops
+// the club name's digits 0 to 9, but a digit of another script stays, and
+// "%" before it is a placeholder to QString::arg.
+void TestTessroAppWindow::proposedTeamNameKeepsTheClubName()
+{
+    const QString path = standardPath(m_folders.paths);
+    const QString clubName = QString::fromUtf8("RSV %\u0661");
+    int sheetId = 0;
+    {
+        MeldeListeDB db;
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(db.open(path, false));
+        Club club;
+        club.setName(clubName);
+        club.Nation = QStringLiteral("GER");
+        club.contact.setVorname(QStringLiteral("Vera"));
+        club.contact.setNachname(QStringLiteral("Vogt"));
+        club.contact.setEmail(QStringLiteral("vera@example.org"));
+        const int clubId = db.insertVerein(club);
+        QList<int> four;
+        for (const char *name : {"Adler", "Bauer", "Clausen", "Dahl"})
+            four << MeldeFixture::addPerson(db, 100 + four.size(), QStringLiteral("Eva"), QLatin1String(name), clubId, 1990, 2);
+        ACCompetitorData entry = MeldeFixture::sheet(QStringLiteral("Vierer"), 4, clubId, four);
+        const QStringList figures{QStringLiteral("4001a"), QStringLiteral("4002a"), QStringLiteral("4101a")};
+        for (int position = 0; position < figures.size(); ++position)
+            QVERIFY(entry.setFigure(position, figures.at(position)));
+        sheetId = db.insertACCompetitor(entry);
+        QVERIFY(sheetId > 0);
+        DalvoProps::instance()->setDB(&db);
+        DalvoProps::setDefaultClub(clubId);
+        DalvoProps::instance()->setDB(nullptr);
+    }
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+    WettkampfEdit *competition = panel->competitionBox();
+    competition->chooser()->comboBox()->setEditText(QStringLiteral("Cup"));
+    competition->placeField()->setText(QStringLiteral("Ulm"));
+    competition->dateField()->setDate(Clock::today().addDays(10));
+    QTreeWidget *list = panel->sheetList()->treeWidget();
+    for (QTreeWidgetItemIterator row(list); *row; ++row) {
+        if ((*row)->data(0, Qt::UserRole).toInt() == sheetId)
+            (*row)->setCheckState(0, Qt::Checked);
+    }
+    list->setCurrentItem(nullptr);
+
+    const QString file = m_folders.home().path(QStringLiteral("Meldung.xml"));
+    QStringList prompts;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        if (auto *prompt = qobject_cast<QInputDialog *>(dialog)) {
+            prompts << prompt->labelText();
+            prompt->setIntValue(2);
+            prompt->accept();
+            return prompt->result();
+        }
+        if (auto *files = qobject_cast<DateiDialog *>(dialog)) {
+            files->setFilename(file);
+            files->findChild<DalvoDBSelector *>()->setCurrentId(FormatXml);
+            files->accept();
+            return files->result();
+        }
+        return int(QDialog::Rejected);
+    };
+    QPushButton *exportButton = nullptr;
+    for (QPushButton *button : panel->findChildren<QPushButton *>()) {
+        if (button->text() == menuText(16))
+            exportButton = button;
+    }
+    QVERIFY(exportButton);
+    exportButton->click();
+    QCOMPARE(prompts.size(), 1);
+    QVERIFY2(prompts.first().contains(QStringLiteral("<b>Vierer --> ") + clubName + QStringLiteral("</b>")),
+             qPrintable(prompts.first()));
+    QFile written(file);
+    QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(dialogs.lastText()));
+    const QString xml = QString::fromUtf8(written.readAll());
+    QVERIFY2(xml.contains(QStringLiteral("<SKName>") + clubName + QStringLiteral(" 2</SKName>")), qPrintable(xml));
+}
+
+void TestTessroAppWindow::newEditorClosedUntouchedAsksNothing_data()
+{
+    QTest::addColumn<bool>("team");
+    QTest::addColumn<bool>("next");
+    QTest::addColumn<bool>("typed");
+    for (const bool team : {false, true}) {
+        const QString kind = team ? QStringLiteral("new team") : QStringLiteral("new person");
+        QTest::newRow(qPrintable(kind + QStringLiteral(", untouched"))) << team << false << false;
+        QTest::newRow(qPrintable(kind + QStringLiteral(", an address typed"))) << team << false << true;
+        QTest::newRow(qPrintable(kind + QStringLiteral(", the next one untouched"))) << team << true << false;
+        QTest::newRow(qPrintable(kind + QStringLiteral(", the next one typed into"))) << team << true << true;
+    }
+}
+
+// A new person or team, opened by the window's commands and closed again:
+// the defaults the editor filled in (the home club, its nation, the
+// discipline) are no input, so only what the user typed is asked about. The
+// same holds for the next record after "Neu".
+void TestTessroAppWindow::newEditorClosedUntouchedAsksNothing()
+{
+    QFETCH(bool, team);
+    QFETCH(bool, next);
+    QFETCH(bool, typed);
+    QCOMPARE(addClubWithTeams(standardPath(m_folders.paths)).size(), 3);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    if (team)
+        qobject_cast<DalvoMainWindow *>(window.centralWidget())->teamList()->neu();
+    else
+        window.newSportler();
+    const QList<DalvoDialog *> editors = openEditors();
+    QCOMPARE(editors.size(), 1);
+    QPointer<DalvoDialog> editor = editors.first();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    if (next) {
+        QPushButton *nextButton = nullptr;
+        for (QPushButton *button : editor->findChildren<QPushButton *>()) {
+            if (button->text() == menuText(1))
+                nextButton = button;
+        }
+        QVERIFY(nextButton);
+        nextButton->click();
+        QCOMPARE(dialogs.count(), 0);
+    }
+    QCoreApplication::processEvents();
+    if (typed) {
+        auto *email = editor->findChild<EmailEdit *>();
+        QVERIFY(email);
+        QTest::keyClicks(email, QStringLiteral("eva@example.org"));
+        dialogs.enqueue(QMessageBox::Discard);
+    }
+    editor->close();
+    QCOMPARE(dialogs.count(), typed ? 1 : 0);
+    if (typed)
+        QVERIFY(dialogs.lastText().startsWith(QStringLiteral("Die Daten wurden bearbeitet, aber noch nicht gespeichert.")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!editor);
 }
 
 // The translation is loaded while the window is built; its announcement

@@ -107,6 +107,7 @@ void TestTessroAppWindowUpdate::updateCommand_data()
 {
     QTest::addColumn<QString>("scheme"); // empty: the program's own
     QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<int>("status"); // of the version reply
     QTest::addColumn<QString>("sideFile"); // %1 name, %2 size, %3 CRC-32
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
@@ -114,17 +115,21 @@ void TestTessroAppWindowUpdate::updateCommand_data()
 
     const QString good = QStringLiteral("%1\n%2\n%3\n");
     const QString failed = QStringLiteral("Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten.");
-    QTest::newRow("the program's own server") << "" << QByteArray("4.4.7\n") << good << "Update"
+    QTest::newRow("the program's own server") << "" << QByteArray("4.4.7\n") << 200 << good << "Update"
                                     << "Die nötige Datei wurde erfolgreich heruntergeladen.<br><br><b>Tessro2008 "
                                        "wird jetzt geschlossen, und die Aktualisierung gestartet.</b>"
                                     << true;
-    QTest::newRow("plain http") << "http" << QByteArray("4.4.7\n") << good << "Update"
+    QTest::newRow("plain http") << "http" << QByteArray("4.4.7\n") << 200 << good << "Update"
                                 << "ohne gesicherte Verbindung (https)" << false;
-    QTest::newRow("wrong CRC") << "https" << QByteArray("4.4.7\n") << "%1\n%2\n1%3\n" << "Download" << failed
+    QTest::newRow("wrong CRC") << "https" << QByteArray("4.4.7\n") << 200 << "%1\n%2\n1%3\n" << "Download" << failed
                                << false;
-    QTest::newRow("wrong size") << "https" << QByteArray("4.4.7\n") << "%1\n1%2\n%3\n" << "Download" << failed
+    QTest::newRow("wrong size") << "https" << QByteArray("4.4.7\n") << 200 << "%1\n1%2\n%3\n" << "Download" << failed
                                 << false;
-    QTest::newRow("unparsable version") << "https" << QByteArray("4.4.7/../../x\n") << good << "Update"
+    // The notice speaks German in a German window: it used to send the user
+    // to "aktuellen updates".
+    QTest::newRow("the server fails") << "https" << QByteArray() << 500 << good << "updates"
+                                      << "Informationen zu neuen Versionen finden Sie unter:" << false;
+    QTest::newRow("unparsable version") << "https" << QByteArray("4.4.7/../../x\n") << 200 << good << "Update"
                                         << "keine gültige Versionsangabe" << false;
 }
 
@@ -132,6 +137,7 @@ void TestTessroAppWindowUpdate::updateCommand()
 {
     QFETCH(QString, scheme);
     QFETCH(QByteArray, version);
+    QFETCH(int, status);
     QFETCH(QString, sideFile);
     QFETCH(QString, title);
     QFETCH(QString, message);
@@ -140,7 +146,7 @@ void TestTessroAppWindowUpdate::updateCommand()
         scheme = m_ownScheme;
     const QByteArray body = installerBody();
     routeInstaller(m_server, body, sideFile);
-    m_server->route("/packageVersion.php", LocalResponse{200, version});
+    m_server->route("/packageVersion.php", LocalResponse{status, version});
     m_server->route("/releaseNews.php", LocalResponse{200, "Neu in 4.4.7"});
     NetConfig::setServerBase(m_server->base().replace("http:", scheme + ":"));
     NotesAnswerer answerer(QStringLiteral("Ja"), false);

@@ -41,6 +41,7 @@
 #include "../registration/MeldeFixture.h"
 #include "../sheet/SheetFixture.h"
 #include "../widgets/ListFixture.h"
+#include "Artifacts.h"
 #include "PdfTools.h"
 #include "ProgramFolders.h"
 #include "SettingsFolder.h"
@@ -108,20 +109,12 @@ int cellWidth(QTreeWidget *tree, QTreeWidgetItem *row, int column)
 
 bool framedShots()
 {
-    return qEnvironmentVariableIsSet("TESSRO_FRAMED_SHOTS");
+    return TestSupport::framedShots();
 }
 
-// A picture of the whole screen, as a person sees it: with the frames the
-// window manager draws.
 void shootScreen(const QString &name)
 {
-    const QString folder = TestSupport::binaryPath(QStringLiteral("artifacts"));
-    QDir().mkpath(folder);
-    QTest::qWait(700); // the window manager frames and draws the window
-    const QString file = folder + QLatin1Char('/') + name;
-    QVERIFY2(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file})
-                 == 0,
-             qPrintable(file));
+    QVERIFY2(TestSupport::shootScreen(name), qPrintable(name));
 }
 
 // The windows whose pictures a person looks at: where the search window

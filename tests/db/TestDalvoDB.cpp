@@ -72,6 +72,8 @@ private slots:
     void wrongNumberOfValuesFails();
     void transactionRollsBack();
     void nestedTransactionFailureRollsBackAll();
+    void transactionEndedUnderneathTakesNoMoreWrites_data();
+    void transactionEndedUnderneathTakesNoMoreWrites();
     void writesAreDurable();
     void repeatedQuerySeesChangedTable();
     void damagedFileFailsInsteadOfShortList();
@@ -500,6 +502,70 @@ void TestDalvoDB::nestedTransactionFailureRollsBackAll()
     QueryResult result;
     QVERIFY(db.query("SELECT * FROM t;", result));
     QVERIFY(result.rows.isEmpty());
+}
+
+// How a transaction can end without its owner: SQLite rolls it back by
+// itself when the file cannot grow (a full disk; here the file's page limit,
+// which SQLite treats the same), and a caller's own ROLLBACK ends it too.
+void TestDalvoDB::transactionEndedUnderneathTakesNoMoreWrites_data()
+{
+    QTest::addColumn<bool>("fillUp");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file full") << true << DalvoDB::errorText(11);
+    QTest::newRow("caller's own rollback") << false << QString();
+}
+
+// What follows the end inside the run is refused instead of being committed
+// statement by statement, and the run reports the failure: nothing of it is
+// stored, nothing of it announced.
+void TestDalvoDB::transactionEndedUnderneathTakesNoMoreWrites()
+{
+    QFETCH(bool, fillUp);
+    QFETCH(QString, reason);
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("full.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER, b VARCHAR(200) );"));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES ( 0, 'stored before' );")));
+    QueryResult pages;
+    QVERIFY(db.query("PRAGMA page_count;", pages));
+    QVERIFY(db.exec(QStringLiteral("PRAGMA max_page_count = %1;").arg(pages.rows.first().first().toInt() + 8)));
+    const QString insert = QStringLiteral("INSERT INTO t VALUES ( ?, ? );");
+    const QString row(190, QLatin1Char('x'));
+
+    QVERIFY(db.beginTransaction());
+    int written = 0;
+    if (fillUp) {
+        while (written < 1000 && db.exec(insert, {written + 1, row}))
+            ++written;
+        QVERIFY2(written < 1000, "the file never filled up");
+    } else {
+        QVERIFY(db.exec(insert, {1, row}));
+        QVERIFY(db.exec("ROLLBACK;"));
+    }
+    QVERIFY(db.inTransaction());
+    const QString ended = db.lastError();
+    QVERIFY2(reason.isEmpty() || ended == reason, qPrintable(ended));
+
+    // The statements after the end: a plain one, a record's own transaction.
+    QVERIFY(!db.exec(insert, {2000, QStringLiteral("alone")}));
+    QVERIFY(!RecordSql::inTransaction(&db, [&] { return db.exec(insert, {2001, QStringLiteral("alone")}); }));
+    QVERIFY2(!fillUp || db.lastError() == ended, qPrintable(db.lastError()));
+    TestSupport::LogCapture log;
+    QVERIFY(!db.commitTransaction());
+    QVERIFY(!db.inTransaction());
+    QVERIFY2(!log.contains(QStringLiteral("no transaction is active")), qPrintable(log.lines().join('\n')));
+
+    QueryResult result;
+    QVERIFY(db.query("SELECT b FROM t;", result));
+    QCOMPARE(result.rows, QList<QStringList>({{QStringLiteral("stored before")}}));
+    // The next run starts afresh.
+    QVERIFY(db.exec("PRAGMA max_page_count = 100000;"));
+    QVERIFY(db.beginTransaction());
+    QVERIFY(db.exec(insert, {3000, QStringLiteral("next run")}));
+    QVERIFY(db.commitTransaction());
+    QVERIFY(db.query("SELECT count(*) FROM t;", result));
+    QCOMPARE(result.rows.first().first(), QStringLiteral("2"));
 }
 
 void TestDalvoDB::writesAreDurable()

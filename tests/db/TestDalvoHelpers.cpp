@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <climits>
+
 class TestDalvoHelpers : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,8 @@ private slots:
     void pointsFromText_data();
     void pointsFromText();
     void pointsFromTextLogsTooLarge();
+    void readPoints_data();
+    void readPoints();
     void timeText_data();
     void timeText();
     void dateSeconds();
@@ -131,6 +135,48 @@ void TestDalvoHelpers::pointsFromTextLogsTooLarge()
     QCOMPARE(::pointsFromText("1000"), 0);
     QVERIFY(log.contains(QStringLiteral("invalid Punkte: 1000 -> 1000")));
     QCOMPARE(::pointsFromText(nullptr), 0);
+}
+
+// Points of an entry file are read whole: a text that is not one number in
+// the files' form is refused, never read as the number at its start.
+void TestDalvoHelpers::readPoints_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("hundredths");
+    QTest::newRow("comma") << "655,35" << true << 65535;
+    QTest::newRow("point") << "655.36" << true << 65536;
+    QTest::newRow("one decimal") << "12,5" << true << 1250;
+    QTest::newRow("whole") << "7" << true << 700;
+    QTest::newRow("four whole digits") << "1000,00" << true << 100000;
+    QTest::newRow("blanks around") << " 12,50 " << true << 1250;
+    QTest::newRow("signs") << "-1" << true << -100;
+    QTest::newRow("negative below one") << "-0,50" << true << -50;
+    QTest::newRow("plus") << "+3,10" << true << 310;
+    QTest::newRow("beyond an int") << "99999999999999,99" << true << INT_MAX;
+    QTest::newRow("beyond an int, negative") << "-99999999999999" << true << -INT_MAX;
+    QTest::newRow("thousands point") << "1.000,00" << false << 0;
+    QTest::newRow("thousands comma") << "1,000.00" << false << 0;
+    QTest::newRow("exponent") << "1e3" << false << 0;
+    QTest::newRow("short exponent of a number cell") << "1e+21" << false << 0;
+    QTest::newRow("letters after") << "12,5abc" << false << 0;
+    QTest::newRow("third decimal") << "12,345" << false << 0;
+    QTest::newRow("blank after comma") << "5, 7" << false << 0;
+    QTest::newRow("mark without decimals") << "12," << false << 0;
+    QTest::newRow("no whole part") << ",50" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("blanks only") << "  " << false << 0;
+    QTest::newRow("other digits") << QString::fromUtf8("\u0661\u0662") << false << 0;
+}
+
+void TestDalvoHelpers::readPoints()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    QFETCH(int, hundredths);
+    int points = -7;
+    QCOMPARE(::readPoints(text, &points), read);
+    QCOMPARE(points, read ? hundredths : -7);
 }
 
 void TestDalvoHelpers::timeText_data()

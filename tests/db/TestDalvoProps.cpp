@@ -20,6 +20,7 @@ private slots:
     void emptyValueGivesDefault();
     void transactionNames();
     void failedWriteRollsBack();
+    void failedCommitLeavesNoTransactionOpen();
     void hostileValuesRoundTrip_data();
     void hostileValuesRoundTrip();
     void longValueIsCutAtCharacter();
@@ -151,6 +152,34 @@ void TestDalvoProps::failedWriteRollsBack()
     QVERIFY(m_db->exec("CREATE TABLE t ( a INTEGER );"));
     QVERIFY(m_db->beginTransaction());
     QVERIFY(m_db->commitTransaction());
+}
+
+// Another program reads the file while a setting is written: the commit
+// cannot take the file and fails. The write is taken back at once; what is
+// written afterwards, a setting or a plain row, is stored for good.
+void TestDalvoProps::failedCommitLeavesNoTransactionOpen()
+{
+    DalvoProps *props = DalvoProps::instance();
+    QVERIFY(m_db->exec("CREATE TABLE t ( a INTEGER );"));
+    QVERIFY(props->setInt("TOOLTIP", 1));
+    {
+        DalvoDB reader;
+        QVERIFY(reader.open(m_db->fileName(), false));
+        QVERIFY(reader.beginTransaction());
+        QueryResult held;
+        QVERIFY(reader.query("SELECT * FROM DalvoProps;", held));
+        QVERIFY(!props->setInt("TOOLTIP", 0));
+        reader.rollbackTransaction();
+    }
+    QVERIFY(m_db->exec("INSERT INTO t VALUES ( 7 );"));
+    QVERIFY(props->setInt("NAMEFORMAT", 1));
+    m_db->close();
+    QVERIFY(m_db->open(m_dir->path(QStringLiteral("props.ldb")), false));
+    QCOMPARE(props->getInt("TOOLTIP", -1), 1);
+    QCOMPARE(props->getInt("NAMEFORMAT", -1), 1);
+    QueryResult result;
+    QVERIFY(m_db->query("SELECT a FROM t;", result));
+    QCOMPARE(result.rows, QList<QStringList>({{QStringLiteral("7")}}));
 }
 
 void TestDalvoProps::hostileValuesRoundTrip_data()

@@ -2,7 +2,6 @@
 #include "db/ExpandedAthlete.h"
 #include "TestSupport.h"
 
-#include <QLocale>
 #include <QtTest>
 
 namespace {
@@ -18,9 +17,10 @@ Athlete person(const QString &first, const QString &last, int year, int club = 1
     return athlete;
 }
 
+// The short date of the program's language, German until one is chosen.
 QString dateText(const QDate &date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 } // namespace

@@ -251,7 +251,8 @@ void TestReglementBrowser::pdfFallsBackToGb()
 }
 
 // Enter in the chooser, the real box, picks the artistic-cycling rulebook:
-// its button is the box's default.
+// its button is the box's default. Each button names its rulebook beside the
+// picture.
 void TestReglementBrowser::pdfChooserEnterPicksCycling()
 {
     write(QStringLiteral("DE/Reglement.url"), "https://example.org/docs/Kunstrad.pdf\n");
@@ -259,11 +260,17 @@ void TestReglementBrowser::pdfChooserEnterPicksCycling()
     ReglementBrowser browser;
     TestSupport::RealBoxes boxes;
     QImage defaultPicture;
+    QString defaultName;
+    QStringList names;
     boxes.whenShown = [&](QMessageBox *box) {
         if (boxes.shown > 1)
             return; // the notice that the PDF is opened from its address
-        if (QPushButton *chosen = box->defaultButton())
+        for (QAbstractButton *button : box->buttons())
+            names << button->text();
+        if (QPushButton *chosen = box->defaultButton()) {
             defaultPicture = chosen->icon().pixmap(64).toImage();
+            defaultName = chosen->text();
+        }
         QTest::keyClick(box, Qt::Key_Return);
     };
     browser.pdf();
@@ -271,6 +278,9 @@ void TestReglementBrowser::pdfChooserEnterPicksCycling()
 
     QVERIFY(boxes.shown >= 1);
     QCOMPARE(defaultPicture, iconById(69).pixmap(64).toImage());
+    QCOMPARE(defaultName, QStringLiteral("Kunstrad"));
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("Einrad"), QStringLiteral("Kunstrad")}));
     QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/docs/Kunstrad.pdf"))});
 }
 

@@ -74,12 +74,12 @@ inline QString sportler(const QString &vorname, const QString &nachname)
         .arg(vorname, nachname);
 }
 
-inline QString kopf(const QString &points = QStringLiteral("12.50"))
+inline QString kopf(const QString &points = QStringLiteral("12.50"), const QString &given = QStringLiteral("3.00"))
 {
     return QStringLiteral("<Disziplin>1er Kunstradsport Schülerinnen U15</Disziplin><Startername>Anna</Startername>"
                           "<Bestleistung><PunkteBestleistung>%1</PunkteBestleistung></Bestleistung>"
-                          "<Aufgestellt>3.00</Aufgestellt>")
-        .arg(points);
+                          "<Aufgestellt>%2</Aufgestellt>")
+        .arg(points, given);
 }
 
 inline QString uebung(int order, const QString &number)

@@ -44,6 +44,7 @@ private slots:
     void athleteRows();
     void twoSheetsOfOneClub();
     void oldLayoutByLabels();
+    void namesWithANulReadWhole();
     void throughTheImportRun();
     void birthDatesReadBack_data();
     void birthDatesReadBack();
@@ -209,6 +210,20 @@ void TestCahkImport::oldLayoutByLabels()
     QCOMPARE(reader.athletes.at(0).birthDate, QDate(2005, 1, 1));
 }
 
+// A NUL inside a name is dropped, as the XML readers drop it; the text
+// after it stays, and the athlete keeps the first name behind it.
+void TestCahkImport::namesWithANulReadWhole()
+{
+    CahkImport reader(file("cahk-nul.xls"));
+    QVERIFY2(reader.error.isEmpty(), qPrintable(reader.error));
+    QVERIFY(reader.Import());
+    QCOMPARE(reader.clubs.size(), 1);
+    QCOMPARE(reader.clubs.at(0).Name, QStringLiteral("TsuenWan Wheels"));
+    QCOMPARE(reader.athletes.size(), 1);
+    QCOMPARE(reader.athletes.at(0).Nachname, QStringLiteral("Chan"));
+    QCOMPARE(reader.athletes.at(0).Vorname, QStringLiteral("Tai Man"));
+}
+
 void TestCahkImport::throughTheImportRun()
 {
     TestSupport::ScriptedDialogs dialogs;
@@ -265,27 +280,47 @@ void TestCahkImport::birthDatesReadBack()
 
 void TestCahkImport::bestPointsReadBack_data()
 {
-    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("stored");
-    QTest::newRow("text 700.00") << "text700" << "<b>700,00</b> von <b>Men</b> ist zu hoch (höchstens 655,35 Punkte)" << 0;
-    QTest::newRow("number 700") << "number700" << "<b>700,00</b> von <b>Men</b> ist zu hoch (höchstens 655,35 Punkte)" << 0;
-    QTest::newRow("text 1000.00") << "text1000" << "<b>1000,00</b> von <b>Men</b> ist zu hoch" << 0;
-    QTest::newRow("largest, a number") << "number65535" << "" << 65535;
+    const QString tooHigh = QStringLiteral("<b>%1</b> von <b>Men</b> ist zu hoch (höchstens 655,35 Punkte)");
+    const QString noNumber = QStringLiteral("<b>%1</b> von <b>Men</b> ist keine Punktzahl");
+    QTest::newRow("text 700.00") << "text700.xlsx" << tooHigh.arg(QStringLiteral("700,00")) << 0;
+    QTest::newRow("number 700") << "number700.xlsx" << tooHigh.arg(QStringLiteral("700,00")) << 0;
+    QTest::newRow("text 1000.00") << "text1000.xlsx" << tooHigh.arg(QStringLiteral("1000,00")) << 0;
+    QTest::newRow("largest, a number") << "number65535.xlsx" << "" << 65535;
+    QTest::newRow("largest, a number in .xls") << "number65535.xls" << "" << 65535;
+    QTest::newRow("text just beyond") << "text65536.xlsx" << tooHigh.arg(QStringLiteral("655,36")) << 0;
+    QTest::newRow("number just beyond") << "number65536.xlsx" << tooHigh.arg(QStringLiteral("655,36")) << 0;
+    // Texts are read whole: never the number at their start.
+    QTest::newRow("text with a thousands mark") << "textThousandsMark.xlsx" << noNumber.arg(QStringLiteral("1.000,00")) << 0;
+    QTest::newRow("text with a thousands mark, .xls") << "textThousandsMark.xls" << noNumber.arg(QStringLiteral("1.000,00")) << 0;
+    QTest::newRow("text with an exponent") << "textExponent.xlsx" << noNumber.arg(QStringLiteral("1e3")) << 0;
+    QTest::newRow("text with an exponent, .xls") << "textExponent.xls" << noNumber.arg(QStringLiteral("1e3")) << 0;
+    QTest::newRow("text with letters after") << "textLetters.xlsx" << noNumber.arg(QStringLiteral("12,5abc")) << 0;
+    QTest::newRow("text with blanks around") << "textBlanks.xlsx" << "" << 1250;
+    QTest::newRow("text with blanks around, .xls") << "textBlanks.xls" << "" << 1250;
+    QTest::newRow("negative text") << "textNegative.xlsx" << "<b>-1,00</b> von <b>Men</b> ist negativ" << 0;
+    // A number cell is read as the number it holds, not as its short text
+    // "1e+21"; a sum a hair off its hundredths is those hundredths.
+    QTest::newRow("number 1e21") << "number1e21.xlsx" << tooHigh.arg(QStringLiteral("1000000000000000000000")) << 0;
+    QTest::newRow("number 1e21, .xls") << "number1e21.xls" << tooHigh.arg(QStringLiteral("1000000000000000000000")) << 0;
+    QTest::newRow("number with a third decimal") << "numberThirdDecimal.xlsx" << noNumber.arg(QStringLiteral("12.345")) << 0;
+    QTest::newRow("sum of two numbers") << "numberSum.xlsx" << "" << 1230;
 }
 
 // Best points that do not fit the team's field are refused, never capped:
 // nothing of the workbook is stored.
 void TestCahkImport::bestPointsReadBack()
 {
-    QFETCH(QString, tag);
+    QFETCH(QString, name);
     QFETCH(QString, error);
     QFETCH(int, stored);
     TestSupport::ScriptedDialogs dialogs;
     ReglementDB rules;
     MeldeListeDB db;
     QVERIFY(openFor2021(rules, db, QStringLiteral("Points.ldb")));
-    CahkImport reader(file(QStringLiteral("cahk-points-%1.xlsx").arg(tag)));
+    CahkImport reader(file(QStringLiteral("cahk-points-") + name));
     RecordingEngine engine;
     QCOMPARE(engine.importSheets(&reader, &db, &rules), error.isEmpty());
     QVERIFY2(engine.error.contains(error), qPrintable(engine.error));

@@ -26,6 +26,8 @@ private slots:
     void sheetsInOrderAndSelection();
     void cellTypes_data();
     void cellTypes();
+    void xlsTextsWhole_data();
+    void xlsTextsWhole();
     void xmlParts_data();
     void xmlParts();
     void excelSerialToDate_data();
@@ -144,6 +146,31 @@ void TestExcelReader::cellTypes()
     const QVariant value = reader->cellValue(0, column);
     QCOMPARE(value.userType(), expected.userType());
     QCOMPARE(value, expected);
+}
+
+// FreeXL ends a text at a NUL; the texts come whole from the workbook's
+// records, a long one over two records too, and what no entry file can
+// carry is dropped.
+void TestExcelReader::xlsTextsWhole_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("NUL inside") << 0 << "TsuenWan Wheels";
+    QTest::newRow("over two records") << 1 << QString(6000, QChar(0x20AC)) + "Ende";
+    QTest::newRow("control character, tab kept") << 2 << "Zeileeins\tzwei";
+    QTest::newRow("after the long text") << 3 << "nach dem langen Text";
+}
+
+void TestExcelReader::xlsTextsWhole()
+{
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    XlsReader reader;
+    QVERIFY(reader.open(file("texts.xls")));
+    QVERIFY(reader.selectSheet(0));
+    const QVariant value = reader.cellValue(row, 0);
+    QCOMPARE(value.userType(), int(QMetaType::QString));
+    QCOMPARE(value.toString(), text);
 }
 
 void TestExcelReader::xmlParts_data()

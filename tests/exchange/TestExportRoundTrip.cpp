@@ -91,7 +91,7 @@ Texts textsOf(MeldeListeDB &db)
         QStringList members;
         for (int id : s.team.athletes)
             members << names.value(id);
-        texts.sheets << QStringLiteral("%1|%2|%3|%4").arg(s.name).arg(s.team.pbBest).arg(s.figures.checksum())
+        texts.sheets << QStringLiteral("%1|%2|%3").arg(s.name, QString::number(s.team.pbBest), QString::number(s.figures.checksum()))
                             + QLatin1Char('|') + members.join(QLatin1Char('+'));
     }
     for (QStringList *list : {&texts.clubs, &texts.persons, &texts.teams, &texts.sheets})

@@ -9,6 +9,7 @@
 #include "FirebirdFixture.h"
 #include "ImportDialogFixture.h"
 #include "ImportFixture.h"
+#include "PointsCases.h"
 #include "SheetFixture.h"
 #include "TestSupport.h"
 
@@ -298,10 +299,17 @@ void TestKurasFbImport::valuesReadBack_data()
     const auto points = [&](const QString &best, const QString &given) {
         return schema(true) + QString(validRows()).replace(anna, QStringLiteral("'Frauen', %1, NULL, NULL, %2").arg(best, given));
     };
+    const auto quoted = [](const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); };
+    const QString owner = QStringLiteral("Anna Adler");
+    for (const PointsCases::Case &c : PointsCases::best())
+        QTest::newRow(qPrintable(QStringLiteral("best: ") + QLatin1String(c.tag)))
+            << points(quoted(c.text), "'8,00'") << c.error.arg(owner) << c.stored;
+    for (const PointsCases::Case &c : PointsCases::declared())
+        QTest::newRow(qPrintable(QStringLiteral("declared: ") + QLatin1String(c.tag)))
+            << points("NULL", quoted(c.text)) << c.error.arg(owner) << 0;
     QTest::newRow("best points beyond the field") << points("'700,00'", "'8,00'") << "<b>700,00</b> von <b>Anna Adler</b> ist zu hoch" << 0;
     QTest::newRow("negative best points") << points("'-0,50'", "'8,00'") << "<b>-0,50</b> von <b>Anna Adler</b> ist negativ" << 0;
     QTest::newRow("negative declared points") << points("NULL", "'-1,00'") << "<b>-1,00</b> von <b>Anna Adler</b> sind negativ" << 0;
-    QTest::newRow("largest best points") << points("'655,35'", "'8,00'") << "" << 65535;
     QTest::newRow("rule year 2016 without person table")
         << without(schema(true) + QString(validRows()).replace("'15'", "'13'"), QStringLiteral("TESSRO_PERSON"))
         << "Kuras Meldungen aus dem Jahr <b>2016</b> können nicht mehr importiert werden!" << 0;

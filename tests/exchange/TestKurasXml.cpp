@@ -5,6 +5,7 @@
 
 #include "FederationFixture.h"
 #include "ImportFixture.h"
+#include "PointsCases.h"
 #include "SheetFixture.h"
 #include "exchange/KurasXmlExporter.h"
 #include "exchange/KurasXmlImport.h"
@@ -27,6 +28,8 @@ private slots:
     void seventhAthleteIsDropped();
     void readerRefusals_data();
     void readerRefusals();
+    void pointsReadBack_data();
+    void pointsReadBack();
     void ruleYearWithoutVersion();
     void writerRefusals_data();
     void writerRefusals();
@@ -272,6 +275,46 @@ void TestKurasXml::readerRefusals()
     QVERIFY(reader.entries.isEmpty());
     // Reading the starters again alone refuses the same way, without a club.
     QVERIFY(!reader.ImportStarter());
+}
+
+// The same points cases as every reader: read whole or refused with the
+// file's text, for the best and the declared points.
+void TestKurasXml::pointsReadBack_data()
+{
+    QTest::addColumn<QString>("best");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("storedBest");
+    QTest::addColumn<int>("storedGiven");
+    const QString owner = QStringLiteral("Anna");
+    for (const PointsCases::Case &c : PointsCases::best())
+        QTest::newRow(qPrintable(QStringLiteral("best: ") + QLatin1String(c.tag)))
+            << c.text << "3.00" << c.error.arg(owner) << c.stored << 300;
+    for (const PointsCases::Case &c : PointsCases::declared())
+        QTest::newRow(qPrintable(QStringLiteral("declared: ") + QLatin1String(c.tag)))
+            << "12.50" << c.text << c.error.arg(owner) << 1250 << c.stored;
+}
+
+void TestKurasXml::pointsReadBack()
+{
+    QFETCH(QString, best);
+    QFETCH(QString, given);
+    QFETCH(QString, error);
+    QFETCH(int, storedBest);
+    QFETCH(int, storedGiven);
+    const QString path = m_dir.path(QStringLiteral("points.xml"));
+    QVERIFY(writeFile(path, kurasFile(kopf(best, given), {sportler(QStringLiteral("Anna"), QStringLiteral("Adler"))},
+                                      uebung(1, QStringLiteral("1020a")))));
+    KurasXmlImport reader(path);
+    QCOMPARE(reader.Import(), error.isEmpty());
+    QVERIFY2(reader.error.contains(error), qPrintable(reader.error));
+    if (!error.isEmpty()) {
+        QVERIFY(reader.entries.isEmpty());
+        return;
+    }
+    QCOMPARE(reader.entries.size(), 1);
+    QCOMPARE(int(reader.entries.first().team.pbBest), storedBest);
+    QCOMPARE(reader.entries.first().given, storedGiven);
 }
 
 void TestKurasXml::ruleYearWithoutVersion()

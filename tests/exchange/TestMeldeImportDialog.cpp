@@ -54,9 +54,8 @@ QStringList describe(MeldeListeDB &db)
     for (const Athlete &p : qAsConst(persons)) {
         personNames.insert(p.ID, p.displayName());
         lines << QStringLiteral("person %1|%2|%3|%4|%5|%6|%7")
-                     .arg(p.Vorname, p.Nachname, p.birthDate.toString(Qt::ISODate))
-                     .arg(p.gender)
-                     .arg(p.Nation, nameOf(clubNames, p.clubID), p.uciId);
+                     .arg(p.Vorname, p.Nachname, p.birthDate.toString(Qt::ISODate), QString::number(p.gender),
+                          p.Nation, nameOf(clubNames, p.clubID), p.uciId);
     }
     DalvoDBList<ACTeamData> teams;
     db.getTeams(teams, nullptr);
@@ -72,15 +71,13 @@ QStringList describe(MeldeListeDB &db)
         for (int i = 0; i < FigureProgram::Size; ++i)
             figures << s.figure(i).text();
         lines << QStringLiteral("sheet %1|%2|%3|%4|%5|%6|%7|%8|%9")
-                     .arg(s.name)
-                     .arg(s.getDisci())
-                     .arg(s.getAgeClass())
-                     .arg(s.getGender())
-                     .arg(s.given)
-                     .arg(figures.join(QLatin1Char(' ')).trimmed())
-                     .arg(QStringLiteral("%1 %2 %3").arg(s.team.pbBest).arg(s.team.pbDate.toString(Qt::ISODate), s.team.pbPlace))
-                     .arg(nameOf(clubNames, s.clubID) + QLatin1Char('|') + nameOf(teamNames, s.team.ID))
-                     .arg(namesOf(personNames, s.team.athletes));
+                     .arg(s.name, QString::number(s.getDisci()), QString::number(s.getAgeClass()),
+                          QString::number(s.getGender()), QString::number(s.given),
+                          figures.join(QLatin1Char(' ')).trimmed(),
+                          QStringLiteral("%1 %2 %3").arg(QString::number(s.team.pbBest),
+                                                         s.team.pbDate.toString(Qt::ISODate), s.team.pbPlace),
+                          nameOf(clubNames, s.clubID) + QLatin1Char('|') + nameOf(teamNames, s.team.ID),
+                          namesOf(personNames, s.team.athletes));
     }
     lines.sort();
     return lines;

@@ -6,6 +6,7 @@
 #include "exchange/XmlImport.h"
 #include "exchange/XqzFile.h"
 #include "ImportFixture.h"
+#include "PointsCases.h"
 #include "SheetFixture.h"
 #include "XmlFixture.h"
 #include "TestSupport.h"
@@ -37,6 +38,7 @@ private slots:
     void ruleYear_data();
     void ruleYear();
     void syntaxErrorInLastLine();
+    void syntaxErrorQuotingTheFile();
     void kurasFileGivesHint();
     void entitiesAreNotExpanded_data();
     void entitiesAreNotExpanded();
@@ -135,32 +137,46 @@ void TestXmlImport::badEntries()
     QCOMPARE(reader.entries.size(), 1); // the entry before the bad one stays
 }
 
-// Best points are held in 16 bits and declared points are never negative:
-// a value outside is refused with its text, never wrapped round. The stored
-// value is read back from the data database.
+// Points are read whole: a text that is no points number is refused with
+// its own text, never read in part; best points are held in 16 bits and
+// declared points are never negative. A value outside is refused, never
+// wrapped round. The stored values are read back from the data database; a
+// compressed file is read the same way.
 void TestXmlImport::pointsReadBack_data()
 {
     QTest::addColumn<QString>("best");
     QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("compressed");
     QTest::addColumn<QString>("error");
-    QTest::addColumn<int>("stored");
-    QTest::newRow("best points beyond the field") << "700,00" << "2.00"
-                                                  << "<b>700,00</b> von <b>Anna Adler</b> ist zu hoch (höchstens 655,35 Punkte)" << 0;
-    QTest::newRow("just beyond, other decimal mark") << "655.36" << "2.00"
-                                                     << "<b>655,36</b> von <b>Anna Adler</b> ist zu hoch (höchstens 655,35 Punkte)" << 0;
-    QTest::newRow("beyond the points reader") << "1000,00" << "2.00"
-                                              << "<b>1000,00</b> von <b>Anna Adler</b> ist zu hoch (höchstens 655,35 Punkte)" << 0;
-    QTest::newRow("negative best points") << "-0,50" << "2.00" << "<b>-0,50</b> von <b>Anna Adler</b> ist negativ" << 0;
-    QTest::newRow("negative declared points") << "12,50" << "-1.00" << "<b>-1.00</b> von <b>Anna Adler</b> sind negativ" << 0;
-    QTest::newRow("largest best points") << "655,35" << "2.00" << "" << 65535;
+    QTest::addColumn<int>("storedBest");
+    QTest::addColumn<int>("storedGiven");
+    const QString owner = QStringLiteral("Anna Adler");
+    for (const bool compressed : {false, true}) {
+        const QString file = compressed ? QStringLiteral(".xqz, ") : QStringLiteral(".xml, ");
+        for (const PointsCases::Case &c : PointsCases::best())
+            QTest::newRow(qPrintable(file + QStringLiteral("best: ") + QLatin1String(c.tag)))
+                << c.text << "2.00" << compressed << c.error.arg(owner) << c.stored << 200;
+        for (const PointsCases::Case &c : PointsCases::declared())
+            QTest::newRow(qPrintable(file + QStringLiteral("declared: ") + QLatin1String(c.tag)))
+                << "12,50" << c.text << compressed << c.error.arg(owner) << 1250 << c.stored;
+    }
+    QTest::newRow("best points beyond the field") << "700,00" << "2.00" << false
+                                                  << "<b>700,00</b> von <b>Anna Adler</b> ist zu hoch (höchstens 655,35 Punkte)"
+                                                  << 0 << 0;
+    QTest::newRow("negative best points") << "-0,50" << "2.00" << false << "<b>-0,50</b> von <b>Anna Adler</b> ist negativ"
+                                          << 0 << 0;
+    QTest::newRow("negative declared points") << "12,50" << "-1.00" << false
+                                              << "<b>-1,00</b> von <b>Anna Adler</b> sind negativ" << 0 << 0;
 }
 
 void TestXmlImport::pointsReadBack()
 {
     QFETCH(QString, best);
     QFETCH(QString, given);
+    QFETCH(bool, compressed);
     QFETCH(QString, error);
-    QFETCH(int, stored);
+    QFETCH(int, storedBest);
+    QFETCH(int, storedGiven);
     TestSupport::FixedClock clock(QDate(2022, 6, 1));
     ReglementDB rules;
     QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2022")),
@@ -172,15 +188,28 @@ void TestXmlImport::pointsReadBack()
                             .replace(QStringLiteral("<Punkte>12,50</Punkte>"), QStringLiteral("<Punkte>%1</Punkte>").arg(best))
                             .replace(QStringLiteral("<Aufgestellt>2.00</Aufgestellt>"),
                                      QStringLiteral("<Aufgestellt>%1</Aufgestellt>").arg(given));
-    XmlImport reader(write(QStringLiteral("punkte.xml"), xml.toUtf8()));
+    QString path;
+    if (compressed) {
+        path = m_dir.path(QStringLiteral("punkte.xqz"));
+        QVERIFY(writeCompressed(xml.toUtf8(), path));
+    } else {
+        path = write(QStringLiteral("punkte.xml"), xml.toUtf8());
+    }
+    XmlImport reader(path);
     MeldeImportEngine engine;
     QCOMPARE(engine.importSheets(&reader, &db, &rules), error.isEmpty());
     QVERIFY2(engine.error.contains(error), qPrintable(engine.error));
     const DalvoDBList<ACCompetitorData> sheets = ImportFixture::storedSheets(db);
     QCOMPARE(sheets.size(), error.isEmpty() ? 1 : 0);
     QCOMPARE(ImportFixture::rowCount(db, "sportler"), error.isEmpty() ? 1 : 0);
-    if (!sheets.isEmpty())
-        QCOMPARE(int(sheets.first().team.pbBest), stored);
+    if (!sheets.isEmpty()) {
+        QCOMPARE(int(sheets.first().team.pbBest), storedBest);
+        // The run stores the difficulty the figures give; the declared
+        // points are those a reader takes.
+        XmlImport again(path);
+        QVERIFY(again.Import());
+        QCOMPARE(again.entries.first().given, storedGiven);
+    }
     DalvoProps::instance()->setDB(nullptr);
 }
 
@@ -271,6 +300,20 @@ void TestXmlImport::syntaxErrorInLastLine()
     QVERIFY(reader.Import());
     QCOMPARE(reader.entries.size(), 2);
     QCOMPARE(m_dialogs->count(), 1);
+}
+
+// The parser's message may quote the file; what it quotes is shown as
+// written, and the line and column stay where they belong.
+void TestXmlImport::syntaxErrorQuotingTheFile()
+{
+    QByteArray bytes = document({starter(QStringLiteral("Anna Adler"))});
+    bytes.replace("encoding=\"UTF-8\"", "encoding=\"RSV%1\"");
+    XmlImport reader(write(QStringLiteral("quoting.xml"), bytes));
+    QCOMPARE(m_dialogs->count(), 1);
+    const QString shown = m_dialogs->lastText();
+    QVERIFY2(shown.contains(QStringLiteral("XML-Syntax-Error RSV%1 is an invalid encoding name. (line 1, column ")),
+             qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("%2")), qPrintable(shown));
 }
 
 void TestXmlImport::kurasFileGivesHint()

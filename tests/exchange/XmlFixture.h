@@ -47,9 +47,7 @@ inline QByteArray document(const QStringList &starters, const QString &software 
                                        "<Name>Pokal</Name><Ort>Hof</Ort><Ausrichter>RSV</Ausrichter><Datum>"
                                        "12.06.2022</Datum></Wettkampf>%2<Startpositionen><Anzahl>%3</Anzahl>"
                                        "%4</Startpositionen></Meldung>\n")
-                            .arg(software, afterRoot)
-                            .arg(starters.size())
-                            .arg(starters.join(QString()));
+                            .arg(software, afterRoot, QString::number(starters.size()), starters.join(QString()));
     return xml.toUtf8();
 }
 

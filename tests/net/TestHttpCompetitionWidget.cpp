@@ -106,8 +106,9 @@ void TestHttpCompetitionWidget::searchShowsRangeAndMiddle()
     m_dialog->search(QDate(2017, 5, 20), QDate(2017, 5, 24));
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Wettbewerbe"));
-    QCOMPARE(m_dialog->headingLabel()->text(), "<h2>" + QDate(2017, 5, 20).toString(Qt::TextDate) + " - "
-                                                   + QDate(2017, 5, 24).toString(Qt::TextDate) + "</h2>");
+    // The day and month names of the program's language (German until one
+    // is chosen), whatever the computer's.
+    QCOMPARE(m_dialog->headingLabel()->text(), QStringLiteral("<h2>Sa. Mai 20 2017 - Mi. Mai 24 2017</h2>"));
     QCOMPARE(m_dialog->dateEdit()->date(), QDate(2017, 5, 22));
     QTRY_COMPARE(m_dialog->tabWidget()->count(), 1);
     QCOMPARE(m_server->targets(), QList<QByteArray>{"/calendarquery.php?FROM=2017-05-20&UNTIL=2017-05-24"});
@@ -216,7 +217,7 @@ void TestHttpCompetitionWidget::rowText_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("text");
-    const QString tail = "</b><br>Worms<br>" + QDate(2017, 5, 21).toString(Qt::TextDate);
+    const QString tail = QStringLiteral("</b><br>Worms<br>So. Mai 21 2017");
     QTest::newRow("no url") << "Cup" << QString() << "<b>Cup" + tail;
     QTest::newRow("web link") << "Cup" << "http://example.org/a?b=1&c=2"
                               << "<b><a href=\"http://example.org/a?b=1&amp;c=2\">Cup</a>" + tail;

@@ -116,7 +116,9 @@ void TestFigureCatalogue::search_data()
 
     QTest::newRow("discipline 2")
         << "" << 2 << "" << 0.0 << 0.0 << 0.0
-        << QStringList{"2001a", "2001b", "2010a", "2100a", "2250a", "2261a", "2262a", "2300a", "2300b"};
+        << QStringList{"2001a", "2001b", "2002a", "2003a", "2010a", "2011a", "2100a", "2101a",
+                       "2110a", "2120a", "2250a", "2261a", "2262a", "2263a", "2264a", "2265a",
+                       "2300a", "2300b", "2301a", "2302a", "2310a", "2320a", "2330a", "2400a"};
     QTest::newRow("number prefix wins over discipline")
         << "101" << 4 << "" << 0.0 << 0.0 << 0.0 << QStringList{"1012a", "1012b", "1013a"};
     QTest::newRow("no number, no discipline") << "" << 0 << "" << 0.0 << 0.0 << 0.0 << QStringList();
@@ -124,7 +126,7 @@ void TestFigureCatalogue::search_data()
     QTest::newRow("text anywhere, any case")
         << "" << 1 << "steiger" << 0.0 << 0.0 << 0.0 << QStringList{"1101a", "1102a"};
     QTest::newRow("points from") << "" << 1 << "" << 4.6 << 0.0 << 0.0 << QStringList{"1145ba", "1201a", "1301a"};
-    QTest::newRow("points to") << "" << 2 << "" << 0.0 << 1.6 << 0.0 << QStringList{"2001a", "2001b"};
+    QTest::newRow("points to") << "" << 2 << "" << 0.0 << 1.6 << 0.0 << QStringList{"2001a", "2001b", "2002a"};
     QTest::newRow("points between") << "" << 1 << "" << 2.0 << 2.5 << 0.0 << QStringList{"1012a", "1102a", "1105a"};
     QTest::newRow("exact points") << "" << 1 << "" << 0.0 << 0.0 << 2.5 << QStringList{"1012a"};
     QTest::newRow("exact points ignore the bounds")
@@ -166,7 +168,7 @@ void TestFigureCatalogue::allFigures()
 {
     ACFigureList figures;
     QVERIFY(m_new.getUebungen(&figures, nullptr));
-    QCOMPARE(figures.size(), 31);
+    QCOMPARE(figures.size(), 46);
     QCOMPARE(figures.first().number.text(), QStringLiteral("1001a"));
     QCOMPARE(figures.last().number.text(), QStringLiteral("7002a"));
 }

@@ -1,9 +1,10 @@
 // The printed forms in German and in English: every header and label of the
 // competition sheet, the training sheet and the entry form reads whole in the
-// PDF, none cut to its cell. A text wider than its cell used to be cut on
-// both sides ("ear of birt"), one of two lines in a row of one at top and
-// bottom; English texts are longer than the German ones the cells were made
-// for.
+// PDF, none cut to its cell, and no text is printed smaller than 7 pt. A text
+// wider than its cell used to be cut on both sides ("ear of birt"), one of
+// two lines in a row of one at top and bottom; then such texts were shrunk
+// to 5 or 6 pt beside wide empty cells. English texts are longer than the
+// German ones the cells were made for.
 
 #include "db/AddressDB.h"
 #include "sheet/ACCompetitorSheet.h"
@@ -13,10 +14,14 @@
 #include "PrintFixture.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTranslator>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace PrintFixture;
 
@@ -65,6 +70,20 @@ QString plain(const QString &text)
     return text.normalized(QString::NormalizationForm_KC)
         .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "))
         .trimmed();
+}
+
+// The height of a word's box per point of its font: the font's ascent and
+// descent, measured at the resolution of the printer, where rounding to
+// whole pixels does not count.
+double boxHeightPerPoint()
+{
+    constexpr int dpi = 1200;
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(dpi / 0.0254);
+    probe.setDotsPerMeterX(dotsPerMetre);
+    probe.setDotsPerMeterY(dotsPerMetre);
+    const QFontMetricsF metrics(testFont(), &probe);
+    return (metrics.ascent() + metrics.descent()) / (testFont().pointSizeF() * dpi / 72);
 }
 
 } // namespace
@@ -149,12 +168,31 @@ void TestPrintedHeaders::headersWhole()
     QVERIFY(printPdf(Form(form), pdf));
     const QString text = plain(PdfTools::text(pdf));
     QVERIFY(!text.isEmpty());
+    const QList<PdfTools::Word> words = PdfTools::words(pdf);
+    QSet<QString> printedWords;
+    for (const PdfTools::Word &word : words)
+        printedWords << plain(word.text);
+    // A label that its column wraps is whole when all its words are there.
     QStringList cut;
     for (const QString &label : printedLabels(Form(form))) {
-        if (!text.contains(plain(label)))
+        if (text.contains(plain(label)))
+            continue;
+        const QStringList parts = plain(label).split(QLatin1Char(' '));
+        if (std::any_of(parts.begin(), parts.end(), [&](const QString &part) { return !printedWords.contains(part); }))
             cut << label;
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+
+    const double perPoint = boxHeightPerPoint();
+    QStringList small;
+    for (const PdfTools::Word &word : words) {
+        const double size = word.box.height() / perPoint;
+        // The forms print whole point sizes; the box tells 7 from 6 pt
+        // well within its few percent of measuring error.
+        if (size < 6.5)
+            small << QStringLiteral("%1 (%2 pt)").arg(word.text).arg(size, 0, 'f', 1);
+    }
+    QVERIFY2(small.isEmpty(), qPrintable(small.join(QStringLiteral(" | "))));
     // The text layer holds a text whole even where its cell cuts it for
     // the eye; a cut text shows as a clipping path.
     QCOMPARE(PdfTools::clipPaths(pdf), 0);

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QList>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
@@ -54,6 +56,39 @@ inline QSizeF pageSize(const QString &pdf)
     const QRegularExpression size(QStringLiteral("([0-9.]+) x ([0-9.]+)"));
     const QRegularExpressionMatch match = size.match(info(pdf, QStringLiteral("Page size")));
     return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+// One word of a page with its box in points, as pdftotext -bbox reads it.
+// The box is as high as the font's ascent and descent: its height divided
+// by the font's height per point gives the size the word was printed in.
+struct Word
+{
+    int page;
+    QString text;
+    QRectF box;
+};
+
+inline QList<Word> words(const QString &pdf)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression tag(QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" "
+                                                "xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<Word> found;
+    int page = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(5).isNull() && match.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        QString text = match.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
+        found.append({page, text, QRectF(topLeft, bottomRight)});
+    }
+    return found;
 }
 
 // A zlib header: deflate method, a window size zlib knows, and the check

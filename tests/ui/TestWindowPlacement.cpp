@@ -1,6 +1,7 @@
 // Every window opens wholly on the screen of the window it comes from: the
-// rule that moves and cuts a frame into the screen's free area, and windows
-// shown on the offscreen platform's screen with the watcher installed.
+// rule that moves and cuts a frame into the screen's free area, the cascade
+// of windows opened from the same place, and windows shown on the offscreen
+// platform's screen with the watcher installed.
 
 #include "ui/WindowPlacement.h"
 
@@ -19,6 +20,8 @@ private slots:
     void initTestCase();
     void fitInside_data();
     void fitInside();
+    void cascade_data();
+    void cascade();
     void opensOnTheScreen_data();
     void opensOnTheScreen();
 };
@@ -49,6 +52,30 @@ void TestWindowPlacement::fitInside()
     QFETCH(QRect, area);
     QFETCH(QRect, frame);
     QTEST(WindowPlacement::fitInside(frame, area), "fitted");
+}
+
+void TestWindowPlacement::cascade_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QList<QPoint>>("taken");
+    QTest::addColumn<QPoint>("corner");
+
+    const QRect frame(100, 100, 640, 480);
+    QTest::newRow("free place") << frame << QList<QPoint>{QPoint(300, 300)} << QPoint(100, 100);
+    QTest::newRow("second window") << frame << QList<QPoint>{QPoint(100, 100)} << QPoint(124, 124);
+    QTest::newRow("third window") << frame << QList<QPoint>{QPoint(124, 124), QPoint(100, 100)} << QPoint(148, 148);
+    // A window as tall as the screen can only step to the right.
+    QTest::newRow("full height") << QRect(100, 0, 640, 1024) << QList<QPoint>{QPoint(100, 0)} << QPoint(124, 0);
+    QTest::newRow("whole screen") << QRect(0, 0, 1280, 1024) << QList<QPoint>{QPoint(0, 0)} << QPoint(0, 0);
+}
+
+// Windows opened one after another from the same place step down and right
+// as far as the screen allows.
+void TestWindowPlacement::cascade()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QList<QPoint>, taken);
+    QTEST(WindowPlacement::cascade(frame, taken, 24, QRect(0, 0, 1280, 1024)).topLeft(), "corner");
 }
 
 void TestWindowPlacement::opensOnTheScreen_data()

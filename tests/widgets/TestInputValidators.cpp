@@ -219,7 +219,18 @@ void TestInputValidators::emailInput_data()
     QTest::newRow("two letters") << "anna@verein.de" << QValidator::Acceptable;
     QTest::newRow("four letters") << "anna.muster@mail.info" << QValidator::Acceptable;
     QTest::newRow("one letter") << "anna@verein.d" << QValidator::Intermediate;
-    QTest::newRow("five letters") << "anna@verein.abcde" << QValidator::Intermediate;
+    // Every top-level domain is an ending an address may have.
+    QTest::newRow("five letters") << "anna@verein.abcde" << QValidator::Acceptable;
+    QTest::newRow("online") << "info@rsv-alpha.online" << QValidator::Acceptable;
+    QTest::newRow("berlin") << "anna@kunstrad.berlin" << QValidator::Acceptable;
+    QTest::newRow("example") << "anna@verein.example" << QValidator::Acceptable;
+    QTest::newRow("long ending") << "anna@verein.international" << QValidator::Acceptable;
+    QTest::newRow("domain with umlaut") << QString::fromUtf8("anna@radsport-m\u00fcnchen.de") << QValidator::Acceptable;
+    QTest::newRow("ending in Cyrillic") << QString::fromUtf8("anna@\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444")
+                                       << QValidator::Acceptable;
+    QTest::newRow("ending in ASCII form") << "anna@xn--e1afmkfd.xn--p1ai" << QValidator::Acceptable;
+    QTest::newRow("digit in the ending") << "anna@verein.d3" << QValidator::Intermediate;
+    QTest::newRow("nothing after the point") << "anna@verein." << QValidator::Intermediate;
     QTest::newRow("no at sign") << "anna.verein.de" << QValidator::Intermediate;
     QTest::newRow("blank") << "anna @verein.de" << QValidator::Invalid;
 }

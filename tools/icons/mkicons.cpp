@@ -17,7 +17,7 @@
 
 namespace {
 
-enum Shape { Glyph, Page, Book, Folder, Person, People, Printer, Disk, Envelope, Globe,
+enum Shape { Glyph, Page, Book, CycleBook, Folder, Person, People, Printer, Disk, Envelope, Globe,
              Keyboard, Tablet, Magnifier, Justify, Rows, Clipboard, Pages, Picture, Frame,
              Wheel, Circle, Square, House };
 
@@ -30,7 +30,8 @@ struct Icon
     QString glyph;       // drawn over the shape
     QColor colour;       // shape colour
     QColor glyphColour;
-    int align = 0;       // 0 left, 1 centre, 2 right (Justify), 1 plus, 2 minus (Magnifier, Rows)
+    int align = 0;       // 0 left, 1 centre, 2 right (Justify), 1 plus, 2 minus (Magnifier, Rows),
+                         // wheels (CycleBook)
 };
 
 const QColor blue("#2f6db5"), red("#c62828"), green("#2e7d32"), grey("#616161"),
@@ -109,8 +110,8 @@ QList<Icon> table()
         {65, 32, 32, Glyph, QStringLiteral("\u2602"), {}, blue},
         {66, 32, 32, Glyph, QStringLiteral("\u2302"), {}, brown},
         {67, 32, 32, Glyph, QStringLiteral("\u229e"), {}, teal},
-        {68, 32, 32, Book, QStringLiteral("1"), purple, white},
-        {69, 32, 32, Book, QStringLiteral("2"), red, white},
+        {68, 32, 32, CycleBook, {}, purple, white, 1},
+        {69, 32, 32, CycleBook, {}, red, white, 2},
         {70, 32, 32, Glyph, QStringLiteral("\u2600"), {}, orange},
         {71, 32, 32, Glyph, QStringLiteral("\u263e"), {}, blue},
         {72, 32, 32, Glyph, QStringLiteral("\u2603"), {}, teal},
@@ -243,6 +244,39 @@ void paint(QPainter &p, const Icon &icon, bool on)
         p.drawRect(QRectF(inner.left() + s * 0.08, inner.bottom() - s * 0.12, inner.width() - s * 0.16, s * 0.12));
         drawGlyph(p, inner.adjusted(0, 0, 0, -s * 0.12), glyph, icon.glyphColour, 0.6);
         return;
+    case CycleBook: {
+        // The rulebook of unicycling shows a unicycle, the one of artistic
+        // cycling a cycle: a wheel with its saddle, or two wheels and a frame.
+        p.setPen(QPen(black, line));
+        p.setBrush(icon.colour);
+        p.drawRoundedRect(inner.adjusted(s * 0.08, 0, -s * 0.08, 0), line, line);
+        p.setBrush(white);
+        p.drawRect(QRectF(inner.left() + s * 0.08, inner.bottom() - s * 0.12, inner.width() - s * 0.16, s * 0.12));
+        p.setPen(QPen(icon.glyphColour, line));
+        p.setBrush(Qt::NoBrush);
+        const double radius = s * (icon.align == 1 ? 0.14 : 0.11);
+        const double axle = inner.bottom() - s * 0.15 - radius;
+        const double saddle = inner.top() + s * 0.12;
+        if (icon.align == 1) {
+            const QPointF hub(inner.center().x(), axle);
+            p.drawEllipse(hub, radius, radius);
+            p.drawLine(hub, QPointF(hub.x(), saddle));
+            p.drawLine(QPointF(hub.x() - s * 0.08, saddle), QPointF(hub.x() + s * 0.08, saddle));
+        } else {
+            const QPointF rear(inner.center().x() - s * 0.17, axle);
+            const QPointF front(inner.center().x() + s * 0.17, axle);
+            const QPointF seat(inner.center().x() - s * 0.06, axle - s * 0.2);
+            p.drawEllipse(rear, radius, radius);
+            p.drawEllipse(front, radius, radius);
+            p.drawLine(rear, seat);
+            p.drawLine(seat, QPointF(front.x() - s * 0.03, seat.y()));
+            p.drawLine(QPointF(front.x() - s * 0.03, seat.y()), front);
+            p.drawLine(rear, QPointF(inner.center().x(), axle));
+            p.drawLine(QPointF(inner.center().x(), axle), QPointF(front.x() - s * 0.03, seat.y()));
+            p.drawLine(QPointF(seat.x() - s * 0.05, seat.y() - s * 0.04), QPointF(seat.x() + s * 0.05, seat.y() - s * 0.04));
+        }
+        return;
+    }
     case Folder: {
         p.setPen(QPen(brown, line));
         p.setBrush(icon.colour);

@@ -69,6 +69,23 @@ INSERT INTO uebungen VALUES ('2261a', 'Steiger auf einem Rad', 3.2);
 INSERT INTO uebungen VALUES ('2262a', 'Steiger rückwärts auf einem Rad', 3.6);
 INSERT INTO uebungen VALUES ('2300a', 'Kehre auf einem Rad', 4.1);
 INSERT INTO uebungen VALUES ('2300b', 'Kehre auf einem Rad, freihändig', 4.4);
+-- Enough pair figures of both kinds that every pairs class can fill its
+-- one-wheel minimum, and that each limit of the class can be exceeded alone.
+INSERT INTO uebungen VALUES ('2002a', 'Damensitz zu zweit', 1.3);
+INSERT INTO uebungen VALUES ('2003a', 'Sattelsitz zu zweit, rückwärts', 1.7);
+INSERT INTO uebungen VALUES ('2011a', 'Standdrehung zu zweit im Sattelstand', 3.1);
+INSERT INTO uebungen VALUES ('2101a', 'Schulterstand auf dem Sattel', 4.2);
+INSERT INTO uebungen VALUES ('2110a', 'Handstand auf dem Partner', 4.8);
+INSERT INTO uebungen VALUES ('2120a', 'Kopfstand auf dem Partner', 5.0);
+INSERT INTO uebungen VALUES ('2263a', 'Steiger auf einem Rad, Partner im Reitsitz', 3.4);
+INSERT INTO uebungen VALUES ('2264a', 'Steiger auf einem Rad, Partner im Lenkerstand', 3.8);
+INSERT INTO uebungen VALUES ('2265a', 'Steiger auf einem Rad, Kreis', 3.5);
+INSERT INTO uebungen VALUES ('2301a', 'Kehre auf einem Rad, rückwärts', 4.3);
+INSERT INTO uebungen VALUES ('2302a', 'Doppelkehre auf einem Rad', 4.9);
+INSERT INTO uebungen VALUES ('2310a', 'Acht auf einem Rad', 3.9);
+INSERT INTO uebungen VALUES ('2320a', 'Schulterstand auf einem Rad', 5.1);
+INSERT INTO uebungen VALUES ('2330a', 'Steigerkreis auf einem Rad, freihändig', 4.6);
+INSERT INTO uebungen VALUES ('2400a', 'Schlusssteiger auf einem Rad', 5.3);
 INSERT INTO uebungen VALUES ('4001a', 'Kreis im Reitsitz', 0.9);
 INSERT INTO uebungen VALUES ('4002a', 'Mühle im Reitsitz', 1.4);
 INSERT INTO uebungen VALUES ('4101a', 'Stern im Steiger', 2.6);
@@ -86,6 +103,7 @@ INSERT INTO Standdrehungen VALUES ('1012');
 INSERT INTO Standdrehungen VALUES ('1013');
 INSERT INTO Standdrehungen VALUES ('12');
 INSERT INTO Standdrehungen VALUES ('2010');
+INSERT INTO Standdrehungen VALUES ('2011');
 INSERT INTO Standdrehungen VALUES ('21');
 
 -- Single figures: figure numbers; a value below 1000 is the limit row.

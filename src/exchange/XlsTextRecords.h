@@ -1,0 +1,28 @@
+#pragma once
+// The text cells of a legacy workbook (.xls, BIFF8), read whole from the
+// workbook's own records. FreeXL hands a cell's text out as a C string,
+// which ends at the first NUL the text holds ("Tsuen\0Wan Wheels" would be
+// "Tsuen"); the records give every text with its length. Only the texts are
+// read here; numbers, dates and the sheets themselves stay FreeXL's.
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+class XlsTextRecords
+{
+public:
+    // False when the file is no BIFF8 workbook this reader understands; the
+    // texts are then empty, and FreeXL's stand.
+    bool read(const QString &path);
+    void clear();
+
+    // The text of the cell in the sheet of that name, a null text when the
+    // records hold no text there.
+    QString text(const QString &sheet, int row, int column) const;
+
+private:
+    bool readWorkbook(const QByteArray &stream);
+
+    QHash<QString, QHash<quint32, QString>> m_sheets;
+};

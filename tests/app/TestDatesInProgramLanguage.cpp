@@ -1,0 +1,195 @@
+// Dates follow the language chosen for the program's texts, not the
+// computer's settings: a German club office on an English computer prints
+// and reads German dates, an English one on a German computer English
+// dates. ctest runs this test on a computer set to American English and
+// again on one set to German.
+
+#include "app/DalvoMainWindow.h"
+#include "app/TessroAppWindow.h"
+#include "editors/WettkampfEdit.h"
+#include "exchange/MeldeImportDialog.h"
+#include "exchange/XmlImport.h"
+#include "print/PrinterDialog.h"
+#include "widgets/ACSheetListing.h"
+#include "widgets/DalvoComboBox.h"
+#include "widgets/DalvoDBSelector.h"
+#include "PdfTools.h"
+#include "ProgramFolders.h"
+#include "../exchange/XmlFixture.h"
+#include "../registration/MeldeFixture.h"
+#include "../sheet/SheetFixture.h"
+#include "../widgets/ListFixture.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QtTest>
+
+namespace {
+
+const QDate today(2026, 6, 12);
+const QDate competitionDay(2026, 12, 13);
+
+class Window : public TessroAppWindow
+{
+public:
+    using TessroAppWindow::db;
+};
+
+// The printer dialog answered as a user who prints into a PDF file.
+class PdfPrinter : public PrinterDialog::Runner
+{
+public:
+    explicit PdfPrinter(const QString &file) : m_file(file) { m_previous = PrinterDialog::setRunner(this); }
+    ~PdfPrinter() override { PrinterDialog::setRunner(m_previous); }
+    int runPrintDialog(QPrintDialog *dialog) override
+    {
+        dialog->printer()->setOutputFileName(m_file);
+        return 1;
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
+
+private:
+    QString m_file;
+    PrinterDialog::Runner *m_previous = nullptr;
+};
+
+} // namespace
+
+class TestDatesInProgramLanguage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void printedSheet_data();
+    void printedSheet();
+    void importSummary_data();
+    void importSummary();
+
+private:
+    void addLanguages();
+
+    ProgramFolders m_folders;
+};
+
+void TestDatesInProgramLanguage::initTestCase()
+{
+    m_folders.enter();
+    QVERIFY(QFile::exists(QStringLiteral("GB/Tessro.qm")));
+    // The computer's language is set by ctest; the test means nothing on one
+    // that speaks neither.
+    QVERIFY2(QLocale::system().language() == QLocale::English || QLocale::system().language() == QLocale::German,
+             qPrintable(QLocale::system().name()));
+}
+
+void TestDatesInProgramLanguage::init()
+{
+    m_folders.newHome();
+}
+
+void TestDatesInProgramLanguage::cleanup()
+{
+    DalvoProps::instance()->setDB(nullptr);
+    m_folders.dropHome();
+}
+
+void TestDatesInProgramLanguage::cleanupTestCase()
+{
+    m_folders.leave();
+}
+
+void TestDatesInProgramLanguage::addLanguages()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("German program") << "DE";
+    QTest::newRow("English program") << "GB";
+}
+
+void TestDatesInProgramLanguage::printedSheet_data()
+{
+    addLanguages();
+}
+
+// The score sheet printed from the main panel: the competition's date in
+// its header and the day of printing at its foot.
+void TestDatesInProgramLanguage::printedSheet()
+{
+    QFETCH(QString, language);
+    QSettings().setValue(QStringLiteral("LANGUAGE"), language);
+    TestSupport::FixedClock clock(today);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    const int club = MeldeFixture::addClub(window.db, 1, QStringLiteral("RSV Alpha"), QStringLiteral("BDR"));
+    MeldeFixture::addPerson(window.db, 101, QStringLiteral("Anna"), QStringLiteral("Berg"), club, 2000, 2);
+    ACCompetitorData entry = MeldeFixture::sheet(QStringLiteral("Anna Berg"), 1, club, {101});
+    SheetFixture::setProgram(entry, QStringLiteral("1101a 1105a"));
+    const int id = window.db.insertACCompetitor(entry);
+    QVERIFY(id > 0);
+
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+    WettkampfEdit *competition = panel->competitionBox();
+    competition->chooser()->comboBox()->setEditText(QStringLiteral("Pokal"));
+    competition->placeField()->setText(QStringLiteral("Ulm"));
+    competition->dateField()->setDate(competitionDay);
+    panel->sheetList()->flushUpdates();
+    QTreeWidgetItem *row = ListFixture::rowOf(panel->sheetList()->treeWidget(), id);
+    QVERIFY(row);
+    row->setCheckState(0, Qt::Checked);
+
+    TestSupport::TempDir dir;
+    const QString pdf = dir.path(QStringLiteral("sheet.pdf"));
+    PdfPrinter printer(pdf);
+    dialogs.enqueue(QMessageBox::Yes); // only members of another club than the home club
+    panel->printAll();
+    const QString text = PdfTools::text(pdf);
+    QVERIFY2(text.contains(QStringLiteral("Anna Berg")), qPrintable(text));
+    // The sheet for a person to look at, per program and computer language.
+    const QString shown = TestSupport::binaryPath(QStringLiteral("artifacts/sheet-dates-%1-on-%2.pdf")
+                                                      .arg(language, QLocale::system().name()));
+    QDir().mkpath(QFileInfo(shown).absolutePath());
+    QFile::remove(shown);
+    QVERIFY(QFile::copy(pdf, shown));
+
+    const QLocale program(language == QLatin1String("DE") ? QStringLiteral("de_DE") : QStringLiteral("en_GB"));
+    const QString day = language == QLatin1String("DE") ? QStringLiteral("13.12.2026") : QStringLiteral("13/12/2026");
+    const QString printedOn = language == QLatin1String("DE") ? QStringLiteral("12.06.2026") : QStringLiteral("12/06/2026");
+    QVERIFY2(text.contains(day + QStringLiteral(" / Ulm")), qPrintable(text));
+    QVERIFY2(text.contains(printedOn), qPrintable(text));
+    // Nothing in the computer's own form, where that differs.
+    for (const QDate &date : {competitionDay, today}) {
+        const QString computers = QLocale::system().toString(date, QLocale::ShortFormat);
+        if (computers != program.toString(date, QLocale::ShortFormat))
+            QVERIFY2(!text.contains(computers), qPrintable(computers));
+    }
+}
+
+void TestDatesInProgramLanguage::importSummary_data()
+{
+    addLanguages();
+}
+
+// The question before an import names the competition's day with the
+// month's name of the program's language.
+void TestDatesInProgramLanguage::importSummary()
+{
+    QFETCH(QString, language);
+    QSettings().setValue(QStringLiteral("LANGUAGE"), language);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("meldung.xml"));
+    QVERIFY(XmlFixture::save(file, XmlFixture::document({XmlFixture::starter(QStringLiteral("Anna Adler"))})));
+    XmlImport reader(file);
+    const QString text = MeldeImportDialog::summaryText(reader);
+    const QString day = language == QLatin1String("DE") ? QStringLiteral("12 Juni 2022") : QStringLiteral("12 June 2022");
+    QVERIFY2(text.contains(QStringLiteral("<b>") + day + QStringLiteral("</b>")), qPrintable(text));
+}
+
+QTEST_MAIN(TestDatesInProgramLanguage)
+#include "TestDatesInProgramLanguage.moc"

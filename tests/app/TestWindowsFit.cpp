@@ -1,0 +1,307 @@
+// Every window fits the screen it opens on, with the frame a window manager
+// draws around it: the main window shows its whole panel where the screen
+// has room, its lists show the names whole, the help and the score-sheet
+// editor lie wholly on the screen with their buttons in view, and editors
+// opened together cascade instead of covering each other.
+//
+// Registered once offscreen and, on a virtual display with a window
+// manager, once per screen size (tests/app/CMakeLists.txt); run with
+// TESSRO_FRAMED_SHOTS set it leaves pictures of the whole screen.
+
+#include "app/DalvoMainWindow.h"
+#include "app/ProgramHooks.h"
+#include "app/TessroAppWindow.h"
+#include "db/DalvoProps.h"
+#include "editors/ACSheetEdit.h"
+#include "ui/BaseText.h"
+#include "ui/DalvoTouchArea.h"
+#include "ui/HelpViewer.h"
+#include "widgets/ACSheetListing.h"
+#include "widgets/SportlerListing.h"
+#include "../registration/MeldeFixture.h"
+#include "../widgets/ListFixture.h"
+#include "Artifacts.h"
+#include "ProgramFolders.h"
+#include "SettingsFolder.h"
+#include "TestSupport.h"
+#include "WindowCheck.h"
+
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class Window : public TessroAppWindow
+{
+public:
+    using TessroAppWindow::startupTimer;
+};
+
+QString screenName()
+{
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// Shown, and framed where a window manager frames windows.
+bool settled(QWidget *window)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    QTest::qWait(50);
+    // A busy window manager may frame late; the checks then see the window
+    // as the toolkit knows it.
+    if (TestSupport::framedShots())
+        (void)QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 10000);
+    return true;
+}
+
+void shoot(const QString &what)
+{
+    if (TestSupport::framedShots())
+        QVERIFY(TestSupport::shootScreen(QStringLiteral("fit-%1-%2.png").arg(what, screenName())));
+}
+
+QAbstractButton *buttonWithText(QWidget *parent, const QString &text)
+{
+    for (QAbstractButton *button : parent->findChildren<QAbstractButton *>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+QList<ACSheetEdit *> shownEditors()
+{
+    QList<ACSheetEdit *> editors;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *editor = qobject_cast<ACSheetEdit *>(widget); editor && editor->isVisible())
+            editors << editor;
+    }
+    return editors;
+}
+
+// Empty when the whole button can be seen in its window.
+QString hiddenPart(QAbstractButton *button)
+{
+    const QRect seen = button->visibleRegion().boundingRect();
+    if (seen == button->rect())
+        return QString();
+    return QStringLiteral("\"%1\" shows %2x%3 of %4x%5")
+        .arg(button->text())
+        .arg(seen.width())
+        .arg(seen.height())
+        .arg(button->width())
+        .arg(button->height());
+}
+
+const QString longestSheetName = QStringLiteral("Lena Marie Müller-Lüdenscheidt");
+const QString longestPersonName = QStringLiteral("Vorname1000 Nachname1000");
+
+} // namespace
+
+class TestWindowsFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void mainWindowShowsItsPanel();
+    void namesShowWhole_data();
+    void namesShowWhole();
+    void helpWindowFits();
+    void sheetEditorFits();
+    void editorsCascade();
+
+private:
+    void addRecords();
+    DalvoMainWindow *panel() const { return qobject_cast<DalvoMainWindow *>(m_window->centralWidget()); }
+
+    TestSupport::SettingsFolder m_settings;
+    ProgramFolders m_folders;
+    QScopedPointer<TestSupport::ScriptedDialogs> m_dialogs;
+    QScopedPointer<Window> m_window;
+    QList<int> m_sheets;
+};
+
+void TestWindowsFit::initTestCase()
+{
+    m_folders.enter();
+    installProgramHooks();
+}
+
+void TestWindowsFit::init()
+{
+    m_folders.newHome();
+    addRecords();
+    m_dialogs.reset(new TestSupport::ScriptedDialogs);
+    m_window.reset(new Window);
+    m_window->startupTimer.stop();
+    m_window->show();
+    QVERIFY(settled(m_window.data()));
+    QTest::qWait(200); // the lists arrange their columns once they show
+}
+
+void TestWindowsFit::cleanup()
+{
+    if (HelpViewer::instance())
+        HelpViewer::instance()->close();
+    for (ACSheetEdit *editor : shownEditors())
+        delete editor;
+    m_window.reset();
+    m_dialogs.reset();
+    DalvoProps::instance()->setDB(nullptr);
+    m_folders.dropHome();
+}
+
+void TestWindowsFit::cleanupTestCase()
+{
+    m_folders.leave();
+}
+
+// A club with a long name, so that the club column of the person list is
+// wide, and persons and score sheets with ordinary, not short, names.
+void TestWindowsFit::addRecords()
+{
+    MeldeListeDB db;
+    QVERIFY(QDir().mkpath(m_folders.paths.dataFolder()));
+    QVERIFY(db.open(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), false));
+    const int club = MeldeFixture::addClub(db, 1, QStringLiteral("Radsportverein Wanne-Eickel 1897, Abteilung Kunstrad"));
+    QList<int> persons;
+    for (int p = 1000; p < 1006; ++p)
+        persons << MeldeFixture::addPerson(db, p, QStringLiteral("Vorname%1").arg(p), QStringLiteral("Nachname%1").arg(p),
+                                           club, 2008, 2);
+    m_sheets.clear();
+    m_sheets << MeldeFixture::addSheet(db, longestSheetName, 1, club, {persons.at(0)});
+    m_sheets << MeldeFixture::addSheet(db, QStringLiteral("Sophie Schneider"), 1, club, {persons.at(1)});
+    m_sheets << MeldeFixture::addSheet(db, QStringLiteral("Mia Wagner"), 1, club, {persons.at(2)});
+    DalvoProps::instance()->setDB(&db);
+    DalvoProps::setDefaultClub(club);
+    DalvoProps::instance()->setDB(nullptr);
+}
+
+// Where the screen has room for the panel as it would like to be, the
+// window opens that large and the panel needs no scroll bar; where it has
+// not, the window takes the whole width.
+void TestWindowsFit::mainWindowShowsItsPanel()
+{
+    shoot(QStringLiteral("main"));
+    QCOMPARE(TestSupport::windowFaults(m_window.data()), QString());
+    const QRect area = m_window->screen()->availableGeometry();
+    const QSize frame = m_window->frameGeometry().size() - m_window->size();
+    const QSize wanted = m_window->sizeHint() + frame;
+    if (wanted.width() <= area.width()) {
+        QVERIFY2(!panel()->horizontalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("window %1 wide, panel wants %2")
+                                .arg(m_window->width())
+                                .arg(panel()->widget()->minimumSizeHint().width())));
+    } else {
+        QCOMPARE(m_window->frameGeometry().width(), area.width());
+    }
+}
+
+void TestWindowsFit::namesShowWhole_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("score sheets") << 0 << 0 << longestSheetName;
+    QTest::newRow("persons") << 2 << 1 << longestPersonName;
+}
+
+// The stretched name column is at least as wide as the names it shows,
+// however wide the other columns are.
+void TestWindowsFit::namesShowWhole()
+{
+    QFETCH(int, tab);
+    QFETCH(int, column);
+    QFETCH(QString, name);
+    panel()->tabWidget()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    auto *listing = qobject_cast<DalvoDBListing *>(panel()->tabWidget()->widget(tab));
+    QVERIFY(listing);
+    QTreeWidget *tree = listing->treeWidget();
+    const QList<QTreeWidgetItem *> found = tree->findItems(name, Qt::MatchExactly, column);
+    QCOMPARE(found.size(), 1);
+    const QModelIndex index = tree->model()->index(tree->indexOfTopLevelItem(found.first()), column);
+    const int needed = tree->sizeHintForIndex(index).width();
+    QVERIFY2(tree->columnWidth(column) >= needed,
+             qPrintable(QStringLiteral("%1 < %2").arg(tree->columnWidth(column)).arg(needed)));
+    if (tab == 2)
+        shoot(QStringLiteral("persons"));
+}
+
+// The help opened from the panel's Help button: its title bar on the
+// screen, the whole frame inside the free area.
+void TestWindowsFit::helpWindowFits()
+{
+    QAbstractButton *help = buttonWithText(panel(), baseText(12));
+    QVERIFY(help);
+    help->click();
+    HelpViewer *viewer = HelpViewer::instance();
+    QVERIFY(viewer);
+    QVERIFY(settled(viewer));
+    shoot(QStringLiteral("help"));
+    QCOMPARE(TestSupport::windowFaults(viewer), QString());
+}
+
+// A score sheet opened from its list: the window on the screen and its
+// button row, Save and Close included, in view.
+void TestWindowsFit::sheetEditorFits()
+{
+    QTreeWidget *list = panel()->sheetList()->treeWidget();
+    list->setCurrentItem(ListFixture::rowOf(list, m_sheets.first()));
+    buttonWithText(panel(), baseText(11))->click();
+    const QList<ACSheetEdit *> editors = shownEditors();
+    QCOMPARE(editors.size(), 1);
+    ACSheetEdit *editor = editors.first();
+    QVERIFY(settled(editor));
+    shoot(QStringLiteral("editor"));
+    QCOMPARE(TestSupport::windowFaults(editor), QString());
+    const QRect area = editor->screen()->availableGeometry();
+    const auto *content = editor->findChild<DalvoTouchArea *>();
+    QVERIFY(content);
+    const int frame = editor->frameGeometry().height() - editor->height();
+    if (content->neededHeight(editor->width()) + frame > area.height())
+        QSKIP("the screen is lower than the sheet needs; its window scrolls");
+    for (const QString &text : {baseText(0), baseText(2)}) {
+        QAbstractButton *button = buttonWithText(editor, text);
+        QVERIFY2(button, qPrintable(text));
+        QCOMPARE(hiddenPart(button), QString());
+    }
+}
+
+// Three sheets ticked and opened at once: each editor lies on the screen,
+// and no two of them at the same place.
+void TestWindowsFit::editorsCascade()
+{
+    QTreeWidget *list = panel()->sheetList()->treeWidget();
+    for (int id : qAsConst(m_sheets))
+        ListFixture::rowOf(list, id)->setCheckState(0, Qt::Checked);
+    buttonWithText(panel(), baseText(11))->click();
+    const QList<ACSheetEdit *> editors = shownEditors();
+    QCOMPARE(editors.size(), m_sheets.size());
+    QSet<QPair<int, int>> corners;
+    for (ACSheetEdit *editor : editors) {
+        QVERIFY(settled(editor));
+        QCOMPARE(TestSupport::windowFaults(editor), QString());
+        corners << qMakePair(editor->x(), editor->y());
+    }
+    shoot(QStringLiteral("editors"));
+    const QRect area = editors.first()->screen()->availableGeometry();
+    if (editors.first()->frameGeometry().size() == area.size())
+        QSKIP("each editor fills the whole screen");
+    QCOMPARE(corners.size(), editors.size());
+}
+
+QTEST_MAIN(TestWindowsFit)
+#include "TestWindowsFit.moc"
