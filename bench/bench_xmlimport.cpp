@@ -216,7 +216,7 @@ sqlite3_stmt *prepareInsert(sqlite3 *db, const char *table, int columns)
 
 void bind(sqlite3_stmt *statement, int column, const QVariant &value)
 {
-    if (value.isNull()) {
+    if (!value.isValid()) {
         sqlite3_bind_null(statement, column + 1);
     } else if (value.type() == QVariant::LongLong) {
         sqlite3_bind_int64(statement, column + 1, value.toLongLong());
