@@ -157,13 +157,16 @@ inline QString licence(int entry)
     return QString::number(10000000000LL + entry);
 }
 
-// The CREATE statements of a fresh registration database, for the raw side.
+// The CREATE statements of a fresh registration database, its tables and
+// then the indexes the program keeps on them, for the raw side.
 inline QString registrationSchema(const QString &scratchFile)
 {
     MeldeListeDB db;
     db.open(scratchFile, false);
     QueryResult result;
-    db.query("SELECT sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL;", result);
+    db.query("SELECT sql FROM sqlite_master WHERE type IN ('table', 'index') AND sql IS NOT NULL "
+             "ORDER BY type = 'index', rowid;",
+             result);
     QString sql;
     for (const QStringList &row : qAsConst(result.rows))
         sql += row.value(0) + QStringLiteral(";\n");
@@ -215,7 +218,13 @@ public:
     void run(const ImportSide &raw, const QString &oursName, const ImportSide &ours)
     {
         compare(QStringLiteral("raw"), raw, oursName, ours);
+        m_out << "goal: " << oursName << " at most " << GoalRatio << " times raw\n";
+        m_out.flush();
     }
+
+    // The project's goals for an import.
+    static constexpr int GoalEntriesPerSecond = 20000;
+    static constexpr double GoalRatio = 2.5;
 
     // The same, with another side as the baseline.
     void compare(const QString &baseName, const ImportSide &base, const QString &oursName, const ImportSide &ours)
@@ -257,7 +266,7 @@ private:
         m_out << "entries: " << entries << " (sheets stored: " << baseName << " " << rawStored << ", " << oursName
               << " " << ourStored << "; rounds " << rounds << ")\n";
         printPhase(m_out, QStringLiteral("  time"), rawSamples.first(), oursName, ourSamples.first(), baseName);
-        m_out << "  entries per second (best round, goal at least 5000): "
+        m_out << "  entries per second (best round, goal at least " << GoalEntriesPerSecond << "): "
               << qRound(entries / (ourSamples.first().minMs() / 1000.0)) << "\n";
         return ourSamples.first();
     }

@@ -50,6 +50,6 @@ int main(int argc, char **argv)
     measure(out, QStringLiteral("with the log"), checks, raw, sheetCount);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     measure(out, QStringLiteral("without the log"), checks, raw, sheetCount);
-    out << "goal: ratio at most 3 with the log\n";
+    out << "goal: ratio at most 2 with the log\n";
     return 0;
 }

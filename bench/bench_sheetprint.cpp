@@ -4,6 +4,7 @@
 // QPdfWriter. The primitives of the baseline are recorded once from the
 // sheets themselves, so both sides put the same marks on the pages.
 
+#include "BenchSetup.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "db/DalvoProps.h"
 #include "db/DebugLog.h"
@@ -167,6 +168,7 @@ double minimum(const QList<qint64> &values)
 
 int main(int argc, char **argv)
 {
+    BenchSetup::useOffscreenPlatform();
     QApplication app(argc, argv);
     installDebugLog();
     QTextStream out(stdout);

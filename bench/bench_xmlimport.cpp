@@ -2,11 +2,14 @@
 // through the import dialog's non-interactive path into a fresh data
 // database (reading, address merge, teams, rule checks, duplicate check,
 // storing), against the best raw use: the same file read with one
-// QXmlStreamReader pass and its rows inserted with sqlite3 statements
-// prepared once. Then the road a user takes, the same import with the main
-// panel and its four lists open over the database, against the import
-// without them, sorting in a German locale. Prints ratios, entries per
-// second and the growth for ten times the entries.
+// QXmlStreamReader pass and the same rows (each club once, the persons
+// linked to their clubs, the sheets to both, every column filled) inserted
+// with sqlite3 statements prepared once into the same tables and indexes;
+// the benchmark first checks that both sides store the same rows. Then the
+// road a user takes, the same import with the main panel and its four lists
+// open over the database until the open list has painted the new rows,
+// against the import without them, sorting in a German locale. Prints
+// ratios, entries per second and the growth for ten times the entries.
 // Usage: bench_xmlimport [ENTRIES]   (default 2,000; the large file has ten times as many)
 
 #include "BenchSupport.h"
@@ -18,10 +21,14 @@
 #include "widgets/ACSheetListing.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QDate>
 #include <QHash>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QVariant>
+#include <QVector>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -79,8 +86,25 @@ QString writeFile(const QString &folder, int count, int ruleYear)
     return name;
 }
 
-// The import as the program runs it; with the panel, until its lists show
-// every stored record.
+// Counts the paint events of a widget: the open list has shown the imported
+// rows when its viewport has painted after they arrived.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The import as the program runs it; with the panel, until its lists hold
+// every stored record and the open one has painted them.
 Bench::ImportResult throughDialog(const QString &database, const QString &file, ReglementDB *rules, bool withLists)
 {
     MeldeListeDB db;
@@ -92,6 +116,10 @@ Bench::ImportResult throughDialog(const QString &database, const QString &file, 
         panel->show();
         QCoreApplication::processEvents();
     }
+    std::unique_ptr<PaintWatch> painted(
+        panel ? new PaintWatch(qobject_cast<DalvoDBListing *>(panel->tabWidget()->currentWidget())
+                                   ->treeWidget()->viewport())
+              : nullptr);
     MeldeImportDialog import(false);
     const qint64 ns = Bench::elapsed([&] {
         import.importFile(file, FormatXmlAny, &db, rules);
@@ -99,6 +127,13 @@ Bench::ImportResult throughDialog(const QString &database, const QString &file, 
         if (panel) {
             for (int tab = 0; tab < panel->tabWidget()->count(); ++tab)
                 qobject_cast<DalvoDBListing *>(panel->tabWidget()->widget(tab))->flushUpdates();
+            // The lists have taken the rows; the clock stops when the
+            // window has painted them, as a user sees them.
+            const int before = painted->paints;
+            QElapsedTimer patience;
+            patience.start();
+            while (painted->paints == before && patience.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
     });
     const int shown = panel ? panel->sheetList()->treeWidget()->topLevelItemCount() : import.sheetIds.size();
@@ -107,24 +142,103 @@ Bench::ImportResult throughDialog(const QString &database, const QString &file, 
     return {ns, shown};
 }
 
-sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
+// One stored row, column by column as SQLite holds it (integer, text or
+// null), and the column names of its table.
+struct Row
 {
+    QStringList names;
+    QVector<QVariant> values;
+
+    int column(const char *name) const { return names.indexOf(QLatin1String(name)); }
+};
+
+QList<Row> rowsOf(sqlite3 *db, const char *table)
+{
+    QList<Row> rows;
     sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    sqlite3_prepare_v2(db, QByteArray("SELECT * FROM ").append(table).append(" ORDER BY ID;").constData(), -1,
+                       &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        Row row;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+            row.names << QString::fromUtf8(sqlite3_column_name(statement, c));
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER:
+                row.values << QVariant(qint64(sqlite3_column_int64(statement, c)));
+                break;
+            case SQLITE_NULL:
+                row.values << QVariant();
+                break;
+            default:
+                row.values << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, c)),
+                                                  sqlite3_column_bytes(statement, c)));
+            }
+        }
+        rows.append(row);
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+QList<Row> rowsOf(const QString &database, const char *table)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QList<Row> rows = rowsOf(db, table);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The raw side writes whole rows, every column as the program fills it. The
+// columns it reads from the file, the record ids and the links between the
+// records it sets itself; the columns the program derives by its own tables
+// and rules from texts that are the same in every entry of the generated
+// file (discipline and age-class codes, the figure checksum, the person's
+// role and language columns, what a club gets beside its name) it takes
+// from the program's rows of a one-entry import of the same kind.
+struct Templates
+{
+    Row club;
+    Row person;
+    Row sheet;
+};
+
+sqlite3_stmt *prepareInsert(sqlite3 *db, const char *table, int columns)
+{
+    QByteArray sql = QByteArray("INSERT INTO ") + table + " VALUES ( ?";
+    for (int c = 1; c < columns; ++c)
+        sql += ", ?";
+    sql += " );";
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
     return statement;
 }
 
-void insert(sqlite3_stmt *statement, const QList<QByteArray> &texts)
+void bind(sqlite3_stmt *statement, int column, const QVariant &value)
 {
-    for (int c = 0; c < texts.size(); ++c)
-        sqlite3_bind_text(statement, c + 1, texts.at(c).constData(), texts.at(c).size(), SQLITE_TRANSIENT);
+    if (!value.isValid()) {
+        sqlite3_bind_null(statement, column + 1);
+    } else if (value.type() == QVariant::LongLong) {
+        sqlite3_bind_int64(statement, column + 1, value.toLongLong());
+    } else {
+        const QByteArray text = value.toByteArray();
+        sqlite3_bind_text(statement, column + 1, text.constData(), text.size(), SQLITE_TRANSIENT);
+    }
+}
+
+// Binds the row, every column not among the given ones from the template.
+qint64 insertRow(sqlite3 *db, sqlite3_stmt *statement, const Row &templ, const QHash<int, QVariant> &values)
+{
+    for (int c = 0; c < templ.values.size(); ++c)
+        bind(statement, c, values.contains(c) ? values.value(c) : templ.values.at(c));
     sqlite3_step(statement);
     sqlite3_reset(statement);
+    return sqlite3_last_insert_rowid(db);
 }
 
 bool isBlock(const QStringRef &tag)
 {
-    static const char *const blocks[] = {"Starter", "Sportler", "Skarol", "Kopfdaten", "Uebung", "Geb",
+    static const char *const blocks[] = {"Starter", "Sportler", "Skarol", "Kopfdaten", "Uebung",
                                          "Bestleistung", "Startpositionen", "Meldung", "Software"};
     for (const char *block : blocks) {
         if (tag == QLatin1String(block))
@@ -133,37 +247,90 @@ bool isBlock(const QStringRef &tag)
     return false;
 }
 
-// The best raw use: one streaming pass over the file and its clubs, persons
-// and entries inserted with statements prepared once, in one transaction.
-Bench::ImportResult throughRaw(const QString &database, const QString &schema, const QString &file)
+qint64 secondsOf(const QDate &date)
+{
+    return QDate(1970, 1, 1).daysTo(date) * 86400 + 43200;
+}
+
+// The best raw use: one streaming pass over the file; every club once (its
+// id kept by name in memory), every person linked to its club and every
+// sheet to its club and person, inserted with statements prepared once, in
+// one transaction, into the same schema and indexes.
+Bench::ImportResult throughRaw(const QString &database, const QString &schema, const Templates &templates,
+                               const QString &file)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(database.toUtf8().constData(), &db, Bench::OpenFlags, nullptr);
     sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr);
+    const Row &club = templates.club;
+    const Row &person = templates.person;
+    const Row &sheet = templates.sheet;
+    const int clubId = club.column("ID"), clubName = club.column("Name"), clubFederation = club.column("Verband");
+    const int personClub = person.column("Verein"), personId = person.column("ID"),
+              personBirth = person.column("Jahrgang"), personLicence = person.column("Lizense"),
+              personFirst = person.column("Vorname"), personLast = person.column("Nachname"),
+              personGender = person.column("m_w"), personNation = person.column("Nation");
+    const int sheetId = sheet.column("ID"), sheetClub = sheet.column("Verein"), sheetName = sheet.column("SkName"),
+              sheetPerson = sheet.column("s0"), sheetGiven = sheet.column("aufgestellt"),
+              sheetFigure0 = sheet.column("u0");
     int stored = 0;
     const qint64 ns = Bench::elapsed([&] {
         QFile input(file);
         input.open(QIODevice::ReadOnly);
         QXmlStreamReader xml(&input);
         sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
-        sqlite3_stmt *clubs = prepare(db, "INSERT OR IGNORE INTO vereine (Name, Verband) VALUES (?, ?);");
-        sqlite3_stmt *persons = prepare(db, "INSERT INTO sportler (Vorname, Nachname, Nation) VALUES (?, ?, ?);");
-        sqlite3_stmt *entries = prepare(db, "INSERT INTO starter (SkName, u0) VALUES (?, ?);");
+        sqlite3_stmt *clubs = prepareInsert(db, "vereine", club.values.size());
+        sqlite3_stmt *persons = prepareInsert(db, "sportler", person.values.size());
+        sqlite3_stmt *entries = prepareInsert(db, "starter", sheet.values.size());
+        QHash<QByteArray, qint64> clubIds;
         QHash<QString, QByteArray> texts;
-        QByteArray program;
+        QList<QByteArray> program;
+        int birthDay = 0;
+        int birthMonth = 0;
         while (!xml.atEnd()) {
             if (xml.readNext() == QXmlStreamReader::StartElement) {
+                if (xml.name() == QLatin1String("Geb")) {
+                    birthDay = xml.attributes().value(QLatin1String("Tag")).toInt();
+                    birthMonth = xml.attributes().value(QLatin1String("Monat")).toInt();
+                    continue;
+                }
                 if (isBlock(xml.name()))
                     continue;
                 const QString tag = xml.name().toString();
                 texts.insert(tag, xml.readElementText().toUtf8());
                 if (tag == QLatin1String("Uebungsnummer"))
-                    program += texts.value(tag) + ' ';
+                    program << texts.value(tag);
             } else if (xml.isEndElement() && xml.name() == QLatin1String("Starter")) {
-                insert(clubs, {texts.value(QStringLiteral("Verein")), texts.value(QStringLiteral("Verband"))});
-                insert(persons, {texts.value(QStringLiteral("Vorname")), texts.value(QStringLiteral("Nachname")),
-                                 texts.value(QStringLiteral("Nation"))});
-                insert(entries, {texts.value(QStringLiteral("SKName")), program});
+                const QByteArray clubText = texts.value(QStringLiteral("Verein"));
+                qint64 storedClub = clubIds.value(clubText);
+                if (!storedClub) {
+                    storedClub = insertRow(db, clubs, club,
+                                      {{clubId, QVariant()}, {clubName, clubText},
+                                       {clubFederation, texts.value(QStringLiteral("Verband"))}});
+                    clubIds.insert(clubText, storedClub);
+                }
+                const QDate birth(texts.value(QStringLiteral("Jahrgang")).toInt(), birthMonth, birthDay);
+                const qint64 storedPerson = insertRow(
+                    db, persons, person,
+                    {{personClub, storedClub},
+                     {personId, QVariant()},
+                     {personBirth, secondsOf(birth)},
+                     {personLicence, texts.value(QStringLiteral("Lizenznummer"))},
+                     {personFirst, texts.value(QStringLiteral("Vorname"))},
+                     {personLast, texts.value(QStringLiteral("Nachname"))},
+                     {personGender, texts.value(QStringLiteral("Geschlecht"))},
+                     {personNation, texts.value(QStringLiteral("Nation"))}});
+                QHash<int, QVariant> values{{sheetId, QVariant()},
+                                            {sheetClub, storedClub},
+                                            {sheetName, texts.value(QStringLiteral("SKName"))},
+                                            {sheetPerson, storedPerson},
+                                            {sheetGiven, qint64(qRound(QString::fromUtf8(
+                                                                 texts.value(QStringLiteral("Aufgestellt")))
+                                                                 .replace(QLatin1Char(','), QLatin1Char('.'))
+                                                                 .toDouble() * 100))}};
+                for (int p = 0; p < program.size(); ++p)
+                    values.insert(sheetFigure0 + p, program.at(p));
+                insertRow(db, entries, sheet, values);
                 program.clear();
                 ++stored;
             }
@@ -175,6 +342,35 @@ Bench::ImportResult throughRaw(const QString &database, const QString &schema, c
     });
     sqlite3_close(db);
     return {ns, stored};
+}
+
+// The tables both sides write, compared row by row after an import of the
+// same file; prints what differs.
+bool sameRows(QTextStream &out, const QString &program, const QString &raw)
+{
+    bool same = true;
+    for (const char *table : {"vereine", "sportler", "starter", "Teams"}) {
+        const QList<Row> ours = rowsOf(program, table);
+        const QList<Row> theirs = rowsOf(raw, table);
+        if (ours.size() != theirs.size()) {
+            out << "  " << table << ": program " << ours.size() << " rows, raw " << theirs.size() << "\n";
+            same = false;
+            continue;
+        }
+        for (int r = 0; r < ours.size(); ++r) {
+            for (int c = 0; c < ours.at(r).values.size(); ++c) {
+                if (ours.at(r).values.at(c) != theirs.at(r).values.value(c)) {
+                    out << "  " << table << " row " << r + 1 << " column " << ours.at(r).names.at(c) << ": program '"
+                        << ours.at(r).values.at(c).toString() << "', raw '"
+                        << theirs.at(r).values.value(c).toString() << "'\n";
+                    same = false;
+                    r = ours.size();
+                    break;
+                }
+            }
+        }
+    }
+    return same;
 }
 
 } // namespace
@@ -193,8 +389,26 @@ int main(int argc, char *argv[])
     const Bench::ImportSide withLists = [&](const QString &database, int count) {
         return throughDialog(database, files[count], &bench.rules, true);
     };
-    bench.run([&](const QString &database, int count) { return throughRaw(database, bench.schema, files[count]); },
-              QStringLiteral("import dialog"), withoutLists);
+    // The raw side's templates, and a check that it stores what the program
+    // stores.
+    Templates templates;
+    {
+        QTextStream out(stdout);
+        QTemporaryDir dir;
+        const QString one = dir.filePath(QStringLiteral("one.ldb"));
+        throughDialog(one, writeFile(dir.path(), 1, bench.ruleYear), &bench.rules, false);
+        templates = {rowsOf(one, "vereine").value(0), rowsOf(one, "sportler").value(0),
+                     rowsOf(one, "starter").value(0)};
+        const QString program = dir.filePath(QStringLiteral("program.ldb"));
+        const QString raw = dir.filePath(QStringLiteral("raw.ldb"));
+        throughDialog(program, files[bench.small], &bench.rules, false);
+        throughRaw(raw, bench.schema, templates, files[bench.small]);
+        out << "the raw side stores the program's rows (clubs, persons, sheets, teams) and indexes: "
+            << (sameRows(out, program, raw) ? "yes" : "NO") << "\n";
+    }
+    bench.run(
+        [&](const QString &database, int count) { return throughRaw(database, bench.schema, templates, files[count]); },
+        QStringLiteral("import dialog"), withoutLists);
     bench.compare(QStringLiteral("without lists"), withoutLists, QStringLiteral("with the panel's lists"), withLists);
     return 0;
 }

@@ -51,3 +51,18 @@ function(tessro_tests)
       TIMEOUT 300)
   endforeach()
 endfunction()
+
+# tessro_build_tool(<target>)
+# A program the build runs (a code generator, the rulebook writer) is built
+# without the instrumentation of a sanitizer or fuzz build: it only has to
+# produce its file, and a sanitizer's report about the libraries it uses
+# (Qt's platform plugins) would fail the build step.
+function(tessro_build_tool target)
+  foreach(_kind COMPILE LINK)
+    get_target_property(_options ${target} ${_kind}_OPTIONS)
+    if(_options)
+      list(REMOVE_ITEM _options ${TESSRO_INSTRUMENT_${_kind}_OPTIONS})
+      set_property(TARGET ${target} PROPERTY ${_kind}_OPTIONS ${_options})
+    endif()
+  endforeach()
+endfunction()

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package needed to build, run and test the program.
+# Installs every Debian 12 package needed to build, run and test the program,
+# and the packages named as arguments (tools/sanitize.sh and tools/fuzz.sh
+# add their compiler that way).
 # Safe to run again: packages already present are left as they are.
 set -euo pipefail
 
@@ -16,6 +18,7 @@ packages=(
   python3 python3-openpyxl python3-xlwt
   xvfb xauth openbox x11-utils imagemagick
   libxml2-utils
+  "$@"
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "db/DalvoHelpers.h"
 #include "platform/FirebirdRestore.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 
@@ -28,6 +29,14 @@ void appendDpbText(QByteArray &dpb, char item, const QByteArray &text)
     dpb.append(text);
 }
 
+// The client library's embedded engine keeps threads and memory until it is
+// shut down; once it has been used, it is shut down with the application.
+void shutDownFirebird()
+{
+    if (fb_shutdown(10000, fb_shutrsn_app_stopped))
+        qWarning("fb_shutdown failed");
+}
+
 } // namespace
 
 QString KurasFbImport::attachErrorText(long code, const QString &file)
@@ -45,6 +54,11 @@ QString KurasFbImport::attachErrorText(long code, const QString &file)
 void KurasFbImport::attach()
 {
     FirebirdRestore::usePrivateFolders();
+    static const bool shutdownAtExit = [] {
+        qAddPostRoutine(shutDownFirebird);
+        return true;
+    }();
+    Q_UNUSED(shutdownAtExit)
     QByteArray dpb(1, char(isc_dpb_version1));
     appendDpbText(dpb, char(isc_dpb_user_name), "sysdba");
     appendDpbText(dpb, char(isc_dpb_password), "k");

@@ -63,8 +63,13 @@ HttpEngine::HttpEngine()
     manager = new QNetworkAccessManager;
     connect(manager, &QNetworkAccessManager::finished, this, &HttpEngine::httpResponse);
     connect(&timer, &QTimer::timeout, this, &HttpEngine::timeout);
-    if (QCoreApplication::instance())
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &HttpEngine::quit);
+    // The application owns the engine: it stops at aboutToQuit and is deleted
+    // right after it, or with the application object at the latest.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        setParent(app);
+        connect(app, &QCoreApplication::aboutToQuit, this, &HttpEngine::quit);
+        connect(app, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
+    }
 }
 
 HttpEngine::~HttpEngine()

@@ -6,6 +6,7 @@
 #include "db/RichText.h"
 #include "net/HttpEngine.h"
 #include "net/NetConfig.h"
+#include "net/ProgressWindow.h"
 #include "net/ReleaseNotesDialog.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,12 @@ HttpUpdateChecker::HttpUpdateChecker()
     connect(HttpEngine::instance(), &HttpEngine::downloadProgress, this, &HttpUpdateChecker::downloadProgress);
 }
 
-HttpUpdateChecker::~HttpUpdateChecker() = default;
+// The progress window has no parent (it is a window of its own); it goes
+// with the checker that made it.
+HttpUpdateChecker::~HttpUpdateChecker()
+{
+    delete progressWindow;
+}
 
 bool HttpUpdateChecker::isAutoCheckEnabled()
 {

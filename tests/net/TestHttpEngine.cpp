@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QNetworkReply>
+#include <QPointer>
 #include <QtTest>
 
 // Records what the engine hands over.
@@ -56,6 +57,7 @@ private slots:
     void httpsVerifiesThePeer();
     void crc32_data();
     void crc32();
+    void engineEndsWithTheEventLoop();
 
 private:
     QString url(const char *path) const { return m_server->base() + QLatin1String(path); }
@@ -367,6 +369,21 @@ void TestHttpEngine::crc32()
         file.write(content);
     }
     QCOMPARE(fileCrc32(path), crc);
+}
+
+// At the end of the run the engine stops its queue and is deleted; a later
+// call makes a new one.
+void TestHttpEngine::engineEndsWithTheEventLoop()
+{
+    m_server->route("/a", LocalResponse{200, "first", "text/plain", false, 3, 1000});
+    m_engine->get(QUrl(url("/a")), nullptr, nullptr);
+    const QPointer<HttpEngine> engine = m_engine;
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QVERIFY(engine.isNull());
+    m_engine = HttpEngine::instance();
+    QVERIFY(m_engine);
+    QCOMPARE(m_engine->pendingRequests(), 0);
 }
 
 QTEST_MAIN(TestHttpEngine)

@@ -144,7 +144,9 @@ void TestHttpUpdateChecker::versionLine()
     QTest::qWait(20);
     QCOMPARE(checker.announcedVersion(), announced);
     QCOMPARE(m_server->count(kNewsPath), notesAsked ? 1 : 0);
-    QCOMPARE(setting("updateFails").toInt(), found ? 0 : 2);
+    // The second reply may still be on its way when the server has counted
+    // its request.
+    QTRY_COMPARE(setting("updateFails").toInt(), found ? 0 : 2);
     QCOMPARE(m_dialogs->count(), 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "UpdateFixture.h"
 
+#include <QPointer>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -19,6 +20,7 @@ private slots:
     void download_data();
     void download();
     void progressFollowsTheDownload();
+    void progressWindowEndsWithTheChecker();
     void noInstallerForTheSystem();
     void unparsableVersionIsRefused_data();
     void unparsableVersionIsRefused();
@@ -113,7 +115,9 @@ void TestUpdateDownload::download()
     HttpUpdateChecker checker;
     checker.setCloseDelayMs(10);
     checker.downloadUpdate(version);
-    QTRY_COMPARE(m_dialogs->count(), 1);
+    // A failing request is sent three times, over TLS in the https rows;
+    // in a sanitizer build that takes several seconds.
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->count(), 1, 30000);
     QCOMPARE(m_dialogs->lastTitle(), title);
     QVERIFY2(m_dialogs->lastText().contains(message), qPrintable(m_dialogs->lastText()));
     const bool good = message.contains("geschlossen");
@@ -154,6 +158,20 @@ void TestUpdateDownload::progressFollowsTheDownload()
     QVERIFY(!values.isEmpty());
     QVERIFY(values.first() >= 4096);
     QVERIFY(checker.progress()->isHidden());
+}
+
+// The progress window is a window of its own, without parent: the checker
+// that made it takes it along, shown or hidden.
+void TestUpdateDownload::progressWindowEndsWithTheChecker()
+{
+    routeInstaller(m_server, installerBody(), QStringLiteral("%1\n%2\n%3\n"));
+    auto *checker = new HttpUpdateChecker;
+    checker->setCloseDelayMs(100000);
+    checker->downloadUpdate("4.4.7");
+    const QPointer<ProgressWindow> window = checker->progress();
+    QVERIFY(window && window->isVisible());
+    delete checker;
+    QVERIFY(window.isNull());
 }
 
 void TestUpdateDownload::noInstallerForTheSystem()
