@@ -11,6 +11,7 @@
 #include "widgets/TeamListing.h"
 #include "SettingsFolder.h"
 #include "TestSupport.h"
+#include "WindowCheck.h"
 #include "db/Clock.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
@@ -104,12 +105,7 @@ int marker(const char *key)
 
 QList<DalvoDialog *> openEditors()
 {
-    QList<DalvoDialog *> editors;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *editor = qobject_cast<DalvoDialog *>(widget); editor && editor->isVisible())
-            editors << editor;
-    }
-    return editors;
+    return TestSupport::shownWindows<DalvoDialog>();
 }
 
 } // namespace

@@ -667,11 +667,8 @@ void TestUserRoad::typicalRoad()
     const QPoint at = list->visualItemRect(row).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    ACSheetEdit *editor = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<ACSheetEdit *>(widget); found && found->isVisible())
-            editor = found;
-    }
+    const QList<ACSheetEdit *> shown = TestSupport::shownWindows<ACSheetEdit>();
+    ACSheetEdit *editor = shown.isEmpty() ? nullptr : shown.last();
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     QCOMPARE(editor->id(), m_sheets.value(QStringLiteral("Anna Meier")));
@@ -1011,11 +1008,8 @@ void TestUserRoad::nextPersonKeepsClubAndNation()
 {
     QFETCH(QString, firstNation);
     m_window->newSportler();
-    SportlerEdit *editor = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<SportlerEdit *>(widget); found && found->isVisible())
-            editor = found;
-    }
+    const QList<SportlerEdit *> shown = TestSupport::shownWindows<SportlerEdit>();
+    SportlerEdit *editor = shown.isEmpty() ? nullptr : shown.last();
     QVERIFY(editor);
     auto *nation = editor->findChild<NationSelector *>();
     QVERIFY(nation);

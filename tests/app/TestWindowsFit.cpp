@@ -79,12 +79,7 @@ QAbstractButton *buttonWithText(QWidget *parent, const QString &text)
 
 QList<ACSheetEdit *> shownEditors()
 {
-    QList<ACSheetEdit *> editors;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *editor = qobject_cast<ACSheetEdit *>(widget); editor && editor->isVisible())
-            editors << editor;
-    }
-    return editors;
+    return TestSupport::shownWindows<ACSheetEdit>();
 }
 
 // Empty when the whole button can be seen in its window.

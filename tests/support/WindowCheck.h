@@ -2,6 +2,8 @@
 // What a person needs of every window the program opens: a top-level window
 // with a frame, a title and a close button, wholly on the screen it shows on.
 
+#include <QApplication>
+#include <QList>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
@@ -38,6 +40,18 @@ inline QString windowFaults(const QWidget *widget)
     if (faults.isEmpty())
         return QString();
     return QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(": ") + faults.join(", ");
+}
+
+// The shown top-level windows of one kind, in the application's order.
+template <typename Window>
+QList<Window *> shownWindows()
+{
+    QList<Window *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible())
+            windows << window;
+    }
+    return windows;
 }
 
 } // namespace TestSupport
