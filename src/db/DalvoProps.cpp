@@ -39,9 +39,13 @@ void DalvoProps::setDB(DalvoDB *db)
         createTable();
         pushDisplayFormat();
     });
+    // The database is half destroyed here: the defaults are taken without
+    // an announcement, because a list that followed it would read that
+    // database. The next database bound announces its own format.
     QObject::connect(m_db, &QObject::destroyed, this, [this] {
         m_db = nullptr;
-        pushDisplayFormat();
+        nameFormatSetting = false;
+        setPointsSeparator(',');
     });
     createTable();
     pushDisplayFormat();
