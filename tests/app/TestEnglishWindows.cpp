@@ -251,15 +251,22 @@ void TestEnglishWindows::cleanupTestCase()
     m_folders.leave();
 }
 
+// The titles of a window's menus, left to right.
+static QStringList menuTitles(QMainWindow &window)
+{
+    QStringList titles;
+    for (QAction *action : window.menuBar()->actions())
+        titles << action->text();
+    return titles;
+}
+
 void TestEnglishWindows::mainWindow()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QStringList menus;
-    for (QAction *action : window.menuBar()->actions())
-        menus << action->text();
+    const QStringList menus = menuTitles(window);
     QCOMPARE(menus.mid(0, 3), (QStringList{"File", "Settings", "Tools"}));
     const QStringList german = germanIn(visibleTexts(&window), m_german);
     QVERIFY2(german.isEmpty(), qPrintable(german.join(QLatin1Char('\n'))));
@@ -359,9 +366,7 @@ void TestEnglishWindows::germanMainWindow()
     Window window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QStringList menus;
-    for (QAction *action : window.menuBar()->actions())
-        menus << action->text();
+    const QStringList menus = menuTitles(window);
     QCOMPARE(menus.mid(0, 3), (QStringList{"Datei", "Einstellungen", "Werkzeuge"}));
     const QStringList english = englishIn(withoutFixedTexts(visibleTexts(&window)), m_english);
     QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
