@@ -48,7 +48,10 @@ protected:
 class Window : public ApplicationWindow
 {
 public:
-    Window() : ApplicationWindow(QStringLiteral("Tessro2008"), QStringLiteral("4.4.6"), "TessroHelp.html", false) {}
+    explicit Window(bool openReglement = false)
+        : ApplicationWindow(QStringLiteral("Tessro2008"), QStringLiteral("4.4.6"), "TessroHelp.html", openReglement)
+    {
+    }
     using ApplicationWindow::applicationMenu;
     using ApplicationWindow::fileMenu;
     using ApplicationWindow::settingsMenu;
@@ -370,13 +373,13 @@ void TestApplicationWindow::fontKeptOnlyWhenAsked()
 void TestApplicationWindow::missingRulebookLeavesItClosed()
 {
     TestSupport::ScriptedDialogs dialogs;
-    ApplicationWindow window(QStringLiteral("Tessro2008"), QStringLiteral("4.4.6"), "TessroHelp.html", true);
+    Window window(true);
     const QString missing = QStringLiteral("XX");
     window.setLanguage(&missing);
     QVERIFY(dialogs.count() >= 1);
     QVERIFY(dialogs.lastText().contains(QLatin1String("Das Reglement kann nicht ge")));
     QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
-    QVERIFY(!static_cast<Window &>(window).reglement.isOpen());
+    QVERIFY(!window.reglement.isOpen());
 }
 
 void TestApplicationWindow::languageChangeRetitlesAndStores()
