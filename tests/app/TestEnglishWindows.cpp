@@ -53,6 +53,9 @@ namespace {
 class Window : public TessroAppWindow
 {
 public:
+    // The start-up questions are not these tests': on a slow build their
+    // timer would fire while a test counts the boxes of its own command.
+    Window() { startupTimer.stop(); }
     using TessroAppWindow::db;
     using TessroAppWindow::fileMenu;
     using TessroAppWindow::reglement;
