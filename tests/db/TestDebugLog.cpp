@@ -252,6 +252,13 @@ void TestDebugLog::bufferedLinesSurviveTheEnd()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(ChildEnding), ending);
     environment.insert(QLatin1String(ChildLog), file);
+    // In a sanitizer build the sanitizer's own handler would turn the
+    // segmentation fault into an ordinary exit; the child crashes as a
+    // user's copy does.
+    QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!sanitizer.isEmpty())
+        sanitizer += QLatin1Char(':');
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QLatin1String("handle_segv=0"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(child.waitForFinished(10000));
