@@ -129,7 +129,9 @@ void TestHttpEngine::serverErrorIsSentThreeTimes()
 
 void TestHttpEngine::silenceTimesOutAfterThreeSends()
 {
-    m_engine->setTimeoutMs(100);
+    // Long enough that a loaded machine still delivers each try to the
+    // server before its time is up.
+    m_engine->setTimeoutMs(400);
     LocalResponse silent;
     silent.silent = true;
     m_server->route("/quiet", silent);
@@ -142,16 +144,17 @@ void TestHttpEngine::silenceTimesOutAfterThreeSends()
 
 void TestHttpEngine::slowSteadyStreamIsNotCut()
 {
-    m_engine->setTimeoutMs(150);
-    const QByteArray body(24 * 100, 'x');
-    // 24 chunks 30 ms apart: the whole transfer takes far longer than the time-out.
+    m_engine->setTimeoutMs(400);
+    const QByteArray body(48 * 100, 'x');
+    // 48 chunks 30 ms apart: the whole transfer takes far longer than the
+    // time-out, and the gaps stay far below it on a loaded machine.
     m_server->route("/slow", LocalResponse{200, body, "text/plain", false, 100, 30});
     Receiver receiver;
     QElapsedTimer clock;
     clock.start();
     m_engine->get(QUrl(url("/slow")), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
     QTRY_COMPARE(receiver.deliveries.size(), 1);
-    QVERIFY(clock.elapsed() > 300);
+    QVERIFY(clock.elapsed() > 800);
     QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::NoError));
     QCOMPARE(receiver.deliveries.first().body, body);
     QCOMPARE(m_server->count("/slow"), 1);

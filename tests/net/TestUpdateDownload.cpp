@@ -132,7 +132,12 @@ void TestUpdateDownload::download()
     if (good)
         expected.append(kept.arg(base()) + ".crc32");
     expected.sort(Qt::CaseInsensitive);
-    QCOMPARE(QDir(HttpUpdateChecker::updateDir()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), expected);
+    // A download that fails for good may leave the chunks it wrote in the
+    // engine's partial file, which the next download deletes.
+    QStringList files = QDir(HttpUpdateChecker::updateDir()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (installerStatus != 200)
+        files.removeOne(HttpUpdateChecker::installerFileName() + QLatin1String(".part"));
+    QCOMPARE(files, expected);
     if (!kept.isEmpty()) {
         QFile installer(inUpdateDir(kept.arg(base())));
         QVERIFY(installer.open(QIODevice::ReadOnly));
