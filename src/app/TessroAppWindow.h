@@ -21,6 +21,8 @@ public:
     ~TessroAppWindow() override;
 
     MeldeListeDB *dataBaseObject() { return &db; }
+    // The start-up checks and their questions are still to come or running.
+    bool startupPending() const;
 
 public slots:
     void processImportRequest(QStringList request);
@@ -60,7 +62,6 @@ protected:
     StartupChecks *checks = nullptr;
 
 private:
-    bool startupPending() const;
     void importFiles(const QStringList &files);
     void openDataBase();
     void createStartupChecks();

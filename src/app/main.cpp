@@ -51,7 +51,10 @@ void scheduleScreenshot()
             return;
         }
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (!qobject_cast<TessroAppWindow *>(widget) || !widget->isVisible())
+            // On a slow machine the window shows before its start-up
+            // questions come: wait for them.
+            auto *window = qobject_cast<TessroAppWindow *>(widget);
+            if (!window || !window->isVisible() || window->startupPending())
                 continue;
             saveShot(widget, name);
             timer->stop();
