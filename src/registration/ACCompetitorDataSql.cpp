@@ -13,8 +13,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 
-#include <charconv>
-
 namespace {
 
 const QString StarterTable = QStringLiteral("starter");
@@ -37,14 +35,6 @@ enum TeamColumn {
     ColTeamName = 51, ColTeamDiscipline = 52, ColTeamEmail = 53, ColTeamMember0 = 54,
     ColTeamMemberEnd = 62
 };
-
-// Appends the number in decimal without a string of its own.
-void appendNumber(QString &sql, qint64 value)
-{
-    char digits[24];
-    const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    sql += QLatin1String(digits, int(end - digits));
-}
 
 int memberAt(const QList<int> &list, int position)
 {
@@ -167,53 +157,38 @@ bool readEntries(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, const Filter 
 
 } // namespace
 
-// Texts go in as bound values in their stored (sqlSafe) form; numbers are
-// written into the statement. An entry of a stored team also writes its
-// best performance into the team's row, so that the team and all its
-// entries carry the same one.
+// Every value is bound, texts in their stored (sqlSafe) form: the statement
+// is the same text for every entry, so that an import of thousands prepares
+// it once. An entry of a stored team also writes its best performance into
+// the team's row, so that the team and all its entries carry the same one.
 const QString &ACCompetitorData::insertSQL()
 {
     sqlValues.clear();
-    sqlValues.reserve(FigureProgram::Size + 7);
+    sqlValues.reserve(FigureProgram::Size + ACTeamData::StoredAthletes + 16);
+    sqlValues << (ID > 0 ? QVariant(ID) : QVariant()) << clubID << boundText(name);
+    for (int p = 0; p < ACTeamData::StoredAthletes; ++p)
+        sqlValues << memberAt(team.athletes, p);
+    sqlValues << qint32(figures.checksum()) << dateToSeconds(team.pbDate) << boundText(team.pbPlace)
+              << boundCode(genderToChar(team.gender)) << boundCode(disziToChar(getDisci()))
+              << boundCode(akToChar(team.ageClass)) << uint(team.pbBest) << given;
+    for (const FigureNumber &figure : qAsConst(figures.figures))
+        sqlValues << boundText(figure.text());
+    sqlValues << team.ID;
     // Written piece by piece into one string: an import stores thousands.
     QString &sql = sqlText;
     sql.clear();
     sql.reserve(480);
     sql += QLatin1String("INSERT OR REPLACE INTO ");
     sql += StarterTable;
-    sql += QLatin1String(" VALUES ( ");
-    if (ID > 0)
-        appendNumber(sql, ID);
-    else
-        sql += QLatin1String("NULL");
-    appendNumber(sql += QLatin1String(", "), clubID);
-    sql += QLatin1String(", ?");
-    sqlValues << boundText(name);
-    for (int p = 0; p < ACTeamData::StoredAthletes; ++p)
-        appendNumber(sql += QLatin1String(", "), memberAt(team.athletes, p));
-    appendNumber(sql += QLatin1String(", "), qint32(figures.checksum()));
-    appendNumber(sql += QLatin1String(", "), dateToSeconds(team.pbDate));
-    sql += QLatin1String(", ?");
-    sqlValues << boundText(team.pbPlace);
-    sql += QLatin1String(", ?, ?, ?");
-    sqlValues << boundCode(genderToChar(team.gender)) << boundCode(disziToChar(getDisci()))
-              << boundCode(akToChar(team.ageClass));
-    appendNumber(sql += QLatin1String(", "), uint(team.pbBest));
-    appendNumber(sql += QLatin1String(", "), given);
-    for (const FigureNumber &figure : qAsConst(figures.figures)) {
+    sql += QLatin1String(" VALUES ( ?");
+    for (int v = 1; v < sqlValues.size(); ++v)
         sql += QLatin1String(", ?");
-        sqlValues << boundText(figure.text());
-    }
-    appendNumber(sql += QLatin1String(",  "), team.ID);
-    sql += QLatin1String("  ); ");
+    sql += QLatin1String(" ); ");
     if (team.ID > 0) {
         sql += QLatin1String("UPDATE ");
         sql += TeamsTable;
-        appendNumber(sql += QLatin1String(" SET BestDatum = "), dateToSeconds(team.pbDate));
-        appendNumber(sql += QLatin1String(", BestOrt = ?, Best = "), uint(team.pbBest));
-        appendNumber(sql += QLatin1String(" WHERE ID = "), team.ID);
-        sql += QLatin1Char(';');
-        sqlValues << boundText(team.pbPlace);
+        sql += QLatin1String(" SET BestDatum = ?, BestOrt = ?, Best = ? WHERE ID = ?;");
+        sqlValues << dateToSeconds(team.pbDate) << boundText(team.pbPlace) << uint(team.pbBest) << team.ID;
     }
     return sqlText;
 }

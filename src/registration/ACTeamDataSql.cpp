@@ -30,28 +30,25 @@ QString alterTeams(const char *column)
 
 } // namespace
 
-// Texts go in as bound values in their stored (sqlSafe) form; numbers are
-// written into the statement.
+// Every value is bound, texts in their stored (sqlSafe) form: the statement
+// is the same text for every team, so that an import of many prepares it
+// once.
 const QString &ACTeamData::insertSQL()
 {
     sqlValues.clear();
-    QString sql = QStringLiteral("INSERT OR REPLACE INTO ") + TeamsTable + QStringLiteral(" VALUES ( ");
-    sql += ID > 0 ? QString::number(ID) : QStringLiteral("NULL");
+    sqlValues << (ID > 0 ? QVariant(ID) : QVariant());
     for (int p = 0; p < StoredAthletes; ++p)
-        sql += QStringLiteral(", ") + QString::number(memberAt(athletes, p));
-    sql += QStringLiteral(", ") + QString::number(discipline);
-    sql += QStringLiteral(", ?, ?");
-    sqlValues << boundText(sqlSafe(name)) << boundText(sqlSafe(UCIName));
-    sql += QStringLiteral(", ") + QString::number(dateToSeconds(pbDate));
-    sql += QStringLiteral(", ?");
-    sqlValues << boundText(sqlSafe(pbPlace));
-    sql += QStringLiteral(", ") + QString::number(uint(pbBest));
-    sql += QStringLiteral(", ?, ?");
-    sqlValues << boundCode(genderToChar(gender)) << boundCode(akToChar(ageClass));
+        sqlValues << memberAt(athletes, p);
+    sqlValues << discipline << boundText(sqlSafe(name)) << boundText(sqlSafe(UCIName)) << dateToSeconds(pbDate)
+              << boundText(sqlSafe(pbPlace)) << uint(pbBest) << boundCode(genderToChar(gender))
+              << boundCode(akToChar(ageClass));
     for (int p = 0; p < StoredSubstitutes; ++p)
-        sql += QStringLiteral(", ") + QString::number(memberAt(substitutes, p));
-    sql += QStringLiteral(", ? );");
+        sqlValues << memberAt(substitutes, p);
     sqlValues << boundText(sqlSafe(email));
+    QString sql = QStringLiteral("INSERT OR REPLACE INTO ") + TeamsTable + QStringLiteral(" VALUES ( ?");
+    for (int v = 1; v < sqlValues.size(); ++v)
+        sql += QStringLiteral(", ?");
+    sql += QStringLiteral(" );");
     sqlText = sql;
     qDebug().noquote() << DalvoDB::expandForLog(sqlText, sqlValues);
     return sqlText;

@@ -125,8 +125,17 @@ void TestStarterTable::storeAndReload()
 
     const int id = e.insert(m_db);
     QVERIFY(id > 0);
-    QVERIFY(e.sqlText.startsWith(QStringLiteral("INSERT OR REPLACE INTO starter VALUES ( NULL,")));
+    QVERIFY(e.sqlText.startsWith(QStringLiteral("INSERT OR REPLACE INTO starter VALUES ( ?,")));
+    QVERIFY(e.sqlValues.first().isNull());
     QCOMPARE(e.ID, id);
+    // Every value is bound: another entry writes the same statement, which
+    // an import of thousands prepares once.
+    ACCompetitorData other = entry(QStringLiteral("Bea"), 1, {13});
+    other.clubID = 4;
+    other.setGiven(12.0);
+    QVERIFY(other.insert(m_db) > 0);
+    QCOMPARE(other.sqlText, e.sqlText);
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM starter WHERE ID = ?;"), {other.ID}));
 
     DalvoDBList<ACCompetitorData> list;
     QVERIFY(ACCompetitorData::getACCompetitors(m_db, list, nullptr, 0));
@@ -150,6 +159,11 @@ void TestStarterTable::storedColumns()
     QVERIFY(!e.sqlText.contains(QStringLiteral("UPDATE")));
     QCOMPARE(value(QStringLiteral("SELECT Prufsumme, s0, s1, s2, s3, s4, s5, teamID FROM starter;")),
              QStringLiteral("-1694455528|12|0|0|0|0|0|0"));
+    // The numbers are stored as numbers.
+    QCOMPARE(value(QStringLiteral("SELECT typeof(ID), typeof(Verein), typeof(s0), typeof(s5), typeof(Prufsumme), "
+                                  "typeof(PbDatum), typeof(Bestleistung), typeof(aufgestellt), typeof(teamID) "
+                                  "FROM starter;")),
+             QStringLiteral("integer|integer|integer|integer|integer|integer|integer|integer|integer"));
     // Empty positions are empty texts, not NULL.
     QCOMPARE(value(QStringLiteral("SELECT typeof(u1), u1 = '', Diszi, m_w, AK FROM starter;")),
              QStringLiteral("text|1|1|?|0"));
@@ -165,10 +179,10 @@ void TestStarterTable::entryOfStoredTeam()
     e.team.pbDate = QDate(2020, 5, 1);
     e.setPbPlace(QStringLiteral("Ort"));
     QVERIFY(e.insert(m_db) > 0);
-    QVERIFY(e.sqlText.contains(
-        QStringLiteral("UPDATE Teams SET BestDatum = %1, BestOrt = ?, Best = 1550 WHERE ID = %2;")
-            .arg(dateToSeconds(QDate(2020, 5, 1)))
-            .arg(teamID)));
+    QVERIFY(e.sqlText.contains(QStringLiteral("UPDATE Teams SET BestDatum = ?, BestOrt = ?, Best = ? WHERE ID = ?;")));
+    QCOMPARE(e.sqlValues.mid(e.sqlValues.size() - 4),
+             (SqlValues{dateToSeconds(QDate(2020, 5, 1)), QStringLiteral("Ort"), 1550u, teamID}));
+    QCOMPARE(value(QStringLiteral("SELECT BestDatum FROM Teams;")), QString::number(dateToSeconds(QDate(2020, 5, 1))));
     QCOMPARE(value(QStringLiteral("SELECT Best, BestOrt FROM Teams;")), QStringLiteral("1550|Ort"));
 
     ACCompetitorData filter;

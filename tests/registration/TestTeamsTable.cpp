@@ -80,7 +80,21 @@ void TestTeamsTable::storeAndReload()
 {
     ACTeamData team = quartet();
     QVERIFY(team.insert(m_db) > 0);
-    QVERIFY(team.sqlText.startsWith(QStringLiteral("INSERT OR REPLACE INTO Teams VALUES ( NULL, 12, 15, 17, 20, 0, 0, 4,")));
+    QVERIFY(team.sqlText.startsWith(QStringLiteral("INSERT OR REPLACE INTO Teams VALUES ( ?, ?,")));
+    QCOMPARE(team.sqlValues.mid(0, 8), (SqlValues{QVariant(), 12, 15, 17, 20, 0, 0, 4}));
+    QueryResult types;
+    QVERIFY(m_db->query(QStringLiteral("SELECT typeof(ID), typeof(s0), typeof(s5), typeof(Diszi), typeof(BestDatum), "
+                                       "typeof(Best), typeof(r1) FROM Teams;"),
+                        types));
+    QCOMPARE(types.rows.value(0).join(QLatin1Char('|')),
+             QStringLiteral("integer|integer|integer|text|integer|integer|integer"));
+    // Every value is bound: another team writes the same statement.
+    ACTeamData other = quartet();
+    other.athletes = {21, 22, 23, 24};
+    other.name = QStringLiteral("Vierer Süd");
+    QVERIFY(other.insert(m_db) > 0);
+    QCOMPARE(other.sqlText, team.sqlText);
+    QVERIFY(m_db->exec(QStringLiteral("DELETE FROM Teams WHERE ID = ?;"), {other.ID}));
     ACTeamData read;
     QVERIFY(ACTeamData::getTeam(m_db, read, team.ID));
     QCOMPARE(read.name, QStringLiteral("Vierer 'Nord'"));
