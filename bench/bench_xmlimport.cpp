@@ -1,32 +1,48 @@
-// Imports an own-format entry file of 2,000 entries and one of 20,000
-// through the import dialog's non-interactive path into a fresh data
-// database (reading, address merge, teams, rule checks, duplicate check,
-// storing), against the best raw use: the same file read with one
-// QXmlStreamReader pass and the same rows (each club once, the persons
-// linked to their clubs, the sheets to both, every column filled) inserted
-// with sqlite3 statements prepared once into the same tables and indexes;
-// the benchmark first checks that both sides store the same rows. Then the
-// road a user takes, the same import with the main panel and its four lists
-// open over the database until the open list has painted the new rows,
-// against the import without them, sorting in a German locale. Prints
-// ratios, entries per second and the growth for ten times the entries.
+// Imports an own-format entry file of 2,000 entries and one of 20,000 into a
+// fresh data database (reading, address merge, teams, rule checks,
+// duplicate check, storing), against the best raw use: the same file read
+// with one QXmlStreamReader pass and the same rows (each club once, the
+// persons linked to their clubs, the sheets to both, every column filled)
+// inserted with sqlite3 statements prepared once into the same tables and
+// indexes; the benchmark first checks that both sides store the same rows.
+// Two roads of the program: the import dialog's non-interactive path alone,
+// without a window; and the road a user takes, the program's main window
+// (TessroAppWindow) open on the database, its import command, the file
+// chosen in its file dialog, the run with its progress dialog and the
+// summary box answered, until every list of the window holds the stored
+// records and the open list has painted them, sorting in a German locale.
+// Prints ratios, entries per second, the growth for ten times the entries,
+// the window road against the one without a window, and where the window
+// road's time goes (the import command, then the lists).
 // Usage: bench_xmlimport [ENTRIES]   (default 2,000; the large file has ten times as many)
 
 #include "BenchSupport.h"
 
 #include "app/DalvoMainWindow.h"
+#include "app/ProgramHooks.h"
+#include "app/TessroAppWindow.h"
 #include "db/DalvoProps.h"
+#include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "exchange/MeldeImportDialog.h"
+#include "platform/PlatformPaths.h"
 #include "widgets/ACSheetListing.h"
+#include "widgets/SportlerListing.h"
+#include "widgets/TeamListing.h"
+#include "SettingsFolder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QTabWidget>
+#include <QSettings>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVariant>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -86,60 +102,182 @@ QString writeFile(const QString &folder, int count, int ruleYear)
     return name;
 }
 
-// Counts the paint events of a widget: the open list has shown the imported
-// rows when its viewport has painted after they arrived.
+// The import as the program runs it without a window: the import dialog's
+// non-interactive path alone, no file dialog, no list open.
+Bench::ImportResult withoutWindow(const QString &database, const QString &file, ReglementDB *rules)
+{
+    MeldeListeDB db;
+    db.open(database, false);
+    DalvoProps::instance()->setDB(&db);
+    MeldeImportDialog import(false);
+    const qint64 ns = Bench::elapsed([&] {
+        import.importFile(file, FormatXmlAny, &db, rules);
+        QCoreApplication::processEvents();
+    });
+    DalvoProps::instance()->setDB(nullptr);
+    return {ns, import.sheetIds.size()};
+}
+
+// The program window's per-user folders in the folder of a run, so that
+// every run starts on a new data database.
+class RunFolders : public PlatformPaths
+{
+public:
+    QString home;
+    QString homePath() const override { return home; }
+    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
+};
+
+// The program's main window; its start-up checks (a new database's
+// questions, the update check) belong to a start, not to an import, and
+// are not run.
+class Window : public TessroAppWindow
+{
+public:
+    using TessroAppWindow::db;
+    using TessroAppWindow::startupTimer;
+};
+
+// The user's choice in the import's file dialog: the file named and OK
+// pressed at the first turn of the dialog's own loop (the program runs it
+// with exec(), outside the dialog seam). The user's wait starts with OK.
+class FileChoice : public QObject
+{
+public:
+    explicit FileChoice(const QString &file) : m_file(file) { qApp->installEventFilter(this); }
+    ~FileChoice() override { qApp->removeEventFilter(this); }
+
+    int accepted = 0;
+    QElapsedTimer pressed;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = event->type() == QEvent::Show ? qobject_cast<DateiDialog *>(watched) : nullptr;
+        if (dialog) {
+            dialog->setFilename(m_file);
+            QTimer::singleShot(0, dialog, [this, dialog] {
+                ++accepted;
+                pressed.start();
+                dialog->accept();
+            });
+        }
+        return false;
+    }
+
+private:
+    QString m_file;
+};
+
+// The rows a list's tree holds, its child rows too (the team list shows
+// the team's sheets under it), read from the tree without asking the list
+// to apply what it still has queued.
+int rowsHeld(DalvoDBListing *list)
+{
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(list->findChild<QTreeWidget *>()); *it; ++it)
+        ++rows;
+    return rows;
+}
+
+// The number of rows the tree of the list held when its viewport last
+// painted.
 class PaintWatch : public QObject
 {
 public:
-    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
+    explicit PaintWatch(DalvoDBListing *list) : m_list(list)
+    {
+        list->findChild<QTreeWidget *>()->viewport()->installEventFilter(this);
+    }
+    int rowsPainted = -1;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
-            ++paints;
+            rowsPainted = rowsHeld(m_list);
         return false;
     }
+
+private:
+    DalvoDBListing *m_list;
 };
 
-// The import as the program runs it; with the panel, until its lists hold
-// every stored record and the open one has painted them.
-Bench::ImportResult throughDialog(const QString &database, const QString &file, ReglementDB *rules, bool withLists)
+int count(DalvoDB &db, const char *select)
 {
-    MeldeListeDB db;
-    db.open(database, false);
-    DalvoProps::instance()->setDB(&db);
-    std::unique_ptr<DalvoMainWindow> panel(withLists ? new DalvoMainWindow(nullptr, &db, rules) : nullptr);
-    if (panel) {
-        panel->resize(1200, 800);
-        panel->show();
-        QCoreApplication::processEvents();
+    QueryResult result;
+    db.query(QString::fromLatin1(select), result);
+    return result.rows.value(0).value(0).toInt();
+}
+
+// The road a user takes: the program window open on a new data database,
+// its import command, the file chosen in the file dialog, the run with its
+// progress dialog and the summary box answered; the clock stops when every
+// list of the window holds the stored records and the open list has
+// painted them.
+// The window road's time of each size in two parts: until the import
+// command returns, and from then until the lists show the records.
+struct WindowPhases
+{
+    QHash<int, Bench::Samples> command;
+    QHash<int, Bench::Samples> lists;
+};
+
+Bench::ImportResult throughWindow(RunFolders &folders, const QString &database, const QString &file,
+                                  Bench::Samples &command, Bench::Samples &listsShown)
+{
+    folders.home = QFileInfo(database).absolutePath();
+    Window window;
+    window.startupTimer.stop();
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QList<DalvoDBListing *> lists;
+    for (int tab = 0; tab < panel->tabWidget()->count(); ++tab)
+        lists << qobject_cast<DalvoDBListing *>(panel->tabWidget()->widget(tab));
+    auto *open = qobject_cast<DalvoDBListing *>(panel->tabWidget()->currentWidget());
+    PaintWatch painted(open);
+    window.resize(1200, 800);
+    window.show();
+    // The user starts the import in a window that has been painted.
+    QElapsedTimer patience;
+    patience.start();
+    while (painted.rowsPainted < 0 && patience.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+    FileChoice choice(file);
+    window.Import();
+    const qint64 importNs = choice.pressed.nsecsElapsed();
+    // What the lists are to hold, read beside the clock.
+    QHash<DalvoDBListing *, int> expected;
+    expected.insert(panel->sheetList(), count(window.db, "SELECT count(*) FROM starter;"));
+    expected.insert(panel->personList(), count(window.db, "SELECT count(*) FROM sportler;"));
+    expected.insert(panel->teamList(), count(window.db, "SELECT count(*) FROM Teams;")
+                                           + count(window.db, "SELECT count(*) FROM starter WHERE teamID IN "
+                                                              "(SELECT ID FROM Teams);"));
+    for (DalvoDBListing *list : qAsConst(lists)) {
+        if (!expected.contains(list))
+            expected.insert(list, count(window.db, "SELECT count(*) FROM vereine;"));
     }
-    std::unique_ptr<PaintWatch> painted(
-        panel ? new PaintWatch(qobject_cast<DalvoDBListing *>(panel->tabWidget()->currentWidget())
-                                   ->treeWidget()->viewport())
-              : nullptr);
-    MeldeImportDialog import(false);
-    const qint64 ns = Bench::elapsed([&] {
-        import.importFile(file, FormatXmlAny, &db, rules);
-        QCoreApplication::processEvents();
-        if (panel) {
-            for (int tab = 0; tab < panel->tabWidget()->count(); ++tab)
-                qobject_cast<DalvoDBListing *>(panel->tabWidget()->widget(tab))->flushUpdates();
-            // The lists have taken the rows; the clock stops when the
-            // window has painted them, as a user sees them.
-            const int before = painted->paints;
-            QElapsedTimer patience;
-            patience.start();
-            while (painted->paints == before && patience.elapsed() < 60000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto shown = [&] {
+        for (DalvoDBListing *list : qAsConst(lists)) {
+            if (rowsHeld(list) != expected.value(list))
+                return false;
         }
+        return painted.rowsPainted == expected.value(open);
+    };
+    patience.restart();
+    const qint64 shownNs = Bench::elapsed([&] {
+        while (!shown() && patience.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     });
-    const int shown = panel ? panel->sheetList()->treeWidget()->topLevelItemCount() : import.sheetIds.size();
-    panel.reset();
+    if (!shown() || choice.accepted != 1)
+        QTextStream(stdout) << "the window did not show the import (file dialogs accepted: " << choice.accepted
+                            << ")\n";
+    const int stored = rowsHeld(panel->sheetList());
+    command.add(importNs);
+    listsShown.add(shownNs);
+    window.close();
     DalvoProps::instance()->setDB(nullptr);
-    return {ns, shown};
+    return {importNs + shownNs, stored};
 }
 
 // One stored row, column by column as SQLite holds it (integer, text or
@@ -379,36 +517,71 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program window's settings apart from the user's, a German user's.
+    TestSupport::SettingsFolder settings;
+    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
     Bench::useClubOfficeLocale();
     Bench::ImportBench bench(argc, argv);
+    // The window opens the rulebook of its language in the program's
+    // folder: there it finds the one both other sides check against.
+    const QString programFolder = bench.folder() + QStringLiteral("/program");
+    QDir().mkpath(programFolder + QStringLiteral("/DE"));
+    QFile::copy(bench.folder() + QStringLiteral("/Reglement.ldb"), programFolder + QStringLiteral("/DE/Reglement.ldb"));
+    QDir::setCurrent(programFolder);
+    RunFolders folders;
+    PlatformPaths::setInstance(&folders);
+    installProgramHooks();
     const QHash<int, QString> files{{bench.small, writeFile(bench.folder(), bench.small, bench.ruleYear)},
                                     {bench.large, writeFile(bench.folder(), bench.large, bench.ruleYear)}};
-    const Bench::ImportSide withoutLists = [&](const QString &database, int count) {
-        return throughDialog(database, files[count], &bench.rules, false);
+    const Bench::ImportSide bare = [&](const QString &database, int count) {
+        return withoutWindow(database, files[count], &bench.rules);
     };
-    const Bench::ImportSide withLists = [&](const QString &database, int count) {
-        return throughDialog(database, files[count], &bench.rules, true);
+    WindowPhases phases;
+    const Bench::ImportSide window = [&](const QString &database, int count) {
+        return throughWindow(folders, database, files[count], phases.command[count], phases.lists[count]);
     };
     // The raw side's templates, and a check that it stores what the program
     // stores.
     Templates templates;
+    QTextStream out(stdout);
     {
-        QTextStream out(stdout);
         QTemporaryDir dir;
         const QString one = dir.filePath(QStringLiteral("one.ldb"));
-        throughDialog(one, writeFile(dir.path(), 1, bench.ruleYear), &bench.rules, false);
+        withoutWindow(one, writeFile(dir.path(), 1, bench.ruleYear), &bench.rules);
         templates = {rowsOf(one, "vereine").value(0), rowsOf(one, "sportler").value(0),
                      rowsOf(one, "starter").value(0)};
         const QString program = dir.filePath(QStringLiteral("program.ldb"));
         const QString raw = dir.filePath(QStringLiteral("raw.ldb"));
-        throughDialog(program, files[bench.small], &bench.rules, false);
+        withoutWindow(program, files[bench.small], &bench.rules);
         throughRaw(raw, bench.schema, templates, files[bench.small]);
         out << "the raw side stores the program's rows (clubs, persons, sheets, teams) and indexes: "
             << (sameRows(out, program, raw) ? "yes" : "NO") << "\n";
     }
+    out << "sides:\n"
+           "  raw: one QXmlStreamReader pass, sqlite3 statements prepared once, one transaction\n"
+           "  import dialog (no window): MeldeImportDialog::importFile on the chosen file; no window, no\n"
+           "    file dialog, no list open\n"
+           "  through the program window: TessroAppWindow's import command, from OK in its file dialog\n"
+           "    (the file chosen there) through the run with its progress dialog and the summary box\n"
+           "    answered, until all four lists hold the stored records and the open one has painted them\n";
+    out.flush();
     bench.run(
         [&](const QString &database, int count) { return throughRaw(database, bench.schema, templates, files[count]); },
-        QStringLiteral("import dialog"), withoutLists);
-    bench.compare(QStringLiteral("without lists"), withoutLists, QStringLiteral("with the panel's lists"), withLists);
+        QStringLiteral("import dialog (no window)"), bare);
+    bench.run(
+        [&](const QString &database, int count) { return throughRaw(database, bench.schema, templates, files[count]); },
+        QStringLiteral("through the program window"), window);
+    bench.compare(QStringLiteral("import dialog (no window)"), bare, QStringLiteral("through the program window"),
+                  window);
+    out << "where the program window's time goes (all its runs, warm-ups included):\n";
+    for (int entries : {bench.small, bench.large})
+        out << "  " << entries << " entries: the import command returns after median "
+            << phases.command[entries].medianMs() << " ms (reading and storing; once the progress dialog "
+            << "shows, the lists take the clubs and persons stored first whenever it turns the event loop), "
+            << "the lists show the records " << phases.lists[entries].medianMs()
+            << " ms later (what is left, at least the sheets announced at the commit: read, sorted, "
+            << "measured and painted)\n";
+    PlatformPaths::setInstance(nullptr);
     return 0;
 }
