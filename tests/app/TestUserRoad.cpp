@@ -574,7 +574,12 @@ void TestUserRoad::previewIsAWindowOfItsOwn()
         if (!qobject_cast<PrintPreview *>(modal))
             return;
         QVERIFY(QTest::qWaitForWindowExposed(modal));
-        framed = modal->frameGeometry() != modal->geometry();
+        if (framedShots()) {
+            // On a busy machine the preview (and its main window) may be
+            // framed only after it shows: it is judged where it settles.
+            framed = TestSupport::waitUntilFramed(modal);
+            watch.seen.last().faults = TestSupport::windowFaults(modal);
+        }
         if (framedShots())
             shootScreen(shot);
         else

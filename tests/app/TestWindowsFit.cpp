@@ -55,10 +55,10 @@ bool settled(QWidget *window)
     if (!QTest::qWaitForWindowExposed(window))
         return false;
     QTest::qWait(50);
-    // A busy window manager may frame late; the checks then see the window
-    // as the toolkit knows it.
+    // A busy window manager may frame late; without a frame the checks see
+    // the window as the toolkit knows it.
     if (TestSupport::framedShots())
-        (void)QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 10000);
+        (void)TestSupport::waitUntilFramed(window);
     return true;
 }
 

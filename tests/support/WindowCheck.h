@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 namespace TestSupport {
@@ -40,6 +41,18 @@ inline QString windowFaults(const QWidget *widget)
     if (faults.isEmpty())
         return QString();
     return QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(": ") + faults.join(", ");
+}
+
+// Under a window manager a window is framed a moment after it shows, and
+// one placed before its frame was known is fitted again then: waits until
+// the window is framed and, for a while, until it is wholly on its screen.
+// False when no frame came.
+inline bool waitUntilFramed(QWidget *window)
+{
+    if (!QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 10000))
+        return false;
+    (void)QTest::qWaitFor([window] { return windowFaults(window).isEmpty(); }, 5000);
+    return true;
 }
 
 // The shown top-level windows of one kind, in the application's order.
