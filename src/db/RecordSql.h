@@ -19,13 +19,23 @@ struct ReportText
 
 // "INSERT OR REPLACE INTO <table> VALUES ( ?, ?, ... );" with one bound
 // value per column, filled by position.
+// An import writes thousands of rows: the text is put together in one string.
+inline QString insertStatement(const QString &table, int columnCount)
+{
+    QString sql;
+    sql.reserve(table.size() + 3 * columnCount + 32);
+    sql += QLatin1String("INSERT OR REPLACE INTO ");
+    sql += table;
+    sql += QLatin1String(" VALUES ( ");
+    for (int i = 0; i < columnCount; ++i)
+        sql += i == 0 ? QLatin1String("?") : QLatin1String(", ?");
+    sql += QLatin1String(" );");
+    return sql;
+}
+
 inline QString insertStatement(const char *table, int columnCount)
 {
-    QStringList marks;
-    for (int i = 0; i < columnCount; ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( %2 );")
-        .arg(QLatin1String(table), marks.join(QStringLiteral(", ")));
+    return insertStatement(QString::fromLatin1(table), columnCount);
 }
 
 // Stores the record as a new row. Its id is written as NULL so that SQLite

@@ -174,20 +174,11 @@ const QString &ACCompetitorData::insertSQL()
     for (const FigureNumber &figure : qAsConst(figures.figures))
         sqlValues << boundText(figure.text());
     sqlValues << team.ID;
-    // Written piece by piece into one string: an import stores thousands.
-    QString &sql = sqlText;
-    sql.clear();
-    sql.reserve(480);
-    sql += QLatin1String("INSERT OR REPLACE INTO ");
-    sql += StarterTable;
-    sql += QLatin1String(" VALUES ( ?");
-    for (int v = 1; v < sqlValues.size(); ++v)
-        sql += QLatin1String(", ?");
-    sql += QLatin1String(" ); ");
+    sqlText = RecordSql::insertStatement(StarterTable, sqlValues.size());
     if (team.ID > 0) {
-        sql += QLatin1String("UPDATE ");
-        sql += TeamsTable;
-        sql += QLatin1String(" SET BestDatum = ?, BestOrt = ?, Best = ? WHERE ID = ?;");
+        sqlText += QLatin1String(" UPDATE ");
+        sqlText += TeamsTable;
+        sqlText += QLatin1String(" SET BestDatum = ?, BestOrt = ?, Best = ? WHERE ID = ?;");
         sqlValues << dateToSeconds(team.pbDate) << boundText(team.pbPlace) << uint(team.pbBest) << team.ID;
     }
     return sqlText;

@@ -45,11 +45,7 @@ const QString &ACTeamData::insertSQL()
     for (int p = 0; p < StoredSubstitutes; ++p)
         sqlValues << memberAt(substitutes, p);
     sqlValues << boundText(sqlSafe(email));
-    QString sql = QStringLiteral("INSERT OR REPLACE INTO ") + TeamsTable + QStringLiteral(" VALUES ( ?");
-    for (int v = 1; v < sqlValues.size(); ++v)
-        sql += QStringLiteral(", ?");
-    sql += QStringLiteral(" );");
-    sqlText = sql;
+    sqlText = RecordSql::insertStatement(TeamsTable, sqlValues.size());
     qDebug().noquote() << DalvoDB::expandForLog(sqlText, sqlValues);
     return sqlText;
 }
