@@ -188,9 +188,10 @@ QHash<QString, QString> DalvoProps::valuesWithPrefix(const QString &prefix)
     return values;
 }
 
+// Kept current by pushDisplayFormat() from the first database bound on:
+// names are made for every list line, without a query each.
 bool DalvoProps::nameFormat()
 {
-    nameFormatSetting = instance()->getInt(kNameFormatKey, 0) == 1;
     return nameFormatSetting;
 }
 

@@ -28,6 +28,7 @@ public:
     // Every key that starts with prefix, with its value (one query).
     QHash<QString, QString> valuesWithPrefix(const QString &prefix);
 
+    // The stored name format (true: last name first) of the bound database.
     static bool nameFormat();
     static void setNameFormat(int format);
     static bool startgemeinschaft(int diszi);
