@@ -328,11 +328,6 @@ void DalvoDBListing::stretchColumn(int column)
     resizeColumnsToContents();
 }
 
-bool DalvoDBListing::stretches(int column) const
-{
-    return column == stretchedColumn || tree->header()->sectionResizeMode(column) == QHeaderView::Stretch;
-}
-
 // Stretching lets the header share out the width; where the other columns
 // leave too little, the column is set to what its cells need instead.
 void DalvoDBListing::fitStretchedColumn()
@@ -656,9 +651,11 @@ QSize DalvoDBListing::sizeHint() const
     int width = 10;
     for (int section = 0; section < header->count(); ++section) {
         const bool last = section == header->count() - 1;
+        const bool stretches = header->sectionResizeMode(section) == QHeaderView::Stretch
+            || (last && header->stretchLastSection());
         if (section == stretchedColumn)
             width += qMax(stretchedWidth, header->sectionSizeHint(section));
-        else if (stretches(section) || (last && header->stretchLastSection()))
+        else if (stretches)
             width += header->sectionSizeHint(section);
         else
             width += header->sectionSize(section);

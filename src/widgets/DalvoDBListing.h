@@ -151,7 +151,6 @@ private:
     void checkMarkChanged(QTreeWidgetItem *item, int column);
     static int depth(const QTreeWidgetItem *item);
     int contentWidth(QTreeWidgetItem *item, int column) const;
-    bool stretches(int column) const;
     void fitStretchedColumn();
     QModelIndex indexOf(QTreeWidgetItem *item, int column) const;
     bool askDelete(const QString &text);
