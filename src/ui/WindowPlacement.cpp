@@ -168,16 +168,15 @@ QRect WindowPlacement::cascade(const QRect &frame, const QList<QPoint> &taken, i
 
 bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!unframed.isEmpty() && unframed.contains(watched)) {
-        const QEvent::Type type = event->type();
+    // Every event of the program passes here: the kind is asked first.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate)
+        && !unframed.isEmpty() && unframed.contains(watched)) {
         auto *window = static_cast<QWidget *>(watched);
-        if ((type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize
-             || type == QEvent::WindowActivate)
-            && window->isVisible() && framed(window)) {
+        if (window->isVisible() && framed(window))
             fitFramed(window, unframed.take(watched));
-        }
     }
-    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+    if (type == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         if (placedOnShow(widget))
             placeOnScreen(widget);
