@@ -6,6 +6,7 @@
 #include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
+#include "FileDialogAnswer.h"
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
 #include "SmallDisk.h"
@@ -30,25 +31,6 @@ public:
     using TessroAppWindow::db;
     using TessroAppWindow::reglement;
     using TessroAppWindow::startupTimer;
-};
-
-// Accepts the import's file dialog with the file chosen.
-class FileDialogAnswer
-{
-public:
-    explicit FileDialogAnswer(const QString &file)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [file] {
-            if (auto *dialog = qobject_cast<DateiDialog *>(QApplication::activeModalWidget())) {
-                dialog->setFilename(file);
-                dialog->accept();
-            }
-        });
-        m_timer.start(20);
-    }
-
-private:
-    QTimer m_timer;
 };
 
 // An own-format entry file of `count` single riders, each a person of its own.
