@@ -371,6 +371,9 @@ private:
     Editor *openFromList(DalvoDBListing *listing, int id);
     DalvoMainWindow *panel() const { return qobject_cast<DalvoMainWindow *>(m_window->centralWidget()); }
     QTreeWidgetItem *sheetRow(const QString &name) const;
+    // A pair's sheet given 12.25 points and its team's best of 2.60, the
+    // numbers formatMismatches looks for.
+    void addPairWithPoints();
     // Where the lists and the contact view differ from the format; empty
     // when they show it.
     QString formatMismatches(bool lastNameFirst, char separator) const;
@@ -732,6 +735,20 @@ void TestUserRoad::typicalRoad()
 // rows an edit refreshes afterwards.
 void TestUserRoad::formatChoiceReachesEveryRow()
 {
+    addPairWithPoints();
+    if (QTest::currentTestFailed())
+        return;
+    QCoreApplication::processEvents();
+
+    choose(m_window->nameFormatGroup, 142);
+    choose(m_window->decimalGroup, 147);
+    QCoreApplication::processEvents();
+    const QString wrong = formatMismatches(true, '.');
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestUserRoad::addPairWithPoints()
+{
     MeldeListeDB &db = m_window->db;
     ACCompetitorData pair = MeldeFixture::sheet(QStringLiteral("Paar"), 2, 1, {7, 8}, 1);
     pair.given = 1225;
@@ -740,13 +757,6 @@ void TestUserRoad::formatChoiceReachesEveryRow()
     QVERIFY(db.getTeam(team, 1));
     team.pbBest = 260;
     QVERIFY(db.updateTeam(team));
-    QCoreApplication::processEvents();
-
-    choose(m_window->nameFormatGroup, 142);
-    choose(m_window->decimalGroup, 147);
-    QCoreApplication::processEvents();
-    const QString wrong = formatMismatches(true, '.');
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 QString TestUserRoad::formatMismatches(bool lastNameFirst, char separator) const
@@ -1113,14 +1123,9 @@ void TestUserRoad::storedFormatHoldsFromTheStart()
 {
     QFETCH(bool, lastNameFirst);
     QFETCH(char, separator);
-    MeldeListeDB &db = m_window->db;
-    ACCompetitorData pair = MeldeFixture::sheet(QStringLiteral("Paar"), 2, 1, {7, 8}, 1);
-    pair.given = 1225;
-    QVERIFY(db.insertACCompetitor(pair) > 0);
-    ACTeamData stored;
-    QVERIFY(db.getTeam(stored, 1));
-    stored.pbBest = 260;
-    QVERIFY(db.updateTeam(stored));
+    addPairWithPoints();
+    if (QTest::currentTestFailed())
+        return;
     choose(m_window->nameFormatGroup, lastNameFirst ? 142 : 141);
     choose(m_window->decimalGroup, separator == '.' ? 147 : 146);
 
