@@ -75,6 +75,9 @@
 
 #include <functional>
 
+using TestSupport::buttonWithText;
+using TestSupport::framedShots;
+
 namespace {
 
 class Window : public TessroAppWindow
@@ -109,11 +112,6 @@ QStringList columnTexts(QTreeWidget *tree, int column)
 int cellWidth(QTreeWidget *tree, QTreeWidgetItem *row, int column)
 {
     return tree->sizeHintForIndex(tree->model()->index(tree->indexOfTopLevelItem(row), column)).width();
-}
-
-bool framedShots()
-{
-    return TestSupport::framedShots();
 }
 
 void shootScreen(const QString &name)
@@ -291,15 +289,6 @@ private:
     QString m_file;
     PrinterDialog::Runner *m_previous = nullptr;
 };
-
-QAbstractButton *buttonWithText(QWidget *parent, const QString &text)
-{
-    for (QAbstractButton *button : parent->findChildren<QAbstractButton *>()) {
-        if (button->text() == text && button->isVisible())
-            return button;
-    }
-    return nullptr;
-}
 
 // Every command of the menus, submenus left out (their entries count).
 void collectCommands(const QList<QAction *> &actions, QList<QAction *> *commands)
@@ -582,11 +571,10 @@ void TestUserRoad::previewIsAWindowOfItsOwn()
             // framed only after it shows: it is judged where it settles.
             framed = TestSupport::waitUntilFramed(modal);
             watch.seen.last().faults = TestSupport::windowFaults(modal);
-        }
-        if (framedShots())
             shootScreen(shot);
-        else
+        } else {
             TestSupport::saveArtifact(modal, shot.chopped(11) + QStringLiteral(".png"));
+        }
     };
     QAbstractButton *button = buttonWithText(opener, baseText(15));
     QVERIFY(button);

@@ -35,6 +35,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+using TestSupport::buttonWithText;
+
 namespace {
 
 class Window : public TessroAppWindow
@@ -66,15 +68,6 @@ void shoot(const QString &what)
 {
     if (TestSupport::framedShots())
         QVERIFY(TestSupport::shootScreen(QStringLiteral("fit-%1-%2.png").arg(what, screenName())));
-}
-
-QAbstractButton *buttonWithText(QWidget *parent, const QString &text)
-{
-    for (QAbstractButton *button : parent->findChildren<QAbstractButton *>()) {
-        if (button->text() == text && button->isVisible())
-            return button;
-    }
-    return nullptr;
 }
 
 QList<ACSheetEdit *> shownEditors()
