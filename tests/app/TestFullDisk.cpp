@@ -40,7 +40,7 @@ QString entryFile(const TestSupport::TempDir &dir, const QString &name, const QS
     QStringList starters;
     starters.reserve(count);
     for (int i = 0; i < count; ++i)
-        starters << XmlFixture::starter(QStringLiteral("%1%2 Adler").arg(prefix).arg(i),
+        starters << XmlFixture::starter(QStringLiteral("%1%2 Adler").arg(prefix, QString::number(i)),
                                         QStringLiteral("1:1101a 2:1105a"));
     QByteArray bytes =
         XmlFixture::document(starters, QString(), QStringLiteral("<Reglement>%1</Reglement>").arg(ruleYear));

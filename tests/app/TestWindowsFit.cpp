@@ -82,11 +82,8 @@ QString hiddenPart(QAbstractButton *button)
     if (seen == button->rect())
         return QString();
     return QStringLiteral("\"%1\" shows %2x%3 of %4x%5")
-        .arg(button->text())
-        .arg(seen.width())
-        .arg(seen.height())
-        .arg(button->width())
-        .arg(button->height());
+        .arg(button->text(), QString::number(seen.width()), QString::number(seen.height()),
+             QString::number(button->width()), QString::number(button->height()));
 }
 
 const QString longestSheetName = QStringLiteral("Lena Marie Müller-Lüdenscheidt");
