@@ -39,6 +39,7 @@
 #include "widgets/SportlerListing.h"
 #include "widgets/TeamListing.h"
 #include "widgets/VereinListing.h"
+#include "../editors/EditorFixture.h"
 #include "../net/UrlRecorder.h"
 #include "LocalHttpServer.h"
 #include "../registration/MeldeFixture.h"
@@ -455,13 +456,7 @@ void TestUserRoad::cleanup()
     }
     if (HelpViewer::instance())
         HelpViewer::instance()->close();
-    QList<QPointer<QWidget>> editors;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->qt_metacast("DalvoDialog"))
-            editors << widget;
-    }
-    for (const QPointer<QWidget> &editor : qAsConst(editors))
-        delete editor.data();
+    EditorFixture::closeAllEditors();
     m_window.reset();
     m_dialogs.reset();
     DalvoProps::instance()->setDB(nullptr);
@@ -547,11 +542,8 @@ void TestUserRoad::previewIsAWindowOfItsOwn()
     if (fromEditor) {
         panel()->sheetList()->treeWidget()->setCurrentItem(row);
         panel()->openSelected();
-        opener = QApplication::activeWindow();
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<ACSheetEdit *>(widget) && widget->isVisible())
-                opener = widget;
-        }
+        const QList<ACSheetEdit *> shown = TestSupport::shownWindows<ACSheetEdit>();
+        opener = shown.isEmpty() ? QApplication::activeWindow() : shown.last();
         QVERIFY(qobject_cast<ACSheetEdit *>(opener));
         QVERIFY(QTest::qWaitForWindowExposed(opener));
         m_dialogs->enqueueChoice(0); // the competition form
