@@ -265,50 +265,50 @@ IMPORT_ENTRIES = [
 ]
 
 
-def cahk_import(folder):
-    """The same entries as .xlsx and as .xls, new layout, rule year 2021."""
-    def fill(put):
-        for title, category, points, athletes, figures in IMPORT_ENTRIES:
-            cells = {(0, 0): "2021", (1, 6): category, (2, 6): points, (3, 6): "HKG", (4, 6): "Kowloon Riders",
-                     (5, 6): "Hong Kong Open", (6, 6): datetime.date(2021, 5, 8), (7, 6): "CAHK", (10, 0): "Seq."}
-            for i, (licence, name, birth) in enumerate(athletes):
-                cells[(2 + i, 0)] = licence
-                cells[(2 + i, 2)] = name
-                cells[(2 + i, 4)] = birth
-            for i in range(30):
-                cells[(13 + i, 0)] = i + 1
-                if i < len(figures):
-                    cells[(13 + i, 1)] = figures[i]
+def save_cells(path, sheets):
+    """Writes sheets given as (title, {(row, column): value}), zero-based, as
+    .xlsx or, by the path's suffix, as .xls; dates show as DD.MM.YYYY."""
+    if path.endswith(".xls"):
+        book = xlwt.Workbook(encoding="utf-8")
+        date_style = xlwt.easyxf(num_format_str="DD.MM.YYYY")
+        for title, cells in sheets:
+            ws = book.add_sheet(title)
             for (row, column), value in cells.items():
-                put(title, row, column, value)
-
+                if isinstance(value, datetime.date):
+                    ws.write(row, column, value, date_style)
+                else:
+                    ws.write(row, column, value)
+        book.save(path)
+        return
     wb = openpyxl.Workbook()
     wb.remove(wb.active)
+    for title, cells in sheets:
+        ws = wb.create_sheet(title)
+        for (row, column), value in cells.items():
+            cell = ws.cell(row=row + 1, column=column + 1, value=value)
+            if isinstance(value, datetime.date):
+                cell.number_format = "DD.MM.YYYY"
+    wb.save(path)
 
-    def put_xlsx(title, row, column, value):
-        ws = wb[title] if title in wb.sheetnames else wb.create_sheet(title)
-        cell = ws.cell(row=row + 1, column=column + 1, value=value)
-        if isinstance(value, datetime.date):
-            cell.number_format = "DD.MM.YYYY"
-    fill(put_xlsx)
-    wb.create_sheet("figure")
-    wb.save(os.path.join(folder, "cahk-import.xlsx"))
 
-    book = xlwt.Workbook(encoding="utf-8")
-    sheets = {}
-    date_style = xlwt.easyxf(num_format_str="DD.MM.YYYY")
-
-    def put_xls(title, row, column, value):
-        if title not in sheets:
-            sheets[title] = book.add_sheet(title)
-        ws = sheets[title]
-        if isinstance(value, datetime.date):
-            ws.write(row, column, value, date_style)
-        else:
-            ws.write(row, column, value)
-    fill(put_xls)
-    book.add_sheet("figure")
-    book.save(os.path.join(folder, "cahk-import.xls"))
+def cahk_import(folder):
+    """The same entries as .xlsx and as .xls, new layout, rule year 2021."""
+    sheets = []
+    for title, category, points, athletes, figures in IMPORT_ENTRIES:
+        cells = {(0, 0): "2021", (1, 6): category, (2, 6): points, (3, 6): "HKG", (4, 6): "Kowloon Riders",
+                 (5, 6): "Hong Kong Open", (6, 6): datetime.date(2021, 5, 8), (7, 6): "CAHK", (10, 0): "Seq."}
+        for i, (licence, name, birth) in enumerate(athletes):
+            cells[(2 + i, 0)] = licence
+            cells[(2 + i, 2)] = name
+            cells[(2 + i, 4)] = birth
+        for i in range(30):
+            cells[(13 + i, 0)] = i + 1
+            if i < len(figures):
+                cells[(13 + i, 1)] = figures[i]
+        sheets.append((title, cells))
+    sheets.append(("figure", {}))
+    save_cells(os.path.join(folder, "cahk-import.xlsx"), sheets)
+    save_cells(os.path.join(folder, "cahk-import.xls"), sheets)
 
 
 BIRTHS = {"date1930": datetime.date(1930, 5, 2), "date2099": datetime.date(2099, 1, 1),
@@ -335,27 +335,7 @@ def cahk_single(path, birth, points):
         cells[(13 + i, 0)] = i + 1
         if i < len(figures):
             cells[(13 + i, 1)] = figures[i]
-    if path.endswith(".xls"):
-        book = xlwt.Workbook(encoding="utf-8")
-        ws = book.add_sheet(title)
-        date_style = xlwt.easyxf(num_format_str="DD.MM.YYYY")
-        for (row, column), value in cells.items():
-            if isinstance(value, datetime.date):
-                ws.write(row, column, value, date_style)
-            else:
-                ws.write(row, column, value)
-        book.add_sheet("figure")
-        book.save(path)
-        return
-    wb = openpyxl.Workbook()
-    ws = wb.active
-    ws.title = title
-    for (row, column), value in cells.items():
-        cell = ws.cell(row=row + 1, column=column + 1, value=value)
-        if isinstance(value, datetime.date):
-            cell.number_format = "DD.MM.YYYY"
-    wb.create_sheet("figure")
-    wb.save(path)
+    save_cells(path, [(title, cells), ("figure", {})])
 
 
 def cahk_births(folder):

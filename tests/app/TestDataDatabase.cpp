@@ -184,6 +184,32 @@ public:
     }
 };
 
+// The program's folder, with its language folders, as the working directory
+// while a test's program window lives. Afterwards, also when a check failed
+// on the way, the test is back in its folder and keeps its settings in its
+// own database again.
+class InProgramFolder
+{
+    const QString m_previous = QDir::currentPath();
+    DalvoDB *const m_testDb;
+
+public:
+    explicit InProgramFolder(DalvoDB *testDb)
+        : m_testDb(testDb), entered(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))))
+    {
+    }
+    ~InProgramFolder()
+    {
+        DalvoProps::instance()->setDB(m_testDb);
+        QDir::setCurrent(m_previous);
+    }
+    InProgramFolder(const InProgramFolder &) = delete;
+    InProgramFolder &operator=(const InProgramFolder &) = delete;
+
+    // Declared after the folder it leaves, which is read first.
+    const bool entered;
+};
+
 // The window of the real program, with its start-up checks at hand.
 class ProgramWindow : public TessroAppWindow
 {
@@ -669,9 +695,9 @@ void TestDataDatabase::lockedFileAtStart()
     const QString marker = m_dir->path(QStringLiteral("locked"));
     LockHolder holder(standardPath(), marker, heldSeconds);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
-    const QString current = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
     {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
         ProgramWindow window;
         window.startupChecks();
         QCOMPARE(window.db.isOpen(), opens);
@@ -684,8 +710,6 @@ void TestDataDatabase::lockedFileAtStart()
         });
         QCOMPARE(told, opens ? 0 : 1);
     }
-    DalvoProps::instance()->setDB(m_db);
-    QDir::setCurrent(current);
     QVERIFY(holder.waitForFinished(20000));
     QCOMPARE(QDir(m_paths.dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("TessroMelde.ldb")});
     if (!opens)
@@ -726,9 +750,9 @@ void TestDataDatabase::setAsideFileLeavesNothingShown()
         QVERIFY(file.seek(size - size / 4));
         file.write(QByteArray(int(size / 4), '\x5a'));
     }
-    const QString current = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
     {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
         ProgramWindow window;
         auto *panel = window.findChild<DalvoMainWindow *>();
         QVERIFY(panel);
@@ -738,8 +762,6 @@ void TestDataDatabase::setAsideFileLeavesNothingShown()
         QCOMPARE(clubCount(window.db), 0);
         QCOMPARE(ShownRecords::mismatches(panel, window.db), QString());
     }
-    DalvoProps::instance()->setDB(m_db);
-    QDir::setCurrent(current);
     QCOMPARE(QDir(m_paths.dataFolder()).entryList({QStringLiteral("TessroMelde.ldb.unusable-*")}).size(), 1);
 }
 
@@ -765,9 +787,9 @@ void TestDataDatabase::busyFileKeepsWhatWasEntered()
     const QString marker = m_dir->path(QStringLiteral("writing"));
     WriteHolder holder(standardPath(), marker);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
-    const QString current = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
     {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
         ProgramWindow window;
         window.startupChecks();
         QVERIFY(window.db.isOpen());
@@ -803,8 +825,6 @@ void TestDataDatabase::busyFileKeepsWhatWasEntered()
         QCOMPARE(clubCount(window.db), storedClub ? 1 : 2);
         editor->close();
     }
-    DalvoProps::instance()->setDB(m_db);
-    QDir::setCurrent(current);
 }
 
 // The data folder takes no new files (the rights of a shared computer): the
@@ -820,9 +840,9 @@ void TestDataDatabase::readOnlyFolderToldAtStart()
     TestSupport::ReadOnlyFolder readOnly(QFileInfo(standardPath()).absolutePath());
     if (!readOnly.holds())
         QSKIP("this file system lets the folder take files");
-    const QString current = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
     {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
         ProgramWindow window;
         window.startupChecks();
         QVERIFY(window.db.isOpen());
@@ -835,8 +855,6 @@ void TestDataDatabase::readOnlyFolderToldAtStart()
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(QFileInfo(standardPath()).absolutePath()), qPrintable(told.first()));
     }
-    DalvoProps::instance()->setDB(m_db);
-    QDir::setCurrent(current);
 }
 
 QTEST_MAIN(TestDataDatabase)

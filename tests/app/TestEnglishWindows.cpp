@@ -205,11 +205,11 @@ private slots:
     void init();
     void cleanup();
     void cleanupTestCase();
+    void mainWindow_data();
     void mainWindow();
     void sheetEditorAndCheckReport();
     void importFileDialog_data();
     void importFileDialog();
-    void germanMainWindow();
     void rulebookBrowser_data();
     void rulebookBrowser();
 
@@ -263,17 +263,33 @@ static QStringList menuTitles(QMainWindow &window)
     return titles;
 }
 
+void TestEnglishWindows::mainWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("menus");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("English") << "GB" << QStringList{"File", "Settings", "Tools"} << "english-main-window.png";
+    QTest::newRow("German") << "DE" << QStringList{"Datei", "Einstellungen", "Werkzeuge"} << "german-main-window.png";
+}
+
+// The main window: its menus speak the chosen language, and no text of the
+// other one shows.
 void TestEnglishWindows::mainWindow()
 {
+    QFETCH(QString, language);
+    QFETCH(QStringList, menus);
+    QFETCH(QString, picture);
+    QSettings().setValue(QStringLiteral("LANGUAGE"), language);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QStringList menus = menuTitles(window);
-    QCOMPARE(menus.mid(0, 3), (QStringList{"File", "Settings", "Tools"}));
-    const QStringList german = germanIn(visibleTexts(&window), m_german);
-    QVERIFY2(german.isEmpty(), qPrintable(german.join(QLatin1Char('\n'))));
-    QVERIFY(TestSupport::saveArtifact(&window, QStringLiteral("english-main-window.png")));
+    QCOMPARE(menuTitles(window).mid(0, 3), menus);
+    const QStringList foreign = language == QLatin1String("DE")
+                                    ? englishIn(withoutFixedTexts(visibleTexts(&window)), m_english)
+                                    : germanIn(visibleTexts(&window), m_german);
+    QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(QLatin1Char('\n'))));
+    QVERIFY(TestSupport::saveArtifact(&window, picture));
 }
 
 // A faulty program refused at saving: the message box, then the report with
@@ -359,21 +375,6 @@ void TestEnglishWindows::importFileDialog()
                                                                  : germanIn(texts, m_german);
     QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(QLatin1Char('\n'))));
     QVERIFY(QFile::exists(TestSupport::binaryPath(QStringLiteral("artifacts/%1-import-dialog.png").arg(language))));
-}
-
-// The German main window: its menus speak German.
-void TestEnglishWindows::germanMainWindow()
-{
-    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
-    TestSupport::ScriptedDialogs dialogs;
-    Window window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QStringList menus = menuTitles(window);
-    QCOMPARE(menus.mid(0, 3), (QStringList{"Datei", "Einstellungen", "Werkzeuge"}));
-    const QStringList english = englishIn(withoutFixedTexts(visibleTexts(&window)), m_english);
-    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
-    QVERIFY(TestSupport::saveArtifact(&window, QStringLiteral("german-main-window.png")));
 }
 
 void TestEnglishWindows::rulebookBrowser_data()

@@ -6,6 +6,7 @@
 #include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
+#include "FileDialogAnswer.h"
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
 #include "SmallDisk.h"
@@ -32,25 +33,6 @@ public:
     using TessroAppWindow::startupTimer;
 };
 
-// Accepts the import's file dialog with the file chosen.
-class FileDialogAnswer
-{
-public:
-    explicit FileDialogAnswer(const QString &file)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [file] {
-            if (auto *dialog = qobject_cast<DateiDialog *>(QApplication::activeModalWidget())) {
-                dialog->setFilename(file);
-                dialog->accept();
-            }
-        });
-        m_timer.start(20);
-    }
-
-private:
-    QTimer m_timer;
-};
-
 // An own-format entry file of `count` single riders, each a person of its own.
 QString entryFile(const TestSupport::TempDir &dir, const QString &name, const QString &prefix, int count,
                   const QString &ruleYear)
@@ -58,7 +40,7 @@ QString entryFile(const TestSupport::TempDir &dir, const QString &name, const QS
     QStringList starters;
     starters.reserve(count);
     for (int i = 0; i < count; ++i)
-        starters << XmlFixture::starter(QStringLiteral("%1%2 Adler").arg(prefix).arg(i),
+        starters << XmlFixture::starter(QStringLiteral("%1%2 Adler").arg(prefix, QString::number(i)),
                                         QStringLiteral("1:1101a 2:1105a"));
     QByteArray bytes =
         XmlFixture::document(starters, QString(), QStringLiteral("<Reglement>%1</Reglement>").arg(ruleYear));

@@ -9,6 +9,7 @@
 #include "app/SingleInstance.h"
 #include "app/StartupChecks.h"
 #include "app/TessroAppWindow.h"
+#include "FileDialogAnswer.h"
 #include "FlagButton.h"
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
@@ -51,32 +52,6 @@ public:
     using TessroAppWindow::db;
     using TessroAppWindow::reglement;
     using TessroAppWindow::startupTimer;
-};
-
-// Accepts every import file dialog the program shows, with that file chosen
-// and the interactive switch as given.
-class FileDialogAnswer
-{
-public:
-    FileDialogAnswer(const QString &file, bool interactive)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, file, interactive] {
-            auto *dialog = qobject_cast<DateiDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            dialog->setFilename(file);
-            if (interactive)
-                dialog->setInteractive(true);
-            ++accepted;
-            dialog->accept();
-        });
-        m_timer.start(20);
-    }
-
-    int accepted = 0;
-
-private:
-    QTimer m_timer;
 };
 
 // Presses "Abbrechen" in the import's progress dialog once its bar has come

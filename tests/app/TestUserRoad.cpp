@@ -39,6 +39,7 @@
 #include "widgets/SportlerListing.h"
 #include "widgets/TeamListing.h"
 #include "widgets/VereinListing.h"
+#include "../editors/EditorFixture.h"
 #include "../net/UrlRecorder.h"
 #include "LocalHttpServer.h"
 #include "../registration/MeldeFixture.h"
@@ -75,6 +76,9 @@
 
 #include <functional>
 
+using TestSupport::buttonWithText;
+using TestSupport::framedShots;
+
 namespace {
 
 class Window : public TessroAppWindow
@@ -109,11 +113,6 @@ QStringList columnTexts(QTreeWidget *tree, int column)
 int cellWidth(QTreeWidget *tree, QTreeWidgetItem *row, int column)
 {
     return tree->sizeHintForIndex(tree->model()->index(tree->indexOfTopLevelItem(row), column)).width();
-}
-
-bool framedShots()
-{
-    return TestSupport::framedShots();
 }
 
 void shootScreen(const QString &name)
@@ -292,15 +291,6 @@ private:
     PrinterDialog::Runner *m_previous = nullptr;
 };
 
-QAbstractButton *buttonWithText(QWidget *parent, const QString &text)
-{
-    for (QAbstractButton *button : parent->findChildren<QAbstractButton *>()) {
-        if (button->text() == text && button->isVisible())
-            return button;
-    }
-    return nullptr;
-}
-
 // Every command of the menus, submenus left out (their entries count).
 void collectCommands(const QList<QAction *> &actions, QList<QAction *> *commands)
 {
@@ -371,6 +361,9 @@ private:
     Editor *openFromList(DalvoDBListing *listing, int id);
     DalvoMainWindow *panel() const { return qobject_cast<DalvoMainWindow *>(m_window->centralWidget()); }
     QTreeWidgetItem *sheetRow(const QString &name) const;
+    // A pair's sheet given 12.25 points and its team's best of 2.60, the
+    // numbers formatMismatches looks for.
+    void addPairWithPoints();
     // Where the lists and the contact view differ from the format; empty
     // when they show it.
     QString formatMismatches(bool lastNameFirst, char separator) const;
@@ -463,13 +456,7 @@ void TestUserRoad::cleanup()
     }
     if (HelpViewer::instance())
         HelpViewer::instance()->close();
-    QList<QPointer<QWidget>> editors;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->qt_metacast("DalvoDialog"))
-            editors << widget;
-    }
-    for (const QPointer<QWidget> &editor : qAsConst(editors))
-        delete editor.data();
+    EditorFixture::closeAllEditors();
     m_window.reset();
     m_dialogs.reset();
     DalvoProps::instance()->setDB(nullptr);
@@ -555,11 +542,8 @@ void TestUserRoad::previewIsAWindowOfItsOwn()
     if (fromEditor) {
         panel()->sheetList()->treeWidget()->setCurrentItem(row);
         panel()->openSelected();
-        opener = QApplication::activeWindow();
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<ACSheetEdit *>(widget) && widget->isVisible())
-                opener = widget;
-        }
+        const QList<ACSheetEdit *> shown = TestSupport::shownWindows<ACSheetEdit>();
+        opener = shown.isEmpty() ? QApplication::activeWindow() : shown.last();
         QVERIFY(qobject_cast<ACSheetEdit *>(opener));
         QVERIFY(QTest::qWaitForWindowExposed(opener));
         m_dialogs->enqueueChoice(0); // the competition form
@@ -579,11 +563,10 @@ void TestUserRoad::previewIsAWindowOfItsOwn()
             // framed only after it shows: it is judged where it settles.
             framed = TestSupport::waitUntilFramed(modal);
             watch.seen.last().faults = TestSupport::windowFaults(modal);
-        }
-        if (framedShots())
             shootScreen(shot);
-        else
+        } else {
             TestSupport::saveArtifact(modal, shot.chopped(11) + QStringLiteral(".png"));
+        }
     };
     QAbstractButton *button = buttonWithText(opener, baseText(15));
     QVERIFY(button);
@@ -732,6 +715,20 @@ void TestUserRoad::typicalRoad()
 // rows an edit refreshes afterwards.
 void TestUserRoad::formatChoiceReachesEveryRow()
 {
+    addPairWithPoints();
+    if (QTest::currentTestFailed())
+        return;
+    QCoreApplication::processEvents();
+
+    choose(m_window->nameFormatGroup, 142);
+    choose(m_window->decimalGroup, 147);
+    QCoreApplication::processEvents();
+    const QString wrong = formatMismatches(true, '.');
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestUserRoad::addPairWithPoints()
+{
     MeldeListeDB &db = m_window->db;
     ACCompetitorData pair = MeldeFixture::sheet(QStringLiteral("Paar"), 2, 1, {7, 8}, 1);
     pair.given = 1225;
@@ -740,13 +737,6 @@ void TestUserRoad::formatChoiceReachesEveryRow()
     QVERIFY(db.getTeam(team, 1));
     team.pbBest = 260;
     QVERIFY(db.updateTeam(team));
-    QCoreApplication::processEvents();
-
-    choose(m_window->nameFormatGroup, 142);
-    choose(m_window->decimalGroup, 147);
-    QCoreApplication::processEvents();
-    const QString wrong = formatMismatches(true, '.');
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 QString TestUserRoad::formatMismatches(bool lastNameFirst, char separator) const
@@ -1113,14 +1103,9 @@ void TestUserRoad::storedFormatHoldsFromTheStart()
 {
     QFETCH(bool, lastNameFirst);
     QFETCH(char, separator);
-    MeldeListeDB &db = m_window->db;
-    ACCompetitorData pair = MeldeFixture::sheet(QStringLiteral("Paar"), 2, 1, {7, 8}, 1);
-    pair.given = 1225;
-    QVERIFY(db.insertACCompetitor(pair) > 0);
-    ACTeamData stored;
-    QVERIFY(db.getTeam(stored, 1));
-    stored.pbBest = 260;
-    QVERIFY(db.updateTeam(stored));
+    addPairWithPoints();
+    if (QTest::currentTestFailed())
+        return;
     choose(m_window->nameFormatGroup, lastNameFirst ? 142 : 141);
     choose(m_window->decimalGroup, separator == '.' ? 147 : 146);
 

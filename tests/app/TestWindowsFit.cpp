@@ -35,6 +35,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+using TestSupport::buttonWithText;
+
 namespace {
 
 class Window : public TessroAppWindow
@@ -68,15 +70,6 @@ void shoot(const QString &what)
         QVERIFY(TestSupport::shootScreen(QStringLiteral("fit-%1-%2.png").arg(what, screenName())));
 }
 
-QAbstractButton *buttonWithText(QWidget *parent, const QString &text)
-{
-    for (QAbstractButton *button : parent->findChildren<QAbstractButton *>()) {
-        if (button->text() == text && button->isVisible())
-            return button;
-    }
-    return nullptr;
-}
-
 QList<ACSheetEdit *> shownEditors()
 {
     return TestSupport::shownWindows<ACSheetEdit>();
@@ -89,11 +82,8 @@ QString hiddenPart(QAbstractButton *button)
     if (seen == button->rect())
         return QString();
     return QStringLiteral("\"%1\" shows %2x%3 of %4x%5")
-        .arg(button->text())
-        .arg(seen.width())
-        .arg(seen.height())
-        .arg(button->width())
-        .arg(button->height());
+        .arg(button->text(), QString::number(seen.width()), QString::number(seen.height()),
+             QString::number(button->width()), QString::number(button->height()));
 }
 
 const QString longestSheetName = QStringLiteral("Lena Marie Müller-Lüdenscheidt");

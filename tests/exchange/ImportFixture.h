@@ -4,6 +4,7 @@
 
 #include "db/DalvoProps.h"
 #include "registration/MeldeListeDB.h"
+#include "DatabaseFixture.h"
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
@@ -11,14 +12,7 @@
 
 namespace ImportFixture {
 
-inline int rowCount(DalvoDB &db, const char *table)
-{
-    QueryResult result;
-    if (!db.query(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(table)), result)
-        || result.rows.isEmpty())
-        return -1;
-    return result.rows.first().first().toInt();
-}
+using TestSupport::rowCount;
 
 inline QByteArray fileHash(const QString &fileName)
 {

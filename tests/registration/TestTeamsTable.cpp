@@ -31,7 +31,7 @@ private slots:
 
 private:
     ACTeamData quartet() const;
-    int rows();
+    int rows() { return TestSupport::rowCount(*m_db, "Teams"); }
 
     std::unique_ptr<TestSupport::DatabaseFixture<DalvoDB>> m_fixture;
     TestSupport::TempDir *m_dir = nullptr;
@@ -67,13 +67,6 @@ ACTeamData TestTeamsTable::quartet() const
     team.pbBest = 15075;
     team.email = QStringLiteral("vierer@example.org");
     return team;
-}
-
-int TestTeamsTable::rows()
-{
-    QueryResult result;
-    m_db->query(QStringLiteral("SELECT COUNT(*) FROM Teams;"), result);
-    return result.rows.isEmpty() ? -1 : stringToInt(result.rows.first().first());
 }
 
 void TestTeamsTable::storeAndReload()

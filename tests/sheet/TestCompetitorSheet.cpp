@@ -6,6 +6,7 @@
 #include "db/Club.h"
 #include "db/DalvoProps.h"
 #include "registration/MeldeListeDB.h"
+#include "DatabaseFixture.h"
 #include "SheetFixture.h"
 
 #include <QSignalSpy>
@@ -49,7 +50,7 @@ private:
     int athlete(int club, int birthYear, int gender, const QString &email = QString());
     ACCompetitorData entry(int discipline, const QList<int> &athletes, const QList<int> &substitutes = {},
                            const QString &program = QString());
-    int storedSheets();
+    int storedSheets() { return TestSupport::rowCount(m_db, "starter"); }
 
     TestSupport::ScriptedDialogs m_dialogs;
     TestSupport::TempDir m_dir;
@@ -112,14 +113,6 @@ ACCompetitorData TestCompetitorSheet::entry(int discipline, const QList<int> &at
     result.setName(QStringLiteral("Testteam"));
     setProgram(result, program);
     return result;
-}
-
-int TestCompetitorSheet::storedSheets()
-{
-    QueryResult result;
-    if (!m_db.query("SELECT COUNT(*) FROM starter;", result) || result.rows.isEmpty())
-        return -1;
-    return result.rows.first().first().toInt();
 }
 
 void TestCompetitorSheet::athletesAndClubs_data()

@@ -190,7 +190,7 @@ void TestPrintedHeaders::headersWhole()
         // The forms print whole point sizes; the box tells 7 from 6 pt
         // well within its few percent of measuring error.
         if (size < 6.5)
-            small << QStringLiteral("%1 (%2 pt)").arg(word.text).arg(size, 0, 'f', 1);
+            small << QStringLiteral("%1 (%2 pt)").arg(word.text, QString::number(size, 'f', 1));
     }
     QVERIFY2(small.isEmpty(), qPrintable(small.join(QStringLiteral(" | "))));
     // The text layer holds a text whole even where its cell cuts it for

@@ -6,6 +6,7 @@
 #include "db/Club.h"
 #include "db/DalvoProps.h"
 #include "registration/MeldeListeDB.h"
+#include "DatabaseFixture.h"
 #include "SheetFixture.h"
 
 #include <QtTest>
@@ -54,7 +55,7 @@ private slots:
 
 private:
     ACCompetitorData entry(int discipline, int ageClass, int age, const QString &program);
-    int storedSheets();
+    int storedSheets() { return TestSupport::rowCount(m_db, "starter"); }
 
     TestSupport::ScriptedDialogs m_dialogs;
     TestSupport::TempDir m_dir;
@@ -104,14 +105,6 @@ ACCompetitorData TestShippedRulebook::entry(int discipline, int ageClass, int ag
     result.setName(QStringLiteral("Team %1").arg(serial));
     setProgram(result, program);
     return result;
-}
-
-int TestShippedRulebook::storedSheets()
-{
-    QueryResult result;
-    if (!m_db.query("SELECT COUNT(*) FROM starter;", result) || result.rows.isEmpty())
-        return -1;
-    return result.rows.first().first().toInt();
 }
 
 // The rows come from the rulebook itself, so a class it gains is covered too.

@@ -2,6 +2,7 @@
 // What a person needs of every window the program opens: a top-level window
 // with a frame, a title and a close button, wholly on the screen it shows on.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QList>
 #include <QScreen>
@@ -53,6 +54,17 @@ inline bool waitUntilFramed(QWidget *window)
         return false;
     (void)QTest::qWaitFor([window] { return windowFaults(window).isEmpty(); }, 5000);
     return true;
+}
+
+// The shown button with the given text, as a person finds it; null when
+// there is none.
+inline QAbstractButton *buttonWithText(QWidget *parent, const QString &text)
+{
+    for (QAbstractButton *button : parent->findChildren<QAbstractButton *>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
 }
 
 // The shown top-level windows of one kind, in the application's order.
