@@ -210,11 +210,6 @@ int count(DalvoDB &db, const char *select)
     return result.rows.value(0).value(0).toInt();
 }
 
-// The road a user takes: the program window open on a new data database,
-// its import command, the file chosen in the file dialog, the run with its
-// progress dialog and the summary box answered; the clock stops when every
-// list of the window holds the stored records and the open list has
-// painted them.
 // The window road's time of each size in two parts: until the import
 // command returns, and from then until the lists show the records.
 struct WindowPhases
@@ -222,6 +217,12 @@ struct WindowPhases
     QHash<int, Bench::Samples> command;
     QHash<int, Bench::Samples> lists;
 };
+
+// The road a user takes: the program window open on a new data database,
+// its import command, the file chosen in the file dialog, the run with its
+// progress dialog and the summary box answered; the clock stops when every
+// list of the window holds the stored records and the open list has
+// painted them.
 
 Bench::ImportResult throughWindow(RunFolders &folders, const QString &database, const QString &file,
                                   Bench::Samples &command, Bench::Samples &listsShown)
@@ -566,12 +567,11 @@ int main(int argc, char *argv[])
            "    (the file chosen there) through the run with its progress dialog and the summary box\n"
            "    answered, until all four lists hold the stored records and the open one has painted them\n";
     out.flush();
-    bench.run(
-        [&](const QString &database, int count) { return throughRaw(database, bench.schema, templates, files[count]); },
-        QStringLiteral("import dialog (no window)"), bare);
-    bench.run(
-        [&](const QString &database, int count) { return throughRaw(database, bench.schema, templates, files[count]); },
-        QStringLiteral("through the program window"), window);
+    const Bench::ImportSide raw = [&](const QString &database, int count) {
+        return throughRaw(database, bench.schema, templates, files[count]);
+    };
+    bench.run(raw, QStringLiteral("import dialog (no window)"), bare);
+    bench.run(raw, QStringLiteral("through the program window"), window);
     bench.compare(QStringLiteral("import dialog (no window)"), bare, QStringLiteral("through the program window"),
                   window);
     out << "where the program window's time goes (all its runs, warm-ups included):\n";

@@ -213,12 +213,13 @@ bool StartupChecks::MannschaftenU13(bool on)
 
 void StartupChecks::newReglement()
 {
+    // The version fills its placeholder before the links join the text.
     const QString text =
-        (WindowText::tr("Das Reglement wurde auf die Version <b>%1</b> aktualisiert.<br><b>Bitte prüfen und korrigieren sie die "
+        WindowText::tr("Das Reglement wurde auf die Version <b>%1</b> aktualisiert.<br><b>Bitte prüfen und korrigieren sie die "
             "betroffenen Skarol!</b><br><br>Nähere Informationen zu den Reglementänderungen finden Sie im Internet "
             "unter:<br>")
-         + rulebookLinks() + WindowText::tr("Wollen Sie alle Skarol jetzt prüfen?"))
-            .arg(rules->version());
+            .arg(rules->version())
+        + rulebookLinks() + WindowText::tr("Wollen Sie alle Skarol jetzt prüfen?");
     if (ask(QStringLiteral("Reglement"), text, QMessageBox::Information))
         checkAllStarter();
     DalvoProps::instance()->setString("Reglement", rules->version());

@@ -26,6 +26,24 @@ QString shownPoints(const QString &text)
     return (points < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char(pointsSeparator()) + fraction;
 }
 
+enum class PointsCheck { Taken, NoNumber, TooHigh, Negative };
+
+// A points text of a file read whole against the most it may hold; an
+// empty text is none (0 points).
+PointsCheck checkPoints(const QString &text, int most, int *points)
+{
+    *points = 0;
+    if (text.trimmed().isEmpty())
+        return PointsCheck::Taken;
+    if (!readPoints(text, points))
+        return PointsCheck::NoNumber;
+    if (*points > most)
+        return PointsCheck::TooHigh;
+    if (*points < 0)
+        return PointsCheck::Negative;
+    return PointsCheck::Taken;
+}
+
 } // namespace
 
 MeldeImporter::MeldeImporter(const QString &fileName) : AddressImport(fileName) {}
@@ -102,59 +120,45 @@ bool MeldeImporter::takeBestPoints(ACCompetitorData &entry, const QString &text)
 bool MeldeImporter::takeBestPoints(ACCompetitorData &entry, const QString &text, const QString &owner)
 {
     int points = 0;
-    if (text.trimmed().isEmpty()) {
-        entry.team.pbBest = 0;
+    const PointsCheck check = checkPoints(text, maxBestPoints, &points);
+    if (check == PointsCheck::Taken) {
+        entry.team.pbBest = quint16(points);
         return true;
     }
-    if (!readPoints(text, &points)) {
+    const QString shown = richTextValue(shownPoints(text));
+    if (check == PointsCheck::NoNumber)
         error = tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist keine Punktzahl. Bitte schreiben Sie sie in der "
                    "Datei als Zahl mit höchstens zwei Nachkommastellen, etwa 12,50, und importieren Sie sie erneut.")
-                    .arg(richTextValue(shownPoints(text)), richTextValue(owner));
-        return false;
-    }
-    if (points > maxBestPoints) {
+                    .arg(shown, richTextValue(owner));
+    else if (check == PointsCheck::TooHigh)
         error = tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist zu hoch (höchstens %3 Punkte).")
-                    .arg(richTextValue(shownPoints(text)), richTextValue(owner),
-                         QString::fromLatin1(pointsText(maxBestPoints)));
-        return false;
-    }
-    if (points < 0) {
-        error = tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist negativ.")
-                    .arg(richTextValue(shownPoints(text)), richTextValue(owner));
-        return false;
-    }
-    entry.team.pbBest = quint16(points);
-    return true;
+                    .arg(shown, richTextValue(owner), QString::fromLatin1(pointsText(maxBestPoints)));
+    else
+        error = tr("Die Bestleistung <b>%1</b> von <b>%2</b> ist negativ.").arg(shown, richTextValue(owner));
+    return false;
 }
 
-// Empty declared points are none.
 bool MeldeImporter::takeGivenPoints(ACCompetitorData &entry, const QString &text)
 {
     int points = 0;
-    if (text.trimmed().isEmpty()) {
-        entry.setGiven(0);
+    const PointsCheck check = checkPoints(text, maxGivenPoints, &points);
+    if (check == PointsCheck::Taken) {
+        entry.setGiven(points);
         return true;
     }
-    if (!readPoints(text, &points)) {
+    const QString shown = richTextValue(shownPoints(text));
+    if (check == PointsCheck::NoNumber)
         error = tr("Die aufgestellten Punkte <b>%1</b> von <b>%2</b> sind keine Punktzahl. Bitte schreiben Sie sie "
                    "in der Datei als Zahl mit höchstens zwei Nachkommastellen, etwa 12,50, und importieren Sie sie "
                    "erneut.")
-                    .arg(richTextValue(shownPoints(text)), richTextValue(entry.name));
-        return false;
-    }
-    if (points > maxGivenPoints) {
+                    .arg(shown, richTextValue(entry.name));
+    else if (check == PointsCheck::TooHigh)
         error = tr("Die aufgestellten Punkte <b>%1</b> von <b>%2</b> sind zu hoch (höchstens %3 Punkte).")
-                    .arg(richTextValue(shownPoints(text)), richTextValue(entry.name),
-                         QString::fromLatin1(pointsText(maxGivenPoints)));
-        return false;
-    }
-    if (points < 0) {
+                    .arg(shown, richTextValue(entry.name), QString::fromLatin1(pointsText(maxGivenPoints)));
+    else
         error = tr("Die aufgestellten Punkte <b>%1</b> von <b>%2</b> sind negativ.")
-                    .arg(richTextValue(shownPoints(text)), richTextValue(entry.name));
-        return false;
-    }
-    entry.setGiven(points);
-    return true;
+                    .arg(shown, richTextValue(entry.name));
+    return false;
 }
 
 void MeldeImporter::explainFailure(const QString &text)

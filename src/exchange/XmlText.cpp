@@ -9,19 +9,23 @@ bool xmlCanCarry(uint codePoint)
     return codePoint != 0xFFFE && codePoint != 0xFFFF && codePoint <= 0x10FFFF;
 }
 
-QString xmlCarriedText(const QString &serialised)
+namespace {
+
+// The characters XML 1.0 can carry, a surrogate pair kept whole; a carriage
+// return written as a character reference when asked for.
+QString carried(const QString &text, bool referenceCarriageReturn)
 {
     QString out;
-    out.reserve(serialised.size());
-    const int size = serialised.size();
+    out.reserve(text.size());
+    const int size = text.size();
     for (int i = 0; i < size; ++i) {
-        const QChar c = serialised.at(i);
-        if (c.isHighSurrogate() && i + 1 < size && serialised.at(i + 1).isLowSurrogate()) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
             out += c;
-            out += serialised.at(++i);
+            out += text.at(++i);
         } else if (c.isSurrogate() || !xmlCanCarry(c.unicode())) {
             continue;
-        } else if (c == QLatin1Char('\r')) {
+        } else if (referenceCarriageReturn && c == QLatin1Char('\r')) {
             out += QLatin1String("&#13;");
         } else {
             out += c;
@@ -30,19 +34,14 @@ QString xmlCarriedText(const QString &serialised)
     return out;
 }
 
+} // namespace
+
+QString xmlCarriedText(const QString &serialised)
+{
+    return carried(serialised, true);
+}
+
 QString xmlCarriedValue(const QString &value)
 {
-    QString out;
-    out.reserve(value.size());
-    const int size = value.size();
-    for (int i = 0; i < size; ++i) {
-        const QChar c = value.at(i);
-        if (c.isHighSurrogate() && i + 1 < size && value.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += value.at(++i);
-        } else if (!c.isSurrogate() && xmlCanCarry(c.unicode())) {
-            out += c;
-        }
-    }
-    return out;
+    return carried(value, false);
 }

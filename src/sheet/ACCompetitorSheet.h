@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVector>
 
 class QPainter;
 class QPrinter;
@@ -76,9 +77,10 @@ signals:
 
 private:
     void paintPortrait(QPainter *painter, const QRectF &body);
-    void paintHeader(QPainter *painter, const QRectF &rect);
-    void paintSummary(QPainter *painter, const QRectF &rect);
-    void paintFigureTable(QPainter *painter, const QRectF &rect, bool landscape);
+    // The grid holds each column's share of the width in percent.
+    void paintHeader(QPainter *painter, const QRectF &rect, const QVector<double> &grid);
+    void paintSummary(QPainter *painter, const QRectF &rect, const QVector<double> &grid);
+    void paintFigureTable(QPainter *painter, const QRectF &rect, const QVector<double> &grid);
     void paintLandscape(QPainter *painter, const QRectF &body);
     void paintMarks(QPainter *painter, const QRectF &rect, double rowUnit);
 

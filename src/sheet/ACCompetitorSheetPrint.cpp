@@ -203,8 +203,8 @@ QList<ColumnText> headerAndSummaryLabels()
     return labels;
 }
 
-// The competition sheet's one grid for its three blocks, so that their
-// columns stay in line; the figure text column gives the room.
+// The competition sheet's grid for its three blocks; the figure text column
+// gives the room.
 QVector<double> portraitGrid(QPainter *painter, double width, int unit)
 {
     return fittedGrid(gridOf(gridSheet, 16), {3}, figureHeadingLabels() + headerAndSummaryLabels(), painter, width,
@@ -296,16 +296,18 @@ void ACCompetitorSheet::paintPortrait(QPainter *painter, const QRectF &body)
     const QRectF header(body.left(), body.top(), body.width(), headerHeight);
     const QRectF table(body.left(), header.bottom(), body.width(), tableHeight);
     const QRectF summary(body.left(), table.bottom(), body.width(), body.bottom() - table.bottom());
-    paintHeader(painter, header);
-    paintFigureTable(painter, table, false);
-    paintSummary(painter, summary);
+    // One grid for the three blocks, so that their columns stay in line.
+    const QVector<double> grid = portraitGrid(painter, body.width(), drawUnit);
+    paintHeader(painter, header, grid);
+    paintFigureTable(painter, table, grid);
+    paintSummary(painter, summary, grid);
 }
 
-void ACCompetitorSheet::paintHeader(QPainter *painter, const QRectF &rect)
+void ACCompetitorSheet::paintHeader(QPainter *painter, const QRectF &rect, const QVector<double> &grid)
 {
     const double r = rect.height() / 8.5;
     SheetPen pen(painter, drawUnit);
-    PrintTable table = makeTable(painter, rect, portraitGrid(painter, rect.width(), drawUnit), {0, 1, 0, 0}, drawUnit);
+    PrintTable table = makeTable(painter, rect, grid, {0, 1, 0, 0}, drawUnit);
     SheetHeader header;
     getHeader(&header);
 
@@ -369,11 +371,11 @@ void ACCompetitorSheet::paintHeader(QPainter *painter, const QRectF &rect)
     }
 }
 
-void ACCompetitorSheet::paintSummary(QPainter *painter, const QRectF &rect)
+void ACCompetitorSheet::paintSummary(QPainter *painter, const QRectF &rect, const QVector<double> &grid)
 {
     const double r = rect.height() / 8;
     SheetPen pen(painter, drawUnit);
-    PrintTable table = makeTable(painter, rect, portraitGrid(painter, rect.width(), drawUnit), {1, 0, 1, 0}, drawUnit);
+    PrintTable table = makeTable(painter, rect, grid, {1, 0, 1, 0}, drawUnit);
     const QString none;
     // Rows 2 to 5 share their right half: the deduction per execution mark.
     auto legendRow = [&](int legend) {
@@ -438,15 +440,10 @@ void ACCompetitorSheet::paintSummary(QPainter *painter, const QRectF &rect)
     pen.font(10);
 }
 
-void ACCompetitorSheet::paintFigureTable(QPainter *painter, const QRectF &rect, bool landscape)
+void ACCompetitorSheet::paintFigureTable(QPainter *painter, const QRectF &rect, const QVector<double> &grid)
 {
     const double r = rect.height() / 33.5;
     SheetPen pen(painter, drawUnit);
-    // The training sheet's figure table stands alone: its figure text column
-    // gives the room for its labels.
-    const QVector<double> grid = landscape
-        ? fittedGrid(gridOf(gridTraining, 16), {3}, figureHeadingLabels(), painter, rect.width(), drawUnit)
-        : portraitGrid(painter, rect.width(), drawUnit);
     PrintTable table = makeTable(painter, rect, grid, {1, 1, 1, 1}, drawUnit);
     const QString none;
 
@@ -524,7 +521,11 @@ void ACCompetitorSheet::paintLandscape(QPainter *painter, const QRectF &body)
     const double q = (body.height() - band) / 37.5;
     const double tableWidth = body.width() * 0.45;
     const QRectF figureRect(body.left(), body.top() + band, tableWidth, 33.5 * q);
-    paintFigureTable(painter, figureRect, true);
+    // The training sheet's figure table stands alone: its figure text column
+    // gives the room for its labels.
+    paintFigureTable(painter, figureRect,
+                     fittedGrid(gridOf(gridTraining, 16), {3}, figureHeadingLabels(), painter, figureRect.width(),
+                                drawUnit));
 
     pen.font(8);
     const double full = 100;

@@ -189,6 +189,17 @@ void drawPage(QPainter &p, const QRectF &r, const QColor &fill)
     p.drawPath(pagePath(r));
 }
 
+// A book's cover with the white edge of its pages at the bottom; s is the
+// icon's size.
+void drawBook(QPainter &p, const QRectF &inner, double s, const QColor &cover, double line)
+{
+    p.setPen(QPen(black, line));
+    p.setBrush(cover);
+    p.drawRoundedRect(inner.adjusted(s * 0.08, 0, -s * 0.08, 0), line, line);
+    p.setBrush(white);
+    p.drawRect(QRectF(inner.left() + s * 0.08, inner.bottom() - s * 0.12, inner.width() - s * 0.16, s * 0.12));
+}
+
 void drawPerson(QPainter &p, const QRectF &r, const QColor &colour)
 {
     p.setPen(Qt::NoPen);
@@ -237,21 +248,13 @@ void paint(QPainter &p, const Icon &icon, bool on)
         p.drawRect(QRectF(inner.center().x() - s * 0.15, inner.top() - line, s * 0.3, s * 0.12));
         return;
     case Book:
-        p.setPen(QPen(black, line));
-        p.setBrush(icon.colour);
-        p.drawRoundedRect(inner.adjusted(s * 0.08, 0, -s * 0.08, 0), line, line);
-        p.setBrush(white);
-        p.drawRect(QRectF(inner.left() + s * 0.08, inner.bottom() - s * 0.12, inner.width() - s * 0.16, s * 0.12));
+        drawBook(p, inner, s, icon.colour, line);
         drawGlyph(p, inner.adjusted(0, 0, 0, -s * 0.12), glyph, icon.glyphColour, 0.6);
         return;
     case CycleBook: {
         // The rulebook of unicycling shows a unicycle, the one of artistic
         // cycling a cycle: a wheel with its saddle, or two wheels and a frame.
-        p.setPen(QPen(black, line));
-        p.setBrush(icon.colour);
-        p.drawRoundedRect(inner.adjusted(s * 0.08, 0, -s * 0.08, 0), line, line);
-        p.setBrush(white);
-        p.drawRect(QRectF(inner.left() + s * 0.08, inner.bottom() - s * 0.12, inner.width() - s * 0.16, s * 0.12));
+        drawBook(p, inner, s, icon.colour, line);
         p.setPen(QPen(icon.glyphColour, line));
         p.setBrush(Qt::NoBrush);
         const double radius = s * (icon.align == 1 ? 0.14 : 0.11);
