@@ -47,18 +47,13 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     }
     if (!checkRulebookVersion(rulebook, reader->ReglementVersion()))
         return refuseSheets();
-    if (!db->beginTransaction()) {
-        error = db->lastError();
-        noSheetsStored(error);
-        return false;
-    }
+    if (!db->beginTransaction())
+        return failSheets(db);
     storeSheets(db, rulebook);
     if (m_cancelled)
         return cancel(db);
-    if (!commitSheets(db)) {
-        messageBox(report, QMessageBox::Information);
-        return false;
-    }
+    if (!db->commitTransaction())
+        return failSheets(db);
     showSheetSteps(db, rulebook);
     report += tr("<br><b>%1 neue</b> Skarols übernommen<br><b>%2 identische</b> Skarols ignoriert<br>")
                   .arg(sheetIds.size())
@@ -111,12 +106,12 @@ bool MeldeImportEngine::cancel(MeldeListeDB *db)
     return false;
 }
 
-bool MeldeImportEngine::commitSheets(MeldeListeDB *db)
+// The sheets could not be stored (a full disk): one message says what of
+// the file was stored all the same, and why no sheet was.
+bool MeldeImportEngine::failSheets(MeldeListeDB *db)
 {
-    if (db->commitTransaction())
-        return true;
-    error = db->lastError();
-    noSheetsStored(error);
+    noSheetsStored(db->lastError());
+    error = reportLines();
     return false;
 }
 

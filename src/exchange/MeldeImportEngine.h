@@ -64,7 +64,7 @@ private:
     bool importAddressPart(MeldeImporter *reader, MeldeListeDB *db);
     bool refuseSheets();
     bool cancel(MeldeListeDB *db);
-    bool commitSheets(MeldeListeDB *db);
+    bool failSheets(MeldeListeDB *db);
     void noSheetsStored(const QString &reason);
     void storeSheets(MeldeListeDB *db, ReglementDB *rulebook);
     void showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook);

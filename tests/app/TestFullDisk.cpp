@@ -146,6 +146,8 @@ void TestFullDisk::importReportsWhatIsStored()
     // The disk did fill up, and the user is told so.
     QCOMPARE(reportedSheets(report), 0);
     QVERIFY2(report.contains(DalvoDB::errorText(11)), qPrintable(report));
+    // Once, in the report: no second box repeats the reason without it.
+    QCOMPARE(dialogs.count() - firstBox, 1);
     QVERIFY(window.db.quickCheck());
     QCOMPARE(ShownRecords::mismatches(window.findChild<DalvoMainWindow *>(), window.db), QString());
 }
