@@ -655,6 +655,10 @@
         <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann gelesen, aber &lt;b&gt;nicht geändert&lt;/b&gt; werden.&lt;br&gt;&lt;br&gt;Sie können die Daten ansehen und drucken, &lt;b&gt;Änderungen&lt;/b&gt; werden aber &lt;b&gt;nicht gespeichert&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Geben Sie dem Ordner '&lt;b&gt;%2&lt;/b&gt;' Schreibrechte, oder starten Sie das Programm mit dem richtigen Benutzer, und starten Sie Tessro danach neu.</source>
         <translation>The database '&lt;b&gt;%1&lt;/b&gt;' can be read, but &lt;b&gt;not changed&lt;/b&gt;.&lt;br&gt;&lt;br&gt;You can view and print the data, but &lt;b&gt;changes&lt;/b&gt; will &lt;b&gt;not be saved&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Give the folder '&lt;b&gt;%2&lt;/b&gt;' write permission, or start the program as the right user, and then start Tessro again.</translation>
     </message>
+    <message>
+        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' mit Ihrer Datenbank kann auch von &lt;b&gt;anderen Benutzern&lt;/b&gt; dieses Computers geöffnet werden; seine Rechte lassen sich nicht ändern.&lt;br&gt;&lt;br&gt;Geben Sie den Ordner nur sich selbst frei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' that holds your database can be opened by &lt;b&gt;other users&lt;/b&gt; of this computer as well; its permissions cannot be changed.&lt;br&gt;&lt;br&gt;Give access to the folder to yourself alone, or start the program as the right user.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
@@ -894,6 +898,13 @@
     <message>
         <source>Die Daten konnten nicht gespeichert werden!</source>
         <translation>The data could not be saved!</translation>
+    </message>
+</context>
+<context>
+    <name>DalvoHelpers</name>
+    <message>
+        <source>Unter dem Namen '%1' steht eine Verknüpfung auf eine andere Datei. Durch eine Verknüpfung wird nicht geschrieben, damit keine fremde Datei überschrieben wird: wählen Sie bitte einen anderen Namen.</source>
+        <translation>Under the name '%1' there is a link to another file. Nothing is written through a link, so that no other file is overwritten: please choose another name.</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
+#include "db/PrivateFiles.h"
 #include "db/Dialogs.h"
 #include "db/RichText.h"
 #include "exchange/DateiDialog.h"
@@ -169,11 +170,27 @@ void warnCannotStore(QWidget *window, const QString &fileName)
                   window);
 }
 
-// The file in the per-user data folder, which is made when missing.
-QString inDataFolder(const QString &fileName)
+// The folder cannot be closed to other users: it belongs to another user,
+// or its file system keeps no rights.
+void warnFolderOpenToOthers(const QString &folder)
+{
+    Dialogs::show({QApplication::applicationName(),
+                   ApplicationWindow::tr("Der Ordner '<b>%1</b>' mit Ihrer Datenbank kann auch von <b>anderen "
+                                         "Benutzern</b> dieses Computers geöffnet werden; seine Rechte lassen sich "
+                                         "nicht ändern.<br><br>Geben Sie den Ordner nur sich selbst frei, oder "
+                                         "starten Sie das Programm mit dem richtigen Benutzer.")
+                       .arg(richTextValue(folder)),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+}
+
+// The file in the per-user data folder, which is made when missing and kept
+// from other users: the database holds persons' names, birth dates and
+// addresses. Where others may still open it, the user is told when asked.
+QString inDataFolder(const QString &fileName, bool tell)
 {
     const QString folder = PlatformPaths::instance()->dataFolder();
-    QDir().mkpath(folder);
+    if (!PrivateFiles::makeFolder(folder) && tell)
+        warnFolderOpenToOthers(folder);
     return folder + fileName;
 }
 
@@ -188,7 +205,7 @@ QString ApplicationWindow::getFullDBName(const char *fileName)
         return alternative;
     }
     qDebug() << "getFullDBName for package" << QApplication::applicationName();
-    const QString path = inDataFolder(QString::fromUtf8(fileName));
+    const QString path = inDataFolder(QString::fromUtf8(fileName), true);
     if (!QFileInfo::exists(path))
         takeOver(QString::fromUtf8(fileName), path);
     return path;
@@ -205,7 +222,8 @@ QString ApplicationWindow::startDBName()
     const QString alternative = alternativeDB();
     if (!alternative.isEmpty())
         return alternative;
-    return inDataFolder(QString::fromLatin1(dataFileName));
+    // The window tells of a folder open to others once it opens the file.
+    return inDataFolder(QString::fromLatin1(dataFileName), false);
 }
 
 bool ApplicationWindow::usesAlternativeDB()
@@ -367,6 +385,9 @@ bool ApplicationWindow::backupTo(const QString &target, QString &error)
         return copyFile(source, target, &error);
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
+    // SQLite fills an empty file it is given and keeps its rights.
+    if (!PrivateFiles::createNew(partial, &error))
+        return false;
     if (!database->exec(QStringLiteral("VACUUM INTO ?"), {partial})) {
         error = database->lastError();
         QFile::remove(partial);

@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "db/Dialogs.h"
+#include "db/PrivateFiles.h"
 #include "db/RichText.h"
 #include "platform/PlatformPaths.h"
 
@@ -139,11 +140,14 @@ bool SingleInstance::mayStart() const
 // nobody; the start-up checks name that folder's trouble.
 bool SingleInstance::mayWorkOn(const QString &databasePath)
 {
-    dataLock.reset(new QLockFile(databasePath + QStringLiteral(".lock")));
+    const QString lockName = databasePath + QStringLiteral(".lock");
+    dataLock.reset(new QLockFile(lockName));
     // Only a lock whose process has ended is stale, however long a run lasts.
     dataLock->setStaleLockTime(0);
-    if (dataLock->tryLock(0))
+    if (dataLock->tryLock(0)) {
+        PrivateFiles::closeToOthers(lockName);
         return true;
+    }
     if (dataLock->error() != QLockFile::LockFailedError) {
         qDebug() << "no lock beside the database:" << databasePath << dataLock->error();
         dataLock.reset();

@@ -33,6 +33,7 @@ const int labelCount = int(sizeof(labels) / sizeof(labels[0]));
 AddressDB::AddressDB()
 {
     setExpectedMagic(AddressMagic);
+    setPersonalData();
 }
 
 QString AddressDB::fieldLabel(int id)

@@ -1,6 +1,7 @@
 #include "db/DalvoDB.h"
 
 #include "db/DalvoHelpers.h"
+#include "db/PrivateFiles.h"
 #include "db/RichText.h"
 
 #include <QCoreApplication>
@@ -158,6 +159,8 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     m_transactionError.clear();
     m_announcements.drop();
 
+    if (m_personalData && !readOnly)
+        PrivateFiles::closeToOthers(fileName);
     sqlite3 *connection = nullptr;
     const int rc = sqlite3_open_v2(utf8Name.constData(), &connection,
                                    readOnly ? kOpenReadOnly : kOpenReadWrite, nullptr);

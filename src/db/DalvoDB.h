@@ -164,6 +164,9 @@ protected:
     int descriptorMagic() const { return m_magic; }
     QString descriptorVersion() const { return m_version; }
     void setExpectedMagic(int magic) { m_expectedMagic = magic; }
+    // The file holds persons' data: opened for writing, it is made, or
+    // closed, for its user alone.
+    void setPersonalData() { m_personalData = true; }
 
 private:
     bool execLocked(const QString &sql, const SqlValues &values, int *rowId);
@@ -189,6 +192,7 @@ private:
     void finalizeStatements();
 
     int m_expectedMagic = 0;
+    bool m_personalData = false;
     QString m_lastError;
     sqlite3 *m_handle = nullptr;
     QString m_fileName;

@@ -514,6 +514,29 @@ void messageBox(const QString &text, QMessageBox::Icon icon, Qt::TextFormat form
     Dialogs::show(request, QApplication::activeWindow());
 }
 
+bool openToReplace(QSaveFile &file, QString *reason)
+{
+    const auto isLink = [&file] { return QFileInfo(file.fileName()).isSymLink(); };
+    // Checked once more after the open, which resolves a link: one planted
+    // in between is refused as well.
+    if (!isLink() && file.open(QIODevice::WriteOnly) && !isLink())
+        return true;
+    if (!file.isOpen() && !isLink()) {
+        *reason = file.errorString();
+        return false;
+    }
+    if (file.isOpen()) {
+        file.cancelWriting();
+        file.commit();
+    }
+    *reason = QCoreApplication::translate("DalvoHelpers",
+                                          "Unter dem Namen '%1' steht eine Verknüpfung auf eine andere Datei. "
+                                          "Durch eine Verknüpfung wird nicht geschrieben, damit keine fremde "
+                                          "Datei überschrieben wird: wählen Sie bitte einen anderen Namen.")
+                  .arg(QFileInfo(file.fileName()).fileName());
+    return false;
+}
+
 bool copyFile(const QString &source, const QString &destination)
 {
     return copyFile(source, destination, nullptr);
@@ -535,8 +558,9 @@ bool copyFile(const QString &source, const QString &destination, QString *error)
     if (!in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
     QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
+    QString refused;
+    if (!openToReplace(out, &refused))
+        return fail(refused);
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
@@ -568,8 +592,9 @@ bool writeWholeFile(const QByteArray &bytes, const QString &fileName, QString *r
             *reason = why;
         return false;
     };
-    if (!output.open(QIODevice::WriteOnly))
-        return fail(output.errorString());
+    QString refused;
+    if (!openToReplace(output, &refused))
+        return fail(refused);
     errno = 0;
     if (output.write(bytes) != bytes.size() || !output.flush() || output.size() != bytes.size()) {
         const int code = errno != 0 ? errno : ENOSPC;

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QString>
 
+class QSaveFile;
+
 // A display text with the record id (or key) it stands for.
 struct DalvoDBString
 {
@@ -107,6 +109,12 @@ void messageBox(const QString &text, QMessageBox::Icon icon, Qt::TextFormat form
 bool copyFile(const QString &source, const QString &destination);
 // The same, with the reason of a failure (QFile's error text) in `error`.
 bool copyFile(const QString &source, const QString &destination, QString *error);
+// Opens the file for writing it whole (QSaveFile): the new file will stand
+// under the name itself. A name that is a link is refused with the reason:
+// QSaveFile would replace the file the link points to, and in a shared
+// folder another user may have planted the link to have a file of this
+// user's overwritten.
+bool openToReplace(QSaveFile &file, QString *reason);
 // Replaces the file with the bytes whole, or leaves the old one (or none):
 // a write cut short at flush (a full disk, a file size limit) counts as a
 // failure too. False with the reason in reason (when given).

@@ -4,6 +4,7 @@
 #include "print/PrinterDialog.h"
 #include "print/ZoomFactorValidator.h"
 
+#include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
 #include "db/RichText.h"
 #include "ui/BaseText.h"
@@ -397,10 +398,8 @@ bool PrintPreview::writePicture(const QString &fileName, QString *error)
         return false;
     }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+    if (!openToReplace(file, error))
         return false;
-    }
     QImageWriter writer(&file, format);
     if (!writer.write(pages.toImage())) {
         *error = writer.errorString();

@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using ListFixture::rowOf;
@@ -185,6 +186,8 @@ private slots:
     void exportReadsBack();
     void failedWriterKeepsOldFile_data();
     void failedWriterKeepsOldFile();
+    void plantedLinkIsNotFollowed_data();
+    void plantedLinkIsNotFollowed();
     void mailAttachesWrittenFile();
 
 private:
@@ -680,6 +683,52 @@ void TestDalvoMainWindow::failedWriterKeepsOldFile()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old entry"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+void TestDalvoMainWindow::plantedLinkIsNotFollowed_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("PDF") << int(FormatPdf);
+    QTest::newRow("own XML") << int(FormatXml);
+    QTest::newRow("compressed") << int(FormatCompressedXml);
+    QTest::newRow("federation XML") << int(FormatKurasXml);
+}
+
+// In a folder that every user may write to, another user has put a link
+// under the name the export will take, pointing at a file of this user's:
+// the export is refused with its reason, and the file the link points to
+// stays as it was.
+void TestDalvoMainWindow::plantedLinkIsNotFollowed()
+{
+    QFETCH(int, format);
+    giveLicences();
+    chooseAnnaAndDuo();
+    TestSupport::TempDir dir;
+    const QString own = dir.path(QStringLiteral("own.ldb"));
+    QFile victim(own);
+    QVERIFY(victim.open(QIODevice::WriteOnly));
+    victim.write("the user's own data");
+    victim.close();
+    const QString shared = dir.path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString name = shared + QStringLiteral("/meldung.") + QLatin1String(fileTypeSuffix(format));
+    QVERIFY(QFile::link(own, name));
+    if (::geteuid() == 0)
+        QCOMPARE(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    answerFileDialog(shared + QStringLiteral("/meldung"), format);
+    panel->slotExport();
+
+    QVERIFY(panel->exportedFile().isEmpty());
+    const QString told = dialogs->lastText();
+    QVERIFY2(told.startsWith(QStringLiteral("Der Export ist fehlgeschlagen!<br><br>"))
+                 && told.contains(QStringLiteral("Verknüpfung")),
+             qPrintable(told));
+    QVERIFY(victim.open(QIODevice::ReadOnly));
+    QCOMPARE(victim.readAll(), QByteArray("the user's own data"));
+    QVERIFY(QFileInfo(name).isSymLink());
+    QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{QFileInfo(name).fileName()});
 }
 
 void TestDalvoMainWindow::mailAttachesWrittenFile()

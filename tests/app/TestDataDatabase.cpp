@@ -253,6 +253,9 @@ private slots:
     void busyFileKeepsWhatWasEntered_data();
     void busyFileKeepsWhatWasEntered();
     void readOnlyFolderToldAtStart();
+    void otherDatabaseKeptFromOthers_data();
+    void otherDatabaseKeptFromOthers();
+    void dataFolderOfAnotherUserTold();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -510,6 +513,7 @@ void TestDataDatabase::backupHoldsSameRows()
     QVERIFY(copy.open(target, true));
     QCOMPARE(clubCount(copy), 2);
     QVERIFY(!QFileInfo::exists(target + QStringLiteral(".part")));
+    QCOMPARE(TestSupport::fileMode(target), 0600);
 }
 
 void TestDataDatabase::backupCancelledOrOntoItself()
@@ -855,6 +859,70 @@ void TestDataDatabase::readOnlyFolderToldAtStart()
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(QFileInfo(standardPath()).absolutePath()), qPrintable(told.first()));
     }
+}
+
+void TestDataDatabase::otherDatabaseKeptFromOthers_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<bool>("exists"); // made earlier, readable by everyone
+    QTest::newRow("new file, umask 022") << 022 << false;
+    QTest::newRow("new file, umask 000") << 0 << false;
+    QTest::newRow("file open to others") << 0 << true;
+}
+
+// A database the user switches to elsewhere holds persons' data as well:
+// it is for its user alone whatever the umask, and so is its journal while
+// a change is stored.
+void TestDataDatabase::otherDatabaseKeptFromOthers()
+{
+    QFETCH(int, umask);
+    QFETCH(bool, exists);
+    TestSupport::ScriptedDialogs dialogs;
+    TestSupport::Umask mask(umask);
+    QVERIFY(m_db->open(m_dir->path(QStringLiteral("start.ldb")), false));
+    const QString chosen = m_dir->path(QStringLiteral("club.ldb"));
+    if (exists) {
+        {
+            MeldeListeDB create;
+            QVERIFY(create.open(chosen, false));
+        }
+        QVERIFY(QFile::setPermissions(chosen, QFileDevice::Permissions(0x6666)));
+        QCOMPARE(TestSupport::fileMode(chosen), 0666);
+        dialogs.enqueueChoice(0); // "alternativ"
+    }
+    Window window(m_db);
+    dialogs.onDialog = chooseFile(chosen);
+    QVERIFY(window.chooseDatabase(m_db));
+    QCOMPARE(m_db->fileName(), chosen);
+    QCOMPARE(TestSupport::fileMode(chosen), 0600);
+    QVERIFY(m_db->beginTransaction());
+    QVERIFY(addClub(*m_db, QStringLiteral("RV Journal")));
+    QCOMPARE(TestSupport::fileMode(chosen + QStringLiteral("-journal")), 0600);
+    QVERIFY(m_db->commitTransaction());
+    QCOMPARE(clubCount(*m_db), 1);
+}
+
+// The data folder belongs to another user (made by an administrator for
+// the user): its rights cannot be changed, and the start says so.
+void TestDataDatabase::dataFolderOfAnotherUserTold()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    QCOMPARE(::chown(QFile::encodeName(m_paths.dataFolder()).constData(), 65534, 65534), 0);
+    QCOMPARE(TestSupport::fileMode(m_paths.dataFolder()), 0755);
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        QVERIFY(window.db.isOpen());
+        const auto told = std::count_if(dialogs.requests.cbegin(), dialogs.requests.cend(), [this](const DialogRequest &r) {
+            return r.text.contains(QStringLiteral("<b>anderen Benutzern</b>")) && r.text.contains(m_paths.dataFolder());
+        });
+        QCOMPARE(told, 1);
+    }
+    QCOMPARE(TestSupport::fileMode(m_paths.dataFolder()), 0755);
 }
 
 QTEST_MAIN(TestDataDatabase)

@@ -53,6 +53,16 @@ QByteArray contents(const QString &file)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+// The settings of a user who chose the language and checked for updates
+// before: the program asks nothing before its window opens the database.
+bool languageChosen(const TestSupport::TempDir &home)
+{
+    const QString settings = home.path(QStringLiteral(".config/Tessro_Morvik"));
+    QFile returning(settings + QStringLiteral("/Tessro2008.conf"));
+    return QDir().mkpath(settings) && returning.open(QIODevice::WriteOnly)
+        && returning.write("[General]\nLANGUAGE=DE\nlastUpdateCheck=-1\n") > 0;
+}
+
 } // namespace
 
 // The real program, started as a new user on a fresh machine would start it.
@@ -65,6 +75,8 @@ private slots:
     void freshUserStartsAndQuits();
     void secondCopyOnOneDatabaseRefused();
     void readOnlyDataFolder();
+    void dataKeptFromOtherUsers_data();
+    void dataKeptFromOtherUsers();
 };
 
 // Anyone may make a named pipe under the log's name in the shared temporary
@@ -152,12 +164,7 @@ void TestProgramStart::readOnlyDataFolder()
     TestSupport::TempDir home;
     QProcessEnvironment environment = newUser(home);
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path(QString(120, QLatin1Char('c'))));
-    const QString settings = home.path(QStringLiteral(".config/Tessro_Morvik"));
-    QVERIFY(QDir().mkpath(settings));
-    QFile returning(settings + QStringLiteral("/Tessro2008.conf"));
-    QVERIFY(returning.open(QIODevice::WriteOnly));
-    returning.write("[General]\nLANGUAGE=DE\nlastUpdateCheck=-1\n");
-    returning.close();
+    QVERIFY(languageChosen(home));
     const QString folder = home.path(QStringLiteral(".local/share/Tessro_Morvik/databases"));
     QVERIFY(QDir().mkpath(folder));
     {
@@ -198,6 +205,52 @@ void TestProgramStart::readOnlyDataFolder()
         QVERIFY2(!lines.contains('\0') && lines.contains("<b>nicht gespeichert</b>") && lines.contains("setLanguage"),
                  lines.constData());
     }
+}
+
+void TestProgramStart::dataKeptFromOtherUsers_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<bool>("earlier"); // folder and database made open to others by an earlier version
+    QTest::newRow("first start, umask 022") << 022 << false;
+    QTest::newRow("first start, umask 000") << 0 << false;
+    QTest::newRow("earlier start, umask 022") << 022 << true;
+}
+
+// The data database holds persons' names, birth dates and addresses: its
+// folder, the database and the lock beside it are for the user alone
+// while the program runs, whatever the umask, and a folder and database
+// that others could open before are closed to them.
+void TestProgramStart::dataKeptFromOtherUsers()
+{
+    QFETCH(int, umask);
+    QFETCH(bool, earlier);
+    TestSupport::TempDir home;
+    TestSupport::Umask mask(umask);
+    QProcessEnvironment environment = newUser(home);
+    QVERIFY(languageChosen(home));
+    const QString folder = home.path(QStringLiteral(".local/share/Tessro_Morvik/databases"));
+    const QString database = folder + QStringLiteral("/TessroMelde.ldb");
+    if (earlier) {
+        QVERIFY(QDir().mkpath(folder));
+        {
+            MeldeListeDB db;
+            QVERIFY(db.open(database, false));
+        }
+        QVERIFY(QFile::setPermissions(database, QFileDevice::Permissions(0x6644)));
+        QCOMPARE(TestSupport::fileMode(folder), 0755);
+        QCOMPARE(TestSupport::fileMode(database), 0644);
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(::program(), QStringList());
+    QVERIFY(program.waitForStarted());
+    const QString lock = database + QStringLiteral(".lock");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock) && QFileInfo(database).size() > 0, 30000);
+    QTRY_COMPARE(TestSupport::fileMode(lock), 0600);
+    QTRY_COMPARE(TestSupport::fileMode(database), 0600);
+    QCOMPARE(TestSupport::fileMode(folder), 0700);
+    program.kill();
+    QVERIFY(program.waitForFinished(10000));
 }
 
 QTEST_MAIN(TestProgramStart)

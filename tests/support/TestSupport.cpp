@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -69,6 +70,21 @@ bool ReadOnlyFolder::holds() const
         return true;
     probe.remove();
     return false;
+}
+
+Umask::Umask(int mask) : m_previous(int(::umask(mode_t(mask)))) {}
+
+Umask::~Umask()
+{
+    ::umask(mode_t(m_previous));
+}
+
+int fileMode(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
 }
 
 ScriptedDialogs::ScriptedDialogs()

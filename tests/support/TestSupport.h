@@ -43,6 +43,24 @@ private:
     bool m_immutable = false;
 };
 
+// The process's umask while the object lives: what is made meanwhile, also
+// by a program started then, gets the rights it leaves.
+class Umask
+{
+public:
+    explicit Umask(int mask);
+    ~Umask();
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
+
+private:
+    int m_previous;
+};
+
+// The rights of a file or folder (a link followed) as in 0600; -1 when
+// nothing is there.
+int fileMode(const QString &path);
+
 // Answers every message box with a scripted button and records what was
 // asked. Unscripted boxes get their default button (Ok when none).
 class ScriptedDialogs : public DialogHandler

@@ -1,0 +1,29 @@
+#pragma once
+// Files and folders that hold persons' names, birth dates and addresses are
+// for their user alone, whatever the user's umask: other users of the
+// computer can neither read nor list them.
+
+#include <QString>
+
+namespace PrivateFiles {
+
+// The file is made empty for its user alone when it is missing; one of the
+// user's own that others may read or write is closed to them (the owner's
+// rights stay as they are, a read-only file stays read-only). A file of
+// another user, or one that cannot be opened, is left to whoever opens it
+// next. SQLite gives a database's journal the rights of the database file,
+// so a database file made or closed here keeps its journal private too.
+void closeToOthers(const QString &fileName);
+
+// A new, empty file for its user alone at exactly this name: false, with the
+// reason, when anything (a file, a link) already stands there.
+bool createNew(const QString &fileName, QString *reason);
+
+// Makes the folder with its missing parents; the folder itself is closed to
+// other users, one of the user's own that others may enter is tightened. A
+// link to a folder is followed: users keep their data elsewhere that way.
+// False when others may still enter the folder (it belongs to another user,
+// or its rights cannot be changed).
+bool makeFolder(const QString &path);
+
+} // namespace PrivateFiles
