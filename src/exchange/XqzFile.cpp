@@ -43,7 +43,7 @@ XqzWriter::XqzWriter(QIODevice *target, qint64 knownSize, QObject *parent)
 {
     QIODevice::open(QIODevice::WriteOnly);
     if (!m_target || !m_target->isWritable()) {
-        fail(tr("Die Datei ist nicht zum Schreiben geöffnet."));
+        fail(QStringLiteral("XqzWriter: the target is not open for writing"));
         return;
     }
     // The settings of qCompress at level 9, so that the stream is the one
@@ -54,7 +54,7 @@ XqzWriter::XqzWriter(QIODevice *target, qint64 knownSize, QObject *parent)
         return;
     }
     if (m_knownSize > XqzFile::MaxTextSize) {
-        fail(tr("Der Text ist länger, als das Programm wieder einliest."));
+        fail(QStringLiteral("XqzWriter: the text is longer than the reader takes"));
         return;
     }
     m_start = m_target->pos();
@@ -85,7 +85,7 @@ qint64 XqzWriter::writeData(const char *data, qint64 maxSize)
     if (m_failed)
         return -1;
     if (m_textSize + maxSize > XqzFile::MaxTextSize) {
-        fail(tr("Der Text ist länger, als das Programm wieder einliest."));
+        fail(QStringLiteral("XqzWriter: the text is longer than the reader takes"));
         return -1;
     }
     if (!deflateInto(data, maxSize, false))
