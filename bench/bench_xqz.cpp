@@ -17,9 +17,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
+#include <QtEndian>
 
 #include <sys/resource.h>
 
@@ -62,6 +64,10 @@ int exportSide(const QString &rulebook, const QString &data, const QString &file
         for (int id = 1; id <= count; ++id) {
             if (!loader.loadCompetitor(id))
                 continue;
+            // The checks give the sheet its age class and gender, as the
+            // panel's checks do before an export; their verdict on the
+            // programs does not matter to the file.
+            loader.testAll(false);
             sheet.setCompetitor(loader.data);
             if (!writer.addStarter(sheet))
                 break;
@@ -83,7 +89,8 @@ int importSide(const QString &file)
     XmlImport reader(file);
     const bool read = reader.ImportVereine() && reader.ImportSportler() && reader.ImportStarter();
     if (!read)
-        QTextStream(stderr) << "import failed: " << reader.error << '\n';
+        QTextStream(stderr) << "import failed after " << reader.clubs.size() << " clubs, " << reader.athletes.size()
+                            << " persons, " << reader.entries.size() << " entries: " << reader.error << '\n';
     return report(timer.elapsed(), read ? reader.entries.size() : 0);
 }
 
@@ -134,7 +141,10 @@ int main(int argc, char **argv)
 
     const Figures written = runSide({QStringLiteral("--export"), rulebook, data, file, QString::number(count)});
     const Figures read = runSide({QStringLiteral("--import"), file});
-    out << "entries: " << count << ", file " << QFileInfo(file).size() / 1024 << " KB\n";
+    QFile container(file);
+    const QByteArray head = container.open(QIODevice::ReadOnly) ? container.read(4) : QByteArray(4, '\0');
+    out << "entries: " << count << ", file " << QFileInfo(file).size() / 1024 << " KB, text "
+        << qFromBigEndian<quint32>(head.constData()) / (1024 * 1024) << " MB\n";
     out << "export: " << written.ms << " ms, peak " << written.kilobytes / 1024 << " MB, " << written.entries
         << " entries written\n";
     out << "import (reading): " << read.ms << " ms, peak " << read.kilobytes / 1024 << " MB, " << read.entries
