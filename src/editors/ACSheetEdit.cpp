@@ -7,6 +7,7 @@
 #include "ui/BaseText.h"
 #include "ui/DalvoTouchArea.h"
 #include "ui/IconById.h"
+#include "ui/ProgramCalendar.h"
 #include "widgets/ACAthleteSelectionTable.h"
 #include "widgets/ACFigureSelectionTable.h"
 #include "widgets/ACTeamSelector.h"
@@ -14,7 +15,6 @@
 #include "widgets/DisziplinArtSelector.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDesktopWidget>
@@ -216,8 +216,7 @@ void ACSheetEdit::createBestFields()
 
     dateEdit = new QDateEdit(this);
     dateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dateEdit->setCalendarPopup(true);
-    dateEdit->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    ProgramCalendar::attachTo(dateEdit);
     dateEdit->setMinimumWidth(dateEdit->sizeHint().width() + 20);
     connect(dateEdit, &QDateEdit::dateChanged, this, &ACSheetEdit::slotPbDate);
 

@@ -6,10 +6,10 @@
 #include "editors/mysave.h"
 #include "net/HttpCompetitionWidget.h"
 #include "ui/IconById.h"
+#include "ui/ProgramCalendar.h"
 #include "widgets/DalvoComboBox.h"
 #include "widgets/DalvoDBSelector.h"
 
-#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -51,10 +51,7 @@ void WettkampfEdit::createDateRow(QFormLayout *form)
     layout->setContentsMargins(0, 0, 0, 0);
     datum = new QDateEdit(wettkampf.Datum, row);
     datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    datum->setCalendarPopup(true);
-    auto *calendar = new QCalendarWidget(datum);
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    datum->setCalendarWidget(calendar);
+    ProgramCalendar::attachTo(datum);
     datum->setMinimumDate(firstDay);
     connect(datum, &QDateEdit::dateChanged, this, &WettkampfEdit::slotDatumInput);
     auto *search = new QToolButton(row);
