@@ -356,6 +356,9 @@ void ACSheetEdit::connectDatabase()
     connect(melde, &MeldeListeDB::signalStarterChanged, this, &ACSheetEdit::slotSheetChanged);
     connect(melde, &MeldeListeDB::signalStarterRemoved, this, &ACSheetEdit::slotSheetRemoved);
     connect(melde, &MeldeListeDB::signalTeamChanged, this, &ACSheetEdit::slotTeamChanged);
+    // A team deleted elsewhere leaves the chooser; when it was the sheet's,
+    // the chooser falls back to no team, and the sheet no longer names it.
+    connect(melde, &MeldeListeDB::signalTeamRemoved, teamSelector, &ACTeamSelector::updateStarter);
 }
 
 // ------------------------------------------------------------ refresh

@@ -131,6 +131,11 @@ void WettkampfEdit::selected(const DalvoDBString *entry)
 {
     if (!entry)
         return;
+    // A refill of the list (a competition deleted or renamed elsewhere)
+    // changes the name shown without telling the record: the record takes
+    // the name the box shows, so that nothing prints or exports a
+    // competition that is gone.
+    wettkampf.Name = selector->comboBox()->currentText().simplified();
     Competition stored;
     if (entry->ID > 0 && db->getCompetition(stored, entry->ID)) {
         fill(stored);
