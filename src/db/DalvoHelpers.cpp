@@ -514,27 +514,33 @@ void messageBox(const QString &text, QMessageBox::Icon icon, Qt::TextFormat form
     Dialogs::show(request, QApplication::activeWindow());
 }
 
-bool openToReplace(QSaveFile &file, QString *reason)
+bool refusedLink(const QString &fileName, QString *reason)
 {
-    const auto isLink = [&file] { return QFileInfo(file.fileName()).isSymLink(); };
-    // Checked once more after the open, which resolves a link: one planted
-    // in between is refused as well.
-    if (!isLink() && file.open(QIODevice::WriteOnly) && !isLink())
-        return true;
-    if (!file.isOpen() && !isLink()) {
-        *reason = file.errorString();
+    if (!QFileInfo(fileName).isSymLink())
         return false;
-    }
-    if (file.isOpen()) {
-        file.cancelWriting();
-        file.commit();
-    }
     *reason = QCoreApplication::translate("DalvoHelpers",
                                           "Unter dem Namen '%1' steht eine Verknüpfung auf eine andere Datei. "
                                           "Durch eine Verknüpfung wird nicht geschrieben, damit keine fremde "
                                           "Datei überschrieben wird: wählen Sie bitte einen anderen Namen.")
-                  .arg(QFileInfo(file.fileName()).fileName());
-    return false;
+                  .arg(QFileInfo(fileName).fileName());
+    return true;
+}
+
+bool openToReplace(QSaveFile &file, QString *reason)
+{
+    if (refusedLink(file.fileName(), reason))
+        return false;
+    if (!file.open(QIODevice::WriteOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    // The open resolves a link: one planted since is refused as well.
+    if (refusedLink(file.fileName(), reason)) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return true;
 }
 
 bool copyFile(const QString &source, const QString &destination)

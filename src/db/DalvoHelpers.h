@@ -109,11 +109,13 @@ void messageBox(const QString &text, QMessageBox::Icon icon, Qt::TextFormat form
 bool copyFile(const QString &source, const QString &destination);
 // The same, with the reason of a failure (QFile's error text) in `error`.
 bool copyFile(const QString &source, const QString &destination, QString *error);
-// Opens the file for writing it whole (QSaveFile): the new file will stand
-// under the name itself. A name that is a link is refused with the reason:
-// QSaveFile would replace the file the link points to, and in a shared
-// folder another user may have planted the link to have a file of this
-// user's overwritten.
+// What the program writes stands under the name itself, never in a file a
+// link under the name points to: in a shared folder another user may have
+// planted the link to have a file of this user's overwritten. True, with
+// the reason, when the name is a link and must not be written.
+bool refusedLink(const QString &fileName, QString *reason);
+// Opens the file for writing it whole (QSaveFile, which would follow a
+// link); a name that is a link is refused with the reason.
 bool openToReplace(QSaveFile &file, QString *reason);
 // Replaces the file with the bytes whole, or leaves the old one (or none):
 // a write cut short at flush (a full disk, a file size limit) counts as a

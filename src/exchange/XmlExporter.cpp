@@ -257,8 +257,9 @@ bool XmlExporter::writeText(const QString &serialised)
 bool XmlExporter::openOutput()
 {
     m_file.reset(new QSaveFile(fileName));
-    if (!m_file->open(QIODevice::WriteOnly))
-        return failed(m_file->errorString());
+    QString reason;
+    if (!openToReplace(*m_file, &reason))
+        return failed(reason);
     m_output = m_file.get();
     if (m_compressed) {
         errno = 0;

@@ -286,7 +286,12 @@ bool writeCompressed(const QByteArray &text, QIODevice *device)
 bool writeCompressed(const QByteArray &text, const QString &fileName)
 {
     QSaveFile output(fileName);
-    if (!output.open(QIODevice::WriteOnly) || !writeCompressed(text, &output) || !output.flush()) {
+    QString reason;
+    if (!openToReplace(output, &reason)) {
+        qDebug() << "cannot write" << fileName << reason;
+        return false;
+    }
+    if (!writeCompressed(text, &output) || !output.flush()) {
         qDebug() << "cannot write" << fileName << output.errorString();
         output.cancelWriting();
         return false;

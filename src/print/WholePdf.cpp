@@ -1,5 +1,6 @@
 #include "print/WholePdf.h"
 
+#include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
 #include "db/RichText.h"
 
@@ -64,6 +65,8 @@ bool WholePdf::print(QPrinter *printer, const std::function<void()> &paint, QStr
         return true;
     }
     const QFileInfo info(target);
+    if (refusedLink(target, reason))
+        return false;
     QTemporaryFile draft(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName()
                          + QStringLiteral(".XXXXXX.pdf"));
     if (!draft.open()) {
