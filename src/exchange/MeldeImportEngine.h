@@ -48,6 +48,12 @@ public:
     QList<int> sheetIds;
     DalvoDBList<ACCompetitorData> entries;
 
+protected:
+    // Called by a hook: the user ended the series of sheets shown after the
+    // run's store. The sheets still waiting for an editor or an answer are
+    // not stored; the report counts them.
+    void endSheetSeries() { m_seriesEnded = true; }
+
 private:
     // What the user is shown of a sheet, or asked about it, once the sheets
     // that need nobody are committed.
@@ -82,4 +88,6 @@ private:
     QList<SheetStep> m_sheetSteps;
     int m_identical = 0;
     bool m_cancelled = false;
+    bool m_seriesEnded = false;
+    int m_notShown = 0;
 };

@@ -14,6 +14,7 @@
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
+#include "WindowCheck.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/AnsprechpartnerView.h"
@@ -202,6 +203,7 @@ private slots:
     void personWithoutBirthDateOpensItsEditor();
     void savedPersonStaysWhenALaterEditorIsCancelled();
     void faultySheetOpensTopLevelEditor();
+    void hundredsOfFaultySheetsEndWithOneClick();
     void refusedRuleYearKeepsAddresses_data();
     void refusedRuleYearKeepsAddresses();
     void entryPointsAskNoSummary_data();
@@ -355,6 +357,45 @@ void TestImportRoad::faultySheetOpensTopLevelEditor()
     QVERIFY(topLevel);
     QCOMPARE(rowCount(window.db, "starter"), 0);
     QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>0 neue</b> Skarols übernommen")));
+}
+
+// A file of a newer rulebook: hundreds of sheets fail their checks. Their
+// editors come one after the other; the third ends the series, and the
+// report tells what was stored and how many sheets were not.
+void TestImportRoad::hundredsOfFaultySheetsEndWithOneClick()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    QStringList starters;
+    for (int i = 0; i < 10; ++i)
+        starters << starter(QStringLiteral("Gut%1 Adler").arg(i));
+    for (int i = 0; i < 200; ++i)
+        starters << starter(QStringLiteral("Falsch%1 Adler").arg(i), QStringLiteral("1:1101a 2:1001a 3:1102a"));
+    const QString file = entryFile(m_folders.home(), QStringLiteral("neues-reglement.xml"), starters, ruleYear(window));
+    int editors = 0;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        auto *editor = qobject_cast<ACSheetEdit *>(dialog);
+        if (!editor || ++editors < 3)
+            return int(QDialog::Rejected);
+        if (editor->isModified())
+            dialogs.enqueue(QMessageBox::Discard);
+        editor->show();
+        QAbstractButton *end = TestSupport::buttonWithText(editor, QStringLiteral("Import beenden"));
+        if (!end)
+            return int(QDialog::Rejected);
+        end->click();
+        return editor->result();
+    };
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QCOMPARE(editors, 3);
+    QCOMPARE(rowCount(window.db, "starter"), 10);
+    const QString report = dialogs.lastText();
+    QVERIFY2(report.contains(QStringLiteral("<b>10 neue</b> Skarols übernommen"))
+                 && report.contains(QStringLiteral("<b>197</b> Skarols <b>nicht übernommen</b>")),
+             qPrintable(report));
 }
 
 void TestImportRoad::refusedRuleYearKeepsAddresses_data()
