@@ -26,6 +26,7 @@
 #include "exchange/ImportEditors.h"
 #include "rulebook/ReglementDB.h"
 #include "ui/HelpViewer.h"
+#include "widgets/ACSheetListing.h"
 #include "widgets/DalvoDialog.h"
 #include "../exchange/ImportFixture.h"
 #include "../exchange/WorkbookFixture.h"
@@ -40,6 +41,7 @@
 #include <QProgressDialog>
 #include <QSettings>
 #include <QTextBrowser>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -205,6 +207,7 @@ private slots:
     void savedPersonStaysWhenALaterEditorIsCancelled();
     void faultySheetOpensTopLevelEditor();
     void hundredsOfFaultySheetsEndWithOneClick();
+    void reportFindsTheListFilled();
     void refusedRuleYearKeepsAddresses_data();
     void refusedRuleYearKeepsAddresses();
     void entryPointsAskNoSummary_data();
@@ -398,6 +401,47 @@ void TestImportRoad::hundredsOfFaultySheetsEndWithOneClick()
     QVERIFY2(report.contains(QStringLiteral("<b>10 neue</b> Skarols übernommen"))
                  && report.contains(QStringLiteral("<b>197</b> Skarols <b>nicht übernommen</b>")),
              qPrintable(report));
+}
+
+namespace {
+
+// Notes how many rows the tree shows, as painted, when each box is asked.
+class RowsAtEachBox : public TestSupport::ScriptedDialogs
+{
+public:
+    QMessageBox::StandardButton answer(const DialogRequest &request) override
+    {
+        rows << (tree ? tree->topLevelItemCount() : -1);
+        return ScriptedDialogs::answer(request);
+    }
+
+    QTreeWidget *tree = nullptr;
+    QList<int> rows;
+};
+
+} // namespace
+
+// The report box comes after the score-sheet list took the stored sheets:
+// a list filled inside the box's own loop leaves the box unpainted for
+// seconds after a large import.
+void TestImportRoad::reportFindsTheListFilled()
+{
+    RowsAtEachBox dialogs;
+    Window window;
+    window.startupTimer.stop();
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+    dialogs.tree = panel->sheetList()->findChild<QTreeWidget *>();
+    QVERIFY(dialogs.tree);
+    QCOMPARE(dialogs.tree->topLevelItemCount(), 0);
+    const QString file = entryFile(m_folders.home(), QStringLiteral("drei.xml"),
+                                   {starter("Anna Adler"), starter("Bea Berg"), starter("Cora Clausen")},
+                                   ruleYear(window));
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>3 neue</b> Skarols übernommen")));
+    QCOMPARE(dialogs.rows.last(), 3);
 }
 
 void TestImportRoad::refusedRuleYearKeepsAddresses_data()
