@@ -677,6 +677,10 @@
         <translation>wrong file format - this is not a CAHK file.</translation>
     </message>
     <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; ist beschädigt und wurde nicht gelesen: %2</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; is damaged and was not read: %2</translation>
+    </message>
+    <message>
         <source>'Figure' sheet nicht gefunden - das ist keine CAHK Datei.</source>
         <translation>'Figure' sheet not found - this is not a CAHK file.</translation>
     </message>
@@ -2026,6 +2030,10 @@ marks</translation>
         <translation>The athlete MUST belong to a club!</translation>
     </message>
     <message>
+        <source>Der gewählte Verein wurde inzwischen gelöscht! Bitte wählen Sie einen anderen Verein.</source>
+        <translation>The chosen club has been deleted in the meantime! Please choose another club.</translation>
+    </message>
+    <message>
         <source>Der Sportler hat keinen gültigen Jahrgang!</source>
         <translation>The athlete has no valid year of birth!</translation>
     </message>
@@ -2468,6 +2476,17 @@ marks</translation>
     <message>
         <source>das &lt;b&gt;Datum&lt;/b&gt; wurde geändert&lt;br&gt;</source>
         <translation>the &lt;b&gt;date&lt;/b&gt; has been changed&lt;br&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>XlsTextRecords</name>
+    <message>
+        <source>Sie ist größer als %1 MB.</source>
+        <translation>It is larger than %1 MB.</translation>
+    </message>
+    <message>
+        <source>Ihre Tabellen verweisen im Kreis oder über das Ende der Datei hinaus.</source>
+        <translation>Its tables refer round in a circle or beyond the end of the file.</translation>
     </message>
 </context>
 <context>
