@@ -1,11 +1,15 @@
-// A run of the program that reads an ME5 file, as a child process of the
-// test: where Firebird keeps its lock files, and how the run ends.
+// Where Firebird keeps its lock and temporary files, and how a run that
+// read an ME5 file ends (the run as a child process of the test).
 
 #include "exchange/KurasFbImport.h"
 #include "platform/QuitSignals.h"
 #include "FirebirdFixture.h"
+#include "ImportDialogFixture.h"
+#include "ImportFixture.h"
+#include "SheetFixture.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QtTest>
 
 #include <csignal>
@@ -40,6 +44,20 @@ int runChild(int argc, char **argv)
     return app.exec();
 }
 
+// A small ME5 file, "Meldung.me5" in the folder; empty when it cannot be made.
+QString makeMe5(const TestSupport::TempDir &folder)
+{
+    const QString me5 = folder.path(QStringLiteral("Meldung.me5"));
+    const QString database = folder.path(QStringLiteral("Meldung.fdb"));
+    const bool made =
+        FirebirdFixture::create(database, QStringLiteral("CREATE TABLE ALLGEMEIN (WETTBEWERB VARCHAR(80), TAGORT "
+                                                         "VARCHAR(80), VERANSTALTER VARCHAR(80));\n"
+                                                         "INSERT INTO ALLGEMEIN VALUES ('Pokal', '12.03.2022 Ulm', "
+                                                         "'RSV');\n"))
+        && FirebirdFixture::backup(database, me5);
+    return made ? me5 : QString();
+}
+
 QStringList firebirdFolders(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("tessro-firebird-*")}, QDir::AllEntries | QDir::System);
@@ -54,6 +72,8 @@ class TestFirebirdRun : public QObject
 private slots:
     void plantedFolderAndEndOfTheSession_data();
     void plantedFolderAndEndOfTheSession();
+    void firebirdFolderNotTheUsersAlone_data();
+    void firebirdFolderNotTheUsersAlone();
 };
 
 // Another user of the computer may make a folder under the name the program
@@ -82,12 +102,8 @@ void TestFirebirdRun::plantedFolderAndEndOfTheSession()
     QFETCH(int, signal);
     QFETCH(bool, whileReading);
     TestSupport::TempDir temp;
-    const QString me5 = temp.path(QStringLiteral("Meldung.me5"));
-    QVERIFY(FirebirdFixture::create(temp.path(QStringLiteral("Meldung.fdb")),
-                                    QStringLiteral("CREATE TABLE ALLGEMEIN (WETTBEWERB VARCHAR(80), TAGORT "
-                                                   "VARCHAR(80), VERANSTALTER VARCHAR(80));\n"
-                                                   "INSERT INTO ALLGEMEIN VALUES ('Pokal', '12.03.2022 Ulm', 'RSV');\n")));
-    QVERIFY(FirebirdFixture::backup(temp.path(QStringLiteral("Meldung.fdb")), me5));
+    const QString me5 = makeMe5(temp);
+    QVERIFY(!me5.isEmpty());
     const QString planted = temp.path(QStringLiteral("tessro-firebird-%1").arg(::geteuid()));
     QVERIFY(FirebirdFixture::plantLinks(planted));
     QCOMPARE(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
@@ -130,11 +146,69 @@ void TestFirebirdRun::plantedFolderAndEndOfTheSession()
     QVERIFY(FirebirdFixture::plantedLinksUntouched(planted));
 }
 
+// Firebird writes its lock files through links it finds in its folder, so a
+// folder named by FIREBIRD_LOCK or FIREBIRD_TMP that is not the user's alone
+// stops the import before gbak or the engine runs: the user is told which
+// folder it is, and the files the planted links point at stay as they were.
+void TestFirebirdRun::firebirdFolderNotTheUsersAlone_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("open to everyone") << QByteArray("FIREBIRD_LOCK") << QStringLiteral("open");
+    QTest::newRow("a link") << QByteArray("FIREBIRD_LOCK") << QStringLiteral("link");
+    QTest::newRow("a link, named with a slash") << QByteArray("FIREBIRD_TMP") << QStringLiteral("link/");
+    QTest::newRow("another user's") << QByteArray("FIREBIRD_LOCK") << QStringLiteral("foreign");
+}
+
+void TestFirebirdRun::firebirdFolderNotTheUsersAlone()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QString, planted);
+    if (planted == QLatin1String("foreign") && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    TestSupport::TempDir place;
+    const QString me5 = makeMe5(place);
+    QVERIFY(!me5.isEmpty());
+    const QString folder = place.path(QStringLiteral("firebird"));
+    QVERIFY(FirebirdFixture::plantLinks(folder));
+    QString named = folder;
+    if (planted == QLatin1String("open")) {
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+    } else if (planted == QLatin1String("foreign")) {
+        QVERIFY(::lchown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+    } else {
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        named = place.path(QStringLiteral("link"));
+        QVERIFY(QFile::link(folder, named));
+        named += planted.mid(4);
+    }
+    ReglementDB rules;
+    QVERIFY(SheetFixture::open(rules, place, SheetFixture::variant(QStringLiteral("01.01.2020")),
+                               QStringLiteral("Reglement2020.ldb")));
+    MeldeListeDB db;
+    QVERIFY(ImportFixture::openFresh(db, place, QStringLiteral("Planted.ldb")));
+    TestSupport::ScriptedDialogs dialogs;
+    const QByteArray previous = qgetenv(variable.constData());
+    qputenv(variable.constData(), QFile::encodeName(named));
+    QElapsedTimer took;
+    took.start();
+    ImportDialogFixture::importAsUser(me5, db, rules);
+    qputenv(variable.constData(), previous);
+
+    QVERIFY(took.elapsed() < 30000);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>%1</b>").arg(named))
+                 && dialogs.lastText().contains(QLatin1String(variable)),
+             qPrintable(dialogs.lastText()));
+    QCOMPARE(ImportDialogFixture::counts(db), (ImportDialogFixture::Counts{0, 0, 0, 0}));
+    QVERIFY(FirebirdFixture::plantedLinksUntouched(folder));
+    DalvoProps::instance()->setDB(nullptr);
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet(ChildReads))
         return runChild(argc, argv);
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     TestFirebirdRun test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -15,9 +15,6 @@
 
 #include <QtTest>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 QString schema(bool full)
@@ -125,8 +122,6 @@ private slots:
     void valuesReadBack();
     void throughTheImportDialog_data();
     void throughTheImportDialog();
-    void firebirdFolderNotTheUsersAlone_data();
-    void firebirdFolderNotTheUsersAlone();
 
 private:
     QString path(const QString &name) const { return m_dir.path(name); }
@@ -388,62 +383,6 @@ void TestKurasFbImport::throughTheImportDialog()
     const ImportDialogFixture::Counts expected =
         sheets ? ImportDialogFixture::Counts{1, 2, 0, 2} : ImportDialogFixture::Counts{0, 0, 0, 0};
     QCOMPARE(ImportDialogFixture::counts(db), expected);
-    DalvoProps::instance()->setDB(nullptr);
-}
-
-// Firebird writes its lock files through links it finds in its folder, so a
-// folder named by FIREBIRD_LOCK or FIREBIRD_TMP that is not the user's alone
-// stops the import before gbak or the engine runs: the user is told which
-// folder it is, and the files the planted links point at stay as they were.
-void TestKurasFbImport::firebirdFolderNotTheUsersAlone_data()
-{
-    QTest::addColumn<QByteArray>("variable");
-    QTest::addColumn<QString>("planted");
-    QTest::newRow("open to everyone") << QByteArray("FIREBIRD_LOCK") << QStringLiteral("open");
-    QTest::newRow("a link") << QByteArray("FIREBIRD_LOCK") << QStringLiteral("link");
-    QTest::newRow("a link, named with a slash") << QByteArray("FIREBIRD_TMP") << QStringLiteral("link/");
-    QTest::newRow("another user's") << QByteArray("FIREBIRD_LOCK") << QStringLiteral("foreign");
-}
-
-void TestKurasFbImport::firebirdFolderNotTheUsersAlone()
-{
-    QFETCH(QByteArray, variable);
-    QFETCH(QString, planted);
-    if (planted == QLatin1String("foreign") && ::geteuid() != 0)
-        QSKIP("only root can give a folder to another user");
-    TestSupport::TempDir place;
-    const QString folder = place.path(QStringLiteral("firebird"));
-    QVERIFY(FirebirdFixture::plantLinks(folder));
-    QString named = folder;
-    if (planted == QLatin1String("open")) {
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
-    } else if (planted == QLatin1String("foreign")) {
-        QVERIFY(::lchown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
-    } else {
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
-        named = place.path(QStringLiteral("link"));
-        QVERIFY(QFile::link(folder, named));
-        named += planted.mid(4);
-    }
-    ReglementDB rules;
-    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2020")),
-                               QStringLiteral("Reglement2020.ldb")));
-    MeldeListeDB db;
-    QVERIFY(ImportFixture::openFresh(db, m_dir, QStringLiteral("Planted.ldb")));
-    TestSupport::ScriptedDialogs dialogs;
-    const QByteArray previous = qgetenv(variable.constData());
-    qputenv(variable.constData(), QFile::encodeName(named));
-    QElapsedTimer took;
-    took.start();
-    ImportDialogFixture::importAsUser(path("valid.me5"), db, rules);
-    qputenv(variable.constData(), previous);
-
-    QVERIFY(took.elapsed() < 30000);
-    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>%1</b>").arg(named))
-                 && dialogs.lastText().contains(QLatin1String(variable)),
-             qPrintable(dialogs.lastText()));
-    QCOMPARE(ImportDialogFixture::counts(db), (ImportDialogFixture::Counts{0, 0, 0, 0}));
-    QVERIFY(FirebirdFixture::plantedLinksUntouched(folder));
     DalvoProps::instance()->setDB(nullptr);
 }
 
