@@ -2027,6 +2027,10 @@ marks</translation>
         <translation>The athlete MUST belong to a club!</translation>
     </message>
     <message>
+        <source>Der gewählte Verein wurde inzwischen gelöscht! Bitte wählen Sie einen anderen Verein.</source>
+        <translation>The chosen club has been deleted in the meantime! Please choose another club.</translation>
+    </message>
+    <message>
         <source>Der Sportler hat keinen gültigen Jahrgang!</source>
         <translation>The athlete has no valid year of birth!</translation>
     </message>
