@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 
 namespace {
 
@@ -73,6 +74,10 @@ void AddressDB::refuseNewFile()
 {
     const QString reason = lastError();
     refuseFile();
+    // Only an empty file was new: one with bytes that SQLite cannot read is
+    // no database of ours.
+    if (QFileInfo(fileName()).size() != 0)
+        return;
     setLastError(reason);
     setOpenFailure(NewFileNotSetUp);
 }
