@@ -994,10 +994,6 @@
         <translation>The export failed!&lt;br&gt;&lt;br&gt;</translation>
     </message>
     <message>
-        <source>Die PDF-Datei kann nicht angelegt werden.</source>
-        <translation>The PDF file cannot be created.</translation>
-    </message>
-    <message>
         <source>email Anhang</source>
         <translation>email attachment</translation>
     </message>
@@ -1071,6 +1067,17 @@ Kind regards
     <message>
         <source>Morvik-Qt Datenbank</source>
         <translation>Morvik-Qt database</translation>
+    </message>
+</context>
+<context>
+    <name>FirebirdRestore</name>
+    <message>
+        <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; kann nicht angelegt werden (%2).&lt;br&gt;Bitte prüfen Sie, ob Sie im Ordner &lt;b&gt;%3&lt;/b&gt; Dateien anlegen dürfen, und starten Sie Tessro neu.</source>
+        <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; cannot be created (%2).&lt;br&gt;Please check that you may create files in the folder &lt;b&gt;%3&lt;/b&gt;, and start Tessro again.</translation>
+    </message>
+    <message>
+        <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; aus der Umgebungsvariablen %2 gehört nicht Ihnen allein (ein Verweis, ein Ordner eines anderen Benutzers oder einer, den andere öffnen dürfen).&lt;br&gt;Bitte entfernen Sie die Variable oder lassen Sie sie einen Ordner nennen, den nur Sie öffnen dürfen (Rechte 700).</source>
+        <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; named by the environment variable %2 is not yours alone (a link, another user's folder or one that others may open).&lt;br&gt;Please remove the variable or let it name a folder that only you may open (permissions 700).</translation>
     </message>
 </context>
 <context>
@@ -2476,6 +2483,21 @@ marks</translation>
     </message>
 </context>
 <context>
+    <name>WholePdf</name>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr frei.</source>
+        <translation>There is no space left on the disk.</translation>
+    </message>
+    <message>
+        <source>Die Datei wurde nicht vollständig geschrieben.</source>
+        <translation>The file was not written completely.</translation>
+    </message>
+    <message>
+        <source>Die PDF-Datei %1 konnte nicht geschrieben werden:&lt;br&gt;&lt;br&gt;%2</source>
+        <translation>The PDF file %1 could not be written:&lt;br&gt;&lt;br&gt;%2</translation>
+    </message>
+</context>
+<context>
     <name>XlsTextRecords</name>
     <message>
         <source>Sie ist größer als %1 MB.</source>
@@ -2488,6 +2510,10 @@ marks</translation>
 </context>
 <context>
     <name>XmlExporter</name>
+    <message>
+        <source>Die Meldung wird länger als %1 MB Text, die das Programm höchstens wieder einliest. Bitte exportieren Sie die Skarols in mehreren Dateien.</source>
+        <translation>The entry file would hold more than %1 MB of text, the most the program reads back. Please export the score sheets in several files.</translation>
+    </message>
     <message>
         <source>Die Datei kann nicht angelegt werden: </source>
         <translation>The file cannot be created: </translation>
@@ -2546,6 +2572,29 @@ marks</translation>
     <message>
         <source>keine aufgestellten Punkte</source>
         <translation>no submitted points</translation>
+    </message>
+</context>
+<context>
+    <name>XqzReader</name>
+    <message>
+        <source>Die komprimierte Datei ist leer oder abgeschnitten.</source>
+        <translation>The compressed file is empty or cut off.</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Datei enthält keinen Text.</source>
+        <translation>The compressed file holds no text.</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Datei gibt %1 MB Text an, mehr als das Programm einliest (%2 MB).</source>
+        <translation>The compressed file claims %1 MB of text, more than the program reads (%2 MB).</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Datei ist abgeschnitten.</source>
+        <translation>The compressed file is cut off.</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Datei ist beschädigt.</source>
+        <translation>The compressed file is damaged.</translation>
     </message>
 </context>
 <context>
