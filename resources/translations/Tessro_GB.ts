@@ -1066,6 +1066,17 @@ Kind regards
     </message>
 </context>
 <context>
+    <name>FirebirdRestore</name>
+    <message>
+        <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; kann nicht angelegt werden (%2).&lt;br&gt;Bitte prüfen Sie, ob Sie im Ordner &lt;b&gt;%3&lt;/b&gt; Dateien anlegen dürfen, und starten Sie Tessro neu.</source>
+        <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; cannot be created (%2).&lt;br&gt;Please check that you may create files in the folder &lt;b&gt;%3&lt;/b&gt;, and start Tessro again.</translation>
+    </message>
+    <message>
+        <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; aus der Umgebungsvariablen %2 gehört nicht Ihnen allein (ein Verweis, ein Ordner eines anderen Benutzers oder einer, den andere öffnen dürfen).&lt;br&gt;Bitte entfernen Sie die Variable oder lassen Sie sie einen Ordner nennen, den nur Sie öffnen dürfen (Rechte 700).</source>
+        <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; named by the environment variable %2 is not yours alone (a link, another user's folder or one that others may open).&lt;br&gt;Please remove the variable or let it name a folder that only you may open (permissions 700).</translation>
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>Suchtext:  </source>
