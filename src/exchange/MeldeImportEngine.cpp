@@ -74,12 +74,17 @@ bool MeldeImportEngine::importAddressPart(MeldeImporter *reader, MeldeListeDB *d
         keepEditorSaves(db);
         return false;
     }
-    importTeams(reader, db);
-    if (db->commitTransaction())
+    if (!importTeams(reader, db)) {
+        db->rollbackTransaction();
+        reportNothingStored();
+        error += reportLines();
+    } else if (db->commitTransaction()) {
         return true;
-    error = db->lastError();
+    } else {
+        error = db->lastError();
+        reportNothingStored();
+    }
     entries.clear();
-    reportNothingStored();
     keepEditorSaves(db);
     return false;
 }

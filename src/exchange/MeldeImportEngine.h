@@ -41,7 +41,8 @@ public:
     virtual bool sheetProgress(int done, int total);
 
     bool importSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook);
-    void importTeams(MeldeImporter *reader, MeldeListeDB *db);
+    // False, with the reason in error, when a team could not be stored.
+    bool importTeams(MeldeImporter *reader, MeldeListeDB *db);
     bool checkRulebookVersion(ReglementDB *rulebook, int year);
     int checkDuplicateSheet(ACCompetitorSheet &sheet);
 
@@ -73,6 +74,7 @@ private:
     void tellRenamed(const QString &text);
     int duplicateOf(ACCompetitorSheet &sheet, bool ask);
     void storeDecidedSheet(ACCompetitorSheet &sheet);
+    bool teamNotStored(const ACTeamData &team, MeldeListeDB *db);
     void translateClubs(const MeldeImporter &reader);
     void translatePersons(const MeldeImporter &reader);
     ACTeamData *findStoredTeam(DalvoDBList<ACTeamData> &stored, const ACTeamData &team);
