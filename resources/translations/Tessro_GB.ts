@@ -659,6 +659,10 @@
         <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' mit Ihrer Datenbank kann auch von &lt;b&gt;anderen Benutzern&lt;/b&gt; dieses Computers geöffnet werden; seine Rechte lassen sich nicht ändern.&lt;br&gt;&lt;br&gt;Geben Sie den Ordner nur sich selbst frei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
         <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' that holds your database can be opened by &lt;b&gt;other users&lt;/b&gt; of this computer as well; its permissions cannot be changed.&lt;br&gt;&lt;br&gt;Give access to the folder to yourself alone, or start the program as the right user.</translation>
     </message>
+    <message>
+        <source>Die Einstellung konnte nicht gespeichert werden und bleibt, wie sie war:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie sie erneut, sobald die Datenbank wieder geschrieben werden kann.</source>
+        <translation>The setting could not be saved and stays as it was:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose it again once the database can be written again.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
@@ -1077,6 +1081,17 @@ Kind regards
     </message>
 </context>
 <context>
+    <name>FirebirdRestore</name>
+    <message>
+        <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; kann nicht angelegt werden (%2).&lt;br&gt;Bitte prüfen Sie, ob Sie im Ordner &lt;b&gt;%3&lt;/b&gt; Dateien anlegen dürfen, und starten Sie Tessro neu.</source>
+        <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; cannot be created (%2).&lt;br&gt;Please check that you may create files in the folder &lt;b&gt;%3&lt;/b&gt;, and start Tessro again.</translation>
+    </message>
+    <message>
+        <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; aus der Umgebungsvariablen %2 gehört nicht Ihnen allein (ein Verweis, ein Ordner eines anderen Benutzers oder einer, den andere öffnen dürfen).&lt;br&gt;Bitte entfernen Sie die Variable oder lassen Sie sie einen Ordner nennen, den nur Sie öffnen dürfen (Rechte 700).</source>
+        <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; named by the environment variable %2 is not yours alone (a link, another user's folder or one that others may open).&lt;br&gt;Please remove the variable or let it name a folder that only you may open (permissions 700).</translation>
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>Suchtext:  </source>
@@ -1298,6 +1313,14 @@ Kind regards
 <context>
     <name>MeldeImportDialog</name>
     <message>
+        <source>Import beenden</source>
+        <translation>End import</translation>
+    </message>
+    <message>
+        <source>Die übrigen fehlerhaften oder zu bearbeitenden Skarol der Meldung werden nicht übernommen.</source>
+        <translation>The entry's remaining faulty score sheets, or those still to be edited, are not imported.</translation>
+    </message>
+    <message>
         <source>Dateien dieses Formats können nicht gelesen werden.</source>
         <translation>Files of this format cannot be read.</translation>
     </message>
@@ -1340,6 +1363,10 @@ Kind regards
 </context>
 <context>
     <name>MeldeImportEngine</name>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt; Skarols &lt;b&gt;nicht übernommen&lt;/b&gt;: die Bearbeitung wurde beendet.&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt; score sheets &lt;b&gt;not imported&lt;/b&gt;: editing was ended.&lt;br&gt;</translation>
+    </message>
     <message>
         <source>Import Error
 SkName='%1'
@@ -1445,6 +1472,10 @@ SkName='%1'
     <message>
         <source>Der Import wurde abgebrochen.</source>
         <translation>The import was cancelled.</translation>
+    </message>
+    <message>
+        <source>Das Team &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden:&lt;br&gt;%2</source>
+        <translation>The team &lt;b&gt;%1&lt;/b&gt; could not be saved:&lt;br&gt;%2</translation>
     </message>
 </context>
 <context>
@@ -2328,6 +2359,14 @@ marks</translation>
     <message>
         <source>Die Prüfung aller Skarol ist abgeschlossen.&lt;br&gt;&lt;br&gt;Es wurden:&lt;br&gt;&amp;nbsp;&amp;nbsp; %1 Skarol geprüft.&lt;br&gt;&amp;nbsp;&amp;nbsp; %2 Skarol angepaßt.&lt;br&gt;&amp;nbsp;&amp;nbsp; %3 fehlerhafte Skarol zur Bearbeitung geöffnet.&lt;br&gt;</source>
         <translation>The check of all score sheets is finished.&lt;br&gt;&lt;br&gt;Results:&lt;br&gt;&amp;nbsp;&amp;nbsp; %1 score sheets checked.&lt;br&gt;&amp;nbsp;&amp;nbsp; %2 score sheets adjusted.&lt;br&gt;&amp;nbsp;&amp;nbsp; %3 faulty score sheets opened for editing.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die Prüfung aller Skarol ist abgeschlossen.&lt;br&gt;&lt;br&gt;Es wurden:&lt;br&gt;&amp;nbsp;&amp;nbsp; %1 Skarol geprüft.&lt;br&gt;&amp;nbsp;&amp;nbsp; %2 Skarol angepaßt.&lt;br&gt;&amp;nbsp;&amp;nbsp; %3 fehlerhafte Skarol gefunden, die ersten %4 davon zur Bearbeitung geöffnet.&lt;br&gt;</source>
+        <translation>The check of all score sheets is finished.&lt;br&gt;&lt;br&gt;Results:&lt;br&gt;&amp;nbsp;&amp;nbsp; %1 score sheets checked.&lt;br&gt;&amp;nbsp;&amp;nbsp; %2 score sheets adjusted.&lt;br&gt;&amp;nbsp;&amp;nbsp; %3 faulty score sheets found, the first %4 of them opened for editing.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Alle fehlerhaften Skarol sind in der Skarol-Liste markiert.&lt;br&gt;</source>
+        <translation>&lt;br&gt;All faulty score sheets are ticked in the score-sheet list.&lt;br&gt;</translation>
     </message>
     <message>
         <source>&lt;br&gt;angepaßt wurden: &lt;ul&gt;&lt;li&gt; Altersklasse&lt;/li&gt;&lt;li&gt; aufgestellte Punkte&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;</source>

@@ -109,8 +109,11 @@ bool DalvoProps::getBool(const char *key, bool defaultValue, bool *found)
 
 bool DalvoProps::setValue(const char *key, const char *value)
 {
-    if (!key || !m_db)
+    m_lastError.clear();
+    if (!key || !m_db) {
+        m_lastError = DalvoDB::errorText(1);
         return false;
+    }
     const QByteArray keyText = cutUtf8(QByteArray(key), maxKeyBytes);
     const QByteArray valueText = cutUtf8(QByteArray(value ? value : ""), 1023);
     bool exists = false;
@@ -139,6 +142,8 @@ bool DalvoProps::setValue(const char *key, const char *value)
     qDebug().noquote() << logged;
     const bool written = m_db->exec(sql, values);
     ++m_transactionCounter;
+    if (!written)
+        m_lastError = m_db->userError();
 
     const QString end = QString::asprintf(written ? "COMMIT TRANSACTION props_%d;"
                                                   : "ROLLBACK TRANSACTION props_%d;",
@@ -148,8 +153,10 @@ bool DalvoProps::setValue(const char *key, const char *value)
     // A commit that could not take the file (another program reads it)
     // leaves the transaction open: every later write would join it and be
     // lost with it.
-    if (written && !ended)
+    if (written && !ended) {
+        m_lastError = m_db->userError();
         m_db->exec(QString::asprintf("ROLLBACK TRANSACTION props_%d;", n));
+    }
     if (std::strcmp(key, kSeparatorKey) == 0 || std::strcmp(key, kNameFormatKey) == 0)
         pushDisplayFormat();
     return written && ended;
@@ -195,10 +202,11 @@ bool DalvoProps::nameFormat()
     return nameFormatSetting;
 }
 
-void DalvoProps::setNameFormat(int format)
+// Names are shown in the stored format: a write that failed changes
+// neither (setValue hands the stored format down).
+bool DalvoProps::setNameFormat(int format)
 {
-    instance()->setInt(kNameFormatKey, format);
-    instance()->useDisplayFormat(format != 0, pointsSeparator());
+    return instance()->setInt(kNameFormatKey, format);
 }
 
 bool DalvoProps::nameFormatFlag()
@@ -235,8 +243,8 @@ char DalvoProps::decimalSeparator()
     return pointsSeparator();
 }
 
-void DalvoProps::setDecimalSeparator(char separator)
+bool DalvoProps::setDecimalSeparator(char separator)
 {
     const char value[2] = {separator, '\0'};
-    instance()->setValue(kSeparatorKey, value);
+    return instance()->setValue(kSeparatorKey, value);
 }

@@ -6,6 +6,7 @@
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
 #include "sheet/ACCompetitorSheet.h"
+#include "widgets/DalvoDBListing.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -38,6 +39,8 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     entries.clear();
     m_sheetSteps.clear();
     m_identical = 0;
+    m_seriesEnded = false;
+    m_notShown = 0;
     if (!importAddressPart(reader, db))
         return false;
     if (entries.isEmpty()) {
@@ -58,6 +61,11 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     report += tr("<br><b>%1 neue</b> Skarols übernommen<br><b>%2 identische</b> Skarols ignoriert<br>")
                   .arg(sheetIds.size())
                   .arg(m_identical);
+    if (m_notShown > 0)
+        report += tr("<b>%1</b> Skarols <b>nicht übernommen</b>: die Bearbeitung wurde beendet.<br>").arg(m_notShown);
+    // The lists take the stored records before the box opens, so that it
+    // is painted at once instead of after they are filled inside its loop.
+    DalvoDBListing::flushAll();
     messageBox(report, QMessageBox::Information);
     return true;
 }
@@ -74,12 +82,17 @@ bool MeldeImportEngine::importAddressPart(MeldeImporter *reader, MeldeListeDB *d
         keepEditorSaves(db);
         return false;
     }
-    importTeams(reader, db);
-    if (db->commitTransaction())
+    if (!importTeams(reader, db)) {
+        db->rollbackTransaction();
+        reportNothingStored();
+        error += reportLines();
+    } else if (db->commitTransaction()) {
         return true;
-    error = db->lastError();
+    } else {
+        error = db->lastError();
+        reportNothingStored();
+    }
     entries.clear();
-    reportNothingStored();
     keepEditorSaves(db);
     return false;
 }
@@ -163,8 +176,13 @@ void MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
 void MeldeImportEngine::showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook)
 {
     ACCompetitorSheet sheet(db, rulebook, Competition());
-    for (const SheetStep &step : qAsConst(m_sheetSteps))
-        showSheetStep(sheet, step);
+    for (const SheetStep &step : qAsConst(m_sheetSteps)) {
+        const bool waitsForUser = step.kind != SheetStep::RenamedTeam && step.kind != SheetStep::StoreError;
+        if (m_seriesEnded && waitsForUser)
+            ++m_notShown;
+        else
+            showSheetStep(sheet, step);
+    }
     m_sheetSteps.clear();
 }
 

@@ -41,12 +41,19 @@ public:
     virtual bool sheetProgress(int done, int total);
 
     bool importSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook);
-    void importTeams(MeldeImporter *reader, MeldeListeDB *db);
+    // False, with the reason in error, when a team could not be stored.
+    bool importTeams(MeldeImporter *reader, MeldeListeDB *db);
     bool checkRulebookVersion(ReglementDB *rulebook, int year);
     int checkDuplicateSheet(ACCompetitorSheet &sheet);
 
     QList<int> sheetIds;
     DalvoDBList<ACCompetitorData> entries;
+
+protected:
+    // Called by a hook: the user ended the series of sheets shown after the
+    // run's store. The sheets still waiting for an editor or an answer are
+    // not stored; the report counts them.
+    void endSheetSeries() { m_seriesEnded = true; }
 
 private:
     // What the user is shown of a sheet, or asked about it, once the sheets
@@ -73,6 +80,7 @@ private:
     void tellRenamed(const QString &text);
     int duplicateOf(ACCompetitorSheet &sheet, bool ask);
     void storeDecidedSheet(ACCompetitorSheet &sheet);
+    bool teamNotStored(const ACTeamData &team, MeldeListeDB *db);
     void translateClubs(const MeldeImporter &reader);
     void translatePersons(const MeldeImporter &reader);
     ACTeamData *findStoredTeam(DalvoDBList<ACTeamData> &stored, const ACTeamData &team);
@@ -82,4 +90,6 @@ private:
     QList<SheetStep> m_sheetSteps;
     int m_identical = 0;
     bool m_cancelled = false;
+    bool m_seriesEnded = false;
+    int m_notShown = 0;
 };

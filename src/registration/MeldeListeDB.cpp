@@ -33,9 +33,7 @@ bool MeldeListeDB::checkDBType()
         if (newFile && !(magic() == MeldeListeMagic && commitTransaction())) {
             if (inTransaction())
                 rollbackTransaction();
-            const QString reason = lastError();
-            refuseFile();
-            setLastError(reason);
+            refuseNewFile();
             return false;
         }
     }
