@@ -76,9 +76,9 @@ private:
     void createAddressRows(QGridLayout *grid);
     QLineEdit *addLine(QGridLayout *grid, int row, const QString &label, void (SportlerEdit::*slot)(const QString &));
     bool hasUnfinishedUciId() const;
-    void searchIdentical();
+    bool searchIdentical();
     void collectErrors();
-    void joinSportler();
+    bool joinSportler();
     void showGender();
 
     Athlete current;

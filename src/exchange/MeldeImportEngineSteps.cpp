@@ -78,7 +78,7 @@ void replaceMembers(QList<int> &members, const QHash<int, int> &storedIDs)
 
 } // namespace
 
-void MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
+bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
 {
     // The run takes the reader's entries over instead of copying all of them
     // when it rewrites their IDs; a new Import() reads them again.
@@ -87,7 +87,10 @@ void MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
     translateClubs(*reader);
     translatePersons(*reader);
     DalvoDBList<ACTeamData> stored;
-    db->getTeams(stored, nullptr);
+    if (!db->getTeams(stored, nullptr)) {
+        error = db->readFailure() + nothingStoredLine();
+        return false;
+    }
     int added = 0;
     int updated = 0;
     int identical = 0;
@@ -127,6 +130,7 @@ void MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
                   .arg(added)
                   .arg(updated)
                   .arg(identical);
+    return true;
 }
 
 // An entry whose club was not stored has no club: no temporary ID is ever
@@ -248,7 +252,8 @@ int MeldeImportEngine::duplicateOf(ACCompetitorSheet &sheet, bool ask)
     filter.team.ID = 0;
     filter.ID = 0;
     DalvoDBList<ACCompetitorData> found;
-    sheet.db->getACCompetitors(found, &filter, 0);
+    if (!sheet.db->getACCompetitors(found, &filter, 0))
+        return readFailed(sheet);
     if (!found.isEmpty()) {
         if (ask)
             return askAboutDuplicates(sheet, found);
@@ -258,10 +263,19 @@ int MeldeImportEngine::duplicateOf(ACCompetitorSheet &sheet, bool ask)
     if (sheet.data.team.ID == 0)
         return 0;
     filter.team.ID = sheet.data.team.ID;
-    sheet.db->getACCompetitors(found, &filter, 0);
+    if (!sheet.db->getACCompetitors(found, &filter, 0))
+        return readFailed(sheet);
     if (found.isEmpty())
         return 0;
     return ask ? askAboutTeamDuplicates(sheet, found) : AsksUser;
+}
+
+// A sheet is never stored when the sheets it could duplicate are unknown.
+int MeldeImportEngine::readFailed(ACCompetitorSheet &sheet)
+{
+    m_readFailure = sheet.db->readFailure();
+    qDebug().noquote() << "MeldeImportEngine: stored sheets not read:" << sheet.db->lastError();
+    return ReadFailed;
 }
 
 int MeldeImportEngine::askAboutDuplicates(ACCompetitorSheet &sheet, const DalvoDBList<ACCompetitorData> &found)

@@ -3,6 +3,7 @@
 #include "db/DalvoProps.h"
 #include "sheet/Skarol.h"
 
+#include <QDebug>
 #include <QFont>
 #include <QHeaderView>
 
@@ -47,12 +48,17 @@ void AthleteSelectionTable::setSingleClub(int ID)
 
 void AthleteSelectionTable::readFromDB()
 {
-    choiceRecords.clear();
+    // A list that could not be read leaves the choices as they were.
+    DalvoDBList<Athlete> read;
     if (db) {
         Athlete pattern;
         pattern.clubID = clubFilter;
-        db->getAthletes(choiceRecords, &pattern, 0);
+        if (!db->getAthletes(read, &pattern, 0)) {
+            qWarning().noquote() << "AthleteSelectionTable: persons not read:" << db->lastError();
+            return;
+        }
     }
+    choiceRecords.swap(read);
     fillNameChoices();
 }
 
