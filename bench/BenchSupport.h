@@ -9,6 +9,7 @@
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
 #include "RulebookBuilder.h"
+#include "StoredRows.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -263,6 +264,14 @@ private:
         QVector<Samples> rawSamples;
         QVector<Samples> ourSamples;
         alternate(rounds, inFreshFolder(raw, rawStored), inFreshFolder(ours, ourStored), rawSamples, ourSamples);
+        // A side that stored less did less work: no ratio compares them.
+        if (rawStored != ourStored)
+            stop(QStringLiteral("%1 stored %2 sheets of %3, %4 stored %5")
+                     .arg(baseName)
+                     .arg(rawStored)
+                     .arg(entries)
+                     .arg(oursName)
+                     .arg(ourStored));
         m_out << "entries: " << entries << " (sheets stored: " << baseName << " " << rawStored << ", " << oursName
               << " " << ourStored << "; rounds " << rounds << ")\n";
         printPhase(m_out, QStringLiteral("  time"), rawSamples.first(), oursName, ourSamples.first(), baseName);

@@ -2,16 +2,22 @@
 // into a fresh data database (the whole import run: address merge, teams,
 // rule checks, duplicate check, storing), against the same rows written with
 // raw sqlite3 calls; prints the ratios for a size and ten times the size, and
-// how the time grows between the two.
+// how the time grows between the two. It first checks that the raw side
+// stores the program's rows, and stops (exit code 1) where they differ.
 // Usage: bench_import [ENTRIES]   (default 2,000; the large run has ten times as many)
 
 #include "BenchSupport.h"
+#include "StoredRows.h"
 
 #include "db/DalvoProps.h"
 #include "exchange/MeldeImportEngine.h"
 #include "exchange/MeldeImporter.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QVector>
 
 #include <sqlite3.h>
 
@@ -93,64 +99,89 @@ Bench::ImportResult throughImport(const QString &file, ReglementDB *rules, int c
     return {ns, engine.sheetIds.size()};
 }
 
-// An insert of one row with a value for every column but the first (the id).
-sqlite3_stmt *prepareInsert(sqlite3 *db, const char *table)
+// The raw side writes whole rows, every column as the program fills it:
+// the texts and numbers of the generated records, the record ids and the
+// links between the records it sets itself; the columns the program derives
+// by its own rules (codes, the checksum of an empty program, what a club
+// gets beside its name) it takes from the program's rows of a two-entry
+// import, one template for each of the two genders the entries alternate.
+struct Templates
 {
-    sqlite3_stmt *info = nullptr;
-    sqlite3_prepare_v2(db, QByteArray("PRAGMA table_info(") + table + ");", -1, &info, nullptr);
-    int columns = 0;
-    while (sqlite3_step(info) == SQLITE_ROW)
-        ++columns;
-    sqlite3_finalize(info);
-    QByteArray sql = QByteArray("INSERT INTO ") + table + " VALUES ( NULL";
-    for (int c = 1; c < columns; ++c)
-        sql += ", ?";
-    sql += " );";
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
-    return statement;
-}
+    Bench::Row club;
+    QList<Bench::Row> persons;
+    QList<Bench::Row> sheets;
+};
 
-void insertRow(sqlite3_stmt *statement, const QList<QByteArray> &texts, int number)
+Templates templatesOf(const QString &folder, ReglementDB *rules, int ruleYear)
 {
-    const int columns = sqlite3_bind_parameter_count(statement);
-    for (int c = 1; c <= columns; ++c) {
-        if (c <= texts.size())
-            sqlite3_bind_text(statement, c, texts.at(c - 1).constData(), texts.at(c - 1).size(), SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_int(statement, c, number);
-    }
-    sqlite3_step(statement);
-    sqlite3_reset(statement);
+    const QString file = folder + QStringLiteral("/templates.ldb");
+    throughImport(file, rules, 2, ruleYear);
+    const QList<Bench::Row> clubs = Bench::tableRows(file, "vereine");
+    const QList<Bench::Row> persons = Bench::tableRows(file, "sportler");
+    const QList<Bench::Row> sheets = Bench::tableRows(file, "starter");
+    if (clubs.size() != 1 || persons.size() != 2 || sheets.size() != 2)
+        Bench::stop(QStringLiteral("the program's import of two entries stored %1 clubs, %2 persons, %3 sheets")
+                        .arg(clubs.size())
+                        .arg(persons.size())
+                        .arg(sheets.size()));
+    return {clubs.first(), persons, sheets};
 }
 
 // The best raw use: the same clubs, persons and entries inserted with
-// statements prepared once, in one transaction.
-Bench::ImportResult throughRawSqlite(const QString &file, const QString &schema, int count)
+// statements prepared once, in one transaction; every step is checked.
+Bench::ImportResult throughRawSqlite(const QString &file, const QString &schema, const Templates &templates,
+                                     int count, int ruleYear)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, Bench::OpenFlags, nullptr);
-    sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr);
+    using Bench::insertRow;
+    sqlite3 *db = Bench::checkedOpen(file, Bench::OpenFlags);
+    Bench::checkedExec(db, schema);
+    const Bench::Row &club = templates.club;
+    const Bench::Row &person = templates.persons.first();
+    const Bench::Row &sheet = templates.sheets.first();
+    const int clubId = club.column("ID"), clubName = club.column("Name"), clubEmail = club.column("Email");
+    const int personClub = person.column("Verein"), personId = person.column("ID"),
+              personBirth = person.column("Jahrgang"), personLicence = person.column("Lizense"),
+              personFirst = person.column("Vorname"), personLast = person.column("Nachname");
+    const int sheetId = sheet.column("ID"), sheetClub = sheet.column("Verein"), sheetName = sheet.column("SkName"),
+              sheetPerson = sheet.column("s0"), sheetGiven = sheet.column("aufgestellt");
     const qint64 ns = Bench::elapsed([&] {
-        sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
-        sqlite3_stmt *clubs = prepareInsert(db, "vereine");
-        sqlite3_stmt *persons = prepareInsert(db, "sportler");
-        sqlite3_stmt *entries = prepareInsert(db, "starter");
+        Bench::checkedExec(db, QStringLiteral("BEGIN TRANSACTION;"));
+        sqlite3_stmt *clubs = Bench::prepareInsert(db, "vereine", club.values.size());
+        sqlite3_stmt *persons = Bench::prepareInsert(db, "sportler", person.values.size());
+        sqlite3_stmt *entries = Bench::prepareInsert(db, "starter", sheet.values.size());
+        QVector<qint64> clubIds;
         for (int c = 0; c * Bench::EntriesPerClub < count; ++c)
-            insertRow(clubs, {"BDR", "GER", "", Bench::clubName(c).toUtf8()}, c);
+            clubIds << insertRow(db, clubs, club,
+                                 {{clubId, QVariant()},
+                                  {clubName, Bench::clubName(c).toUtf8()},
+                                  {clubEmail, QStringLiteral("verein%1@example.org").arg(c).toUtf8()}});
         for (int i = 0; i < count; ++i) {
             const QByteArray first = Bench::firstName(i).toUtf8();
             const QByteArray last = Bench::lastName(i).toUtf8();
-            insertRow(persons, {first, last, "", "", "", "", "", "", "GER"}, i);
-            insertRow(entries, {QByteArray::number(1 + i / Bench::EntriesPerClub), first + ' ' + last}, i);
+            const qint64 storedClub = clubIds.at(i / Bench::EntriesPerClub);
+            const QDate birth(ruleYear - 32 + i % 10, 1 + i % 12, 1);
+            const qint64 storedPerson =
+                insertRow(db, persons, templates.persons.at(i % 2),
+                          {{personClub, storedClub},
+                           {personId, QVariant()},
+                           {personBirth, Bench::secondsOf(birth)},
+                           {personLicence, Bench::licence(i).toUtf8()},
+                           {personFirst, first},
+                           {personLast, last}});
+            insertRow(db, entries, templates.sheets.at(i % 2),
+                      {{sheetId, QVariant()},
+                       {sheetClub, storedClub},
+                       {sheetName, first + ' ' + last},
+                       {sheetPerson, storedPerson},
+                       {sheetGiven, qint64(1000 + i % 5000)}});
         }
         sqlite3_finalize(clubs);
         sqlite3_finalize(persons);
         sqlite3_finalize(entries);
-        sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
+        Bench::checkedExec(db, QStringLiteral("COMMIT TRANSACTION;"));
     });
     sqlite3_close(db);
-    return {ns, count};
+    return {ns, Bench::rowCount(file, "starter")};
 }
 
 } // namespace
@@ -160,8 +191,21 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Bench::ImportBench bench(argc, argv);
-    bench.run([&](const QString &file, int count) { return throughRawSqlite(file, bench.schema, count); },
-              QStringLiteral("import run"),
-              [&](const QString &file, int count) { return throughImport(file, &bench.rules, count, bench.ruleYear); });
+    const Templates templates = templatesOf(bench.folder(), &bench.rules, bench.ruleYear);
+    {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("program.ldb"));
+        const QString raw = dir.filePath(QStringLiteral("raw.ldb"));
+        throughImport(program, &bench.rules, bench.small, bench.ruleYear);
+        throughRawSqlite(raw, bench.schema, templates, bench.small, bench.ruleYear);
+        Bench::requireSameRows(program, raw, {"vereine", "sportler", "starter", "Teams"});
+        QTextStream(stdout) << "the raw side stores the program's rows (clubs, persons, sheets, teams): yes\n";
+    }
+    bench.run(
+        [&](const QString &file, int count) {
+            return throughRawSqlite(file, bench.schema, templates, count, bench.ruleYear);
+        },
+        QStringLiteral("import run"),
+        [&](const QString &file, int count) { return throughImport(file, &bench.rules, count, bench.ruleYear); });
     return 0;
 }

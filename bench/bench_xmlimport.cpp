@@ -4,7 +4,8 @@
 // with one QXmlStreamReader pass and the same rows (each club once, the
 // persons linked to their clubs, the sheets to both, every column filled)
 // inserted with sqlite3 statements prepared once into the same tables and
-// indexes; the benchmark first checks that both sides store the same rows.
+// indexes; the benchmark first checks that both sides store the same rows
+// in the same tables and indexes, and stops (exit code 1) where they differ.
 // Two roads of the program: the import dialog's non-interactive path alone,
 // without a window; and the road a user takes, the program's main window
 // (TessroAppWindow) open on the database, its import command, the file
@@ -30,6 +31,7 @@
 #include "widgets/SportlerListing.h"
 #include "widgets/TeamListing.h"
 #include "SettingsFolder.h"
+#include "StoredRows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,6 +54,11 @@
 #include <sqlite3.h>
 
 namespace {
+
+using Bench::Row;
+using Bench::insertRow;
+using Bench::prepareInsert;
+using Bench::tableRows;
 
 QString figures()
 {
@@ -281,53 +288,6 @@ Bench::ImportResult throughWindow(RunFolders &folders, const QString &database, 
     return {importNs + shownNs, stored};
 }
 
-// One stored row, column by column as SQLite holds it (integer, text or
-// null), and the column names of its table.
-struct Row
-{
-    QStringList names;
-    QVector<QVariant> values;
-
-    int column(const char *name) const { return names.indexOf(QLatin1String(name)); }
-};
-
-QList<Row> rowsOf(sqlite3 *db, const char *table)
-{
-    QList<Row> rows;
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, QByteArray("SELECT * FROM ").append(table).append(" ORDER BY ID;").constData(), -1,
-                       &statement, nullptr);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        Row row;
-        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-            row.names << QString::fromUtf8(sqlite3_column_name(statement, c));
-            switch (sqlite3_column_type(statement, c)) {
-            case SQLITE_INTEGER:
-                row.values << QVariant(qint64(sqlite3_column_int64(statement, c)));
-                break;
-            case SQLITE_NULL:
-                row.values << QVariant();
-                break;
-            default:
-                row.values << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, c)),
-                                                  sqlite3_column_bytes(statement, c)));
-            }
-        }
-        rows.append(row);
-    }
-    sqlite3_finalize(statement);
-    return rows;
-}
-
-QList<Row> rowsOf(const QString &database, const char *table)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const QList<Row> rows = rowsOf(db, table);
-    sqlite3_close(db);
-    return rows;
-}
-
 // The raw side writes whole rows, every column as the program fills it. The
 // columns it reads from the file, the record ids and the links between the
 // records it sets itself; the columns the program derives by its own tables
@@ -342,39 +302,6 @@ struct Templates
     Row sheet;
 };
 
-sqlite3_stmt *prepareInsert(sqlite3 *db, const char *table, int columns)
-{
-    QByteArray sql = QByteArray("INSERT INTO ") + table + " VALUES ( ?";
-    for (int c = 1; c < columns; ++c)
-        sql += ", ?";
-    sql += " );";
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
-    return statement;
-}
-
-void bind(sqlite3_stmt *statement, int column, const QVariant &value)
-{
-    if (!value.isValid()) {
-        sqlite3_bind_null(statement, column + 1);
-    } else if (value.type() == QVariant::LongLong) {
-        sqlite3_bind_int64(statement, column + 1, value.toLongLong());
-    } else {
-        const QByteArray text = value.toByteArray();
-        sqlite3_bind_text(statement, column + 1, text.constData(), text.size(), SQLITE_TRANSIENT);
-    }
-}
-
-// Binds the row, every column not among the given ones from the template.
-qint64 insertRow(sqlite3 *db, sqlite3_stmt *statement, const Row &templ, const QHash<int, QVariant> &values)
-{
-    for (int c = 0; c < templ.values.size(); ++c)
-        bind(statement, c, values.contains(c) ? values.value(c) : templ.values.at(c));
-    sqlite3_step(statement);
-    sqlite3_reset(statement);
-    return sqlite3_last_insert_rowid(db);
-}
-
 bool isBlock(const QStringRef &tag)
 {
     static const char *const blocks[] = {"Starter", "Sportler", "Skarol", "Kopfdaten", "Uebung",
@@ -386,11 +313,6 @@ bool isBlock(const QStringRef &tag)
     return false;
 }
 
-qint64 secondsOf(const QDate &date)
-{
-    return QDate(1970, 1, 1).daysTo(date) * 86400 + 43200;
-}
-
 // The best raw use: one streaming pass over the file; every club once (its
 // id kept by name in memory), every person linked to its club and every
 // sheet to its club and person, inserted with statements prepared once, in
@@ -398,9 +320,8 @@ qint64 secondsOf(const QDate &date)
 Bench::ImportResult throughRaw(const QString &database, const QString &schema, const Templates &templates,
                                const QString &file)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(database.toUtf8().constData(), &db, Bench::OpenFlags, nullptr);
-    sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3 *db = Bench::checkedOpen(database, Bench::OpenFlags);
+    Bench::checkedExec(db, schema);
     const Row &club = templates.club;
     const Row &person = templates.person;
     const Row &sheet = templates.sheet;
@@ -417,7 +338,7 @@ Bench::ImportResult throughRaw(const QString &database, const QString &schema, c
         QFile input(file);
         input.open(QIODevice::ReadOnly);
         QXmlStreamReader xml(&input);
-        sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
+        Bench::checkedExec(db, QStringLiteral("BEGIN TRANSACTION;"));
         sqlite3_stmt *clubs = prepareInsert(db, "vereine", club.values.size());
         sqlite3_stmt *persons = prepareInsert(db, "sportler", person.values.size());
         sqlite3_stmt *entries = prepareInsert(db, "starter", sheet.values.size());
@@ -453,7 +374,7 @@ Bench::ImportResult throughRaw(const QString &database, const QString &schema, c
                     db, persons, person,
                     {{personClub, storedClub},
                      {personId, QVariant()},
-                     {personBirth, secondsOf(birth)},
+                     {personBirth, Bench::secondsOf(birth)},
                      {personLicence, texts.value(QStringLiteral("Lizenznummer"))},
                      {personFirst, texts.value(QStringLiteral("Vorname"))},
                      {personLast, texts.value(QStringLiteral("Nachname"))},
@@ -477,39 +398,10 @@ Bench::ImportResult throughRaw(const QString &database, const QString &schema, c
         sqlite3_finalize(clubs);
         sqlite3_finalize(persons);
         sqlite3_finalize(entries);
-        sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
+        Bench::checkedExec(db, QStringLiteral("COMMIT TRANSACTION;"));
     });
     sqlite3_close(db);
     return {ns, stored};
-}
-
-// The tables both sides write, compared row by row after an import of the
-// same file; prints what differs.
-bool sameRows(QTextStream &out, const QString &program, const QString &raw)
-{
-    bool same = true;
-    for (const char *table : {"vereine", "sportler", "starter", "Teams"}) {
-        const QList<Row> ours = rowsOf(program, table);
-        const QList<Row> theirs = rowsOf(raw, table);
-        if (ours.size() != theirs.size()) {
-            out << "  " << table << ": program " << ours.size() << " rows, raw " << theirs.size() << "\n";
-            same = false;
-            continue;
-        }
-        for (int r = 0; r < ours.size(); ++r) {
-            for (int c = 0; c < ours.at(r).values.size(); ++c) {
-                if (ours.at(r).values.at(c) != theirs.at(r).values.value(c)) {
-                    out << "  " << table << " row " << r + 1 << " column " << ours.at(r).names.at(c) << ": program '"
-                        << ours.at(r).values.at(c).toString() << "', raw '"
-                        << theirs.at(r).values.value(c).toString() << "'\n";
-                    same = false;
-                    r = ours.size();
-                    break;
-                }
-            }
-        }
-    }
-    return same;
 }
 
 } // namespace
@@ -550,14 +442,14 @@ int main(int argc, char *argv[])
         QTemporaryDir dir;
         const QString one = dir.filePath(QStringLiteral("one.ldb"));
         withoutWindow(one, writeFile(dir.path(), 1, bench.ruleYear), &bench.rules);
-        templates = {rowsOf(one, "vereine").value(0), rowsOf(one, "sportler").value(0),
-                     rowsOf(one, "starter").value(0)};
+        templates = {tableRows(one, "vereine").value(0), tableRows(one, "sportler").value(0),
+                     tableRows(one, "starter").value(0)};
         const QString program = dir.filePath(QStringLiteral("program.ldb"));
         const QString raw = dir.filePath(QStringLiteral("raw.ldb"));
         withoutWindow(program, files[bench.small], &bench.rules);
         throughRaw(raw, bench.schema, templates, files[bench.small]);
-        out << "the raw side stores the program's rows (clubs, persons, sheets, teams) and indexes: "
-            << (sameRows(out, program, raw) ? "yes" : "NO") << "\n";
+        Bench::requireSameRows(program, raw, {"vereine", "sportler", "starter", "Teams"});
+        out << "the raw side stores the program's rows (clubs, persons, sheets, teams), tables and indexes: yes\n";
     }
     out << "sides:\n"
            "  raw: one QXmlStreamReader pass, sqlite3 statements prepared once, one transaction\n"

@@ -212,6 +212,10 @@ def cahk_markers(folder):
 
 def cahk_old(path):
     """Old layout, as .xls: club, federation and category found by their labels."""
+    cahk_old_book().save(path)
+
+
+def cahk_old_book():
     wb = xlwt.Workbook(encoding="utf-8")
     ws = wb.add_sheet("Entry")
     ws.write(0, 0, "2019")
@@ -232,7 +236,7 @@ def cahk_old(path):
         if i < 2:
             ws.write(14 + i, 1, FIGURES[1 - i])
     wb.add_sheet("figure").write(0, 0, "figure list")
-    wb.save(path)
+    return wb
 
 
 def cahk_nul(path):

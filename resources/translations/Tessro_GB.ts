@@ -677,6 +677,10 @@
         <translation>wrong file format - this is not a CAHK file.</translation>
     </message>
     <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; ist beschädigt und wurde nicht gelesen: %2</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; is damaged and was not read: %2</translation>
+    </message>
+    <message>
         <source>'Figure' sheet nicht gefunden - das ist keine CAHK Datei.</source>
         <translation>'Figure' sheet not found - this is not a CAHK file.</translation>
     </message>
@@ -2473,6 +2477,17 @@ marks</translation>
     <message>
         <source>das &lt;b&gt;Datum&lt;/b&gt; wurde geändert&lt;br&gt;</source>
         <translation>the &lt;b&gt;date&lt;/b&gt; has been changed&lt;br&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>XlsTextRecords</name>
+    <message>
+        <source>Sie ist größer als %1 MB.</source>
+        <translation>It is larger than %1 MB.</translation>
+    </message>
+    <message>
+        <source>Ihre Tabellen verweisen im Kreis oder über das Ende der Datei hinaus.</source>
+        <translation>Its tables refer round in a circle or beyond the end of the file.</translation>
     </message>
 </context>
 <context>

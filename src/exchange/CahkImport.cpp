@@ -3,9 +3,11 @@
 #include "db/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "exchange/ExcelReader.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QLocale>
 
 #include <cmath>
@@ -51,10 +53,25 @@ void warnInvalidSheet(const QString &sheetName)
 
 } // namespace
 
-CahkImport::CahkImport(const QString &file) : CahkImport(file, ExcelReader::create(file)) {}
+CahkImport::CahkImport(const QString &file) : MeldeImporter(file)
+{
+    QString damage;
+    reader.reset(ExcelReader::create(file, &damage));
+    checkWorkbook(damage);
+}
 
 CahkImport::CahkImport(const QString &file, ExcelReader *workbook) : MeldeImporter(file), reader(workbook)
 {
+    checkWorkbook(QString());
+}
+
+void CahkImport::checkWorkbook(const QString &damage)
+{
+    if (!reader && !damage.isEmpty()) {
+        error = tr("Die Datei <b>%1</b> ist beschädigt und wurde nicht gelesen: %2")
+                    .arg(richTextValue(QDir::toNativeSeparators(fileName)), damage);
+        return;
+    }
     if (!reader) {
         error = tr("falsches Dateiformat - das ist keine CAHK Datei.");
         return;

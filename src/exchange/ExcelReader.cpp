@@ -12,7 +12,7 @@
 
 ExcelReader::~ExcelReader() = default;
 
-ExcelReader *ExcelReader::create(const QString &path)
+ExcelReader *ExcelReader::create(const QString &path, QString *damage)
 {
     if (!QFileInfo::exists(path))
         return nullptr;
@@ -20,10 +20,12 @@ ExcelReader *ExcelReader::create(const QString &path)
     if (xlsx->open(path))
         return xlsx.release();
     qInfo() << "not an Xlsx file, trying Xls...";
-    std::unique_ptr<ExcelReader> xls(new XlsReader);
+    std::unique_ptr<XlsReader> xls(new XlsReader);
     if (xls->open(path))
         return xls.release();
-    qWarning() << path << "neither Xlsx nor XLS";
+    if (damage)
+        *damage = xls->damage();
+    qWarning() << path << "neither Xlsx nor XLS" << xls->damage();
     return nullptr;
 }
 

@@ -31,7 +31,9 @@ public:
 
     // The reader that opens the file (.xlsx first, then .xls), or null for a
     // missing file or one that neither reader opens. The caller owns it.
-    static ExcelReader *create(const QString &path);
+    // When the file is a legacy workbook refused as damaged, `damage` (when
+    // given) says why.
+    static ExcelReader *create(const QString &path, QString *damage = nullptr);
 };
 
 // A spreadsheet serial number as a date: a bare year (2100 or less) gives

@@ -17,6 +17,16 @@ XlsReader::~XlsReader()
 bool XlsReader::open(const QString &path)
 {
     close();
+    m_damage.clear();
+    // The texts come first: their reader checks the file's container, and a
+    // damaged one never reaches FreeXL, which follows tables that link to
+    // themselves for as long as memory lasts.
+    m_texts.read(path);
+    if (!m_texts.damage().isEmpty()) {
+        m_damage = m_texts.damage();
+        close();
+        return false;
+    }
     if (freexl_open(QFile::encodeName(path).constData(), &m_handle) != FREEXL_OK) {
         close();
         return false;
@@ -31,7 +41,6 @@ bool XlsReader::open(const QString &path)
         freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name);
         m_names << QString::fromUtf8(name ? name : "");
     }
-    m_texts.read(path);
     return true;
 }
 

@@ -25,6 +25,9 @@ public:
     int columnCount() override;
     QVariant cellValue(int row, int column) override;
 
+    // Why the last open refused a damaged file (empty when it did not).
+    QString damage() const { return m_damage; }
+
 private:
     QString cellText(int row, int column, const char *freexlText) const;
 
@@ -34,4 +37,5 @@ private:
     int m_current = -1;
     quint32 m_rows = 0;
     quint16 m_columns = 0;
+    QString m_damage;
 };

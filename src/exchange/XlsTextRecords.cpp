@@ -1,11 +1,14 @@
 #include "exchange/XlsTextRecords.h"
 
 #include <QFile>
+#include <QSet>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
-// Entry workbooks are small; a file beyond this is left to FreeXL alone.
+// Entry workbooks are small; a larger file is refused unread.
 const qint64 MaxFileSize = 64 * 1024 * 1024;
 const quint32 LastRegularSector = 0xFFFFFFFA;
 
@@ -31,70 +34,112 @@ quint32 u32(const QByteArray &bytes, qint64 at)
     return at >= 0 && at + 4 <= bytes.size() ? qFromLittleEndian<quint32>(bytes.constData() + at) : 0;
 }
 
-// The streams of a compound file (the container of a legacy workbook).
+// The streams of a compound file (the container of a legacy workbook). Its
+// tables are checked against the file before anything is read through them:
+// a FAT or DIFAT sector is listed once, a chain visits a sector once and
+// stays in the file, and a stream is no longer than its chain. A file that
+// breaks one of these is damaged (or built to exhaust memory with tables
+// that link to themselves) and is refused, so nothing read from a file is
+// larger than the file itself.
 class CompoundFile
 {
 public:
-    bool open(const QByteArray &file);
-    QByteArray stream(const QString &name) const;
+    enum Result { Read, NotCompound, Damaged };
+
+    Result open(const QByteArray &file);
+    // The stream of that name; false when its chain or size is damaged. A
+    // missing stream is empty.
+    bool stream(const QString &name, QByteArray *out) const;
 
 private:
-    QVector<quint32> chain(const QVector<quint32> &table, quint32 start) const;
-    QByteArray regular(quint32 start, qint64 size = -1) const;
+    bool chain(const QVector<quint32> &table, quint32 start, QVector<quint32> *sectors) const;
+    bool regular(quint32 start, qint64 size, QByteArray *out) const;
+    bool fatSectorIds(QVector<quint32> *ids) const;
     QVector<quint32> numbers(const QByteArray &bytes) const;
 
     QByteArray m_file;
     int m_sectorSize = 512;
     int m_miniSectorSize = 64;
     quint32 m_miniCutoff = 4096;
+    qint64 m_sectors = 0;
     QVector<quint32> m_fat;
     QVector<quint32> m_miniFat;
     QByteArray m_miniStream;
     QByteArray m_directory;
 };
 
-bool CompoundFile::open(const QByteArray &file)
+CompoundFile::Result CompoundFile::open(const QByteArray &file)
 {
     static const char magic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-    if (file.size() < 512 || !file.startsWith(QByteArray(magic, 8)))
-        return false;
+    if (!file.startsWith(QByteArray(magic, 8)))
+        return NotCompound;
+    if (file.size() < 512)
+        return Damaged;
     m_file = file;
     const quint16 sectorShift = u16(file, 0x1E);
     const quint16 miniShift = u16(file, 0x20);
     if ((sectorShift != 9 && sectorShift != 12) || miniShift != 6)
-        return false;
+        return Damaged;
     m_sectorSize = 1 << sectorShift;
     m_miniSectorSize = 1 << miniShift;
     m_miniCutoff = u32(file, 0x38);
-    const quint32 fatSectors = u32(file, 0x2C);
-    const qint64 sectorCount = file.size() / m_sectorSize;
-    if (fatSectors > sectorCount)
-        return false;
+    // The sectors after the header; a last one cut short still counts.
+    m_sectors = qMax<qint64>(0, (qint64(file.size()) - 1) / m_sectorSize);
+    QVector<quint32> ids;
+    if (!fatSectorIds(&ids))
+        return Damaged;
+    for (quint32 sector : qAsConst(ids))
+        m_fat += numbers(file.mid((qint64(sector) + 1) * m_sectorSize, m_sectorSize));
+    // Entries beyond the file's last sector lead nowhere.
+    if (m_fat.size() > m_sectors)
+        m_fat.resize(int(m_sectors));
+    if (!regular(u32(file, 0x30), -1, &m_directory) || m_directory.size() < 128
+        || quint8(m_directory.at(0x42)) != 5)
+        return Damaged;
+    QByteArray miniFat;
+    if (!regular(u32(m_directory, 0x74), u32(m_directory, 0x78), &m_miniStream)
+        || !regular(u32(file, 0x3C), -1, &miniFat))
+        return Damaged;
+    m_miniFat = numbers(miniFat);
+    const int miniSectors = int((qint64(m_miniStream.size()) + m_miniSectorSize - 1) / m_miniSectorSize);
+    if (m_miniFat.size() > miniSectors)
+        m_miniFat.resize(miniSectors);
+    return Read;
+}
 
-    QVector<quint32> fatSectorIds;
-    for (int i = 0; i < 109 && quint32(fatSectorIds.size()) < fatSectors; ++i)
-        fatSectorIds << u32(file, 0x4C + 4 * i);
-    quint32 difat = u32(file, 0x44);
-    for (qint64 hops = 0; difat <= LastRegularSector && quint32(fatSectorIds.size()) < fatSectors; ++hops) {
-        if (hops > sectorCount)
+// The FAT's sectors as the header and the DIFAT chain list them: each
+// sector of either once, and each whole inside the file.
+bool CompoundFile::fatSectorIds(QVector<quint32> *ids) const
+{
+    const quint32 count = u32(m_file, 0x2C);
+    if (count > m_sectors)
+        return false;
+    QVector<bool> listed(int(m_sectors), false);
+    const auto list = [&](quint32 sector) {
+        if (sector >= m_sectors || listed.at(int(sector)) || (qint64(sector) + 2) * m_sectorSize > m_file.size())
+            return false;
+        listed[int(sector)] = true;
+        return true;
+    };
+    for (int i = 0; i < 109 && quint32(ids->size()) < count; ++i) {
+        const quint32 sector = u32(m_file, 0x4C + 4 * i);
+        if (!list(sector))
+            return false;
+        *ids << sector;
+    }
+    const int perSector = m_sectorSize / 4 - 1;
+    for (quint32 difat = u32(m_file, 0x44); difat <= LastRegularSector && quint32(ids->size()) < count;) {
+        if (!list(difat))
             return false;
         const qint64 at = (qint64(difat) + 1) * m_sectorSize;
-        const int perSector = m_sectorSize / 4 - 1;
-        for (int i = 0; i < perSector && quint32(fatSectorIds.size()) < fatSectors; ++i)
-            fatSectorIds << u32(file, at + 4 * i);
-        difat = u32(file, at + 4 * perSector);
+        for (int i = 0; i < perSector && quint32(ids->size()) < count; ++i) {
+            const quint32 sector = u32(m_file, at + 4 * i);
+            if (!list(sector))
+                return false;
+            *ids << sector;
+        }
+        difat = u32(m_file, at + 4 * perSector);
     }
-    for (quint32 sector : qAsConst(fatSectorIds)) {
-        const qint64 at = (qint64(sector) + 1) * m_sectorSize;
-        if (sector > LastRegularSector || at + m_sectorSize > file.size())
-            return false;
-        m_fat += numbers(file.mid(at, m_sectorSize));
-    }
-    m_directory = regular(u32(file, 0x30));
-    if (m_directory.size() < 128 || quint8(m_directory.at(0x42)) != 5)
-        return false;
-    m_miniStream = regular(u32(m_directory, 0x74), u32(m_directory, 0x78));
-    m_miniFat = numbers(regular(u32(file, 0x3C)));
     return true;
 }
 
@@ -107,30 +152,39 @@ QVector<quint32> CompoundFile::numbers(const QByteArray &bytes) const
     return out;
 }
 
-// The sectors of a chain; a chain that runs in a circle or out of the
-// table ends there.
-QVector<quint32> CompoundFile::chain(const QVector<quint32> &table, quint32 start) const
+// The sectors of a chain, each once: a chain that comes back to a sector
+// or leaves the table is damaged. A chain ends at its end mark (or any
+// other mark that is no sector).
+bool CompoundFile::chain(const QVector<quint32> &table, quint32 start, QVector<quint32> *sectors) const
 {
-    QVector<quint32> sectors;
-    for (quint32 sector = start; sector <= LastRegularSector && sector < quint32(table.size());
-         sector = table.at(int(sector))) {
-        if (sectors.size() >= table.size())
-            break;
-        sectors << sector;
+    sectors->clear();
+    QVector<bool> visited(table.size(), false);
+    for (quint32 sector = start; sector <= LastRegularSector; sector = table.at(int(sector))) {
+        if (sector >= quint32(table.size()) || visited.at(int(sector)))
+            return false;
+        visited[int(sector)] = true;
+        *sectors << sector;
     }
-    return sectors;
+    return true;
 }
 
-QByteArray CompoundFile::regular(quint32 start, qint64 size) const
+// A stream in the file's own sectors; a size of -1 takes the whole chain.
+bool CompoundFile::regular(quint32 start, qint64 size, QByteArray *out) const
 {
-    QByteArray out;
-    for (quint32 sector : chain(m_fat, start))
-        out += m_file.mid((qint64(sector) + 1) * m_sectorSize, m_sectorSize);
-    return size >= 0 ? out.left(int(qMin<qint64>(size, out.size()))) : out;
+    out->clear();
+    QVector<quint32> sectors;
+    if (!chain(m_fat, start, &sectors) || size > qint64(sectors.size()) * m_sectorSize)
+        return false;
+    for (quint32 sector : qAsConst(sectors))
+        out->append(m_file.mid((qint64(sector) + 1) * m_sectorSize, m_sectorSize));
+    if (size >= 0)
+        out->truncate(int(size));
+    return size < 0 || out->size() == size;
 }
 
-QByteArray CompoundFile::stream(const QString &name) const
+bool CompoundFile::stream(const QString &name, QByteArray *out) const
 {
+    out->clear();
     for (int entry = 0; entry + 128 <= m_directory.size(); entry += 128) {
         const QByteArray record = m_directory.mid(entry, 128);
         const int nameBytes = qMin<int>(u16(record, 0x40), 64);
@@ -143,13 +197,16 @@ QByteArray CompoundFile::stream(const QString &name) const
         const quint32 start = u32(record, 0x74);
         const quint32 size = u32(record, 0x78);
         if (size >= m_miniCutoff)
-            return regular(start, size);
-        QByteArray out;
-        for (quint32 sector : chain(m_miniFat, start))
-            out += m_miniStream.mid(int(sector) * m_miniSectorSize, m_miniSectorSize);
-        return out.left(int(qMin<quint32>(size, quint32(out.size()))));
+            return regular(start, size, out);
+        QVector<quint32> sectors;
+        if (!chain(m_miniFat, start, &sectors) || size > quint32(sectors.size()) * quint32(m_miniSectorSize))
+            return false;
+        for (quint32 sector : qAsConst(sectors))
+            out->append(m_miniStream.mid(int(sector) * m_miniSectorSize, m_miniSectorSize));
+        out->truncate(int(size));
+        return out->size() == int(size);
     }
-    return QByteArray();
+    return true;
 }
 
 // The data of a record and of the continuation records after it, read as
@@ -259,19 +316,23 @@ struct BiffRecord
     QByteArray data;
 };
 
-// The records from the offset up to the end of the stream.
+// The records from the offset up to the end (the end of the stream when
+// not given).
 class BiffRecords
 {
 public:
-    BiffRecords(const QByteArray &stream, qint64 offset) : m_stream(stream), m_at(offset) {}
+    BiffRecords(const QByteArray &stream, qint64 offset, qint64 end = -1)
+        : m_stream(stream), m_at(offset), m_end(end < 0 ? stream.size() : qMin<qint64>(end, stream.size()))
+    {
+    }
 
     bool next(BiffRecord *out)
     {
-        if (m_at < 0 || m_at + 4 > m_stream.size())
+        if (m_at < 0 || m_at + 4 > m_end)
             return false;
         out->id = u16(m_stream, m_at);
         const quint16 length = u16(m_stream, m_at + 2);
-        if (m_at + 4 + length > m_stream.size())
+        if (m_at + 4 + length > m_end)
             return false;
         out->data = m_stream.mid(int(m_at) + 4, length);
         m_at += 4 + length;
@@ -294,6 +355,7 @@ public:
 private:
     const QByteArray &m_stream;
     qint64 m_at;
+    qint64 m_end;
 };
 
 quint32 cellKey(int row, int column)
@@ -307,17 +369,29 @@ bool XlsTextRecords::read(const QString &path)
 {
     clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+    if (!file.open(QIODevice::ReadOnly))
         return false;
+    if (file.size() > MaxFileSize) {
+        m_damage = tr("Sie ist größer als %1 MB.").arg(MaxFileSize >> 20);
+        return false;
+    }
     CompoundFile compound;
-    if (!compound.open(file.readAll()))
+    const CompoundFile::Result container = compound.open(file.readAll());
+    QByteArray workbook;
+    QByteArray book;
+    // FreeXL reads either stream, so both are checked.
+    if (container == CompoundFile::Damaged || (container == CompoundFile::Read
+        && (!compound.stream(QStringLiteral("Workbook"), &workbook) || !compound.stream(QStringLiteral("Book"), &book)))) {
+        m_damage = tr("Ihre Tabellen verweisen im Kreis oder über das Ende der Datei hinaus.");
         return false;
-    return readWorkbook(compound.stream(QStringLiteral("Workbook")));
+    }
+    return container == CompoundFile::Read && readWorkbook(workbook);
 }
 
 void XlsTextRecords::clear()
 {
     m_sheets.clear();
+    m_damage.clear();
 }
 
 bool XlsTextRecords::readWorkbook(const QByteArray &stream)
@@ -348,9 +422,20 @@ bool XlsTextRecords::readWorkbook(const QByteArray &stream)
                 sheets << qMakePair(name, u32(record.data, 0));
         }
     }
+    // Each sheet's records are read once, up to where the next sheet
+    // begins: sheets listed twice or inside each other are not read again.
+    QVector<quint32> starts;
+    for (const auto &sheet : qAsConst(sheets))
+        starts << sheet.second;
+    std::sort(starts.begin(), starts.end());
+    QSet<quint32> read;
     for (const auto &sheet : qAsConst(sheets)) {
+        if (read.contains(sheet.second))
+            continue;
+        read.insert(sheet.second);
+        const auto next = std::upper_bound(starts.cbegin(), starts.cend(), sheet.second);
         QHash<quint32, QString> &cells = m_sheets[sheet.first];
-        BiffRecords records(stream, sheet.second);
+        BiffRecords records(stream, sheet.second, next == starts.cend() ? -1 : qint64(*next));
         if (!records.next(&record) || record.id != RecordBof)
             continue;
         while (records.next(&record) && record.id != RecordEof) {

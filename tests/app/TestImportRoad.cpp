@@ -27,6 +27,7 @@
 #include "ui/HelpViewer.h"
 #include "widgets/DalvoDialog.h"
 #include "../exchange/ImportFixture.h"
+#include "../exchange/WorkbookFixture.h"
 #include "../exchange/XmlFixture.h"
 
 #include <QtTest>
@@ -215,6 +216,7 @@ private slots:
     void sheetMessagesInFileOrder();
     void cancelledImportShowsWhatIsStored_data();
     void cancelledImportShowsWhatIsStored();
+    void damagedWorkbookIsRefused();
 
 private:
     QString ruleYear(Window &window) const { return window.reglement.version(); }
@@ -710,6 +712,29 @@ void TestImportRoad::cancelledImportShowsWhatIsStored()
     QCOMPARE(rowCount(window.db, "starter"), 0);
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
     QCOMPARE(ShownRecords::mismatches(window.findChild<DalvoMainWindow *>(), window.db), QString());
+}
+
+// A legacy workbook built to exhaust memory (its container's tables link to
+// themselves), imported as a CAHK entry: one box names the file and says it
+// is damaged, and nothing is stored.
+void TestImportRoad::damagedWorkbookIsRefused()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path()));
+    const QString file = m_folders.home().path(QStringLiteral("everything.xls"));
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QCOMPARE(files.accepted, 1);
+    for (const char *table : {"vereine", "sportler", "Teams", "starter"})
+        QCOMPARE(rowCount(window.db, table), 0);
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.requests.first().icon, QMessageBox::Critical);
+    const QString text = dialogs.lastText();
+    QVERIFY2(text.contains(QStringLiteral("<b>%1</b> ist beschädigt").arg(QDir::toNativeSeparators(file))),
+             qPrintable(text));
 }
 
 QTEST_MAIN(TestImportRoad)

@@ -35,6 +35,8 @@ private slots:
     void damagedContainersAreRefused_data();
     void damagedContainersAreRefused();
     void inflatingBeyondTheLimitIsRefused();
+    void damagedXlsIsRefused_data();
+    void damagedXlsIsRefused();
 
 private:
     QString file(const char *name) const { return m_dir.path(QLatin1String(name)); }
@@ -44,6 +46,7 @@ private:
 void TestExcelReader::initTestCase()
 {
     QVERIFY(WorkbookFixture::make(m_dir.path(), {QStringLiteral("bomb")}));
+    QVERIFY(WorkbookFixture::makeDamaged(m_dir.path(QStringLiteral("damaged"))));
 }
 
 void TestExcelReader::createPicksTheReader_data()
@@ -265,6 +268,40 @@ void TestExcelReader::inflatingBeyondTheLimitIsRefused()
     QVERIFY(!reader.open(file("bomb.xlsx")));
     QVERIFY2(reader.errorString().contains(QLatin1String("inflates beyond")), qPrintable(reader.errorString()));
     QVERIFY(!ExcelReader::create(file("bomb.xlsx")));
+}
+
+void TestExcelReader::damagedXlsIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("sound container") << "sound.xls" << false;
+    QTest::newRow("directory chain loops") << "directory-loop.xls" << true;
+    QTest::newRow("one FAT sector listed repeatedly") << "fat-repeated.xls" << true;
+    QTest::newRow("self-linked DIFAT sector") << "difat-loop.xls" << true;
+    QTest::newRow("stream claims 2 GB") << "stream-too-long.xls" << true;
+    QTest::newRow("all at once, 2 MB") << "everything.xls" << true;
+}
+
+// Compound files whose tables link to themselves or claim more than the
+// file holds are refused before FreeXL sees them; the same container
+// undamaged is read, texts and all.
+void TestExcelReader::damagedXlsIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, damaged);
+    const QString path = m_dir.path(QStringLiteral("damaged/") + name);
+    XlsReader reader;
+    QCOMPARE(reader.open(path), !damaged);
+    QCOMPARE(reader.damage().isEmpty(), !damaged);
+    QString damage;
+    std::unique_ptr<ExcelReader> created(ExcelReader::create(path, &damage));
+    QCOMPARE(created == nullptr, damaged);
+    QCOMPARE(damage, reader.damage());
+    if (damaged)
+        return;
+    QCOMPARE(reader.sheetNames(), (QStringList{"Entry", "figure"}));
+    QVERIFY(reader.selectSheet(0));
+    QCOMPARE(reader.cellValue(10, 7), QVariant(QStringLiteral("Tsuen Wan Wheels")));
 }
 
 QTEST_GUILESS_MAIN(TestExcelReader)

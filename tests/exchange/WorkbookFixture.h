@@ -1,5 +1,6 @@
 #pragma once
-// Writes the spreadsheet fixtures of tools/make-workbooks.py into a folder.
+// Writes the spreadsheet fixtures of tools/make-workbooks.py, or the damaged
+// legacy workbooks of tools/make-damaged-xls.py, into a folder.
 
 #include "TestSupport.h"
 
@@ -8,14 +9,26 @@
 
 namespace WorkbookFixture {
 
-inline bool make(const QString &folder, const QStringList &extra = {})
+inline bool run(const QString &script, const QString &folder, const QStringList &extra)
 {
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     python.start(QStringLiteral(TESSRO_FIXTURE_PYTHON),
-                 QStringList{TestSupport::sourcePath(QStringLiteral("tools/make-workbooks.py")), folder} + extra);
+                 QStringList{TestSupport::sourcePath(QStringLiteral("tools/") + script), folder} + extra);
     python.closeWriteChannel();
     return python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+inline bool make(const QString &folder, const QStringList &extra = {})
+{
+    return run(QStringLiteral("make-workbooks.py"), folder, extra);
+}
+
+// sound.xls, directory-loop.xls, fat-repeated.xls, difat-loop.xls,
+// stream-too-long.xls and everything.xls (of about the megabytes given).
+inline bool makeDamaged(const QString &folder, int megabytes = 2)
+{
+    return run(QStringLiteral("make-damaged-xls.py"), folder, {QString::number(megabytes)});
 }
 
 } // namespace WorkbookFixture
