@@ -998,10 +998,6 @@
         <translation>The export failed!&lt;br&gt;&lt;br&gt;</translation>
     </message>
     <message>
-        <source>Die PDF-Datei kann nicht angelegt werden.</source>
-        <translation>The PDF file cannot be created.</translation>
-    </message>
-    <message>
         <source>email Anhang</source>
         <translation>email attachment</translation>
     </message>
@@ -2031,6 +2027,10 @@ marks</translation>
         <translation>The athlete MUST belong to a club!</translation>
     </message>
     <message>
+        <source>Der gewählte Verein wurde inzwischen gelöscht! Bitte wählen Sie einen anderen Verein.</source>
+        <translation>The chosen club has been deleted in the meantime! Please choose another club.</translation>
+    </message>
+    <message>
         <source>Der Sportler hat keinen gültigen Jahrgang!</source>
         <translation>The athlete has no valid year of birth!</translation>
     </message>
@@ -2480,6 +2480,21 @@ marks</translation>
     </message>
 </context>
 <context>
+    <name>WholePdf</name>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr frei.</source>
+        <translation>There is no space left on the disk.</translation>
+    </message>
+    <message>
+        <source>Die Datei wurde nicht vollständig geschrieben.</source>
+        <translation>The file was not written completely.</translation>
+    </message>
+    <message>
+        <source>Die PDF-Datei %1 konnte nicht geschrieben werden:&lt;br&gt;&lt;br&gt;%2</source>
+        <translation>The PDF file %1 could not be written:&lt;br&gt;&lt;br&gt;%2</translation>
+    </message>
+</context>
+<context>
     <name>XlsTextRecords</name>
     <message>
         <source>Sie ist größer als %1 MB.</source>
@@ -2492,6 +2507,10 @@ marks</translation>
 </context>
 <context>
     <name>XmlExporter</name>
+    <message>
+        <source>Die Meldung wird länger als %1 MB Text, die das Programm höchstens wieder einliest. Bitte exportieren Sie die Skarols in mehreren Dateien.</source>
+        <translation>The entry file would hold more than %1 MB of text, the most the program reads back. Please export the score sheets in several files.</translation>
+    </message>
     <message>
         <source>Die Datei kann nicht angelegt werden: </source>
         <translation>The file cannot be created: </translation>
@@ -2550,6 +2569,29 @@ marks</translation>
     <message>
         <source>keine aufgestellten Punkte</source>
         <translation>no submitted points</translation>
+    </message>
+</context>
+<context>
+    <name>XqzReader</name>
+    <message>
+        <source>Die komprimierte Datei ist leer oder abgeschnitten.</source>
+        <translation>The compressed file is empty or cut off.</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Datei enthält keinen Text.</source>
+        <translation>The compressed file holds no text.</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Datei gibt %1 MB Text an, mehr als das Programm einliest (%2 MB).</source>
+        <translation>The compressed file claims %1 MB of text, more than the program reads (%2 MB).</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Datei ist abgeschnitten.</source>
+        <translation>The compressed file is cut off.</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Datei ist beschädigt.</source>
+        <translation>The compressed file is damaged.</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include "net/SendMailMenu.h"
 #include "print/PrintPreview.h"
 #include "print/PrinterDialog.h"
+#include "print/WholePdf.h"
 #include "registration/ACTeam.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
@@ -30,7 +31,6 @@
 #include <QInputDialog>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -291,7 +291,7 @@ void DalvoMainWindow::printAll()
         return;
     QPrinter printer(QPrinter::HighResolution);
     if (choosePrinter(&printer))
-        printPreview(&printer);
+        WholePdf::print(&printer, [this, &printer] { printPreview(&printer); }, this);
 }
 
 // ------------------------------------------------------------ export and e-mail
@@ -335,31 +335,22 @@ void DalvoMainWindow::slotExport()
 
 bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason)
 {
-    // The printer writes where it is told as it goes; it writes into a
-    // scratch file, which then replaces the target whole.
-    QTemporaryDir scratch;
-    const QString draft = scratch.filePath(QStringLiteral("Meldung.pdf"));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setOutputFileName(draft);
-        printer.setPageOrientation(QPageLayout::Portrait);
-        QPainter painter;
-        if (!scratch.isValid() || !painter.begin(&printer)) {
-            *reason = tr("Die PDF-Datei kann nicht angelegt werden.");
-            return false;
-        }
-        int page = 0;
-        composeEntryPrint(&painter, &page, 5);
-        painter.end();
-    }
-    QFile pdf(draft);
-    if (!pdf.open(QIODevice::ReadOnly)) {
-        *reason = pdf.errorString();
-        return false;
-    }
-    return writeWholeFile(pdf.readAll(), fileName, reason);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(fileName);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    return WholePdf::print(
+        &printer,
+        [this, &printer] {
+            QPainter painter;
+            if (!painter.begin(&printer))
+                return;
+            int page = 0;
+            composeEntryPrint(&painter, &page, 5);
+            painter.end();
+        },
+        reason);
 }
 
 bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QString *reason)

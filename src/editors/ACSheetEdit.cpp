@@ -7,6 +7,7 @@
 #include "ui/BaseText.h"
 #include "ui/DalvoTouchArea.h"
 #include "ui/IconById.h"
+#include "ui/ProgramCalendar.h"
 #include "widgets/ACAthleteSelectionTable.h"
 #include "widgets/ACFigureSelectionTable.h"
 #include "widgets/ACTeamSelector.h"
@@ -14,7 +15,6 @@
 #include "widgets/DisziplinArtSelector.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDesktopWidget>
@@ -216,8 +216,7 @@ void ACSheetEdit::createBestFields()
 
     dateEdit = new QDateEdit(this);
     dateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dateEdit->setCalendarPopup(true);
-    dateEdit->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    ProgramCalendar::attachTo(dateEdit);
     dateEdit->setMinimumWidth(dateEdit->sizeHint().width() + 20);
     connect(dateEdit, &QDateEdit::dateChanged, this, &ACSheetEdit::slotPbDate);
 
@@ -357,6 +356,9 @@ void ACSheetEdit::connectDatabase()
     connect(melde, &MeldeListeDB::signalStarterChanged, this, &ACSheetEdit::slotSheetChanged);
     connect(melde, &MeldeListeDB::signalStarterRemoved, this, &ACSheetEdit::slotSheetRemoved);
     connect(melde, &MeldeListeDB::signalTeamChanged, this, &ACSheetEdit::slotTeamChanged);
+    // A team deleted elsewhere leaves the chooser; when it was the sheet's,
+    // the chooser falls back to no team, and the sheet no longer names it.
+    connect(melde, &MeldeListeDB::signalTeamRemoved, teamSelector, &ACTeamSelector::updateStarter);
 }
 
 // ------------------------------------------------------------ refresh

@@ -410,8 +410,13 @@ bool SportlerEdit::checkData()
         current.flags |= Person::UciIdInvalid;
         valid = false;
     }
+    const bool clubGone = clubIsGone();
+    if (clubGone) {
+        current.flags |= Person::ClubMissing;
+        valid = false;
+    }
     if (!valid || (current.attributes & 0x0f) == 0) {
-        collectErrors();
+        collectErrors(clubGone);
         return false;
     }
     if (current.isSame(saved))
@@ -430,6 +435,16 @@ bool SportlerEdit::hasUnfinishedUciId() const
     return !current.uciId.isEmpty() && !current.uciId.isValid();
 }
 
+// A club deleted or merged away after it was chosen leaves the club box
+// empty but its id in the record: stored, the person would belong to a club
+// that does not exist. A club that could not be read is not known to be
+// gone: the read of the stored persons then fails as well and says why.
+bool SportlerEdit::clubIsGone() const
+{
+    Club club;
+    return current.clubID > 0 && !db->getVerein(club, current.clubID) && !db->lastQueryFailed();
+}
+
 bool SportlerEdit::searchIdentical()
 {
     DalvoDBList<Athlete> persons;
@@ -443,7 +458,7 @@ bool SportlerEdit::searchIdentical()
     return true;
 }
 
-void SportlerEdit::collectErrors()
+void SportlerEdit::collectErrors(bool clubGone)
 {
     const struct
     {
@@ -459,8 +474,13 @@ void SportlerEdit::collectErrors()
         {Person::EmailMissing, QT_TR_NOOP("Verantwortliche benötigen eine gültige email!")},
     };
     for (const auto &line : lines) {
-        if (current.flags & line.flag)
-            errors += tr(line.text) + QStringLiteral("<br>");
+        if (!(current.flags & line.flag))
+            continue;
+        if (line.flag == Person::ClubMissing && clubGone)
+            errors += tr("Der gewählte Verein wurde inzwischen gelöscht! Bitte wählen Sie einen anderen Verein.");
+        else
+            errors += tr(line.text);
+        errors += QStringLiteral("<br>");
     }
     if (current.attributes == 0)
         errors += tr("Die Person MUSS eine Funktion (Sportler/Kommissär/Verantwortlicher) haben!") + QStringLiteral("<br>");

@@ -76,8 +76,9 @@ private:
     void createAddressRows(QGridLayout *grid);
     QLineEdit *addLine(QGridLayout *grid, int row, const QString &label, void (SportlerEdit::*slot)(const QString &));
     bool hasUnfinishedUciId() const;
+    bool clubIsGone() const;
     bool searchIdentical();
-    void collectErrors();
+    void collectErrors(bool clubGone);
     bool joinSportler();
     void showGender();
 

@@ -11,12 +11,12 @@
 #include "rulebook/ReglementDB.h"
 #include "sheet/Skarol.h"
 #include "ui/DalvoTouchArea.h"
+#include "ui/ProgramCalendar.h"
 #include "widgets/AthleteSelectionTable.h"
 #include "widgets/DalvoDBSelector.h"
 #include "widgets/DisziplinArtSelector.h"
 #include "widgets/EmailEdit.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -147,10 +147,7 @@ QWidget *TeamEdit::createBestRow()
     line->addWidget(new QLabel(QStringLiteral("   ") + Skarol::labelText(8)));
     bestDate = new QDateEdit;
     bestDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    bestDate->setCalendarPopup(true);
-    auto *calendar = new QCalendarWidget(bestDate);
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    bestDate->setCalendarWidget(calendar);
+    ProgramCalendar::attachTo(bestDate);
     bestDate->setMinimumWidth(bestDate->sizeHint().width() + 20);
     connect(bestDate, &QDateEdit::dateChanged, this, &TeamEdit::slotBestAm);
     line->addWidget(bestDate);

@@ -6,10 +6,10 @@
 #include "editors/mysave.h"
 #include "net/HttpCompetitionWidget.h"
 #include "ui/IconById.h"
+#include "ui/ProgramCalendar.h"
 #include "widgets/DalvoComboBox.h"
 #include "widgets/DalvoDBSelector.h"
 
-#include <QCalendarWidget>
 #include <QDebug>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -52,10 +52,7 @@ void WettkampfEdit::createDateRow(QFormLayout *form)
     layout->setContentsMargins(0, 0, 0, 0);
     datum = new QDateEdit(wettkampf.Datum, row);
     datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    datum->setCalendarPopup(true);
-    auto *calendar = new QCalendarWidget(datum);
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    datum->setCalendarWidget(calendar);
+    ProgramCalendar::attachTo(datum);
     datum->setMinimumDate(firstDay);
     connect(datum, &QDateEdit::dateChanged, this, &WettkampfEdit::slotDatumInput);
     auto *search = new QToolButton(row);
@@ -139,6 +136,11 @@ void WettkampfEdit::selected(const DalvoDBString *entry)
 {
     if (!entry)
         return;
+    // A refill of the list (a competition deleted or renamed elsewhere)
+    // changes the name shown without telling the record: the record takes
+    // the name the box shows, so that nothing prints or exports a
+    // competition that is gone.
+    wettkampf.Name = selector->comboBox()->currentText().simplified();
     Competition stored;
     if (entry->ID > 0 && db->getCompetition(stored, entry->ID)) {
         fill(stored);

@@ -10,13 +10,36 @@
 #include "registration/MeldeListeDB.h"
 #include "sheet/ACCompetitorSheet.h"
 
-#include <QBuffer>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
 QString dateText(const QDate &date)
 {
     return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// An entry serialised in the document of the entries lies between these:
+// at the depth it has in the file, so that it is indented as there.
+const char EntriesBefore[] = "<Meldung>\n <Startpositionen>\n";
+const char EntriesAfter[] = " </Startpositionen>\n</Meldung>\n";
+
+QString prolog()
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(QStringLiteral("UTF-8"))
+        + QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\"%1\" ?>\n")
+              .arg(QLatin1String(XmlExporter::stylesheetUrl()));
+}
+
+// Why a write to the device failed: the system's reason when it gave one.
+QString writeFailure(const QIODevice *device)
+{
+    if (errno != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return device->errorString();
 }
 
 } // namespace
@@ -39,6 +62,9 @@ XmlExporter::XmlExporter(const QString &fileName, int count, int clubId, bool co
     m_document.appendChild(m_root);
     append(m_root, QStringLiteral("Version"), QStringLiteral("20030602"));
     append(m_root, QStringLiteral("Datum"), dateText(Clock::today()));
+    QDomElement entriesRoot = m_entries.createElement(QStringLiteral("Meldung"));
+    m_entries.appendChild(entriesRoot);
+    m_startpositionen = appendBlock(entriesRoot, QStringLiteral("Startpositionen"));
 }
 
 XmlExporter::~XmlExporter()
@@ -51,35 +77,38 @@ XmlExporter::~XmlExporter()
 QDomElement XmlExporter::append(QDomElement &parent, const QString &tag, const QString &text)
 {
     QDomElement element = appendBlock(parent, tag);
-    element.appendChild(m_document.createTextNode(text));
+    element.appendChild(parent.ownerDocument().createTextNode(text));
     return element;
 }
 
 QDomElement XmlExporter::appendBlock(QDomElement &parent, const QString &tag)
 {
-    QDomElement element = m_document.createElement(tag);
+    QDomElement element = parent.ownerDocument().createElement(tag);
     parent.appendChild(element);
     return element;
 }
 
+// A write that fails ends the export: the new file is dropped and the old
+// one stays.
 bool XmlExporter::addStarter(ACCompetitorSheet &sheet)
 {
+    if (m_failed)
+        return false;
     if (m_headerPending) {
         addHeader(sheet);
         m_headerPending = false;
-    }
-    if (m_startpositionen.isNull()) {
-        m_startpositionen = appendBlock(m_root, QStringLiteral("Startpositionen"));
-        append(m_startpositionen, QStringLiteral("Anzahl"));
-        count = 0;
+        if (!writeHead())
+            return false;
     }
     SheetHeader header;
     sheet.getHeader(&header);
     QDomElement starter = appendBlock(m_startpositionen, QStringLiteral("Starter"));
     addKopfdaten(starter, sheet, header);
     addFigures(starter, sheet, header.difficultyText, header.checksumText);
-    ++count;
-    return true;
+    const bool written = writeStarter();
+    m_startpositionen.removeChild(starter);
+    ++m_added;
+    return written;
 }
 
 void XmlExporter::addKopfdaten(QDomElement &starter, ACCompetitorSheet &sheet, const SheetHeader &header)
@@ -185,43 +214,110 @@ void XmlExporter::addContact(ACCompetitorSheet &sheet)
     append(block, QStringLiteral("Email"), contact.Email);
 }
 
-QByteArray XmlExporter::text()
+// The blocks before the entries, up to the number of entries announced
+// by the caller; the file is refused at the end when another number came.
+bool XmlExporter::writeHead()
 {
-    if (!m_startpositionen.isNull()) {
-        QDomElement anzahl = m_startpositionen.firstChildElement(QStringLiteral("Anzahl"));
-        while (anzahl.hasChildNodes())
-            anzahl.removeChild(anzahl.firstChild());
-        anzahl.appendChild(m_document.createTextNode(QString::number(count)));
-    }
-    QByteArray out = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(QStringLiteral("UTF-8")).toUtf8();
-    out += QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\"%1\" ?>\n")
-               .arg(QLatin1String(stylesheetUrl()))
-               .toUtf8();
-    out += xmlCarriedText(m_document.toString(1)).toUtf8();
-    return out;
+    QDomElement positions = appendBlock(m_root, QStringLiteral("Startpositionen"));
+    append(positions, QStringLiteral("Anzahl"), QString::number(count));
+    QString head = m_document.toString(1);
+    const QString after = QLatin1String(EntriesAfter);
+    Q_ASSERT(head.endsWith(after));
+    head.chop(after.size());
+    return writeText(prolog() + head);
 }
 
-bool XmlExporter::write(QIODevice *device)
+bool XmlExporter::writeStarter()
 {
-    const QByteArray bytes = text();
-    if (m_compressed)
-        return writeCompressed(bytes, device);
-    return device && device->write(bytes) == bytes.size();
+    const QString text = m_entries.toString(1);
+    const int before = int(std::strlen(EntriesBefore));
+    const int after = int(std::strlen(EntriesAfter));
+    Q_ASSERT(text.startsWith(QLatin1String(EntriesBefore)) && text.endsWith(QLatin1String(EntriesAfter)));
+    return writeText(text.mid(before, text.size() - before - after));
+}
+
+bool XmlExporter::writeText(const QString &serialised)
+{
+    if (m_failed)
+        return false;
+    const QByteArray bytes = xmlCarriedText(serialised).toUtf8();
+    if (m_textSize + bytes.size() > qint64(XqzFile::MaxTextSize))
+        return failed(tr("Die Meldung wird länger als %1 MB Text, die das Programm höchstens wieder einliest. "
+                         "Bitte exportieren Sie die Skarols in mehreren Dateien.")
+                          .arg(XqzFile::MaxTextSize >> 20));
+    if (!m_output && !openOutput())
+        return false;
+    errno = 0;
+    if (m_output->write(bytes) != bytes.size())
+        return failed(writeFailure(m_output));
+    m_textSize += bytes.size();
+    return true;
+}
+
+bool XmlExporter::openOutput()
+{
+    m_file.reset(new QSaveFile(fileName));
+    if (!m_file->open(QIODevice::WriteOnly))
+        return failed(m_file->errorString());
+    m_output = m_file.get();
+    if (m_compressed) {
+        errno = 0;
+        m_packer.reset(new XqzWriter(m_file.get()));
+        if (m_packer->failed())
+            return failed(m_packer->errorString());
+        m_output = m_packer.get();
+    }
+    return true;
+}
+
+bool XmlExporter::failed(const QString &reason)
+{
+    m_failed = true;
+    m_errorString = reason;
+    error = tr("Die Datei kann nicht angelegt werden: ") + richTextValue(reason);
+    m_output = nullptr;
+    m_packer.reset();
+    if (m_file)
+        m_file->cancelWriting();
+    m_file.reset();
+    return false;
+}
+
+void XmlExporter::discard()
+{
+    m_written = true;
+    m_output = nullptr;
+    m_packer.reset();
+    m_file.reset();
 }
 
 bool XmlExporter::finish()
 {
-    if (writeFile())
-        return true;
-    error = tr("Die Datei kann nicht angelegt werden: ") + richTextValue(m_errorString);
-    return false;
+    return writeFile();
 }
 
 bool XmlExporter::writeFile()
 {
+    if (m_written)
+        return !m_failed;
     m_written = true;
-    QBuffer content;
-    content.open(QIODevice::WriteOnly);
-    write(&content);
-    return writeWholeFile(content.data(), fileName, &m_errorString);
+    if (m_failed)
+        return false;
+    if (m_headerPending) {
+        if (!writeText(prolog() + m_document.toString(1)))
+            return false;
+    } else {
+        if (m_added != count)
+            return failed(QStringLiteral("%1 Skarols angekündigt, %2 geschrieben").arg(count).arg(m_added));
+        if (!writeText(QLatin1String(EntriesAfter)))
+            return false;
+    }
+    if (m_packer && !m_packer->finish())
+        return failed(m_packer->errorString());
+    errno = 0;
+    if (!m_file->flush())
+        return failed(writeFailure(m_file.get()));
+    if (!m_file->commit())
+        return failed(m_file->errorString());
+    return true;
 }

@@ -1,18 +1,23 @@
 #pragma once
 // Writes entries into a file of the program's own XML format, plain (".xml")
-// or compressed (".xqz"). The document grows in memory, one Starter per
-// addStarter; the first entry also brings the program, competition and
-// contact blocks. The file is written whole by finish() (or, when nobody
-// did, when the writer is destroyed): an existing file is replaced only when
-// the new one was written completely.
+// or compressed (".xqz"). The first entry brings the program, competition
+// and contact blocks; every entry is written out (and packed) as it is
+// added, so that only one Starter is ever held in memory. The file grows
+// beside the target and replaces it in finish() (or, when nobody called it,
+// when the writer is destroyed), only when it was written completely; a
+// text longer than the program reads back is refused while it is written.
 
 #include "exchange/MeldeExporter.h"
 
 #include <QDomDocument>
 
+#include <memory>
+
 class ExpandedAthlete;
 struct SheetHeader;
 class QIODevice;
+class QSaveFile;
+class XqzWriter;
 
 class XmlExporter : public MeldeExporter
 {
@@ -24,11 +29,8 @@ public:
 
     bool addStarter(ACCompetitorSheet &sheet) override;
     bool finish() override;
-    void discard() override { m_written = true; }
+    void discard() override;
 
-    // The complete file text (declaration, stylesheet line, document).
-    QByteArray text();
-    bool write(QIODevice *device);
     // Writes the file once; false with the reason in errorString().
     bool writeFile();
     QString errorString() const { return m_errorString; }
@@ -41,15 +43,29 @@ private:
     void addKopfdaten(QDomElement &starter, ACCompetitorSheet &sheet, const SheetHeader &header);
     void addFigures(QDomElement &starter, ACCompetitorSheet &sheet, const QString &given, const QString &checksum);
     void addSportler(QDomElement &element, const ExpandedAthlete &athlete, bool multiClub);
-    QDomElement append(QDomElement &parent, const QString &tag, const QString &text = QString());
-    QDomElement appendBlock(QDomElement &parent, const QString &tag);
+    static QDomElement append(QDomElement &parent, const QString &tag, const QString &text = QString());
+    static QDomElement appendBlock(QDomElement &parent, const QString &tag);
+    bool writeHead();
+    bool writeStarter();
+    bool writeText(const QString &serialised);
+    bool openOutput();
+    bool failed(const QString &reason);
 
+    // The blocks before the entries; the entries are built one at a time
+    // in a document of their own, at the depth they have in the file.
     QDomDocument m_document;
     QDomElement m_root;
+    QDomDocument m_entries;
     QDomElement m_startpositionen;
     bool m_headerPending = true;
     bool m_compressed = false;
     bool m_written = false;
+    bool m_failed = false;
+    int m_added = 0;
+    qint64 m_textSize = 0;
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<XqzWriter> m_packer;
+    QIODevice *m_output = nullptr;
     QString m_errorString;
 };
 

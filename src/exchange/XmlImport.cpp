@@ -66,28 +66,25 @@ XmlImport::XmlImport(const QString &fileName) : MeldeImporter(fileName)
         error = tr("file couldn't be opened");
         return;
     }
-    if (!isCompressedName(fileName)) {
+    // A container's zlib stream begins at its fifth byte with 0x78; a plain
+    // file that was merely named ".xqz" is read as it is.
+    const QByteArray start = input.peek(6);
+    if (!isCompressedName(fileName) || start.size() < 6 || uchar(start.at(4)) != 0x78) {
         // Read in pieces: a large file is never held whole in memory.
         readDocument(&input);
         return;
     }
-    // Unpacked in memory: nothing is written beside the file.
-    QByteArray bytes = input.readAll();
-    const QByteArray text = uncompressText(bytes);
-    if (!text.isEmpty()) {
-        qDebug() << "open compressed file";
-        bytes = text;
-    }
-    QBuffer unpacked(&bytes);
-    unpacked.open(QIODevice::ReadOnly);
-    readDocument(&unpacked);
+    // Unpacked as it is read: neither the text nor a scratch file is made.
+    qDebug() << "open compressed file";
+    XqzReader unpacked(&input);
+    readDocument(&unpacked, &unpacked);
 }
 
 XmlImport::~XmlImport() = default;
 
 // External entities are never fetched, and internal ones stop at the
 // stream reader's expansion limit as a syntax error.
-void XmlImport::readDocument(QIODevice *input)
+void XmlImport::readDocument(QIODevice *input, const XqzReader *container)
 {
     QString message;
     int line = 0;
@@ -95,8 +92,11 @@ void XmlImport::readDocument(QIODevice *input)
     XmlCarriedInput carried(input);
     carried.open(QIODevice::ReadOnly);
     if (!m_document.read(&carried, &message, &line, &column)) {
-        error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
-                    .arg(message, QString::number(line), QString::number(column));
+        if (container && container->failed())
+            error = container->errorString();
+        else
+            error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
+                        .arg(message, QString::number(line), QString::number(column));
         Dialogs::information(QStringLiteral("XmlImport"),
                              tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"
                                 "Sollten im anschließenden Import <b>unerwartete Fehler</b> auftreten, ist die "

@@ -9,6 +9,8 @@
 #include "exchange/MeldeImporter.h"
 #include "exchange/XmlElementTree.h"
 
+class XqzReader;
+
 class XmlImport : public MeldeImporter
 {
     Q_OBJECT
@@ -32,7 +34,9 @@ public:
     static constexpr qint64 MaxLogoPixels = 2048LL * 2048LL;
 
 private:
-    void readDocument(QIODevice *input);
+    // container: the unpacking device of a compressed file, whose failure
+    // is the reason given.
+    void readDocument(QIODevice *input, const XqzReader *container = nullptr);
     void readContact(Club &club);
     bool registeringClub(Club &club) const;
     bool decodeVerein(int node, Club &club) const;

@@ -6,8 +6,8 @@
 #include "net/CompetitionButton.h"
 #include "net/HttpPortavoReader.h"
 #include "platform/UrlOpener.h"
+#include "ui/ProgramCalendar.h"
 
-#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,10 +85,7 @@ void HttpCompetitionWidget::createSearchRow()
     row->addStretch(10);
     date = new QDateEdit(this);
     date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date->setCalendarPopup(true);
-    auto *calendar = new QCalendarWidget(date);
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    date->setCalendarWidget(calendar);
+    ProgramCalendar::attachTo(date);
     date->setDate(Clock::today());
     date->setMinimumWidth(date->sizeHint().width() + 20);
     row->addWidget(date);

@@ -2,6 +2,7 @@
 
 #include "print/PreviewPrinter.h"
 #include "print/PrinterDialog.h"
+#include "print/WholePdf.h"
 #include "print/ZoomFactorValidator.h"
 
 #include "db/Dialogs.h"
@@ -316,7 +317,7 @@ void PrintPreview::print()
 {
     m_printer->setFullPage(false);
     m_printer->setCreator(QStringLiteral("Tessro"));
-    emit paintRequested(m_printer);
+    WholePdf::print(m_printer, [this] { emit paintRequested(m_printer); }, this);
 }
 
 QString PrintPreview::askPdfFileName(const QString &startPath)

@@ -3,6 +3,7 @@
 #include "db/AddressDB.h"
 #include "db/Dialogs.h"
 #include "db/MissingHook.h"
+#include "print/WholePdf.h"
 #include "ui/BaseText.h"
 #include "ui/HelpViewer.h"
 #include "ui/IconById.h"
@@ -214,7 +215,7 @@ void DalvoDialog::print()
     if (!choose)
         reportMissingHook("EditorHooks::choosePrinter");
     else if (choose(&printer) == 1)
-        printPreview(&printer);
+        WholePdf::print(&printer, [this, &printer] { printPreview(&printer); }, this);
 }
 
 void DalvoDialog::preview()

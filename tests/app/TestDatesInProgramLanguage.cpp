@@ -5,7 +5,9 @@
 // again on one set to German.
 
 #include "app/DalvoMainWindow.h"
+#include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
+#include "editors/TeamEdit.h"
 #include "editors/WettkampfEdit.h"
 #include "exchange/MeldeImportDialog.h"
 #include "exchange/XmlImport.h"
@@ -13,14 +15,20 @@
 #include "widgets/ACSheetListing.h"
 #include "widgets/DalvoComboBox.h"
 #include "widgets/DalvoDBSelector.h"
+#include "widgets/TeamListing.h"
 #include "PdfTools.h"
 #include "ProgramFolders.h"
+#include "WindowCheck.h"
 #include "../exchange/XmlFixture.h"
 #include "../registration/MeldeFixture.h"
 #include "../sheet/SheetFixture.h"
 #include "../widgets/ListFixture.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -70,6 +78,8 @@ private slots:
     void printedSheet();
     void importSummary_data();
     void importSummary();
+    void calendarsInProgramLanguage_data();
+    void calendarsInProgramLanguage();
 
 private:
     void addLanguages();
@@ -80,6 +90,7 @@ private:
 void TestDatesInProgramLanguage::initTestCase()
 {
     m_folders.enter();
+    installProgramHooks();
     QVERIFY(QFile::exists(QStringLiteral("GB/Tessro.qm")));
     // The computer's language is set by ctest; the test means nothing on one
     // that speaks neither.
@@ -189,6 +200,66 @@ void TestDatesInProgramLanguage::importSummary()
     const QString text = MeldeImportDialog::summaryText(reader);
     const QString day = language == QLatin1String("DE") ? QStringLiteral("12 Juni 2022") : QStringLiteral("12 June 2022");
     QVERIFY2(text.contains(QStringLiteral("<b>") + day + QStringLiteral("</b>")), qPrintable(text));
+}
+
+void TestDatesInProgramLanguage::calendarsInProgramLanguage_data()
+{
+    QTest::addColumn<QString>("started");
+    QTest::addColumn<QString>("chosen"); // empty: the language stays
+    QTest::newRow("German program") << "DE" << "";
+    QTest::newRow("English program") << "GB" << "";
+    QTest::newRow("switched to English") << "DE" << "GB";
+    QTest::newRow("switched to German") << "GB" << "DE";
+}
+
+// The calendar that drops down from a date field names the month and the
+// days of the week in the program's language: the panel's competition day,
+// built at the start, and a team editor's best-performance day, opened
+// afterwards.
+void TestDatesInProgramLanguage::calendarsInProgramLanguage()
+{
+    QFETCH(QString, started);
+    QFETCH(QString, chosen);
+    QSettings().setValue(QStringLiteral("LANGUAGE"), started);
+    TestSupport::FixedClock clock(today);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!chosen.isEmpty()) {
+        window.setLanguage(&chosen);
+        QCoreApplication::processEvents();
+    }
+    const QString language = chosen.isEmpty() ? started : chosen;
+    const QLocale program(language == QLatin1String("DE") ? QStringLiteral("de_DE") : QStringLiteral("en_GB"));
+
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+    panel->tabWidget()->setCurrentWidget(panel->teamList());
+    panel->teamList()->treeWidget()->setCurrentItem(nullptr);
+    panel->openNew();
+    const QList<TeamEdit *> teams = TestSupport::shownWindows<TeamEdit>();
+    QVERIFY(!teams.isEmpty());
+    QDateEdit *teamDay = teams.last()->findChild<QDateEdit *>();
+    QVERIFY(teamDay);
+    teamDay->setDate(today);
+
+    for (QDateEdit *field : {panel->competitionBox()->dateField(), teamDay}) {
+        // A click on the field's arrow drops the calendar down.
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(field->width() - 6, field->height() / 2));
+        QCalendarWidget *calendar = field->calendarWidget();
+        QVERIFY(calendar);
+        QTRY_VERIFY(calendar->isVisible());
+        auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QCOMPARE(month->text(), program.standaloneMonthName(today.month(), QLocale::LongFormat));
+        auto *days = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        // The header row, after the column of week numbers: Monday first.
+        QCOMPARE(days->model()->index(0, 1).data().toString(), program.dayName(Qt::Monday, QLocale::ShortFormat));
+        QTest::keyClick(calendar, Qt::Key_Escape);
+    }
+    teams.last()->close();
 }
 
 QTEST_MAIN(TestDatesInProgramLanguage)

@@ -20,6 +20,9 @@
 #include "editors/VereinEdit.h"
 #include "editors/VereinView.h"
 #include "editors/VereinSelector.h"
+#include "editors/WettkampfEdit.h"
+#include "editors/mysave.h"
+#include "exchange/DateiDialog.h"
 #include "net/HttpEngine.h"
 #include "net/HttpUpdateChecker.h"
 #include "net/NetConfig.h"
@@ -313,6 +316,33 @@ void acceptReleaseNotes(QWidget *modal)
         yes->click();
 }
 
+// Every stored reference to a record that does not exist, as
+// "table.column=id": persons and sheets to clubs, sheets to teams, sheets and
+// teams to persons.
+QStringList danglingReferences(DalvoDB &db)
+{
+    struct Reference
+    {
+        const char *table;
+        const char *column;
+        const char *target;
+    };
+    QList<Reference> references{{"sportler", "Verein", "vereine"}, {"starter", "Verein", "vereine"},
+                                {"starter", "teamID", "Teams"}};
+    for (const char *column : {"s0", "s1", "s2", "s3", "s4", "s5"})
+        references << Reference{"starter", column, "sportler"} << Reference{"Teams", column, "sportler"};
+    references << Reference{"Teams", "r1", "sportler"} << Reference{"Teams", "r2", "sportler"};
+    QStringList found;
+    for (const Reference &reference : qAsConst(references)) {
+        const QString column = QLatin1String(reference.column);
+        const QString select = QStringLiteral("SELECT %2 FROM %1 WHERE %2 > 0 AND %2 NOT IN (SELECT ID FROM %3);")
+                                   .arg(QLatin1String(reference.table), column, QLatin1String(reference.target));
+        for (const QString &id : ShownRecords::stored(db, select))
+            found << QStringLiteral("%1.%2=%3").arg(QLatin1String(reference.table), column, id);
+    }
+    return found;
+}
+
 QStringList faultsOf(const QList<SeenWindow> &seen)
 {
     QStringList faults;
@@ -352,6 +382,12 @@ private slots:
     void renamedClubStaysChosenEverywhere();
     void storedFormatHoldsFromTheStart_data();
     void storedFormatHoldsFromTheStart();
+    void personIsNeverStoredIntoAGoneClub_data();
+    void personIsNeverStoredIntoAGoneClub();
+    void goneMemberOrTeamLeavesTheRecord_data();
+    void goneMemberOrTeamLeavesTheRecord();
+    void deletedCompetitionIsNotOutput_data();
+    void deletedCompetitionIsNotOutput();
 
 private:
     void addRecords();
@@ -368,6 +404,9 @@ private:
     // when they show it.
     QString formatMismatches(bool lastNameFirst, char separator) const;
     void restartWindow();
+    // Deletes the record through the Delete button under its list, as its
+    // current row.
+    void deleteInList(DalvoDBListing *list, int id);
     DalvoDBListing *listing(int tab) const
     {
         return qobject_cast<DalvoDBListing *>(panel()->tabWidget()->widget(tab));
@@ -1136,6 +1175,219 @@ void TestUserRoad::storedFormatHoldsFromTheStart()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QCOMPARE(shownByTeam(), expected(!lastNameFirst, other));
     QCOMPARE(team->team().pbBest, quint16(260));
+}
+
+void TestUserRoad::deleteInList(DalvoDBListing *list, int id)
+{
+    panel()->tabWidget()->setCurrentWidget(list);
+    list->flushUpdates();
+    QTreeWidgetItem *row = ListFixture::rowOf(list->treeWidget(), id);
+    QVERIFY(row);
+    list->treeWidget()->setCurrentItem(row);
+    m_dialogs->enqueue(QMessageBox::Yes);
+    buttonWithText(panel(), baseText(3))->click();
+    QCoreApplication::processEvents();
+    QVERIFY2(!ListFixture::rowOf(list->treeWidget(), id), qPrintable(m_dialogs->lastText()));
+}
+
+void TestUserRoad::personIsNeverStoredIntoAGoneClub_data()
+{
+    QTest::addColumn<bool>("merged");
+    QTest::newRow("club deleted") << false;
+    QTest::newRow("club merged into another") << true;
+}
+
+// A new person's club is deleted in the main window, or merged away in the
+// club editor, before the person is saved: the club box goes empty and Save
+// asks for another club instead of storing the gone one's id.
+void TestUserRoad::personIsNeverStoredIntoAGoneClub()
+{
+    QFETCH(bool, merged);
+    MeldeListeDB &db = m_window->db;
+    Club gamma;
+    gamma.setName(QStringLiteral("RV Gamma"));
+    gamma.Nation = QStringLiteral("GER");
+    const int gone = db.insertVerein(gamma);
+    QVERIFY(gone > 0);
+    QCoreApplication::processEvents();
+
+    m_window->newSportler();
+    const QList<SportlerEdit *> shown = TestSupport::shownWindows<SportlerEdit>();
+    SportlerEdit *person = shown.isEmpty() ? nullptr : shown.last();
+    QVERIFY(person);
+    QComboBox *clubs = person->clubSelector()->comboBox();
+    clubs->setCurrentIndex(clubs->findText(QStringLiteral("RV Gamma")));
+    QCOMPARE(person->athlete().clubID, gone);
+    QTest::keyClicks(person->firstNameInput(), QStringLiteral("Carla"));
+    QTest::keyClicks(person->lastNameInput(), QStringLiteral("Neumann"));
+    person->birthDateInput()->setDate(QDate(2001, 3, 1));
+    person->findChildren<QRadioButton *>().at(1)->click();
+    person->athleteBox()->setChecked(true);
+    QTest::keyClicks(person->licenceInput(), QStringLiteral("10012345670"));
+
+    auto *clubList = qobject_cast<VereinListing *>(ShownRecords::listOf(panel(), "VereinListing"));
+    QVERIFY(clubList);
+    if (merged) {
+        auto *clubEditor = openFromList<VereinEdit>(clubList, gone);
+        QVERIFY(clubEditor);
+        QLineEdit *name = nullptr;
+        for (QLineEdit *field : clubEditor->clubView()->findChildren<QLineEdit *>()) {
+            if (field->text() == QLatin1String("RV Gamma"))
+                name = field;
+        }
+        QVERIFY(name);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("RSV Alpha"));
+        buttonWithText(clubEditor, baseText(0))->click(); // "existiert bereits", then the merge: Ok
+        QCOMPARE(clubEditor->club().ID, m_club);
+    } else {
+        deleteInList(clubList, gone);
+    }
+    Club read;
+    QVERIFY(!db.getVerein(read, gone));
+    QCoreApplication::processEvents();
+    QCOMPARE(person->clubSelector()->currentId(), 0);
+
+    const int asked = m_dialogs->count();
+    buttonWithText(person, baseText(0))->click();
+    QCOMPARE(m_dialogs->count(), asked + 1);
+    QVERIFY2(m_dialogs->lastText().contains(QStringLiteral("Bitte wählen Sie einen anderen Verein")),
+             qPrintable(m_dialogs->lastText()));
+    QVERIFY(person->isModified());
+    QCOMPARE(person->id(), 0);
+    QCOMPARE(danglingReferences(db), QStringList());
+
+    clubs->setCurrentIndex(clubs->findText(QStringLiteral("RSV Alpha")));
+    buttonWithText(person, baseText(0))->click();
+    QVERIFY2(!person->isModified(), qPrintable(m_dialogs->lastText()));
+    QCOMPARE(ShownRecords::stored(db, QStringLiteral("SELECT Verein FROM sportler WHERE Vorname = 'Carla';")),
+             QStringList{QString::number(m_club)});
+}
+
+void TestUserRoad::goneMemberOrTeamLeavesTheRecord_data()
+{
+    QTest::addColumn<bool>("sheet");
+    QTest::newRow("team editor, its member deleted") << false;
+    QTest::newRow("score-sheet editor, its team deleted") << true;
+}
+
+// A record chosen in an open editor is deleted in the main window: the
+// editor's row or box goes empty, and saving stores no reference to it.
+void TestUserRoad::goneMemberOrTeamLeavesTheRecord()
+{
+    QFETCH(bool, sheet);
+    MeldeListeDB &db = m_window->db;
+    if (sheet) {
+        const int solo = MeldeFixture::addTeam(db, QStringLiteral("Bea solo"), 1, {8});
+        QVERIFY(solo > 0);
+        QCoreApplication::processEvents();
+        auto *editor = openFromList<ACSheetEdit>(panel()->sheetList(), m_sheets.value(QStringLiteral("Bea Roth")));
+        QVERIFY(editor);
+        auto *teams = editor->findChild<DalvoDBSelector *>(QStringLiteral("teamSelector"));
+        QVERIFY(teams);
+        teams->comboBox()->setCurrentIndex(teams->comboBox()->findText(QStringLiteral("Bea solo")));
+        QCOMPARE(editor->editedData().team.ID, solo);
+
+        deleteInList(panel()->teamList(), solo);
+        QCOMPARE(teams->currentId(), 0);
+        QCOMPARE(editor->editedData().team.ID, 0);
+        buttonWithText(editor, baseText(0))->click();
+        QVERIFY2(!editor->isModified(), qPrintable(m_dialogs->lastText()));
+    } else {
+        Athlete person;
+        person.setVorname(QStringLiteral("Carla"));
+        person.setNachname(QStringLiteral("Zenz"));
+        person.clubID = m_club;
+        person.gender = 2;
+        person.birthDate = QDate(2000, 6, 1);
+        person.attributes = Athlete::RoleAthlete;
+        const int carla = db.insertAthlete(person);
+        QVERIFY(carla > 0);
+        QCoreApplication::processEvents();
+        panel()->tabWidget()->setCurrentWidget(panel()->teamList());
+        panel()->teamList()->treeWidget()->setCurrentItem(nullptr);
+        panel()->openNew();
+        const QList<TeamEdit *> shown = TestSupport::shownWindows<TeamEdit>();
+        TeamEdit *editor = shown.isEmpty() ? nullptr : shown.last();
+        QVERIFY(editor);
+        QTest::keyClicks(editor->nameInput(), QStringLiteral("Carla solo"));
+        const QStringList names = editor->athleteTable()->choices(1);
+        editor->athleteTable()->selected(0, 1, names.indexOf(QStringLiteral("Carla Zenz")));
+        QCOMPARE(editor->team().athletes.value(0), carla);
+
+        deleteInList(panel()->personList(), carla);
+        QCOMPARE(editor->athleteTable()->value(0), 0);
+        buttonWithText(editor, baseText(0))->click();
+        QVERIFY2(m_dialogs->lastText().contains(QStringLiteral("Stammsportler sind fehlerhaft")),
+                 qPrintable(m_dialogs->lastText()));
+    }
+    QCOMPARE(danglingReferences(db), QStringList());
+}
+
+void TestUserRoad::deletedCompetitionIsNotOutput_data()
+{
+    QTest::addColumn<bool>("exported");
+    QTest::newRow("printed") << false;
+    QTest::newRow("exported") << true;
+}
+
+// The competition chosen in the panel is deleted with the box's own Delete
+// button: the box empties, and neither a printed sheet nor an exported
+// entry names it.
+void TestUserRoad::deletedCompetitionIsNotOutput()
+{
+    QFETCH(bool, exported);
+    MeldeListeDB &db = m_window->db;
+    Competition cup;
+    cup.Name = QStringLiteral("Cup B");
+    cup.Ort = QStringLiteral("Ulm");
+    cup.Datum = Clock::today().addDays(30);
+    QVERIFY(db.insertCompetition(cup) > 0);
+    QCoreApplication::processEvents();
+    WettkampfEdit *box = panel()->competitionBox();
+    QComboBox *names = box->chooser()->comboBox();
+    names->setCurrentIndex(names->findText(QStringLiteral("Cup B")));
+    QCOMPARE(box->competition().Name, QStringLiteral("Cup B"));
+
+    QAbstractButton *remove = nullptr;
+    for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+        if (button->toolTip() == mysave::tr("Löscht den ausgewählten Wettkampf"))
+            remove = button;
+    }
+    QVERIFY(remove);
+    m_dialogs->enqueue(QMessageBox::Yes);
+    remove->click();
+    QVERIFY(!box->chooser()->comboBox()->currentText().contains(QStringLiteral("Cup B")));
+    QCOMPARE(box->competition().Name, QString());
+
+    QTreeWidgetItem *row = sheetRow(QStringLiteral("Bea Roth"));
+    QVERIFY(row);
+    row->setCheckState(0, Qt::Checked);
+    panel()->sheetList()->treeWidget()->setCurrentItem(row);
+    QString written;
+    if (exported) {
+        const QString file = m_dir->path(QStringLiteral("Meldung.xml"));
+        m_dialogs->onDialog = [file](QDialog *dialog) {
+            auto *files = qobject_cast<DateiDialog *>(dialog);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->setFilename(file);
+            files->setResult(QDialog::Accepted);
+            return int(QDialog::Accepted);
+        };
+        m_dialogs->enqueue(QMessageBox::Yes); // incomplete competition: go on
+        panel()->slotExport();
+        QFile read(file);
+        QVERIFY2(read.open(QIODevice::ReadOnly), qPrintable(m_dialogs->lastText()));
+        written = QString::fromUtf8(read.readAll());
+    } else {
+        const QString pdf = m_dir->path(QStringLiteral("Bea.pdf"));
+        PdfPrinterChoice printer(pdf);
+        panel()->printAll();
+        written = PdfTools::text(pdf);
+    }
+    QVERIFY2(written.contains(QStringLiteral("Bea")), qPrintable(written));
+    QVERIFY2(!written.contains(QStringLiteral("Cup B")), qPrintable(written));
 }
 
 QTEST_MAIN(TestUserRoad)

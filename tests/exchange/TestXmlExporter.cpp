@@ -6,6 +6,7 @@
 #include "exchange/XmlExporter.h"
 #include "exchange/XqzFile.h"
 #include "ExportFixture.h"
+#include "FederationFixture.h"
 #include "ImportFixture.h"
 #include "XmlFixture.h"
 #include "sheet/ACCompetitorSheet.h"
@@ -18,6 +19,7 @@
 #include <sys/resource.h>
 
 using namespace ImportFixture;
+using FederationFixture::readFile;
 
 class TestXmlExporter : public QObject
 {
@@ -66,15 +68,14 @@ void TestXmlExporter::cleanupTestCase()
 
 QByteArray TestXmlExporter::exportText(const QList<int> &sheets, int clubId)
 {
-    XmlExporter writer(m_dir.path(QStringLiteral("unused.xml")), sheets.size(), clubId, false);
+    const QString file = m_dir.path(QStringLiteral("export.xml"));
+    XmlExporter writer(file, sheets.size(), clubId, false);
     ACCompetitorSheet sheet(&m_db, &m_rules, m_event);
     for (int id : sheets) {
         sheet.loadCompetitor(id);
         writer.addStarter(sheet);
     }
-    const QByteArray text = writer.text();
-    writer.writeFile();
-    return text;
+    return writer.writeFile() ? readFile(file) : QByteArray();
 }
 
 QDomElement TestXmlExporter::starter(const QDomDocument &document, int index)
@@ -125,10 +126,12 @@ void TestXmlExporter::figuresWithGapsAndUnknownFigures()
     entry.figures.clear();
     SheetFixture::setProgram(entry, QStringLiteral("1020a 1021a . . 1022a . 1099a"));
     sheet.setCompetitor(entry);
-    XmlExporter writer(m_dir.path(QStringLiteral("gaps.xml")), 1, 0, false);
+    const QString file = m_dir.path(QStringLiteral("gaps.xml"));
+    XmlExporter writer(file, 1, 0, false);
     writer.addStarter(sheet);
+    QVERIFY(writer.writeFile());
     QDomDocument document;
-    QVERIFY(document.setContent(writer.text()));
+    QVERIFY(document.setContent(readFile(file)));
     QStringList positions;
     const QDomElement program = starter(document, 0).firstChildElement("Skarol");
     for (QDomElement u = program.firstChildElement("Uebung"); !u.isNull(); u = u.nextSiblingElement("Uebung"))
@@ -146,8 +149,10 @@ void TestXmlExporter::clubIdZeroHasNoContact()
     QCOMPARE(document.elementsByTagName("Anzahl").item(0).toElement().text(), QStringLiteral("1"));
 
     // A writer without sheets holds only the version and the date.
-    XmlExporter empty(m_dir.path(QStringLiteral("empty.xml")), 0, 0, false);
-    QVERIFY(empty.text().endsWith("<Meldung>\n <Version>20030602</Version>\n <Datum>01.06.2022</Datum>\n</Meldung>\n"));
+    const QString file = m_dir.path(QStringLiteral("empty.xml"));
+    XmlExporter empty(file, 0, 0, false);
+    QVERIFY(empty.writeFile());
+    QVERIFY(readFile(file).endsWith("<Meldung>\n <Version>20030602</Version>\n <Datum>01.06.2022</Datum>\n</Meldung>\n"));
 }
 
 void TestXmlExporter::teamsAndAthletes()

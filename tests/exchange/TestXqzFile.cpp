@@ -4,6 +4,7 @@
 #include "exchange/XqzFile.h"
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -66,6 +67,7 @@ class TestXqzFile : public QObject
 
 private slots:
     void headerAndRoundTrip();
+    void streamedIsQCompressed();
     void refusedContainers_data();
     void refusedContainers();
     void unreadableSourceLeavesNoTarget();
@@ -93,6 +95,32 @@ void TestXqzFile::headerAndRoundTrip()
     QCOMPARE(readAll(plain), text);
 }
 
+// Packed piece by piece with the length written last, a container is the
+// one qCompress makes of the whole text, which other installations read.
+void TestXqzFile::streamedIsQCompressed()
+{
+    QByteArray text;
+    for (int i = 0; i < 40; ++i)
+        text += sampleText();
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    XqzWriter writer(&target);
+    for (int at = 0; at < text.size(); at += 1000)
+        QCOMPARE(writer.write(text.mid(at, 1000)), qint64(text.mid(at, 1000).size()));
+    QVERIFY(writer.finish());
+    QCOMPARE(target.data(), qCompress(text, 9));
+
+    QBuffer source(&target.buffer());
+    source.open(QIODevice::ReadOnly);
+    XqzReader reader(&source);
+    QCOMPARE(reader.size(), qint64(text.size()));
+    QByteArray unpacked;
+    while (!reader.atEnd())
+        unpacked += reader.read(777);
+    QVERIFY(!reader.failed());
+    QCOMPARE(unpacked, text);
+}
+
 void TestXqzFile::refusedContainers_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -104,12 +132,19 @@ void TestXqzFile::refusedContainers_data()
     huge[0] = char(0x80);
     QByteArray overCap = good;
     qToBigEndian<quint32>(XqzFile::MaxTextSize + 1, overCap.data());
+    // A small claim in front of a long text: the claim bounds what is unpacked.
+    QByteArray moreThanClaimed = qCompress(QByteArray(8 << 20, ' '), 9);
+    qToBigEndian<quint32>(1000, moreThanClaimed.data());
+    QByteArray lessThanClaimed = good;
+    qToBigEndian<quint32>(quint32(sampleText().size() + 1), lessThanClaimed.data());
     QTest::newRow("cut off") << good.left(good.size() - 10);
     QTest::newRow("damaged") << damaged;
     QTest::newRow("zero length") << QByteArray();
     QTest::newRow("empty text") << QByteArray(4, '\0');
     QTest::newRow("claims 2 GB") << huge;
     QTest::newRow("one byte over the cap") << overCap;
+    QTest::newRow("unpacks to more than it claims") << moreThanClaimed;
+    QTest::newRow("unpacks to less than it claims") << lessThanClaimed;
 }
 
 void TestXqzFile::refusedContainers()

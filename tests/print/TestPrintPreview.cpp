@@ -3,6 +3,7 @@
 #include "print/PrinterDialog.h"
 #include "print/ZoomFactorValidator.h"
 #include "PdfTools.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
 
@@ -141,6 +142,8 @@ private slots:
     void failedPictureExportTellsWhy_data();
     void failedPictureExportTellsWhy();
     void pdfExportIsReadBack();
+    void pdfThatCannotBeWrittenIsTold_data();
+    void pdfThatCannotBeWrittenIsTold();
     void printButtonPrintsOnlyWhenTheDialogAccepts_data();
     void printButtonPrintsOnlyWhenTheDialogAccepts();
     void windowOfItsOwn_data();
@@ -343,6 +346,55 @@ void TestPrintPreview::pdfExportIsReadBack()
         QVERIFY(PdfTools::text(file, page, page).contains(QStringLiteral("Seite %1").arg(page)));
     QCOMPARE(shown.document.lastPrinter, shown.preview.printer());
     QCOMPARE(PdfTools::info(file, QStringLiteral("Creator")), QStringLiteral("Tessro"));
+}
+
+void TestPrintPreview::pdfThatCannotBeWrittenIsTold_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::newRow("full disk") << "full";
+    QTest::newRow("missing folder") << "missing";
+    QTest::newRow("a folder in its place") << "folder";
+}
+
+// The PDF engine writes as it paints and reports no failed write: the
+// file must be whole or not there, an old one kept, and the user told.
+void TestPrintPreview::pdfThatCannotBeWrittenIsTold()
+{
+    QFETCH(QString, place);
+    TestSupport::TempDir dir;
+    const QString folder = dir.path(QStringLiteral("out"));
+    QString target = folder + QStringLiteral("/document.pdf");
+    std::unique_ptr<TestSupport::SmallDisk> disk;
+    if (place == QLatin1String("full")) {
+        disk.reset(new TestSupport::SmallDisk(folder, 128));
+        if (!disk->mounted())
+            QSKIP(qPrintable(disk->reason()));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old file") == 8);
+        old.close();
+        QVERIFY(disk->fill());
+    } else if (place == QLatin1String("missing")) {
+        target = folder + QStringLiteral("/missing/document.pdf");
+    } else {
+        QVERIFY(QDir().mkpath(target));
+    }
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    TestSupport::ScriptedDialogs dialogs;
+    Shown shown(3);
+    shown.preview.pdfName = target;
+    shown.preview.pdf();
+
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.requests.first().icon, QMessageBox::Critical);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("document.pdf")), qPrintable(dialogs.lastText()));
+    if (place == QLatin1String("full")) {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old file"));
+    } else {
+        QVERIFY(!QFileInfo(target).isFile());
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 void TestPrintPreview::printButtonPrintsOnlyWhenTheDialogAccepts_data()

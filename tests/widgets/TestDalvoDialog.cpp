@@ -115,6 +115,7 @@ private slots:
     void databaseSignalsReachOverrides();
     void printsOnlyWhenThePrinterIsChosen_data();
     void printsOnlyWhenThePrinterIsChosen();
+    void unwritablePdfIsTold();
     void findOpenEditor_data();
     void findOpenEditor();
     void findOpenEditorTakesTheFirstInWidgetOrder();
@@ -336,6 +337,32 @@ void TestDalvoDialog::printsOnlyWhenThePrinterIsChosen()
     EditorHooks::instance().choosePrinter = nullptr;
     QCOMPARE(editor.painted, painted);
     QCOMPARE(QFile::exists(pdf), choice == 1);
+}
+
+// Printing into a PDF file in a folder that is not there: no file, and the
+// user is told which file was not written.
+void TestDalvoDialog::unwritablePdfIsTold()
+{
+    TestSupport::TempDir dir;
+    const QString pdf = dir.path(QStringLiteral("missing/editor.pdf"));
+    EditorHooks::instance().choosePrinter = [&](QPrinter *printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return 1;
+    };
+    TestSupport::ScriptedDialogs dialogs;
+    StubSheetEditor editor(1);
+    editor.setAttribute(Qt::WA_DeleteOnClose, false);
+    editor.addButtons(nullptr, DalvoDialog::PrintButton);
+    for (QPushButton *button : editor.findChildren<QPushButton *>()) {
+        if (button->text() == baseText(13))
+            button->click();
+    }
+    EditorHooks::instance().choosePrinter = nullptr;
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.requests.first().icon, QMessageBox::Critical);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("editor.pdf")), qPrintable(dialogs.lastText()));
 }
 
 void TestDalvoDialog::findOpenEditor_data()

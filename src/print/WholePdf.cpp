@@ -1,0 +1,106 @@
+#include "print/WholePdf.h"
+
+#include "db/Dialogs.h"
+#include "db/RichText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+#include <QWidget>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+
+// The trailer's "startxref", its offset and "%%EOF" lie within the end.
+constexpr qint64 TailSize = 1024;
+
+QString systemReason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code != 0 ? code : EIO));
+}
+
+// Hands the draft to the disk before it replaces the file.
+bool syncToDisk(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0;
+}
+
+} // namespace
+
+bool WholePdf::isWhole(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return false;
+    const qint64 size = file.size();
+    file.seek(qMax<qint64>(0, size - TailSize));
+    const QByteArray tail = file.read(TailSize).trimmed();
+    if (!tail.endsWith("%%EOF"))
+        return false;
+    const int at = tail.lastIndexOf("startxref");
+    if (at < 0)
+        return false;
+    bool ok = false;
+    const qint64 xref = tail.mid(at + 9, tail.size() - 5 - at - 9).trimmed().toLongLong(&ok);
+    if (!ok || xref <= 0 || xref >= size || !file.seek(xref))
+        return false;
+    return file.read(4) == "xref";
+}
+
+bool WholePdf::print(QPrinter *printer, const std::function<void()> &paint, QString *reason)
+{
+    const QString target = printer->outputFileName();
+    if (printer->outputFormat() != QPrinter::PdfFormat || target.isEmpty()) {
+        paint();
+        return true;
+    }
+    const QFileInfo info(target);
+    QTemporaryFile draft(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName()
+                         + QStringLiteral(".XXXXXX.pdf"));
+    if (!draft.open()) {
+        *reason = draft.errorString();
+        return false;
+    }
+    draft.close();
+    printer->setOutputFileName(draft.fileName());
+    paint();
+    printer->setOutputFileName(target);
+    if (!isWhole(draft.fileName())) {
+        const QStorageInfo disk(info.absolutePath());
+        *reason = disk.isValid() && disk.bytesAvailable() < 64 * 1024
+            ? tr("Auf dem Datenträger ist kein Platz mehr frei.")
+            : tr("Die Datei wurde nicht vollständig geschrieben.");
+        return false;
+    }
+    if (!syncToDisk(draft.fileName()) || std::rename(QFile::encodeName(draft.fileName()).constData(),
+                                                     QFile::encodeName(info.absoluteFilePath()).constData())
+            != 0) {
+        *reason = systemReason(errno);
+        return false;
+    }
+    draft.setAutoRemove(false);
+    return true;
+}
+
+bool WholePdf::print(QPrinter *printer, const std::function<void()> &paint, QWidget *parent)
+{
+    QString reason;
+    if (print(printer, paint, &reason))
+        return true;
+    const QString title = parent ? parent->window()->windowTitle() : QString();
+    Dialogs::critical(title.isEmpty() ? QStringLiteral("PDF") : title,
+                      tr("Die PDF-Datei %1 konnte nicht geschrieben werden:<br><br>%2")
+                          .arg(richTextValue(QDir::toNativeSeparators(printer->outputFileName())),
+                               richTextValue(reason)),
+                      parent);
+    return false;
+}

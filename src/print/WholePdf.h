@@ -1,0 +1,32 @@
+#pragma once
+// Printing into a PDF file, whole or not at all. Qt's PDF engine writes as
+// it paints and reports no failed write: on a full disk it leaves a cut or
+// empty file. Here the printer writes a draft beside the file instead, and
+// the draft takes the file's place only when it is whole (it ends with the
+// trailer and its cross-reference table stands where the trailer says);
+// otherwise the draft is removed and an existing file stays as it was.
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+class WholePdf
+{
+    Q_DECLARE_TR_FUNCTIONS(WholePdf)
+
+public:
+    // Runs paint onto printer. When the printer writes a PDF file, false
+    // with the reason when the file could not be written whole; any other
+    // printer is left as paint leaves it, and the result is true.
+    static bool print(QPrinter *printer, const std::function<void()> &paint, QString *reason);
+    // The same, and a failure told to the user in a box over parent.
+    static bool print(QPrinter *printer, const std::function<void()> &paint, QWidget *parent);
+
+    // Whether the PDF file is whole: not empty, ending with the trailer,
+    // its cross-reference table where the trailer points.
+    static bool isWhole(const QString &fileName);
+};

@@ -1,0 +1,298 @@
+// What the main window writes is whole or not there, and it reads back: a
+// compressed export of sixty thousand entries is read again completely;
+// printing or exporting into a PDF file that cannot be written (a full
+// disk, a missing folder, a folder in the file's place) is told, and leaves
+// neither a cut file nor a draft, and an old file stays as it was.
+
+#include "app/DalvoMainWindow.h"
+#include "app/ProgramHooks.h"
+#include "app/TessroAppWindow.h"
+#include "ProgramFolders.h"
+#include "SmallDisk.h"
+#include "TestSupport.h"
+#include "db/Clock.h"
+#include "db/DalvoProps.h"
+#include "editors/WettkampfEdit.h"
+#include "exchange/DateiDialog.h"
+#include "exchange/FileFormat.h"
+#include "exchange/XmlImport.h"
+#include "print/PrinterDialog.h"
+#include "ui/BaseText.h"
+#include "ui/MenuText.h"
+#include "widgets/ACSheetListing.h"
+#include "widgets/DalvoComboBox.h"
+#include "widgets/DalvoDBSelector.h"
+#include "../registration/MeldeFixture.h"
+
+#include <QtTest>
+
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QtEndian>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+class Window : public TessroAppWindow
+{
+public:
+    using TessroAppWindow::startupTimer;
+};
+
+// Answers the printer dialog as a user who prints into a PDF file.
+class PdfPrinterChoice : public PrinterDialog::Runner
+{
+public:
+    explicit PdfPrinterChoice(const QString &file) : m_file(file) { m_previous = PrinterDialog::setRunner(this); }
+    ~PdfPrinterChoice() override { PrinterDialog::setRunner(m_previous); }
+    int runPrintDialog(QPrintDialog *dialog) override
+    {
+        clock.advanceMs(1000);
+        dialog->printer()->setOutputFileName(m_file);
+        return QDialog::Accepted;
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
+
+    TestSupport::FixedClock clock{QDateTime::currentDateTime()};
+
+private:
+    QString m_file;
+    PrinterDialog::Runner *m_previous = nullptr;
+};
+
+// A data database of count single riders' sheets that pass the rulebook's
+// checks, over a few hundred persons of the user's own club; names and
+// places as long as a club office's can be.
+bool fillDatabase(const QString &path, int count)
+{
+    MeldeListeDB db;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !db.open(path, false))
+        return false;
+    const int club = MeldeFixture::addClub(db, 1, QStringLiteral("Radsportverein Adler Hofheim am Taunus 1899 e.V."),
+                                           QStringLiteral("BDR"));
+    QList<int> persons;
+    for (int i = 0; i < 300; ++i) {
+        Athlete person;
+        person.ID = 1 + i;
+        person.setVorname(QStringLiteral("Anna-Katharina Maximiliane"));
+        person.setNachname(QStringLiteral("Adlerhorst-Sonnenberg %1").arg(i));
+        person.uciId.removeBlanks(QStringLiteral("100%1").arg(12345678 + i));
+        person.setNation(QStringLiteral("GER"));
+        person.clubID = club;
+        person.gender = 2;
+        person.attributes = Athlete::RoleAthlete;
+        person.birthDate = QDate(2000, 6, 1);
+        if (!person.update(&db))
+            return false;
+        persons << person.ID;
+    }
+    db.beginTransaction();
+    for (int i = 0; i < count; ++i) {
+        ACCompetitorData entry = MeldeFixture::sheet(QStringLiteral("Sheet %1").arg(i), 1, club,
+                                                     {persons.at(i % persons.size())});
+        entry.team.pbBest = 4567;
+        entry.team.pbDate = QDate(2021, 9, 4);
+        entry.setPbPlace(QStringLiteral("Hofheim am Taunus"));
+        if (!entry.setFigure(0, QStringLiteral("1101a")) || !entry.setFigure(1, QStringLiteral("1105a"))
+            || db.insertACCompetitor(entry) <= 0)
+            return false;
+    }
+    if (!db.commitTransaction())
+        return false;
+    DalvoProps::instance()->setDB(&db);
+    DalvoProps::setDefaultClub(club);
+    DalvoProps::instance()->setDB(nullptr);
+    return true;
+}
+
+QPushButton *buttonWithText(QWidget *parent, const QString &text)
+{
+    for (QPushButton *button : parent->findChildren<QPushButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestWrittenFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void largeCompressedExportReadsBack();
+    void pdfThatCannotBeWrittenIsTold_data();
+    void pdfThatCannotBeWrittenIsTold();
+
+private:
+    // The window's panel with every sheet ticked and the competition filled in.
+    DalvoMainWindow *readyPanel(Window &window);
+
+    ProgramFolders m_folders;
+};
+
+void TestWrittenFiles::initTestCase()
+{
+    m_folders.enter();
+    installProgramHooks();
+}
+
+void TestWrittenFiles::init()
+{
+    m_folders.newHome();
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
+}
+
+void TestWrittenFiles::cleanup()
+{
+    DalvoProps::instance()->setDB(nullptr);
+    m_folders.dropHome();
+}
+
+void TestWrittenFiles::cleanupTestCase()
+{
+    m_folders.leave();
+}
+
+DalvoMainWindow *TestWrittenFiles::readyPanel(Window &window)
+{
+    window.startupTimer.stop();
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    if (!panel)
+        return nullptr;
+    WettkampfEdit *competition = panel->competitionBox();
+    competition->chooser()->comboBox()->setEditText(QStringLiteral("Cup"));
+    competition->placeField()->setText(QStringLiteral("Ulm"));
+    competition->dateField()->setDate(Clock::today().addDays(10));
+    QTreeWidget *list = panel->sheetList()->treeWidget();
+    for (QTreeWidgetItemIterator row(list); *row; ++row)
+        (*row)->setCheckState(0, Qt::Checked);
+    list->setCurrentItem(nullptr);
+    return panel;
+}
+
+// The text of 60,050 entries is about 100 MB: more than the reader once
+// took, though the file is small.
+void TestWrittenFiles::largeCompressedExportReadsBack()
+{
+    constexpr int entries = 60050;
+    QVERIFY(fillDatabase(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), entries));
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    DalvoMainWindow *panel = readyPanel(window);
+    QVERIFY(panel);
+    const QString file = m_folders.home().path(QStringLiteral("Meldung.xqz"));
+    dialogs.onDialog = [&](QDialog *dialog) {
+        if (auto *files = qobject_cast<DateiDialog *>(dialog)) {
+            files->setFilename(file);
+            files->findChild<DalvoDBSelector *>()->setCurrentId(FormatCompressedXml);
+            files->accept();
+            return files->result();
+        }
+        return int(QDialog::Rejected);
+    };
+    QElapsedTimer timer;
+    timer.start();
+    buttonWithText(panel, menuText(16))->click();
+    qDebug("export of %d entries: %lld ms, %lld KB", entries, timer.restart(), QFileInfo(file).size() / 1024);
+    QCOMPARE(dialogs.count(), 0);
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const qint64 textSize = qFromBigEndian<quint32>(written.read(4).constData());
+    QVERIFY2(textSize > 64 << 20, qPrintable(QString::number(textSize)));
+    written.close();
+
+    XmlImport reader(file);
+    QVERIFY2(reader.Import(), qPrintable(reader.error));
+    qDebug("read back: %lld ms", timer.elapsed());
+    QCOMPARE(reader.entries.size(), entries);
+    int whole = 0;
+    for (const ACCompetitorData &entry : qAsConst(reader.entries))
+        whole += entry.figure(0).text() == QLatin1String("1101a") && entry.figure(1).text() == QLatin1String("1105a");
+    QCOMPARE(whole, entries);
+}
+
+void TestWrittenFiles::pdfThatCannotBeWrittenIsTold_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<QString>("place");
+    for (const bool print : {true, false}) {
+        const char *road = print ? "print into a file" : "export as PDF";
+        QTest::newRow(qPrintable(QStringLiteral("%1, full disk").arg(QLatin1String(road)))) << print << "full";
+        QTest::newRow(qPrintable(QStringLiteral("%1, missing folder").arg(QLatin1String(road)))) << print << "missing";
+        QTest::newRow(qPrintable(QStringLiteral("%1, a folder in its place").arg(QLatin1String(road))))
+            << print << "folder";
+    }
+}
+
+void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
+{
+    QFETCH(bool, print);
+    QFETCH(QString, place);
+    QVERIFY(fillDatabase(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), 3));
+    const QString folder = m_folders.home().path(QStringLiteral("out"));
+    QString target = folder + QStringLiteral("/Meldung.pdf");
+    std::unique_ptr<TestSupport::SmallDisk> disk;
+    if (place == QLatin1String("full")) {
+        disk.reset(new TestSupport::SmallDisk(folder, 256));
+        if (!disk->mounted())
+            QSKIP(qPrintable(disk->reason()));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old file") == 8);
+        old.close();
+        QVERIFY(disk->fill());
+    } else if (place == QLatin1String("missing")) {
+        target = folder + QStringLiteral("/missing/Meldung.pdf");
+    } else {
+        QVERIFY(QDir().mkpath(target));
+    }
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    DalvoMainWindow *panel = readyPanel(window);
+    QVERIFY(panel);
+    PdfPrinterChoice printer(target);
+    dialogs.onDialog = [&](QDialog *dialog) {
+        if (auto *files = qobject_cast<DateiDialog *>(dialog)) {
+            files->setFilename(target);
+            files->findChild<DalvoDBSelector *>()->setCurrentId(FormatPdf);
+            files->accept();
+            return files->result();
+        }
+        return int(QDialog::Rejected);
+    };
+    buttonWithText(panel, print ? baseText(13) : menuText(16))->click();
+
+    // The export asks first whether an existing file may be replaced.
+    int critical = 0;
+    for (const DialogRequest &box : qAsConst(dialogs.requests))
+        critical += box.icon == QMessageBox::Critical ? 1 : 0;
+    QCOMPARE(critical, 1);
+    QCOMPARE(dialogs.requests.constLast().icon, QMessageBox::Critical);
+    const QString told = dialogs.lastText();
+    QVERIFY2(told.contains(print ? QStringLiteral("Meldung.pdf") : QStringLiteral("Der Export ist fehlgeschlagen")),
+             qPrintable(told));
+    if (place == QLatin1String("full")) {
+        QVERIFY2(told.contains(QStringLiteral("kein Platz")), qPrintable(told));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old file"));
+    } else {
+        QVERIFY(!QFileInfo(target).isFile());
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+QTEST_MAIN(TestWrittenFiles)
+#include "TestWrittenFiles.moc"
