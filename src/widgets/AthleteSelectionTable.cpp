@@ -3,7 +3,6 @@
 #include "db/DalvoProps.h"
 #include "sheet/Skarol.h"
 
-#include <QDebug>
 #include <QFont>
 #include <QHeaderView>
 
@@ -54,7 +53,7 @@ void AthleteSelectionTable::readFromDB()
         Athlete pattern;
         pattern.clubID = clubFilter;
         if (!db->getAthletes(read, &pattern, 0)) {
-            qWarning().noquote() << "AthleteSelectionTable: persons not read:" << db->lastError();
+            qWarning("AthleteSelectionTable: persons not read: %s", qUtf8Printable(db->lastError()));
             return;
         }
     }
