@@ -23,7 +23,12 @@ public:
     }
 };
 
-QTemporaryDir *scratch = nullptr;
+// Removed when the run ends.
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
 
 } // namespace
 
@@ -34,7 +39,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static SilentDialogs dialogs;
     Dialogs::setHandler(&dialogs);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    scratch = new QTemporaryDir;
     return 0;
 }
 
@@ -42,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     const bool compressed = size > 0 && (data[0] & 1);
-    const QString name = scratch->filePath(compressed ? QStringLiteral("123.xqz") : QStringLiteral("123.xml"));
+    const QString name = scratch().filePath(compressed ? QStringLiteral("123.xqz") : QStringLiteral("123.xml"));
     {
         QFile file(name);
         file.open(QIODevice::WriteOnly);

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ (clang-14, AddressSanitizer and
 # UndefinedBehaviorSanitizer) into ./build-fuzz and runs each of them for
-# SECONDS (default 60) on its corpus in build-fuzz/corpus/<target>. A finding
-# is written to build-fuzz/findings/<target>/ and fails the run; the script
-# ends with status 0 only when every target ended its run with status 0.
+# SECONDS (default 60). Each target starts from a seed corpus the project's
+# own tools write anew into build-fuzz/seeds/<target> (the workbooks of
+# tools/make-workbooks.py and tools/make-damaged-xls.py, the entry files of
+# fuzzseeds); what it finds beyond them grows in build-fuzz/corpus/<target>.
+# For each target the script prints libFuzzer's coverage ("cov:", the
+# edges reached) once the seeds are read (INITED) and at the end (DONE).
+# A finding is written to build-fuzz/findings/<target>/ and fails the run,
+# as does anything a target leaves in its temporary folder; the script ends
+# with status 0 only when every target ended its run clean.
 # Usage: bash tools/fuzz.sh [SECONDS]   (JOBS=n sets the build's parallel jobs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,19 +25,47 @@ for src in fuzz/fuzz_*.cpp; do
 done
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DTESSRO_FUZZ=ON >/dev/null
-cmake --build "$build_dir" -j"$jobs" --target "${targets[@]}"
+cmake --build "$build_dir" -j"$jobs" --target "${targets[@]}" fuzzseeds
 source tools/sanitizer-env.sh
 export QT_QPA_PLATFORM=offscreen
+
+# The seeds, written anew for every run.
+seeds=$build_dir/seeds
+rm -rf "$seeds"
+mkdir -p "$seeds/fuzz_xlsx" "$seeds/fuzz_cahk"
+"$build_dir/fuzz/fuzzseeds" "$seeds"
+/usr/bin/python3 tools/make-workbooks.py "$seeds/workbooks" stored
+/usr/bin/python3 tools/make-damaged-xls.py "$seeds/damaged" 0.1
+for name in types special cahk-new cahk-names; do
+  cp "$seeds/workbooks/$name.xlsx" "$seeds/fuzz_xlsx/"
+  cp "$seeds/workbooks/stored/$name.xlsx" "$seeds/fuzz_xlsx/stored-$name.xlsx"
+done
+cp "$seeds"/workbooks/{cahk-old,cahk-nul,cahk-import,texts}.xls "$seeds"/damaged/*.xls "$seeds/fuzz_cahk/"
+for name in cahk-new cahk-import; do
+  cp "$seeds/workbooks/stored/$name.xlsx" "$seeds/fuzz_cahk/stored-$name.xlsx"
+done
+rm -rf "$seeds/workbooks" "$seeds/damaged"
+
 failed=()
 for target in "${targets[@]}"; do
   corpus=$build_dir/corpus/$target
   findings=$build_dir/findings/$target
-  mkdir -p "$corpus" "$findings"
-  echo "== $target, $seconds s"
+  scratch=$build_dir/tmp/$target
+  runtime=$build_dir/tmp/$target-runtime
+  rm -rf "$scratch" "$runtime"
+  mkdir -p "$corpus" "$findings" "$scratch" "$seeds/$target"
+  mkdir -m 700 "$runtime"
+  echo "== $target, $seconds s, $(ls "$seeds/$target" | wc -l) seeds"
   status=0
-  "$build_dir/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$corpus" >"$build_dir/$target.log" 2>&1 || status=$?
-  grep -E '^(Done|stat::number_of_executed_units|INFO: a corpus)|ERROR|SUMMARY' "$build_dir/$target.log" || true
+  TMPDIR=$(realpath "$scratch") XDG_RUNTIME_DIR=$(realpath "$runtime") "$build_dir/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$corpus" "$seeds/$target" >"$build_dir/$target.log" 2>&1 || status=$?
+  grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::number_of_executed_units|ERROR|SUMMARY' "$build_dir/$target.log" || true
+  left=$(ls -A "$scratch")
+  if [ -n "$left" ]; then
+    echo "$target left in its temporary folder: $left"
+    [ "$status" -ne 0 ] || status=1
+  fi
+  rm -rf "$scratch" "$runtime"
   echo "== $target: status $status"
   [ "$status" -eq 0 ] || failed+=("$target")
 done

@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """Writes the spreadsheet fixtures of the exchange tests into a folder.
 
-Usage: make-workbooks.py <folder> [bomb]
+Usage: make-workbooks.py <folder> [bomb] [stored]
 
 Workbooks come from openpyxl (.xlsx) and xlwt (.xls); what openpyxl cannot
 write (rich text, inline strings, cached formula values, errors, the 1904
 date system) goes into a small workbook written as raw XML. "bomb" also
-writes a workbook whose sheet inflates beyond 100 MB.
+writes a workbook whose sheet inflates beyond 100 MB. "stored" also writes
+each .xlsx again with its parts stored uncompressed, into <folder>/stored
+(seeds for fuzzing: a changed byte there changes the XML, not the packing).
 """
+import glob
 import datetime
 import os
 import sys
@@ -376,6 +379,19 @@ def main():
     cahk_points(folder)
     if "bomb" in sys.argv[2:]:
         bomb_xlsx(os.path.join(folder, "bomb.xlsx"))
+    if "stored" in sys.argv[2:]:
+        store_xlsx(folder)
+
+
+def store_xlsx(folder):
+    os.makedirs(os.path.join(folder, "stored"), exist_ok=True)
+    for path in glob.glob(os.path.join(folder, "*.xlsx")):
+        if os.path.getsize(path) > 1 << 20:
+            continue
+        with zipfile.ZipFile(path) as packed, \
+                zipfile.ZipFile(os.path.join(folder, "stored", os.path.basename(path)), "w") as stored:
+            for name in packed.namelist():
+                stored.writestr(name, packed.read(name), zipfile.ZIP_STORED)
 
 
 if __name__ == "__main__":

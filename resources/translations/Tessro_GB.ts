@@ -655,6 +655,10 @@
         <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann gelesen, aber &lt;b&gt;nicht geändert&lt;/b&gt; werden.&lt;br&gt;&lt;br&gt;Sie können die Daten ansehen und drucken, &lt;b&gt;Änderungen&lt;/b&gt; werden aber &lt;b&gt;nicht gespeichert&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Geben Sie dem Ordner '&lt;b&gt;%2&lt;/b&gt;' Schreibrechte, oder starten Sie das Programm mit dem richtigen Benutzer, und starten Sie Tessro danach neu.</source>
         <translation>The database '&lt;b&gt;%1&lt;/b&gt;' can be read, but &lt;b&gt;not changed&lt;/b&gt;.&lt;br&gt;&lt;br&gt;You can view and print the data, but &lt;b&gt;changes&lt;/b&gt; will &lt;b&gt;not be saved&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Give the folder '&lt;b&gt;%2&lt;/b&gt;' write permission, or start the program as the right user, and then start Tessro again.</translation>
     </message>
+    <message>
+        <source>Die Einstellung konnte nicht gespeichert werden und bleibt, wie sie war:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie sie erneut, sobald die Datenbank wieder geschrieben werden kann.</source>
+        <translation>The setting could not be saved and stays as it was:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose it again once the database can be written again.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
@@ -1074,6 +1078,17 @@ Kind regards
     </message>
 </context>
 <context>
+    <name>FirebirdRestore</name>
+    <message>
+        <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; kann nicht angelegt werden (%2).&lt;br&gt;Bitte prüfen Sie, ob Sie im Ordner &lt;b&gt;%3&lt;/b&gt; Dateien anlegen dürfen, und starten Sie Tessro neu.</source>
+        <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; cannot be created (%2).&lt;br&gt;Please check that you may create files in the folder &lt;b&gt;%3&lt;/b&gt;, and start Tessro again.</translation>
+    </message>
+    <message>
+        <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; aus der Umgebungsvariablen %2 gehört nicht Ihnen allein (ein Verweis, ein Ordner eines anderen Benutzers oder einer, den andere öffnen dürfen).&lt;br&gt;Bitte entfernen Sie die Variable oder lassen Sie sie einen Ordner nennen, den nur Sie öffnen dürfen (Rechte 700).</source>
+        <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; named by the environment variable %2 is not yours alone (a link, another user's folder or one that others may open).&lt;br&gt;Please remove the variable or let it name a folder that only you may open (permissions 700).</translation>
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>Suchtext:  </source>
@@ -1446,6 +1461,10 @@ SkName='%1'
     <message>
         <source>Der Import wurde abgebrochen.</source>
         <translation>The import was cancelled.</translation>
+    </message>
+    <message>
+        <source>Das Team &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden:&lt;br&gt;%2</source>
+        <translation>The team &lt;b&gt;%1&lt;/b&gt; could not be saved:&lt;br&gt;%2</translation>
     </message>
 </context>
 <context>

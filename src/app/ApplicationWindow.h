@@ -140,6 +140,7 @@ private:
     void hideIfEmpty(QMenu *menu);
     void restoreTooltips();
     void restoreChoices();
+    void tellSettingNotStored();
     void fitToScreen();
     bool replaceByStandard(DalvoDB *database, const QString &chosen);
     QString setAside(const QString &fileName);

@@ -4,6 +4,7 @@
 
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "db/RichText.h"
 #include "net/NetConfig.h"
 #include "platform/UrlOpener.h"
 #include "ui/DalvoAction.h"
@@ -168,10 +169,25 @@ void ApplicationWindow::nameFormatSelected(QAction *action)
 {
     const int id = action->data().toInt();
     qDebug("nameFormatSelected: %d", id);
-    DalvoProps::setNameFormat(id == 142 ? 1 : 0);
+    if (!DalvoProps::setNameFormat(id == 142 ? 1 : 0))
+        tellSettingNotStored();
 }
 
 void ApplicationWindow::dezimalTrennerSelected(QAction *action)
 {
-    DalvoProps::setDecimalSeparator(action->data().toInt() == 147 ? '.' : ',');
+    if (!DalvoProps::setDecimalSeparator(action->data().toInt() == 147 ? '.' : ','))
+        tellSettingNotStored();
+}
+
+// The menus show the stored choice again: names and points are shown in it
+// (nothing else was stored), and the user learns why and what to do.
+void ApplicationWindow::tellSettingNotStored()
+{
+    const QString reason = DalvoProps::instance()->lastError();
+    restoreChoices();
+    Dialogs::critical(windowTitle(),
+                      tr("Die Einstellung konnte nicht gespeichert werden und bleibt, wie sie war:<br><b>%1</b>"
+                         "<br><br>Wählen Sie sie erneut, sobald die Datenbank wieder geschrieben werden kann.")
+                          .arg(richTextValue(reason)),
+                      this);
 }

@@ -476,6 +476,11 @@ bool ApplicationWindow::checkDatabaseUsable(DalvoDB *database)
         qDebug() << "Database unreachable: " << fileName << database->lastError();
         warnCannotCreate(fileName);
         return false;
+    case DalvoDB::NewFileNotSetUp:
+        // The open has told why (a full disk); another try would only fail
+        // the same way.
+        qDebug() << "Database could not be set up: " << fileName << database->lastError();
+        return false;
     case DalvoDB::NoOpenFailure:
         break;
     }

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace {
@@ -88,7 +89,14 @@ void ApplicationWindow::styleSelected(QAction *action)
     QStyle *style = QStyleFactory::create(action->text());
     if (!style)
         return;
-    DalvoProps::instance()->setString("STYLE", action->text());
+    // The stored style, applied again at start, needs no write; a style
+    // that could not be stored is not applied either.
+    DalvoProps *props = DalvoProps::instance();
+    if (action->text() != props->getValue("STYLE", "") && !props->setString("STYLE", action->text())) {
+        delete style;
+        tellSettingNotStored();
+        return;
+    }
     QApplication::setStyle(style);
 }
 

@@ -3,6 +3,7 @@
 #include "app/TessroAppWindow.h"
 #include "db/DebugLog.h"
 #include "net/HttpUpdateChecker.h"
+#include "platform/QuitSignals.h"
 #include "platform/TouchPlatform.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ int main(int argc, char *argv[])
         delete instance;
         return 1;
     }
+    QuitSignals::install();
     installDebugLog();
     installProgramHooks();
     scheduleScreenshot();

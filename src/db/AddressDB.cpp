@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 
 namespace {
 
@@ -72,6 +73,18 @@ void AddressDB::refuseFile()
     qDebug().noquote() << lastError();
 }
 
+void AddressDB::refuseNewFile()
+{
+    const QString reason = lastError();
+    refuseFile();
+    // Only an empty file was new: one with bytes that SQLite cannot read is
+    // no database of ours.
+    if (QFileInfo(fileName()).size() != 0)
+        return;
+    setLastError(reason);
+    setOpenFailure(NewFileNotSetUp);
+}
+
 bool AddressDB::refuseIncompleteFile(const QStringList &tables)
 {
     const QStringList present = tableList();
@@ -91,11 +104,15 @@ bool AddressDB::refuseIncompleteFile(const QStringList &tables)
 }
 
 // The file is refused before anything is written to it: a file with our
-// type number but without its main tables is left as it was.
+// type number but without its main tables is left as it was. A new file
+// that could not be set up (a full disk) is refused for that reason: it is
+// no file of another type.
 bool AddressDB::checkDBType()
 {
-    if (isNewFile())
-        setUpAddressTables();
+    if (isNewFile() && !setUpAddressTables()) {
+        refuseNewFile();
+        return false;
+    }
     if (magic() == AddressMagic) {
         if (refuseIncompleteFile({QLatin1String(Club::tableName), QLatin1String(Athlete::tableName)}))
             return false;

@@ -71,6 +71,9 @@ protected:
     bool isNewFile();
     bool setUpAddressTables();
     void refuseFile();
+    // Refuses a new file that could not be set up (a full disk), with the
+    // reason of that failure as the error.
+    void refuseNewFile();
     // Refuses (as refuseFile, naming the missing ones) a file that lacks
     // one of the tables; true when it was refused.
     bool refuseIncompleteFile(const QStringList &tables);

@@ -127,6 +127,7 @@ public:
         NoOpenFailure,
         FileInUse,       // another program held it locked beyond the wait
         FileUnreachable, // no file could be opened there (rights, a folder)
+        NewFileNotSetUp, // a new file could not be set up (a full disk): it holds nothing
     };
     OpenFailure openFailure() const { return m_openFailure; }
     QString fileName() const { return m_fileName; }
@@ -159,6 +160,7 @@ protected:
     [[nodiscard]] bool ensureDescriptor();
     void setLastError(const QString &text) { m_lastError = text; }
     void setLastErrorCode(int code) { m_lastError = errorText(code); }
+    void setOpenFailure(OpenFailure failure) { m_openFailure = failure; }
     // The reason of a failed update, "<operation>(): <reason>": the record's
     // refusal (error code, or a text saying why it cannot be stored) before
     // the database's own message.

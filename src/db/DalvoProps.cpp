@@ -111,8 +111,11 @@ bool DalvoProps::getBool(const char *key, bool defaultValue, bool *found)
 
 bool DalvoProps::setValue(const char *key, const char *value)
 {
-    if (!key || !m_db)
+    m_lastError.clear();
+    if (!key || !m_db) {
+        m_lastError = DalvoDB::errorText(1);
         return false;
+    }
     const QByteArray keyText = cutUtf8(QByteArray(key), maxKeyBytes);
     const QByteArray valueText = cutUtf8(QByteArray(value ? value : ""), 1023);
     bool exists = false;
@@ -141,6 +144,8 @@ bool DalvoProps::setValue(const char *key, const char *value)
     qDebug().noquote() << logged;
     const bool written = m_db->exec(sql, values);
     ++m_transactionCounter;
+    if (!written)
+        m_lastError = m_db->userError();
 
     const QString end = QString::asprintf(written ? "COMMIT TRANSACTION props_%d;"
                                                   : "ROLLBACK TRANSACTION props_%d;",
@@ -150,8 +155,11 @@ bool DalvoProps::setValue(const char *key, const char *value)
     // A commit that could not take the file (another program reads it)
     // leaves the transaction open: every later write would join it and be
     // lost with it.
-    if (written && !ended && !m_db->exec(QString::asprintf("ROLLBACK TRANSACTION props_%d;", n)))
-        qWarning().noquote() << "DalvoProps: the settings transaction stays open:" << m_db->lastError();
+    if (written && !ended) {
+        m_lastError = m_db->userError();
+        if (!m_db->exec(QString::asprintf("ROLLBACK TRANSACTION props_%d;", n)))
+            qWarning().noquote() << "DalvoProps: the settings transaction stays open:" << m_db->lastError();
+    }
     if (std::strcmp(key, kSeparatorKey) == 0 || std::strcmp(key, kNameFormatKey) == 0)
         pushDisplayFormat();
     return written && ended;
@@ -197,10 +205,11 @@ bool DalvoProps::nameFormat()
     return nameFormatSetting;
 }
 
-void DalvoProps::setNameFormat(int format)
+// Names are shown in the stored format: a write that failed changes
+// neither (setValue hands the stored format down).
+bool DalvoProps::setNameFormat(int format)
 {
-    instance()->setInt(kNameFormatKey, format);
-    instance()->useDisplayFormat(format != 0, pointsSeparator());
+    return instance()->setInt(kNameFormatKey, format);
 }
 
 bool DalvoProps::nameFormatFlag()
@@ -237,8 +246,8 @@ char DalvoProps::decimalSeparator()
     return pointsSeparator();
 }
 
-void DalvoProps::setDecimalSeparator(char separator)
+bool DalvoProps::setDecimalSeparator(char separator)
 {
     const char value[2] = {separator, '\0'};
-    instance()->setValue(kSeparatorKey, value);
+    return instance()->setValue(kSeparatorKey, value);
 }

@@ -23,6 +23,8 @@ public:
     bool setValue(const char *key, const char *value);
     bool setInt(const char *key, int value);
     bool setString(const char *key, const QString &value);
+    // Why the last write failed, as the user reads it.
+    QString lastError() const { return m_lastError; }
     // Deletes the key; true when no such key is left.
     bool removeValue(const char *key);
     // Every key that starts with prefix, with its value (one query).
@@ -30,13 +32,16 @@ public:
 
     // The stored name format (true: last name first) of the bound database.
     static bool nameFormat();
-    static void setNameFormat(int format);
+    // Both store the setting and show names or points in it; false (the
+    // reason in lastError()) when it could not be stored: what is shown
+    // stays as stored.
+    static bool setNameFormat(int format);
     static bool startgemeinschaft(int diszi);
     static void setStartgemeinschaft(int diszi, bool allowed);
     static int defaultClub();
     static void setDefaultClub(int id);
     static char decimalSeparator();
-    static void setDecimalSeparator(char separator);
+    static bool setDecimalSeparator(char separator);
 
     // The process-wide name-format flag read by Person::displayName.
     static bool nameFormatFlag();
@@ -56,4 +61,5 @@ private:
 
     DalvoDB *m_db = nullptr;
     int m_transactionCounter = 0;
+    QString m_lastError;
 };

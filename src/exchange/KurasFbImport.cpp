@@ -37,7 +37,12 @@ QString text(const QByteArray &bytes)
 
 KurasFbImport::KurasFbImport(const QString &file) : MeldeImporter(file)
 {
-    if (restoreMe5())
+    // Without a folder of the user's alone Firebird is not started at all:
+    // it would write its lock files through whatever it finds there.
+    QString folderError;
+    if (!FirebirdRestore::usePrivateFolders(&folderError))
+        error = folderError + QStringLiteral("<br>");
+    else if (restoreMe5())
         attach();
 }
 

@@ -4,7 +4,7 @@
 #include "exchange/KurasFbImport.h"
 
 #include "db/DalvoHelpers.h"
-#include "platform/FirebirdRestore.h"
+#include "platform/QuitSignals.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -53,7 +53,6 @@ QString KurasFbImport::attachErrorText(long code, const QString &file)
 
 void KurasFbImport::attach()
 {
-    FirebirdRestore::usePrivateFolders();
     static const bool shutdownAtExit = [] {
         qAddPostRoutine(shutDownFirebird);
         return true;
@@ -63,7 +62,10 @@ void KurasFbImport::attach()
     appendDpbText(dpb, char(isc_dpb_user_name), "sysdba");
     appendDpbText(dpb, char(isc_dpb_password), "k");
     const QByteArray path = QFile::encodeName(fileName);
-    if (isc_attach_database(status, 0, path.constData(), &db, short(dpb.size()), dpb.constData())) {
+    const bool failed = isc_attach_database(status, 0, path.constData(), &db, short(dpb.size()), dpb.constData());
+    // The client has put its own handlers in place of the program's.
+    QuitSignals::reclaim();
+    if (failed) {
         qWarning("isc_attach_database FAILED, %ld", long(status[1]));
         const QString text = attachErrorText(long(status[1]), fileName);
         if (text.startsWith(QLatin1String("Datenbank <b>Version 7")))

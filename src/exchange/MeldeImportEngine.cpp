@@ -86,16 +86,15 @@ bool MeldeImportEngine::importAddressPart(MeldeImporter *reader, MeldeListeDB *d
     }
     if (!importTeams(reader, db)) {
         db->rollbackTransaction();
-        entries.clear();
         reportNothingStored();
-        keepEditorSaves(db);
-        return false;
-    }
-    if (db->commitTransaction())
+        error += reportLines();
+    } else if (db->commitTransaction()) {
         return true;
-    error = db->lastError();
+    } else {
+        error = db->lastError();
+        reportNothingStored();
+    }
     entries.clear();
-    reportNothingStored();
     keepEditorSaves(db);
     return false;
 }

@@ -42,7 +42,8 @@ public:
 
     bool importSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook);
     // False, with the reason in error, when the stored teams could not be
-    // read: the file's teams would all be taken for new ones.
+    // read (the file's teams would all be taken for new ones) or a team
+    // could not be stored.
     bool importTeams(MeldeImporter *reader, MeldeListeDB *db);
     bool checkRulebookVersion(ReglementDB *rulebook, int year);
     int checkDuplicateSheet(ACCompetitorSheet &sheet);
@@ -79,6 +80,7 @@ private:
     int duplicateOf(ACCompetitorSheet &sheet, bool ask);
     int readFailed(ACCompetitorSheet &sheet);
     void storeDecidedSheet(ACCompetitorSheet &sheet);
+    bool teamNotStored(const ACTeamData &team, MeldeListeDB *db);
     void translateClubs(const MeldeImporter &reader);
     void translatePersons(const MeldeImporter &reader);
     ACTeamData *findStoredTeam(DalvoDBList<ACTeamData> &stored, const ACTeamData &team);

@@ -78,6 +78,8 @@ void replaceMembers(QList<int> &members, const QHash<int, int> &storedIDs)
 
 } // namespace
 
+// A team that cannot be stored stops the run: its entry would otherwise be
+// stored without it, and the caller takes the run's addresses back.
 bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
 {
     // The run takes the reader's entries over instead of copying all of them
@@ -88,7 +90,7 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
     translatePersons(*reader);
     DalvoDBList<ACTeamData> stored;
     if (!db->getTeams(stored, nullptr)) {
-        error = db->readFailure() + nothingStoredLine();
+        error = db->readFailure();
         return false;
     }
     int added = 0;
@@ -107,10 +109,9 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
                 known->pbDate = best;
                 known->pbPlace = entry.team.pbPlace;
                 known->pbBest = entry.team.pbBest;
-                if (db->updateTeam(*known))
-                    ++updated;
-                else
-                    qWarning().noquote() << "MeldeImportEngine::importTeams:" << db->lastError();
+                if (!db->updateTeam(*known))
+                    return teamNotStored(*known, db);
+                ++updated;
             } else {
                 ++identical;
             }
@@ -119,10 +120,9 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
             const int id = db->insertTeam(team);
             // A team that could not be stored is no team of the entry.
             entry.team.ID = qMax(id, 0);
-            if (id > 0)
-                ++added;
-            else
-                qWarning().noquote() << "MeldeImportEngine::importTeams:" << db->lastError();
+            if (id <= 0)
+                return teamNotStored(team, db);
+            ++added;
         }
     }
     report += tr("<br><b>%1 neue</b> Teams übernommen<br><b>%2</b> Teams <b>aktualisiert</b><br><b>%3 "
@@ -131,6 +131,16 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
                   .arg(updated)
                   .arg(identical);
     return true;
+}
+
+bool MeldeImportEngine::teamNotStored(const ACTeamData &team, MeldeListeDB *db)
+{
+    qWarning().noquote() << "MeldeImportEngine::importTeams:" << db->lastError();
+    // A team the table cannot hold says so by its name itself.
+    error = !team.lastError.isEmpty() ? team.lastError
+                                      : tr("Das Team <b>%1</b> konnte nicht gespeichert werden:<br>%2")
+                                            .arg(richTextValue(team.name), richTextValue(db->userError()));
+    return false;
 }
 
 // An entry whose club was not stored has no club: no temporary ID is ever

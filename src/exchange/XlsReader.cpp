@@ -18,11 +18,12 @@ bool XlsReader::open(const QString &path)
 {
     close();
     m_damage.clear();
-    // The texts come first: their reader checks the file's container, and a
-    // damaged one never reaches FreeXL, which follows tables that link to
-    // themselves for as long as memory lasts.
+    // The texts come first: their reader checks the file's container, and
+    // only a sound one that holds a workbook stream reaches FreeXL, which
+    // follows tables that link to themselves for as long as memory lasts
+    // and reads past its buffers on a directory it makes its own sense of.
     m_texts.read(path);
-    if (!m_texts.damage().isEmpty()) {
+    if (!m_texts.holdsWorkbook()) {
         m_damage = m_texts.damage();
         close();
         return false;

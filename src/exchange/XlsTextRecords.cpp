@@ -385,6 +385,8 @@ bool XlsTextRecords::read(const QString &path)
         m_damage = tr("Ihre Tabellen verweisen im Kreis oder über das Ende der Datei hinaus.");
         return false;
     }
+    const auto startsWithBof = [](const QByteArray &stream) { return u16(stream, 0) == RecordBof; };
+    m_holdsWorkbook = container == CompoundFile::Read && (startsWithBof(workbook) || startsWithBof(book));
     return container == CompoundFile::Read && readWorkbook(workbook);
 }
 
@@ -392,6 +394,7 @@ void XlsTextRecords::clear()
 {
     m_sheets.clear();
     m_damage.clear();
+    m_holdsWorkbook = false;
 }
 
 bool XlsTextRecords::readWorkbook(const QByteArray &stream)

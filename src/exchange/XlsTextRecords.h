@@ -23,6 +23,9 @@ public:
     bool read(const QString &path);
     void clear();
     QString damage() const { return m_damage; }
+    // Whether the file's container is sound and holds a workbook stream
+    // (BIFF8 or older) that begins as one does.
+    bool holdsWorkbook() const { return m_holdsWorkbook; }
 
     // The text of the cell in the sheet of that name, a null text when the
     // records hold no text there.
@@ -33,4 +36,5 @@ private:
 
     QHash<QString, QHash<quint32, QString>> m_sheets;
     QString m_damage;
+    bool m_holdsWorkbook = false;
 };

@@ -1,32 +1,123 @@
 #include "platform/FirebirdRestore.h"
 
+#include "db/RichText.h"
+
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString FirebirdRestore::program = QStringLiteral("gbak");
 
-void FirebirdRestore::usePrivateFolders()
+namespace {
+
+// This run's folder for Firebird, empty until it is needed. The engine in
+// this process remembers the folder it was first given, so one folder
+// serves the whole run.
+QByteArray &runFolder()
 {
-    const QString folder = QDir::temp().filePath(QStringLiteral("tessro-firebird-%1").arg(getuid()));
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray path = QFile::encodeName(folder);
-    for (const char *name : {"FIREBIRD_LOCK", "FIREBIRD_TMP"}) {
-        if (qEnvironmentVariableIsEmpty(name))
-            qputenv(name, path);
+    static QByteArray folder;
+    return folder;
+}
+
+// Once the engine has been shut down (a post routine added later runs
+// earlier), nothing of this run is needed any more.
+void removeRunFolder()
+{
+    QDir(QFile::decodeName(runFolder())).removeRecursively();
+}
+
+// A real folder, not a link to one, of this user that no one else may open.
+bool isPrivateFolder(const QByteArray &folder)
+{
+    struct stat info;
+    return ::lstat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+QString shown(const QByteArray &folder)
+{
+    return richTextValue(QDir::toNativeSeparators(QFile::decodeName(folder)));
+}
+
+QString notMade(const QByteArray &folder, int error)
+{
+    return QCoreApplication::translate("FirebirdRestore",
+                                       "Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner "
+                                       "<b>%1</b> kann nicht angelegt werden (%2).<br>Bitte prüfen Sie, ob Sie im "
+                                       "Ordner <b>%3</b> Dateien anlegen dürfen, und starten Sie Tessro neu.")
+        .arg(shown(folder), richTextValue(QString::fromLocal8Bit(std::strerror(error))),
+             richTextValue(QDir::toNativeSeparators(QDir::tempPath())));
+}
+
+// Made with a name no one can guess before, so that no one else can have
+// put a folder or a link there; made again under the same name should a
+// cleaner of the temporary folder have removed it during the run.
+bool makeRunFolder(QString *error)
+{
+    QByteArray &folder = runFolder();
+    if (!folder.isEmpty()) {
+        if (isPrivateFolder(folder))
+            return true;
+        errno = 0;
+        if (::mkdir(folder.constData(), S_IRWXU) == 0 && isPrivateFolder(folder))
+            return true;
+        *error = notMade(folder, errno ? errno : EPERM);
+        return false;
     }
+    QByteArray name = QFile::encodeName(QDir::temp().filePath(QStringLiteral("tessro-firebird-XXXXXX")));
+    if (!::mkdtemp(name.data())) {
+        *error = notMade(name, errno);
+        return false;
+    }
+    folder = name;
+    qAddPostRoutine(removeRunFolder);
+    return true;
+}
+
+} // namespace
+
+bool FirebirdRestore::usePrivateFolders(QString *error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    for (const char *name : {"FIREBIRD_LOCK", "FIREBIRD_TMP"}) {
+        const QByteArray set = qgetenv(name);
+        if (!set.isEmpty() && set != runFolder()) {
+            // A trailing slash would make lstat follow a link.
+            if (isPrivateFolder(QFile::encodeName(QDir::cleanPath(QFile::decodeName(set)))))
+                continue;
+            *error = QCoreApplication::translate(
+                         "FirebirdRestore",
+                         "Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner <b>%1</b> aus der "
+                         "Umgebungsvariablen %2 gehört nicht Ihnen allein (ein Verweis, ein Ordner eines anderen "
+                         "Benutzers oder einer, den andere öffnen dürfen).<br>Bitte entfernen Sie die Variable oder "
+                         "lassen Sie sie einen Ordner nennen, den nur Sie öffnen dürfen (Rechte 700).")
+                         .arg(shown(set), QLatin1String(name));
+        } else if (makeRunFolder(error)) {
+            qputenv(name, runFolder());
+            continue;
+        }
+        qWarning().noquote() << "no private folder for Firebird:" << *error;
+        return false;
+    }
+    return true;
 }
 
 FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QString &target, int timeoutMs)
 {
     m_error.clear();
     m_output.clear();
-    usePrivateFolders();
+    if (!usePrivateFolders(&m_error))
+        return Failed;
     QProcess gbak;
     gbak.setProcessChannelMode(QProcess::MergedChannels);
     gbak.start(program, {QStringLiteral("-CREATE_DATABASE"), QStringLiteral("-USER"), QStringLiteral("sysdba"),

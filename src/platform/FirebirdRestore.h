@@ -3,6 +3,10 @@
 // child process, and keeps the embedded engine's lock and temporary files in
 // a private folder of this user (the embedded engine needs no server).
 //
+// Firebird follows links and takes over files it finds in its lock folder,
+// so that folder must be one no other user can enter: the program makes a
+// fresh one with an unguessable name for each run and removes it at the end.
+//
 // A restore succeeds only when gbak exits normally with code 0 within the
 // time-out; otherwise the partial database is deleted, because gbak leaves
 // one behind when the backup is truncated or damaged.
@@ -15,8 +19,12 @@ public:
     enum Result { Restored, NotStarted, Failed };
 
     // Sets FIREBIRD_LOCK and FIREBIRD_TMP of this process (and so of its
-    // children) to a private folder unless they are set already.
-    static void usePrivateFolders();
+    // children) to this run's private folder, made here the first time, unless
+    // the user has set them. A folder set by the user must be theirs alone (a
+    // real folder, not a link, owned by them, closed to everyone else). False,
+    // with a message for the user that names the folder in *error, when no
+    // such folder can be had; Firebird must then not be used.
+    static bool usePrivateFolders(QString *error = nullptr);
 
     // Absolute paths only reach gbak, so a name starting with "-" is never
     // taken for a switch.

@@ -34,9 +34,7 @@ bool MeldeListeDB::checkDBType()
         if (newFile && !(magic() == MeldeListeMagic && commitTransaction())) {
             if (inTransaction())
                 rollbackTransaction();
-            const QString reason = lastError();
-            refuseFile();
-            setLastError(reason);
+            refuseNewFile();
             return false;
         }
     }

@@ -18,8 +18,11 @@
 
 #include <QtTest>
 
-#include <QRegularExpression>
+#include <QActionGroup>
+#include <QApplication>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QStyle>
 
 using ImportFixture::rowCount;
 
@@ -29,11 +32,37 @@ class Window : public TessroAppWindow
 {
 public:
     using TessroAppWindow::db;
+    using TessroAppWindow::decimalGroup;
+    using TessroAppWindow::nameFormatGroup;
     using TessroAppWindow::reglement;
+    using TessroAppWindow::settingsMenu;
     using TessroAppWindow::startupTimer;
 };
 
-// An own-format entry file of `count` single riders, each a person of its own.
+// Chooses an entry of the Settings menu: a name format or decimal mark by
+// its id, or (103) the first style other than the one in use.
+void chooseSetting(Window &window, int entry)
+{
+    for (QAction *action : window.settingsMenu->actions()) {
+        if (action->data().toInt() == 103 && entry == 103) {
+            for (QAction *style : action->menu()->actions()) {
+                if (style->text().compare(QApplication::style()->objectName(), Qt::CaseInsensitive) != 0) {
+                    style->trigger();
+                    return;
+                }
+            }
+        }
+    }
+    for (QActionGroup *group : {window.nameFormatGroup, window.decimalGroup}) {
+        for (QAction *action : group->actions()) {
+            if (action->data().toInt() == entry)
+                action->trigger();
+        }
+    }
+}
+
+// An own-format entry file of `count` single riders, each a person of its
+// own, ten of them in each club.
 QString entryFile(const TestSupport::TempDir &dir, const QString &name, const QString &prefix, int count,
                   const QString &ruleYear)
 {
@@ -41,7 +70,9 @@ QString entryFile(const TestSupport::TempDir &dir, const QString &name, const QS
     starters.reserve(count);
     for (int i = 0; i < count; ++i)
         starters << XmlFixture::starter(QStringLiteral("%1%2 Adler").arg(prefix, QString::number(i)),
-                                        QStringLiteral("1:1101a 2:1105a"));
+                                        QStringLiteral("1:1101a 2:1105a"))
+                        .replace(QStringLiteral("<Verein>RSV Alpha</Verein>"),
+                                 QStringLiteral("<Verein>RSV %1%2</Verein>").arg(prefix).arg(i / 10));
     QByteArray bytes =
         XmlFixture::document(starters, QString(), QStringLiteral("<Reglement>%1</Reglement>").arg(ruleYear));
     bytes.replace("<Lizenznummer/>", "<Lizenznummer>10012345678</Lizenznummer>");
@@ -49,24 +80,21 @@ QString entryFile(const TestSupport::TempDir &dir, const QString &name, const QS
     return XmlFixture::save(file, bytes) ? file : QString();
 }
 
-// The import's closing report: the box that counts the score sheets.
-QString sheetReport(const TestSupport::ScriptedDialogs &dialogs, int from)
+// The rows of the tables an import writes.
+QList<int> storedRows(DalvoDB &db)
 {
-    for (int i = dialogs.count() - 1; i >= from; --i) {
-        if (dialogs.requests.at(i).text.contains(QStringLiteral("Skarols übernommen")))
-            return dialogs.requests.at(i).text;
-    }
-    return QString();
+    QList<int> rows;
+    for (const char *table : {"vereine", "sportler", "Teams", "starter"})
+        rows << rowCount(db, table);
+    return rows;
 }
 
-// How many new sheets the report says were stored.
-int reportedSheets(const QString &report)
+QString textsOf(const TestSupport::ScriptedDialogs &dialogs, int from)
 {
-    if (report.contains(QStringLiteral("<b>Keine</b> Skarols übernommen")))
-        return 0;
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("<b>(\\d+) neue</b> Skarols übernommen")).match(report);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    QStringList texts;
+    for (int i = from; i < dialogs.count(); ++i)
+        texts << dialogs.requests.at(i).text;
+    return texts.join(QStringLiteral("\n"));
 }
 
 } // namespace
@@ -82,6 +110,8 @@ private slots:
     void cleanupTestCase();
     void importReportsWhatIsStored();
     void firstStartNamesFullDisk();
+    void settingOnFullDiskIsTold_data();
+    void settingOnFullDiskIsTold();
 
 private:
     ProgramFolders m_folders;
@@ -110,14 +140,17 @@ void TestFullDisk::cleanupTestCase()
     m_folders.leave();
 }
 
-// 20,000 entries into a database of 50 on a disk with room for a few
-// thousand: SQLite takes the run's transaction back when the disk is full,
-// and the report and the file must still agree.
+// 20,000 entries of 2,000 clubs into a database of 50 on a disk of 2 MB:
+// the clubs and persons fit, the sheets do not. SQLite's cache spills to
+// the file, the disk fills, and SQLite takes the whole transaction of the
+// sheets back by itself; no sheet may be stored after that (each later
+// statement would be stored on its own). The report and the file agree,
+// and the user is told once why.
 void TestFullDisk::importReportsWhatIsStored()
 {
     constexpr int stored = 50;
     constexpr int imported = 20000;
-    TestSupport::SmallDisk disk(m_folders.paths.dataFolder(), 1536);
+    TestSupport::SmallDisk disk(m_folders.paths.dataFolder(), 2048);
     if (!disk.mounted())
         QSKIP(qPrintable(disk.reason()));
     TestSupport::ScriptedDialogs dialogs;
@@ -131,6 +164,7 @@ void TestFullDisk::importReportsWhatIsStored()
         window.Import();
     }
     QCOMPARE(rowCount(window.db, "starter"), stored);
+    const QList<int> before = storedRows(window.db);
 
     const QString file =
         entryFile(m_folders.home(), QStringLiteral("gross.xml"), QStringLiteral("Bea"), imported, ruleYear);
@@ -138,22 +172,25 @@ void TestFullDisk::importReportsWhatIsStored()
     FileDialogAnswer files(file);
     window.Import();
 
-    const QString report = sheetReport(dialogs, firstBox);
-    const int inFile = rowCount(window.db, "starter");
-    qInfo().noquote() << "entries in the file:" << imported << "- entries stored:" << inFile << "- box:" << report;
-    QVERIFY2(reportedSheets(report) >= 0, qPrintable(report));
-    QCOMPARE(inFile, stored + reportedSheets(report));
-    // The disk did fill up, and the user is told so.
-    QCOMPARE(reportedSheets(report), 0);
-    QVERIFY2(report.contains(DalvoDB::errorText(11)), qPrintable(report));
-    // Once, in the report: no second box repeats the reason without it.
+    const QString told = textsOf(dialogs, firstBox);
+    const QList<int> after = storedRows(window.db);
+    qInfo().noquote() << "rows (clubs, persons, teams, sheets) before:" << before << "after:" << after
+                      << "- told:" << told;
+    QVERIFY2(told.contains(QStringLiteral("<b>%1 neue</b> Vereine übernommen").arg(imported / 10))
+                 && told.contains(QStringLiteral("<b>%1 neue</b> Sportler übernommen").arg(imported))
+                 && told.contains(QStringLiteral("<b>Keine</b> Skarols übernommen")),
+             qPrintable(told));
+    QCOMPARE(after, QList<int>({before.at(0) + imported / 10, before.at(1) + imported, before.at(2), stored}));
+    // The disk did fill up, and the user is told so once.
     QCOMPARE(dialogs.count() - firstBox, 1);
+    QVERIFY2(told.contains(DalvoDB::errorText(11)), qPrintable(told));
     QVERIFY(window.db.quickCheck());
     QCOMPARE(ShownRecords::mismatches(window.findChild<DalvoMainWindow *>(), window.db), QString());
 }
 
 // The first start finds no room for its new database: the empty file it
-// made is no damaged database to keep, and the message names the full disk.
+// made is no damaged database to keep, and one message names the full disk
+// (not a file of the wrong type, nor a second try that fails again).
 void TestFullDisk::firstStartNamesFullDisk()
 {
     TestSupport::SmallDisk disk(m_folders.paths.dataFolder(), 64);
@@ -169,12 +206,49 @@ void TestFullDisk::firstStartNamesFullDisk()
     }
     const QDir folder(m_folders.paths.dataFolder());
     QCOMPARE(folder.entryList({QStringLiteral("TessroMelde.ldb.unusable-*")}), QStringList());
-    QStringList texts;
-    for (const DialogRequest &request : dialogs.requests)
-        texts << request.text;
-    QVERIFY2(texts.filter(QStringLiteral("<b>Datenträger</b> ist <b>voll</b>")).size() == 1,
-             qPrintable(texts.join(QStringLiteral("\n"))));
-    QVERIFY2(texts.filter(QStringLiteral("aufbewahrt")).isEmpty(), qPrintable(texts.join(QStringLiteral("\n"))));
+    const QString told = textsOf(dialogs, 0);
+    QVERIFY2(dialogs.count() == 1 && told.contains(DalvoDB::errorText(11)), qPrintable(told));
+}
+
+void TestFullDisk::settingOnFullDiskIsTold_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::newRow("name format") << 142;
+    QTest::newRow("decimal mark") << 147;
+    QTest::newRow("style") << 103;
+}
+
+// A setting the database cannot store is not shown as chosen: the menus,
+// names, points and style stay as stored, and one box says why.
+void TestFullDisk::settingOnFullDiskIsTold()
+{
+    QFETCH(int, entry);
+    TestSupport::SmallDisk disk(m_folders.paths.dataFolder(), 1024);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.reason()));
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    QVERIFY(window.db.isOpen());
+    const QHash<QString, QString> stored = DalvoProps::instance()->valuesWithPrefix(QString());
+    const QString style = QApplication::style()->objectName();
+    QSignalSpy shownAnew(DalvoProps::instance(), &DalvoProps::displayFormatChanged);
+    QVERIFY(disk.fill());
+    const int firstBox = dialogs.count();
+
+    chooseSetting(window, entry);
+
+    const QString told = textsOf(dialogs, firstBox);
+    QCOMPARE(dialogs.count() - firstBox, 1);
+    QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
+    QVERIFY2(told.contains(DalvoDB::errorText(11)), qPrintable(told));
+    QCOMPARE(window.nameFormatGroup->checkedAction()->data().toInt(), 141);
+    QCOMPARE(window.decimalGroup->checkedAction()->data().toInt(), 146);
+    QVERIFY(!DalvoProps::nameFormat());
+    QCOMPARE(DalvoProps::decimalSeparator(), ',');
+    QCOMPARE(shownAnew.count(), 0);
+    QCOMPARE(QApplication::style()->objectName(), style);
+    QCOMPARE(DalvoProps::instance()->valuesWithPrefix(QString()), stored);
 }
 
 QTEST_MAIN(TestFullDisk)

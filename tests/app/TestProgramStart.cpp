@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QProcess>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +66,8 @@ private slots:
     void freshUserStartsAndQuits();
     void secondCopyOnOneDatabaseRefused();
     void readOnlyDataFolder();
+    void endOfTheSession_data();
+    void endOfTheSession();
 };
 
 // Anyone may make a named pipe under the log's name in the shared temporary
@@ -198,6 +201,38 @@ void TestProgramStart::readOnlyDataFolder()
         QVERIFY2(!lines.contains('\0') && lines.contains("<b>nicht gespeichert</b>") && lines.contains("setLanguage"),
                  lines.constData());
     }
+}
+
+// The session ends (logout: SIGTERM; a closed terminal: SIGHUP; Ctrl+C:
+// SIGINT): the program ends the ordinary way, as when the window is
+// closed, and not killed where it stands.
+void TestProgramStart::endOfTheSession_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("logout") << int(SIGTERM);
+    QTest::newRow("terminal closed") << int(SIGHUP);
+    QTest::newRow("Ctrl+C") << int(SIGINT);
+}
+
+void TestProgramStart::endOfTheSession()
+{
+    QFETCH(int, signal);
+    TestSupport::TempDir home;
+    QProcess program;
+    program.setProcessEnvironment(newUser(home));
+    program.start(::program(), QStringList());
+    QVERIFY(program.waitForStarted());
+    QString output;
+    for (int wait = 0; wait < 300 && logNamed(output).isEmpty(); ++wait) {
+        program.waitForReadyRead(100);
+        output += QString::fromUtf8(program.readAllStandardOutput());
+    }
+    QVERIFY2(!logNamed(output).isEmpty(), qPrintable(output));
+    QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(contents(logNamed(output)).contains("quitting on a signal"));
 }
 
 QTEST_MAIN(TestProgramStart)

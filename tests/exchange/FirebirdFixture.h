@@ -4,7 +4,9 @@
 
 #include "platform/FirebirdRestore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
@@ -12,7 +14,8 @@ namespace FirebirdFixture {
 
 inline bool run(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray())
 {
-    FirebirdRestore::usePrivateFolders();
+    if (!FirebirdRestore::usePrivateFolders())
+        return false;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
@@ -43,6 +46,47 @@ inline bool backup(const QString &database, const QString &me5)
     QFile::remove(me5);
     return run(QStringLiteral("gbak"), {QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("sysdba"),
                                         QStringLiteral("-password"), QStringLiteral("k"), database, me5});
+}
+
+// A folder for Firebird as another user of the computer may plant it: the
+// names of Firebird's lock files in it are links to files of the user's,
+// made beside the folder ("own-" and the name).
+inline QStringList lockFileNames()
+{
+    return {QStringLiteral("fb12_trace"), QStringLiteral("fb_init"), QStringLiteral("fb_user_mapping")};
+}
+
+inline QString ownFile(const QString &folder, const QString &name)
+{
+    return QFileInfo(folder).dir().filePath(QStringLiteral("own-") + name);
+}
+
+const QByteArray ownText("the user's own file\n");
+
+inline bool plantLinks(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    for (const QString &name : lockFileNames()) {
+        QFile own(ownFile(folder, name));
+        if (!own.open(QIODevice::WriteOnly) || own.write(ownText) != ownText.size() || !own.flush()
+            || !QFile::link(own.fileName(), folder + QLatin1Char('/') + name))
+            return false;
+    }
+    return true;
+}
+
+// The folder holds just the links, and the user's files are as they were.
+inline bool plantedLinksUntouched(const QString &folder)
+{
+    if (QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot) != lockFileNames())
+        return false;
+    for (const QString &name : lockFileNames()) {
+        QFile own(ownFile(folder, name));
+        if (!own.open(QIODevice::ReadOnly) || own.readAll() != ownText)
+            return false;
+    }
+    return true;
 }
 
 } // namespace FirebirdFixture

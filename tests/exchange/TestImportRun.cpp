@@ -102,7 +102,8 @@ private slots:
     void teamWithSameMembersTakesStoredTeam();
     void duplicateUnderAnotherName_data();
     void duplicateUnderAnotherName();
-    void failedTeamLeavesNoReference();
+    void failedTeamStopsTheRun_data();
+    void failedTeamStopsTheRun();
     void entryOfDroppedClubHasNoClub();
     void fileWithoutEntries();
     void editorSavesJoinTheAddresses_data();
@@ -313,17 +314,38 @@ void TestImportRun::duplicateUnderAnotherName()
     QCOMPARE(rowCount(*m_db, "starter"), sheets);
 }
 
-void TestImportRun::failedTeamLeavesNoReference()
+void TestImportRun::failedTeamStopsTheRun_data()
 {
+    QTest::addColumn<int>("substitutes");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("more substitutes than the table holds") << 3 << QString() << QStringLiteral("Ersatzsportler");
+    // One statement refused while the run's transaction stays open.
+    QTest::newRow("the insert refused")
+        << 1 << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Teams BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+        << QStringLiteral("kein Platz");
+}
+
+// An entry whose team cannot be stored would be stored without it: the run
+// stops, takes back what it stored and says why.
+void TestImportRun::failedTeamStopsTheRun()
+{
+    QFETCH(int, substitutes);
+    QFETCH(QString, refusal);
+    QFETCH(QString, told);
     TableReader reader;
     fillReader(reader);
     reader.personRows << PersonRow{"Carla", "Clausen"} << PersonRow{"Dora", "Dietz"} << PersonRow{"Emil", "Ernst"};
-    reader.entryRows = {{"Anna Adler", 1, {1}, {3, 4, 5}}};
+    reader.entryRows = {{"Anna Adler", 1, {1}, QList<int>{3, 4, 5}.mid(0, substitutes)}};
+    if (!refusal.isEmpty())
+        QVERIFY(m_db->exec(refusal));
     RecordingEngine engine;
-    QVERIFY(engine.importSheets(&reader, m_db, &m_rules));
-    QCOMPARE(engine.entries.first().team.ID, 0);
-    QVERIFY(engine.report.contains("<b>0 neue</b> Teams übernommen"));
-    QCOMPARE(rowCount(*m_db, "Teams"), 0);
+    QVERIFY(!engine.importSheets(&reader, m_db, &m_rules));
+    QVERIFY2(engine.error.contains(told), qPrintable(engine.error));
+    QVERIFY2(engine.error.contains(QStringLiteral("Es wurde nichts gespeichert")), qPrintable(engine.error));
+    for (const char *table : {"vereine", "sportler", "Teams", "starter"})
+        QCOMPARE(rowCount(*m_db, table), 0);
+    QVERIFY(!m_db->inTransaction());
 }
 
 void TestImportRun::entryOfDroppedClubHasNoClub()

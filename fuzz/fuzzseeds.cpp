@@ -1,0 +1,55 @@
+// Writes the seed corpora of the fuzz targets that read entry files, from
+// the entry files the reader tests write by hand: fuzzseeds <folder> makes
+// <folder>/fuzz_xmlimport and <folder>/fuzz_kurasxml. The workbook seeds
+// come from tools/make-workbooks.py and tools/make-damaged-xls.py
+// (tools/fuzz.sh runs all of them).
+
+#include "FederationFixture.h"
+#include "XmlFixture.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+bool write(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    if (!QDir().mkpath(folder) || !XmlFixture::save(folder + QLatin1Char('/') + name, bytes)) {
+        std::fprintf(stderr, "fuzzseeds: cannot write %s/%s\n", qPrintable(folder), qPrintable(name));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzzseeds <folder>\n");
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    const QString own = root + QStringLiteral("/fuzz_xmlimport");
+    const QString contact = QStringLiteral("<Verantwortlich><Name>Erika Muster</Name><Strasse>Talweg 1</Strasse>"
+                                           "<Ort>74613/Öhringen</Ort><Email>erika@example.org</Email>"
+                                           "</Verantwortlich><Reglement>01.01.2022</Reglement>");
+    const QByteArray single = XmlFixture::document({XmlFixture::starter(QStringLiteral("Anna Adler"))});
+    const QByteArray two = XmlFixture::document(
+        {XmlFixture::starter(QStringLiteral("Anna Adler")),
+         XmlFixture::starter(QStringLiteral("Bea Berg"), QStringLiteral("1:1101a 2:1105a 3:2020a"), QStringLiteral("J"))},
+        QStringLiteral("Tessro"), contact);
+    // The target reads a first byte that is odd as "compress the rest".
+    bool ok = write(own, QStringLiteral("single.xml"), single) && write(own, QStringLiteral("two.xml"), two)
+              && write(own, QStringLiteral("two-compressed"), QByteArray(1, '\x01') + two);
+
+    using namespace FederationFixture;
+    const QString federation = root + QStringLiteral("/fuzz_kurasxml");
+    const QString figures = uebung(1, QStringLiteral("1020a")) + uebung(2, QStringLiteral("1021a"));
+    ok = ok && write(federation, QStringLiteral("single.xml"), kurasFile(kopf(), {sportler("Anna", "Adler")}, figures))
+         && write(federation, QStringLiteral("pair.xml"),
+                  kurasFile(kopf(QStringLiteral("8,00"), QStringLiteral("1.50")),
+                            {sportler("Anna", "Adler"), sportler("Bea", "Berg")}, figures));
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,70 @@
+#include "platform/QuitSignals.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int QuitSignalNumbers[] = {SIGTERM, SIGINT, SIGHUP};
+
+// A handler may do next to nothing: it leaves a byte in this pipe, and the
+// event loop, woken by it, quits.
+int pipeEnds[2] = {-1, -1};
+
+void onQuitSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    // A full pipe already holds a byte that wakes the loop.
+    if (::write(pipeEnds[1], &byte, 1) < 0) {
+    }
+    errno = saved;
+}
+
+void takeSignals()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : QuitSignalNumbers) {
+        if (sigaction(signal, &action, nullptr) != 0)
+            qWarning("QuitSignals: signal %d keeps its handler: %s", signal, std::strerror(errno));
+    }
+}
+
+} // namespace
+
+bool QuitSignals::install()
+{
+    if (pipeEnds[0] >= 0)
+        return true;
+    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        qWarning("QuitSignals: no pipe: %s", std::strerror(errno));
+        return false;
+    }
+    auto *notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[16];
+        while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
+        }
+        qDebug("quitting on a signal");
+        QCoreApplication::quit();
+    });
+    takeSignals();
+    return true;
+}
+
+void QuitSignals::reclaim()
+{
+    if (pipeEnds[0] >= 0)
+        takeSignals();
+}

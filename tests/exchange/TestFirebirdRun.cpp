@@ -1,0 +1,215 @@
+// Where Firebird keeps its lock and temporary files, and how a run that
+// read an ME5 file ends (the run as a child process of the test).
+
+#include "exchange/KurasFbImport.h"
+#include "platform/QuitSignals.h"
+#include "FirebirdFixture.h"
+#include "ImportDialogFixture.h"
+#include "ImportFixture.h"
+#include "SheetFixture.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const ChildReads = "TESSRO_TEST_FIREBIRD_CHILD";
+const char *const ChildSignal = "TESSRO_TEST_FIREBIRD_SIGNAL";
+
+// The test program started again as a child: it takes the signals as the
+// program does, reads the ME5 file it is given through the embedded engine,
+// says so and waits in its event loop until a signal ends it. Where the
+// parent names a signal, the child gets it once the engine is attached,
+// before the rows are read.
+int runChild(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QuitSignals::install();
+    KurasFbImport reader(qEnvironmentVariable(ChildReads));
+    if (const int signal = qEnvironmentVariableIntValue(ChildSignal))
+        std::raise(signal);
+    Competition competition;
+    if (!reader.isAttached() || !reader.ImportWettbewerb(competition)) {
+        std::printf("not read: %s\n", qPrintable(reader.error));
+        return 2;
+    }
+    std::printf("read %s\n", qPrintable(competition.Name));
+    std::fflush(stdout);
+    return app.exec();
+}
+
+// A small ME5 file, "Meldung.me5" in the folder; empty when it cannot be made.
+QString makeMe5(const TestSupport::TempDir &folder)
+{
+    const QString me5 = folder.path(QStringLiteral("Meldung.me5"));
+    const QString database = folder.path(QStringLiteral("Meldung.fdb"));
+    const bool made =
+        FirebirdFixture::create(database, QStringLiteral("CREATE TABLE ALLGEMEIN (WETTBEWERB VARCHAR(80), TAGORT "
+                                                         "VARCHAR(80), VERANSTALTER VARCHAR(80));\n"
+                                                         "INSERT INTO ALLGEMEIN VALUES ('Pokal', '12.03.2022 Ulm', "
+                                                         "'RSV');\n"))
+        && FirebirdFixture::backup(database, me5);
+    return made ? me5 : QString();
+}
+
+QStringList firebirdFolders(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("tessro-firebird-*")}, QDir::AllEntries | QDir::System);
+}
+
+} // namespace
+
+class TestFirebirdRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plantedFolderAndEndOfTheSession_data();
+    void plantedFolderAndEndOfTheSession();
+    void firebirdFolderNotTheUsersAlone_data();
+    void firebirdFolderNotTheUsersAlone();
+};
+
+// Another user of the computer may make a folder under the name the program
+// once gave Firebird's lock and temporary files, open to everyone (here, as
+// root, that user's own), with links to this user's files under the names
+// of Firebird's lock files. Reading an ME5 file leaves it and those files
+// alone: Firebird works in a folder made for this run and closed to others.
+// Then the session ends; the Firebird client has put its own handlers in
+// place of the program's, yet the run ends the ordinary way and removes its
+// folder. Where the session ends while the file is read, the reading is not
+// cut off (the client's handler would shut its engine down at once): the
+// file is read, then the run ends.
+void TestFirebirdRun::plantedFolderAndEndOfTheSession_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("whileReading");
+    QTest::newRow("logout") << int(SIGTERM) << false;
+    QTest::newRow("Ctrl+C") << int(SIGINT) << false;
+    QTest::newRow("terminal closed") << int(SIGHUP) << false;
+    QTest::newRow("logout while reading") << int(SIGTERM) << true;
+    QTest::newRow("Ctrl+C while reading") << int(SIGINT) << true;
+}
+
+void TestFirebirdRun::plantedFolderAndEndOfTheSession()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, whileReading);
+    TestSupport::TempDir temp;
+    const QString me5 = makeMe5(temp);
+    QVERIFY(!me5.isEmpty());
+    const QString planted = temp.path(QStringLiteral("tessro-firebird-%1").arg(::geteuid()));
+    QVERIFY(FirebirdFixture::plantLinks(planted));
+    QCOMPARE(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
+    if (::geteuid() == 0)
+        QCOMPARE(::lchown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("FIREBIRD_LOCK"));
+    environment.remove(QStringLiteral("FIREBIRD_TMP"));
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    environment.insert(QLatin1String(ChildReads), me5);
+    if (whileReading)
+        environment.insert(QLatin1String(ChildSignal), QString::number(signal));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForStarted());
+    QByteArray told;
+    for (int wait = 0; wait < 600 && !told.contains('\n') && child.state() == QProcess::Running; ++wait) {
+        child.waitForReadyRead(100);
+        told += child.readAllStandardOutput();
+    }
+    QCOMPARE(told, QByteArray("read Pokal\n"));
+    if (!whileReading) {
+        const QStringList folders = firebirdFolders(temp.path());
+        QCOMPARE(folders.size(), 2);
+        const QString own = temp.path(folders.at(folders.at(0) == QFileInfo(planted).fileName() ? 1 : 0));
+        struct stat runFolder;
+        QCOMPARE(::lstat(QFile::encodeName(own).constData(), &runFolder), 0);
+        QVERIFY(S_ISDIR(runFolder.st_mode));
+        QCOMPARE(runFolder.st_uid, ::geteuid());
+        QCOMPARE(runFolder.st_mode & 0777, mode_t(0700));
+        QVERIFY(QFileInfo::exists(own + QStringLiteral("/fb_init")));
+        QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
+    }
+    QVERIFY2(child.waitForFinished(20000), "the signal did not end the run");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(firebirdFolders(temp.path()), QStringList{QFileInfo(planted).fileName()});
+    QVERIFY(FirebirdFixture::plantedLinksUntouched(planted));
+}
+
+// Firebird writes its lock files through links it finds in its folder, so a
+// folder named by FIREBIRD_LOCK or FIREBIRD_TMP that is not the user's alone
+// stops the import before gbak or the engine runs: the user is told which
+// folder it is, and the files the planted links point at stay as they were.
+void TestFirebirdRun::firebirdFolderNotTheUsersAlone_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("open to everyone") << QByteArray("FIREBIRD_LOCK") << QStringLiteral("open");
+    QTest::newRow("a link") << QByteArray("FIREBIRD_LOCK") << QStringLiteral("link");
+    QTest::newRow("a link, named with a slash") << QByteArray("FIREBIRD_TMP") << QStringLiteral("link/");
+    QTest::newRow("another user's") << QByteArray("FIREBIRD_LOCK") << QStringLiteral("foreign");
+}
+
+void TestFirebirdRun::firebirdFolderNotTheUsersAlone()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QString, planted);
+    if (planted == QLatin1String("foreign") && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    TestSupport::TempDir place;
+    const QString me5 = makeMe5(place);
+    QVERIFY(!me5.isEmpty());
+    const QString folder = place.path(QStringLiteral("firebird"));
+    QVERIFY(FirebirdFixture::plantLinks(folder));
+    QString named = folder;
+    if (planted == QLatin1String("open")) {
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+    } else if (planted == QLatin1String("foreign")) {
+        QVERIFY(::lchown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+    } else {
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
+        named = place.path(QStringLiteral("link"));
+        QVERIFY(QFile::link(folder, named));
+        named += planted.mid(4);
+    }
+    ReglementDB rules;
+    QVERIFY(SheetFixture::open(rules, place, SheetFixture::variant(QStringLiteral("01.01.2020")),
+                               QStringLiteral("Reglement2020.ldb")));
+    MeldeListeDB db;
+    QVERIFY(ImportFixture::openFresh(db, place, QStringLiteral("Planted.ldb")));
+    TestSupport::ScriptedDialogs dialogs;
+    const QByteArray previous = qgetenv(variable.constData());
+    qputenv(variable.constData(), QFile::encodeName(named));
+    QElapsedTimer took;
+    took.start();
+    ImportDialogFixture::importAsUser(me5, db, rules);
+    qputenv(variable.constData(), previous);
+
+    QVERIFY(took.elapsed() < 30000);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>%1</b>").arg(named))
+                 && dialogs.lastText().contains(QLatin1String(variable)),
+             qPrintable(dialogs.lastText()));
+    QCOMPARE(ImportDialogFixture::counts(db), (ImportDialogFixture::Counts{0, 0, 0, 0}));
+    QVERIFY(FirebirdFixture::plantedLinksUntouched(folder));
+    DalvoProps::instance()->setDB(nullptr);
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(ChildReads))
+        return runChild(argc, argv);
+    QApplication app(argc, argv);
+    TestFirebirdRun test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "TestFirebirdRun.moc"
