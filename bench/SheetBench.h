@@ -23,13 +23,16 @@ namespace SheetBench {
 // one with a figure the catalogue lacks and one that is too short.
 const char *const Programs[] = {"1101a 1105a 1020a 1301a", "1012a 1013a 1021a 1022a 1201a 1301a",
                                 "1001a 1002a 1150a 1145ba", "1101a 1102a 1999a"};
+// A program that passes every check.
+const char *const PassingProgram = "1101a 1105a";
 
 class Sheets
 {
 public:
     // Switches the log on, builds and opens both databases and stores count
-    // sheets over 200 athletes of 10 clubs; false with the reason in error.
-    bool open(int count, QString *error)
+    // sheets over 200 athletes of 10 clubs, cycling through the programs
+    // (only one that passes when allClean); false with the reason in error.
+    bool open(int count, QString *error, bool allClean = false)
     {
         Bench::logOn(m_dir.path());
         const QString rulebookFile = m_dir.filePath(QStringLiteral("Reglement.ldb"));
@@ -39,7 +42,7 @@ public:
             return false;
         }
         DalvoProps::instance()->setDB(&db);
-        if (!fill(count)) {
+        if (!fill(count, allClean)) {
             *error = db.lastError();
             return false;
         }
@@ -51,7 +54,7 @@ public:
     MeldeListeDB db;
 
 private:
-    bool fill(int count)
+    bool fill(int count, bool allClean)
     {
         QList<int> clubs;
         for (int i = 0; i < 10; ++i) {
@@ -76,7 +79,8 @@ private:
             entry.team.discipline = 1;
             entry.team.athletes << athletes.at(i % athletes.size());
             entry.setName(QStringLiteral("Sheet %1").arg(i));
-            const QStringList words = QString::fromLatin1(Programs[i % 4]).split(QLatin1Char(' '));
+            const QStringList words =
+                QString::fromLatin1(allClean ? PassingProgram : Programs[i % 4]).split(QLatin1Char(' '));
             for (int p = 0; p < words.size(); ++p)
                 entry.setFigure(p, words.at(p));
             if (db.insertACCompetitor(entry) <= 0)

@@ -1310,6 +1310,14 @@ Kind regards
 <context>
     <name>MeldeImportDialog</name>
     <message>
+        <source>Import beenden</source>
+        <translation>End import</translation>
+    </message>
+    <message>
+        <source>Die übrigen fehlerhaften oder zu bearbeitenden Skarol der Meldung werden nicht übernommen.</source>
+        <translation>The entry's remaining faulty score sheets, or those still to be edited, are not imported.</translation>
+    </message>
+    <message>
         <source>Dateien dieses Formats können nicht gelesen werden.</source>
         <translation>Files of this format cannot be read.</translation>
     </message>
@@ -1355,6 +1363,10 @@ Kind regards
     <message>
         <source>&lt;br&gt;&lt;b&gt;Weitere&lt;/b&gt; Skarols wurden nicht übernommen: %1&lt;br&gt;</source>
         <translation>&lt;br&gt;&lt;b&gt;No further&lt;/b&gt; score sheets were added: %1&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt; Skarols &lt;b&gt;nicht übernommen&lt;/b&gt;: die Bearbeitung wurde beendet.&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt; score sheets &lt;b&gt;not imported&lt;/b&gt;: editing was ended.&lt;br&gt;</translation>
     </message>
     <message>
         <source>Import Error
@@ -2348,6 +2360,14 @@ marks</translation>
     <message>
         <source>Die Prüfung aller Skarol ist abgeschlossen.&lt;br&gt;&lt;br&gt;Es wurden:&lt;br&gt;&amp;nbsp;&amp;nbsp; %1 Skarol geprüft.&lt;br&gt;&amp;nbsp;&amp;nbsp; %2 Skarol angepaßt.&lt;br&gt;&amp;nbsp;&amp;nbsp; %3 fehlerhafte Skarol zur Bearbeitung geöffnet.&lt;br&gt;</source>
         <translation>The check of all score sheets is finished.&lt;br&gt;&lt;br&gt;Results:&lt;br&gt;&amp;nbsp;&amp;nbsp; %1 score sheets checked.&lt;br&gt;&amp;nbsp;&amp;nbsp; %2 score sheets adjusted.&lt;br&gt;&amp;nbsp;&amp;nbsp; %3 faulty score sheets opened for editing.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die Prüfung aller Skarol ist abgeschlossen.&lt;br&gt;&lt;br&gt;Es wurden:&lt;br&gt;&amp;nbsp;&amp;nbsp; %1 Skarol geprüft.&lt;br&gt;&amp;nbsp;&amp;nbsp; %2 Skarol angepaßt.&lt;br&gt;&amp;nbsp;&amp;nbsp; %3 fehlerhafte Skarol gefunden, die ersten %4 davon zur Bearbeitung geöffnet.&lt;br&gt;</source>
+        <translation>The check of all score sheets is finished.&lt;br&gt;&lt;br&gt;Results:&lt;br&gt;&amp;nbsp;&amp;nbsp; %1 score sheets checked.&lt;br&gt;&amp;nbsp;&amp;nbsp; %2 score sheets adjusted.&lt;br&gt;&amp;nbsp;&amp;nbsp; %3 faulty score sheets found, the first %4 of them opened for editing.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Alle fehlerhaften Skarol sind in der Skarol-Liste markiert.&lt;br&gt;</source>
+        <translation>&lt;br&gt;All faulty score sheets are ticked in the score-sheet list.&lt;br&gt;</translation>
     </message>
     <message>
         <source>&lt;br&gt;angepaßt wurden: &lt;ul&gt;&lt;li&gt; Altersklasse&lt;/li&gt;&lt;li&gt; aufgestellte Punkte&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;</source>

@@ -17,6 +17,9 @@
 #include "widgets/EditorHooks.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QPushButton>
 #include <QPrinter>
 
 #include <functional>
@@ -56,10 +59,48 @@ void installProductHooks()
 }
 
 // The import waits for its editors; the record an editor saved is the
-// import's ID.
-int runImportEditor(DalvoDialog *editor)
+// import's ID. `result` receives how the run ended.
+int runImportEditor(DalvoDialog *editor, int *result = nullptr)
 {
-    return runEditorModally(editor, [](QDialog *dialog) { return Dialogs::run(dialog); });
+    return runEditorModally(editor, [result](QDialog *dialog) {
+        const int code = Dialogs::run(dialog);
+        if (result)
+            *result = code;
+        return code;
+    });
+}
+
+// The sheet editors of an import speak as the import.
+struct ImportText
+{
+    Q_DECLARE_TR_FUNCTIONS(MeldeImportDialog)
+};
+
+// How a sheet editor of the import ends when the user ends the series.
+constexpr int EndsSeries = 2;
+
+// One of a series of sheet editors that may be thousands long (a file of a
+// newer rulebook): each offers to end the series, after the usual question
+// about unsaved changes. Where nobody can answer an editor, none is built.
+bool editImportedSheet(ACCompetitorSheet &sheet)
+{
+    if (!Dialogs::canAnswer()) {
+        qDebug() << "import sheet editors not shown: nobody can answer them";
+        return false;
+    }
+    auto *editor = new ACSheetEdit(nullptr, &sheet);
+    editor->setWindowTitle(QStringLiteral("Tessro-Qt Starter Import"));
+    if (QPushButton *end = editor->addCallerButton(ImportText::tr("Import beenden"))) {
+        end->setToolTip(ImportText::tr("Die übrigen fehlerhaften oder zu bearbeitenden Skarol der Meldung werden "
+                                       "nicht übernommen."));
+        QObject::connect(end, &QPushButton::clicked, editor, [editor] {
+            if (editor->askForSave())
+                editor->done(EndsSeries);
+        });
+    }
+    int result = QDialog::Accepted;
+    sheet.data.ID = runImportEditor(editor, &result);
+    return result != EndsSeries;
 }
 
 void installImportEditors()
@@ -71,11 +112,7 @@ void installImportEditors()
     editors.editAthlete = [](AddressDB *db, Athlete &athlete) {
         runImportEditor(openPersonEditorFor(db, &athlete));
     };
-    editors.editSheet = [](ACCompetitorSheet &sheet) {
-        auto *editor = new ACSheetEdit(nullptr, &sheet);
-        editor->setWindowTitle(QStringLiteral("Tessro-Qt Starter Import"));
-        sheet.data.ID = runImportEditor(editor);
-    };
+    editors.editSheet = editImportedSheet;
 }
 
 void note(QStringList &missing, bool filled, const char *hook)

@@ -244,7 +244,6 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
     // Nothing writes persons during the run: each one is read once.
     MemberRecords members(db);
     checker.team.setMemberRecords(&members);
-    EditorOpeners *openers = EditorOpeners::instance();
     for (int i = 0; i < sheets.size(); ++i) {
         if (progress && !progress(i, sheets.size())) {
             counts.cancelled = true;
@@ -253,17 +252,20 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
         const ACCompetitorData &stored = sheets.at(i);
         checker.setCompetitor(stored);
         if (!checker.testAll(false)) {
-            ++counts.opened;
-            if (openers)
-                openers->openSheetEditor(db, rules, stored.ID, false, false);
+            counts.failing << stored.ID;
         } else if (checker.data != stored) {
-            ++counts.adapted;
-            qDebug() << "TessroAppWindow::checkAllStarter modified";
-            stored.debugPrint();
-            checker.data.debugPrint();
+            // A new rulebook may adapt every sheet: the log shows the first
+            // few in full and counts the rest.
+            if (++counts.adapted <= LoggedAdaptations) {
+                qDebug() << "TessroAppWindow::checkAllStarter modified";
+                stored.debugPrint();
+                checker.data.debugPrint();
+            }
             checker.testAndSave();
         }
     }
+    if (counts.adapted > LoggedAdaptations)
+        qDebug() << "TessroAppWindow::checkAllStarter modified" << counts.adapted << "sheets in all";
     // A sheet the database failed to store fails the whole run's
     // transaction: then no adaptation is stored, and the summary says so.
     if (db->inTransaction() && !db->commitTransaction() && counts.adapted > 0) {
@@ -275,12 +277,23 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
 
 QString StartupChecks::summaryText(const RecheckCounts &counts)
 {
-    QString text = WindowText::tr("Die Prüfung aller Skarol ist abgeschlossen.<br><br>Es wurden:<br>&nbsp;&nbsp; %1 Skarol "
-                      "geprüft.<br>&nbsp;&nbsp; %2 Skarol angepaßt.<br>&nbsp;&nbsp; %3 fehlerhafte Skarol zur "
-                      "Bearbeitung geöffnet.<br>")
-                       .arg(counts.read)
-                       .arg(counts.adapted)
-                       .arg(counts.opened);
+    // More failing sheets than editors opened: the count says so.
+    QString text = counts.editorsOpened < counts.failing.size()
+        ? WindowText::tr("Die Prüfung aller Skarol ist abgeschlossen.<br><br>Es wurden:<br>&nbsp;&nbsp; %1 Skarol "
+                         "geprüft.<br>&nbsp;&nbsp; %2 Skarol angepaßt.<br>&nbsp;&nbsp; %3 fehlerhafte Skarol "
+                         "gefunden, die ersten %4 davon zur Bearbeitung geöffnet.<br>")
+              .arg(counts.read)
+              .arg(counts.adapted)
+              .arg(counts.failing.size())
+              .arg(counts.editorsOpened)
+        : WindowText::tr("Die Prüfung aller Skarol ist abgeschlossen.<br><br>Es wurden:<br>&nbsp;&nbsp; %1 Skarol "
+                         "geprüft.<br>&nbsp;&nbsp; %2 Skarol angepaßt.<br>&nbsp;&nbsp; %3 fehlerhafte Skarol zur "
+                         "Bearbeitung geöffnet.<br>")
+              .arg(counts.read)
+              .arg(counts.adapted)
+              .arg(counts.failing.size());
+    if (counts.marked)
+        text += WindowText::tr("<br>Alle fehlerhaften Skarol sind in der Skarol-Liste markiert.<br>");
     if (counts.adapted > 0)
         text += WindowText::tr("<br>angepaßt wurden: <ul><li> Altersklasse</li><li> aufgestellte Punkte</li></ul><br>");
     if (counts.cancelled)
@@ -299,7 +312,7 @@ StartupChecks::RecheckCounts StartupChecks::checkAllStarter()
     QProgressDialog progressDialog(WindowText::tr("Alle Skarol werden geprüft ..."), WindowText::tr("Abbrechen"), 0, 0, window);
     progressDialog.setWindowModality(Qt::WindowModal);
     progressDialog.setMinimumDuration(500);
-    const RecheckCounts counts = recheckAll([&progressDialog](int done, int total) {
+    RecheckCounts counts = recheckAll([&progressDialog](int done, int total) {
         if (done % 50 == 0) {
             progressDialog.setMaximum(total);
             progressDialog.setValue(done);
@@ -307,6 +320,18 @@ StartupChecks::RecheckCounts StartupChecks::checkAllStarter()
         return !progressDialog.wasCanceled();
     });
     progressDialog.reset();
+    // The editors open after the run, side by side; each costs a window's
+    // memory, so the others are reached through the ticks in the list.
+    if (EditorOpeners *openers = EditorOpeners::instance()) {
+        for (int i = 0; i < counts.failing.size() && i < MaxOpenedEditors; ++i) {
+            openers->openSheetEditor(db, rules, counts.failing.at(i), false, false);
+            ++counts.editorsOpened;
+        }
+    }
+    if (markSheets && !counts.failing.isEmpty()) {
+        markSheets(counts.failing);
+        counts.marked = true;
+    }
     inform(summaryText(counts));
     return counts;
 }

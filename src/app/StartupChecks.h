@@ -7,6 +7,7 @@
 // menus. The window passes what it owns; everything else has a default.
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 
@@ -29,7 +30,12 @@ public:
     {
         int read = 0;
         int adapted = 0;
-        int opened = 0;
+        // The sheets that fail a check, in the order read; the first few of
+        // them open in their editors.
+        QList<int> failing;
+        int editorsOpened = 0;
+        // The failing sheets are ticked in the window's list.
+        bool marked = false;
         bool cancelled = false;
         // Why the adapted sheets could not be stored (then none was).
         QString storeFailure;
@@ -43,6 +49,8 @@ public:
     std::function<void(const QStringList &files)> importFiles;
     std::function<void()> updateCheck;
     std::function<bool()> autoUpdateEnabled;
+    // Ticks exactly these score sheets in the window's list.
+    std::function<void(const QList<int> &ids)> markSheets;
     // Runs a modal dialog (exec by default; tests answer it).
     std::function<int(QDialog *dialog)> runModal;
     // The day the expiry warning is judged on (today when invalid).
@@ -57,15 +65,22 @@ public:
     // to show on the menu entry.
     bool MannschaftenU13(bool on);
     void newReglement();
+    // A re-check after a rulebook change may find thousands of failing
+    // sheets: only this many open in editors, all are ticked in the list.
+    static constexpr int MaxOpenedEditors = 5;
     RecheckCounts checkAllStarter();
-    // The re-check without messages, in one transaction; a progress callback
-    // returning false cancels (and keeps what was adapted so far).
+    // The re-check without messages or editors, in one transaction; a
+    // progress callback returning false cancels (and keeps what was adapted
+    // so far).
     RecheckCounts recheckAll(const std::function<bool(int done, int total)> &progress);
 
     static bool rulebookExpires(const QString &version, int validityYears, const QDate &today);
     static QString summaryText(const RecheckCounts &counts);
 
 private:
+    // Adapted sheets written to the log in full; the rest are counted.
+    static constexpr int LoggedAdaptations = 5;
+
     void databaseSteps(const QStringList &arguments);
     bool ask(const QString &title, const QString &text, int icon);
     void inform(const QString &text);

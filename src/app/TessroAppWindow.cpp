@@ -15,6 +15,7 @@
 #include "ui/DalvoAction.h"
 #include "ui/IconById.h"
 #include "ui/MenuText.h"
+#include "widgets/ACSheetListing.h"
 #include "widgets/DalvoDialog.h"
 #include "widgets/EditorOpeners.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,6 +91,13 @@ void TessroAppWindow::createStartupChecks()
     checks->importFiles = [this](const QStringList &files) { importFiles(files); };
     checks->updateCheck = [this] { updateChecker->check(); };
     checks->runModal = [](QDialog *dialog) { return Dialogs::run(dialog); };
+    // The failing sheets of a re-check, ticked in the score-sheet list.
+    checks->markSheets = [this](const QList<int> &ids) {
+        if (auto *panel = qobject_cast<DalvoMainWindow *>(mainPanel)) {
+            panel->tabWidget()->setCurrentWidget(panel->sheetList());
+            panel->sheetList()->checkOnly(ids);
+        }
+    };
 }
 
 void TessroAppWindow::createFileEntries()

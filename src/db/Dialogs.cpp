@@ -140,6 +140,11 @@ int run(QDialog *dialog)
     return dialog->exec();
 }
 
+bool canAnswer()
+{
+    return installedHandler || canShowWindows();
+}
+
 void showWithoutScreen(bool on)
 {
     shownWithoutScreen = on;

@@ -101,6 +101,10 @@ void critical(const QString &title, const QString &text, QWidget *parent = nullp
 // result code; where no window can be shown it is rejected at once.
 int run(QDialog *dialog);
 
+// Whether a box reaches anyone: a handler is installed or the boxes can be
+// shown. Otherwise every box answers with its default at once.
+bool canAnswer();
+
 // Shows the real boxes also where no screen can be looked at (the offscreen
 // platform), for a caller that answers them itself while they run.
 void showWithoutScreen(bool on);

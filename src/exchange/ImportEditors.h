@@ -16,7 +16,9 @@ struct ImportEditors
 {
     std::function<void(AddressDB *db, Club &club)> editClub;
     std::function<void(AddressDB *db, Athlete &athlete)> editAthlete;
-    std::function<void(ACCompetitorSheet &sheet)> editSheet;
+    // False when the user ended the series of sheet editors (or nobody can
+    // answer one): the import then stores none of the sheets still waiting.
+    std::function<bool(ACCompetitorSheet &sheet)> editSheet;
 
     static ImportEditors &instance();
 };

@@ -243,9 +243,10 @@ void MeldeImportDialog::importError(ACCompetitorSheet &sheet)
 
 void MeldeImportDialog::editSheet(ACCompetitorSheet &sheet)
 {
-    if (const auto &edit = ImportEditors::instance().editSheet)
-        edit(sheet);
-    else
+    if (const auto &edit = ImportEditors::instance().editSheet) {
+        if (!edit(sheet))
+            endSheetSeries();
+    } else
         reportMissingHook("ImportEditors::editSheet");
     qDebug("ID: %d", sheet.data.ID);
 }

@@ -6,6 +6,7 @@
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
 #include "sheet/ACCompetitorSheet.h"
+#include "widgets/DalvoDBListing.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -39,6 +40,8 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     m_sheetSteps.clear();
     m_identical = 0;
     m_readFailure.clear();
+    m_seriesEnded = false;
+    m_notShown = 0;
     if (!importAddressPart(reader, db))
         return false;
     if (entries.isEmpty()) {
@@ -63,11 +66,16 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     report += tr("<br><b>%1 neue</b> Skarols übernommen<br><b>%2 identische</b> Skarols ignoriert<br>")
                   .arg(sheetIds.size())
                   .arg(m_identical);
+    if (m_notShown > 0)
+        report += tr("<b>%1</b> Skarols <b>nicht übernommen</b>: die Bearbeitung wurde beendet.<br>").arg(m_notShown);
     if (!m_readFailure.isEmpty()) {
         report += tr("<br><b>Weitere</b> Skarols wurden nicht übernommen: %1<br>").arg(m_readFailure);
         error = reportLines();
         return false;
     }
+    // The lists take the stored records before the box opens, so that it
+    // is painted at once instead of after they are filled inside its loop.
+    DalvoDBListing::flushAll();
     messageBox(report, QMessageBox::Information);
     return true;
 }
@@ -182,7 +190,10 @@ void MeldeImportEngine::showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook)
 {
     ACCompetitorSheet sheet(db, rulebook, Competition());
     for (const SheetStep &step : qAsConst(m_sheetSteps)) {
-        if (!showSheetStep(sheet, step))
+        const bool waitsForUser = step.kind != SheetStep::RenamedTeam && step.kind != SheetStep::StoreError;
+        if (m_seriesEnded && waitsForUser)
+            ++m_notShown;
+        else if (!showSheetStep(sheet, step))
             break;
     }
     m_sheetSteps.clear();

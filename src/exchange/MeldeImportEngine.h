@@ -51,6 +51,12 @@ public:
     QList<int> sheetIds;
     DalvoDBList<ACCompetitorData> entries;
 
+protected:
+    // Called by a hook: the user ended the series of sheets shown after the
+    // run's store. The sheets still waiting for an editor or an answer are
+    // not stored; the report counts them.
+    void endSheetSeries() { m_seriesEnded = true; }
+
 private:
     // What the user is shown of a sheet, or asked about it, once the sheets
     // that need nobody are committed.
@@ -90,6 +96,8 @@ private:
     QList<SheetStep> m_sheetSteps;
     int m_identical = 0;
     bool m_cancelled = false;
+    bool m_seriesEnded = false;
+    int m_notShown = 0;
     // Why the stored sheets could not be read, or nothing: the run stores
     // no sheet after that.
     QString m_readFailure;

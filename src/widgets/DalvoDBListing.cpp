@@ -489,6 +489,27 @@ void DalvoDBListing::selectAll(bool state)
     itemClicked();
 }
 
+int DalvoDBListing::checkOnly(const QList<int> &ids)
+{
+    flushUpdates();
+    const QSet<int> wanted(ids.cbegin(), ids.cend());
+    QTreeWidgetItem *first = nullptr;
+    int ticked = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (!hasCheckBox(*it))
+            continue;
+        bool ok = false;
+        const bool on = wanted.contains(rowId(*it, &ok)) && ok;
+        (*it)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+        if (on && ++ticked == 1)
+            first = *it;
+    }
+    if (first)
+        tree->scrollToItem(first);
+    itemClicked();
+    return ticked;
+}
+
 void DalvoDBListing::selectAll()
 {
     selectAll(true);

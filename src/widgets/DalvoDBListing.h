@@ -46,6 +46,9 @@ public:
 
     int currentId();
     QList<int> selectedIds(bool checkedOnly);
+    // Ticks the rows of exactly these records, unticks every other row and
+    // brings the first ticked row into view; returns how many were ticked.
+    int checkOnly(const QList<int> &ids);
     void search(bool up);
     // Runs the context menu's choice for the record id (asks before deleting).
     void runMenuChoice(int choice, int id);
@@ -59,6 +62,8 @@ public:
     // Applies the changes the database announced and the list has not
     // shown yet.
     void flushUpdates();
+    // The same for every list of every window.
+    static void flushAll();
 
     QSize sizeHint() const override;
 

@@ -1,5 +1,6 @@
 #include "widgets/DalvoDBListing.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -29,6 +30,14 @@ void DalvoDBListing::queueUpdate(int kind, int id)
     // again for the same turn of the event loop.
     if (!batchTimer.isActive())
         batchTimer.start();
+}
+
+void DalvoDBListing::flushAll()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (DalvoDBListing *list : window->findChildren<DalvoDBListing *>())
+            list->flushUpdates();
+    }
 }
 
 void DalvoDBListing::applyUpdates(int kind, const QList<int> &ids)

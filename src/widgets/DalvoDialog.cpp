@@ -174,6 +174,7 @@ void DalvoDialog::addButtons(QLayout *layout, int flags)
 void DalvoDialog::addCommandButtons(QWidget *host, int flags)
 {
     auto *grid = new QGridLayout(host);
+    commandGrid = grid;
     grid->setAlignment(Qt::AlignBottom);
     grid->setContentsMargins(0, 0, 0, 0);
     for (const ButtonSpec &spec : commandButtons) {
@@ -188,6 +189,15 @@ void DalvoDialog::addCommandButtons(QWidget *host, int flags)
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     const Cell cell = cellOf(0, flags);
     grid->addWidget(close, cell.row, cell.column, cell.alignment);
+}
+
+QPushButton *DalvoDialog::addCallerButton(const QString &text)
+{
+    if (!commandGrid)
+        return nullptr;
+    auto *button = new QPushButton(text, commandGrid->parentWidget());
+    commandGrid->addWidget(button, 1, 0, Qt::AlignLeft);
+    return button;
 }
 
 // Enter in a field presses the default button, which moves the focus on
@@ -281,6 +291,13 @@ bool DalvoDialog::askForSave()
     }
     if (save())
         return true;
+    // Nobody can retry where no box can be shown: the default Retry would
+    // keep the window open for ever, and a program closing all its windows
+    // (as without a screen) would never end.
+    if (!Dialogs::canAnswer()) {
+        qWarning().noquote() << "closed without saving, nobody to ask:" << windowTitle();
+        return true;
+    }
     request.icon = QMessageBox::Critical;
     request.text = tr("Die Daten konnten nicht gespeichert werden!");
     request.buttons = QMessageBox::Discard | QMessageBox::Retry;

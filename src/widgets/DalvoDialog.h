@@ -9,9 +9,11 @@
 
 class AddressDB;
 class QCloseEvent;
+class QGridLayout;
 class QLayout;
 class QPainter;
 class QPrinter;
+class QPushButton;
 
 class DalvoDialog : public QDialog
 {
@@ -39,6 +41,9 @@ public:
     void addButtons(QLayout *layout, int flags);
     // The close check: true when the window may close or the caller may go on.
     bool askForSave();
+    // A button for a command of the window's caller (not of the record),
+    // above the first command button; null without a button row.
+    QPushButton *addCallerButton(const QString &text);
 
     static DalvoDialog *findOpenEditor(const char *className, int id);
     static void showRaise(QWidget *widget);
@@ -66,6 +71,8 @@ protected:
     void *data;
 
 private:
+    QGridLayout *commandGrid = nullptr;
+
     void connectDatabase();
     void addCommandButtons(QWidget *host, int flags);
     void addHiddenButtons();

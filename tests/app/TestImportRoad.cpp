@@ -14,6 +14,7 @@
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
+#include "WindowCheck.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/AnsprechpartnerView.h"
@@ -25,6 +26,7 @@
 #include "exchange/ImportEditors.h"
 #include "rulebook/ReglementDB.h"
 #include "ui/HelpViewer.h"
+#include "widgets/ACSheetListing.h"
 #include "widgets/DalvoDialog.h"
 #include "../exchange/ImportFixture.h"
 #include "../exchange/WorkbookFixture.h"
@@ -39,6 +41,7 @@
 #include <QProgressDialog>
 #include <QSettings>
 #include <QTextBrowser>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -203,6 +206,8 @@ private slots:
     void personWithoutBirthDateOpensItsEditor();
     void savedPersonStaysWhenALaterEditorIsCancelled();
     void faultySheetOpensTopLevelEditor();
+    void hundredsOfFaultySheetsEndWithOneClick();
+    void reportFindsTheListFilled();
     void refusedRuleYearKeepsAddresses_data();
     void refusedRuleYearKeepsAddresses();
     void entryPointsAskNoSummary_data();
@@ -357,6 +362,86 @@ void TestImportRoad::faultySheetOpensTopLevelEditor()
     QVERIFY(topLevel);
     QCOMPARE(rowCount(window.db, "starter"), 0);
     QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>0 neue</b> Skarols übernommen")));
+}
+
+// A file of a newer rulebook: hundreds of sheets fail their checks. Their
+// editors come one after the other; the third ends the series, and the
+// report tells what was stored and how many sheets were not.
+void TestImportRoad::hundredsOfFaultySheetsEndWithOneClick()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    QStringList starters;
+    for (int i = 0; i < 10; ++i)
+        starters << starter(QStringLiteral("Gut%1 Adler").arg(i));
+    for (int i = 0; i < 200; ++i)
+        starters << starter(QStringLiteral("Falsch%1 Adler").arg(i), QStringLiteral("1:1101a 2:1001a 3:1102a"));
+    const QString file = entryFile(m_folders.home(), QStringLiteral("neues-reglement.xml"), starters, ruleYear(window));
+    int editors = 0;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        auto *editor = qobject_cast<ACSheetEdit *>(dialog);
+        if (!editor || ++editors < 3)
+            return int(QDialog::Rejected);
+        if (editor->isModified())
+            dialogs.enqueue(QMessageBox::Discard);
+        editor->show();
+        QAbstractButton *end = TestSupport::buttonWithText(editor, QStringLiteral("Import beenden"));
+        if (!end)
+            return int(QDialog::Rejected);
+        end->click();
+        return editor->result();
+    };
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QCOMPARE(editors, 3);
+    QCOMPARE(rowCount(window.db, "starter"), 10);
+    const QString report = dialogs.lastText();
+    QVERIFY2(report.contains(QStringLiteral("<b>10 neue</b> Skarols übernommen"))
+                 && report.contains(QStringLiteral("<b>197</b> Skarols <b>nicht übernommen</b>")),
+             qPrintable(report));
+}
+
+namespace {
+
+// Notes how many rows the tree shows, as painted, when each box is asked.
+class RowsAtEachBox : public TestSupport::ScriptedDialogs
+{
+public:
+    QMessageBox::StandardButton answer(const DialogRequest &request) override
+    {
+        rows << (tree ? tree->topLevelItemCount() : -1);
+        return ScriptedDialogs::answer(request);
+    }
+
+    QTreeWidget *tree = nullptr;
+    QList<int> rows;
+};
+
+} // namespace
+
+// The report box comes after the score-sheet list took the stored sheets:
+// a list filled inside the box's own loop leaves the box unpainted for
+// seconds after a large import.
+void TestImportRoad::reportFindsTheListFilled()
+{
+    RowsAtEachBox dialogs;
+    Window window;
+    window.startupTimer.stop();
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+    dialogs.tree = panel->sheetList()->findChild<QTreeWidget *>();
+    QVERIFY(dialogs.tree);
+    QCOMPARE(dialogs.tree->topLevelItemCount(), 0);
+    const QString file = entryFile(m_folders.home(), QStringLiteral("drei.xml"),
+                                   {starter("Anna Adler"), starter("Bea Berg"), starter("Cora Clausen")},
+                                   ruleYear(window));
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>3 neue</b> Skarols übernommen")));
+    QCOMPARE(dialogs.rows.last(), 3);
 }
 
 void TestImportRoad::refusedRuleYearKeepsAddresses_data()

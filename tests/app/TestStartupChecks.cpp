@@ -236,7 +236,7 @@ void TestStartupChecks::recheckCountsAndOpensFailingSheets()
     const StartupChecks::RecheckCounts counts = checks->checkAllStarter();
     QCOMPARE(counts.read, 3);
     QCOMPARE(counts.adapted, 1);
-    QCOMPARE(counts.opened, 1);
+    QCOMPARE(counts.failing.size(), 1);
     QCOMPARE(openers.calls, QStringList({QStringLiteral("sheet %1 0 0").arg(sheets.faultyId)}));
     QVERIFY(dialogs->lastText().contains("&nbsp;&nbsp; 3 Skarol geprüft.<br>&nbsp;&nbsp; 1 Skarol angepaßt."
                                          "<br>&nbsp;&nbsp; 1 fehlerhafte Skarol"));
@@ -267,7 +267,7 @@ void TestStartupChecks::recheckCanBeCancelled()
     QVERIFY(counts.cancelled);
     QCOMPARE(counts.read, 4);
     QCOMPARE(seen, 2);
-    QCOMPARE(counts.adapted + counts.opened, 2);
+    QCOMPARE(counts.adapted + counts.failing.size(), 2);
     QVERIFY(!db.inTransaction());
     QVERIFY(StartupChecks::summaryText(counts).contains("abgebrochen"));
 }
@@ -287,7 +287,7 @@ void TestStartupChecks::recheckThatCannotStoreSaysSo()
     const StartupChecks::RecheckCounts counts = checks->checkAllStarter();
     QCOMPARE(counts.read, 3);
     QCOMPARE(counts.adapted, 0);
-    QCOMPARE(counts.opened, 1);
+    QCOMPARE(counts.failing.size(), 1);
     QVERIFY(dialogs->lastText().contains("&nbsp;&nbsp; 0 Skarol angepaßt."));
     QVERIFY2(dialogs->lastText().contains("konnten nicht gespeichert werden"), qPrintable(dialogs->lastText()));
     QVERIFY(!db.inTransaction());

@@ -1,6 +1,7 @@
 #include "app/DalvoMainWindow.h"
 #include "app/ProductHooks.h"
 #include "app/RecordEditorOpeners.h"
+#include "app/StartupChecks.h"
 #include "app/TessroAppWindow.h"
 #include "MenuDump.h"
 #include "VisibleTexts.h"
@@ -36,6 +37,7 @@
 #include "exchange/FileFormat.h"
 #include "exchange/DateiDialog.h"
 #include "../registration/MeldeFixture.h"
+#include "../sheet/SheetFixture.h"
 
 #include <QtTest>
 
@@ -136,6 +138,7 @@ private slots:
     void startupMenuEntries_data();
     void startupMenuEntries();
     void checkAllFromMenu();
+    void checkAllMarksHundredsOfFailingSheets();
     void teamsMeldenTakesTickedTeams();
     void proposedTeamNameKeepsTheClubName();
     void newEditorClosedUntouchedAsksNothing_data();
@@ -512,6 +515,55 @@ void TestTessroAppWindow::checkAllFromMenu()
     QVERIFY(checker.testAll(false));
     QVERIFY(checker.data == stored);
     QVERIFY(!db.inTransaction());
+}
+
+// After a rulebook change hundreds of sheets fail: the first few open in
+// editors, all of them are ticked in the score-sheet list (and nothing
+// else is), and one message tells the count.
+void TestTessroAppWindow::checkAllMarksHundredsOfFailingSheets()
+{
+    installEditorOpeners([](AddressDB *db, void *rules, int id, bool copy, bool handwertung) -> DalvoDialog * {
+        return openSheetEditor(db, static_cast<ReglementDB *>(rules), id, copy, handwertung);
+    });
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    window.startupTimer.stop();
+    MeldeListeDB &db = window.db;
+    RecheckSheets sheets;
+    addRecheckSheets(db, &window.reglement, &sheets);
+    QList<int> failing{sheets.faultyId};
+    QVERIFY(db.beginTransaction());
+    for (int i = 0; i < 299; ++i) {
+        ACCompetitorData faulty = MeldeFixture::sheet(QStringLiteral("falsch %1").arg(i), 1, 1, {7});
+        SheetFixture::setProgram(faulty, QStringLiteral("1101a 1001a 1102a"));
+        failing << db.insertACCompetitor(faulty);
+    }
+    QVERIFY(db.commitTransaction());
+    QVERIFY(!failing.contains(0) && !failing.contains(-1));
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+    DalvoDBListing *list = panel->sheetList();
+    QCOMPARE(list->checkOnly({sheets.rawId}), 1); // a tick of the user's, on a sheet that passes
+    panel->tabWidget()->setCurrentIndex(2);
+
+    entry(window.toolsMenu, 203)->trigger();
+
+    QCOMPARE(dialogs.count(), 1);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("300 fehlerhafte Skarol gefunden, die ersten 5 davon zur "
+                                                        "Bearbeitung geöffnet")),
+             qPrintable(dialogs.lastText()));
+    QVERIFY(dialogs.lastText().contains(QStringLiteral("in der Skarol-Liste markiert")));
+    QList<int> editorIds;
+    for (DalvoDialog *editor : openEditors())
+        editorIds << editor->id();
+    std::sort(editorIds.begin(), editorIds.end());
+    QCOMPARE(editorIds, failing.mid(0, StartupChecks::MaxOpenedEditors));
+    QCOMPARE(panel->tabWidget()->currentWidget(), list);
+    QList<int> ticked = list->selectedIds(true);
+    std::sort(ticked.begin(), ticked.end());
+    QCOMPARE(ticked, failing);
+    for (DalvoDialog *editor : openEditors())
+        delete editor;
 }
 
 namespace {

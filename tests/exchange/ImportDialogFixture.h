@@ -49,7 +49,10 @@ public:
         ImportEditors &editors = ImportEditors::instance();
         editors.editClub = [](AddressDB *db, Club &club) { club.ID = db->insertVerein(club); };
         editors.editAthlete = [](AddressDB *db, Athlete &athlete) { athlete.ID = db->insertAthlete(athlete); };
-        editors.editSheet = [](ACCompetitorSheet &sheet) { sheet.testAndSave(); };
+        editors.editSheet = [](ACCompetitorSheet &sheet) {
+            sheet.testAndSave();
+            return true;
+        };
     }
     ~SavingEditors() { ImportEditors::instance() = m_previous; }
 

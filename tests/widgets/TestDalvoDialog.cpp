@@ -201,14 +201,18 @@ void TestDalvoDialog::closeAsksWhenModified_data()
     QTest::addColumn<bool>("closes");
     QTest::addColumn<int>("saves");
     QTest::addColumn<int>("boxes");
+    QTest::addColumn<bool>("nobodyAnswers"); // no handler, no screen: every box takes its default
     const int save = QMessageBox::Save, discard = QMessageBox::Discard,
               abort = QMessageBox::Abort, retry = QMessageBox::Retry;
-    QTest::newRow("unmodified asks nothing") << false << QList<int>() << true << true << 0 << 0;
-    QTest::newRow("abort keeps it open") << true << QList<int>{abort} << true << false << 0 << 1;
-    QTest::newRow("discard closes unsaved") << true << QList<int>{discard} << true << true << 0 << 1;
-    QTest::newRow("save succeeds") << true << QList<int>{save} << true << true << 1 << 1;
-    QTest::newRow("failed save, discard") << true << QList<int>{save, discard} << false << true << 1 << 2;
-    QTest::newRow("failed save, retry") << true << QList<int>{save, retry} << false << false << 1 << 2;
+    QTest::newRow("unmodified asks nothing") << false << QList<int>() << true << true << 0 << 0 << false;
+    QTest::newRow("abort keeps it open") << true << QList<int>{abort} << true << false << 0 << 1 << false;
+    QTest::newRow("discard closes unsaved") << true << QList<int>{discard} << true << true << 0 << 1 << false;
+    QTest::newRow("save succeeds") << true << QList<int>{save} << true << true << 1 << 1 << false;
+    QTest::newRow("failed save, discard") << true << QList<int>{save, discard} << false << true << 1 << 2 << false;
+    QTest::newRow("failed save, retry") << true << QList<int>{save, retry} << false << false << 1 << 2 << false;
+    // Nobody could ever retry: a window that stayed open would keep a
+    // program closing all its windows from ending.
+    QTest::newRow("failed save, nobody to answer") << true << QList<int>() << false << true << 1 << 0 << true;
 }
 
 void TestDalvoDialog::closeAsksWhenModified()
@@ -219,9 +223,12 @@ void TestDalvoDialog::closeAsksWhenModified()
     QFETCH(bool, closes);
     QFETCH(int, saves);
     QFETCH(int, boxes);
+    QFETCH(bool, nobodyAnswers);
     TestSupport::ScriptedDialogs dialogs;
     for (int answer : answers)
         dialogs.enqueue(QMessageBox::StandardButton(answer));
+    if (nobodyAnswers)
+        Dialogs::setHandler(nullptr);
     QPointer<StubSheetEditor> editor = new StubSheetEditor(3);
     editor->modified = modified;
     editor->saveResult = saveResult;
