@@ -27,6 +27,14 @@
 
 namespace Bench {
 
+// A step of the program's side that failed would leave nothing to
+// measure: the bench stops there.
+inline void require(bool done, const char *step)
+{
+    if (!done)
+        qFatal("bench: %s failed", step);
+}
+
 // The program's own open flags (DalvoDB), so that the raw side runs the
 // same SQLite configuration.
 constexpr int OpenFlags =
@@ -163,11 +171,12 @@ inline QString licence(int entry)
 inline QString registrationSchema(const QString &scratchFile)
 {
     MeldeListeDB db;
-    db.open(scratchFile, false);
+    require(db.open(scratchFile, false), "open");
     QueryResult result;
-    db.query("SELECT sql FROM sqlite_master WHERE type IN ('table', 'index') AND sql IS NOT NULL "
-             "ORDER BY type = 'index', rowid;",
-             result);
+    require(db.query("SELECT sql FROM sqlite_master WHERE type IN ('table', 'index') AND sql IS NOT NULL "
+                     "ORDER BY type = 'index', rowid;",
+                     result),
+            "schema");
     QString sql;
     for (const QStringList &row : qAsConst(result.rows))
         sql += row.value(0) + QStringLiteral(";\n");

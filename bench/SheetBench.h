@@ -73,7 +73,7 @@ private:
             person.attributes = Athlete::RoleAthlete;
             athletes << db.insertAthlete(person);
         }
-        db.beginTransaction();
+        Bench::require(db.beginTransaction(), "begin");
         for (int i = 0; i < count; ++i) {
             ACCompetitorData entry;
             entry.team.discipline = 1;

@@ -39,17 +39,17 @@ private:
 QVector<qint64> throughDalvoDB(const QString &file, int count, int *rowsRead)
 {
     DalvoDB db;
-    db.open(file, false);
-    db.exec(kCreate);
+    Bench::require(db.open(file, false), "open");
+    Bench::require(db.exec(kCreate), "create");
     const QString insert = QString::fromLatin1(kInsert);
     const qint64 insertNs = Bench::elapsed([&] {
-        db.beginTransaction();
+        Bench::require(db.beginTransaction(), "begin");
         for (int i = 0; i < count; ++i)
-            db.execInsert(insert, {nameOf(i), QStringLiteral("Town"), 43200 + i});
-        db.commitTransaction();
+            Bench::require(db.execInsert(insert, {nameOf(i), QStringLiteral("Town"), 43200 + i}) > 0, "insert");
+        Bench::require(db.commitTransaction(), "commit");
     });
     QueryResult result;
-    const qint64 readNs = Bench::elapsed([&] { db.query(kSelect, result); });
+    const qint64 readNs = Bench::elapsed([&] { Bench::require(db.query(kSelect, result), "read"); });
     *rowsRead = result.rows.size();
     return {insertNs, readNs};
 }

@@ -153,7 +153,8 @@ int main(int argc, char **argv)
             out, " query only",
             [&] {
                 ACFigureList hits;
-                rules.getUebungen(&hits, &query);
+                if (!rules.getUebungen(&hits, &query))
+                    qFatal("bench: the rulebook's figures could not be read");
             },
             [&] { raw.run("1%", pattern, nullptr); });
         compare(

@@ -90,7 +90,7 @@ private:
 Bench::ImportResult throughImport(const QString &file, ReglementDB *rules, int count, int ruleYear)
 {
     MeldeListeDB db;
-    db.open(file, false);
+    Bench::require(db.open(file, false), "open");
     DalvoProps::instance()->setDB(&db);
     GeneratedReader reader(count, ruleYear);
     MeldeImportEngine engine;

@@ -66,11 +66,11 @@ int measure(QTextStream &out, int size, bool chinese)
     for (int r = 0; r < rounds; ++r) {
         readSheets.add(Bench::elapsed([&] {
             DalvoDBList<ACCompetitorData> list;
-            dbs.db.getACCompetitors(list, nullptr, 0);
+            Bench::require(dbs.db.getACCompetitors(list, nullptr, 0), "sheets");
         }));
         readPersons.add(Bench::elapsed([&] {
             DalvoDBList<Athlete> list;
-            dbs.db.getPersons(list, nullptr, 0);
+            Bench::require(dbs.db.getPersons(list, nullptr, 0), "persons");
         }));
     }
     sqlite3_close(raw);

@@ -50,22 +50,22 @@ ACCompetitorData entryOf(int i, int teamID)
 Timing throughMeldeListe(const QString &file, int count)
 {
     MeldeListeDB db;
-    db.open(file, false);
+    Bench::require(db.open(file, false), "open");
     Timing t;
     t.writeNs = Bench::elapsed([&] {
-        db.beginTransaction();
+        Bench::require(db.beginTransaction(), "begin");
         for (int i = 0; i < count; ++i) {
             ACTeamData team;
             team.setName(QStringLiteral("Vierer %1").arg(i));
             team.discipline = 4;
             team.athletes = athletesOf(i);
             ACCompetitorData entry = entryOf(i, db.insertTeam(team));
-            db.insertACCompetitor(entry);
+            Bench::require(db.insertACCompetitor(entry) > 0, "insert");
         }
-        db.commitTransaction();
+        Bench::require(db.commitTransaction(), "commit");
     });
     DalvoDBList<ACCompetitorData> list;
-    t.readNs = Bench::elapsed([&] { db.getACCompetitors(list, nullptr, 0); });
+    t.readNs = Bench::elapsed([&] { Bench::require(db.getACCompetitors(list, nullptr, 0), "read"); });
     t.rowsRead = list.size();
     return t;
 }

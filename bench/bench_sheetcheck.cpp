@@ -16,9 +16,9 @@ namespace {
 qint64 checkAll(MeldeListeDB &db, ReglementDB &rules, int *checked, int *passed)
 {
     return Bench::elapsed([&] {
-        db.beginTransaction();
+        Bench::require(db.beginTransaction(), "begin");
         DalvoDBList<ACCompetitorData> sheets;
-        db.getACCompetitors(sheets, nullptr, 0);
+        Bench::require(db.getACCompetitors(sheets, nullptr, 0), "sheets");
         ACCompetitorSheet sheet(&db, &rules, Competition());
         MemberRecords members(&db);
         sheet.team.setMemberRecords(&members);
@@ -29,7 +29,7 @@ qint64 checkAll(MeldeListeDB &db, ReglementDB &rules, int *checked, int *passed)
             *passed += sheet.testAll(false) ? 1 : 0;
             ++*checked;
         }
-        db.commitTransaction();
+        Bench::require(db.commitTransaction(), "commit");
     });
 }
 
@@ -55,7 +55,7 @@ int main(int argc, char **argv)
         [&] { return QVector<qint64>{checkAll(sheets.db, sheets.rules, &checked, &passed)}; }, rawSamples,
         checkSamples);
     QueryResult catalogue;
-    sheets.rules.query("SELECT COUNT(*) FROM uebungen;", catalogue);
+    Bench::require(sheets.rules.query("SELECT COUNT(*) FROM uebungen;", catalogue), "catalogue");
     out << "sheets: " << checked << " (" << passed << " pass), raw rows: " << raw.rows
         << ", catalogue figures: " << catalogue.rows.value(0).value(0)
         << ", rounds: " << Bench::roundsFor(sheetCount) << " after a warm-up, log on\n";

@@ -95,7 +95,8 @@ int main(int argc, char **argv)
     FigureQuery all;
     all.discipline = 1;
     ACFigureList catalogue;
-    rules.getUebungen(&catalogue, &all);
+    if (!rules.getUebungen(&catalogue, &all))
+        qFatal("bench: the rulebook's figures could not be read");
     const auto ours = [&](int n) {
         table->dropFigure(dropped[n % 2], 0, false);
         table->viewport()->repaint();

@@ -114,7 +114,7 @@ QString writeFile(const QString &folder, int count, int ruleYear)
 Bench::ImportResult withoutWindow(const QString &database, const QString &file, ReglementDB *rules)
 {
     MeldeListeDB db;
-    db.open(database, false);
+    Bench::require(db.open(database, false), "open");
     DalvoProps::instance()->setDB(&db);
     MeldeImportDialog import(false);
     const qint64 ns = Bench::elapsed([&] {
@@ -213,7 +213,7 @@ private:
 int count(DalvoDB &db, const char *select)
 {
     QueryResult result;
-    db.query(QString::fromLatin1(select), result);
+    Bench::require(db.query(QString::fromLatin1(select), result), "count");
     return result.rows.value(0).value(0).toInt();
 }
 

@@ -747,6 +747,14 @@
 <context>
     <name>DalvoDB</name>
     <message>
+        <source>Die Datenbank wird gerade von einem anderen Programm verwendet, die gespeicherten Daten konnten nicht gelesen werden.&lt;br&gt;Beenden Sie das andere Programm und versuchen Sie es dann noch einmal.</source>
+        <translation>The database is being used by another program at the moment, the stored data could not be read.&lt;br&gt;Close the other program and then try again.</translation>
+    </message>
+    <message>
+        <source>Die gespeicherten Daten konnten nicht gelesen werden:&lt;br&gt;%1</source>
+        <translation>The stored data could not be read:&lt;br&gt;%1</translation>
+    </message>
+    <message>
         <source>Keine Datenbank geöffnet.</source>
         <translation>No database open.</translation>
     </message>
@@ -1363,6 +1371,10 @@ Kind regards
 </context>
 <context>
     <name>MeldeImportEngine</name>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Weitere&lt;/b&gt; Skarols wurden nicht übernommen: %1&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;No further&lt;/b&gt; score sheets were added: %1&lt;br&gt;</translation>
+    </message>
     <message>
         <source>&lt;b&gt;%1&lt;/b&gt; Skarols &lt;b&gt;nicht übernommen&lt;/b&gt;: die Bearbeitung wurde beendet.&lt;br&gt;</source>
         <translation>&lt;b&gt;%1&lt;/b&gt; score sheets &lt;b&gt;not imported&lt;/b&gt;: editing was ended.&lt;br&gt;</translation>
@@ -2410,6 +2422,10 @@ marks</translation>
 </context>
 <context>
     <name>VereinEdit</name>
+    <message>
+        <source>Die Nationalität der Sportler wurde nicht geändert:&lt;br&gt;%1</source>
+        <translation>The nationality of the athletes was not changed:&lt;br&gt;%1</translation>
+    </message>
     <message>
         <source>Der Verein MUSS einen Namen haben!</source>
         <translation>The club MUST have a name!</translation>

@@ -257,8 +257,10 @@ bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
     if (!database->open(defaultDBName(), false)) {
         const QString error = database->lastError();
         setAlternativeDB(previousAlternative);
+        // The file used before; one that cannot be opened again leaves the
+        // window without a database, as a failed start does.
         if (!previousFile.isEmpty())
-            database->open(previousFile, false);
+            (void)database->open(previousFile, false);
         Dialogs::show({QString(), error, QMessageBox::Critical, QMessageBox::Abort, QMessageBox::Abort});
         return false;
     }
@@ -302,7 +304,9 @@ bool ApplicationWindow::chooseDatabase(DalvoDB *database)
     }
     const bool usable = database->open(name, true);
     const QString error = database->lastError();
-    database->open(previousFile, false);
+    // The file used before; one that cannot be opened again leaves the
+    // window without a database, as a failed start does.
+    (void)database->open(previousFile, false);
     if (!usable) {
         Dialogs::critical(windowTitle(), tr("Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>").arg(error),
                           this);
@@ -341,7 +345,9 @@ bool ApplicationWindow::replaceByStandard(DalvoDB *database, const QString &chos
     QString error;
     if (!copyFile(chosen, target, &error)) {
         setAlternativeDB(previousAlternative);
-        database->open(previousFile, false);
+        // The file used before; one that cannot be opened again leaves the
+        // window without a database, as a failed start does.
+        (void)database->open(previousFile, false);
         Dialogs::critical(windowTitle(), tr("Die Datenbank kann nicht übernommen werden!<br><br><b>%1</b>").arg(error),
                           this);
         return false;

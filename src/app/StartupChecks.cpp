@@ -230,10 +230,13 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
     RecheckCounts counts;
     // One transaction for the whole run: SQLite then locks the file once,
     // not once per statement, and the sheets read are the sheets checked.
-    db->beginTransaction();
+    // Without one (SQLite refused it) each adapted sheet is stored alone.
+    if (!db->beginTransaction())
+        qDebug().noquote() << "recheckAll: no transaction:" << db->lastError();
     DalvoDBList<ACCompetitorData> sheets;
     if (!db->getACCompetitors(sheets, nullptr, 0)) {
-        db->commitTransaction();
+        counts.readFailure = db->readFailure();
+        db->rollbackTransaction();
         return counts;
     }
     counts.read = sheets.size();
@@ -299,6 +302,8 @@ QString StartupChecks::summaryText(const RecheckCounts &counts)
         text += WindowText::tr("<br><b>Die angepaßten Skarol konnten nicht gespeichert werden:</b> %1<br>Beheben "
                                "Sie die Ursache und prüfen Sie alle Skarol erneut.")
                     .arg(richTextValue(counts.storeFailure));
+    if (!counts.readFailure.isEmpty())
+        text += QStringLiteral("<br><br>") + counts.readFailure;
     return text;
 }
 

@@ -39,6 +39,8 @@ public:
         bool cancelled = false;
         // Why the adapted sheets could not be stored (then none was).
         QString storeFailure;
+        // Why the sheets could not be read (then none was checked).
+        QString readFailure;
     };
 
     // Hooks of the window; an empty hook is skipped.

@@ -77,7 +77,7 @@ TessroAppWindow::~TessroAppWindow()
 void TessroAppWindow::openDataBase()
 {
     dbName = getFullDBName("TessroMelde.ldb");
-    db.open(dbName, false);
+    (void)db.open(dbName, false);
     DalvoProps::instance()->setDB(&db);
 }
 

@@ -54,12 +54,15 @@ bool AddressDB::isNewFile()
 bool AddressDB::setUpAddressTables()
 {
     qDebug() << "this is a new Database, setting up for usage ...";
-    setMagic(AddressMagic);
+    if (!setMagic(AddressMagic))
+        return false;
     const bool clubs = Club::createTable(this);
     const bool persons = Athlete::createTable(this);
     if (clubs && persons)
         return true;
-    setMagic(-1);
+    // Unmarked, the file is set up again at its next open.
+    if (!setMagic(-1))
+        qWarning().noquote() << "setUpAddressTables(): the file keeps its magic:" << lastError();
     return false;
 }
 
@@ -310,8 +313,16 @@ bool AddressDB::getExpandedAthlete(ExpandedAthlete &athlete, int id)
 {
     if (!Athlete::readByID(this, athlete, id))
         return false;
-    Club club;
-    Club::readByID(this, club, athlete.clubID);
+    // A club that is not stored gives empty texts; one that could not be
+    // read fails the read.
+    DalvoDBList<Club> clubs;
+    if (athlete.clubID > 0) {
+        Club pattern;
+        pattern.ID = athlete.clubID;
+        if (!Club::query(this, clubs, &pattern, 0))
+            return false;
+    }
+    const Club club = clubs.size() == 1 ? clubs.first() : Club();
     athlete.clubName = club.Name;
     athlete.clubVerband = club.Verband;
     return true;

@@ -21,32 +21,32 @@ public:
 
     static QString fieldLabel(int id);
 
-    int insertVerein(Club &club);
-    bool updateVerein(Club &club);
-    int insertAthlete(Athlete &athlete);
-    bool updateAthlete(Athlete &athlete);
-    int insertCompetition(Competition &competition);
-    bool updateCompetition(Competition &competition);
+    [[nodiscard]] int insertVerein(Club &club);
+    [[nodiscard]] bool updateVerein(Club &club);
+    [[nodiscard]] int insertAthlete(Athlete &athlete);
+    [[nodiscard]] bool updateAthlete(Athlete &athlete);
+    [[nodiscard]] int insertCompetition(Competition &competition);
+    [[nodiscard]] bool updateCompetition(Competition &competition);
 
-    virtual bool removeVerein(int id);
-    virtual bool removeSportler(int id);
+    [[nodiscard]] virtual bool removeVerein(int id);
+    [[nodiscard]] virtual bool removeSportler(int id);
     // Keeps the lower id and removes the other person. Returns the kept id,
     // or -1 when the removal was refused (lastError tells why; both persons
     // stay). joinFlag is true only when a person was removed.
-    virtual int joinSportler(int a, int b);
-    virtual bool removeWettkampf(int id);
-    virtual bool upgradeDB();
+    [[nodiscard]] virtual int joinSportler(int a, int b);
+    [[nodiscard]] virtual bool removeWettkampf(int id);
+    [[nodiscard]] virtual bool upgradeDB();
 
-    bool getVereine(DalvoDBList<Club> &list, const Club *pattern, int order);
-    bool getVerein(Club &club, int id);
-    bool getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
-    bool getPersons(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
-    bool getAthlete(Athlete &athlete, int id);
+    [[nodiscard]] bool getVereine(DalvoDBList<Club> &list, const Club *pattern, int order);
+    [[nodiscard]] bool getVerein(Club &club, int id);
+    [[nodiscard]] bool getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
+    [[nodiscard]] bool getPersons(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
+    [[nodiscard]] bool getAthlete(Athlete &athlete, int id);
     // True when the person was read; a person without a (stored) club gets
     // empty club texts.
-    bool getExpandedAthlete(ExpandedAthlete &athlete, int id);
-    bool getCompetitions(QList<Competition> &list, const Competition *pattern);
-    bool getCompetition(Competition &competition, int id);
+    [[nodiscard]] bool getExpandedAthlete(ExpandedAthlete &athlete, int id);
+    [[nodiscard]] bool getCompetitions(QList<Competition> &list, const Competition *pattern);
+    [[nodiscard]] bool getCompetition(Competition &competition, int id);
 
     bool joinFlag = false;
 

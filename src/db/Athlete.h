@@ -46,17 +46,17 @@ public:
 
     // The table "sportler". Values travel as bound values; sqlText holds
     // the statement with one "?" per value.
-    static bool createTable(DalvoDB *db);
-    static bool upgradeTable(DalvoDB *db);
-    static bool remove(DalvoDB *db, int id);
-    static bool query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *pattern,
+    [[nodiscard]] static bool createTable(DalvoDB *db);
+    [[nodiscard]] static bool upgradeTable(DalvoDB *db);
+    [[nodiscard]] static bool remove(DalvoDB *db, int id);
+    [[nodiscard]] static bool query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *pattern,
                       int attributeMask, int order);
-    static bool readByID(DalvoDB *db, Athlete &out, int id);
+    [[nodiscard]] static bool readByID(DalvoDB *db, Athlete &out, int id);
 
     QString &insertSQL();
     SqlValues insertValues() const;
-    int insert(DalvoDB *db);
-    bool update(DalvoDB *db);
+    [[nodiscard]] int insert(DalvoDB *db);
+    [[nodiscard]] bool update(DalvoDB *db);
 
     static constexpr const char *tableName = "sportler";
 
@@ -71,8 +71,8 @@ public:
     void readRow(const QStringList &row);
 
 private:
-    static bool addLanguageColumns(DalvoDB *db, const QStringList &present);
-    static bool addRoleColumn(DalvoDB *db);
+    [[nodiscard]] static bool addLanguageColumns(DalvoDB *db, const QStringList &present);
+    [[nodiscard]] static bool addRoleColumn(DalvoDB *db);
 };
 
 template<>

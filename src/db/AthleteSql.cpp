@@ -126,7 +126,8 @@ bool Athlete::addRoleColumn(DalvoDB *db)
 bool Athlete::upgradeTable(DalvoDB *db)
 {
     QueryResult columns;
-    db->columns(tableName, columns);
+    if (!db->columns(tableName, columns))
+        return false;
     const QStringList &present = columns.names;
     bool ok = true;
     if (!present.contains(QLatin1String("Nation"))) {

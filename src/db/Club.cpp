@@ -203,7 +203,8 @@ bool Club::createTable(DalvoDB *db)
 bool Club::upgradeTable(DalvoDB *db)
 {
     QueryResult columns;
-    db->columns(tableName, columns);
+    if (!db->columns(tableName, columns))
+        return false;
     bool ok = true;
     if (!columns.names.contains(QLatin1String("Nation")))
         ok = runAlter(db, "Nation VARCHAR (4)") && ok;

@@ -36,16 +36,16 @@ public:
     // The number that ends a name ("RSV Alpha 2" -> "2"), empty when none.
     static QString teamNumberOf(const QString &name);
 
-    static bool createTable(DalvoDB *db);
-    static bool upgradeTable(DalvoDB *db);
-    static bool remove(DalvoDB *db, int id);
-    static bool query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int order);
-    static bool readByID(DalvoDB *db, Club &out, int id);
+    [[nodiscard]] static bool createTable(DalvoDB *db);
+    [[nodiscard]] static bool upgradeTable(DalvoDB *db);
+    [[nodiscard]] static bool remove(DalvoDB *db, int id);
+    [[nodiscard]] static bool query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int order);
+    [[nodiscard]] static bool readByID(DalvoDB *db, Club &out, int id);
 
     QString &insertSQL();
     SqlValues insertValues() const;
-    int insert(DalvoDB *db);
-    bool update(DalvoDB *db);
+    [[nodiscard]] int insert(DalvoDB *db);
+    [[nodiscard]] bool update(DalvoDB *db);
 
     static constexpr const char *tableName = "vereine";
 

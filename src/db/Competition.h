@@ -16,14 +16,14 @@ public:
 
     QString &insertSQL();
     SqlValues insertValues() const;
-    int insert(DalvoDB *db);
-    bool update(DalvoDB *db);
+    [[nodiscard]] int insert(DalvoDB *db);
+    [[nodiscard]] bool update(DalvoDB *db);
 
-    static bool createTable(DalvoDB *db);
-    static bool upgradeTable(DalvoDB *db);
-    static bool remove(DalvoDB *db, int id);
-    static bool query(DalvoDB *db, QList<Competition> &list, const Competition *pattern);
-    static bool readByID(DalvoDB *db, Competition &out, int id);
+    [[nodiscard]] static bool createTable(DalvoDB *db);
+    [[nodiscard]] static bool upgradeTable(DalvoDB *db);
+    [[nodiscard]] static bool remove(DalvoDB *db, int id);
+    [[nodiscard]] static bool query(DalvoDB *db, QList<Competition> &list, const Competition *pattern);
+    [[nodiscard]] static bool readByID(DalvoDB *db, Competition &out, int id);
 
     static constexpr const char *tableName = "wettkampf";
 

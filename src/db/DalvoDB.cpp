@@ -391,7 +391,8 @@ bool DalvoDB::query(const QString &sql, QueryResult &result)
 bool DalvoDB::query(const QString &sql, const SqlValues &values, QueryResult &result)
 {
     QMutexLocker lock(&m_mutex);
-    return queryLocked(sql, values, result);
+    m_queryFailed = !queryLocked(sql, values, result);
+    return !m_queryFailed;
 }
 
 bool DalvoDB::queryLocked(const QString &sql, const SqlValues &values, QueryResult &result)
@@ -418,6 +419,7 @@ bool DalvoDB::queryRows(const QString &sql, const SqlValues &values,
                         const std::function<void(const QStringList &row)> &reader)
 {
     QMutexLocker lock(&m_mutex);
+    m_queryFailed = true;
     sqlite3_stmt *statement = startQuery(sql, values);
     if (!statement)
         return false;
@@ -433,6 +435,7 @@ bool DalvoDB::queryRows(const QString &sql, const SqlValues &values,
     releaseQuery(statement);
     if (!done)
         transactionEnded(m_lastError);
+    m_queryFailed = !done;
     return done;
 }
 
@@ -754,8 +757,10 @@ void DalvoDB::rollBackOutermost()
     m_transactionFailed = false;
     m_transactionEnded = false;
     m_transactionError.clear();
+    // A rollback that fails is in the log (exec writes it there); the
+    // transaction's own failure stays what the caller is told.
     if (!ended)
-        exec("ROLLBACK TRANSACTION;");
+        (void)exec("ROLLBACK TRANSACTION;");
     m_lastError = reason;
     m_announcements.drop();
 }
@@ -838,6 +843,17 @@ QString DalvoDB::userError() const
     return text.remove(operation);
 }
 
+QString DalvoDB::readFailure() const
+{
+    if (m_lastError == errorText(10))
+        return QCoreApplication::translate("DalvoDB",
+                                           "Die Datenbank wird gerade von einem anderen Programm verwendet, "
+                                           "die gespeicherten Daten konnten nicht gelesen werden.<br>Beenden "
+                                           "Sie das andere Programm und versuchen Sie es dann noch einmal.");
+    return QCoreApplication::translate("DalvoDB", "Die gespeicherten Daten konnten nicht gelesen werden:<br>%1")
+        .arg(richTextValue(userError()));
+}
+
 bool DalvoDB::checkDBType()
 {
     return true;
@@ -850,10 +866,11 @@ void DalvoDB::readDescriptor()
     m_hasDescriptor = false;
     m_readLocked = false;
     QueryResult result;
-    query(kSelectDescriptor, result);
+    // A file without the table fails the query: it has no descriptor.
+    const bool read = query(kSelectDescriptor, result);
     m_readLocked = keptReadLock;
     m_lastError = keptError;
-    if (!result.rows.isEmpty() && result.rows.first().size() == 4) {
+    if (read && !result.rows.isEmpty() && result.rows.first().size() == 4) {
         const QStringList &row = result.rows.first();
         m_magic = stringToInt(row.at(0));
         m_version = row.at(1);
@@ -880,7 +897,9 @@ bool DalvoDB::ensureDescriptor()
     }
     if (m_hasDescriptor)
         return true;
-    exec("DROP TABLE Descriptor;");
+    // On a file without the table the drop fails (and is logged); the
+    // creation tells whether the file takes a descriptor.
+    (void)exec("DROP TABLE Descriptor;");
     if (!exec(kCreateDescriptor))
         return false;
     return exec(QString::fromLatin1(kInsertDescriptor),

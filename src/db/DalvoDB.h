@@ -36,44 +36,44 @@ public:
     DalvoDB();
     ~DalvoDB() override;
 
-    bool open(const QString &fileName, bool readOnly);
+    [[nodiscard]] bool open(const QString &fileName, bool readOnly);
     void close();
 
     // Statements without result rows. Values from users or files are passed
     // as bound values (one "?" each, across all statements of the text), so
     // that no text can change the statement.
-    bool exec(const char *sql, int *rowId = nullptr);
-    bool exec(const QString &sql, int *rowId = nullptr);
-    bool exec(const QString &sql, const SqlValues &values, int *rowId = nullptr);
-    int execInsert(const QString &sql);
-    int execInsert(const QString &sql, const SqlValues &values);
+    [[nodiscard]] bool exec(const char *sql, int *rowId = nullptr);
+    [[nodiscard]] bool exec(const QString &sql, int *rowId = nullptr);
+    [[nodiscard]] bool exec(const QString &sql, const SqlValues &values, int *rowId = nullptr);
+    [[nodiscard]] int execInsert(const QString &sql);
+    [[nodiscard]] int execInsert(const QString &sql, const SqlValues &values);
 
-    bool query(const char *sql, QueryResult &result);
-    bool query(const QString &sql, QueryResult &result);
-    bool query(const QString &sql, const SqlValues &values, QueryResult &result);
+    [[nodiscard]] bool query(const char *sql, QueryResult &result);
+    [[nodiscard]] bool query(const QString &sql, QueryResult &result);
+    [[nodiscard]] bool query(const QString &sql, const SqlValues &values, QueryResult &result);
     // Hands each row to the reader as soon as it is read, so that a long
     // list is never held twice, as texts and as records. The reader must not
     // use this database. False when the query fails, also after some rows:
     // what was read then is no result.
-    bool queryRows(const QString &sql, const SqlValues &values,
+    [[nodiscard]] bool queryRows(const QString &sql, const SqlValues &values,
                    const std::function<void(const QStringList &row)> &reader);
 
     // SQLite's quick check of the whole file; false for a damaged file,
     // with SQLite's first finding in lastError.
-    bool quickCheck();
+    [[nodiscard]] bool quickCheck();
     // The same check, telling a damaged file from one that could not be
     // checked (closed, read-locked, busy, an I/O error): only a damaged
     // file may be given up.
     enum FileCheck { FileSound, FileDamaged, FileNotChecked };
-    FileCheck checkFile();
+    [[nodiscard]] FileCheck checkFile();
 
     QStringList tableList();
     bool hasTable(const QString &name);
-    bool columns(const char *table, QueryResult &result);
+    [[nodiscard]] bool columns(const char *table, QueryResult &result);
 
     int magic();
     QString version();
-    bool setMagic(int magic);
+    [[nodiscard]] bool setMagic(int magic);
 
     bool unlockRead(const char *password);
     bool unlockWrite(const char *password);
@@ -81,7 +81,7 @@ public:
     // Whether a change can be stored now: false, with the reason in
     // lastError, when another program holds the file for writing beyond the
     // wait or it cannot be written at all (nor its journal beside it).
-    bool canWrite();
+    [[nodiscard]] bool canWrite();
 
     // Groups many statements into one transaction; nested calls join the
     // outer one. commitTransaction() returns false (and rolls back) when
@@ -92,8 +92,8 @@ public:
     // failed until its owner ends it: no nested part begins, and once SQLite
     // ended it no statement runs, so nothing after the failure is stored on
     // its own. lastError then names the first failure.
-    bool beginTransaction();
-    bool commitTransaction();
+    [[nodiscard]] bool beginTransaction();
+    [[nodiscard]] bool commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_transactionDepth > 0; }
     bool transactionFailed() const { return m_transactionDepth > 0 && m_transactionFailed; }
@@ -132,9 +132,15 @@ public:
     OpenFailure openFailure() const { return m_openFailure; }
     QString fileName() const { return m_fileName; }
     QString lastError() const { return m_lastError; }
+    // Whether the last query failed, as opposed to finding no row: a record
+    // read by its id is missing only when this is false.
+    bool lastQueryFailed() const { return m_queryFailed; }
     // The last error as the user reads it: without the name of the failed
     // operation ("updateVerein(): "), which only the debug log keeps.
     QString userError() const;
+    // What the user is told when a read failed that a change depends on,
+    // with what to do about it (end the program that holds the file).
+    QString readFailure() const;
     bool isReadLocked() const { return m_readLocked; }
     bool isWriteLocked() const { return m_writeLocked; }
     bool hasReadPassword() const { return !m_rdPasswd.isEmpty(); }
@@ -151,7 +157,7 @@ protected:
     virtual bool checkDBType();
 
     void readDescriptor();
-    bool ensureDescriptor();
+    [[nodiscard]] bool ensureDescriptor();
     void setLastError(const QString &text) { m_lastError = text; }
     void setLastErrorCode(int code) { m_lastError = errorText(code); }
     void setOpenFailure(OpenFailure failure) { m_openFailure = failure; }
@@ -196,6 +202,7 @@ private:
     int m_expectedMagic = 0;
     bool m_personalData = false;
     QString m_lastError;
+    bool m_queryFailed = false;
     sqlite3 *m_handle = nullptr;
     QString m_fileName;
     bool m_readLocked = false;

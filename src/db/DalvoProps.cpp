@@ -53,9 +53,11 @@ void DalvoProps::setDB(DalvoDB *db)
 
 void DalvoProps::createTable()
 {
-    if (m_db->isOpen() && !m_db->hasTable(QString::fromLatin1(tableName)))
-        m_db->exec(QString::asprintf("CREATE TABLE %s ( key VARCHAR(64), value VARCHAR(1024));",
-                                     tableName));
+    // A table that cannot be made now (a read-only file) leaves the
+    // settings at their defaults, and each write then fails on its own.
+    if (m_db->isOpen() && !m_db->hasTable(QString::fromLatin1(tableName))
+        && !m_db->exec(QString::asprintf("CREATE TABLE %s ( key VARCHAR(64), value VARCHAR(1024));", tableName)))
+        qWarning().noquote() << "DalvoProps: no settings table:" << m_db->lastError();
 }
 
 // Names and points texts are made for every list and sheet line, so the
@@ -155,7 +157,8 @@ bool DalvoProps::setValue(const char *key, const char *value)
     // lost with it.
     if (written && !ended) {
         m_lastError = m_db->userError();
-        m_db->exec(QString::asprintf("ROLLBACK TRANSACTION props_%d;", n));
+        if (!m_db->exec(QString::asprintf("ROLLBACK TRANSACTION props_%d;", n)))
+            qWarning().noquote() << "DalvoProps: the settings transaction stays open:" << m_db->lastError();
     }
     if (std::strcmp(key, kSeparatorKey) == 0 || std::strcmp(key, kNameFormatKey) == 0)
         pushDisplayFormat();

@@ -169,14 +169,21 @@ void ACSheetEdit::slotTeamSelected(const DalvoDBString *entry)
 {
     const int newID = entry ? entry->ID : 0;
     const bool changed = entry && newID != currentData.team.ID;
+    // A team that could not be read would give the sheet its id with the
+    // members of the one before.
+    ACTeamData chosen;
+    if (newID != 0 && meldeDb() && !meldeDb()->getTeam(chosen, newID) && meldeDb()->lastQueryFailed()) {
+        Dialogs::critical(windowTitle(), meldeDb()->readFailure(), this);
+        return;
+    }
     currentData.team.ID = newID;
     athleteTable->setSingleTeam(newID);
     if (newID == 0) {
         updateAgeClassesAndGender();
         return;
     }
-    if (meldeDb())
-        meldeDb()->getTeam(currentData.team, newID);
+    if (chosen.ID == newID)
+        currentData.team = chosen;
     const QString teamName = currentData.team.name;
     if (changed && !nameEdit->text().isEmpty() && nameEdit->text() != teamName) {
         DialogRequest request;

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -57,8 +58,9 @@ SportlerEdit::SportlerEdit(AddressDB *db, void *data, int id, bool copy, int clu
     grid->setSpacing(5);
     box->addLayout(grid);
     setWindowTitle(QString::asprintf("%s Person", "Tessro2008-Qt"));
-    if (id > 0)
-        db->getAthlete(current, id);
+    // An editor of a person that could not be read would store it anew: it
+    // says so and closes.
+    const bool unread = id > 0 && !db->getAthlete(current, id) && db->lastQueryFailed();
     saved = current;
     if (copy) {
         current.setNachname(QStringLiteral("Kopie: ") + current.Nachname);
@@ -79,6 +81,10 @@ SportlerEdit::SportlerEdit(AddressDB *db, void *data, int id, bool copy, int clu
     updateAll();
     if (current.ID == 0 && !copy)
         startFromShownRecord(current, saved);
+    if (unread) {
+        Dialogs::critical(windowTitle(), db->readFailure(), this);
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 QLineEdit *SportlerEdit::addLine(QGridLayout *grid, int row, const QString &label,
@@ -415,7 +421,11 @@ bool SportlerEdit::checkData()
     }
     if (current.isSame(saved))
         return true;
-    searchIdentical();
+    // Without the stored persons a twin would be stored once more.
+    if (!searchIdentical()) {
+        errors = db->readFailure();
+        return false;
+    }
     return identicalId < 0;
 }
 
@@ -427,22 +437,25 @@ bool SportlerEdit::hasUnfinishedUciId() const
 
 // A club deleted or merged away after it was chosen leaves the club box
 // empty but its id in the record: stored, the person would belong to a club
-// that does not exist.
+// that does not exist. A club that could not be read is not known to be
+// gone: the read of the stored persons then fails as well and says why.
 bool SportlerEdit::clubIsGone() const
 {
     Club club;
-    return current.clubID > 0 && !db->getVerein(club, current.clubID);
+    return current.clubID > 0 && !db->getVerein(club, current.clubID) && !db->lastQueryFailed();
 }
 
-void SportlerEdit::searchIdentical()
+bool SportlerEdit::searchIdentical()
 {
     DalvoDBList<Athlete> persons;
-    db->getPersons(persons, nullptr, 0);
+    if (!db->getPersons(persons, nullptr, 0))
+        return false;
     const Athlete *found = persons.findSame(current, true);
     if (!found)
         found = persons.findSimilar(current);
     if (found)
         identicalId = found->ID;
+    return true;
 }
 
 void SportlerEdit::collectErrors(bool clubGone)
@@ -483,9 +496,8 @@ bool SportlerEdit::save()
         const auto answer = Dialogs::show({windowTitle(), tr("Sind die Sportler identisch und können zusammengeführt werden ?"),
                                            QMessageBox::Critical, QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
                                           this);
-        if (answer != QMessageBox::Yes)
+        if (answer != QMessageBox::Yes || !joinSportler())
             return false;
-        joinSportler();
     }
     bool ok = true;
     if (current.ID == 0)
@@ -506,16 +518,23 @@ bool SportlerEdit::save()
     return true;
 }
 
-void SportlerEdit::joinSportler()
+// False, with the user told why, when the persons stay as they were.
+bool SportlerEdit::joinSportler()
 {
+    // The removal of this editor's person is the join's own doing.
     merging = true;
     const int kept = current.ID != 0 ? db->joinSportler(identicalId, current.ID) : identicalId;
-    current.clear();
-    db->getAthlete(current, kept);
-    current.ID = kept;
-    saved = current;
-    updateAll();
+    Athlete stored;
+    const bool joined = kept > 0 && db->getAthlete(stored, kept);
+    if (joined) {
+        current = stored;
+        saved = current;
+        updateAll();
+    }
     merging = false;
+    if (!joined)
+        Dialogs::critical(windowTitle(), kept <= 0 ? db->userError() : db->readFailure(), this);
+    return joined;
 }
 
 void SportlerEdit::slotSportlerChanged(int ID)

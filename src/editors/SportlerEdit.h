@@ -77,9 +77,9 @@ private:
     QLineEdit *addLine(QGridLayout *grid, int row, const QString &label, void (SportlerEdit::*slot)(const QString &));
     bool hasUnfinishedUciId() const;
     bool clubIsGone() const;
-    void searchIdentical();
+    bool searchIdentical();
     void collectErrors(bool clubGone);
-    void joinSportler();
+    bool joinSportler();
     void showGender();
 
     Athlete current;

@@ -69,8 +69,6 @@ bool VereinEdit::validate()
 
 const Club *VereinEdit::findStoredTwin(DalvoDBList<Club> &clubs)
 {
-    if (!db->getVereine(clubs, nullptr, 0))
-        return nullptr;
     if (const Club *same = clubs.findSame(current, true))
         return same;
     return clubs.findSimilar(current);
@@ -81,7 +79,12 @@ bool VereinEdit::save()
     if (!validate())
         return false;
     if (!current.isSame(saved)) {
+        // Without the stored clubs a twin would be stored once more.
         DalvoDBList<Club> clubs;
+        if (!db->getVereine(clubs, nullptr, 0)) {
+            critical(db->readFailure());
+            return false;
+        }
         if (const Club *twin = findStoredTwin(clubs))
             return joinVerein(twin);
     }
@@ -194,16 +197,30 @@ bool VereinEdit::moveMembers(int from, int to)
 
 void VereinEdit::setNationOfAthletes()
 {
+    if (!storeNationOfAthletes())
+        critical(tr("Die Nationalität der Sportler wurde nicht geändert:<br>%1").arg(richTextValue(db->userError())));
+}
+
+// All members or none, in one transaction.
+bool VereinEdit::storeNationOfAthletes()
+{
     Athlete pattern;
     pattern.clubID = current.ID;
     DalvoDBList<Athlete> persons;
-    db->getPersons(persons, &pattern, 0);
+    if (!db->beginTransaction())
+        return false;
+    bool ok = db->getPersons(persons, &pattern, 0);
     for (Athlete &person : persons) {
-        if (person.clubID != current.ID)
+        if (!ok || person.clubID != current.ID)
             continue;
         person.setNation(current.Nation);
-        db->updateAthlete(person);
+        ok = db->updateAthlete(person);
     }
+    if (!ok) {
+        db->rollbackTransaction();
+        return false;
+    }
+    return db->commitTransaction();
 }
 
 void VereinEdit::slotVereinChanged(int ID)

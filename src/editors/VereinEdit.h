@@ -41,6 +41,7 @@ private:
     bool validate();
     const Club *findStoredTwin(DalvoDBList<Club> &clubs);
     bool store();
+    bool storeNationOfAthletes();
     bool mergeInto(int from, int to);
     bool moveMembers(int from, int to);
     void critical(const QString &text);

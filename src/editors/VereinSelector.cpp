@@ -2,6 +2,8 @@
 
 #include "db/AddressDB.h"
 
+#include <QDebug>
+
 VereinSelector::VereinSelector(QWidget *parent, AddressDB *db) : DalvoDBSelector(parent, 0, -1), db(db)
 {
     entries.autoDelete = true;
@@ -51,8 +53,13 @@ void VereinSelector::selectionChanged(const DalvoDBString *entry)
 void VereinSelector::initSelection()
 {
     reloadTimer.stop();
-    clubs.clear();
-    db->getVereine(clubs, nullptr, 1);
+    // A list that could not be read leaves the shown one as it was.
+    DalvoDBList<Club> read;
+    if (!db->getVereine(read, nullptr, 1)) {
+        qWarning().noquote() << "VereinSelector: clubs not read:" << db->lastError();
+        return;
+    }
+    clubs.swap(read);
     entries.clear();
     for (const Club &club : clubs)
         entries.append(new DalvoDBString(club.Name, club.ID));

@@ -10,6 +10,7 @@
 #include "widgets/DalvoComboBox.h"
 #include "widgets/DalvoDBSelector.h"
 
+#include <QDebug>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -119,9 +120,13 @@ void WettkampfEdit::slotDatumInput(QDate date)
 
 void WettkampfEdit::update()
 {
-    entries.clear();
+    // A list that could not be read leaves the shown one as it was.
     QList<Competition> stored;
-    db->getCompetitions(stored, nullptr);
+    if (!db->getCompetitions(stored, nullptr)) {
+        qWarning().noquote() << "WettkampfEdit: competitions not read:" << db->lastError();
+        return;
+    }
+    entries.clear();
     for (const Competition &one : qAsConst(stored))
         entries.append(new DalvoDBString(one.Name, one.ID));
     selector->reload();

@@ -53,11 +53,15 @@ QString AddressImportEngine::reportLines() const
     return report.startsWith(opening) ? report.mid(opening.size()) : report;
 }
 
+QString AddressImportEngine::nothingStoredLine()
+{
+    return tr("<br><b>Es wurde nichts gespeichert:</b> der Import wurde ganz zurückgenommen.<br>");
+}
+
 // The summaries of records taken back would count what is not stored.
 void AddressImportEngine::reportNothingStored()
 {
-    report = QStringLiteral("<html>")
-             + tr("<br><b>Es wurde nichts gespeichert:</b> der Import wurde ganz zurückgenommen.<br>");
+    report = QStringLiteral("<html>") + nothingStoredLine();
 }
 
 bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
@@ -222,8 +226,12 @@ void AddressImportEngine::dropClubsWithoutMembers()
 
 bool AddressImportEngine::mergeClubs(AddressDB *db)
 {
+    // Clubs that could not be read would all be taken for new ones.
     DalvoDBList<Club> stored;
-    db->getVereine(stored, nullptr, 0);
+    if (!db->getVereine(stored, nullptr, 0)) {
+        error = db->readFailure() + nothingStoredLine();
+        return false;
+    }
     MatchIndex<Club> index;
     QHash<int, int> storedIDs;
     int added = 0;
@@ -286,7 +294,10 @@ void AddressImportEngine::mapClubsOfPersons(const QHash<int, int> &storedIDs)
 bool AddressImportEngine::mergePersons(AddressDB *db)
 {
     DalvoDBList<Athlete> stored;
-    db->getPersons(stored, nullptr, 0);
+    if (!db->getPersons(stored, nullptr, 0)) {
+        error = db->readFailure() + nothingStoredLine();
+        return false;
+    }
     MatchIndex<Athlete> index;
     int added = 0;
     int identical = 0;

@@ -55,6 +55,7 @@ protected:
     // Replaces the report by the line that tells the user that the run
     // stored nothing.
     void reportNothingStored();
+    static QString nothingStoredLine();
     // After the rollback of the outermost transaction: stores again what
     // the user saved in an editor, and says so in the report and the error.
     void keepEditorSaves(AddressDB *db);

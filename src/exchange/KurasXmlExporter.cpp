@@ -182,7 +182,10 @@ void KurasXmlExporter::appendFigures(QDomElement &starter, ACCompetitorSheet &sh
 bool KurasXmlExporter::addBlocks(ACCompetitorSheet &sheet)
 {
     if (clubId != 0 && sheet.db) {
-        sheet.db->getVerein(registeringClub, clubId);
+        if (!sheet.db->getVerein(registeringClub, clubId) && sheet.db->lastQueryFailed()) {
+            error += sheet.db->readFailure() + QStringLiteral("<br>");
+            return false;
+        }
         append(root, QStringLiteral("VereinMeldung"), bdrCut(registeringClub.Name, 40));
     }
     SheetHeader header;

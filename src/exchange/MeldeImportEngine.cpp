@@ -39,6 +39,7 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     entries.clear();
     m_sheetSteps.clear();
     m_identical = 0;
+    m_readFailure.clear();
     m_seriesEnded = false;
     m_notShown = 0;
     if (!importAddressPart(reader, db))
@@ -51,18 +52,27 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     if (!checkRulebookVersion(rulebook, reader->ReglementVersion()))
         return refuseSheets();
     if (!db->beginTransaction())
-        return failSheets(db);
+        return failSheets(db->lastError());
     storeSheets(db, rulebook);
     if (m_cancelled)
         return cancel(db);
+    if (!m_readFailure.isEmpty()) {
+        db->rollbackTransaction();
+        return failSheets(m_readFailure);
+    }
     if (!db->commitTransaction())
-        return failSheets(db);
+        return failSheets(db->lastError());
     showSheetSteps(db, rulebook);
     report += tr("<br><b>%1 neue</b> Skarols übernommen<br><b>%2 identische</b> Skarols ignoriert<br>")
                   .arg(sheetIds.size())
                   .arg(m_identical);
     if (m_notShown > 0)
         report += tr("<b>%1</b> Skarols <b>nicht übernommen</b>: die Bearbeitung wurde beendet.<br>").arg(m_notShown);
+    if (!m_readFailure.isEmpty()) {
+        report += tr("<br><b>Weitere</b> Skarols wurden nicht übernommen: %1<br>").arg(m_readFailure);
+        error = reportLines();
+        return false;
+    }
     // The lists take the stored records before the box opens, so that it
     // is painted at once instead of after they are filled inside its loop.
     DalvoDBListing::flushAll();
@@ -119,11 +129,12 @@ bool MeldeImportEngine::cancel(MeldeListeDB *db)
     return false;
 }
 
-// The sheets could not be stored (a full disk): one message says what of
-// the file was stored all the same, and why no sheet was.
-bool MeldeImportEngine::failSheets(MeldeListeDB *db)
+// The sheets could not be stored (a full disk) or the stored ones not read:
+// one message says what of the file was stored all the same, and why no
+// sheet (or none after the failed read) was.
+bool MeldeImportEngine::failSheets(const QString &reason)
 {
-    noSheetsStored(db->lastError());
+    noSheetsStored(reason);
     error = reportLines();
     return false;
 }
@@ -157,6 +168,8 @@ void MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
             continue;
         }
         const int duplicate = duplicateOf(sheet, false);
+        if (duplicate == ReadFailed)
+            return;
         if (duplicate == AsksUser) {
             m_sheetSteps.append({sheet.data, SheetStep::Duplicate, QString()});
             continue;
@@ -180,29 +193,33 @@ void MeldeImportEngine::showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook)
         const bool waitsForUser = step.kind != SheetStep::RenamedTeam && step.kind != SheetStep::StoreError;
         if (m_seriesEnded && waitsForUser)
             ++m_notShown;
-        else
-            showSheetStep(sheet, step);
+        else if (!showSheetStep(sheet, step))
+            break;
     }
     m_sheetSteps.clear();
 }
 
-void MeldeImportEngine::showSheetStep(ACCompetitorSheet &sheet, const SheetStep &step)
+// False when the stored sheets could not be read: what follows is not shown.
+bool MeldeImportEngine::showSheetStep(ACCompetitorSheet &sheet, const SheetStep &step)
 {
     if (step.kind == SheetStep::RenamedTeam) {
         tellRenamed(step.text);
-        return;
+        return true;
     }
     if (step.kind == SheetStep::StoreError) {
         messageBox(step.text, QMessageBox::Critical);
-        return;
+        return true;
     }
     sheet.setCompetitor(step.entry);
+    const int duplicate = step.kind == SheetStep::FailedChecks ? 0 : checkDuplicateSheet(sheet);
+    if (duplicate == ReadFailed)
+        return false;
     if (step.kind == SheetStep::FailedChecks) {
         sheet.testAll(false);
         importError(sheet);
-    } else if (checkDuplicateSheet(sheet) != 0) {
+    } else if (duplicate != 0) {
         ++m_identical;
-        return;
+        return true;
     } else if (step.kind == SheetStep::Duplicate) {
         storeDecidedSheet(sheet);
     } else {
@@ -210,6 +227,7 @@ void MeldeImportEngine::showSheetStep(ACCompetitorSheet &sheet, const SheetStep 
     }
     if (sheet.data.ID > 0)
         sheetIds.append(sheet.data.ID);
+    return true;
 }
 
 void MeldeImportEngine::storeDecidedSheet(ACCompetitorSheet &sheet)

@@ -41,7 +41,9 @@ public:
     virtual bool sheetProgress(int done, int total);
 
     bool importSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook);
-    // False, with the reason in error, when a team could not be stored.
+    // False, with the reason in error, when the stored teams could not be
+    // read (the file's teams would all be taken for new ones) or a team
+    // could not be stored.
     bool importTeams(MeldeImporter *reader, MeldeListeDB *db);
     bool checkRulebookVersion(ReglementDB *rulebook, int year);
     int checkDuplicateSheet(ACCompetitorSheet &sheet);
@@ -67,18 +69,22 @@ private:
     };
     // What the duplicate search answers for a sheet it would ask about.
     static constexpr int AsksUser = -1;
+    // The stored sheets could not be read: whether the sheet is one of them
+    // is not known.
+    static constexpr int ReadFailed = -2;
 
     bool importAddressPart(MeldeImporter *reader, MeldeListeDB *db);
     bool refuseSheets();
     bool cancel(MeldeListeDB *db);
-    bool failSheets(MeldeListeDB *db);
+    bool failSheets(const QString &reason);
     void noSheetsStored(const QString &reason);
     void storeSheets(MeldeListeDB *db, ReglementDB *rulebook);
     void showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook);
-    void showSheetStep(ACCompetitorSheet &sheet, const SheetStep &step);
+    bool showSheetStep(ACCompetitorSheet &sheet, const SheetStep &step);
     QString renameSheet(ACCompetitorSheet &sheet);
     void tellRenamed(const QString &text);
     int duplicateOf(ACCompetitorSheet &sheet, bool ask);
+    int readFailed(ACCompetitorSheet &sheet);
     void storeDecidedSheet(ACCompetitorSheet &sheet);
     bool teamNotStored(const ACTeamData &team, MeldeListeDB *db);
     void translateClubs(const MeldeImporter &reader);
@@ -92,4 +98,7 @@ private:
     bool m_cancelled = false;
     bool m_seriesEnded = false;
     int m_notShown = 0;
+    // Why the stored sheets could not be read, or nothing: the run stores
+    // no sheet after that.
+    QString m_readFailure;
 };

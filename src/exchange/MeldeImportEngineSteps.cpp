@@ -89,7 +89,10 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
     translateClubs(*reader);
     translatePersons(*reader);
     DalvoDBList<ACTeamData> stored;
-    db->getTeams(stored, nullptr);
+    if (!db->getTeams(stored, nullptr)) {
+        error = db->readFailure();
+        return false;
+    }
     int added = 0;
     int updated = 0;
     int identical = 0;
@@ -259,7 +262,8 @@ int MeldeImportEngine::duplicateOf(ACCompetitorSheet &sheet, bool ask)
     filter.team.ID = 0;
     filter.ID = 0;
     DalvoDBList<ACCompetitorData> found;
-    sheet.db->getACCompetitors(found, &filter, 0);
+    if (!sheet.db->getACCompetitors(found, &filter, 0))
+        return readFailed(sheet);
     if (!found.isEmpty()) {
         if (ask)
             return askAboutDuplicates(sheet, found);
@@ -269,10 +273,19 @@ int MeldeImportEngine::duplicateOf(ACCompetitorSheet &sheet, bool ask)
     if (sheet.data.team.ID == 0)
         return 0;
     filter.team.ID = sheet.data.team.ID;
-    sheet.db->getACCompetitors(found, &filter, 0);
+    if (!sheet.db->getACCompetitors(found, &filter, 0))
+        return readFailed(sheet);
     if (found.isEmpty())
         return 0;
     return ask ? askAboutTeamDuplicates(sheet, found) : AsksUser;
+}
+
+// A sheet is never stored when the sheets it could duplicate are unknown.
+int MeldeImportEngine::readFailed(ACCompetitorSheet &sheet)
+{
+    m_readFailure = sheet.db->readFailure();
+    qDebug().noquote() << "MeldeImportEngine: stored sheets not read:" << sheet.db->lastError();
+    return ReadFailed;
 }
 
 int MeldeImportEngine::askAboutDuplicates(ACCompetitorSheet &sheet, const DalvoDBList<ACCompetitorData> &found)

@@ -55,7 +55,10 @@ void TeamExport::printPreview(QPrinter *printer)
 QString TeamExport::previewHtml()
 {
     Club club;
-    db->getVerein(club, clubId);
+    if (!db->getVerein(club, clubId) && db->lastQueryFailed()) {
+        fail(db->readFailure());
+        return QString();
+    }
     QString html = QStringLiteral("<p align=\"center\"><H1>Team %1   %2</h1><h2>%3<br>%4<br>%5</h2></p><br>")
                        .arg(esc(art()), QString::number(year()), esc(club.Name),
                             esc(landesverbandBox->currentText()), esc(bezirkEdit->text()));

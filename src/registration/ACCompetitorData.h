@@ -56,14 +56,14 @@ public:
 
     // The entry table.
     const QString &insertSQL();
-    int insert(DalvoDB *db);
-    bool update(DalvoDB *db);
-    static bool createTable(DalvoDB *db);
-    static bool upgradeTable(DalvoDB *db);
-    static bool getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list,
+    [[nodiscard]] int insert(DalvoDB *db);
+    [[nodiscard]] bool update(DalvoDB *db);
+    [[nodiscard]] static bool createTable(DalvoDB *db);
+    [[nodiscard]] static bool upgradeTable(DalvoDB *db);
+    [[nodiscard]] static bool getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list,
                                  const ACCompetitorData *filter, int order);
     // Every entry that belongs to a stored team, in one read.
-    static bool getTeamCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list);
+    [[nodiscard]] static bool getTeamCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list);
 
     int startNumber = 0;
     int clubID = 0;

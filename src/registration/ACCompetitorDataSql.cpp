@@ -235,7 +235,8 @@ bool ACCompetitorData::upgradeTable(DalvoDB *db)
     if (!db->hasTable(StarterTable))
         return false;
     QueryResult cols;
-    db->columns("starter", cols);
+    if (!db->columns("starter", cols))
+        return false;
     bool ok = true;
     if (!cols.names.contains(QStringLiteral("u28"))) {
         qDebug() << "ALTE MELDELISTE";

@@ -37,15 +37,15 @@ public:
     bool fitsColumns();
 
     const QString &insertSQL();
-    int insert(DalvoDB *db);
-    bool update(DalvoDB *db);
-    static bool remove(DalvoDB *db, int teamID);
-    static bool createTable(DalvoDB *db);
-    static bool upgradeTable(DalvoDB *db);
-    static bool getTeams(DalvoDB *db, DalvoDBList<ACTeamData> &list,
+    [[nodiscard]] int insert(DalvoDB *db);
+    [[nodiscard]] bool update(DalvoDB *db);
+    [[nodiscard]] static bool remove(DalvoDB *db, int teamID);
+    [[nodiscard]] static bool createTable(DalvoDB *db);
+    [[nodiscard]] static bool upgradeTable(DalvoDB *db);
+    [[nodiscard]] static bool getTeams(DalvoDB *db, DalvoDBList<ACTeamData> &list,
                          const TeamDataBase *filter);
-    static bool getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline);
-    static bool getTeam(DalvoDB *db, ACTeamData &team, int teamID);
+    [[nodiscard]] static bool getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline);
+    [[nodiscard]] static bool getTeam(DalvoDB *db, ACTeamData &team, int teamID);
     // The team embedded in a legacy row (Starter.h), with the row's best
     // performance; the id is not set.
     static void fromStarter(ACTeamData &team, const Starter_t &row);

@@ -87,14 +87,15 @@ bool ACTeamData::upgradeTable(DalvoDB *db)
     if (!db->hasTable(TeamsTable))
         return false;
     QueryResult cols;
-    db->columns("Teams", cols);
+    if (!db->columns("Teams", cols))
+        return false;
     if (!cols.names.contains(QStringLiteral("m_w"))) {
         qDebug() << "ALTE MELDELISTE update TEAMS";
-        db->exec(alterTeams("m_w CHAR"));
-        db->exec(alterTeams("ak CHAR"));
-        db->exec(alterTeams("r1 INTEGER"));
-        if (!db->exec(alterTeams("r2 INTEGER")))
-            return false;
+        for (const char *column : {"m_w CHAR", "ak CHAR", "r1 INTEGER", "r2 INTEGER"}) {
+            if (!cols.names.contains(QString::fromLatin1(column).section(QLatin1Char(' '), 0, 0))
+                && !db->exec(alterTeams(column)))
+                return false;
+        }
     }
     if (!cols.names.contains(QStringLiteral("Email"))) {
         qDebug() << "ALTE MELDELISTE update TEAMS";

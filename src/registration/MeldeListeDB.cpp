@@ -28,8 +28,9 @@ bool MeldeListeDB::checkDBType()
     if (magic() == -1) {
         const bool newFile = isNewFile() && beginTransaction();
         AddressDB::checkDBType();
-        if (magic() != -1 && !setUpRegistrationTables())
-            setMagic(-1);
+        // Unmarked, the file is set up again at its next open.
+        if (magic() != -1 && !setUpRegistrationTables() && !setMagic(-1))
+            qWarning().noquote() << "MeldeListeDB: the file keeps its magic:" << lastError();
         if (newFile && !(magic() == MeldeListeMagic && commitTransaction())) {
             if (inTransaction())
                 rollbackTransaction();

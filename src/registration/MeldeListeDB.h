@@ -18,46 +18,46 @@ public:
     MeldeListeDB();
     ~MeldeListeDB() override = default;
 
-    bool upgradeDB() override;
+    [[nodiscard]] bool upgradeDB() override;
 
     // The guards refuse while a score sheet or team still names the record,
     // and also when they cannot find out (lastError holds the reason).
-    bool removeVerein(int id) override;
-    bool removeSportler(int id) override;
+    [[nodiscard]] bool removeVerein(int id) override;
+    [[nodiscard]] bool removeSportler(int id) override;
     // Keeps the lower id, rewrites every score sheet and team that names the
     // other person and removes that person, all or nothing. Returns the
     // kept id, or -1 when nothing was changed (lastError tells why).
-    int joinSportler(int a, int b) override;
+    [[nodiscard]] int joinSportler(int a, int b) override;
 
-    virtual bool updateACCompetitor(ACCompetitorData &entry);
+    [[nodiscard]] virtual bool updateACCompetitor(ACCompetitorData &entry);
     // Also drops the sheet's favourite mark ("Sk_Favorite_<id>" in the
     // settings), in the same transaction.
-    virtual bool removeStarter(int id);
-    virtual int startNumber(int id);
+    [[nodiscard]] virtual bool removeStarter(int id);
+    [[nodiscard]] virtual int startNumber(int id);
 
-    int insertACCompetitor(ACCompetitorData &entry);
-    bool getACCompetitors(DalvoDBList<ACCompetitorData> &list, const ACCompetitorData *filter,
+    [[nodiscard]] int insertACCompetitor(ACCompetitorData &entry);
+    [[nodiscard]] bool getACCompetitors(DalvoDBList<ACCompetitorData> &list, const ACCompetitorData *filter,
                           int order);
-    bool getACCompetitorsOfTeam(DalvoDBList<ACCompetitorData> &list, int teamID, int order);
+    [[nodiscard]] bool getACCompetitorsOfTeam(DalvoDBList<ACCompetitorData> &list, int teamID, int order);
     // The entries of every stored team, in one read.
-    bool getTeamCompetitors(DalvoDBList<ACCompetitorData> &list);
-    bool getACCompetitor(ACCompetitorData &entry, int id);
+    [[nodiscard]] bool getTeamCompetitors(DalvoDBList<ACCompetitorData> &list);
+    [[nodiscard]] bool getACCompetitor(ACCompetitorData &entry, int id);
     // Gives every team-less entry of the team's discipline and athletes the
     // team's id, each stored through updateACCompetitor, all or nothing.
     // Returns how many, or -1 for a team without id or a failed write
     // (lastError tells why).
-    int assignCompetitorsToTeam(const TeamDataBase &team);
+    [[nodiscard]] int assignCompetitorsToTeam(const TeamDataBase &team);
 
-    int insertTeam(ACTeamData &team);
-    bool updateTeam(ACTeamData &team);
-    bool removeTeam(int id);
-    bool getTeam(ACTeamData &team, int id);
-    bool getTeams(DalvoDBList<ACTeamData> &list, const TeamDataBase *filter);
-    bool getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline);
+    [[nodiscard]] int insertTeam(ACTeamData &team);
+    [[nodiscard]] bool updateTeam(ACTeamData &team);
+    [[nodiscard]] bool removeTeam(int id);
+    [[nodiscard]] bool getTeam(ACTeamData &team, int id);
+    [[nodiscard]] bool getTeams(DalvoDBList<ACTeamData> &list, const TeamDataBase *filter);
+    [[nodiscard]] bool getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline);
 
     // The older row reader; every call also reads the same sheets as
     // entries and logs where the two reads differ.
-    bool getStarter(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order);
+    [[nodiscard]] bool getStarter(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order);
     static void sanitizeStarter(Starter_t *row);
     // The settings key of a score sheet's favourite mark: the prefix and the
     // sheet's id.
@@ -76,15 +76,15 @@ protected:
     bool checkDBType() override;
 
 private:
-    bool setUpRegistrationTables();
-    bool dropFavoriteMark(int id);
+    [[nodiscard]] bool setUpRegistrationTables();
+    [[nodiscard]] bool dropFavoriteMark(int id);
     // Gives the entries read their start numbers; returns read.
     bool numbered(bool read, DalvoDBList<ACCompetitorData> &list);
-    bool legacyQuery(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order);
+    [[nodiscard]] bool legacyQuery(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order);
     void compareWithEntries(const OwningPtrList<Starter_t> &rows, const Starter_t *filter,
                             int order, bool legacyResult);
-    bool sheetsNameAthlete(int athleteID, bool &names);
-    bool teamsNameAthlete(int athleteID, bool &names);
-    bool rewriteAthleteInSheets(int from, int to);
-    bool rewriteAthleteInTeams(int from, int to);
+    [[nodiscard]] bool sheetsNameAthlete(int athleteID, bool &names);
+    [[nodiscard]] bool teamsNameAthlete(int athleteID, bool &names);
+    [[nodiscard]] bool rewriteAthleteInSheets(int from, int to);
+    [[nodiscard]] bool rewriteAthleteInTeams(int from, int to);
 };

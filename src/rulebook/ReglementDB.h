@@ -91,11 +91,11 @@ public:
     int getFigureLimits(int discipline, int ageClass, int *maxOneWheel = nullptr,
                         int *minOneWheel = nullptr);
     static bool hasFigureLimit(int limit) { return limit != NoFigureLimit; }
-    bool getUebungen(ACFigureList *out, const FigureQuery *query);
+    [[nodiscard]] bool getUebungen(ACFigureList *out, const FigureQuery *query);
 
-    int getTurnsOnSpotList(QList<int> *groups, int discipline);
-    int getSeparateList(QList<FigureNumber> *figures, int discipline);
-    bool getRestrictedPassagesList(QList<RestrictedPassage> *out, int discipline);
+    [[nodiscard]] int getTurnsOnSpotList(QList<int> *groups, int discipline);
+    [[nodiscard]] int getSeparateList(QList<FigureNumber> *figures, int discipline);
+    [[nodiscard]] bool getRestrictedPassagesList(QList<RestrictedPassage> *out, int discipline);
 
 protected:
     bool checkDBType() override;
@@ -113,7 +113,7 @@ private:
     static QString uebungenStatement(const FigureQuery &query, SqlValues &values);
     static QString pointsCondition(const FigureQuery &query);
     static ACFigure figureFromRow(const QStringList &row);
-    bool restrictionRows(const char *table, int discipline, QueryResult &result);
+    [[nodiscard]] bool restrictionRows(const char *table, int discipline, QueryResult &result);
     static bool passageFromRow(const QStringList &row, RestrictedPassage &passage);
 
     QList<DalvoDBString> m_disciplineCache;

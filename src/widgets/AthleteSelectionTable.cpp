@@ -47,12 +47,17 @@ void AthleteSelectionTable::setSingleClub(int ID)
 
 void AthleteSelectionTable::readFromDB()
 {
-    choiceRecords.clear();
+    // A list that could not be read leaves the choices as they were.
+    DalvoDBList<Athlete> read;
     if (db) {
         Athlete pattern;
         pattern.clubID = clubFilter;
-        db->getAthletes(choiceRecords, &pattern, 0);
+        if (!db->getAthletes(read, &pattern, 0)) {
+            qWarning("AthleteSelectionTable: persons not read: %s", qUtf8Printable(db->lastError()));
+            return;
+        }
     }
+    choiceRecords.swap(read);
     fillNameChoices();
 }
 

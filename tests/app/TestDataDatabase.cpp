@@ -68,7 +68,8 @@ void writeBytes(const QString &path, qint64 size)
 int clubCount(MeldeListeDB &db)
 {
     DalvoDBList<Club> clubs;
-    db.getVereine(clubs, nullptr, 0);
+    if (!db.getVereine(clubs, nullptr, 0))
+        return -1;
     return clubs.size();
 }
 

@@ -62,7 +62,8 @@ void storeWithId(AddressDB &db, int id, const QString &last, int club = 0)
 QList<QStringList> rows(AddressDB &db, const QString &table)
 {
     QueryResult result;
-    db.query(QStringLiteral("SELECT * FROM %1 ORDER BY ID;").arg(table), result);
+    if (!db.query(QStringLiteral("SELECT * FROM %1 ORDER BY ID;").arg(table), result))
+        return {{QStringLiteral("not read: ") + db.lastError()}};
     return result.rows;
 }
 
@@ -694,9 +695,9 @@ void TestAddressDB::expandedAthlete()
     Athlete member = person(QStringLiteral("Anna"), QStringLiteral("Mitglied"), club);
     Athlete loner = person(QStringLiteral("Ben"), QStringLiteral("Allein"), 0);
     Athlete orphan = person(QStringLiteral("Carl"), QStringLiteral("Verwaist"), 777);
-    m_db->insertAthlete(member);
-    m_db->insertAthlete(loner);
-    m_db->insertAthlete(orphan);
+    QVERIFY(m_db->insertAthlete(member) > 0);
+    QVERIFY(m_db->insertAthlete(loner) > 0);
+    QVERIFY(m_db->insertAthlete(orphan) > 0);
 
     ExpandedAthlete read;
     QVERIFY(m_db->getExpandedAthlete(read, member.ID));

@@ -52,7 +52,8 @@ void TestDalvoProps::cleanup()
 QueryResult TestDalvoProps::rows()
 {
     QueryResult result;
-    m_db->query("SELECT key, value FROM DalvoProps;", result);
+    if (!m_db->query("SELECT key, value FROM DalvoProps;", result))
+        result.rows = {{QStringLiteral("not read: ") + m_db->lastError()}};
     return result;
 }
 

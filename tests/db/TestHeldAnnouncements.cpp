@@ -47,7 +47,8 @@ void run(AddressDB &db, const QString &step, int &clubs)
     if (verb == QLatin1String("begin")) {
         QVERIFY(db.beginTransaction());
     } else if (verb == QLatin1String("commit")) {
-        db.commitTransaction();
+        // A commit after an inner rollback fails: what is heard shows it.
+        (void)db.commitTransaction();
     } else if (verb == QLatin1String("rollback")) {
         db.rollbackTransaction();
     } else if (verb == QLatin1String("close")) {
@@ -133,9 +134,9 @@ void TestHeldAnnouncements::receiverMayWriteAgain()
         answered = true;
         Club club;
         club.setName(QStringLiteral("RV Antwort"));
-        db.beginTransaction();
-        db.insertVerein(club);
-        db.commitTransaction();
+        QVERIFY(db.beginTransaction());
+        QVERIFY(db.insertVerein(club) > 0);
+        QVERIFY(db.commitTransaction());
     });
     int clubs = 0;
     for (const char *step : {"begin", "club", "club", "commit"})

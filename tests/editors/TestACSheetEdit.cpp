@@ -82,7 +82,8 @@ ACSheetEdit *TestACSheetEdit::open(int id, bool copy, bool handwertung)
 int TestACSheetEdit::storedSheets()
 {
     DalvoDBList<ACCompetitorData> list;
-    m_data->db.getACCompetitors(list, nullptr, 0);
+    if (!m_data->db.getACCompetitors(list, nullptr, 0))
+        return -1;
     return list.size();
 }
 

@@ -41,14 +41,16 @@ private:
 int TestVereinEdit::clubOfPerson(int id)
 {
     Athlete person;
-    databases->db.getAthlete(person, id);
+    if (!databases->db.getAthlete(person, id))
+        return -1;
     return person.clubID;
 }
 
 int TestVereinEdit::clubCount()
 {
     DalvoDBList<Club> clubs;
-    databases->db.getVereine(clubs, nullptr, 0);
+    if (!databases->db.getVereine(clubs, nullptr, 0))
+        return -1;
     return clubs.size();
 }
 

@@ -61,7 +61,7 @@ void TestWettkampfEdit::newNameIsInsertedWithoutQuestion()
     pressSave(box);
     QCOMPARE(dialogs.count(), 0);
     QList<Competition> stored;
-    dbs.db.getCompetitions(stored, nullptr);
+    QVERIFY(dbs.db.getCompetitions(stored, nullptr));
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.first().Name, QStringLiteral("Pokal der Stadt"));
     QCOMPARE(stored.first().Datum, QDate(2026, 5, 10));

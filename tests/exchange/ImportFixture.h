@@ -26,7 +26,9 @@ inline QByteArray fileHash(const QString &fileName)
 inline DalvoDBList<ACCompetitorData> storedSheets(MeldeListeDB &db)
 {
     DalvoDBList<ACCompetitorData> sheets;
-    db.getACCompetitors(sheets, nullptr, ACCompetitorData::ByIdAscending);
+    // An unread list holds one empty sheet: no test takes it for none.
+    if (!db.getACCompetitors(sheets, nullptr, ACCompetitorData::ByIdAscending))
+        sheets.append(ACCompetitorData());
     return sheets;
 }
 

@@ -269,7 +269,7 @@ void TestCahkImport::birthDatesReadBack()
     RecordingEngine engine;
     QCOMPARE(engine.importSheets(&reader, &db, &rules), stored.isValid());
     DalvoDBList<Athlete> persons;
-    db.getAthletes(persons, nullptr, 0);
+    QVERIFY(db.getAthletes(persons, nullptr, 0));
     QCOMPARE(persons.size(), stored.isValid() ? 1 : 0);
     if (stored.isValid())
         QCOMPARE(persons.first().birthDate, stored);

@@ -72,11 +72,13 @@ Texts textsOf(MeldeListeDB &db)
 {
     Texts texts;
     DalvoDBList<Club> clubs;
-    db.getVereine(clubs, nullptr, 0);
+    if (!db.getVereine(clubs, nullptr, 0))
+        texts.clubs << QStringLiteral("not read: ") + db.lastError();
     for (const Club &c : qAsConst(clubs))
         texts.clubs << c.Name + QLatin1Char('|') + c.Verband;
     DalvoDBList<Athlete> persons;
-    db.getAthletes(persons, nullptr, 0);
+    if (!db.getAthletes(persons, nullptr, 0))
+        texts.persons << QStringLiteral("not read: ") + db.lastError();
     QHash<int, QString> names;
     for (const Athlete &p : qAsConst(persons)) {
         names.insert(p.ID, p.Vorname + QLatin1Char(' ') + p.Nachname);
@@ -84,7 +86,8 @@ Texts textsOf(MeldeListeDB &db)
                              + p.uciId;
     }
     DalvoDBList<ACTeamData> teams;
-    db.getTeams(teams, nullptr);
+    if (!db.getTeams(teams, nullptr))
+        texts.teams << QStringLiteral("not read: ") + db.lastError();
     for (const ACTeamData &t : qAsConst(teams))
         texts.teams << t.name + QLatin1Char('|') + t.email;
     for (const ACCompetitorData &s : storedSheets(db)) {
@@ -117,8 +120,9 @@ QString cutAndCarried(const QString &text, int width)
 QStringList namesOf(MeldeListeDB &db, int width)
 {
     DalvoDBList<Athlete> persons;
-    db.getAthletes(persons, nullptr, 0);
     QStringList names;
+    if (!db.getAthletes(persons, nullptr, 0))
+        names << QStringLiteral("not read: ") + db.lastError();
     for (const Athlete &p : qAsConst(persons)) {
         names << (width ? cutAndCarried(p.Vorname, width) + QLatin1Char('|') + cutAndCarried(p.Nachname, width)
                         : p.Vorname + QLatin1Char('|') + p.Nachname);
@@ -274,7 +278,7 @@ void TestExportRoundTrip::federationFormat()
     }
     QCOMPARE(namesOf(*b, 0), namesOf(m_a, 30));
     DalvoDBList<Club> clubs;
-    b->getVereine(clubs, nullptr, 0);
+    QVERIFY(b->getVereine(clubs, nullptr, 0));
     QCOMPARE(clubs.size(), 1);
     Club stored;
     QVERIFY(m_a.getVerein(stored, m_club));

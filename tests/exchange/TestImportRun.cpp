@@ -397,11 +397,12 @@ void TestImportRun::editorSavesJoinTheAddresses()
     QFETCH(int, persons);
     struct Editing : RecordingEngine
     {
-        void editClub(AddressDB *db, Club &club) override { db->insertVerein(club); }
+        // A failed insert leaves the record's id at -1, as the editors do.
+        void editClub(AddressDB *db, Club &club) override { club.ID = db->insertVerein(club); }
         void editAthlete(AddressDB *db, Athlete &person) override
         {
             if (saves-- > 0)
-                db->insertAthlete(person);
+                person.ID = db->insertAthlete(person);
         }
         int saves = 0;
     } engine;

@@ -44,13 +44,15 @@ QStringList describe(MeldeListeDB &db)
     QStringList lines;
     QHash<int, QString> clubNames, personNames, teamNames;
     DalvoDBList<Club> clubs;
-    db.getVereine(clubs, nullptr, 0);
+    if (!db.getVereine(clubs, nullptr, 0))
+        lines << QStringLiteral("clubs not read");
     for (const Club &c : qAsConst(clubs)) {
         clubNames.insert(c.ID, c.Name);
         lines << QStringLiteral("club %1|%2").arg(c.Name, c.Verband);
     }
     DalvoDBList<Athlete> persons;
-    db.getAthletes(persons, nullptr, 0);
+    if (!db.getAthletes(persons, nullptr, 0))
+        lines << QStringLiteral("persons not read");
     for (const Athlete &p : qAsConst(persons)) {
         personNames.insert(p.ID, p.displayName());
         lines << QStringLiteral("person %1|%2|%3|%4|%5|%6|%7")
@@ -58,14 +60,16 @@ QStringList describe(MeldeListeDB &db)
                           p.Nation, nameOf(clubNames, p.clubID), p.uciId);
     }
     DalvoDBList<ACTeamData> teams;
-    db.getTeams(teams, nullptr);
+    if (!db.getTeams(teams, nullptr))
+        lines << QStringLiteral("teams not read");
     for (const ACTeamData &t : qAsConst(teams)) {
         teamNames.insert(t.ID, t.name);
         lines << QStringLiteral("team %1|%2|%3|%4")
                      .arg(t.name, t.email, namesOf(personNames, t.athletes), namesOf(personNames, t.substitutes));
     }
     DalvoDBList<ACCompetitorData> sheets;
-    db.getACCompetitors(sheets, nullptr, ACCompetitorData::ByIdAscending);
+    if (!db.getACCompetitors(sheets, nullptr, ACCompetitorData::ByIdAscending))
+        lines << QStringLiteral("sheets not read");
     for (const ACCompetitorData &s : qAsConst(sheets)) {
         QStringList figures;
         for (int i = 0; i < FigureProgram::Size; ++i)
@@ -216,7 +220,7 @@ void TestMeldeImportDialog::roundTrip()
     QCOMPARE(got, expected);
     // The file names one contact person, who becomes every club's contact.
     DalvoDBList<Club> clubs;
-    b.getVereine(clubs, nullptr, 0);
+    QVERIFY(b.getVereine(clubs, nullptr, 0));
     QCOMPARE(clubs.first().contact.Email, QStringLiteral("karl@example.org"));
     QCOMPARE(clubs.first().contact.PLZ, QStringLiteral("95028"));
 }

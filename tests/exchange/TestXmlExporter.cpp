@@ -158,7 +158,7 @@ void TestXmlExporter::clubIdZeroHasNoContact()
 void TestXmlExporter::teamsAndAthletes()
 {
     DalvoDBList<Athlete> persons;
-    m_db.getAthletes(persons, nullptr, 0);
+    QVERIFY(m_db.getAthletes(persons, nullptr, 0));
     for (Athlete &person : persons) {
         if (person.Vorname == QLatin1String("Bert")) {
             person.birthDate = QDate();

@@ -120,7 +120,8 @@ bool TestMeldeListeDB::personExists(int id)
 QList<int> TestMeldeListeDB::athletesOfSheet(int id)
 {
     ACCompetitorData entry;
-    m_db->getACCompetitor(entry, id);
+    if (!m_db->getACCompetitor(entry, id))
+        return {-1};
     return entry.team.athletes;
 }
 
