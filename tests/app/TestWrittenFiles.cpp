@@ -91,7 +91,8 @@ bool fillDatabase(const QString &path, int count)
             return false;
         persons << person.ID;
     }
-    db.beginTransaction();
+    if (!db.beginTransaction())
+        return false;
     for (int i = 0; i < count; ++i) {
         ACCompetitorData entry = MeldeFixture::sheet(QStringLiteral("Sheet %1").arg(i), 1, club,
                                                      {persons.at(i % persons.size())});
