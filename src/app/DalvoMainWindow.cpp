@@ -84,7 +84,10 @@ void DalvoMainWindow::createTabs(QGridLayout *grid)
            "setzt/entfernt die Favoritenmarke.<p>Mit der <b>rechten Maustaste</b> stehen die Funktionen "
            "Duplizieren und Löschen zur Verfügung.</p><p>Mit den Knöpfen unter dieser Liste können die "
            "ausgewählten Einträge gleichzeitig bearbeitet werden"));
-    tabs->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    // The lists ask for the width of their longest names; on a small screen
+    // they take less and scroll inside, so that the panel's right column
+    // and the entry box stay whole.
+    tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
 }
 
 void DalvoMainWindow::createOutputColumn(QGridLayout *grid, QWidget *owner)

@@ -63,7 +63,8 @@ QMargins expectedFrame(const QWidget *window, const QWidget *anchor)
 }
 
 // Windows opened one after the other from the same place would cover each
-// other wholly; each further one steps down and right by a title bar.
+// other wholly; each further one steps down and right by a title bar. It
+// may give up to half of its size where the screen leaves no more room.
 QRect besideOthers(const QWidget *window, const QRect &frame, const QMargins &margins, const QRect &area)
 {
     QList<QPoint> taken;
@@ -72,7 +73,8 @@ QRect besideOthers(const QWidget *window, const QRect &frame, const QMargins &ma
             taken << other->geometry().topLeft() - QPoint(margins.left(), margins.top());
     }
     const int step = qMax(margins.top(), minimumCascadeStep);
-    return WindowPlacement::cascade(frame, taken, step, area);
+    const QSize smallest = window->minimumSize().grownBy(margins).expandedTo(frame.size() / 2);
+    return WindowPlacement::cascade(frame, taken, step, area, smallest);
 }
 
 QPointer<WindowPlacement> installed;
@@ -154,16 +156,25 @@ void WindowPlacement::placeOnScreen(QWidget *window)
     window->setGeometry(placed.marginsRemoved(margins));
 }
 
-QRect WindowPlacement::cascade(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &area)
+QRect WindowPlacement::cascade(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &area,
+                               const QSize &smallest)
 {
-    QRect placed = frame;
-    for (int tries = 0; tries < taken.size() && taken.contains(placed.topLeft()); ++tries) {
-        const QRect next = fitInside(placed.translated(step, step), area);
-        if (next.topLeft() == placed.topLeft())
-            break; // as far down and right as the screen allows
-        placed = next;
+    const QSize least = smallest.expandedTo(QSize(1, 1));
+    const auto fits = [&least](const QRect &placed) {
+        return placed.width() >= least.width() && placed.height() >= least.height();
+    };
+    // From a corner the frame keeps what of it lies on the screen.
+    const auto from = [&](const QPoint &corner) { return QRect(corner, frame.size()) & area; };
+    for (int round = 0;; ++round) {
+        const QPoint start = round == 0 ? frame.topLeft() : area.topLeft() + QPoint((round - 1) * step, 0);
+        QRect placed = from(start);
+        if (!fits(placed))
+            return frame; // every place is taken
+        for (; fits(placed); placed = from(placed.topLeft() + QPoint(step, step))) {
+            if (!taken.contains(placed.topLeft()))
+                return placed;
+        }
     }
-    return placed;
 }
 
 bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -30,9 +31,13 @@ public:
     // or taller than area is cut to it.
     static QRect fitInside(const QRect &frame, const QRect &area);
 
-    // The frame moved by step down and right, inside area, as often as its
-    // corner lies on one of the taken corners.
-    static QRect cascade(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &area);
+    // The frame moved by step down and right as often as its corner lies on
+    // one of the taken corners, cut where it would leave area. Where it would
+    // be cut to less than smallest, the cascade begins anew at the area's
+    // top left corner, each new round a step further right; where no corner
+    // is free, the frame stays.
+    static QRect cascade(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &area,
+                         const QSize &smallest);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -169,29 +170,46 @@ void TestWindowsFit::addRecords()
     m_sheets << MeldeFixture::addSheet(db, longestSheetName, 1, club, {persons.at(0)});
     m_sheets << MeldeFixture::addSheet(db, QStringLiteral("Sophie Schneider"), 1, club, {persons.at(1)});
     m_sheets << MeldeFixture::addSheet(db, QStringLiteral("Mia Wagner"), 1, club, {persons.at(2)});
+    m_sheets << MeldeFixture::addSheet(db, QStringLiteral("Emma Schmidt"), 1, club, {persons.at(3)});
+    m_sheets << MeldeFixture::addSheet(db, QStringLiteral("Hannah Fischer"), 1, club, {persons.at(4)});
     DalvoProps::instance()->setDB(&db);
     DalvoProps::setDefaultClub(club);
     DalvoProps::instance()->setDB(nullptr);
 }
 
-// Where the screen has room for the panel as it would like to be, the
-// window opens that large and the panel needs no scroll bar; where it has
-// not, the window takes the whole width.
+// On a screen of 1024 by 768 or more the window fits and the panel shows
+// whole in it, with no scroll bar: its right column with the rulebook and
+// the print and import buttons is never cut. Where the screen has room for
+// the panel as it would like to be, the window opens that large. A smaller
+// screen gets the whole width and the panel scrolls.
 void TestWindowsFit::mainWindowShowsItsPanel()
 {
     shoot(QStringLiteral("main"));
     QCOMPARE(TestSupport::windowFaults(m_window.data()), QString());
     const QRect area = m_window->screen()->availableGeometry();
     const QSize frame = m_window->frameGeometry().size() - m_window->size();
-    const QSize wanted = m_window->sizeHint() + frame;
-    if (wanted.width() <= area.width()) {
-        QVERIFY2(!panel()->horizontalScrollBar()->isVisible(),
-                 qPrintable(QStringLiteral("window %1 wide, panel wants %2")
-                                .arg(m_window->width())
-                                .arg(panel()->widget()->minimumSizeHint().width())));
-    } else {
+    if (m_window->screen()->size().width() < 1024 || m_window->screen()->size().height() < 768) {
         QCOMPARE(m_window->frameGeometry().width(), area.width());
+        QSKIP("a screen smaller than 1024 by 768; the panel scrolls");
     }
+    const QString needs = QStringLiteral("window %1x%2, panel needs %3x%4")
+                              .arg(m_window->width())
+                              .arg(m_window->height())
+                              .arg(panel()->widget()->minimumSizeHint().width())
+                              .arg(panel()->widget()->minimumSizeHint().height());
+    QVERIFY2(!panel()->horizontalScrollBar()->isVisible(), qPrintable(needs));
+    QVERIFY2(!panel()->verticalScrollBar()->isVisible(), qPrintable(needs));
+    for (QWidget *part : panel()->widget()->findChildren<QWidget *>()) {
+        if (part->isVisible() && (qobject_cast<QAbstractButton *>(part) || qobject_cast<QLabel *>(part))) {
+            const QRect shown = part->visibleRegion().boundingRect();
+            QVERIFY2(shown.width() == part->width(), qPrintable(QStringLiteral("\"%1\" shows %2 of %3")
+                                                                    .arg(part->property("text").toString())
+                                                                    .arg(shown.width())
+                                                                    .arg(part->width())));
+        }
+    }
+    if (m_window->sizeHint().width() + frame.width() <= area.width())
+        QCOMPARE(m_window->width(), m_window->sizeHint().width());
 }
 
 void TestWindowsFit::namesShowWhole_data()
@@ -265,8 +283,9 @@ void TestWindowsFit::sheetEditorFits()
     }
 }
 
-// Three sheets ticked and opened at once: each editor lies on the screen,
-// and no two of them at the same place.
+// Five sheets ticked and opened at once: each editor lies wholly on the
+// screen, each at a place of its own, also where the screen leaves an
+// editor little room to step aside.
 void TestWindowsFit::editorsCascade()
 {
     QTreeWidget *list = panel()->sheetList()->treeWidget();
@@ -275,17 +294,18 @@ void TestWindowsFit::editorsCascade()
     buttonWithText(panel(), baseText(11))->click();
     const QList<ACSheetEdit *> editors = shownEditors();
     QCOMPARE(editors.size(), m_sheets.size());
+    QVERIFY(editors.size() >= 4);
     QSet<QPair<int, int>> corners;
+    QStringList places;
     for (ACSheetEdit *editor : editors) {
         QVERIFY(settled(editor));
         QCOMPARE(TestSupport::windowFaults(editor), QString());
-        corners << qMakePair(editor->x(), editor->y());
+        const QRect frame = editor->frameGeometry();
+        corners << qMakePair(frame.x(), frame.y());
+        places << QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
     }
     shoot(QStringLiteral("editors"));
-    const QRect area = editors.first()->screen()->availableGeometry();
-    if (editors.first()->frameGeometry().size() == area.size())
-        QSKIP("each editor fills the whole screen");
-    QCOMPARE(corners.size(), editors.size());
+    QVERIFY2(corners.size() == editors.size(), qPrintable(places.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestWindowsFit)

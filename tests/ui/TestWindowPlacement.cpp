@@ -57,25 +57,43 @@ void TestWindowPlacement::fitInside()
 void TestWindowPlacement::cascade_data()
 {
     QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QSize>("smallest");
     QTest::addColumn<QList<QPoint>>("taken");
-    QTest::addColumn<QPoint>("corner");
+    QTest::addColumn<QRect>("placed");
 
     const QRect frame(100, 100, 640, 480);
-    QTest::newRow("free place") << frame << QList<QPoint>{QPoint(300, 300)} << QPoint(100, 100);
-    QTest::newRow("second window") << frame << QList<QPoint>{QPoint(100, 100)} << QPoint(124, 124);
-    QTest::newRow("third window") << frame << QList<QPoint>{QPoint(124, 124), QPoint(100, 100)} << QPoint(148, 148);
-    // A window as tall as the screen can only step to the right.
-    QTest::newRow("full height") << QRect(100, 0, 640, 1024) << QList<QPoint>{QPoint(100, 0)} << QPoint(124, 0);
-    QTest::newRow("whole screen") << QRect(0, 0, 1280, 1024) << QList<QPoint>{QPoint(0, 0)} << QPoint(0, 0);
+    const QSize half(320, 240);
+    QTest::newRow("free place") << frame << half << QList<QPoint>{QPoint(300, 300)} << frame;
+    QTest::newRow("second window") << frame << half << QList<QPoint>{QPoint(100, 100)} << QRect(124, 124, 640, 480);
+    QTest::newRow("third window") << frame << half << QList<QPoint>{QPoint(124, 124), QPoint(100, 100)}
+                                  << QRect(148, 148, 640, 480);
+    // A window as tall as the screen steps down as well, so that the title
+    // bar of the one before stays in view, and gives up what would leave
+    // the screen.
+    QTest::newRow("full height") << QRect(100, 0, 640, 1024) << QSize(320, 512) << QList<QPoint>{QPoint(100, 0)}
+                                 << QRect(124, 24, 640, 1000);
+    QTest::newRow("whole screen") << QRect(0, 0, 1280, 1024) << QSize(640, 512) << QList<QPoint>{QPoint(0, 0)}
+                                  << QRect(24, 24, 1256, 1000);
+    // A window that cannot be made smaller goes back to the corner of the
+    // screen, and each further round starts a step further right.
+    const QRect wide(600, 0, 680, 1024);
+    QTest::newRow("no room for a step") << wide << wide.size() << QList<QPoint>{QPoint(600, 0)}
+                                        << QRect(0, 0, 680, 1024);
+    QTest::newRow("corner taken too") << wide << wide.size() << QList<QPoint>{QPoint(600, 0), QPoint(0, 0)}
+                                      << QRect(24, 0, 680, 1024);
+    QTest::newRow("every place taken") << QRect(0, 0, 1280, 1024) << QSize(1280, 1024) << QList<QPoint>{QPoint(0, 0)}
+                                       << QRect(0, 0, 1280, 1024);
 }
 
 // Windows opened one after another from the same place step down and right
-// as far as the screen allows.
+// and stay wholly on the screen, each at a corner of its own where there
+// is one.
 void TestWindowPlacement::cascade()
 {
     QFETCH(QRect, frame);
+    QFETCH(QSize, smallest);
     QFETCH(QList<QPoint>, taken);
-    QTEST(WindowPlacement::cascade(frame, taken, 24, QRect(0, 0, 1280, 1024)).topLeft(), "corner");
+    QTEST(WindowPlacement::cascade(frame, taken, 24, QRect(0, 0, 1280, 1024), smallest), "placed");
 }
 
 void TestWindowPlacement::opensOnTheScreen_data()
