@@ -29,7 +29,6 @@
 #include "net/ReleaseNotesDialog.h"
 #include "platform/PlatformPaths.h"
 #include "print/PrintPreview.h"
-#include "print/PrinterDialog.h"
 #include "ui/BaseText.h"
 #include "ui/HelpViewer.h"
 #include "ui/MenuText.h"
@@ -49,6 +48,7 @@
 #include "../sheet/SheetFixture.h"
 #include "../widgets/ListFixture.h"
 #include "Artifacts.h"
+#include "PdfPrinterChoice.h"
 #include "PdfTools.h"
 #include "ProgramFolders.h"
 #include "SettingsFolder.h"
@@ -67,9 +67,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -267,31 +265,6 @@ private:
     QList<QWidget *> m_before;
     QList<QPointer<QWidget>> m_noted;
     bool m_busy = false;
-};
-
-// Answers the printer dialog as a user who prints into a PDF file.
-class PdfPrinterChoice : public PrinterDialog::Runner
-{
-public:
-    explicit PdfPrinterChoice(const QString &file) : m_file(file) { m_previous = PrinterDialog::setRunner(this); }
-    ~PdfPrinterChoice() override { PrinterDialog::setRunner(m_previous); }
-    int runPrintDialog(QPrintDialog *dialog) override
-    {
-        const QString wrong = TestSupport::windowFaults(dialog);
-        if (!wrong.isEmpty())
-            faults << wrong;
-        clock.advanceMs(1000);
-        dialog->printer()->setOutputFileName(m_file);
-        return 1;
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
-
-    QStringList faults;
-    TestSupport::FixedClock clock{QDateTime::currentDateTime()};
-
-private:
-    QString m_file;
-    PrinterDialog::Runner *m_previous = nullptr;
 };
 
 // Every command of the menus, submenus left out (their entries count).

@@ -7,6 +7,7 @@
 #include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
+#include "PdfPrinterChoice.h"
 #include "ProgramFolders.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
@@ -16,7 +17,6 @@
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "exchange/XmlImport.h"
-#include "print/PrinterDialog.h"
 #include "ui/BaseText.h"
 #include "ui/MenuText.h"
 #include "widgets/ACSheetListing.h"
@@ -30,8 +30,6 @@
 #include <QElapsedTimer>
 #include <QtEndian>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -42,27 +40,6 @@ class Window : public TessroAppWindow
 {
 public:
     using TessroAppWindow::startupTimer;
-};
-
-// Answers the printer dialog as a user who prints into a PDF file.
-class PdfPrinterChoice : public PrinterDialog::Runner
-{
-public:
-    explicit PdfPrinterChoice(const QString &file) : m_file(file) { m_previous = PrinterDialog::setRunner(this); }
-    ~PdfPrinterChoice() override { PrinterDialog::setRunner(m_previous); }
-    int runPrintDialog(QPrintDialog *dialog) override
-    {
-        clock.advanceMs(1000);
-        dialog->printer()->setOutputFileName(m_file);
-        return QDialog::Accepted;
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
-
-    TestSupport::FixedClock clock{QDateTime::currentDateTime()};
-
-private:
-    QString m_file;
-    PrinterDialog::Runner *m_previous = nullptr;
 };
 
 // A data database of count single riders' sheets that pass the rulebook's
