@@ -9,8 +9,8 @@
 #include "app/TessroAppWindow.h"
 #include "PdfPrinterChoice.h"
 #include "ProgramFolders.h"
-#include "SmallDisk.h"
 #include "TestSupport.h"
+#include "UnwritableFile.h"
 #include "db/Clock.h"
 #include "db/DalvoProps.h"
 #include "editors/WettkampfEdit.h"
@@ -218,23 +218,12 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
     QFETCH(bool, print);
     QFETCH(QString, place);
     QVERIFY(fillDatabase(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), 3));
-    const QString folder = m_folders.home().path(QStringLiteral("out"));
-    QString target = folder + QStringLiteral("/Meldung.pdf");
-    std::unique_ptr<TestSupport::SmallDisk> disk;
-    if (place == QLatin1String("full")) {
-        disk.reset(new TestSupport::SmallDisk(folder, 256));
-        if (!disk->mounted())
-            QSKIP(qPrintable(disk->reason()));
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old file") == 8);
-        old.close();
-        QVERIFY(disk->fill());
-    } else if (place == QLatin1String("missing")) {
-        target = folder + QStringLiteral("/missing/Meldung.pdf");
-    } else {
-        QVERIFY(QDir().mkpath(target));
-    }
-    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    TestSupport::UnwritableFile unwritable(m_folders.home().path(QStringLiteral("out")), QStringLiteral("Meldung.pdf"),
+                                           place, 256);
+    if (!unwritable.skipReason().isEmpty())
+        QSKIP(qPrintable(unwritable.skipReason()));
+    QVERIFY2(unwritable.fault().isEmpty(), qPrintable(unwritable.fault()));
+    const QString target = unwritable.target;
 
     TestSupport::ScriptedDialogs dialogs;
     Window window;
@@ -261,15 +250,9 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
     const QString told = dialogs.lastText();
     QVERIFY2(told.contains(print ? QStringLiteral("Meldung.pdf") : QStringLiteral("Der Export ist fehlgeschlagen")),
              qPrintable(told));
-    if (place == QLatin1String("full")) {
+    if (place == QLatin1String("full"))
         QVERIFY2(told.contains(QStringLiteral("kein Platz")), qPrintable(told));
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("old file"));
-    } else {
-        QVERIFY(!QFileInfo(target).isFile());
-    }
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QVERIFY2(unwritable.changes().isEmpty(), qPrintable(unwritable.changes()));
 }
 
 QTEST_MAIN(TestWrittenFiles)
