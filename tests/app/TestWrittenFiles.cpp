@@ -7,6 +7,7 @@
 #include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
+#include "HeldWindow.h"
 #include "PdfPrinterChoice.h"
 #include "ProgramFolders.h"
 #include "TestSupport.h"
@@ -35,12 +36,6 @@
 #include <QTreeWidgetItemIterator>
 
 namespace {
-
-class Window : public TessroAppWindow
-{
-public:
-    using TessroAppWindow::startupTimer;
-};
 
 // A data database of count single riders' sheets that pass the rulebook's
 // checks, over a few hundred persons of the user's own club; names and
@@ -114,7 +109,7 @@ private slots:
 
 private:
     // The window's panel with every sheet ticked and the competition filled in.
-    DalvoMainWindow *readyPanel(Window &window);
+    DalvoMainWindow *readyPanel(HeldWindow &window);
 
     ProgramFolders m_folders;
 };
@@ -142,9 +137,8 @@ void TestWrittenFiles::cleanupTestCase()
     m_folders.leave();
 }
 
-DalvoMainWindow *TestWrittenFiles::readyPanel(Window &window)
+DalvoMainWindow *TestWrittenFiles::readyPanel(HeldWindow &window)
 {
-    window.startupTimer.stop();
     auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
     if (!panel)
         return nullptr;
@@ -166,7 +160,7 @@ void TestWrittenFiles::largeCompressedExportReadsBack()
     constexpr int entries = 60050;
     QVERIFY(fillDatabase(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), entries));
     TestSupport::ScriptedDialogs dialogs;
-    Window window;
+    HeldWindow window;
     DalvoMainWindow *panel = readyPanel(window);
     QVERIFY(panel);
     const QString file = m_folders.home().path(QStringLiteral("Meldung.xqz"));
@@ -226,7 +220,7 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
     const QString target = unwritable.target;
 
     TestSupport::ScriptedDialogs dialogs;
-    Window window;
+    HeldWindow window;
     DalvoMainWindow *panel = readyPanel(window);
     QVERIFY(panel);
     PdfPrinterChoice printer(target);
