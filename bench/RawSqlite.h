@@ -19,7 +19,8 @@ class RawStatement
 public:
     RawStatement(sqlite3 *db, const char *sql) : m_db(db)
     {
-        check(sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr), SQLITE_OK, "prepare");
+        Bench::checkStep(db, sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr), SQLITE_OK,
+                         QStringLiteral("prepare of ") + QString::fromUtf8(sql).left(80));
     }
     ~RawStatement() { sqlite3_finalize(m_statement); }
     RawStatement(const RawStatement &) = delete;
@@ -83,9 +84,7 @@ private:
         if (rc != expected)
             Bench::checkStep(m_db, rc, expected,
                              QStringLiteral("%1 of %2").arg(QLatin1String(step),
-                                                           m_statement ? QString::fromUtf8(sqlite3_sql(m_statement))
-                                                                             .left(80)
-                                                                       : QStringLiteral("a statement")));
+                                                           QString::fromUtf8(sqlite3_sql(m_statement)).left(80)));
     }
 
     sqlite3 *m_db;
