@@ -808,6 +808,8 @@ void TestImportRoad::damagedWorkbookIsRefused()
     const QString text = dialogs.lastText();
     QVERIFY2(text.contains(QStringLiteral("<b>%1</b> ist beschädigt").arg(QDir::toNativeSeparators(file))),
              qPrintable(text));
+    // and what to do about it
+    QVERIFY2(text.contains(QStringLiteral("neue Kopie")), qPrintable(text));
 }
 
 QTEST_MAIN(TestImportRoad)
