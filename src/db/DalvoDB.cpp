@@ -77,8 +77,12 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         // Most texts are short and plain ASCII (names, figure codes): they
         // are bound from the stack instead of a UTF-8 copy of their own.
         const QString text = value.toString();
-        char ascii[128];
         const int size = text.size();
+        // An empty text (the unused figure columns of a sheet) needs no copy
+        // of its own: SQLite would allocate one for every row.
+        if (size == 0)
+            return sqlite3_bind_text(statement, index, "", 0, SQLITE_STATIC);
+        char ascii[128];
         bool plain = size <= int(sizeof ascii);
         for (int i = 0; plain && i < size; ++i) {
             const ushort c = text.at(i).unicode();

@@ -5,6 +5,8 @@
 #include "db/DalvoDB.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +21,15 @@ struct ReportText
 
 // "INSERT OR REPLACE INTO <table> VALUES ( ?, ?, ... );" with one bound
 // value per column, filled by position.
-// An import writes thousands of rows: the text is put together in one string.
+// An import writes thousands of rows: each text is put together once per
+// thread and then shared, instead of being built again for every row.
 inline QString insertStatement(const QString &table, int columnCount)
 {
+    thread_local QHash<QPair<QString, int>, QString> made;
+    const QPair<QString, int> key(table, columnCount);
+    const auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return found.value();
     QString sql;
     sql.reserve(table.size() + 3 * columnCount + 32);
     sql += QLatin1String("INSERT OR REPLACE INTO ");
@@ -30,6 +38,7 @@ inline QString insertStatement(const QString &table, int columnCount)
     for (int i = 0; i < columnCount; ++i)
         sql += i == 0 ? QLatin1String("?") : QLatin1String(", ?");
     sql += QLatin1String(" );");
+    made.insert(key, sql);
     return sql;
 }
 
