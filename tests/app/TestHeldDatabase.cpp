@@ -26,6 +26,7 @@
 
 #include <QtTest>
 
+#include <QPointer>
 #include <QSettings>
 
 #include <functional>
@@ -226,6 +227,14 @@ void TestHeldDatabase::init()
 
 void TestHeldDatabase::cleanup()
 {
+    // An editor a failed row left open would count in the next row.
+    QList<QPointer<DalvoDialog>> editors;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *editor = qobject_cast<DalvoDialog *>(window))
+            editors << editor;
+    }
+    for (const QPointer<DalvoDialog> &editor : qAsConst(editors))
+        delete editor.data();
     DalvoProps::instance()->setDB(nullptr);
     m_folders.dropHome();
 }
