@@ -97,8 +97,8 @@ void XmlImport::readDocument(QIODevice *input, const XqzReader *container)
     // the program reads) gives no entry file, not even a part of one: its
     // reason is the one message.
     if (container && container->failed()) {
-        error = tr("Die Datei <b>%1</b> wurde nicht gelesen, es wurde nichts gespeichert: %2<br>Bitten Sie den "
-                       "Absender um eine neue Datei.")
+        error = tr("Die Datei <b>%1</b> wurde nicht gelesen: %2<br><br>Es wurde nichts gespeichert. Bitten Sie "
+                       "den Absender um eine neue Kopie der Datei.")
                     .arg(richTextValue(QDir::toNativeSeparators(fileName)), richTextValue(container->errorString()));
         m_document.clear();
         return;

@@ -7,6 +7,7 @@
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
+#include "HeldWindow.h"
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
 #include "SmallDisk.h"
@@ -28,7 +29,7 @@ using ImportFixture::rowCount;
 
 namespace {
 
-class Window : public TessroAppWindow
+class Window : public HeldWindow
 {
 public:
     using TessroAppWindow::db;
@@ -36,7 +37,6 @@ public:
     using TessroAppWindow::nameFormatGroup;
     using TessroAppWindow::reglement;
     using TessroAppWindow::settingsMenu;
-    using TessroAppWindow::startupTimer;
 };
 
 // Chooses an entry of the Settings menu: a name format or decimal mark by
@@ -155,7 +155,6 @@ void TestFullDisk::importReportsWhatIsStored()
         QSKIP(qPrintable(disk.reason()));
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     QVERIFY(window.db.isOpen());
     const QString ruleYear = window.reglement.version();
     {
@@ -200,7 +199,6 @@ void TestFullDisk::firstStartNamesFullDisk()
     TestSupport::ScriptedDialogs dialogs;
     {
         Window window;
-        window.startupTimer.stop();
         window.startupChecks();
         QVERIFY(!window.db.isOpen());
     }
@@ -228,7 +226,6 @@ void TestFullDisk::settingOnFullDiskIsTold()
         QSKIP(qPrintable(disk.reason()));
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     QVERIFY(window.db.isOpen());
     const QHash<QString, QString> stored = DalvoProps::instance()->valuesWithPrefix(QString());
     const QString style = QApplication::style()->objectName();

@@ -9,6 +9,7 @@
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
+#include "HeldWindow.h"
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
@@ -35,12 +36,11 @@ using ImportFixture::rowCount;
 
 namespace {
 
-class Window : public TessroAppWindow
+class Window : public HeldWindow
 {
 public:
     using TessroAppWindow::db;
     using TessroAppWindow::reglement;
-    using TessroAppWindow::startupTimer;
 };
 
 // The other program: a connection of its own that holds the file with
@@ -266,7 +266,6 @@ void TestHeldDatabase::importStoresNothingTwice()
     QFETCH(bool, renamed);
     QFETCH(QString, heldAt);
     Window window;
-    window.startupTimer.stop();
     QVERIFY(window.db.isOpen());
     const QString ruleYear = window.reglement.version();
     OtherProgram other(window.db.fileName());
@@ -311,7 +310,6 @@ void TestHeldDatabase::editorSavesNothingTwice()
     QFETCH(bool, person);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     QVERIFY(window.db.isOpen());
     Club club;
     club.setName(QStringLiteral("RSV Alpha"));
@@ -389,7 +387,6 @@ void TestHeldDatabase::unreadRecordOpensNoEditor()
     QFETCH(QString, table);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     {
         FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.version(), false));
         window.Import();
@@ -432,7 +429,6 @@ void TestHeldDatabase::clubChoiceKeepsTheShownClub()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     Club alpha;
     alpha.setName(QStringLiteral("RSV Alpha"));
     alpha.Nation = QStringLiteral("GER");
@@ -482,7 +478,6 @@ void TestHeldDatabase::sheetCheckSaysTheDatabaseIsBusy()
     QFETCH(bool, save);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     OtherProgram other(window.db.fileName());
     int firstBox = 0;
     const auto checkHeld = [&](ACSheetEdit *editor) {

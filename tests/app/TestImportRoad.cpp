@@ -11,6 +11,7 @@
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
 #include "FlagButton.h"
+#include "HeldWindow.h"
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
@@ -51,13 +52,13 @@ using ImportFixture::rowCount;
 
 namespace {
 
-class Window : public TessroAppWindow
+class Window : public HeldWindow
 {
 public:
+    using HeldWindow::HeldWindow;
     using TessroAppWindow::checks;
     using TessroAppWindow::db;
     using TessroAppWindow::reglement;
-    using TessroAppWindow::startupTimer;
 };
 
 // Presses "Abbrechen" in the import's progress dialog once its bar has come
@@ -274,7 +275,6 @@ void TestImportRoad::personWithoutBirthDateOpensItsEditor()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file = entryFile(m_folders.home(), QStringLiteral("ohne-geburtstag.xml"), {starter("Anna Adler")},
                                    ruleYear(window), dropBirthDates);
     QStringList shownBefore;
@@ -312,7 +312,6 @@ void TestImportRoad::savedPersonStaysWhenALaterEditorIsCancelled()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file = entryFile(m_folders.home(), QStringLiteral("zwei-ohne-geburtstag.xml"),
                                    {starter("Anna Adler"), starter("Bea Berg")}, ruleYear(window), dropBirthDates);
     int editors = 0;
@@ -347,7 +346,6 @@ void TestImportRoad::faultySheetOpensTopLevelEditor()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file = entryFile(m_folders.home(), QStringLiteral("fehler.xml"),
                                    {starter("Anna Adler", QStringLiteral("1:1101a 2:1001a 3:1102a"))},
                                    ruleYear(window));
@@ -374,7 +372,6 @@ void TestImportRoad::hundredsOfFaultySheetsEndWithOneClick()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     QStringList starters;
     for (int i = 0; i < 10; ++i)
         starters << starter(QStringLiteral("Gut%1 Adler").arg(i));
@@ -431,7 +428,6 @@ void TestImportRoad::reportFindsTheListFilled()
 {
     RowsAtEachBox dialogs;
     Window window;
-    window.startupTimer.stop();
     auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
     QVERIFY(panel);
     dialogs.tree = panel->sheetList()->findChild<QTreeWidget *>();
@@ -462,7 +458,6 @@ void TestImportRoad::refusedRuleYearKeepsAddresses()
     QFETCH(int, answer);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file = entryFile(m_folders.home(), QStringLiteral("alt.xml"), {starter("Anna Adler")}, year);
     dialogs.enqueue(QMessageBox::StandardButton(answer));
     FileDialogAnswer files(file, false);
@@ -497,7 +492,6 @@ void TestImportRoad::entryPointsAskNoSummary()
     QFETCH(bool, commandLine);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file = entryFile(m_folders.home(), QStringLiteral("meldung.xml"), {starter("Anna Adler")}, ruleYear(window));
     FileDialogAnswer files(file, false);
     if (commandLine) {
@@ -522,7 +516,6 @@ void TestImportRoad::sameSheetTwiceStoredOnce()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file =
         entryFile(m_folders.home(), QStringLiteral("doppelt.xml"), {starter("Anna Adler"), starter("Anna Adler")},
                   ruleYear(window));
@@ -548,7 +541,7 @@ void TestImportRoad::sameSheetTwiceStoredOnce()
 void TestImportRoad::handOverWaitsForStartupQuestions()
 {
     TestSupport::ScriptedDialogs dialogs;
-    Window window; // a new database: the multi-club question comes up
+    Window window(Window::ChecksOnTimer); // a new database: the multi-club question comes up
     QVERIFY(window.startupTimer.isActive());
     const QString file = entryFile(m_folders.home(), QStringLiteral("meldung.xml"), {starter("Anna Adler")},
                                    ruleYear(window));
@@ -606,7 +599,7 @@ void TestImportRoad::handOverDuringLanguageQuestion()
         }
         return int(QDialog::Accepted);
     };
-    Window window;
+    Window window(Window::ChecksOnTimer);
     connect(&running, &SingleInstance::gotRequest, &window, &TessroAppWindow::processImportRequest,
             Qt::QueuedConnection);
     window.show();
@@ -634,7 +627,7 @@ void TestImportRoad::escapedLanguageQuestionKeepsRulebookAndHelp()
     dialogs.onDialog = [](QDialog *dialog) {
         return flagButton(dialog, QStringLiteral("DE")) ? int(QDialog::Rejected) : int(QDialog::Accepted);
     };
-    Window window;
+    Window window(Window::ChecksOnTimer);
     QTRY_VERIFY(HelpViewer::instance() && HelpViewer::instance()->isVisible());
     QTextBrowser *help = HelpViewer::instance()->browser();
     QCOMPARE(help->source().fileName(), QStringLiteral("TessroHelp.html"));
@@ -679,7 +672,6 @@ void TestImportRoad::registeringClubKeepsItsContact()
     {
         TestSupport::ScriptedDialogs dialogs;
         Window window;
-        window.startupTimer.stop();
         Club own;
         own.setName(partner);
         own.Verband = QStringLiteral("BDR");
@@ -700,7 +692,6 @@ void TestImportRoad::registeringClubKeepsItsContact()
 
     TestSupport::ScriptedDialogs dialogs;
     Window restarted;
-    restarted.startupTimer.stop();
     auto *panel = qobject_cast<DalvoMainWindow *>(restarted.centralWidget());
     QVERIFY(panel);
     auto *contactBox = panel->findChild<AnsprechpartnerView *>();
@@ -717,7 +708,6 @@ void TestImportRoad::sheetMessagesInFileOrder()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString stored = entryFile(m_folders.home(), QStringLiteral("erste.xml"), {starter("Anna Adler")},
                                      ruleYear(window));
     {
@@ -774,7 +764,6 @@ void TestImportRoad::cancelledImportShowsWhatIsStored()
     QFETCH(int, clubsKept);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     QStringList starters;
     for (int i = 0; i < sheets; ++i)
         starters << starter(QStringLiteral("Anna%1 Adler").arg(i));
@@ -824,7 +813,6 @@ void TestImportRoad::refusedFileTellsOnce()
     QFETCH(QString, reason);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file = m_folders.home().path(name);
     if (name.endsWith(QLatin1String(".xls"))) {
         QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path()));
@@ -854,6 +842,8 @@ void TestImportRoad::refusedFileTellsOnce()
     const QString text = dialogs.lastText();
     QVERIFY2(text.contains(QStringLiteral("<b>%1</b>").arg(QDir::toNativeSeparators(file))), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
+    // and what to do about it
+    QVERIFY2(text.contains(QStringLiteral("neue Kopie")), qPrintable(text));
 }
 
 QTEST_MAIN(TestImportRoad)
