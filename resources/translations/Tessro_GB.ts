@@ -681,8 +681,8 @@
         <translation>wrong file format - this is not a CAHK file.</translation>
     </message>
     <message>
-        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; ist beschädigt und wurde nicht gelesen: %2</source>
-        <translation>The file &lt;b&gt;%1&lt;/b&gt; is damaged and was not read: %2</translation>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; ist beschädigt und wurde nicht gelesen: %2&lt;br&gt;&lt;br&gt;Es wurde nichts gespeichert. Bitten Sie den Absender um eine neue Kopie der Datei.</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; is damaged and was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. Ask the sender for a new copy of the file.</translation>
     </message>
     <message>
         <source>'Figure' sheet nicht gefunden - das ist keine CAHK Datei.</source>
@@ -2543,8 +2543,8 @@ marks</translation>
         <translation>The file was not written completely.</translation>
     </message>
     <message>
-        <source>Die PDF-Datei %1 konnte nicht geschrieben werden:&lt;br&gt;&lt;br&gt;%2</source>
-        <translation>The PDF file %1 could not be written:&lt;br&gt;&lt;br&gt;%2</translation>
+        <source>Die PDF-Datei %1 konnte nicht geschrieben werden:&lt;br&gt;&lt;br&gt;%2&lt;br&gt;&lt;br&gt;Eine schon vorhandene Datei dieses Namens ist unverändert. Schaffen Sie Platz auf dem Datenträger oder wählen Sie einen anderen Ordner, und versuchen Sie es dann noch einmal.</source>
+        <translation>The PDF file %1 could not be written:&lt;br&gt;&lt;br&gt;%2&lt;br&gt;&lt;br&gt;A file of that name that was already there is unchanged. Free some space on the disk or choose another folder, then try again.</translation>
     </message>
 </context>
 <context>

@@ -68,7 +68,8 @@ CahkImport::CahkImport(const QString &file, ExcelReader *workbook) : MeldeImport
 void CahkImport::checkWorkbook(const QString &damage)
 {
     if (!reader && !damage.isEmpty()) {
-        error = tr("Die Datei <b>%1</b> ist beschädigt und wurde nicht gelesen: %2")
+        error = tr("Die Datei <b>%1</b> ist beschädigt und wurde nicht gelesen: %2<br><br>Es wurde nichts gespeichert. "
+                   "Bitten Sie den Absender um eine neue Kopie der Datei.")
                     .arg(richTextValue(QDir::toNativeSeparators(fileName)), damage);
         return;
     }

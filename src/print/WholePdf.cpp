@@ -101,7 +101,9 @@ bool WholePdf::print(QPrinter *printer, const std::function<void()> &paint, QWid
         return true;
     const QString title = parent ? parent->window()->windowTitle() : QString();
     Dialogs::critical(title.isEmpty() ? QStringLiteral("PDF") : title,
-                      tr("Die PDF-Datei %1 konnte nicht geschrieben werden:<br><br>%2")
+                      tr("Die PDF-Datei %1 konnte nicht geschrieben werden:<br><br>%2<br><br>Eine schon vorhandene Datei dieses "
+                         "Namens ist unverändert. Schaffen Sie Platz auf dem Datenträger oder wählen Sie einen "
+                         "anderen Ordner, und versuchen Sie es dann noch einmal.")
                           .arg(richTextValue(QDir::toNativeSeparators(printer->outputFileName())),
                                richTextValue(reason)),
                       parent);

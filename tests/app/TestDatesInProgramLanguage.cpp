@@ -11,11 +11,11 @@
 #include "editors/WettkampfEdit.h"
 #include "exchange/MeldeImportDialog.h"
 #include "exchange/XmlImport.h"
-#include "print/PrinterDialog.h"
 #include "widgets/ACSheetListing.h"
 #include "widgets/DalvoComboBox.h"
 #include "widgets/DalvoDBSelector.h"
 #include "widgets/TeamListing.h"
+#include "PdfPrinterChoice.h"
 #include "PdfTools.h"
 #include "ProgramFolders.h"
 #include "WindowCheck.h"
@@ -30,8 +30,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QtTest>
 
 namespace {
@@ -43,24 +41,6 @@ class Window : public TessroAppWindow
 {
 public:
     using TessroAppWindow::db;
-};
-
-// The printer dialog answered as a user who prints into a PDF file.
-class PdfPrinter : public PrinterDialog::Runner
-{
-public:
-    explicit PdfPrinter(const QString &file) : m_file(file) { m_previous = PrinterDialog::setRunner(this); }
-    ~PdfPrinter() override { PrinterDialog::setRunner(m_previous); }
-    int runPrintDialog(QPrintDialog *dialog) override
-    {
-        dialog->printer()->setOutputFileName(m_file);
-        return 1;
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
-
-private:
-    QString m_file;
-    PrinterDialog::Runner *m_previous = nullptr;
 };
 
 } // namespace
@@ -155,7 +135,7 @@ void TestDatesInProgramLanguage::printedSheet()
 
     TestSupport::TempDir dir;
     const QString pdf = dir.path(QStringLiteral("sheet.pdf"));
-    PdfPrinter printer(pdf);
+    PdfPrinterChoice printer(pdf, PdfPrinterChoice::TestsClock);
     dialogs.enqueue(QMessageBox::Yes); // only members of another club than the home club
     panel->printAll();
     const QString text = PdfTools::text(pdf);

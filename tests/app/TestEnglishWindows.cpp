@@ -11,6 +11,7 @@
 #include "app/RecordEditorOpeners.h"
 #include "app/TessroAppWindow.h"
 #include "Artifacts.h"
+#include "HeldWindow.h"
 #include "MenuDump.h"
 #include "ProgramFolders.h"
 #include "RecheckSheets.h"
@@ -50,12 +51,9 @@ using VisibleTexts::visibleTexts;
 
 namespace {
 
-class Window : public TessroAppWindow
+class Window : public HeldWindow
 {
 public:
-    // The start-up questions are not these tests': on a slow build their
-    // timer would fire while a test counts the boxes of its own command.
-    Window() { startupTimer.stop(); }
     using TessroAppWindow::db;
     using TessroAppWindow::fileMenu;
     using TessroAppWindow::reglement;
@@ -282,8 +280,7 @@ void TestEnglishWindows::mainWindow()
     QSettings().setValue(QStringLiteral("LANGUAGE"), language);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.showSettled());
     QCOMPARE(menuTitles(window).mid(0, 3), menus);
     const QStringList foreign = language == QLatin1String("DE")
                                     ? englishIn(withoutFixedTexts(visibleTexts(&window)), m_english)

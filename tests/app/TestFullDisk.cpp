@@ -8,6 +8,7 @@
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
 #include "FlagButton.h"
+#include "HeldWindow.h"
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
 #include "SmallDisk.h"
@@ -34,7 +35,7 @@ using ImportFixture::rowCount;
 
 namespace {
 
-class Window : public TessroAppWindow
+class Window : public HeldWindow
 {
 public:
     using TessroAppWindow::db;
@@ -44,7 +45,6 @@ public:
     using TessroAppWindow::nameFormatGroup;
     using TessroAppWindow::reglement;
     using TessroAppWindow::settingsMenu;
-    using TessroAppWindow::startupTimer;
     using TessroAppWindow::tooltipAction;
     using TessroAppWindow::u13Action;
 };
@@ -203,7 +203,6 @@ void TestFullDisk::importReportsWhatIsStored()
         QSKIP(qPrintable(disk.reason()));
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     QVERIFY(window.db.isOpen());
     const QString ruleYear = window.reglement.version();
     {
@@ -248,7 +247,6 @@ void TestFullDisk::firstStartNamesFullDisk()
     TestSupport::ScriptedDialogs dialogs;
     {
         Window window;
-        window.startupTimer.stop();
         window.startupChecks();
         QVERIFY(!window.db.isOpen());
     }
@@ -284,7 +282,6 @@ void TestFullDisk::settingOnFullDiskIsTold()
         QSKIP(qPrintable(disk.reason()));
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     QVERIFY(window.db.isOpen());
     // The team permissions were shown at the first start.
     QVERIFY(DalvoProps::instance()->setInt("Startgemeinschaften", 1));

@@ -8,6 +8,7 @@
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
+#include "HeldWindow.h"
 #include "ProgramFolders.h"
 #include "TestSupport.h"
 #include "db/DalvoProps.h"
@@ -27,12 +28,11 @@ using ImportFixture::rowCount;
 
 namespace {
 
-class Window : public TessroAppWindow
+class Window : public HeldWindow
 {
 public:
     using TessroAppWindow::db;
     using TessroAppWindow::reglement;
-    using TessroAppWindow::startupTimer;
 };
 
 // The other program: a connection of its own that holds the file with
@@ -212,7 +212,6 @@ void TestHeldDatabase::importStoresNothingTwice()
     QFETCH(bool, renamed);
     QFETCH(QString, heldAt);
     Window window;
-    window.startupTimer.stop();
     QVERIFY(window.db.isOpen());
     const QString ruleYear = window.reglement.version();
     OtherProgram other(window.db.fileName());
@@ -257,7 +256,6 @@ void TestHeldDatabase::editorSavesNothingTwice()
     QFETCH(bool, person);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     QVERIFY(window.db.isOpen());
     Club club;
     club.setName(QStringLiteral("RSV Alpha"));

@@ -11,6 +11,7 @@
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
 #include "FlagButton.h"
+#include "HeldWindow.h"
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
@@ -49,13 +50,13 @@ using ImportFixture::rowCount;
 
 namespace {
 
-class Window : public TessroAppWindow
+class Window : public HeldWindow
 {
 public:
+    using HeldWindow::HeldWindow;
     using TessroAppWindow::checks;
     using TessroAppWindow::db;
     using TessroAppWindow::reglement;
-    using TessroAppWindow::startupTimer;
 };
 
 // Presses "Abbrechen" in the import's progress dialog once its bar has come
@@ -271,7 +272,6 @@ void TestImportRoad::personWithoutBirthDateOpensItsEditor()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file = entryFile(m_folders.home(), QStringLiteral("ohne-geburtstag.xml"), {starter("Anna Adler")},
                                    ruleYear(window), dropBirthDates);
     QStringList shownBefore;
@@ -309,7 +309,6 @@ void TestImportRoad::savedPersonStaysWhenALaterEditorIsCancelled()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file = entryFile(m_folders.home(), QStringLiteral("zwei-ohne-geburtstag.xml"),
                                    {starter("Anna Adler"), starter("Bea Berg")}, ruleYear(window), dropBirthDates);
     int editors = 0;
@@ -344,7 +343,6 @@ void TestImportRoad::faultySheetOpensTopLevelEditor()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file = entryFile(m_folders.home(), QStringLiteral("fehler.xml"),
                                    {starter("Anna Adler", QStringLiteral("1:1101a 2:1001a 3:1102a"))},
                                    ruleYear(window));
@@ -371,7 +369,6 @@ void TestImportRoad::hundredsOfFaultySheetsEndWithOneClick()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     QStringList starters;
     for (int i = 0; i < 10; ++i)
         starters << starter(QStringLiteral("Gut%1 Adler").arg(i));
@@ -428,7 +425,6 @@ void TestImportRoad::reportFindsTheListFilled()
 {
     RowsAtEachBox dialogs;
     Window window;
-    window.startupTimer.stop();
     auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
     QVERIFY(panel);
     dialogs.tree = panel->sheetList()->findChild<QTreeWidget *>();
@@ -459,7 +455,6 @@ void TestImportRoad::refusedRuleYearKeepsAddresses()
     QFETCH(int, answer);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file = entryFile(m_folders.home(), QStringLiteral("alt.xml"), {starter("Anna Adler")}, year);
     dialogs.enqueue(QMessageBox::StandardButton(answer));
     FileDialogAnswer files(file, false);
@@ -494,7 +489,6 @@ void TestImportRoad::entryPointsAskNoSummary()
     QFETCH(bool, commandLine);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file = entryFile(m_folders.home(), QStringLiteral("meldung.xml"), {starter("Anna Adler")}, ruleYear(window));
     FileDialogAnswer files(file, false);
     if (commandLine) {
@@ -519,7 +513,6 @@ void TestImportRoad::sameSheetTwiceStoredOnce()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString file =
         entryFile(m_folders.home(), QStringLiteral("doppelt.xml"), {starter("Anna Adler"), starter("Anna Adler")},
                   ruleYear(window));
@@ -545,7 +538,7 @@ void TestImportRoad::sameSheetTwiceStoredOnce()
 void TestImportRoad::handOverWaitsForStartupQuestions()
 {
     TestSupport::ScriptedDialogs dialogs;
-    Window window; // a new database: the multi-club question comes up
+    Window window(Window::ChecksOnTimer); // a new database: the multi-club question comes up
     QVERIFY(window.startupTimer.isActive());
     const QString file = entryFile(m_folders.home(), QStringLiteral("meldung.xml"), {starter("Anna Adler")},
                                    ruleYear(window));
@@ -603,7 +596,7 @@ void TestImportRoad::handOverDuringLanguageQuestion()
         }
         return int(QDialog::Accepted);
     };
-    Window window;
+    Window window(Window::ChecksOnTimer);
     connect(&running, &SingleInstance::gotRequest, &window, &TessroAppWindow::processImportRequest,
             Qt::QueuedConnection);
     window.show();
@@ -631,7 +624,7 @@ void TestImportRoad::escapedLanguageQuestionKeepsRulebookAndHelp()
     dialogs.onDialog = [](QDialog *dialog) {
         return flagButton(dialog, QStringLiteral("DE")) ? int(QDialog::Rejected) : int(QDialog::Accepted);
     };
-    Window window;
+    Window window(Window::ChecksOnTimer);
     QTRY_VERIFY(HelpViewer::instance() && HelpViewer::instance()->isVisible());
     QTextBrowser *help = HelpViewer::instance()->browser();
     QCOMPARE(help->source().fileName(), QStringLiteral("TessroHelp.html"));
@@ -676,7 +669,6 @@ void TestImportRoad::registeringClubKeepsItsContact()
     {
         TestSupport::ScriptedDialogs dialogs;
         Window window;
-        window.startupTimer.stop();
         Club own;
         own.setName(partner);
         own.Verband = QStringLiteral("BDR");
@@ -697,7 +689,6 @@ void TestImportRoad::registeringClubKeepsItsContact()
 
     TestSupport::ScriptedDialogs dialogs;
     Window restarted;
-    restarted.startupTimer.stop();
     auto *panel = qobject_cast<DalvoMainWindow *>(restarted.centralWidget());
     QVERIFY(panel);
     auto *contactBox = panel->findChild<AnsprechpartnerView *>();
@@ -714,7 +705,6 @@ void TestImportRoad::sheetMessagesInFileOrder()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     const QString stored = entryFile(m_folders.home(), QStringLiteral("erste.xml"), {starter("Anna Adler")},
                                      ruleYear(window));
     {
@@ -771,7 +761,6 @@ void TestImportRoad::cancelledImportShowsWhatIsStored()
     QFETCH(int, clubsKept);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     QStringList starters;
     for (int i = 0; i < sheets; ++i)
         starters << starter(QStringLiteral("Anna%1 Adler").arg(i));
@@ -806,7 +795,6 @@ void TestImportRoad::damagedWorkbookIsRefused()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    window.startupTimer.stop();
     QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path()));
     const QString file = m_folders.home().path(QStringLiteral("everything.xls"));
     FileDialogAnswer files(file, false);
@@ -820,6 +808,8 @@ void TestImportRoad::damagedWorkbookIsRefused()
     const QString text = dialogs.lastText();
     QVERIFY2(text.contains(QStringLiteral("<b>%1</b> ist beschädigt").arg(QDir::toNativeSeparators(file))),
              qPrintable(text));
+    // and what to do about it
+    QVERIFY2(text.contains(QStringLiteral("neue Kopie")), qPrintable(text));
 }
 
 QTEST_MAIN(TestImportRoad)

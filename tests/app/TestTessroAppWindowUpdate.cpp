@@ -1,6 +1,7 @@
 #include "app/TessroAppWindow.h"
 #include "platform/UpdaterLauncher.h"
 
+#include "HeldWindow.h"
 #include "MenuDump.h"
 #include "TestPaths.h"
 #include "UpdateFixture.h"
@@ -15,10 +16,9 @@ namespace {
 
 const qint64 kNow = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
 
-class Window : public TessroAppWindow
+class Window : public HeldWindow
 {
 public:
-    using TessroAppWindow::startupTimer;
     using TessroAppWindow::toolsMenu;
 };
 
@@ -152,7 +152,6 @@ void TestTessroAppWindowUpdate::updateCommand()
     NotesAnswerer answerer(QStringLiteral("Ja"), false);
     {
         Window window;
-        window.startupTimer.stop();
         window.show();
         QAction *command = entry(window.toolsMenu, 206);
         QVERIFY(command);

@@ -29,7 +29,6 @@
 #include "net/ReleaseNotesDialog.h"
 #include "platform/PlatformPaths.h"
 #include "print/PrintPreview.h"
-#include "print/PrinterDialog.h"
 #include "ui/BaseText.h"
 #include "ui/HelpViewer.h"
 #include "ui/MenuText.h"
@@ -49,9 +48,10 @@
 #include "../sheet/SheetFixture.h"
 #include "../widgets/ListFixture.h"
 #include "Artifacts.h"
+#include "PdfPrinterChoice.h"
+#include "HeldWindow.h"
 #include "PdfTools.h"
 #include "ProgramFolders.h"
-#include "SettingsFolder.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
@@ -67,9 +67,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -84,13 +82,12 @@ using TestSupport::framedShots;
 
 namespace {
 
-class Window : public TessroAppWindow
+class Window : public HeldWindow
 {
 public:
     using TessroAppWindow::db;
     using TessroAppWindow::decimalGroup;
     using TessroAppWindow::nameFormatGroup;
-    using TessroAppWindow::startupTimer;
 };
 
 // Chooses the entry of a settings menu whose menu id is the action's data,
@@ -269,31 +266,6 @@ private:
     bool m_busy = false;
 };
 
-// Answers the printer dialog as a user who prints into a PDF file.
-class PdfPrinterChoice : public PrinterDialog::Runner
-{
-public:
-    explicit PdfPrinterChoice(const QString &file) : m_file(file) { m_previous = PrinterDialog::setRunner(this); }
-    ~PdfPrinterChoice() override { PrinterDialog::setRunner(m_previous); }
-    int runPrintDialog(QPrintDialog *dialog) override
-    {
-        const QString wrong = TestSupport::windowFaults(dialog);
-        if (!wrong.isEmpty())
-            faults << wrong;
-        clock.advanceMs(1000);
-        dialog->printer()->setOutputFileName(m_file);
-        return 1;
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
-
-    QStringList faults;
-    TestSupport::FixedClock clock{QDateTime::currentDateTime()};
-
-private:
-    QString m_file;
-    PrinterDialog::Runner *m_previous = nullptr;
-};
-
 // Every command of the menus, submenus left out (their entries count).
 void collectCommands(const QList<QAction *> &actions, QList<QAction *> *commands)
 {
@@ -412,14 +384,11 @@ private:
         return qobject_cast<DalvoDBListing *>(panel()->tabWidget()->widget(tab));
     }
 
-    TestSupport::SettingsFolder m_settings;
+    ProgramFolders m_folders;
     TestSupport::TempDir m_home;
     TestSupport::TempDir m_certificateFolder;
     TestCertificates m_certificates;
     LocalHttpServer m_server;
-    TestSupport::TempDir *m_dir = nullptr;
-    TestPaths m_paths;
-    QString m_oldCurrent;
     QScopedPointer<TestSupport::ScriptedDialogs> m_dialogs;
     QScopedPointer<Window> m_window;
     QMap<QString, int> m_sheets;
@@ -429,9 +398,7 @@ private:
 
 void TestUserRoad::initTestCase()
 {
-    startAsProgram(&m_paths);
-    m_oldCurrent = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(TestSupport::binaryPath(QStringLiteral("src/app"))));
+    m_folders.enter();
     startUpdateServer();
     installProgramHooks();
 }
@@ -474,17 +441,12 @@ int TestUserRoad::downloadOutcomes() const
 
 void TestUserRoad::init()
 {
-    m_dir = new TestSupport::TempDir;
-    m_paths.home = m_dir->path();
-    QSettings().clear();
-    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    m_folders.newHome();
     QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
     addRecords();
     m_dialogs.reset(new TestSupport::ScriptedDialogs);
     m_window.reset(new Window);
-    m_window->startupTimer.stop();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
+    QVERIFY(m_window->showSettled());
 }
 
 void TestUserRoad::cleanup()
@@ -499,14 +461,12 @@ void TestUserRoad::cleanup()
     m_window.reset();
     m_dialogs.reset();
     DalvoProps::instance()->setDB(nullptr);
-    delete m_dir;
-    QSettings().clear();
+    m_folders.dropHome();
 }
 
 void TestUserRoad::cleanupTestCase()
 {
-    PlatformPaths::setInstance(nullptr);
-    QDir::setCurrent(m_oldCurrent);
+    m_folders.leave();
 }
 
 // The registering club with its contact, two athletes, a pair and two score
@@ -514,8 +474,8 @@ void TestUserRoad::cleanupTestCase()
 void TestUserRoad::addRecords()
 {
     MeldeListeDB db;
-    const QString path = m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb");
-    QVERIFY(QDir().mkpath(m_paths.dataFolder()));
+    const QString path = m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb");
+    QVERIFY(QDir().mkpath(m_folders.paths.dataFolder()));
     QVERIFY(db.open(path, false));
     Club alpha;
     alpha.setName(QStringLiteral("RSV Alpha"));
@@ -738,7 +698,7 @@ void TestUserRoad::typicalRoad()
     QCOMPARE(previewPages, 1);
     QCOMPARE(faultsOf(watch.seen), QStringList());
 
-    const QString pdf = m_dir->path(QStringLiteral("Anna.pdf"));
+    const QString pdf = m_folders.home().path(QStringLiteral("Anna.pdf"));
     PdfPrinterChoice printer(pdf);
     m_dialogs->enqueueChoice(0);
     buttonWithText(editor, baseText(13))->click();
@@ -826,9 +786,7 @@ void TestUserRoad::restartWindow()
     DalvoProps::instance()->setDB(nullptr);
     DalvoProps::setNameFormat(0); // without a database: what a new process starts with
     m_window.reset(new Window);
-    m_window->startupTimer.stop();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
+    QVERIFY(m_window->showSettled());
 }
 
 // Space on the current row ticks it, and the count says so.
@@ -1366,7 +1324,7 @@ void TestUserRoad::deletedCompetitionIsNotOutput()
     panel()->sheetList()->treeWidget()->setCurrentItem(row);
     QString written;
     if (exported) {
-        const QString file = m_dir->path(QStringLiteral("Meldung.xml"));
+        const QString file = m_folders.home().path(QStringLiteral("Meldung.xml"));
         m_dialogs->onDialog = [file](QDialog *dialog) {
             auto *files = qobject_cast<DateiDialog *>(dialog);
             if (!files)
@@ -1381,7 +1339,7 @@ void TestUserRoad::deletedCompetitionIsNotOutput()
         QVERIFY2(read.open(QIODevice::ReadOnly), qPrintable(m_dialogs->lastText()));
         written = QString::fromUtf8(read.readAll());
     } else {
-        const QString pdf = m_dir->path(QStringLiteral("Bea.pdf"));
+        const QString pdf = m_folders.home().path(QStringLiteral("Bea.pdf"));
         PdfPrinterChoice printer(pdf);
         panel()->printAll();
         written = PdfTools::text(pdf);

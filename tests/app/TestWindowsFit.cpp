@@ -21,8 +21,8 @@
 #include "../registration/MeldeFixture.h"
 #include "../widgets/ListFixture.h"
 #include "Artifacts.h"
+#include "HeldWindow.h"
 #include "ProgramFolders.h"
-#include "SettingsFolder.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
 
@@ -37,32 +37,14 @@
 #include <QTreeWidget>
 
 using TestSupport::buttonWithText;
+using TestSupport::settled;
 
 namespace {
-
-class Window : public TessroAppWindow
-{
-public:
-    using TessroAppWindow::startupTimer;
-};
 
 QString screenName()
 {
     const QSize size = QGuiApplication::primaryScreen()->size();
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-}
-
-// Shown, and framed where a window manager frames windows.
-bool settled(QWidget *window)
-{
-    if (!QTest::qWaitForWindowExposed(window))
-        return false;
-    QTest::qWait(50);
-    // A busy window manager may frame late; without a frame the checks see
-    // the window as the toolkit knows it.
-    if (TestSupport::framedShots())
-        (void)TestSupport::waitUntilFramed(window);
-    return true;
 }
 
 void shoot(const QString &what)
@@ -112,10 +94,9 @@ private:
     void addRecords();
     DalvoMainWindow *panel() const { return qobject_cast<DalvoMainWindow *>(m_window->centralWidget()); }
 
-    TestSupport::SettingsFolder m_settings;
     ProgramFolders m_folders;
     QScopedPointer<TestSupport::ScriptedDialogs> m_dialogs;
-    QScopedPointer<Window> m_window;
+    QScopedPointer<HeldWindow> m_window;
     QList<int> m_sheets;
 };
 
@@ -130,10 +111,8 @@ void TestWindowsFit::init()
     m_folders.newHome();
     addRecords();
     m_dialogs.reset(new TestSupport::ScriptedDialogs);
-    m_window.reset(new Window);
-    m_window->startupTimer.stop();
-    m_window->show();
-    QVERIFY(settled(m_window.data()));
+    m_window.reset(new HeldWindow);
+    QVERIFY(m_window->showSettled());
     QTest::qWait(200); // the lists arrange their columns once they show
 }
 

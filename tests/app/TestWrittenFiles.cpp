@@ -7,16 +7,17 @@
 #include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
+#include "HeldWindow.h"
+#include "PdfPrinterChoice.h"
 #include "ProgramFolders.h"
-#include "SmallDisk.h"
 #include "TestSupport.h"
+#include "UnwritableFile.h"
 #include "db/Clock.h"
 #include "db/DalvoProps.h"
 #include "editors/WettkampfEdit.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "exchange/XmlImport.h"
-#include "print/PrinterDialog.h"
 #include "ui/BaseText.h"
 #include "ui/MenuText.h"
 #include "widgets/ACSheetListing.h"
@@ -30,40 +31,11 @@
 #include <QElapsedTimer>
 #include <QtEndian>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 namespace {
-
-class Window : public TessroAppWindow
-{
-public:
-    using TessroAppWindow::startupTimer;
-};
-
-// Answers the printer dialog as a user who prints into a PDF file.
-class PdfPrinterChoice : public PrinterDialog::Runner
-{
-public:
-    explicit PdfPrinterChoice(const QString &file) : m_file(file) { m_previous = PrinterDialog::setRunner(this); }
-    ~PdfPrinterChoice() override { PrinterDialog::setRunner(m_previous); }
-    int runPrintDialog(QPrintDialog *dialog) override
-    {
-        clock.advanceMs(1000);
-        dialog->printer()->setOutputFileName(m_file);
-        return QDialog::Accepted;
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
-
-    TestSupport::FixedClock clock{QDateTime::currentDateTime()};
-
-private:
-    QString m_file;
-    PrinterDialog::Runner *m_previous = nullptr;
-};
 
 // A data database of count single riders' sheets that pass the rulebook's
 // checks, over a few hundred persons of the user's own club; names and
@@ -137,7 +109,7 @@ private slots:
 
 private:
     // The window's panel with every sheet ticked and the competition filled in.
-    DalvoMainWindow *readyPanel(Window &window);
+    DalvoMainWindow *readyPanel(HeldWindow &window);
 
     ProgramFolders m_folders;
 };
@@ -165,9 +137,8 @@ void TestWrittenFiles::cleanupTestCase()
     m_folders.leave();
 }
 
-DalvoMainWindow *TestWrittenFiles::readyPanel(Window &window)
+DalvoMainWindow *TestWrittenFiles::readyPanel(HeldWindow &window)
 {
-    window.startupTimer.stop();
     auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
     if (!panel)
         return nullptr;
@@ -189,7 +160,7 @@ void TestWrittenFiles::largeCompressedExportReadsBack()
     constexpr int entries = 60050;
     QVERIFY(fillDatabase(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), entries));
     TestSupport::ScriptedDialogs dialogs;
-    Window window;
+    HeldWindow window;
     DalvoMainWindow *panel = readyPanel(window);
     QVERIFY(panel);
     const QString file = m_folders.home().path(QStringLiteral("Meldung.xqz"));
@@ -241,26 +212,15 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
     QFETCH(bool, print);
     QFETCH(QString, place);
     QVERIFY(fillDatabase(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), 3));
-    const QString folder = m_folders.home().path(QStringLiteral("out"));
-    QString target = folder + QStringLiteral("/Meldung.pdf");
-    std::unique_ptr<TestSupport::SmallDisk> disk;
-    if (place == QLatin1String("full")) {
-        disk.reset(new TestSupport::SmallDisk(folder, 256));
-        if (!disk->mounted())
-            QSKIP(qPrintable(disk->reason()));
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old file") == 8);
-        old.close();
-        QVERIFY(disk->fill());
-    } else if (place == QLatin1String("missing")) {
-        target = folder + QStringLiteral("/missing/Meldung.pdf");
-    } else {
-        QVERIFY(QDir().mkpath(target));
-    }
-    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    TestSupport::UnwritableFile unwritable(m_folders.home().path(QStringLiteral("out")), QStringLiteral("Meldung.pdf"),
+                                           place, 256);
+    if (!unwritable.skipReason().isEmpty())
+        QSKIP(qPrintable(unwritable.skipReason()));
+    QVERIFY2(unwritable.fault().isEmpty(), qPrintable(unwritable.fault()));
+    const QString target = unwritable.target;
 
     TestSupport::ScriptedDialogs dialogs;
-    Window window;
+    HeldWindow window;
     DalvoMainWindow *panel = readyPanel(window);
     QVERIFY(panel);
     PdfPrinterChoice printer(target);
@@ -284,15 +244,9 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
     const QString told = dialogs.lastText();
     QVERIFY2(told.contains(print ? QStringLiteral("Meldung.pdf") : QStringLiteral("Der Export ist fehlgeschlagen")),
              qPrintable(told));
-    if (place == QLatin1String("full")) {
+    if (place == QLatin1String("full"))
         QVERIFY2(told.contains(QStringLiteral("kein Platz")), qPrintable(told));
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("old file"));
-    } else {
-        QVERIFY(!QFileInfo(target).isFile());
-    }
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QVERIFY2(unwritable.changes().isEmpty(), qPrintable(unwritable.changes()));
 }
 
 QTEST_MAIN(TestWrittenFiles)

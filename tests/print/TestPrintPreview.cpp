@@ -3,8 +3,8 @@
 #include "print/PrinterDialog.h"
 #include "print/ZoomFactorValidator.h"
 #include "PdfTools.h"
-#include "SmallDisk.h"
 #include "TestSupport.h"
+#include "UnwritableFile.h"
 #include "WindowCheck.h"
 
 #include <QtTest>
@@ -362,39 +362,19 @@ void TestPrintPreview::pdfThatCannotBeWrittenIsTold()
 {
     QFETCH(QString, place);
     TestSupport::TempDir dir;
-    const QString folder = dir.path(QStringLiteral("out"));
-    QString target = folder + QStringLiteral("/document.pdf");
-    std::unique_ptr<TestSupport::SmallDisk> disk;
-    if (place == QLatin1String("full")) {
-        disk.reset(new TestSupport::SmallDisk(folder, 128));
-        if (!disk->mounted())
-            QSKIP(qPrintable(disk->reason()));
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old file") == 8);
-        old.close();
-        QVERIFY(disk->fill());
-    } else if (place == QLatin1String("missing")) {
-        target = folder + QStringLiteral("/missing/document.pdf");
-    } else {
-        QVERIFY(QDir().mkpath(target));
-    }
-    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    TestSupport::UnwritableFile unwritable(dir.path(QStringLiteral("out")), QStringLiteral("document.pdf"), place, 128);
+    if (!unwritable.skipReason().isEmpty())
+        QSKIP(qPrintable(unwritable.skipReason()));
+    QVERIFY2(unwritable.fault().isEmpty(), qPrintable(unwritable.fault()));
     TestSupport::ScriptedDialogs dialogs;
     Shown shown(3);
-    shown.preview.pdfName = target;
+    shown.preview.pdfName = unwritable.target;
     shown.preview.pdf();
 
     QCOMPARE(dialogs.count(), 1);
     QCOMPARE(dialogs.requests.first().icon, QMessageBox::Critical);
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("document.pdf")), qPrintable(dialogs.lastText()));
-    if (place == QLatin1String("full")) {
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("old file"));
-    } else {
-        QVERIFY(!QFileInfo(target).isFile());
-    }
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QVERIFY2(unwritable.changes().isEmpty(), qPrintable(unwritable.changes()));
 }
 
 void TestPrintPreview::printButtonPrintsOnlyWhenTheDialogAccepts_data()

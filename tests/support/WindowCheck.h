@@ -2,6 +2,8 @@
 // What a person needs of every window the program opens: a top-level window
 // with a frame, a title and a close button, wholly on the screen it shows on.
 
+#include "Artifacts.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QList>
@@ -53,6 +55,20 @@ inline bool waitUntilFramed(QWidget *window)
     if (!QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 10000))
         return false;
     (void)QTest::qWaitFor([window] { return windowFaults(window).isEmpty(); }, 5000);
+    return true;
+}
+
+// Shown, and framed where a window manager frames windows (framedShots());
+// false when the window never showed.
+inline bool settled(QWidget *window)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    QTest::qWait(50);
+    // A busy window manager may frame late; without a frame the checks see
+    // the window as the toolkit knows it.
+    if (framedShots())
+        (void)waitUntilFramed(window);
     return true;
 }
 

@@ -98,6 +98,26 @@ static bool deleted(QPointer<StubSheetEditor> &editor)
     return editor.isNull();
 }
 
+// Clicks the Print button of an editor whose printer dialog ends with choice
+// and, when accepted, prints into the PDF file pdf; what the editor painted.
+static QStringList printIntoPdf(const QString &pdf, int choice)
+{
+    EditorHooks::instance().choosePrinter = [&](QPrinter *printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return choice;
+    };
+    StubSheetEditor editor(1);
+    editor.setAttribute(Qt::WA_DeleteOnClose, false);
+    editor.addButtons(nullptr, DalvoDialog::PrintButton);
+    for (QPushButton *button : editor.findChildren<QPushButton *>()) {
+        if (button->text() == baseText(13))
+            button->click();
+    }
+    EditorHooks::instance().choosePrinter = nullptr;
+    return editor.painted;
+}
+
 class TestDalvoDialog : public QObject
 {
     Q_OBJECT
@@ -329,20 +349,7 @@ void TestDalvoDialog::printsOnlyWhenThePrinterIsChosen()
     QFETCH(QStringList, painted);
     TestSupport::TempDir dir;
     const QString pdf = dir.path(QStringLiteral("editor.pdf"));
-    EditorHooks::instance().choosePrinter = [&](QPrinter *printer) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return choice;
-    };
-    StubSheetEditor editor(1);
-    editor.setAttribute(Qt::WA_DeleteOnClose, false);
-    editor.addButtons(nullptr, DalvoDialog::PrintButton);
-    for (QPushButton *button : editor.findChildren<QPushButton *>()) {
-        if (button->text() == baseText(13))
-            button->click();
-    }
-    EditorHooks::instance().choosePrinter = nullptr;
-    QCOMPARE(editor.painted, painted);
+    QCOMPARE(printIntoPdf(pdf, choice), painted);
     QCOMPARE(QFile::exists(pdf), choice == 1);
 }
 
@@ -352,20 +359,8 @@ void TestDalvoDialog::unwritablePdfIsTold()
 {
     TestSupport::TempDir dir;
     const QString pdf = dir.path(QStringLiteral("missing/editor.pdf"));
-    EditorHooks::instance().choosePrinter = [&](QPrinter *printer) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return 1;
-    };
     TestSupport::ScriptedDialogs dialogs;
-    StubSheetEditor editor(1);
-    editor.setAttribute(Qt::WA_DeleteOnClose, false);
-    editor.addButtons(nullptr, DalvoDialog::PrintButton);
-    for (QPushButton *button : editor.findChildren<QPushButton *>()) {
-        if (button->text() == baseText(13))
-            button->click();
-    }
-    EditorHooks::instance().choosePrinter = nullptr;
+    printIntoPdf(pdf, 1);
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(dialogs.count(), 1);
     QCOMPARE(dialogs.requests.first().icon, QMessageBox::Critical);
