@@ -1,7 +1,12 @@
 #pragma once
 // The baseline of the benchmarks: the best raw use of sqlite3, statements
 // prepared once and reused, rows read into the same shape DalvoDB::query
-// returns, or one at a time as DalvoDB::queryRows hands them out.
+// returns, or one at a time as DalvoDB::queryRows hands them out. Every
+// step is checked: a raw statement that fails would write or read less than
+// the program and make the ratio a lie, so the benchmark stops there with
+// exit code 1.
+
+#include "StoredRows.h"
 
 #include <QList>
 #include <QStringList>
@@ -12,26 +17,32 @@
 class RawStatement
 {
 public:
-    RawStatement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr); }
+    RawStatement(sqlite3 *db, const char *sql) : m_db(db)
+    {
+        Bench::checkStep(db, sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr), SQLITE_OK,
+                         QStringLiteral("prepare of ") + QString::fromUtf8(sql).left(80));
+    }
     ~RawStatement() { sqlite3_finalize(m_statement); }
     RawStatement(const RawStatement &) = delete;
     RawStatement &operator=(const RawStatement &) = delete;
 
-    void bindInt(int index, int value) { sqlite3_bind_int(m_statement, index, value); }
+    void bindInt(int index, int value) { check(sqlite3_bind_int(m_statement, index, value), SQLITE_OK, "bind"); }
     void bindText(int index, const QString &text)
     {
         const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+        check(sqlite3_bind_text(m_statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT), SQLITE_OK,
+              "bind");
     }
     void run()
     {
-        sqlite3_step(m_statement);
-        sqlite3_reset(m_statement);
+        check(sqlite3_step(m_statement), SQLITE_DONE, "step");
+        check(sqlite3_reset(m_statement), SQLITE_OK, "reset");
     }
     QList<QStringList> rows()
     {
         QList<QStringList> rows;
-        while (sqlite3_step(m_statement) == SQLITE_ROW) {
+        int rc;
+        while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
             const int count = sqlite3_data_count(m_statement);
             QStringList row;
             row.reserve(count);
@@ -41,7 +52,8 @@ public:
             }
             rows.append(row);
         }
-        sqlite3_reset(m_statement);
+        check(rc, SQLITE_DONE, "step");
+        check(sqlite3_reset(m_statement), SQLITE_OK, "reset");
         return rows;
     }
     // The rows read one at a time into the same texts, as a reader that
@@ -50,7 +62,8 @@ public:
     {
         int count = 0;
         QStringList row;
-        while (sqlite3_step(m_statement) == SQLITE_ROW) {
+        int rc;
+        while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
             const int columns = sqlite3_data_count(m_statement);
             row.clear();
             for (int c = 0; c < columns; ++c) {
@@ -59,11 +72,22 @@ public:
             }
             ++count;
         }
-        sqlite3_reset(m_statement);
+        check(rc, SQLITE_DONE, "step");
+        check(sqlite3_reset(m_statement), SQLITE_OK, "reset");
         return count;
     }
 
 private:
+    // The message is only put together when the step failed.
+    void check(int rc, int expected, const char *step)
+    {
+        if (rc != expected)
+            Bench::checkStep(m_db, rc, expected,
+                             QStringLiteral("%1 of %2").arg(QLatin1String(step),
+                                                           QString::fromUtf8(sqlite3_sql(m_statement)).left(80)));
+    }
+
+    sqlite3 *m_db;
     sqlite3_stmt *m_statement = nullptr;
 };
 

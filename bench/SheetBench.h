@@ -99,7 +99,7 @@ class RawJoinedRead
 public:
     explicit RawJoinedRead(const QString &file)
     {
-        sqlite3_open_v2(file.toUtf8().constData(), &m_db, Bench::OpenFlags, nullptr);
+        m_db = Bench::checkedOpen(file, Bench::OpenFlags);
         m_select = new RawStatement(m_db, STARTER_ENTRY_SELECT " ;");
     }
     ~RawJoinedRead()
@@ -126,9 +126,14 @@ private:
     RawStatement *m_select = nullptr;
 };
 
+// Prints the ratio of a run over the sheets that read as many sheets as
+// the raw side; a run over other sheets did other work, and the benchmark
+// stops.
 inline void printResult(QTextStream &out, const QString &oursName, const Bench::Samples &raw,
-                        const Bench::Samples &ours, int sheets)
+                        const Bench::Samples &ours, int sheets, int rawRows)
 {
+    if (sheets != rawRows)
+        Bench::stop(QStringLiteral("%1 read %2 sheets, the raw side %3").arg(oursName).arg(sheets).arg(rawRows));
     Bench::printPhase(out, QStringLiteral("check all vs raw joined read"), raw, oursName, ours);
     out << "sheets per second: min time " << qint64(sheets / (ours.minMs() / 1e3)) << ", median time "
         << qint64(sheets / (ours.medianMs() / 1e3)) << '\n';

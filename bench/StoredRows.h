@@ -143,16 +143,56 @@ inline void bind(sqlite3 *db, sqlite3_stmt *statement, int column, const QVarian
     checkStep(db, rc, SQLITE_OK, QStringLiteral("bind"));
 }
 
-// Binds the row, every column not among the given ones from the template;
-// returns the new row's id.
-inline qint64 insertRow(sqlite3 *db, sqlite3_stmt *statement, const Row &templ, const QHash<int, QVariant> &values)
+// An insert of rows made from one template row, the best raw use: the
+// statement is prepared once and every column bound once, from the template
+// or the values given for all rows (a statement keeps its values from one
+// step to the next), so that a row binds only the columns of its own. Every
+// step is checked; the message is only put together when one failed.
+class TemplateInsert
 {
-    for (int c = 0; c < templ.values.size(); ++c)
-        bind(db, statement, c, values.contains(c) ? values.value(c) : templ.values.at(c));
-    checkStep(db, sqlite3_step(statement), SQLITE_DONE, QString::fromUtf8(sqlite3_sql(statement)).left(40));
-    checkStep(db, sqlite3_reset(statement), SQLITE_OK, QStringLiteral("reset"));
-    return sqlite3_last_insert_rowid(db);
-}
+public:
+    TemplateInsert(sqlite3 *db, const char *table, const Row &templ, const QHash<int, QVariant> &allRows = {})
+        : m_db(db), m_statement(prepareInsert(db, table, templ.values.size())), m_template(templ)
+    {
+        for (const auto &column : allRows.keys())
+            m_template.values[column] = allRows.value(column);
+        for (int c = 0; c < m_template.values.size(); ++c)
+            bind(db, m_statement, c, m_template.values.at(c));
+    }
+    ~TemplateInsert() { sqlite3_finalize(m_statement); }
+    TemplateInsert(const TemplateInsert &) = delete;
+    TemplateInsert &operator=(const TemplateInsert &) = delete;
+
+    void set(int column, qint64 value) { check(sqlite3_bind_int64(m_statement, column + 1, value), SQLITE_OK, "bind"); }
+    void set(int column, const QByteArray &text)
+    {
+        check(sqlite3_bind_text(m_statement, column + 1, text.constData(), text.size(), SQLITE_TRANSIENT), SQLITE_OK,
+              "bind");
+    }
+    // The column takes the template's value again.
+    void reset(int column) { bind(m_db, m_statement, column, m_template.values.at(column)); }
+
+    // Stores a row of the values bound; returns its id.
+    qint64 insert()
+    {
+        check(sqlite3_step(m_statement), SQLITE_DONE, "step");
+        check(sqlite3_reset(m_statement), SQLITE_OK, "reset");
+        return sqlite3_last_insert_rowid(m_db);
+    }
+
+private:
+    void check(int rc, int expected, const char *step)
+    {
+        if (rc != expected)
+            checkStep(m_db, rc, expected,
+                      QStringLiteral("%1 of %2").arg(QLatin1String(step),
+                                                    QString::fromUtf8(sqlite3_sql(m_statement)).left(40)));
+    }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_statement;
+    Row m_template;
+};
 
 // The first difference of two lists of rows, or an empty text.
 inline QString firstDifference(const QString &what, const QList<Row> &ours, const QList<Row> &theirs)

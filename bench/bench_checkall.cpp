@@ -147,7 +147,8 @@ int main(int argc, char **argv)
             },
             rawSamples, ours);
         out << "rounds: " << Bench::roundsFor(sheetCount) << " after a warm-up; raw rows: " << raw.rows << "\n";
-        SheetBench::printResult(out, QStringLiteral("re-check"), rawSamples.at(0), ours.at(0), counts.read);
+        SheetBench::printResult(out, QStringLiteral("re-check"), rawSamples.at(0), ours.at(0), counts.read,
+                                  raw.rows);
     }
     out << "goals: ratio at most 2 against the raw read; every run within seconds, well under 100 MB added, "
            "at most "

@@ -1,6 +1,7 @@
 // Inserts rows in one transaction and reads them back, through DalvoDB and
 // through raw sqlite3 calls with statements prepared once; prints min and
-// median of each side and their ratios.
+// median of each side and their ratios. It stops (exit code 1) when a raw
+// step fails or the two sides stored or read other rows.
 // Usage: bench_dalvodb [ROWS]   (default 10,000)
 
 #include "db/DalvoDB.h"
@@ -56,22 +57,21 @@ QVector<qint64> throughDalvoDB(const QString &file, int count, int *rowsRead)
 
 QVector<qint64> throughRawSqlite(const QString &file, int count, int *rowsRead)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, Bench::OpenFlags, nullptr);
-    sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    sqlite3 *db = Bench::checkedOpen(file, Bench::OpenFlags);
+    Bench::checkedExec(db, QString::fromLatin1(kCreate));
     qint64 insertNs = 0;
     qint64 readNs = 0;
     {
         RawStatement insert(db, kInsert);
         insertNs = Bench::elapsed([&] {
-            sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
+            Bench::checkedExec(db, QStringLiteral("BEGIN TRANSACTION;"));
             for (int i = 0; i < count; ++i) {
                 insert.bindText(1, nameOf(i));
                 insert.bindText(2, QStringLiteral("Town"));
                 insert.bindInt(3, 43200 + i);
                 insert.run();
             }
-            sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
+            Bench::checkedExec(db, QStringLiteral("COMMIT TRANSACTION;"));
         });
         RawStatement select(db, kSelect);
         QList<QStringList> rows;
@@ -92,10 +92,15 @@ int main(int argc, char *argv[])
     Bench::logOn(files.path());
     int rawRows = 0;
     int ourRows = 0;
+    QString rawFile, ourFile;
     QVector<Bench::Samples> raw, ours;
     Bench::alternate(
-        Bench::roundsFor(count), [&] { return throughRawSqlite(files.next("raw"), count, &rawRows); },
-        [&] { return throughDalvoDB(files.next("dalvo"), count, &ourRows); }, raw, ours);
+        Bench::roundsFor(count), [&] { return throughRawSqlite(rawFile = files.next("raw"), count, &rawRows); },
+        [&] { return throughDalvoDB(ourFile = files.next("dalvo"), count, &ourRows); }, raw, ours);
+    // Both sides wrote and read the same rows, or no ratio compares them.
+    if (rawRows != count || ourRows != count)
+        Bench::stop(QStringLiteral("rows read back of %1: raw %2, DalvoDB %3").arg(count).arg(rawRows).arg(ourRows));
+    Bench::requireSameRows(ourFile, rawFile, {"rows"});
     QTextStream out(stdout);
     out << "rows: " << count << " (read back: raw " << rawRows << ", DalvoDB " << ourRows
         << "), rounds: " << Bench::roundsFor(count) << " after a warm-up\n";

@@ -6,6 +6,7 @@
 // sides alternate after a warm-up; the program's debug log is on.
 
 #include "BenchSetup.h"
+#include "StoredRows.h"
 #include "editors/ReglementViewer.h"
 #include "editors/UebungViewer.h"
 
@@ -48,12 +49,16 @@ struct RawSearch
     // Rows found; with a list, they are shown in it.
     int run(const QByteArray &prefix, const QByteArray &text, QTreeWidget *list)
     {
-        sqlite3_reset(statement);
-        sqlite3_bind_text(statement, 1, prefix.constData(), prefix.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(statement, 2, text.constData(), text.size(), SQLITE_TRANSIENT);
+        // A failed step would find fewer figures than the program: the
+        // benchmark stops there.
+        if (sqlite3_reset(statement) != SQLITE_OK
+            || sqlite3_bind_text(statement, 1, prefix.constData(), prefix.size(), SQLITE_TRANSIENT) != SQLITE_OK
+            || sqlite3_bind_text(statement, 2, text.constData(), text.size(), SQLITE_TRANSIENT) != SQLITE_OK)
+            Bench::stop(QStringLiteral("raw side: bind: ") + QString::fromUtf8(sqlite3_errmsg(db)));
         QList<QTreeWidgetItem *> rows;
         int count = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
             ++count;
             const QString number = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
             const QString figureText =
@@ -62,6 +67,7 @@ struct RawSearch
             if (list)
                 rows << new QTreeWidgetItem(QStringList{number, figureText, QString::asprintf("%5.2f", points)});
         }
+        Bench::checkStep(db, rc, SQLITE_DONE, QStringLiteral("figure search"));
         if (list) {
             list->clear();
             list->addTopLevelItems(rows);

@@ -127,12 +127,13 @@ Templates templatesOf(const QString &folder, ReglementDB *rules, int ruleYear)
     return {clubs.first(), persons, sheets};
 }
 
-// The best raw use: the same clubs, persons and entries inserted with
-// statements prepared once, in one transaction; every step is checked.
+// The best raw use: the same clubs, persons and entries inserted in one
+// transaction with statements prepared once, one for each template, whose
+// columns every row shares are bound once; every step is checked.
 Bench::ImportResult throughRawSqlite(const QString &file, const QString &schema, const Templates &templates,
                                      int count, int ruleYear)
 {
-    using Bench::insertRow;
+    using Bench::TemplateInsert;
     sqlite3 *db = Bench::checkedOpen(file, Bench::OpenFlags);
     Bench::checkedExec(db, schema);
     const Bench::Row &club = templates.club;
@@ -146,38 +147,39 @@ Bench::ImportResult throughRawSqlite(const QString &file, const QString &schema,
               sheetPerson = sheet.column("s0"), sheetGiven = sheet.column("aufgestellt");
     const qint64 ns = Bench::elapsed([&] {
         Bench::checkedExec(db, QStringLiteral("BEGIN TRANSACTION;"));
-        sqlite3_stmt *clubs = Bench::prepareInsert(db, "vereine", club.values.size());
-        sqlite3_stmt *persons = Bench::prepareInsert(db, "sportler", person.values.size());
-        sqlite3_stmt *entries = Bench::prepareInsert(db, "starter", sheet.values.size());
-        QVector<qint64> clubIds;
-        for (int c = 0; c * Bench::EntriesPerClub < count; ++c)
-            clubIds << insertRow(db, clubs, club,
-                                 {{clubId, QVariant()},
-                                  {clubName, Bench::clubName(c).toUtf8()},
-                                  {clubEmail, QStringLiteral("verein%1@example.org").arg(c).toUtf8()}});
-        for (int i = 0; i < count; ++i) {
-            const QByteArray first = Bench::firstName(i).toUtf8();
-            const QByteArray last = Bench::lastName(i).toUtf8();
-            const qint64 storedClub = clubIds.at(i / Bench::EntriesPerClub);
-            const QDate birth(ruleYear - 32 + i % 10, 1 + i % 12, 1);
-            const qint64 storedPerson =
-                insertRow(db, persons, templates.persons.at(i % 2),
-                          {{personClub, storedClub},
-                           {personId, QVariant()},
-                           {personBirth, Bench::secondsOf(birth)},
-                           {personLicence, Bench::licence(i).toUtf8()},
-                           {personFirst, first},
-                           {personLast, last}});
-            insertRow(db, entries, templates.sheets.at(i % 2),
-                      {{sheetId, QVariant()},
-                       {sheetClub, storedClub},
-                       {sheetName, first + ' ' + last},
-                       {sheetPerson, storedPerson},
-                       {sheetGiven, qint64(1000 + i % 5000)}});
+        {
+            // The record ids are the database's; the entries alternate
+            // between the two genders' templates.
+            TemplateInsert clubs(db, "vereine", club, {{clubId, QVariant()}});
+            TemplateInsert persons[] = {{db, "sportler", templates.persons.at(0), {{personId, QVariant()}}},
+                                        {db, "sportler", templates.persons.at(1), {{personId, QVariant()}}}};
+            TemplateInsert entries[] = {{db, "starter", templates.sheets.at(0), {{sheetId, QVariant()}}},
+                                        {db, "starter", templates.sheets.at(1), {{sheetId, QVariant()}}}};
+            QVector<qint64> clubIds;
+            for (int c = 0; c * Bench::EntriesPerClub < count; ++c) {
+                clubs.set(clubName, Bench::clubName(c).toUtf8());
+                clubs.set(clubEmail, QStringLiteral("verein%1@example.org").arg(c).toUtf8());
+                clubIds << clubs.insert();
+            }
+            for (int i = 0; i < count; ++i) {
+                const QByteArray first = Bench::firstName(i).toUtf8();
+                const QByteArray last = Bench::lastName(i).toUtf8();
+                const qint64 storedClub = clubIds.at(i / Bench::EntriesPerClub);
+                TemplateInsert &personRow = persons[i % 2];
+                personRow.set(personClub, storedClub);
+                personRow.set(personBirth, Bench::secondsOf(QDate(ruleYear - 32 + i % 10, 1 + i % 12, 1)));
+                personRow.set(personLicence, Bench::licence(i).toUtf8());
+                personRow.set(personFirst, first);
+                personRow.set(personLast, last);
+                const qint64 storedPerson = personRow.insert();
+                TemplateInsert &entry = entries[i % 2];
+                entry.set(sheetClub, storedClub);
+                entry.set(sheetName, first + ' ' + last);
+                entry.set(sheetPerson, storedPerson);
+                entry.set(sheetGiven, qint64(1000 + i % 5000));
+                entry.insert();
+            }
         }
-        sqlite3_finalize(clubs);
-        sqlite3_finalize(persons);
-        sqlite3_finalize(entries);
         Bench::checkedExec(db, QStringLiteral("COMMIT TRANSACTION;"));
     });
     sqlite3_close(db);

@@ -3,7 +3,8 @@
 // (statement prepared once); both sides alternate after a warm-up, min and
 // median of the rounds and the ratios. The program's debug log stays on, and
 // the lists sort in a German locale. Runs once with Latin names and once
-// with Chinese names.
+// with Chinese names. It stops (exit code 1) when a raw step fails or a
+// list shows another number of rows than the raw side read.
 
 #include "widgets/ACSheetListing.h"
 #include "widgets/SportlerListing.h"
@@ -41,9 +42,7 @@ int measure(QTextStream &out, int size, bool chinese)
         out << "set-up failed: " << error << dbs.db.lastError() << '\n';
         return 1;
     }
-    sqlite3 *raw = nullptr;
-    sqlite3_open_v2(dbs.dir.filePath(QStringLiteral("TessroMelde.ldb")).toUtf8().constData(), &raw,
-                    Bench::OpenFlags, nullptr);
+    sqlite3 *raw = Bench::checkedOpen(dbs.dir.filePath(QStringLiteral("TessroMelde.ldb")), Bench::OpenFlags);
     RawStatement sheetStatement(raw, ListData::sheetSql);
     RawStatement personStatement(raw, ListData::personSql);
 
@@ -74,6 +73,13 @@ int measure(QTextStream &out, int size, bool chinese)
         }));
     }
     sqlite3_close(raw);
+    // A list that shows other rows than the raw side read did other work.
+    if (sheetRows != rawSheetRows || personRows != rawPersonRows)
+        Bench::stop(QStringLiteral("the score-sheet list shows %1 rows, raw %2; the person list %3, raw %4")
+                        .arg(sheetRows)
+                        .arg(rawSheetRows)
+                        .arg(personRows)
+                        .arg(rawPersonRows));
 
     out << (chinese ? "Chinese names" : "Latin names") << ": " << rounds
         << " rounds after a warm-up; raw = one prepared sqlite3 SELECT of the same rows\n";

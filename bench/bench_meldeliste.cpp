@@ -2,6 +2,8 @@
 // through getACCompetitors, against the same rows written and read with raw
 // sqlite3 calls (statements prepared once, the same joined rows); prints
 // the ratios, and how the time grows from a tenth of the size to the size.
+// It stops (exit code 1) when a raw step fails, or the two sides stored
+// other rows (sheets and teams, and their schema) or read back other counts.
 // Usage: bench_meldeliste [ENTRIES]   (default 10,000)
 
 #include "registration/MeldeListeDB.h"
@@ -77,7 +79,8 @@ struct RawWriter
         : team(db, "INSERT OR REPLACE INTO Teams VALUES ( NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                    "?, ?, ?, ?, ?, ? );"),
           entry(db, entrySql().constData()),
-          best(db, "UPDATE Teams SET BestDatum = ?, BestOrt = ?, Best = ? WHERE ID = ?;")
+          best(db, "UPDATE Teams SET BestDatum = ?, BestOrt = ?, Best = ? WHERE ID = ?;"),
+          savepoint(db, "SAVEPOINT entry;"), release(db, "RELEASE entry;")
     {
     }
 
@@ -92,6 +95,8 @@ struct RawWriter
     RawStatement team;
     RawStatement entry;
     RawStatement best;
+    RawStatement savepoint;
+    RawStatement release;
 };
 
 int insertRawTeam(sqlite3 *db, RawWriter &w, int i)
@@ -114,10 +119,10 @@ int insertRawTeam(sqlite3 *db, RawWriter &w, int i)
     return int(sqlite3_last_insert_rowid(db));
 }
 
-void insertRawEntry(sqlite3 *db, RawWriter &w, int i, int teamID)
+void insertRawEntry(RawWriter &w, int i, int teamID)
 {
     const ACCompetitorData entry = entryOf(i, teamID);
-    sqlite3_exec(db, "SAVEPOINT entry;", nullptr, nullptr, nullptr);
+    w.savepoint.run();
     int c = 1;
     w.entry.bindInt(c++, entry.clubID);
     w.entry.bindText(c++, entry.name);
@@ -140,7 +145,7 @@ void insertRawEntry(sqlite3 *db, RawWriter &w, int i, int teamID)
     w.best.bindInt(3, entry.team.pbBest);
     w.best.bindInt(4, teamID);
     w.best.run();
-    sqlite3_exec(db, "RELEASE entry;", nullptr, nullptr, nullptr);
+    w.release.run();
 }
 
 // The joined rows the entry list reads.
@@ -150,17 +155,16 @@ const char *const kSelectJoined =
 
 Timing throughRawSqlite(const QString &file, int count, const QString &schema)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, Bench::OpenFlags, nullptr);
-    sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3 *db = Bench::checkedOpen(file, Bench::OpenFlags);
+    Bench::checkedExec(db, schema);
     Timing t;
     {
         RawWriter writer(db);
         t.writeNs = Bench::elapsed([&] {
-            sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
+            Bench::checkedExec(db, QStringLiteral("BEGIN TRANSACTION;"));
             for (int i = 0; i < count; ++i)
-                insertRawEntry(db, writer, i, insertRawTeam(db, writer, i));
-            sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
+                insertRawEntry(writer, i, insertRawTeam(db, writer, i));
+            Bench::checkedExec(db, QStringLiteral("COMMIT TRANSACTION;"));
         });
         RawStatement select(db, kSelectJoined);
         t.readNs = Bench::elapsed([&] { t.rowsRead = select.eachRow(); });
@@ -182,22 +186,31 @@ Run run(int count, const QString &schema, int rounds)
     QTemporaryDir dir;
     int n = 0;
     Run r;
+    QString rawFile, meldeFile;
     const auto file = [&](const char *side) {
         return dir.filePath(QStringLiteral("%1%2.ldb").arg(QLatin1String(side)).arg(++n));
     };
     Bench::alternate(
         rounds,
         [&] {
-            const Timing t = throughRawSqlite(file("raw"), count, schema);
+            const Timing t = throughRawSqlite(rawFile = file("raw"), count, schema);
             r.rawRows = t.rowsRead;
             return QVector<qint64>{t.writeNs, t.readNs};
         },
         [&] {
-            const Timing t = throughMeldeListe(file("melde"), count);
+            const Timing t = throughMeldeListe(meldeFile = file("melde"), count);
             r.meldeRows = t.rowsRead;
             return QVector<qint64>{t.writeNs, t.readNs};
         },
         r.raw, r.melde);
+    // A side that wrote or read other rows did other work: no ratio
+    // compares them.
+    if (r.rawRows != count || r.meldeRows != count)
+        Bench::stop(QStringLiteral("entries read back of %1: raw %2, MeldeListeDB %3")
+                        .arg(count)
+                        .arg(r.rawRows)
+                        .arg(r.meldeRows));
+    Bench::requireSameRows(meldeFile, rawFile, {"starter", "Teams"});
     return r;
 }
 

@@ -3,7 +3,9 @@
 // and 300 clubs, against raw sqlite3 SELECTs of the same rows (each
 // statement prepared once); both sides alternate after a warm-up, min and
 // median of the rounds and the ratio. The program's debug log stays on. The
-// argument is the number of sheets; the rest scales with it.
+// argument is the number of sheets; the rest scales with it. It stops
+// (exit code 1) when a raw step fails or a list of the panel shows another
+// number of rows than the raw side read.
 
 #include "app/DalvoMainWindow.h"
 #include "widgets/ACSheetListing.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
@@ -36,31 +39,50 @@ int main(int argc, char *argv[])
         return 1;
     }
     DalvoProps::setDefaultClub(1);
-    sqlite3 *raw = nullptr;
-    sqlite3_open_v2(dbs.dir.filePath(QStringLiteral("TessroMelde.ldb")).toUtf8().constData(), &raw,
-                    Bench::OpenFlags, nullptr);
+    sqlite3 *raw = Bench::checkedOpen(dbs.dir.filePath(QStringLiteral("TessroMelde.ldb")), Bench::OpenFlags);
     std::vector<std::unique_ptr<RawStatement>> statements;
     for (const char *sql : {ListData::sheetSql, ListData::teamSql, ListData::personSql, ListData::clubSql,
                             ListData::competitionSql})
         statements.emplace_back(new RawStatement(raw, sql));
 
-    int rawCount = 0;
+    // The rows of each statement, and the rows the panel's lists show
+    // (score sheets, teams, persons, clubs).
+    QVector<int> rawCounts(int(statements.size()));
+    QVector<int> shown(4);
     const Bench::Side rawSide = [&] {
         return QVector<qint64>{Bench::elapsed([&] {
-            rawCount = 0;
-            for (const auto &statement : statements)
-                rawCount += statement->rows().size();
+            for (size_t s = 0; s < statements.size(); ++s)
+                rawCounts[int(s)] = statements[s]->rows().size();
         })};
     };
     const Bench::Side panelSide = [&] {
         std::unique_ptr<DalvoMainWindow> panel;
         const qint64 ns = Bench::elapsed([&] { panel.reset(new DalvoMainWindow(nullptr, &dbs.db, &dbs.rules)); });
+        DalvoDBListing *lists[] = {panel->sheetList(), panel->teamList(), panel->personList(),
+                                   panel->findChild<VereinListing *>()};
+        for (int l = 0; l < 4; ++l)
+            shown[l] = lists[l] ? lists[l]->treeWidget()->topLevelItemCount() : -1;
         return QVector<qint64>{ns};
     };
     const int rounds = Bench::roundsFor(size);
     QVector<Bench::Samples> rawSamples, panelSamples;
     Bench::alternate(rounds, rawSide, panelSide, rawSamples, panelSamples);
     sqlite3_close(raw);
+    // A panel whose lists show other rows than the raw side read did other work.
+    if (shown != rawCounts.mid(0, 4))
+        Bench::stop(QStringLiteral("the panel's lists show %1 sheets, %2 teams, %3 persons, %4 clubs; raw %5, %6, "
+                                   "%7, %8")
+                        .arg(shown[0])
+                        .arg(shown[1])
+                        .arg(shown[2])
+                        .arg(shown[3])
+                        .arg(rawCounts[0])
+                        .arg(rawCounts[1])
+                        .arg(rawCounts[2])
+                        .arg(rawCounts[3]));
+    int rawCount = 0;
+    for (int count : qAsConst(rawCounts))
+        rawCount += count;
 
     // Where the panel's time goes: the four lists alone, without the panel.
     Bench::Samples listTimes;

@@ -59,7 +59,8 @@ int main(int argc, char **argv)
     out << "sheets: " << checked << " (" << passed << " pass), raw rows: " << raw.rows
         << ", catalogue figures: " << catalogue.rows.value(0).value(0)
         << ", rounds: " << Bench::roundsFor(sheetCount) << " after a warm-up, log on\n";
-    SheetBench::printResult(out, QStringLiteral("check all"), rawSamples.at(0), checkSamples.at(0), checked);
+    SheetBench::printResult(out, QStringLiteral("check all"), rawSamples.at(0), checkSamples.at(0), checked,
+                              raw.rows);
     out << "goal: ratio at most 3, at least 30000 sheets per second\n";
     return 0;
 }

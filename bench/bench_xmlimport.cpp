@@ -56,8 +56,7 @@
 namespace {
 
 using Bench::Row;
-using Bench::insertRow;
-using Bench::prepareInsert;
+using Bench::TemplateInsert;
 using Bench::tableRows;
 
 QString figures()
@@ -104,8 +103,9 @@ QString writeFile(const QString &folder, int count, int ruleYear)
 {
     const QString name = folder + QStringLiteral("/meldung%1.xml").arg(count);
     QFile file(name);
-    file.open(QIODevice::WriteOnly);
-    file.write(entryFile(count, ruleYear));
+    const QByteArray text = entryFile(count, ruleYear);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
+        Bench::stop(QStringLiteral("cannot write %1: %2").arg(name, file.errorString()));
     return name;
 }
 
@@ -336,12 +336,14 @@ Bench::ImportResult throughRaw(const QString &database, const QString &schema, c
     int stored = 0;
     const qint64 ns = Bench::elapsed([&] {
         QFile input(file);
-        input.open(QIODevice::ReadOnly);
+        if (!input.open(QIODevice::ReadOnly))
+            Bench::stop(QStringLiteral("raw side: cannot read %1: %2").arg(file, input.errorString()));
         QXmlStreamReader xml(&input);
         Bench::checkedExec(db, QStringLiteral("BEGIN TRANSACTION;"));
-        sqlite3_stmt *clubs = prepareInsert(db, "vereine", club.values.size());
-        sqlite3_stmt *persons = prepareInsert(db, "sportler", person.values.size());
-        sqlite3_stmt *entries = prepareInsert(db, "starter", sheet.values.size());
+        TemplateInsert clubs(db, "vereine", club, {{clubId, QVariant()}});
+        TemplateInsert persons(db, "sportler", person, {{personId, QVariant()}});
+        TemplateInsert entries(db, "starter", sheet, {{sheetId, QVariant()}});
+        int figuresBound = 0;
         QHash<QByteArray, qint64> clubIds;
         QHash<QString, QByteArray> texts;
         QList<QByteArray> program;
@@ -364,40 +366,41 @@ Bench::ImportResult throughRaw(const QString &database, const QString &schema, c
                 const QByteArray clubText = texts.value(QStringLiteral("Verein"));
                 qint64 storedClub = clubIds.value(clubText);
                 if (!storedClub) {
-                    storedClub = insertRow(db, clubs, club,
-                                      {{clubId, QVariant()}, {clubName, clubText},
-                                       {clubFederation, texts.value(QStringLiteral("Verband"))}});
+                    clubs.set(clubName, clubText);
+                    clubs.set(clubFederation, texts.value(QStringLiteral("Verband")));
+                    storedClub = clubs.insert();
                     clubIds.insert(clubText, storedClub);
                 }
                 const QDate birth(texts.value(QStringLiteral("Jahrgang")).toInt(), birthMonth, birthDay);
-                const qint64 storedPerson = insertRow(
-                    db, persons, person,
-                    {{personClub, storedClub},
-                     {personId, QVariant()},
-                     {personBirth, Bench::secondsOf(birth)},
-                     {personLicence, texts.value(QStringLiteral("Lizenznummer"))},
-                     {personFirst, texts.value(QStringLiteral("Vorname"))},
-                     {personLast, texts.value(QStringLiteral("Nachname"))},
-                     {personGender, texts.value(QStringLiteral("Geschlecht"))},
-                     {personNation, texts.value(QStringLiteral("Nation"))}});
-                QHash<int, QVariant> values{{sheetId, QVariant()},
-                                            {sheetClub, storedClub},
-                                            {sheetName, texts.value(QStringLiteral("SKName"))},
-                                            {sheetPerson, storedPerson},
-                                            {sheetGiven, qint64(qRound(QString::fromUtf8(
-                                                                 texts.value(QStringLiteral("Aufgestellt")))
-                                                                 .replace(QLatin1Char(','), QLatin1Char('.'))
-                                                                 .toDouble() * 100))}};
+                persons.set(personClub, storedClub);
+                persons.set(personBirth, Bench::secondsOf(birth));
+                persons.set(personLicence, texts.value(QStringLiteral("Lizenznummer")));
+                persons.set(personFirst, texts.value(QStringLiteral("Vorname")));
+                persons.set(personLast, texts.value(QStringLiteral("Nachname")));
+                persons.set(personGender, texts.value(QStringLiteral("Geschlecht")));
+                persons.set(personNation, texts.value(QStringLiteral("Nation")));
+                const qint64 storedPerson = persons.insert();
+                entries.set(sheetClub, storedClub);
+                entries.set(sheetName, texts.value(QStringLiteral("SKName")));
+                entries.set(sheetPerson, storedPerson);
+                entries.set(sheetGiven, qint64(qRound(QString::fromUtf8(texts.value(QStringLiteral("Aufgestellt")))
+                                                          .replace(QLatin1Char(','), QLatin1Char('.'))
+                                                          .toDouble()
+                                                      * 100)));
+                // The figures of this entry; those an entry before had
+                // beyond them are the template's again.
                 for (int p = 0; p < program.size(); ++p)
-                    values.insert(sheetFigure0 + p, program.at(p));
-                insertRow(db, entries, sheet, values);
+                    entries.set(sheetFigure0 + p, program.at(p));
+                for (int p = program.size(); p < figuresBound; ++p)
+                    entries.reset(sheetFigure0 + p);
+                figuresBound = program.size();
+                entries.insert();
                 program.clear();
                 ++stored;
             }
         }
-        sqlite3_finalize(clubs);
-        sqlite3_finalize(persons);
-        sqlite3_finalize(entries);
+        if (xml.hasError())
+            Bench::stop(QStringLiteral("raw side: %1: %2").arg(file, xml.errorString()));
         Bench::checkedExec(db, QStringLiteral("COMMIT TRANSACTION;"));
     });
     sqlite3_close(db);
@@ -419,8 +422,10 @@ int main(int argc, char *argv[])
     // The window opens the rulebook of its language in the program's
     // folder: there it finds the one both other sides check against.
     const QString programFolder = bench.folder() + QStringLiteral("/program");
-    QDir().mkpath(programFolder + QStringLiteral("/DE"));
-    QFile::copy(bench.folder() + QStringLiteral("/Reglement.ldb"), programFolder + QStringLiteral("/DE/Reglement.ldb"));
+    Bench::require(QDir().mkpath(programFolder + QStringLiteral("/DE"))
+                       && QFile::copy(bench.folder() + QStringLiteral("/Reglement.ldb"),
+                                      programFolder + QStringLiteral("/DE/Reglement.ldb")),
+                   "copy of the rulebook");
     QDir::setCurrent(programFolder);
     RunFolders folders;
     PlatformPaths::setInstance(&folders);
