@@ -659,10 +659,6 @@
         <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' mit Ihrer Datenbank kann auch von &lt;b&gt;anderen Benutzern&lt;/b&gt; dieses Computers geöffnet werden; seine Rechte lassen sich nicht ändern.&lt;br&gt;&lt;br&gt;Geben Sie den Ordner nur sich selbst frei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
         <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' that holds your database can be opened by &lt;b&gt;other users&lt;/b&gt; of this computer as well; its permissions cannot be changed.&lt;br&gt;&lt;br&gt;Give access to the folder to yourself alone, or start the program as the right user.</translation>
     </message>
-    <message>
-        <source>Die Einstellung konnte nicht gespeichert werden und bleibt, wie sie war:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie sie erneut, sobald die Datenbank wieder geschrieben werden kann.</source>
-        <translation>The setting could not be saved and stays as it was:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose it again once the database can be written again.</translation>
-    </message>
 </context>
 <context>
     <name>Athlete</name>
@@ -742,6 +738,13 @@
     <message>
         <source>Browse...</source>
         <translation>Browse...</translation>
+    </message>
+</context>
+<context>
+    <name>DalvoProps</name>
+    <message>
+        <source>Die Einstellung konnte nicht gespeichert werden und bleibt, wie sie war:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie sie erneut, sobald die Datenbank wieder geschrieben werden kann.</source>
+        <translation>The setting could not be saved and stays as it was:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose it again once the database can be written again.</translation>
     </message>
 </context>
 <context>
@@ -2571,6 +2574,10 @@ marks</translation>
     <message>
         <source>file couldn't be opened</source>
         <translation>file couldn't be opened</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: %2&lt;br&gt;&lt;br&gt;Es wurde nichts gespeichert. Bitten Sie den Absender um eine neue Kopie der Datei.</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. Ask the sender for a new copy of the file.</translation>
     </message>
     <message>
         <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -158,5 +159,11 @@ void ApplicationWindow::createTooltipSwitch()
     tooltipAction->setCheckable(true);
     tooltipAction->setChecked(false);
     tooltipAction->setData(991);
-    connect(tooltipAction, &QAction::toggled, eater, &TooltipEater::setTooltip);
+    connect(tooltipAction, &QAction::toggled, this, [this, eater](bool on) {
+        if (eater->setTooltip(on))
+            return;
+        const QSignalBlocker stored(tooltipAction);
+        tooltipAction->setChecked(eater->isEnabled());
+        tellSettingNotStored();
+    });
 }

@@ -134,7 +134,7 @@ private:
     void openLanguageFolder(const QString &code);
     void openLanguageReglement(const QString &code);
     void loadTranslations(const QString &code);
-    void askFallbackLanguage();
+    bool askFallbackLanguage();
     QMenu *addMenu(QMenu *parent, int id);
     QList<QAction *> retitledActions() const;
     void hideIfEmpty(QMenu *menu);

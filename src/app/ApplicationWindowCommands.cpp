@@ -183,11 +183,6 @@ void ApplicationWindow::dezimalTrennerSelected(QAction *action)
 // (nothing else was stored), and the user learns why and what to do.
 void ApplicationWindow::tellSettingNotStored()
 {
-    const QString reason = DalvoProps::instance()->lastError();
     restoreChoices();
-    Dialogs::critical(windowTitle(),
-                      tr("Die Einstellung konnte nicht gespeichert werden und bleibt, wie sie war:<br><b>%1</b>"
-                         "<br><br>Wählen Sie sie erneut, sobald die Datenbank wieder geschrieben werden kann.")
-                          .arg(richTextValue(reason)),
-                      this);
+    DalvoProps::tellNotStored(this);
 }

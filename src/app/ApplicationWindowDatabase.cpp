@@ -264,8 +264,10 @@ bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
         Dialogs::show({QString(), error, QMessageBox::Critical, QMessageBox::Abort, QMessageBox::Abort});
         return false;
     }
-    props->setString("LANGUAGE", language);
-    props->setString("FBS_LANGUAGE", fallbackLanguage);
+    // The new file keeps its own language when it takes none (write-protected,
+    // a full disk): the switch itself has succeeded.
+    if (!props->setString("LANGUAGE", language) || !props->setString("FBS_LANGUAGE", fallbackLanguage))
+        DalvoProps::tellNotStored(nullptr);
     return true;
 }
 

@@ -97,8 +97,15 @@ void ApplicationWindow::setLanguage(const QString *lang)
                 languageNotice->hide();
             return;
         }
+        // A choice that the open database cannot store is not taken: the
+        // program stays in the language it shows (a first choice in the
+        // fallback's, see below). Without a database the user's own
+        // setting keeps it.
+        if (DalvoProps::instance()->isBound() && !DalvoProps::instance()->setString("LANGUAGE", *lang)) {
+            tellSettingNotStored();
+            return;
+        }
         language = *lang;
-        DalvoProps::instance()->setString("LANGUAGE", language);
         QSettings().setValue(QStringLiteral("LANGUAGE"), language);
     } else if (!storedLanguage()) {
         // An escaped choice stores nothing, so that the next start asks
@@ -215,15 +222,16 @@ void ApplicationWindow::languageSelected(QAbstractButton *button)
         selectedLanguage = button->property("LANG").toString();
         const bool partial = !QFileInfo::exists(languageFile(selectedLanguage, QStringLiteral("Tessro.qm")))
             && QFileInfo::exists(languageFile(selectedLanguage, QStringLiteral("Tessro_de.qm")));
-        if (partial)
-            askFallbackLanguage();
-        setLanguage(&selectedLanguage);
+        if (partial && !askFallbackLanguage())
+            tellSettingNotStored();
+        else
+            setLanguage(&selectedLanguage);
     }
     if (languageDialog)
         languageDialog->close();
 }
 
-void ApplicationWindow::askFallbackLanguage()
+bool ApplicationWindow::askFallbackLanguage()
 {
     const QString link = QStringLiteral("<b><a href=\"mailto:%1?subject=translation of Tessro\">%1</a></b>")
                              .arg(NetConfig::supportAddress());
@@ -244,5 +252,6 @@ void ApplicationWindow::askFallbackLanguage()
     request.buttons = QMessageBox::NoButton;
     const int chosen = Dialogs::choose(request, {QStringLiteral("Deutsch"), QStringLiteral("English")}, this,
                                        {QIcon(QStringLiteral("DE/flag.png")), QIcon(QStringLiteral("GB/flag.png"))});
-    DalvoProps::instance()->setString("FBS_LANGUAGE", chosen == 0 ? QStringLiteral("de") : QStringLiteral("gb"));
+    return !DalvoProps::instance()->isBound()
+        || DalvoProps::instance()->setString("FBS_LANGUAGE", chosen == 0 ? QStringLiteral("de") : QStringLiteral("gb"));
 }

@@ -75,8 +75,23 @@ int StartupChecks::exec(QDialog *dialog)
     return runModal ? runModal(dialog) : dialog->exec();
 }
 
+// A marker of a step that has run. One that cannot be stored brings its
+// step back at the next start; the user is told once in a run of the checks.
+void StartupChecks::mark(const char *key, const QString &value)
+{
+    DalvoProps *props = DalvoProps::instance();
+    bool found = false;
+    if (props->getValue(key, "", &found) == value && found)
+        return;
+    if (props->setString(key, value) || toldNotStored)
+        return;
+    toldNotStored = true;
+    DalvoProps::tellNotStored(window);
+}
+
 void StartupChecks::startupChecks(const QStringList &arguments)
 {
+    toldNotStored = false;
     if (checkDatabaseUsable)
         checkDatabaseUsable();
     // Without the data database nothing below could be read, and no marker
@@ -97,10 +112,10 @@ void StartupChecks::databaseSteps(const QStringList &arguments)
     const bool rulebook = rules->isOpen();
     DalvoProps *props = DalvoProps::instance();
     if (noClubs) {
-        props->setInt("newLizense", 1);
-        props->setInt("Einrad2012", 1);
+        mark("newLizense", QStringLiteral("1"));
+        mark("Einrad2012", QStringLiteral("1"));
         if (rulebook)
-            props->setString("Reglement", rules->version());
+            mark("Reglement", rules->version());
     }
     if (props->getInt("newLizense", 0) == 0)
         newLizense();
@@ -161,7 +176,7 @@ void StartupChecks::newLizense()
                       "ausländischer Lizenz (abweichend von der Nationalität des Vereins) muß die Nationalität "
                       "manuell korrigiert werden.<br>Für Sportler ohne offizielle UCI-Lizenz (<b>SchüKa</b>) wählen "
                       "Sie bitte <b>XXX</b> als Nationalität."));
-            DalvoProps::instance()->setInt("newLizense", 1);
+            mark("newLizense", QStringLiteral("1"));
         }
     }
     Einrad2012();
@@ -169,7 +184,7 @@ void StartupChecks::newLizense()
 
 void StartupChecks::Einrad2012()
 {
-    DalvoProps::instance()->setInt("Einrad2012", 1);
+    mark("Einrad2012", QStringLiteral("1"));
     Startgemeinschaften();
 }
 
@@ -191,7 +206,7 @@ void StartupChecks::Startgemeinschaften()
     area->setWidget(inner);
     dialog.setWindowTitle(menuText(150));
     exec(&dialog);
-    DalvoProps::instance()->setInt("Startgemeinschaften", 1);
+    mark("Startgemeinschaften", QStringLiteral("1"));
 }
 
 bool StartupChecks::MannschaftenU13(bool on)
@@ -206,7 +221,14 @@ bool StartupChecks::MannschaftenU13(bool on)
                     "untertstützt!<br><b>Wollen Sie die Alterklassen trotzdem verwenden?</b>"),
                  QMessageBox::Warning);
     }
-    DalvoProps::instance()->setInt("BRV_EXTENTION", on ? 1 : 0);
+    // What cannot be stored is not taken: the entry shows the stored state.
+    DalvoProps *props = DalvoProps::instance();
+    bool found = false;
+    const bool stored = props->getBool("BRV_EXTENTION", false, &found);
+    if ((!found || on != stored) && !props->setInt("BRV_EXTENTION", on ? 1 : 0)) {
+        DalvoProps::tellNotStored(window);
+        on = stored;
+    }
     rules->allowU13U11Teams = on;
     return on;
 }
@@ -222,7 +244,7 @@ void StartupChecks::newReglement()
         + rulebookLinks() + WindowText::tr("Wollen Sie alle Skarol jetzt prüfen?");
     if (ask(QStringLiteral("Reglement"), text, QMessageBox::Information))
         checkAllStarter();
-    DalvoProps::instance()->setString("Reglement", rules->version());
+    mark("Reglement", rules->version());
 }
 
 StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(int, int)> &progress)

@@ -86,8 +86,11 @@ private:
     void inform(const QString &text);
     void warnIfRulebookExpires();
     int exec(QDialog *dialog);
+    void mark(const char *key, const QString &value);
 
     QWidget *window;
     MeldeListeDB *db;
     ReglementDB *rules;
+    // A marker that could not be stored was told of in this run.
+    bool toldNotStored = false;
 };

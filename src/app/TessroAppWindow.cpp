@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -228,11 +229,13 @@ void TessroAppWindow::Startgemeinschaften()
     checks->Startgemeinschaften();
 }
 
-// After a refusal the entry unchecks itself; the second call only stores the
-// off state again.
+// After a refusal, or a choice that could not be stored, the entry shows the
+// state that is stored; that needs no second call.
 void TessroAppWindow::MannschaftenU13(bool on)
 {
-    u13Action->setChecked(checks->MannschaftenU13(on));
+    const bool shown = checks->MannschaftenU13(on);
+    const QSignalBlocker stored(u13Action);
+    u13Action->setChecked(shown);
 }
 
 void TessroAppWindow::newReglement()
@@ -275,7 +278,8 @@ void TessroAppWindow::setDefaultClub()
     if (Dialogs::run(&dialog) != QDialog::Accepted)
         return;
     qDebug() << "setting club";
-    DalvoProps::setDefaultClub(club.ID);
+    if (!DalvoProps::setDefaultClub(club.ID))
+        DalvoProps::tellNotStored(this);
 }
 
 void TessroAppWindow::newSk()

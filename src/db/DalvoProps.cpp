@@ -2,8 +2,12 @@
 
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
+#include "db/Dialogs.h"
+#include "db/RichText.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstring>
@@ -51,6 +55,11 @@ void DalvoProps::setDB(DalvoDB *db)
     pushDisplayFormat();
 }
 
+bool DalvoProps::isBound() const
+{
+    return m_db && m_db->isOpen();
+}
+
 void DalvoProps::createTable()
 {
     // A table that cannot be made now (a read-only file) leaves the
@@ -85,15 +94,30 @@ QString DalvoProps::getValue(const char *key, const char *defaultValue, bool *fo
         *found = false;
     if (!key || !m_db)
         return fromCString(defaultValue);
-    QueryResult result;
-    const QString sql = QString::asprintf("SELECT value FROM %s WHERE key = ?;", tableName);
-    // Keys are stored cut to their column; a long key is looked up the same way.
-    if (!m_db->query(sql, {QString::fromUtf8(cutUtf8(QByteArray(key), maxKeyBytes))}, result) || result.rows.isEmpty()
-        || result.rows.first().isEmpty())
+    QString value;
+    bool stored = false;
+    if (!readValue(cutUtf8(QByteArray(key), maxKeyBytes), value, stored) || !stored)
         return fromCString(defaultValue);
     if (found)
         *found = true;
-    return result.rows.first().first();
+    return value;
+}
+
+// Keys are stored cut to their column; a long key is looked up the same
+// way. False when the table could not be read: that tells nothing about
+// the key.
+bool DalvoProps::readValue(const QByteArray &storedKey, QString &value, bool &stored)
+{
+    stored = false;
+    QueryResult result;
+    const QString sql = QString::asprintf("SELECT value FROM %s WHERE key = ?;", tableName);
+    if (!m_db->query(sql, {QString::fromUtf8(storedKey)}, result))
+        return false;
+    if (!result.rows.isEmpty() && !result.rows.first().isEmpty()) {
+        stored = true;
+        value = result.rows.first().first();
+    }
+    return true;
 }
 
 int DalvoProps::getInt(const char *key, int defaultValue, bool *found)
@@ -118,27 +142,44 @@ bool DalvoProps::setValue(const char *key, const char *value)
     }
     const QByteArray keyText = cutUtf8(QByteArray(key), maxKeyBytes);
     const QByteArray valueText = cutUtf8(QByteArray(value ? value : ""), 1023);
+    // A key that could not be looked up is not known to be missing: an
+    // insert would add a second row for it.
     bool exists = false;
-    getValue(key, nullptr, &exists);
+    QString storedValue;
+    if (!readValue(keyText, storedValue, exists)) {
+        m_lastError = m_db->userError();
+        return false;
+    }
+    // Inside a transaction of the caller (an import) the setting is one
+    // savepoint of it: its own commit or rollback would end the caller's
+    // transaction. A transaction that has failed takes no setting.
+    const bool joined = m_db->inTransaction();
+    if (joined && !m_db->beginTransaction()) {
+        m_lastError = m_db->userError();
+        return false;
+    }
 
     const int n = m_transactionCounter;
+    const QString begin = joined ? QString::asprintf("SAVEPOINT props_%d;", n)
+                                 : QString::asprintf("BEGIN TRANSACTION props_%d;", n);
+    const QString commit = joined ? QString::asprintf("RELEASE SAVEPOINT props_%d;", n)
+                                  : QString::asprintf("COMMIT TRANSACTION props_%d;", n);
+    const QString rollback =
+        joined ? QString::asprintf("ROLLBACK TRANSACTION TO SAVEPOINT props_%d;RELEASE SAVEPOINT props_%d;", n, n)
+               : QString::asprintf("ROLLBACK TRANSACTION props_%d;", n);
     // The log shows the statement as it reads; the values themselves are bound.
     QString logged;
     QString sql;
     SqlValues values;
     if (exists) {
-        logged = QString::asprintf("BEGIN TRANSACTION props_%d;UPDATE %s SET value = '%s' WHERE key = '%s' ;",
-                                   n, tableName, valueText.constData(),
-                                   keyText.constData());
-        sql = QString::asprintf("BEGIN TRANSACTION props_%d;UPDATE %s SET value = ? WHERE key = ? ;",
-                                n, tableName);
+        logged = begin + QString::asprintf("UPDATE %s SET value = '%s' WHERE key = '%s' ;", tableName,
+                                           valueText.constData(), keyText.constData());
+        sql = begin + QString::asprintf("UPDATE %s SET value = ? WHERE key = ? ;", tableName);
         values = {QString::fromUtf8(valueText), QString::fromUtf8(keyText)};
     } else {
-        logged = QString::asprintf("BEGIN TRANSACTION props_%d;INSERT INTO %s VALUES ( '%s', '%s' );",
-                                   n, tableName, keyText.constData(),
-                                   valueText.constData());
-        sql = QString::asprintf("BEGIN TRANSACTION props_%d;INSERT INTO %s VALUES ( ?, ? );", n,
-                                tableName);
+        logged = begin + QString::asprintf("INSERT INTO %s VALUES ( '%s', '%s' );", tableName,
+                                           keyText.constData(), valueText.constData());
+        sql = begin + QString::asprintf("INSERT INTO %s VALUES ( ?, ? );", tableName);
         values = {QString::fromUtf8(keyText), QString::fromUtf8(valueText)};
     }
     qDebug().noquote() << logged;
@@ -147,9 +188,7 @@ bool DalvoProps::setValue(const char *key, const char *value)
     if (!written)
         m_lastError = m_db->userError();
 
-    const QString end = QString::asprintf(written ? "COMMIT TRANSACTION props_%d;"
-                                                  : "ROLLBACK TRANSACTION props_%d;",
-                                          n);
+    const QString &end = written ? commit : rollback;
     qDebug().noquote() << end;
     const bool ended = m_db->exec(end);
     // A commit that could not take the file (another program reads it)
@@ -157,12 +196,32 @@ bool DalvoProps::setValue(const char *key, const char *value)
     // lost with it.
     if (written && !ended) {
         m_lastError = m_db->userError();
-        if (!m_db->exec(QString::asprintf("ROLLBACK TRANSACTION props_%d;", n)))
+        if (!m_db->exec(rollback))
             qWarning().noquote() << "DalvoProps: the settings transaction stays open:" << m_db->lastError();
+    }
+    // The caller's transaction goes on; one that SQLite ended meanwhile (a
+    // full disk) has lost the setting with everything else.
+    bool kept = true;
+    if (joined) {
+        kept = m_db->commitTransaction();
+        if (written && ended && !kept)
+            m_lastError = m_db->userError();
     }
     if (std::strcmp(key, kSeparatorKey) == 0 || std::strcmp(key, kNameFormatKey) == 0)
         pushDisplayFormat();
-    return written && ended;
+    return written && ended && kept;
+}
+
+void DalvoProps::tellNotStored(QWidget *parent)
+{
+    QWidget *window = parent ? parent->window() : nullptr;
+    Dialogs::critical(window ? window->windowTitle() : QString(),
+                      QCoreApplication::translate("DalvoProps",
+                                                  "Die Einstellung konnte nicht gespeichert werden und bleibt, wie "
+                                                  "sie war:<br><b>%1</b><br><br>Wählen Sie sie erneut, sobald die "
+                                                  "Datenbank wieder geschrieben werden kann.")
+                          .arg(richTextValue(instance()->lastError())),
+                      window);
 }
 
 bool DalvoProps::setInt(const char *key, int value)
@@ -224,11 +283,11 @@ bool DalvoProps::startgemeinschaft(int diszi)
     return instance()->getInt(key, diszi > 1 ? 1 : 0) > 0;
 }
 
-void DalvoProps::setStartgemeinschaft(int diszi, bool allowed)
+bool DalvoProps::setStartgemeinschaft(int diszi, bool allowed)
 {
     char key[64];
     std::snprintf(key, sizeof key, "%s%d", "STARTGEMEINSCHAFT_", diszi);
-    instance()->setInt(key, allowed ? 1 : 0);
+    return instance()->setInt(key, allowed ? 1 : 0);
 }
 
 int DalvoProps::defaultClub()
@@ -236,9 +295,9 @@ int DalvoProps::defaultClub()
     return instance()->getInt("DEFAULT_CLUB", 0);
 }
 
-void DalvoProps::setDefaultClub(int id)
+bool DalvoProps::setDefaultClub(int id)
 {
-    instance()->setInt("DEFAULT_CLUB", id);
+    return instance()->setInt("DEFAULT_CLUB", id);
 }
 
 char DalvoProps::decimalSeparator()

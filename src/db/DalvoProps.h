@@ -6,6 +6,7 @@
 #include <QString>
 
 class DalvoDB;
+class QWidget;
 
 class DalvoProps : public QObject
 {
@@ -16,6 +17,9 @@ public:
 
     void setDB(DalvoDB *db);
     DalvoDB *db() const { return m_db; }
+    // Whether an open database takes the settings. Without one a choice can
+    // only hold for the run (every write fails).
+    bool isBound() const;
 
     QString getValue(const char *key, const char *defaultValue, bool *found = nullptr);
     int getInt(const char *key, int defaultValue, bool *found = nullptr);
@@ -25,6 +29,9 @@ public:
     bool setString(const char *key, const QString &value);
     // Why the last write failed, as the user reads it.
     QString lastError() const { return m_lastError; }
+    // Tells the user, in a box over parent's window, that the last write
+    // failed and why. What shows the setting must show the stored one again.
+    static void tellNotStored(QWidget *parent);
     // Deletes the key; true when no such key is left.
     bool removeValue(const char *key);
     // Every key that starts with prefix, with its value (one query).
@@ -37,9 +44,9 @@ public:
     // stays as stored.
     static bool setNameFormat(int format);
     static bool startgemeinschaft(int diszi);
-    static void setStartgemeinschaft(int diszi, bool allowed);
+    static bool setStartgemeinschaft(int diszi, bool allowed);
     static int defaultClub();
-    static void setDefaultClub(int id);
+    static bool setDefaultClub(int id);
     static char decimalSeparator();
     static bool setDecimalSeparator(char separator);
 
@@ -58,6 +65,7 @@ private:
     void pushDisplayFormat();
     void useDisplayFormat(bool lastNameFirst, char separator);
     void createTable();
+    bool readValue(const QByteArray &storedKey, QString &value, bool &stored);
 
     DalvoDB *m_db = nullptr;
     int m_transactionCounter = 0;

@@ -3,6 +3,7 @@
 #include "db/DalvoProps.h"
 #include "rulebook/ReglementDB.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -57,7 +58,12 @@ void StartgemeinschaftEdit::addDisciplineBoxes(ReglementDB *rules)
     static_cast<QVBoxLayout *>(layout())->addLayout(grid);
 }
 
+// A permission that could not be stored shows as stored again.
 void StartgemeinschaftEdit::buttonPressed(int diszi)
 {
-    DalvoProps::setStartgemeinschaft(diszi, !DalvoProps::startgemeinschaft(diszi));
+    if (DalvoProps::setStartgemeinschaft(diszi, !DalvoProps::startgemeinschaft(diszi)))
+        return;
+    if (QAbstractButton *box = group->button(diszi))
+        box->setChecked(DalvoProps::startgemeinschaft(diszi));
+    DalvoProps::tellNotStored(this);
 }

@@ -74,7 +74,11 @@ QString MeldeImportDialog::getImportPath()
 void MeldeImportDialog::setImportPath(const QString &folder)
 {
     qDebug().noquote() << "MeldeImportDialog::setImportPath" << folder;
-    DalvoProps::instance()->setString("MELDE_IMPORT_PATH", folder);
+    // The import that follows writes the same database and tells its own
+    // failure; a lost folder only means the next dialog starts elsewhere.
+    if (!DalvoProps::instance()->setString("MELDE_IMPORT_PATH", folder))
+        qWarning().noquote() << "MeldeImportDialog: the import folder is not stored:"
+                             << DalvoProps::instance()->lastError();
 }
 
 bool MeldeImportDialog::doImport(MeldeListeDB *db, ReglementDB *rulebook)

@@ -15,8 +15,10 @@ public:
     bool isEnabled() const { return enabled; }
 
 public slots:
-    // Switches the tooltips and stores the choice as "TOOLTIP".
-    void setTooltip(bool enable);
+    // Switches the tooltips and stores the choice as "TOOLTIP". A choice
+    // that could not be stored changes nothing: false, the reason in
+    // DalvoProps::lastError().
+    bool setTooltip(bool enable);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

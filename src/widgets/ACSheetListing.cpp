@@ -207,9 +207,9 @@ bool ACSheetListing::isFavorite(int id)
     return DalvoProps::instance()->getInt(favoriteKey(id).toLatin1().constData(), 0) != 0;
 }
 
-void ACSheetListing::setFavorite(int id, bool on)
+bool ACSheetListing::setFavorite(int id, bool on)
 {
-    DalvoProps::instance()->setInt(favoriteKey(id).toLatin1().constData(), on ? 1 : 0);
+    return DalvoProps::instance()->setInt(favoriteKey(id).toLatin1().constData(), on ? 1 : 0);
 }
 
 bool ACSheetListing::favoritesSorted()
@@ -217,9 +217,13 @@ bool ACSheetListing::favoritesSorted()
     return DalvoProps::instance()->getInt(sortKey, 0) != 0;
 }
 
+// The list stays sorted as clicked for this run when the choice cannot be
+// stored; the user is told that the next start sorts as before.
 void ACSheetListing::columSelected(int col)
 {
-    DalvoProps::instance()->setInt(sortKey, col == tree->header()->count() - 1 ? 1 : 0);
+    const bool byFavorites = col == tree->header()->count() - 1;
+    if (byFavorites != favoritesSorted() && !DalvoProps::instance()->setInt(sortKey, byFavorites ? 1 : 0))
+        DalvoProps::tellNotStored(this);
 }
 
 void ACSheetListing::itemDoubleClicked(QTreeWidgetItem *item, int col)
@@ -229,8 +233,11 @@ void ACSheetListing::itemDoubleClicked(QTreeWidgetItem *item, int col)
         return;
     }
     const bool on = item->text(col).isEmpty();
+    if (!setFavorite(rowId(item), on)) {
+        DalvoProps::tellNotStored(this);
+        return;
+    }
     item->setText(col, on ? QStringLiteral("*") : QString());
-    setFavorite(rowId(item), on);
 }
 
 // ------------------------------------------------------------ opening and deleting

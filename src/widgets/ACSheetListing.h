@@ -35,7 +35,7 @@ public:
     virtual QTreeWidgetItem *fillItem(const ACCompetitorData &entry);
 
     bool isFavorite(int id);
-    void setFavorite(int id, bool on);
+    bool setFavorite(int id, bool on);
     bool favoritesSorted();
 
     static QString favoriteKey(int id);

@@ -7,19 +7,25 @@
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
+#include "FlagButton.h"
 #include "HeldWindow.h"
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
 #include "db/DalvoProps.h"
+#include "editors/StartgemeinschaftEdit.h"
 #include "exchange/DateiDialog.h"
+#include "ui/DalvoAction.h"
+#include "ui/MenuText.h"
 #include "../exchange/ImportFixture.h"
 #include "../exchange/XmlFixture.h"
 
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QActionGroup>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QSettings>
 #include <QSignalSpy>
@@ -34,16 +40,58 @@ class Window : public HeldWindow
 public:
     using TessroAppWindow::db;
     using TessroAppWindow::decimalGroup;
+    using TessroAppWindow::language;
+    using TessroAppWindow::languageDialog;
     using TessroAppWindow::nameFormatGroup;
     using TessroAppWindow::reglement;
     using TessroAppWindow::settingsMenu;
+    using TessroAppWindow::tooltipAction;
+    using TessroAppWindow::u13Action;
 };
 
-// Chooses an entry of the Settings menu: a name format or decimal mark by
-// its id, or (103) the first style other than the one in use.
-void chooseSetting(Window &window, int entry)
+// What the window shows of its settings.
+QStringList shownSettings(Window &window)
 {
+    return {QString::number(window.nameFormatGroup->checkedAction()->data().toInt()),
+            QString::number(window.decimalGroup->checkedAction()->data().toInt()),
+            QString::number(DalvoProps::nameFormat()),
+            QString(QLatin1Char(DalvoProps::decimalSeparator())),
+            QApplication::style()->objectName(),
+            QStringLiteral("tooltips %1").arg(window.tooltipAction->isChecked()),
+            QStringLiteral("U13 %1 %2").arg(window.u13Action->isChecked()).arg(window.reglement.allowU13U11Teams),
+            window.language,
+            menuText(0)};
+}
+
+// Chooses a setting through the window: an entry of the Settings menu (a
+// name format or decimal mark by its id, 103 the first style other than
+// the one in use, 151 the U13/U11 teams, 183 the home club as the dialog
+// shows it, 150 the team permission of the first discipline), 991 the
+// tooltip switch, or 1000 English in the language dialog.
+void chooseSetting(Window &window, TestSupport::ScriptedDialogs &dialogs, int entry, QString *permissionShown)
+{
+    if (entry == 991) {
+        window.tooltipAction->trigger();
+        return;
+    }
+    if (entry == 1000) {
+        flagButton(window.languageDialog, QStringLiteral("GB"))->click();
+        return;
+    }
+    dialogs.onDialog = [permissionShown](QDialog *dialog) {
+        if (auto *permissions = dialog->findChild<StartgemeinschaftEdit *>()) {
+            QAbstractButton *box = permissions->buttons()->buttons().first();
+            const int discipline = permissions->buttons()->id(box);
+            box->click();
+            *permissionShown = QStringLiteral("%1 %2").arg(box->isChecked()).arg(DalvoProps::startgemeinschaft(discipline));
+        }
+        return int(QDialog::Accepted);
+    };
     for (QAction *action : window.settingsMenu->actions()) {
+        if (action->data().toInt() == entry && (entry == 151 || entry == 183 || entry == 150)) {
+            action->trigger();
+            return;
+        }
         if (action->data().toInt() == 103 && entry == 103) {
             for (QAction *style : action->menu()->actions()) {
                 if (style->text().compare(QApplication::style()->objectName(), Qt::CaseInsensitive) != 0) {
@@ -211,40 +259,51 @@ void TestFullDisk::firstStartNamesFullDisk()
 void TestFullDisk::settingOnFullDiskIsTold_data()
 {
     QTest::addColumn<int>("entry");
-    QTest::newRow("name format") << 142;
-    QTest::newRow("decimal mark") << 147;
-    QTest::newRow("style") << 103;
+    QTest::addColumn<int>("questions"); // asked before the setting is written
+    QTest::newRow("name format") << 142 << 0;
+    QTest::newRow("decimal mark") << 147 << 0;
+    QTest::newRow("style") << 103 << 0;
+    QTest::newRow("tooltips") << 991 << 0;
+    QTest::newRow("home club") << 183 << 0;
+    QTest::newRow("team permission") << 150 << 0;
+    QTest::newRow("U13/U11 teams") << 151 << 1;
+    QTest::newRow("language") << 1000 << 0;
 }
 
 // A setting the database cannot store is not shown as chosen: the menus,
-// names, points and style stay as stored, and one box says why.
+// names, points, style, tooltips, team options and language stay as stored,
+// and one box says why.
 void TestFullDisk::settingOnFullDiskIsTold()
 {
     QFETCH(int, entry);
+    QFETCH(int, questions);
     TestSupport::SmallDisk disk(m_folders.paths.dataFolder(), 1024);
     if (!disk.mounted())
         QSKIP(qPrintable(disk.reason()));
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     QVERIFY(window.db.isOpen());
+    // The team permissions were shown at the first start.
+    QVERIFY(DalvoProps::instance()->setInt("Startgemeinschaften", 1));
     const QHash<QString, QString> stored = DalvoProps::instance()->valuesWithPrefix(QString());
-    const QString style = QApplication::style()->objectName();
+    const QStringList shown = shownSettings(window);
     QSignalSpy shownAnew(DalvoProps::instance(), &DalvoProps::displayFormatChanged);
     QVERIFY(disk.fill());
     const int firstBox = dialogs.count();
+    for (int i = 0; i < questions; ++i)
+        dialogs.enqueue(QMessageBox::Yes);
+    QString permissionShown;
 
-    chooseSetting(window, entry);
+    chooseSetting(window, dialogs, entry, &permissionShown);
 
     const QString told = textsOf(dialogs, firstBox);
-    QCOMPARE(dialogs.count() - firstBox, 1);
+    QCOMPARE(dialogs.count() - firstBox, 1 + questions);
     QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
     QVERIFY2(told.contains(DalvoDB::errorText(11)), qPrintable(told));
-    QCOMPARE(window.nameFormatGroup->checkedAction()->data().toInt(), 141);
-    QCOMPARE(window.decimalGroup->checkedAction()->data().toInt(), 146);
-    QVERIFY(!DalvoProps::nameFormat());
-    QCOMPARE(DalvoProps::decimalSeparator(), ',');
+    QCOMPARE(shownSettings(window), shown);
+    if (entry == 150)
+        QCOMPARE(permissionShown, QStringLiteral("1 1"));
     QCOMPARE(shownAnew.count(), 0);
-    QCOMPARE(QApplication::style()->objectName(), style);
     QCOMPARE(DalvoProps::instance()->valuesWithPrefix(QString()), stored);
 }
 

@@ -21,6 +21,9 @@ private slots:
     void transactionNames();
     void failedWriteRollsBack();
     void failedCommitLeavesNoTransactionOpen();
+    void writeInsideOuterTransaction_data();
+    void writeInsideOuterTransaction();
+    void failedLookUpWritesNothing();
     void hostileValuesRoundTrip_data();
     void hostileValuesRoundTrip();
     void longValueIsCutAtCharacter();
@@ -32,6 +35,7 @@ private:
     TestSupport::TempDir *m_dir = nullptr;
     DalvoDB *m_db = nullptr;
     QueryResult rows();
+    void refuseWrites();
 };
 
 void TestDalvoProps::init()
@@ -55,6 +59,14 @@ QueryResult TestDalvoProps::rows()
     if (!m_db->query("SELECT key, value FROM DalvoProps;", result))
         result.rows = {{QStringLiteral("not read: ") + m_db->lastError()}};
     return result;
+}
+
+// The settings table takes no row and no change: its writes fail while it
+// can still be read.
+void TestDalvoProps::refuseWrites()
+{
+    QVERIFY(m_db->exec("CREATE TRIGGER refuseInsert BEFORE INSERT ON DalvoProps BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                       "CREATE TRIGGER refuseUpdate BEFORE UPDATE ON DalvoProps BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
 }
 
 void TestDalvoProps::defaultsWithoutDatabase()
@@ -146,10 +158,11 @@ void TestDalvoProps::transactionNames()
 void TestDalvoProps::failedWriteRollsBack()
 {
     QVERIFY(DalvoProps::instance()->setInt("TOOLTIP", 1));
-    QVERIFY(m_db->exec("DROP TABLE DalvoProps;"));
+    refuseWrites();
     TestSupport::LogCapture log;
     QVERIFY(!DalvoProps::instance()->setInt("TOOLTIP", 0));
     QVERIFY(log.contains(QStringLiteral("ROLLBACK TRANSACTION props_")));
+    QCOMPARE(DalvoProps::instance()->getInt("TOOLTIP", -1), 1);
     // The database is usable afterwards: no transaction was left open.
     QVERIFY(m_db->exec("CREATE TABLE t ( a INTEGER );"));
     QVERIFY(m_db->beginTransaction());
@@ -182,6 +195,69 @@ void TestDalvoProps::failedCommitLeavesNoTransactionOpen()
     QueryResult result;
     QVERIFY(m_db->query("SELECT a FROM t;", result));
     QCOMPARE(result.rows, QList<QStringList>({{QStringLiteral("7")}}));
+}
+
+void TestDalvoProps::writeInsideOuterTransaction_data()
+{
+    QTest::addColumn<bool>("storedBefore");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("new key, committed") << false << false << true << "2";
+    QTest::newRow("stored key, committed") << true << false << true << "2";
+    QTest::newRow("new key, rolled back") << false << false << false << "none";
+    QTest::newRow("stored key, rolled back") << true << false << false << "1";
+    QTest::newRow("write refused, committed") << true << true << true << "1";
+}
+
+// A setting written while the caller's transaction is open (an import)
+// belongs to it: stored with its commit, taken back with its rollback. A
+// setting that fails fails alone; the caller's rows are stored all the same.
+void TestDalvoProps::writeInsideOuterTransaction()
+{
+    QFETCH(bool, storedBefore);
+    QFETCH(bool, refused);
+    QFETCH(bool, committed);
+    QFETCH(QString, value);
+    DalvoProps *props = DalvoProps::instance();
+    QVERIFY(m_db->exec("CREATE TABLE t ( a INTEGER );"));
+    if (storedBefore)
+        QVERIFY(props->setValue("MELDE_IMPORT_PATH", "1"));
+    if (refused)
+        refuseWrites();
+
+    QVERIFY(m_db->beginTransaction());
+    QVERIFY(m_db->exec("INSERT INTO t VALUES ( 7 );"));
+    QCOMPARE(props->setValue("MELDE_IMPORT_PATH", "2"), !refused);
+    QVERIFY(m_db->inTransaction());
+    QVERIFY(!m_db->transactionFailed());
+    QVERIFY(m_db->exec("INSERT INTO t VALUES ( 8 );"));
+    if (committed)
+        QVERIFY(m_db->commitTransaction());
+    else
+        m_db->rollbackTransaction();
+
+    m_db->close();
+    QVERIFY(m_db->open(m_dir->path(QStringLiteral("props.ldb")), false));
+    QueryResult result;
+    QVERIFY(m_db->query("SELECT a FROM t;", result));
+    QCOMPARE(result.rows.size(), committed ? 2 : 0);
+    QCOMPARE(props->getValue("MELDE_IMPORT_PATH", "none"), value);
+    QCOMPARE(rows().rows.size(), value == QLatin1String("none") ? 0 : 1);
+}
+
+// A settings table that cannot be read says nothing about the key: the
+// write fails instead of adding a second row for a key that is there.
+void TestDalvoProps::failedLookUpWritesNothing()
+{
+    QVERIFY(m_db->exec("DROP TABLE DalvoProps;"
+                       "CREATE TABLE DalvoProps ( key VARCHAR(64), val VARCHAR(1024));"
+                       "INSERT INTO DalvoProps VALUES ( 'TOOLTIP', '1' );"));
+    QVERIFY(!DalvoProps::instance()->setInt("TOOLTIP", 0));
+    QVERIFY(!DalvoProps::instance()->lastError().isEmpty());
+    QueryResult result;
+    QVERIFY(m_db->query("SELECT key, val FROM DalvoProps;", result));
+    QCOMPARE(result.rows, QList<QStringList>({{"TOOLTIP", "1"}}));
 }
 
 void TestDalvoProps::hostileValuesRoundTrip_data()
