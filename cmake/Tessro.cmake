@@ -41,6 +41,12 @@ function(tessro_tests)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   get_filename_component(_group ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Test*.cpp)
+  # Instrumented code runs several times slower; the large exports and
+  # imports of some tests need the room.
+  set(_timeout 300)
+  if(TESSRO_SANITIZE)
+    set(_timeout 1500)
+  endif()
   foreach(_src ${_tests})
     get_filename_component(_name ${_src} NAME_WE)
     add_executable(${_name} ${_src})
@@ -48,7 +54,7 @@ function(tessro_tests)
     add_test(NAME ${_group}/${_name} COMMAND ${_name})
     set_tests_properties(${_group}/${_name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSRO_BINARY_DIR=${PROJECT_BINARY_DIR}"
-      TIMEOUT 300)
+      TIMEOUT ${_timeout})
   endforeach()
 endfunction()
 

@@ -2576,6 +2576,10 @@ marks</translation>
         <translation>file couldn't be opened</translation>
     </message>
     <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: %2&lt;br&gt;&lt;br&gt;Es wurde nichts gespeichert. Bitten Sie den Absender um eine neue Kopie der Datei.</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. Ask the sender for a new copy of the file.</translation>
+    </message>
+    <message>
         <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
         <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
     </message>

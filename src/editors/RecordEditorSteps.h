@@ -3,6 +3,7 @@
 // copies of its record: the one shown (`current`) and the one last stored
 // (`saved`); the editor counts as modified while they differ.
 
+#include "db/Dialogs.h"
 #include "editors/RecordRemovedQuestion.h"
 #include "ui/IconById.h"
 #include "ui/MenuText.h"
@@ -24,9 +25,19 @@ Editor *raiseOpenEditor(int id, bool copy)
     return open;
 }
 
+// An editor whose stored record could not be read (another program holds
+// the file) would show it empty and store it as a new record: it is thrown
+// away unshown, before the user is told why and what to do.
 template<class Editor>
 Editor *showNewEditor(Editor *editor)
 {
+    if (!editor->unreadRecord().isEmpty()) {
+        const QString title = editor->windowTitle();
+        const QString reason = editor->unreadRecord();
+        delete editor;
+        Dialogs::critical(title, reason);
+        return nullptr;
+    }
     DalvoDialog::showRaise(editor);
     return editor;
 }

@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -51,16 +50,19 @@ SportlerEdit::SportlerEdit(AddressDB *db, void *data, int id, bool copy, int clu
     : DalvoDialog(nullptr, db, data)
 {
     setSizeGripEnabled(false);
+    setWindowTitle(QString::asprintf("%s Person", "Tessro2008-Qt"));
+    // Not built for a person that could not be read: each of its boxes
+    // would wait for the file in vain, and its opener throws it away.
+    if (id > 0 && !db->getAthlete(current, id) && db->lastQueryFailed()) {
+        unread = db->readFailure();
+        return;
+    }
     auto *area = new DalvoTouchArea(this);
     auto *content = new QWidget;
     auto *box = new QVBoxLayout(content);
     auto *grid = new QGridLayout;
     grid->setSpacing(5);
     box->addLayout(grid);
-    setWindowTitle(QString::asprintf("%s Person", "Tessro2008-Qt"));
-    // An editor of a person that could not be read would store it anew: it
-    // says so and closes.
-    const bool unread = id > 0 && !db->getAthlete(current, id) && db->lastQueryFailed();
     saved = current;
     if (copy) {
         current.setNachname(QStringLiteral("Kopie: ") + current.Nachname);
@@ -81,10 +83,6 @@ SportlerEdit::SportlerEdit(AddressDB *db, void *data, int id, bool copy, int clu
     updateAll();
     if (current.ID == 0 && !copy)
         startFromShownRecord(current, saved);
-    if (unread) {
-        Dialogs::critical(windowTitle(), db->readFailure(), this);
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
 }
 
 QLineEdit *SportlerEdit::addLine(QGridLayout *grid, int row, const QString &label,

@@ -27,6 +27,8 @@ public:
 
     int id() override { return current.ID; }
     bool isModified() override { return current != saved; }
+    // Why the stored person could not be read; empty when it was, or is new.
+    const QString &unreadRecord() const { return unread; }
 
     void setAthlete(Athlete *record);
     bool checkData();
@@ -84,6 +86,7 @@ private:
 
     Athlete current;
     Athlete saved;
+    QString unread;
     Athlete *importRecord = nullptr;
     QLineEdit *vorname = nullptr;
     QLineEdit *nachname = nullptr;

@@ -59,6 +59,11 @@ TeamEdit::TeamEdit(AddressDB *db, const void *data, int id, bool copy)
     : DalvoDialog(nullptr, db, const_cast<void *>(data)), meldeDB(qobject_cast<MeldeListeDB *>(db))
 {
     setSizeGripEnabled(false);
+    setWindowTitle(QString::asprintf("%s Teams", "Tessro2008-Qt"));
+    loadTeam(id, copy);
+    // Not built for a team that could not be read: its opener throws it away.
+    if (!unread.isEmpty())
+        return;
     auto *area = new DalvoTouchArea(this);
     auto *content = new QWidget;
     auto *box = new QVBoxLayout(content);
@@ -66,8 +71,6 @@ TeamEdit::TeamEdit(AddressDB *db, const void *data, int id, bool copy)
     form->setSpacing(5);
     form->setLabelAlignment(Qt::AlignRight);
     box->addLayout(form);
-    setWindowTitle(QString::asprintf("%s Teams", "Tessro2008-Qt"));
-    loadTeam(id, copy);
     createForm(form);
     createTables(box);
     addNextRecordRow(this, box);
@@ -91,6 +94,8 @@ void TeamEdit::loadTeam(int id, bool copy)
 {
     current.clear();
     if (id <= 0 || !meldeDB || !meldeDB->getTeam(current, id)) {
+        if (id > 0 && meldeDB && meldeDB->lastQueryFailed())
+            unread = meldeDB->readFailure();
         current.clear();
         current.discipline = 1;
     }
@@ -321,7 +326,12 @@ bool TeamEdit::save()
 bool TeamEdit::showsStoredMembers()
 {
     ACTeam team(meldeDB, rules(), current);
-    if (team.athletes(TeamMembers::AllMembers) == shownMembers)
+    const DalvoDBList<Athlete> stored = team.athletes(TeamMembers::AllMembers);
+    if (!team.readFailure().isEmpty()) {
+        Dialogs::critical(windowTitle(), meldeDB->readFailure(), this);
+        return false;
+    }
+    if (stored == shownMembers)
         return true;
     athletes->reload();
     substitutes->reload();
@@ -391,6 +401,10 @@ bool TeamEdit::stillStored()
     ACTeamData stored;
     if (meldeDB->getTeam(stored, current.ID))
         return true;
+    if (meldeDB->lastQueryFailed()) {
+        Dialogs::critical(windowTitle(), meldeDB->readFailure(), this);
+        return false;
+    }
     return keepRemovedRecord(this, "TeamEdit", current, saved);
 }
 

@@ -33,6 +33,8 @@ public:
 
     int id() override { return current.ID; }
     bool isModified() override { return current != saved; }
+    // Why the stored team could not be read; empty when it was, or is new.
+    const QString &unreadRecord() const { return unread; }
 
     const ACTeamData &team() const { return current; }
     const ACTeamData &savedTeam() const { return saved; }
@@ -93,6 +95,7 @@ private:
     AthleteSelectionTable *substitutes = nullptr;
     ACTeamData current;
     ACTeamData saved;
+    QString unread;
     // The member records the age classes were last worked out from.
     DalvoDBList<Athlete> shownMembers;
 };

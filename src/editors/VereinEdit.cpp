@@ -14,12 +14,19 @@
 VereinEdit::VereinEdit(AddressDB *db, void *data, int id, bool copy)
     : DalvoDialog(nullptr, db, data)
 {
+    setWindowTitle(tr("%1 Verein").arg(QStringLiteral("Tessro2008-Qt")));
+    if (id > 0 && !db->getVerein(current, id)) {
+        // Not built for a club that could not be read: its opener throws it
+        // away.
+        if (db->lastQueryFailed()) {
+            unread = db->readFailure();
+            return;
+        }
+        current = Club();
+    }
     auto *area = new DalvoTouchArea(this);
     auto *content = new QWidget;
     auto *box = new QVBoxLayout(content);
-    setWindowTitle(tr("%1 Verein").arg(QStringLiteral("Tessro2008-Qt")));
-    if (id > 0 && !db->getVerein(current, id))
-        current = Club();
     saved = current;
     if (copy) {
         current.ID = 0;

@@ -18,6 +18,8 @@ public:
 
     int id() override { return current.ID; }
     bool isModified() override { return current != saved; }
+    // Why the stored club could not be read; empty when it was, or is new.
+    const QString &unreadRecord() const { return unread; }
 
     void setImportRecord(Club *record);
     const Club &club() const { return current; }
@@ -48,6 +50,7 @@ private:
 
     Club current;
     Club saved;
+    QString unread;
     Club *importRecord = nullptr;
     VereinView *clubBox = nullptr;
     AnsprechpartnerView *contactBox = nullptr;

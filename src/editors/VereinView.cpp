@@ -2,6 +2,7 @@
 
 #include "db/AddressDB.h"
 #include "db/Club.h"
+#include "db/Dialogs.h"
 #include "editors/DalvoLineEdit.h"
 #include "editors/VereinSelector.h"
 #include "db/DalvoProps.h"
@@ -14,6 +15,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QTimer>
 
 VereinView::VereinView(QWidget *parent, AddressDB *db, Club *club, bool display)
     : QGroupBox(parent), db(db), club(club)
@@ -119,8 +121,22 @@ void VereinView::slotNummerInput(QString input)
 void VereinView::vereinSelected(int ID)
 {
     Club fresh;
-    if (!db->getVerein(fresh, ID))
-        fresh = Club();
+    if (ID > 0 && !db->getVerein(fresh, ID) && db->lastQueryFailed()) {
+        // The shown club stays chosen: an empty one would be the registering
+        // club of prints and exports, and would open as a new club. The
+        // selector may announce one choice more than once: the user is told
+        // once.
+        if (ID != club->ID && ID != unreadChoice) {
+            unreadChoice = ID;
+            QTimer::singleShot(0, this, [this] { unreadChoice = 0; });
+            Dialogs::critical(title(), db->readFailure(), this);
+        }
+        if (vereinSelector) {
+            const QSignalBlocker quiet(vereinSelector);
+            vereinSelector->setCurrentId(club->ID);
+        }
+        return;
+    }
     *club = fresh;
     updateAll();
     emit vereinSelected();

@@ -61,5 +61,7 @@ private:
     DalvoLineEdit *nummerEdit = nullptr;
     QCheckBox *singleCheck = nullptr;
     int lastSingleId = 0;
+    // The club whose read just failed, until the event loop turns.
+    int unreadChoice = 0;
     LogoInput *logoInput = nullptr;
 };

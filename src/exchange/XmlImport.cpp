@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -91,12 +92,20 @@ void XmlImport::readDocument(QIODevice *input, const XqzReader *container)
     int column = 0;
     XmlCarriedInput carried(input);
     carried.open(QIODevice::ReadOnly);
-    if (!m_document.read(&carried, &message, &line, &column)) {
-        if (container && container->failed())
-            error = container->errorString();
-        else
-            error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
-                        .arg(message, QString::number(line), QString::number(column));
+    const bool read = m_document.read(&carried, &message, &line, &column);
+    // A container refused as it was unpacked (damaged, cut off, longer than
+    // the program reads) gives no entry file, not even a part of one: its
+    // reason is the one message.
+    if (container && container->failed()) {
+        error = tr("Die Datei <b>%1</b> wurde nicht gelesen: %2<br><br>Es wurde nichts gespeichert. Bitten Sie "
+                       "den Absender um eine neue Kopie der Datei.")
+                    .arg(richTextValue(QDir::toNativeSeparators(fileName)), richTextValue(container->errorString()));
+        m_document.clear();
+        return;
+    }
+    if (!read) {
+        error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
+                    .arg(message, QString::number(line), QString::number(column));
         Dialogs::information(QStringLiteral("XmlImport"),
                              tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"
                                 "Sollten im anschließenden Import <b>unerwartete Fehler</b> auftreten, ist die "

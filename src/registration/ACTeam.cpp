@@ -321,6 +321,9 @@ void ACTeam::checkTeam(int which)
 {
     team.validate();
     validityErrors.clear();
+    load();
+    if (!readFailure().isEmpty())
+        validityErrors += readFailure() + QLatin1Char('\n');
     const bool athletesChecked = which == Athletes || which == AllMembers;
     const bool substitutesChecked = which == Substitutes || which == AllMembers;
     if (athletesChecked && (team.validity & TeamDataBase::BadAthletes))

@@ -10,6 +10,7 @@ void TeamMembers::clear()
 {
     members.clear();
     errors.clear();
+    unreadMembers.clear();
 }
 
 void TeamMembers::memberIDs(QList<int> &ids, int which) const
@@ -23,9 +24,12 @@ void TeamMembers::memberIDs(QList<int> &ids, int which) const
 
 // The number in the message is the member's position among athletes and
 // substitutes, counting empty positions, so that the user finds the entry.
+// A member whose read failed (another program holds the file) is no member
+// missing from the database: the reason is kept apart, and the team
+// is read again only after clear(): each read waited for the file in vain.
 void TeamMembers::load()
 {
-    if (!members.isEmpty() || !db)
+    if (!members.isEmpty() || !unreadMembers.isEmpty() || !db)
         return;
     QList<int> ids;
     memberIDs(ids, AllMembers);
@@ -37,6 +41,11 @@ void TeamMembers::load()
         const bool found = memberRecords ? memberRecords->find(id, member) : db->getExpandedAthlete(member, id);
         if (found) {
             members.append(member);
+        } else if (db->lastQueryFailed()) {
+            // Plain lines: the checks show their messages as text.
+            unreadMembers = db->readFailure().replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+            members.clear();
+            return;
         } else {
             errors += QCoreApplication::translate("Teams", "Sportler Nummer %1 nicht in der Datenbank!")
                           .arg(position)
@@ -49,6 +58,7 @@ void TeamMembers::setMembers(const QList<const Athlete *> &records)
 {
     members.clear();
     errors.clear();
+    unreadMembers.clear();
     QList<int> ids;
     memberIDs(ids, AllMembers);
     for (int id : qAsConst(ids)) {

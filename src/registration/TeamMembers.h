@@ -44,6 +44,10 @@ public:
     QString originText(int kind);
 
     const QString &loadErrors() const { return errors; }
+    // Why the members could not be read (another program holds the file),
+    // as plain lines; empty when they were read. Nothing said about the team
+    // holds while this is set.
+    const QString &readFailure() const { return unreadMembers; }
 
 protected:
     AddressDB *db;
@@ -56,5 +60,6 @@ private:
 
     DalvoDBList<ExpandedAthlete> members;
     QString errors;
+    QString unreadMembers;
     MemberRecords *memberRecords = nullptr;
 };

@@ -112,9 +112,13 @@ bool ACCompetitorSheet::testAthletesAndAge()
     // entry made before the turn of a year gets the class of the competition.
     const QDate date = checkDate();
     testTeamValidity(date);
-    adjustClub();
-    adjustAgeClass(date);
-    adjustGender();
+    // Members that could not be read tell nothing of the sheet's club, age
+    // class and gender: the sheet keeps them.
+    if (team.readFailure().isEmpty()) {
+        adjustClub();
+        adjustAgeClass(date);
+        adjustGender();
+    }
     appendLines(CheckAgeClass, team.ageClassText());
     // Written once per checked sheet, so as one text rather than through a
     // debug stream; the line reads as the stream would write it.

@@ -5,21 +5,29 @@
 // nothing is stored twice, and the user is told that the database is busy
 // and what to do.
 
+#include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
 #include "HeldWindow.h"
 #include "ProgramFolders.h"
+#include "ShownRecords.h"
 #include "TestSupport.h"
+#include "WindowCheck.h"
 #include "db/DalvoProps.h"
+#include "editors/ACSheetEdit.h"
 #include "editors/SportlerEdit.h"
 #include "editors/VereinEdit.h"
+#include "editors/VereinSelector.h"
+#include "editors/VereinView.h"
+#include "widgets/DalvoDBListing.h"
 #include "widgets/DalvoDialog.h"
 #include "../exchange/ImportFixture.h"
 #include "../exchange/XmlFixture.h"
 
 #include <QtTest>
 
+#include <QPointer>
 #include <QSettings>
 
 #include <functional>
@@ -129,6 +137,39 @@ char *describe(const Counts &c)
                                .arg(c.teams));
 }
 
+DalvoMainWindow *panelOf(Window &window)
+{
+    return qobject_cast<DalvoMainWindow *>(window.centralWidget());
+}
+
+// Makes the list's row of the record the current one, as a click does.
+bool selectRow(DalvoDBListing *list, int id)
+{
+    for (QTreeWidgetItemIterator it(list->treeWidget()); *it; ++it) {
+        if (DalvoDBListing::rowId(*it) == id) {
+            list->treeWidget()->setCurrentItem(*it);
+            return true;
+        }
+    }
+    return false;
+}
+
+int firstId(MeldeListeDB &db, const QString &table)
+{
+    const QStringList ids = ShownRecords::stored(db, QStringLiteral("SELECT ID FROM %1 ORDER BY ID;").arg(table));
+    return ids.isEmpty() ? 0 : ids.first().toInt();
+}
+
+QStringList textsTitled(const TestSupport::ScriptedDialogs &dialogs, int from, const QString &title)
+{
+    QStringList found;
+    for (int i = from; i < dialogs.count(); ++i) {
+        if (dialogs.requests.at(i).title == title)
+            found << dialogs.requests.at(i).text;
+    }
+    return found;
+}
+
 QStringList criticalTexts(const TestSupport::ScriptedDialogs &dialogs, int from)
 {
     QStringList found;
@@ -162,6 +203,11 @@ private slots:
     void importStoresNothingTwice();
     void editorSavesNothingTwice_data();
     void editorSavesNothingTwice();
+    void unreadRecordOpensNoEditor_data();
+    void unreadRecordOpensNoEditor();
+    void clubChoiceKeepsTheShownClub();
+    void sheetCheckSaysTheDatabaseIsBusy_data();
+    void sheetCheckSaysTheDatabaseIsBusy();
 
 private:
     ProgramFolders m_folders;
@@ -181,6 +227,14 @@ void TestHeldDatabase::init()
 
 void TestHeldDatabase::cleanup()
 {
+    // An editor a failed row left open would count in the next row.
+    QList<QPointer<DalvoDialog>> editors;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *editor = qobject_cast<DalvoDialog *>(window))
+            editors << editor;
+    }
+    for (const QPointer<DalvoDialog> &editor : qAsConst(editors))
+        delete editor.data();
     DalvoProps::instance()->setDB(nullptr);
     m_folders.dropHome();
 }
@@ -310,6 +364,175 @@ void TestHeldDatabase::editorSavesNothingTwice()
     QVERIFY(editor->save());
     QCOMPARE(counts(window.db), before);
     editor->close();
+}
+
+void TestHeldDatabase::unreadRecordOpensNoEditor_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("club list") << "VereinListing" << "vereine";
+    QTest::newRow("person list") << "SportlerListing" << "sportler";
+    QTest::newRow("team list") << "TeamListing" << "Teams";
+    // A click on the main panel's club box opens the editor of its club.
+    QTest::newRow("club box") << QString() << "vereine";
+}
+
+// A stored record is opened while another program holds the file: the
+// editor could not read it and would show it empty, to be stored as a new
+// (blank or second) record. The user is told that the database is busy, and
+// no editor opens.
+void TestHeldDatabase::unreadRecordOpensNoEditor()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, table);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    {
+        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.version(), false));
+        window.Import();
+    }
+    DalvoMainWindow *panel = panelOf(window);
+    QVERIFY(panel);
+    const int id = firstId(window.db, table);
+    QVERIFY(id > 0);
+    if (list.isEmpty()) {
+        panel->clubBox()->selector()->setVerein(id);
+    } else {
+        DalvoDBListing *listing = ShownRecords::listOf(panel, qPrintable(list));
+        QVERIFY(listing);
+        panel->tabWidget()->setCurrentWidget(listing);
+        QVERIFY(selectRow(listing, id));
+    }
+    const Counts before = counts(window.db);
+    OtherProgram other(window.db.fileName());
+    QVERIFY(other.hold());
+    const int firstBox = dialogs.count();
+    if (list.isEmpty())
+        panel->clubBox()->emitFocused();
+    else
+        panel->openSelected();
+    other.release();
+    QCoreApplication::processEvents();
+
+    const QStringList told = criticalTexts(dialogs, firstBox);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
+    QCOMPARE(TestSupport::shownWindows<DalvoDialog>().size(), 0);
+    QCOMPARE(counts(window.db), before);
+}
+
+// Another club is chosen in the main panel's club box while another program
+// holds the file: the club cannot be read. The box keeps the club it showed
+// and says why, where it took an empty club, whose editor a click then
+// opened as a new club.
+void TestHeldDatabase::clubChoiceKeepsTheShownClub()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    Club alpha;
+    alpha.setName(QStringLiteral("RSV Alpha"));
+    alpha.Nation = QStringLiteral("GER");
+    Club beta = alpha;
+    beta.setName(QStringLiteral("RSV Beta"));
+    QVERIFY(window.db.insertVerein(alpha) > 0);
+    QVERIFY(window.db.insertVerein(beta) > 0);
+    DalvoMainWindow *panel = panelOf(window);
+    QVERIFY(panel);
+    VereinSelector *choice = panel->clubBox()->selector();
+    choice->setVerein(alpha.ID);
+    QCOMPARE(choice->currentId(), alpha.ID);
+
+    OtherProgram other(window.db.fileName());
+    QVERIFY(other.hold());
+    const int firstBox = dialogs.count();
+    choice->comboBox()->setCurrentIndex(choice->comboBox()->findData(beta.ID));
+    other.release();
+
+    const QStringList told = criticalTexts(dialogs, firstBox);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
+    QCOMPARE(choice->currentId(), alpha.ID);
+    panel->clubBox()->emitFocused();
+    auto *editor = qobject_cast<VereinEdit *>(DalvoDialog::findOpenEditor("VereinEdit", alpha.ID));
+    QVERIFY(editor);
+    QCOMPARE(editor->club().Name, alpha.Name);
+    editor->close();
+}
+
+void TestHeldDatabase::sheetCheckSaysTheDatabaseIsBusy_data()
+{
+    QTest::addColumn<bool>("imported");
+    QTest::addColumn<bool>("save");
+    QTest::newRow("stored sheet, check") << false << false;
+    QTest::newRow("stored sheet, save") << false << true;
+    // The import opens the editor of a sheet that failed its checks.
+    QTest::newRow("imported sheet, check") << true << false;
+}
+
+// A score sheet is checked while another program holds the file: its
+// riders cannot be read. The check says that the database is busy, where it
+// judged the sheet without its riders; a save stores nothing.
+void TestHeldDatabase::sheetCheckSaysTheDatabaseIsBusy()
+{
+    QFETCH(bool, imported);
+    QFETCH(bool, save);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    OtherProgram other(window.db.fileName());
+    int firstBox = 0;
+    const auto checkHeld = [&](ACSheetEdit *editor) {
+        QVERIFY(other.hold());
+        firstBox = dialogs.count();
+        if (save)
+            QVERIFY(!editor->save());
+        else
+            editor->test();
+        other.release();
+    };
+    QString file = entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.version(), false);
+    if (imported) {
+        // A figure the rulebook lacks fails the sheet's check.
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        QByteArray bytes = text.readAll();
+        text.close();
+        bytes.replace("<Uebungsnummer>1105a</Uebungsnummer>", "<Uebungsnummer>1001a</Uebungsnummer>");
+        file = m_folders.home().path(QStringLiteral("fehler.xml"));
+        QVERIFY(XmlFixture::save(file, bytes));
+        bool checked = false;
+        dialogs.onDialog = [&](QDialog *dialog) {
+            auto *editor = qobject_cast<ACSheetEdit *>(dialog);
+            if (editor && !checked) {
+                checked = true;
+                checkHeld(editor);
+            }
+            return int(QDialog::Rejected);
+        };
+        FileDialogAnswer files(file);
+        window.Import();
+        QVERIFY(checked);
+    } else {
+        {
+            FileDialogAnswer files(file);
+            window.Import();
+        }
+        DalvoMainWindow *panel = panelOf(window);
+        QVERIFY(panel);
+        const int id = firstId(window.db, QStringLiteral("starter"));
+        QVERIFY(selectRow(panel->sheetList(), id));
+        panel->tabWidget()->setCurrentWidget(panel->sheetList());
+        const QStringList stored = ShownRecords::stored(window.db, QStringLiteral("SELECT * FROM starter;"));
+        panel->openSelected();
+        auto *editor = qobject_cast<ACSheetEdit *>(DalvoDialog::findOpenEditor("ACSheetEdit", id));
+        QVERIFY(editor);
+        checkHeld(editor);
+        QCOMPARE(ShownRecords::stored(window.db, QStringLiteral("SELECT * FROM starter;")), stored);
+        editor->close();
+    }
+    const QStringList reports = textsTitled(dialogs, firstBox, ACSheetEdit::tr("Testergebnis"));
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().contains(BusyAdvice), qPrintable(reports.first()));
+    QVERIFY2(!reports.first().contains(QStringLiteral("nicht in der Datenbank")), qPrintable(reports.first()));
 }
 
 QTEST_MAIN(TestHeldDatabase)

@@ -25,6 +25,7 @@
 #include "editors/SportlerEdit.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/ImportEditors.h"
+#include "exchange/XqzFile.h"
 #include "rulebook/ReglementDB.h"
 #include "ui/HelpViewer.h"
 #include "widgets/ACSheetListing.h"
@@ -43,6 +44,7 @@
 #include <QSettings>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QtEndian>
 
 #include <functional>
 
@@ -222,7 +224,8 @@ private slots:
     void sheetMessagesInFileOrder();
     void cancelledImportShowsWhatIsStored_data();
     void cancelledImportShowsWhatIsStored();
-    void damagedWorkbookIsRefused();
+    void refusedFileTellsOnce_data();
+    void refusedFileTellsOnce();
 
 private:
     QString ruleYear(Window &window) const { return window.reglement.version(); }
@@ -788,15 +791,46 @@ void TestImportRoad::cancelledImportShowsWhatIsStored()
     QCOMPARE(ShownRecords::mismatches(window.findChild<DalvoMainWindow *>(), window.db), QString());
 }
 
-// A legacy workbook built to exhaust memory (its container's tables link to
-// themselves), imported as a CAHK entry: one box names the file and says it
-// is damaged, and nothing is stored.
-void TestImportRoad::damagedWorkbookIsRefused()
+void TestImportRoad::refusedFileTellsOnce_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    // A legacy workbook built to exhaust memory (its container's tables
+    // link to themselves), imported as a CAHK entry.
+    QTest::newRow("workbook whose tables loop") << "everything.xls" << "ist beschädigt";
+    // Compressed entry files the reader refuses as it unpacks them.
+    QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm einliest";
+    QTest::newRow("container unpacking to more") << "zu-lang.xqz" << "ist beschädigt";
+    QTest::newRow("container cut off") << "abgeschnitten.xqz" << "ist abgeschnitten";
+}
+
+// A file the readers refuse: one box names the file and gives the reason,
+// where a compressed file gave a box about a damaged file that might still
+// be read, then a second about a BDR/Kuras entry. Nothing is stored.
+void TestImportRoad::refusedFileTellsOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path()));
-    const QString file = m_folders.home().path(QStringLiteral("everything.xls"));
+    const QString file = m_folders.home().path(name);
+    if (name.endsWith(QLatin1String(".xls"))) {
+        QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path()));
+    } else {
+        QFile plain(entryFile(m_folders.home(), QStringLiteral("meldung.xml"),
+                              {starter("Anna Adler"), starter("Bea Berg")}, ruleYear(window)));
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        const QByteArray text = plain.readAll();
+        // qCompress writes the container's layout: the length, then zlib.
+        QByteArray container = qCompress(text, 9);
+        if (name == QLatin1String("zu-gross.xqz"))
+            qToBigEndian<quint32>(XqzFile::MaxTextSize + 1, container.data());
+        else if (name == QLatin1String("zu-lang.xqz"))
+            qToBigEndian<quint32>(quint32(text.size() / 2), container.data());
+        else
+            container.chop(container.size() / 2);
+        QVERIFY(XmlFixture::save(file, container));
+    }
     FileDialogAnswer files(file, false);
     window.Import();
 
@@ -806,8 +840,8 @@ void TestImportRoad::damagedWorkbookIsRefused()
     QCOMPARE(dialogs.count(), 1);
     QCOMPARE(dialogs.requests.first().icon, QMessageBox::Critical);
     const QString text = dialogs.lastText();
-    QVERIFY2(text.contains(QStringLiteral("<b>%1</b> ist beschädigt").arg(QDir::toNativeSeparators(file))),
-             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("<b>%1</b>").arg(QDir::toNativeSeparators(file))), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
     // and what to do about it
     QVERIFY2(text.contains(QStringLiteral("neue Kopie")), qPrintable(text));
 }

@@ -381,11 +381,11 @@ void TestXmlImport::compressedFileIsReadInMemory()
     QCOMPARE(kept.readAll(), QByteArray("keep me"));
     QCOMPARE(QDir(sub).entryList(QDir::Files).size(), 2);
 
-    // A damaged container reads as a syntax error and then as no entry file.
+    // A damaged container is no entry file: the error is the container's.
     QVERIFY(save(sub + QStringLiteral("/bad.xqz"), QByteArray("\0\0\0\x20xyzxyz", 10)));
     XmlImport bad(sub + QStringLiteral("/bad.xqz"));
     QVERIFY(!bad.Import());
-    QVERIFY(bad.error.contains(QStringLiteral("BDR/Kuras")));
+    QVERIFY2(bad.error.contains(QStringLiteral("ist beschädigt")), qPrintable(bad.error));
 }
 
 namespace {
