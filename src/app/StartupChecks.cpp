@@ -91,9 +91,9 @@ void StartupChecks::mark(const char *key, const QString &value)
 
 void StartupChecks::startupChecks(const QStringList &arguments)
 {
-    toldNotStored = false;
-    if (checkDatabaseUsable)
-        checkDatabaseUsable();
+    // A database that the user was told cannot be written needs no word on
+    // each marker that is not stored.
+    toldNotStored = checkDatabaseUsable && !checkDatabaseUsable();
     // Without the data database nothing below could be read, and no marker
     // could be stored: the steps would come back at every start.
     if (db->isOpen())

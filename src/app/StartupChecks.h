@@ -44,7 +44,8 @@ public:
     };
 
     // Hooks of the window; an empty hook is skipped.
-    std::function<void()> checkDatabaseUsable;
+    // False when the database cannot be worked on (and the user was told).
+    std::function<bool()> checkDatabaseUsable;
     std::function<void()> openHelp;
     std::function<void(const QStringList &files)> importFiles;
     std::function<void()> updateCheck;

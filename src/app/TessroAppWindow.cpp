@@ -87,7 +87,7 @@ void TessroAppWindow::openDataBase()
 void TessroAppWindow::createStartupChecks()
 {
     checks = new StartupChecks(this, &db, &reglement);
-    checks->checkDatabaseUsable = [this] { checkDatabaseUsable(&db); };
+    checks->checkDatabaseUsable = [this] { return checkDatabaseUsable(&db); };
     checks->openHelp = [this] { help(); };
     checks->importFiles = [this](const QStringList &files) { importFiles(files); };
     checks->updateCheck = [this] { updateChecker->check(); };

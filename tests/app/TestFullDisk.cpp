@@ -160,6 +160,7 @@ private slots:
     void firstStartNamesFullDisk();
     void settingOnFullDiskIsTold_data();
     void settingOnFullDiskIsTold();
+    void startupMarkersOnFullDiskToldOnce();
 
 private:
     ProgramFolders m_folders;
@@ -304,6 +305,33 @@ void TestFullDisk::settingOnFullDiskIsTold()
     if (entry == 150)
         QCOMPARE(permissionShown, QStringLiteral("1 1"));
     QCOMPARE(shownAnew.count(), 0);
+    QCOMPARE(DalvoProps::instance()->valuesWithPrefix(QString()), stored);
+}
+
+// The first start's steps on a database that can no longer be written: each
+// marker of a step done fails, and the user hears once that nothing is
+// stored, not once more per step.
+void TestFullDisk::startupMarkersOnFullDiskToldOnce()
+{
+    TestSupport::SmallDisk disk(m_folders.paths.dataFolder(), 1024);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.reason()));
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QVERIFY(window.db.isOpen());
+    const QHash<QString, QString> stored = DalvoProps::instance()->valuesWithPrefix(QString());
+    QVERIFY(!stored.contains(QStringLiteral("Einrad2012")));
+    QVERIFY(disk.fill());
+    const int firstBox = dialogs.count();
+
+    window.startupChecks();
+
+    int notStored = 0;
+    for (int i = firstBox; i < dialogs.count(); ++i) {
+        if (dialogs.requests.at(i).text.contains(QStringLiteral("nicht gespeichert")))
+            ++notStored;
+    }
+    QVERIFY2(notStored == 1, qPrintable(textsOf(dialogs, firstBox)));
     QCOMPARE(DalvoProps::instance()->valuesWithPrefix(QString()), stored);
 }
 

@@ -41,6 +41,8 @@ private slots:
 
     void freshDatabase();
     void licenceQuestionAnsweredNoComesBack();
+    void markersNotStoredToldOnce_data();
+    void markersNotStoredToldOnce();
     void newRulebookIsAnnouncedOnce_data();
     void newRulebookIsAnnouncedOnce();
     void closedRulebookSkipsItsSteps_data();
@@ -92,6 +94,38 @@ void TestStartupChecks::freshDatabase()
     events.clear();
     checks->startupChecks({QStringLiteral("tessro")});
     QCOMPARE(events, QStringList({"help", "update"}));
+}
+
+void TestStartupChecks::markersNotStoredToldOnce_data()
+{
+    QTest::addColumn<bool>("usable");
+    QTest::addColumn<int>("told");
+    QTest::newRow("database usable") << true << 1;
+    QTest::newRow("told unusable before") << false << 0;
+}
+
+// The settings table takes no row: every marker of a step done fails. The
+// steps run, and the user hears of it once (not at all when the start has
+// already told that the database cannot be worked on).
+void TestStartupChecks::markersNotStoredToldOnce()
+{
+    QFETCH(bool, usable);
+    QFETCH(int, told);
+    QVERIFY(databases->db.exec(
+        "CREATE TRIGGER refuseInsert BEFORE INSERT ON DalvoProps BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    checks->checkDatabaseUsable = [usable] { return usable; };
+    checks->startupChecks({QStringLiteral("tessro")});
+    QVERIFY(events.contains(QStringLiteral("Startgemeinschaften ...")));
+    QStringList notStored;
+    for (const DialogRequest &request : qAsConst(dialogs->requests)) {
+        if (request.text.contains(QStringLiteral("nicht gespeichert")))
+            notStored << request.text;
+    }
+    QCOMPARE(notStored.size(), told);
+    if (told)
+        QVERIFY2(notStored.first().contains(QStringLiteral("refused")), qPrintable(notStored.first()));
+    QCOMPARE(marker("Einrad2012"), 0);
+    QCOMPARE(marker("Startgemeinschaften"), 0);
 }
 
 void TestStartupChecks::licenceQuestionAnsweredNoComesBack()
