@@ -72,6 +72,11 @@ QString hiddenPart(QAbstractButton *button)
 const QString longestSheetName = QStringLiteral("Lena Marie Müller-Lüdenscheidt");
 const QString longestPersonName = QStringLiteral("Vorname1000 Nachname1000");
 
+// A window manager under load frames a window late, and the program fits
+// it to the screen again once it is framed: the checks wait that long for
+// the window to settle, so that they judge where it stays.
+constexpr int settleTime = 5000;
+
 } // namespace
 
 class TestWindowsFit : public QObject
@@ -163,8 +168,8 @@ void TestWindowsFit::addRecords()
 // screen gets the whole width and the panel scrolls.
 void TestWindowsFit::mainWindowShowsItsPanel()
 {
+    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::windowFaults(m_window.data()), QString(), settleTime);
     shoot(QStringLiteral("main"));
-    QCOMPARE(TestSupport::windowFaults(m_window.data()), QString());
     const QRect area = m_window->screen()->availableGeometry();
     const QSize frame = m_window->frameGeometry().size() - m_window->size();
     if (m_window->screen()->size().width() < 1024 || m_window->screen()->size().height() < 768) {
@@ -232,8 +237,8 @@ void TestWindowsFit::helpWindowFits()
     HelpViewer *viewer = HelpViewer::instance();
     QVERIFY(viewer);
     QVERIFY(settled(viewer));
+    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::windowFaults(viewer), QString(), settleTime);
     shoot(QStringLiteral("help"));
-    QCOMPARE(TestSupport::windowFaults(viewer), QString());
 }
 
 // A score sheet opened from its list: the window on the screen and its
@@ -247,8 +252,8 @@ void TestWindowsFit::sheetEditorFits()
     QCOMPARE(editors.size(), 1);
     ACSheetEdit *editor = editors.first();
     QVERIFY(settled(editor));
+    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::windowFaults(editor), QString(), settleTime);
     shoot(QStringLiteral("editor"));
-    QCOMPARE(TestSupport::windowFaults(editor), QString());
     const QRect area = editor->screen()->availableGeometry();
     const auto *content = editor->findChild<DalvoTouchArea *>();
     QVERIFY(content);
@@ -278,7 +283,7 @@ void TestWindowsFit::editorsCascade()
     QStringList places;
     for (ACSheetEdit *editor : editors) {
         QVERIFY(settled(editor));
-        QCOMPARE(TestSupport::windowFaults(editor), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(TestSupport::windowFaults(editor), QString(), settleTime);
         const QRect frame = editor->frameGeometry();
         corners << qMakePair(frame.x(), frame.y());
         places << QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
