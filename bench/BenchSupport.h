@@ -128,16 +128,19 @@ inline qint64 elapsed(const std::function<void()> &work)
 // of a run (log, answers, rulebook) and the comparison of an import of a
 // size and of ten times that size, each round into fresh databases.
 
-// Every box of a run takes its default button; the boxes are counted.
+// Every box of a run takes its default button; the boxes are counted, and
+// the text of the last one kept.
 class DefaultAnswers : public DialogHandler
 {
 public:
     QMessageBox::StandardButton answer(const DialogRequest &request) override
     {
         ++boxes;
+        lastText = request.text;
         return request.defaultButton == QMessageBox::NoButton ? QMessageBox::Ok : request.defaultButton;
     }
     int boxes = 0;
+    QString lastText;
 };
 
 // One person per entry, ten entries per club.
@@ -209,9 +212,12 @@ public:
         Dialogs::setHandler(&m_answers);
         RulebookBuilder::Variant variant =
             RulebookBuilder::standard(QStringLiteral("01.01.%1").arg(ruleYear));
-        for (int group = 20; group < 50; ++group)
-            variant.extraStatements
-                << QStringLiteral("INSERT INTO uebungen VALUES ('10%1a', 'Testfigur', 1.0);").arg(group);
+        // Singles' figures, and pairs' on two wheels and on one.
+        for (int group = 20; group < 50; ++group) {
+            for (const char *figure : {"10%1a", "20%1a", "22%1a"})
+                variant.extraStatements << QStringLiteral("INSERT INTO uebungen VALUES ('%1', 'Testfigur', 1.0);")
+                                               .arg(QString::fromLatin1(figure).arg(figure[1] == '2' ? group + 50 : group));
+        }
         const QString rulebook = m_dir.filePath(QStringLiteral("Reglement.ldb"));
         RulebookBuilder::build(rulebook, variant);
         rules.open(rulebook, true);
@@ -221,6 +227,7 @@ public:
     ~ImportBench() { Dialogs::setHandler(nullptr); }
 
     QString folder() const { return m_dir.path(); }
+    const DefaultAnswers &answers() const { return m_answers; }
 
     // Both sides at both sizes, alternating after a warm-up; prints the
     // times, ratios, entries per second and the growth for ten times the

@@ -14,7 +14,13 @@
 // records and the open list has painted them, sorting in a German locale.
 // Prints ratios, entries per second, the growth for ten times the entries,
 // the window road against the one without a window, and where the window
-// road's time goes (the import command, then the lists).
+// road's time goes (the import command, then the lists). Then, through the
+// window, two goals that end the benchmark with exit code 1 when missed:
+// the large file with the five score-sheet editors open that check-all
+// opens takes at most 1.5 times as long as without them, and a file with
+// teams (every fifth entry a pair with its team) of five times the entries
+// and one of thirty times take at most about 8 times as long, the larger
+// against the smaller (10,000 and 60,000 entries by default).
 // Usage: bench_xmlimport [ENTRIES]   (default 2,000; the large file has ten times as many)
 
 #include "BenchSupport.h"
@@ -28,6 +34,7 @@
 #include "exchange/MeldeImportDialog.h"
 #include "platform/PlatformPaths.h"
 #include "widgets/ACSheetListing.h"
+#include "widgets/DalvoDialog.h"
 #include "widgets/SportlerListing.h"
 #include "widgets/TeamListing.h"
 #include "SettingsFolder.h"
@@ -49,6 +56,7 @@
 #include <QVector>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <memory>
 
 #include <sqlite3.h>
@@ -59,20 +67,63 @@ using Bench::Row;
 using Bench::TemplateInsert;
 using Bench::tableRows;
 
+QString figure(int position, const QString &number)
+{
+    return QStringLiteral("<Uebung><LaufendeNummer>%1</LaufendeNummer><Uebungsnummer>%2</Uebungsnummer></Uebung>")
+        .arg(position)
+        .arg(number);
+}
+
 QString figures()
 {
     QString program;
     for (int p = 0; p < 8; ++p)
-        program += QStringLiteral("<Uebung><LaufendeNummer>%1</LaufendeNummer><Uebungsnummer>10%2a</Uebungsnummer>"
-                                  "</Uebung>")
-                       .arg(p + 1)
-                       .arg(20 + p);
+        program += figure(p + 1, QStringLiteral("10%1a").arg(20 + p));
     return program;
 }
 
-QByteArray entryFile(int count, int ruleYear)
+// Two figures on two wheels, then eight on one, as a pair's program needs.
+QString pairFigures()
+{
+    QString program;
+    for (int p = 0; p < 10; ++p)
+        program += figure(p + 1, p < 2 ? QStringLiteral("20%1a").arg(20 + p) : QStringLiteral("22%1a").arg(68 + p));
+    return program;
+}
+
+QString person(const QString &first, const QString &last, const QString &licence, int ruleYear, int month)
+{
+    return QStringLiteral("<Sportler><Lizenznummer>%1</Lizenznummer><Nation>GER</Nation><Jahrgang>%2</Jahrgang>"
+                          "<Name>%3 %4</Name><Vorname>%3</Vorname><Nachname>%4</Nachname><Geschlecht>w"
+                          "</Geschlecht><Geb Tag=\"1\" Monat=\"%5\"/></Sportler>")
+        .arg(licence)
+        .arg(ruleYear - 32)
+        .arg(first, last)
+        .arg(month);
+}
+
+// The pair of an entry: its athlete and a partner of her club, a team of
+// its own (named, with an e-mail address, so that the import stores it).
+QString pairStarter(int i, int ruleYear, const QString &program)
+{
+    const QString partner = QStringLiteral("Partnerin%1").arg(i);
+    return QStringLiteral("<Starter><Kopfdaten><Disziplin>2er Kunstradfahren Frauen</Disziplin><AK>E</AK>"
+                          "<Geschlecht>w</Geschlecht><SKName>%1 / %2</SKName><Verein>%3</Verein>"
+                          "<Verband>BDR</Verband><Bestleistung><Punkte/><Datum/><Ort/></Bestleistung>"
+                          "<TeamName>Paar %4</TeamName><TeamMail>paar%4@example.org</TeamMail>%5%6</Kopfdaten>"
+                          "<Skarol>%7<Aufgestellt>8,00</Aufgestellt><Pruefsumme>0</Pruefsumme></Skarol></Starter>")
+        .arg(Bench::firstName(i), partner, Bench::clubName(i / Bench::EntriesPerClub), QString::number(i),
+             person(Bench::firstName(i), Bench::lastName(i), Bench::licence(i), ruleYear, 1 + i % 12),
+             person(partner, Bench::lastName(i), QString::number(20000000000LL + i), ruleYear, 1 + i % 12), program);
+}
+
+// Every fifth entry of a file with teams is a pair's.
+constexpr int EntriesPerTeam = 5;
+
+QByteArray entryFile(int count, int ruleYear, bool withTeams = false)
 {
     const QString program = figures();
+    const QString pairProgram = pairFigures();
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Meldung><Version>20030602</Version>"
                                  "<Datum>01.06.%2</Datum><Software><Programm>Tessro2008-Qt</Programm>"
                                  "<Release>4.4.6</Release><Reglement>01.01.%2</Reglement></Software>"
@@ -80,6 +131,10 @@ QByteArray entryFile(int count, int ruleYear)
                       .arg(count)
                       .arg(ruleYear);
     for (int i = 0; i < count; ++i) {
+        if (withTeams && i % EntriesPerTeam == EntriesPerTeam - 1) {
+            xml += pairStarter(i, ruleYear, pairProgram);
+            continue;
+        }
         const QString name = Bench::firstName(i) + QLatin1Char(' ') + Bench::lastName(i);
         xml += QStringLiteral("<Starter><Kopfdaten><Disziplin>1er Kunstradfahren Frauen</Disziplin><AK>E</AK>"
                               "<Geschlecht>w</Geschlecht><SKName>%1</SKName>"
@@ -99,11 +154,11 @@ QByteArray entryFile(int count, int ruleYear)
     return xml.toUtf8();
 }
 
-QString writeFile(const QString &folder, int count, int ruleYear)
+QString writeFile(const QString &folder, int count, int ruleYear, bool withTeams = false)
 {
-    const QString name = folder + QStringLiteral("/meldung%1.xml").arg(count);
+    const QString name = folder + (withTeams ? QStringLiteral("/meldung%1-teams.xml") : QStringLiteral("/meldung%1.xml")).arg(count);
     QFile file(name);
-    const QByteArray text = entryFile(count, ruleYear);
+    const QByteArray text = entryFile(count, ruleYear, withTeams);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
         Bench::stop(QStringLiteral("cannot write %1: %2").arg(name, file.errorString()));
     return name;
@@ -210,6 +265,22 @@ private:
     DalvoDBListing *m_list;
 };
 
+QList<DalvoDialog *> openEditors()
+{
+    QList<DalvoDialog *> editors;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *editor = qobject_cast<DalvoDialog *>(widget); editor && editor->isVisible())
+            editors << editor;
+    }
+    return editors;
+}
+
+void closeEditors()
+{
+    for (DalvoDialog *editor : openEditors())
+        delete editor;
+}
+
 int count(DalvoDB &db, const char *select)
 {
     QueryResult result;
@@ -231,8 +302,11 @@ struct WindowPhases
 // list of the window holds the stored records and the open list has
 // painted them.
 
+// What the user did in the window before the import: beforeImport runs on
+// it once the window is painted, before the clock starts.
 Bench::ImportResult throughWindow(RunFolders &folders, const QString &database, const QString &file,
-                                  Bench::Samples &command, Bench::Samples &listsShown)
+                                  Bench::Samples &command, Bench::Samples &listsShown,
+                                  const std::function<void(Window &)> &beforeImport = {})
 {
     folders.home = QFileInfo(database).absolutePath();
     Window window;
@@ -251,6 +325,10 @@ Bench::ImportResult throughWindow(RunFolders &folders, const QString &database, 
     while (painted.rowsPainted < 0 && patience.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::processEvents();
+    if (beforeImport) {
+        beforeImport(window);
+        QCoreApplication::processEvents();
+    }
     FileChoice choice(file);
     window.Import();
     const qint64 importNs = choice.pressed.nsecsElapsed();
@@ -283,6 +361,7 @@ Bench::ImportResult throughWindow(RunFolders &folders, const QString &database, 
     const int stored = rowsHeld(panel->sheetList());
     command.add(importNs);
     listsShown.add(shownNs);
+    closeEditors();
     window.close();
     DalvoProps::instance()->setDB(nullptr);
     return {importNs + shownNs, stored};
@@ -407,6 +486,123 @@ Bench::ImportResult throughRaw(const QString &database, const QString &schema, c
     return {ns, stored};
 }
 
+// Whether the last box of a run was the import's report.
+bool reported(const Bench::ImportBench &bench)
+{
+    return bench.answers().lastText.contains(QStringLiteral("Skarols übernommen"));
+}
+
+// A file with teams (every fifth entry a pair with a team of its own)
+// through the window, at five times the smaller size and at six times that:
+// the import grows with its entries, the larger file may take at most about
+// eight times as long. One warm-up, the smaller file twice, the larger once.
+bool teamsGrowWithEntries(QTextStream &out, RunFolders &folders, const Bench::ImportBench &bench)
+{
+    const int smaller = 5 * bench.small;
+    const int larger = 6 * smaller;
+    const QHash<int, QString> files{{smaller, writeFile(bench.folder(), smaller, bench.ruleYear, true)},
+                                    {larger, writeFile(bench.folder(), larger, bench.ruleYear, true)}};
+    Bench::Samples command;
+    Bench::Samples lists;
+    QHash<int, Bench::Samples> times;
+    bool allReported = true;
+    const auto run = [&](int entries) {
+        QTemporaryDir dir;
+        const Bench::ImportResult result =
+            throughWindow(folders, dir.filePath(QStringLiteral("bench.ldb")), files[entries], command, lists);
+        if (result.stored != entries)
+            Bench::stop(QStringLiteral("with teams: %1 sheets of %2 stored").arg(result.stored).arg(entries));
+        allReported = allReported && reported(bench);
+        times[entries].add(result.ns);
+    };
+    run(smaller);
+    times.clear();
+    for (int entries : {smaller, larger, smaller})
+        run(entries);
+    const double growth = times[larger].minMs() / times[smaller].minMs();
+    const double goal = 8.0;
+    out << "entries with teams through the program window (one pair with a team in " << EntriesPerTeam
+        << " entries):\n"
+        << "  " << smaller << " entries: min " << times[smaller].minMs() << " ms; " << larger << " entries: "
+        << times[larger].minMs() << " ms\n"
+        << "  growth for 6x the entries: " << growth << " (goal at most " << goal << ")"
+        << (growth <= goal ? "" : "  MISSED") << "\n"
+        << "  every import ended with its report: " << (allReported ? "yes" : "no  MISSED") << "\n";
+    out.flush();
+    return growth <= goal && allReported;
+}
+
+// The sheets check-all finds failing and the five editors it opens for
+// them: ten sheets of one person with a figure the rulebook lacks.
+void storeFailingSheets(MeldeListeDB &db)
+{
+    Club club;
+    club.setName(QStringLiteral("Prüfverein"));
+    Athlete person;
+    person.setVorname(QStringLiteral("Paula"));
+    person.setNachname(QStringLiteral("Prüfling"));
+    person.birthDate = QDate(Clock::today().year() - 30, 5, 1);
+    person.gender = 2;
+    person.attributes = Athlete::RoleAthlete;
+    person.clubID = db.insertVerein(club);
+    Bench::require(person.clubID > 0 && db.insertAthlete(person) > 0, "the failing sheets' person");
+    for (int i = 0; i < 10; ++i) {
+        ACCompetitorData entry;
+        entry.team.discipline = 1;
+        entry.team.athletes << person.ID;
+        entry.clubID = person.clubID;
+        entry.setName(QStringLiteral("Prüfbogen %1").arg(i));
+        const QStringList program{QStringLiteral("1101a"), QStringLiteral("1102a"), QStringLiteral("1999a")};
+        for (int p = 0; p < program.size(); ++p)
+            entry.setFigure(p, program.at(p));
+        Bench::require(db.insertACCompetitor(entry) > 0, "a failing sheet");
+    }
+}
+
+// The larger plain file through the window, once with the five score-sheet
+// editors check-all opens and once without them, each over the same stored
+// sheets: the editors may cost at most half the time again.
+bool editorsCostLittle(QTextStream &out, RunFolders &folders, const Bench::ImportBench &bench, const QString &file)
+{
+    const int entries = bench.large;
+    const int rounds = qMin(3, Bench::roundsFor(entries));
+    Bench::Samples command;
+    Bench::Samples lists;
+    int editorsOpened = -1;
+    bool allReported = true;
+    const auto side = [&](bool withEditors) {
+        return [&, withEditors]() {
+            QTemporaryDir dir;
+            const Bench::ImportResult result = throughWindow(
+                folders, dir.filePath(QStringLiteral("bench.ldb")), file, command, lists, [&](Window &window) {
+                    storeFailingSheets(window.db);
+                    if (!withEditors)
+                        return;
+                    window.checkAllStarter();
+                    editorsOpened = openEditors().size();
+                });
+            if (result.stored != entries + 10)
+                Bench::stop(QStringLiteral("with editors: %1 sheets of %2 stored").arg(result.stored).arg(entries));
+            allReported = allReported && reported(bench);
+            return QVector<qint64>{result.ns};
+        };
+    };
+    QVector<Bench::Samples> without;
+    QVector<Bench::Samples> with;
+    Bench::alternate(rounds, side(false), side(true), without, with);
+    const double ratio = with.first().minMs() / without.first().minMs();
+    const double goal = 1.5;
+    out << entries << " entries through the program window with the editors check-all opens (" << editorsOpened
+        << " open):\n";
+    Bench::printPhase(out, QStringLiteral("  time"), without.first(), QStringLiteral("with editors"), with.first(),
+                      QStringLiteral("without editors"));
+    out << "  with editors against without (best rounds): " << ratio << " (goal at most " << goal << ")"
+        << (ratio <= goal ? "" : "  MISSED") << "\n"
+        << "  every import ended with its report: " << (allReported ? "yes" : "no  MISSED") << "\n";
+    out.flush();
+    return ratio <= goal && allReported && editorsOpened == 5;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -479,6 +675,9 @@ int main(int argc, char *argv[])
             << "the lists show the records " << phases.lists[entries].medianMs()
             << " ms later (what is left, at least the sheets announced at the commit: read, sorted, "
             << "measured and painted)\n";
+    out.flush();
+    const bool editorsMet = editorsCostLittle(out, folders, bench, files[bench.large]);
+    const bool teamsMet = teamsGrowWithEntries(out, folders, bench);
     PlatformPaths::setInstance(nullptr);
-    return 0;
+    return editorsMet && teamsMet ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The address database: clubs, persons and competitions, with a change or
-// removal signal after every successful write.
+// removal signal after every successful write (a transaction's writes at its
+// commit, each signal once with all its records).
 
 #include "db/Club.h"
 #include "db/Competition.h"
@@ -53,14 +54,14 @@ public:
     static constexpr const char *namenTable = "namen";
 
 signals:
-    void signalNameChanged(int ID);
-    void signalVereinChanged(int ID);
-    void signalSportlerChanged(int ID);
-    void signalNameRemoved(int ID);
-    void signalVereinRemoved(int ID);
-    void signalSportlerRemoved(int ID);
-    void signalWettkampfChanged(int ID);
-    void signalWettkampfRemoved(int ID);
+    void signalNameChanged(const RecordIds &IDs);
+    void signalVereinChanged(const RecordIds &IDs);
+    void signalSportlerChanged(const RecordIds &IDs);
+    void signalNameRemoved(const RecordIds &IDs);
+    void signalVereinRemoved(const RecordIds &IDs);
+    void signalSportlerRemoved(const RecordIds &IDs);
+    void signalWettkampfChanged(const RecordIds &IDs);
+    void signalWettkampfRemoved(const RecordIds &IDs);
 
 protected:
     bool checkDBType() override;

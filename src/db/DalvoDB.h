@@ -99,16 +99,17 @@ public:
     bool transactionFailed() const { return m_transactionDepth > 0 && m_transactionFailed; }
 
     // Tells the receivers of a record's signal that it changed or went:
-    // outside a transaction at once, inside one at its commit, and not at
-    // all when it is rolled back. Every write announces through here, also
-    // a caller's own statements on the tables of a derived database.
+    // outside a transaction at once, inside one at its commit, together with
+    // every other record the transaction announced with that signal, and
+    // not at all when it is rolled back. Every write announces through here,
+    // also a caller's own statements on the tables of a derived database.
     template<typename Db>
-    void announce(void (Db::*signal)(int), int id)
+    void announce(void (Db::*signal)(const RecordIds &), int id)
     {
         static_assert(std::is_base_of<DalvoDB, Db>::value, "a signal of this database");
         Q_ASSERT(qobject_cast<Db *>(this));
         if (!inTransaction()) {
-            emit(static_cast<Db *>(this)->*signal)(id);
+            emit(static_cast<Db *>(this)->*signal)(RecordIds{id});
             return;
         }
         m_announcements.hold(static_cast<HeldAnnouncements::Signal>(signal),

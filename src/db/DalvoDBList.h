@@ -41,23 +41,23 @@ public:
     const T *findSimilar(const T &record) const
     {
         for (const T &element : *this) {
-            if (element.ID == record.ID || !element.isSimilar(record))
-                continue;
-            const QString text =
-                QCoreApplication::translate("DalvoDBList",
-                                            "Die %1 <b>%2</b> und <b>%3</b> sind sehr ähnlich.<p>"
-                                            "Handelt es sich um den gleichen %1 ?")
-                    .arg(QString::fromLatin1(DalvoDBListTraits<T>::kindWord()),
-                         richTextValue(DalvoDBListTraits<T>::displayText(record)),
-                         richTextValue(DalvoDBListTraits<T>::displayText(element)));
-            const auto answer = Dialogs::show({QStringLiteral("findSimilar"), text,
-                                               QMessageBox::Question,
-                                               QMessageBox::Yes | QMessageBox::No,
-                                               QMessageBox::No});
-            if (answer == QMessageBox::Yes)
+            if (isTakenFor(element, record))
                 return &element;
         }
         return nullptr;
+    }
+
+    // The same search among the elements at these positions, in ascending
+    // order: those that an index found as the only ones that can be similar.
+    // The position of the element taken, or -1.
+    template<typename Positions>
+    int findSimilarAt(const T &record, const Positions &positions) const
+    {
+        for (int position : positions) {
+            if (isTakenFor(this->at(position), record))
+                return position;
+        }
+        return -1;
     }
 
     int findExistingID(const T &record, bool askSimilar) const
@@ -71,5 +71,23 @@ public:
                 return similar->ID;
         }
         return 0;
+    }
+
+private:
+    // Whether the user takes the element, similar to the record, for it.
+    static bool isTakenFor(const T &element, const T &record)
+    {
+        if (element.ID == record.ID || !element.isSimilar(record))
+            return false;
+        const QString text =
+            QCoreApplication::translate("DalvoDBList",
+                                        "Die %1 <b>%2</b> und <b>%3</b> sind sehr ähnlich.<p>"
+                                        "Handelt es sich um den gleichen %1 ?")
+                .arg(QString::fromLatin1(DalvoDBListTraits<T>::kindWord()),
+                     richTextValue(DalvoDBListTraits<T>::displayText(record)),
+                     richTextValue(DalvoDBListTraits<T>::displayText(element)));
+        const auto answer = Dialogs::show({QStringLiteral("findSimilar"), text, QMessageBox::Question,
+                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
+        return answer == QMessageBox::Yes;
     }
 };

@@ -1,25 +1,31 @@
 #include "db/HeldAnnouncements.h"
 
+#include <utility>
+
 void HeldAnnouncements::hold(Signal signal, int key, int id)
 {
-    const quint64 seen = (quint64(quint32(key)) << 32) | quint32(id);
-    if (m_seen.contains(seen))
+    auto place = m_places.constFind(key);
+    if (place == m_places.constEnd()) {
+        place = m_places.insert(key, m_held.size());
+        m_held.append({signal, key, {}, {}});
+    }
+    Held &held = m_held[*place];
+    if (held.seen.contains(id))
         return;
-    m_seen.insert(seen);
-    m_held.append({signal, id});
+    held.seen.insert(id);
+    held.ids.append(id);
 }
 
 void HeldAnnouncements::release(QObject *sender)
 {
-    QVector<Held> held;
-    held.swap(m_held);
-    m_seen.clear();
+    const QVector<Held> held = std::exchange(m_held, {});
+    m_places.clear();
     for (const Held &one : held)
-        (sender->*one.signal)(one.id);
+        (sender->*one.signal)(one.ids);
 }
 
 void HeldAnnouncements::drop()
 {
     m_held.clear();
-    m_seen.clear();
+    m_places.clear();
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The change and removal announcements of a database made while one of its
 // transactions is open. They wait for the commit, so that no list shows a
-// record that a rollback takes back, and the rollback drops them. A record
-// announced again by the same signal goes out once, in the place of its
-// first announcement: a large import sends each record once.
+// record that a rollback takes back, and the rollback drops them. At the
+// commit each signal goes out once, with every record it announced, in the
+// order first announced: a large import reaches each receiver once per kind
+// of record instead of once per record, and each record is in it once.
 
+#include "db/RecordIds.h"
+
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QVector>
@@ -12,13 +16,14 @@
 class HeldAnnouncements
 {
 public:
-    // A signal of the announcing object that carries a record id.
-    using Signal = void (QObject::*)(int);
+    // A signal of the announcing object that carries record ids.
+    using Signal = void (QObject::*)(const RecordIds &);
 
     // The key tells the signals apart (its method index).
     void hold(Signal signal, int key, int id);
-    // Sends what is held from the sender, first announced first. The list is
-    // emptied before: a receiver may write and announce again.
+    // Sends what is held from the sender, each signal once, the signal
+    // first announced first. The list is emptied before: a receiver may
+    // write and announce again.
     void release(QObject *sender);
     void drop();
     bool isEmpty() const { return m_held.isEmpty(); }
@@ -27,9 +32,12 @@ private:
     struct Held
     {
         Signal signal;
-        int id;
+        int key;
+        RecordIds ids;
+        QSet<int> seen;
     };
 
     QVector<Held> m_held;
-    QSet<quint64> m_seen;
+    // The place in m_held of each signal's key.
+    QHash<int, int> m_places;
 };

@@ -58,13 +58,13 @@ public slots:
     void test() override;
     void undoAll() override;
     bool save() override;
-    void slotSportlerChanged(int ID) override;
-    void slotSportlerRemoved(int ID) override;
-    void slotVereinChanged(int ID) override;
-    void slotVereinRemoved(int ID) override;
-    virtual void slotSheetChanged(int ID);
-    virtual void slotSheetRemoved(int ID);
-    virtual void slotTeamChanged(int ID);
+    void slotSportlerChanged(const RecordIds &IDs) override;
+    void slotSportlerRemoved(const RecordIds &IDs) override;
+    void slotVereinChanged(const RecordIds &IDs) override;
+    void slotVereinRemoved(const RecordIds &IDs) override;
+    virtual void slotSheetChanged(const RecordIds &IDs);
+    virtual void slotSheetRemoved(const RecordIds &IDs);
+    virtual void slotTeamChanged(const RecordIds &IDs);
     void print() override;
     virtual void preview();
     void printPreview(QPrinter *printer) override;
@@ -105,7 +105,8 @@ private:
     bool asksToSaveAsNew();
     bool store();
     void chooseForm();
-    bool involvesClub(int ID);
+    bool involvesClub(const RecordIds &IDs);
+    bool involvesAthlete(const RecordIds &IDs) const;
     // A message box with the window's title as its title.
     QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString &text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,

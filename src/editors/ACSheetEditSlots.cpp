@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 // ------------------------------------------------------------ derived values
@@ -76,13 +77,8 @@ void ACSheetEdit::updateMultiClubBox()
 void ACSheetEdit::updatePersonChoices()
 {
     const int teamID = sheet.team.teamData().ID;
-    if (teamID != 0) {
-        athleteTable->setSingleTeam(teamID);
-        return;
-    }
-    athleteTable->setSingleTeam(0);
-    const QList<int> clubs = sheet.team.clubIDs(TeamMembers::Athletes);
-    athleteTable->setSingleClub(sgBox->isChecked() || clubs.isEmpty() ? 0 : clubs.first());
+    const QList<int> clubs = teamID != 0 ? QList<int>() : sheet.team.clubIDs(TeamMembers::Athletes);
+    athleteTable->offer(sgBox->isChecked() || clubs.isEmpty() ? 0 : clubs.first(), teamID);
 }
 
 void ACSheetEdit::fillDefaultName()
@@ -223,21 +219,21 @@ void ACSheetEdit::slotDisziChanged(DISZIPLINART diszi)
 
 // ------------------------------------------------------------ changes elsewhere
 
-void ACSheetEdit::slotSheetChanged(int ID)
+void ACSheetEdit::slotSheetChanged(const RecordIds &IDs)
 {
-    if (ID != currentData.ID || ID == 0 || !meldeDb())
+    if (currentData.ID == 0 || !IDs.contains(currentData.ID) || !meldeDb())
         return;
     ACCompetitorData stored;
-    if (!meldeDb()->getACCompetitor(stored, ID) || stored == currentData)
+    if (!meldeDb()->getACCompetitor(stored, currentData.ID) || stored == currentData)
         return;
     ask(QMessageBox::Warning, tr("Skarol NEU aus der Datenbank übernommen !"));
     currentData = stored;
     updateAll();
 }
 
-void ACSheetEdit::slotSheetRemoved(int ID)
+void ACSheetEdit::slotSheetRemoved(const RecordIds &IDs)
 {
-    if (ID != currentData.ID || ID == 0)
+    if (currentData.ID == 0 || !IDs.contains(currentData.ID))
         return;
     const QString text = tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
                             "angezeigten/eingegebenen Werten passieren? ");
@@ -251,12 +247,12 @@ void ACSheetEdit::slotSheetRemoved(int ID)
     close();
 }
 
-void ACSheetEdit::slotTeamChanged(int ID)
+void ACSheetEdit::slotTeamChanged(const RecordIds &IDs)
 {
-    if (ID == 0 || ID != currentData.team.ID || !meldeDb())
+    if (currentData.team.ID == 0 || !IDs.contains(currentData.team.ID) || !meldeDb())
         return;
     ACTeamData stored;
-    if (!meldeDb()->getTeam(stored, ID))
+    if (!meldeDb()->getTeam(stored, currentData.team.ID))
         return;
     currentData.team.pbDate = stored.pbDate;
     currentData.team.pbPlace = stored.pbPlace;
@@ -264,33 +260,40 @@ void ACSheetEdit::slotTeamChanged(int ID)
     updateAll();
 }
 
-bool ACSheetEdit::involvesClub(int ID)
+bool ACSheetEdit::involvesClub(const RecordIds &IDs)
 {
     takeCurrent();
-    return sheet.team.clubIDs(TeamMembers::Athletes).contains(ID);
+    const QList<int> clubs = sheet.team.clubIDs(TeamMembers::Athletes);
+    return std::any_of(IDs.cbegin(), IDs.cend(), [&clubs](int id) { return clubs.contains(id); });
 }
 
-void ACSheetEdit::slotVereinChanged(int ID)
+bool ACSheetEdit::involvesAthlete(const RecordIds &IDs) const
 {
-    if (involvesClub(ID))
+    const QList<int> &athletes = currentData.team.athletes;
+    return std::any_of(athletes.cbegin(), athletes.cend(), [&IDs](int id) { return id != 0 && IDs.contains(id); });
+}
+
+void ACSheetEdit::slotVereinChanged(const RecordIds &IDs)
+{
+    if (involvesClub(IDs))
         updateAll();
 }
 
-void ACSheetEdit::slotVereinRemoved(int ID)
+void ACSheetEdit::slotVereinRemoved(const RecordIds &IDs)
 {
-    if (involvesClub(ID))
+    if (involvesClub(IDs))
         updateAll();
 }
 
-void ACSheetEdit::slotSportlerChanged(int ID)
+void ACSheetEdit::slotSportlerChanged(const RecordIds &IDs)
 {
-    if (ID != 0 && currentData.team.athletes.contains(ID))
+    if (involvesAthlete(IDs))
         updateAll();
 }
 
-void ACSheetEdit::slotSportlerRemoved(int ID)
+void ACSheetEdit::slotSportlerRemoved(const RecordIds &IDs)
 {
-    if (ID != 0 && currentData.team.athletes.contains(ID))
+    if (involvesAthlete(IDs))
         updateAll();
 }
 

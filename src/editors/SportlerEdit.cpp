@@ -535,12 +535,12 @@ bool SportlerEdit::joinSportler()
     return joined;
 }
 
-void SportlerEdit::slotSportlerChanged(int ID)
+void SportlerEdit::slotSportlerChanged(const RecordIds &IDs)
 {
-    if (ID != current.ID)
+    if (!IDs.contains(current.ID))
         return;
     Athlete stored;
-    if (!db->getAthlete(stored, ID) || !(stored != current))
+    if (!db->getAthlete(stored, current.ID) || !(stored != current))
         return;
     Dialogs::show({windowTitle(), tr("Sportlerdaten NEU aus der Datenbank übernommen !"), QMessageBox::Warning,
                    QMessageBox::Ok, QMessageBox::Ok},
@@ -549,9 +549,9 @@ void SportlerEdit::slotSportlerChanged(int ID)
     updateAll();
 }
 
-void SportlerEdit::slotSportlerRemoved(int ID)
+void SportlerEdit::slotSportlerRemoved(const RecordIds &IDs)
 {
-    if (ID != current.ID || merging)
+    if (!IDs.contains(current.ID) || merging)
         return;
     if (keepRemovedRecord(this, "SportlerEdit", current, saved))
         save();

@@ -48,8 +48,8 @@ public:
     QLineEdit *licenceInput() const { return licence; }
 
 public slots:
-    void slotSportlerRemoved(int ID) override;
-    void slotSportlerChanged(int ID) override;
+    void slotSportlerRemoved(const RecordIds &IDs) override;
+    void slotSportlerChanged(const RecordIds &IDs) override;
     bool save() override;
     void slotNachnameInput(const QString &input);
     void slotVornameInput(const QString &input);

@@ -424,12 +424,12 @@ bool TeamEdit::store()
     return true;
 }
 
-void TeamEdit::slotTeamChanged(int ID)
+void TeamEdit::slotTeamChanged(const RecordIds &IDs)
 {
-    if (ID != current.ID || ID <= 0)
+    if (current.ID <= 0 || !IDs.contains(current.ID))
         return;
     ACTeamData stored;
-    if (!meldeDB->getTeam(stored, ID) || stored == current)
+    if (!meldeDB->getTeam(stored, current.ID) || stored == current)
         return;
     current.debugPrint();
     stored.debugPrint();
@@ -440,9 +440,9 @@ void TeamEdit::slotTeamChanged(int ID)
     undoAll();
 }
 
-void TeamEdit::slotTeamRemoved(int ID)
+void TeamEdit::slotTeamRemoved(const RecordIds &IDs)
 {
-    if (ID != current.ID || ID <= 0)
+    if (current.ID <= 0 || !IDs.contains(current.ID))
         return;
     if (keepRemovedRecord(this, "TeamEdit", current, saved))
         save();

@@ -53,8 +53,8 @@ public:
 public slots:
     void undoAll() override;
     bool save() override;
-    void slotTeamChanged(int ID);
-    void slotTeamRemoved(int ID);
+    void slotTeamChanged(const RecordIds &IDs);
+    void slotTeamRemoved(const RecordIds &IDs);
     void updateAll();
     void showInCurrentFormat();
     void slotSportlerSelected();

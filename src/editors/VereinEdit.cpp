@@ -132,7 +132,7 @@ bool VereinEdit::joinVerein(const Club *existing)
     const Club target = *existing;
     if (current.ID == 0) {
         current.ID = target.ID;
-        slotVereinChanged(target.ID);
+        slotVereinChanged({target.ID});
         if (importRecord)
             *importRecord = current;
         return true;
@@ -156,7 +156,7 @@ bool VereinEdit::joinVerein(const Club *existing)
         critical(tr("Die Vereine konnten nicht zusammengeführt werden:<br>%1").arg(db->userError()));
         return false;
     }
-    slotVereinChanged(target.ID);
+    slotVereinChanged({target.ID});
     if (importRecord)
         *importRecord = current;
     return true;
@@ -230,12 +230,12 @@ bool VereinEdit::storeNationOfAthletes()
     return db->commitTransaction();
 }
 
-void VereinEdit::slotVereinChanged(int ID)
+void VereinEdit::slotVereinChanged(const RecordIds &IDs)
 {
-    if (ID != current.ID)
+    if (!IDs.contains(current.ID))
         return;
     Club stored;
-    if (!db->getVerein(stored, ID) || stored == current)
+    if (!db->getVerein(stored, current.ID) || stored == current)
         return;
     Dialogs::show({windowTitle(), tr("Vereinsdaten NEU aus der Datenbank übernommen !"), QMessageBox::Warning,
                    QMessageBox::Ok, QMessageBox::Ok},
@@ -245,9 +245,9 @@ void VereinEdit::slotVereinChanged(int ID)
     refreshViews();
 }
 
-void VereinEdit::slotVereinRemoved(int ID)
+void VereinEdit::slotVereinRemoved(const RecordIds &IDs)
 {
-    if (ID != current.ID)
+    if (!IDs.contains(current.ID))
         return;
     if (keepRemovedRecord(this, "VereinEdit", current, saved))
         save();

@@ -35,8 +35,8 @@ public:
 
 public slots:
     bool save() override;
-    void slotVereinRemoved(int ID) override;
-    void slotVereinChanged(int ID) override;
+    void slotVereinRemoved(const RecordIds &IDs) override;
+    void slotVereinChanged(const RecordIds &IDs) override;
     void editNext();
 
 private:

@@ -24,6 +24,7 @@ class ACTeamData;
 class MeldeImporter;
 class MeldeListeDB;
 class ReglementDB;
+class TeamMatchIndex;
 
 class MeldeImportEngine : public AddressImportEngine
 {
@@ -89,7 +90,8 @@ private:
     bool teamNotStored(const ACTeamData &team, MeldeListeDB *db);
     void translateClubs(const MeldeImporter &reader);
     void translatePersons(const MeldeImporter &reader);
-    ACTeamData *findStoredTeam(DalvoDBList<ACTeamData> &stored, const ACTeamData &team);
+    ACTeamData *findStoredTeam(DalvoDBList<ACTeamData> &stored, const TeamMatchIndex &index,
+                               const ACTeamData &team);
     int askAboutDuplicates(ACCompetitorSheet &sheet, const DalvoDBList<ACCompetitorData> &found);
     int askAboutTeamDuplicates(ACCompetitorSheet &sheet, const DalvoDBList<ACCompetitorData> &found);
 

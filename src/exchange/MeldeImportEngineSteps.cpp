@@ -6,6 +6,7 @@
 #include "db/Dialogs.h"
 #include "db/RichText.h"
 #include "exchange/MeldeImporter.h"
+#include "exchange/TeamMatchIndex.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
 #include "sheet/ACCompetitorSheet.h"
@@ -93,6 +94,7 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
         error = db->readFailure();
         return false;
     }
+    const TeamMatchIndex index(stored);
     int added = 0;
     int updated = 0;
     int identical = 0;
@@ -101,7 +103,7 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
         ACTeamData team = entry.team;
         if (team.name.isEmpty())
             team.setName(entry.name);
-        if (ACTeamData *known = findStoredTeam(stored, team)) {
+        if (ACTeamData *known = findStoredTeam(stored, index, team)) {
             entry.team.ID = known->ID;
             entry.team.setName(known->name);
             const QDate best = entry.team.pbDate;
@@ -172,18 +174,19 @@ void MeldeImportEngine::translatePersons(const MeldeImporter &reader)
     }
 }
 
-ACTeamData *MeldeImportEngine::findStoredTeam(DalvoDBList<ACTeamData> &stored, const ACTeamData &team)
+// The first stored team with the same athletes, else the first similar one
+// the user takes for it; in the order of the stored list either way.
+ACTeamData *MeldeImportEngine::findStoredTeam(DalvoDBList<ACTeamData> &stored, const TeamMatchIndex &index,
+                                              const ACTeamData &team)
 {
-    for (ACTeamData &candidate : stored) {
+    const QVector<int> candidates = index.candidates(team);
+    for (int position : candidates) {
+        ACTeamData &candidate = stored[position];
         if (candidate.ID != team.ID && candidate.sameAthletes(team))
             return &candidate;
     }
-    const ACTeamData *similar = stored.findSimilar(team);
-    for (ACTeamData &candidate : stored) {
-        if (&candidate == similar)
-            return &candidate;
-    }
-    return nullptr;
+    const int similar = stored.findSimilarAt(team, candidates);
+    return similar >= 0 ? &stored[similar] : nullptr;
 }
 
 bool MeldeImportEngine::checkRulebookVersion(ReglementDB *rulebook, int year)

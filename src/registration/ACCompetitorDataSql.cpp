@@ -42,15 +42,16 @@ int memberAt(const QList<int> &list, int position)
 }
 
 // The duplicate search of an import looks sheets up by their first athlete
-// and by their figure checksum once per imported sheet. Both together use
-// the combined index: alone, SQLite would pick the checksum index, and the
-// sheets of a file often share one program, so every lookup would read all
-// of them.
+// and by their figure checksum once per imported sheet, and the sheet of a
+// team also by its team and checksum. Each pair uses its combined index:
+// alone, SQLite would pick the checksum index, and the sheets of a file
+// often share one program, so every lookup would read all of them.
 bool createIndexes(DalvoDB *db)
 {
     return db->exec("CREATE INDEX IF NOT EXISTS starter_s0 ON starter (s0);"
                     "CREATE INDEX IF NOT EXISTS starter_Prufsumme ON starter (Prufsumme);"
-                    "CREATE INDEX IF NOT EXISTS starter_s0_Prufsumme ON starter (s0, Prufsumme);");
+                    "CREATE INDEX IF NOT EXISTS starter_s0_Prufsumme ON starter (s0, Prufsumme);"
+                    "CREATE INDEX IF NOT EXISTS starter_teamID_Prufsumme ON starter (teamID, Prufsumme);");
 }
 
 QString alterStarter(const char *column)

@@ -67,10 +67,10 @@ public:
     static constexpr const char *starterTable = "starter";
 
 signals:
-    void signalStarterChanged(int ID);
-    void signalStarterRemoved(int ID);
-    void signalTeamChanged(int ID);
-    void signalTeamRemoved(int ID);
+    void signalStarterChanged(const RecordIds &IDs);
+    void signalStarterRemoved(const RecordIds &IDs);
+    void signalTeamChanged(const RecordIds &IDs);
+    void signalTeamRemoved(const RecordIds &IDs);
 
 protected:
     bool checkDBType() override;

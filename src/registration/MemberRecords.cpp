@@ -4,9 +4,12 @@ MemberRecords::MemberRecords(AddressDB *db) : m_db(db)
 {
     if (!db)
         return;
-    const auto forgetPerson = [this](int id) { m_found.remove(id); };
+    const auto forgetPerson = [this](const RecordIds &ids) {
+        for (int id : ids)
+            m_found.remove(id);
+    };
     // Every kept person carries its club's name and federation.
-    const auto forgetAll = [this](int) { m_found.clear(); };
+    const auto forgetAll = [this] { m_found.clear(); };
     QObject::connect(db, &AddressDB::signalSportlerChanged, &m_connections, forgetPerson);
     QObject::connect(db, &AddressDB::signalSportlerRemoved, &m_connections, forgetPerson);
     QObject::connect(db, &AddressDB::signalVereinChanged, &m_connections, forgetAll);

@@ -16,9 +16,20 @@ void ACAthleteSelectionTable::setSingleTeam(int ID)
     readFromDB();
 }
 
-void ACAthleteSelectionTable::teamChanged(int ID)
+void ACAthleteSelectionTable::offer(int clubID, int teamID)
 {
-    if (teamFilter != 0 && ID == teamFilter)
+    if (teamID != 0)
+        clubID = 0;
+    if (clubID == clubFilter && teamID == teamFilter)
+        return;
+    clubFilter = clubID;
+    teamFilter = teamID;
+    readFromDB();
+}
+
+void ACAthleteSelectionTable::teamChanged(const RecordIds &IDs)
+{
+    if (teamFilter != 0 && IDs.contains(teamFilter))
         readFromDB();
 }
 
@@ -34,4 +45,5 @@ void ACAthleteSelectionTable::readFromDB()
         choiceRecords = team.athletes(TeamMembers::AllMembers);
     }
     fillNameChoices();
+    emit choicesRead();
 }

@@ -44,8 +44,9 @@ ACSheetListing::ACSheetListing(QWidget *parent, MeldeListeDB *db, ReglementDB *r
     // Sorting the empty tree first lets the fill sort its rows only once.
     tree->sortItems(0, Qt::AscendingOrder);
     fill();
-    connect(db, &MeldeListeDB::signalStarterChanged, this, [this](int id) { queueUpdate(0, id); });
-    connect(db, &MeldeListeDB::signalStarterRemoved, this, [this](int id) { queueUpdate(0, id); });
+    const auto sheets = [this](const RecordIds &ids) { queueUpdates(0, ids); };
+    connect(db, &MeldeListeDB::signalStarterChanged, this, sheets);
+    connect(db, &MeldeListeDB::signalStarterRemoved, this, sheets);
     connect(tree->header(), &QHeaderView::sectionClicked, this, &ACSheetListing::columSelected);
     if (favoritesSorted())
         tree->header()->setSortIndicator(favoriteColumn, Qt::DescendingOrder);

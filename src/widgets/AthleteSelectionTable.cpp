@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace {
 
 const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -59,6 +61,7 @@ void AthleteSelectionTable::readFromDB()
     }
     choiceRecords.swap(read);
     fillNameChoices();
+    emit choicesRead();
 }
 
 void AthleteSelectionTable::reload()
@@ -67,20 +70,26 @@ void AthleteSelectionTable::reload()
     updateAll();
 }
 
-void AthleteSelectionTable::personChanged(int ID)
+bool AthleteSelectionTable::showsAny(const RecordIds &IDs) const
 {
-    if (ID > 0 && values().contains(ID))
+    const QList<int> shown = values();
+    return std::any_of(shown.cbegin(), shown.cend(), [&IDs](int id) { return id > 0 && IDs.contains(id); });
+}
+
+void AthleteSelectionTable::personChanged(const RecordIds &IDs)
+{
+    if (showsAny(IDs))
         reload();
     else
         readFromDB();
 }
 
-void AthleteSelectionTable::personRemoved(int ID)
+void AthleteSelectionTable::personRemoved(const RecordIds &IDs)
 {
     readFromDB();
     bool emptied = false;
     for (int row = 0; row < rowCount(); ++row) {
-        if (value(row) == ID) {
+        if (value(row) > 0 && IDs.contains(value(row))) {
             updateRow(row);
             emptied = true;
         }

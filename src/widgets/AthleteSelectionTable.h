@@ -11,11 +11,13 @@
 // row and announces the new values, so no record is stored with its id. A
 // person of a row whose record changed is drawn anew and the values are
 // announced again, so that what the editor derives from its members (age
-// classes, gender) follows.
+// classes, gender) follows. The choices are read once for each announcement,
+// however many persons it names: an import's commit is one.
 
 #include "widgets/ComboBoxDelegateTable.h"
 #include "db/DalvoDBList.h"
 #include "db/Athlete.h"
+#include "db/RecordIds.h"
 
 class AddressDB;
 
@@ -37,10 +39,14 @@ public slots:
     void setSingleClub(int ID);
     void selected(int row, int col, int index) override;
     virtual void readFromDB();
-    void personChanged(int ID);
-    void personRemoved(int ID);
+    void personChanged(const RecordIds &IDs);
+    void personRemoved(const RecordIds &IDs);
     // Names again in the name format chosen; the values stay as they are.
     void showInCurrentFormat();
+
+signals:
+    // The choices were read from the database anew.
+    void choicesRead();
 
 protected:
     void updateRow(int row) override;
@@ -52,6 +58,7 @@ protected:
     DalvoDBList<Athlete> choiceRecords;
 
 private:
+    bool showsAny(const RecordIds &IDs) const;
     void setUpColumns();
     void showPerson(int row, const Athlete &person);
     void markRow(int row, bool outside);

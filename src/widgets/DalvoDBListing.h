@@ -5,6 +5,8 @@
 // uncheck all rows, and a context menu to edit, duplicate or delete a row.
 // Subclasses supply the rows and the record-specific actions.
 
+#include "db/RecordIds.h"
+
 #include <QFrame>
 #include <QHash>
 #include <QIcon>
@@ -113,10 +115,11 @@ protected:
     void stretchColumn(int column);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The database announces records one at a time, an import thousands in
-    // a row: the list takes them as one batch at the next turn of the event
-    // loop, or when it is read before.
+    // The database announces a record, or the thousands of an import's
+    // commit at once: the list takes what it heard as one batch at the next
+    // turn of the event loop, or when it is read before.
     void queueUpdate(int kind, int id);
+    void queueUpdates(int kind, const RecordIds &ids);
     // One kind of the batch, ids in the order announced, each once. It runs
     // with sorting suspended; the rows are sorted and measured after it.
     virtual void applyUpdates(int kind, const QList<int> &ids);

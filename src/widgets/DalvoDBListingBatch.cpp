@@ -32,6 +32,12 @@ void DalvoDBListing::queueUpdate(int kind, int id)
         batchTimer.start();
 }
 
+void DalvoDBListing::queueUpdates(int kind, const RecordIds &ids)
+{
+    for (int id : ids)
+        queueUpdate(kind, id);
+}
+
 void DalvoDBListing::flushAll()
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {

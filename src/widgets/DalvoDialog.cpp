@@ -112,24 +112,24 @@ bool DalvoDialog::isModified()
     return false;
 }
 
-void DalvoDialog::slotVereinChanged(int ID)
+void DalvoDialog::slotVereinChanged(const RecordIds &IDs)
 {
-    qDebug("Vereine %d changed", ID);
+    Q_UNUSED(IDs)
 }
 
-void DalvoDialog::slotSportlerChanged(int ID)
+void DalvoDialog::slotSportlerChanged(const RecordIds &IDs)
 {
-    qDebug("Sportler %d changed", ID);
+    Q_UNUSED(IDs)
 }
 
-void DalvoDialog::slotVereinRemoved(int ID)
+void DalvoDialog::slotVereinRemoved(const RecordIds &IDs)
 {
-    qDebug("Verein '%d' removed", ID);
+    Q_UNUSED(IDs)
 }
 
-void DalvoDialog::slotSportlerRemoved(int ID)
+void DalvoDialog::slotSportlerRemoved(const RecordIds &IDs)
 {
-    qDebug("Sportler '%d' removed", ID);
+    Q_UNUSED(IDs)
 }
 
 void DalvoDialog::undoAll()

@@ -4,6 +4,8 @@
 // to the next field, the unsaved-changes question on every way of closing and
 // the lookup of an editor already open for a record.
 
+#include "db/RecordIds.h"
+
 #include <QDialog>
 #include <QPixmap>
 
@@ -49,10 +51,10 @@ public:
     static void showRaise(QWidget *widget);
 
 public slots:
-    virtual void slotVereinChanged(int ID);
-    virtual void slotSportlerChanged(int ID);
-    virtual void slotVereinRemoved(int ID);
-    virtual void slotSportlerRemoved(int ID);
+    virtual void slotVereinChanged(const RecordIds &IDs);
+    virtual void slotSportlerChanged(const RecordIds &IDs);
+    virtual void slotVereinRemoved(const RecordIds &IDs);
+    virtual void slotSportlerRemoved(const RecordIds &IDs);
     virtual void undoAll();
     virtual void test();
     virtual void print();

@@ -33,8 +33,8 @@ SportlerListing::SportlerListing(QWidget *parent, AddressDB *db) : DalvoDBListin
 {
     tree->sortItems(1, Qt::AscendingOrder);
     fill();
-    const auto person = [this](int id) { queueUpdate(PersonKind, id); };
-    const auto club = [this](int id) { queueUpdate(ClubKind, id); };
+    const auto person = [this](const RecordIds &ids) { queueUpdates(PersonKind, ids); };
+    const auto club = [this](const RecordIds &ids) { queueUpdates(ClubKind, ids); };
     connect(db, &AddressDB::signalSportlerChanged, this, person);
     connect(db, &AddressDB::signalSportlerRemoved, this, person);
     connect(db, &AddressDB::signalVereinChanged, this, club);

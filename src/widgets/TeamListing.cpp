@@ -33,8 +33,8 @@ TeamListing::TeamListing(QWidget *parent, MeldeListeDB *db, ReglementDB *rules)
     tree->setRootIsDecorated(true);
     tree->sortItems(1, Qt::AscendingOrder);
     fill();
-    const auto team = [this](int id) { queueUpdate(TeamKind, id); };
-    const auto sheet = [this](int id) { queueUpdate(SheetKind, id); };
+    const auto team = [this](const RecordIds &ids) { queueUpdates(TeamKind, ids); };
+    const auto sheet = [this](const RecordIds &ids) { queueUpdates(SheetKind, ids); };
     connect(db, &MeldeListeDB::signalTeamChanged, this, team);
     connect(db, &MeldeListeDB::signalTeamRemoved, this, team);
     connect(db, &MeldeListeDB::signalStarterChanged, this, sheet);

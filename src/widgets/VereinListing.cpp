@@ -21,8 +21,9 @@ VereinListing::VereinListing(QWidget *parent, AddressDB *db) : DalvoDBListing(pa
 {
     tree->sortItems(0, Qt::AscendingOrder);
     fill();
-    connect(db, &AddressDB::signalVereinChanged, this, [this](int id) { queueUpdate(0, id); });
-    connect(db, &AddressDB::signalVereinRemoved, this, [this](int id) { queueUpdate(0, id); });
+    const auto clubs = [this](const RecordIds &ids) { queueUpdates(0, ids); };
+    connect(db, &AddressDB::signalVereinChanged, this, clubs);
+    connect(db, &AddressDB::signalVereinRemoved, this, clubs);
     tree->header()->setStretchLastSection(false);
     stretchColumn(0);
 }

@@ -1,5 +1,6 @@
 #include "db/AddressDB.h"
 #include "db/DalvoHelpers.h"
+#include "Announced.h"
 #include "DatabaseFixture.h"
 #include "TestSupport.h"
 
@@ -376,11 +377,9 @@ void TestAddressDB::personWritesEmitSignals()
     QCOMPARE(a.ID, id);
     a.setOrt(QStringLiteral("Ulm"));
     QVERIFY(m_db->updateAthlete(a));
-    QCOMPARE(changed.size(), 2);
-    QCOMPARE(changed.at(1).at(0).toInt(), id);
+    QCOMPARE(TestSupport::announcedIds(changed), (RecordIds{id, id}));
     QVERIFY(m_db->removeSportler(id));
-    QCOMPARE(removed.size(), 1);
-    QCOMPARE(removed.at(0).at(0).toInt(), id);
+    QCOMPARE(TestSupport::announcedIds(removed), RecordIds{id});
     QVERIFY(!m_db->removeSportler(0));
     QCOMPARE(m_db->lastError(), DalvoDB::errorText(9));
     QCOMPARE(removed.size(), 1);
@@ -566,8 +565,7 @@ void TestAddressDB::clubWritesEmitSignals()
     QVERIFY(m_db->getVerein(read, id));
     QCOMPARE(read, c);
     QVERIFY(m_db->removeVerein(id));
-    QCOMPARE(removed.size(), 1);
-    QCOMPARE(removed.at(0).at(0).toInt(), id);
+    QCOMPARE(TestSupport::announcedIds(removed), RecordIds{id});
     QVERIFY(!m_db->getVerein(read, id));
 }
 

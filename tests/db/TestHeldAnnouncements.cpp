@@ -1,6 +1,7 @@
 // The change and removal signals of a database tell only what it committed:
-// a write inside a transaction is announced at its commit, each record once,
-// and not at all when the transaction is rolled back.
+// a write inside a transaction is announced at its commit, each signal once
+// with every record once, and not at all when the transaction is rolled
+// back.
 
 #include "db/AddressDB.h"
 #include "DatabaseFixture.h"
@@ -9,26 +10,31 @@
 
 namespace {
 
-// Writes the announcements of clubs as "changed 1", "removed 2"; one heard
-// while the transaction is still open ends in " inside", one whose club
-// cannot be read ends in " gone".
+// Writes the announcements of clubs as "changed 1 2", "removed 2"; one
+// heard while the transaction is still open ends in " inside", one with a
+// club that cannot be read in " gone".
 class Hearing : public QObject
 {
 public:
     explicit Hearing(AddressDB &db) : db(db)
     {
-        connect(&db, &AddressDB::signalVereinChanged, this, [this](int id) { note("changed", id); });
-        connect(&db, &AddressDB::signalVereinRemoved, this, [this](int id) { note("removed", id); });
+        connect(&db, &AddressDB::signalVereinChanged, this, [this](const RecordIds &ids) { note("changed", ids); });
+        connect(&db, &AddressDB::signalVereinRemoved, this, [this](const RecordIds &ids) { note("removed", ids); });
     }
 
     QStringList heard;
 
 private:
-    void note(const char *what, int id)
+    void note(const char *what, const RecordIds &ids)
     {
-        Club stored;
-        QString line = QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(id);
-        if (!db.getVerein(stored, id))
+        QString line = QLatin1String(what);
+        bool gone = false;
+        for (int id : ids) {
+            Club stored;
+            line += QStringLiteral(" %1").arg(id);
+            gone = gone || !db.getVerein(stored, id);
+        }
+        if (gone)
             line += QStringLiteral(" gone");
         if (db.inTransaction())
             line += QStringLiteral(" inside");
@@ -87,16 +93,19 @@ void TestHeldAnnouncements::onlyCommittedWritesAreHeard_data()
 
     QTest::newRow("outside a transaction, at once")
         << QStringList{"club", "rename 1", "club"} << QStringList{"changed 1", "changed 1", "changed 2"};
-    QTest::newRow("at the commit, each record once, in the order first told")
+    QTest::newRow("at the commit, each signal once, each record once, in the order first told")
         << QStringList{"begin", "club", "club", "rename 2", "rename 1", "remove 2", "commit"}
-        << QStringList{"changed 1", "changed 2 gone", "removed 2 gone"};
+        << QStringList{"changed 1 2 gone", "removed 2 gone"};
+    QTest::newRow("the signal first told goes first")
+        << QStringList{"club", "club", "club", "begin", "remove 2", "rename 3", "rename 1", "commit"}
+        << QStringList{"changed 1", "changed 2", "changed 3", "removed 2 gone", "changed 3 1"};
     QTest::newRow("nothing at the rollback, nor at a later commit")
         << QStringList{"begin", "club", "club", "rollback", "begin", "club", "commit"}
         << QStringList{"changed 1"};
     QTest::newRow("a removal rolled back is not heard")
         << QStringList{"club", "begin", "remove 1", "rollback"} << QStringList{"changed 1"};
     QTest::newRow("an inner commit waits for the outer one")
-        << QStringList{"begin", "begin", "club", "commit", "club", "commit"} << QStringList{"changed 1", "changed 2"};
+        << QStringList{"begin", "begin", "club", "commit", "club", "commit"} << QStringList{"changed 1 2"};
     QTest::newRow("an inner rollback takes the outer commit with it")
         << QStringList{"begin", "club", "begin", "club", "rollback", "commit"} << QStringList{};
     QTest::newRow("closing rolls back")
@@ -128,7 +137,7 @@ void TestHeldAnnouncements::receiverMayWriteAgain()
     AddressDB &db = fixture.db;
     Hearing hearing(db);
     bool answered = false;
-    connect(&db, &AddressDB::signalVereinChanged, this, [&](int) {
+    connect(&db, &AddressDB::signalVereinChanged, this, [&] {
         if (answered)
             return;
         answered = true;
@@ -141,7 +150,7 @@ void TestHeldAnnouncements::receiverMayWriteAgain()
     int clubs = 0;
     for (const char *step : {"begin", "club", "club", "commit"})
         run(db, QLatin1String(step), clubs);
-    QCOMPARE(hearing.heard, (QStringList{"changed 1", "changed 3", "changed 2"}));
+    QCOMPARE(hearing.heard, (QStringList{"changed 1 2", "changed 3"}));
 }
 
 QTEST_MAIN(TestHeldAnnouncements)

@@ -1,6 +1,7 @@
 #include "MeldeFixture.h"
 #include "registration/MeldeListeDB.h"
 #include "db/DalvoProps.h"
+#include "Announced.h"
 #include "DatabaseFixture.h"
 #include "TestSupport.h"
 
@@ -386,7 +387,7 @@ void TestMeldeListeDB::joinRewritesSheetsAndTeams()
     // A receiver reads the database: it must find the merge committed.
     QList<bool> removedInTransaction;
     connect(m_db, &MeldeListeDB::signalSportlerRemoved, this,
-            [&](int) { removedInTransaction << m_db->inTransaction(); });
+            [&] { removedInTransaction << m_db->inTransaction(); });
 
     QCOMPARE(m_db->joinSportler(7, 3), 3);
 
@@ -401,9 +402,9 @@ void TestMeldeListeDB::joinRewritesSheetsAndTeams()
     ACTeamData stored;
     QVERIFY(m_db->getTeam(stored, team));
     QCOMPARE(stored.substitutes, QList<int>({3}));
-    QCOMPARE(sheetChanged.count(), 2);
-    QCOMPARE(teamChanged.count(), 1);
-    QCOMPARE(teamChanged.first().first().toInt(), team);
+    QCOMPARE(sheetChanged.count(), 1);
+    QCOMPARE(TestSupport::announcedIds(sheetChanged).size(), 2);
+    QCOMPARE(TestSupport::announcedIds(teamChanged), RecordIds{team});
 }
 
 // When one rewrite fails, nothing is rewritten and both persons stay.
@@ -447,7 +448,7 @@ void TestMeldeListeDB::entryWrappersAndSignals()
     entry.given = 12345;
     QVERIFY(m_db->updateACCompetitor(entry));
     QCOMPARE(changed.count(), 2);
-    QCOMPARE(changed.at(1).first().toInt(), id);
+    QCOMPARE(TestSupport::announcedIds(changed), (RecordIds{id, id}));
 
     DalvoDBList<ACCompetitorData> all;
     QVERIFY(m_db->getACCompetitors(all, nullptr, 0));
@@ -656,7 +657,7 @@ void TestMeldeListeDB::assignStoresThroughOwnUpdate()
 
     db.refuseFrom = 100;
     QCOMPARE(db.assignCompetitorsToTeam(stored), 2);
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(TestSupport::announcedIds(changed), (RecordIds{first, second}));
 }
 
 // ------------------------------------------------------------ legacy rows

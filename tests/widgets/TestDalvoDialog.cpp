@@ -38,7 +38,7 @@ public:
     {
         painted << QStringLiteral("%1 %2 %3").arg(painter->isActive()).arg(*page).arg(flag);
     }
-    void slotVereinChanged(int ID) override { changedClubs << ID; }
+    void slotVereinChanged(const RecordIds &IDs) override { changedClubs << IDs; }
 
     int recordId;
     bool modified = false;
@@ -330,8 +330,8 @@ void TestDalvoDialog::databaseSignalsReachOverrides()
     AddressDB db;
     StubSheetEditor editor(1, &db);
     editor.setAttribute(Qt::WA_DeleteOnClose, false);
-    emit db.signalVereinChanged(7);
-    emit db.signalSportlerChanged(8); // the base's trace only
+    emit db.signalVereinChanged({7});
+    emit db.signalSportlerChanged({8}); // the base's, which does nothing
     QCOMPARE(editor.changedClubs, QList<int>{7});
 }
 
