@@ -486,6 +486,20 @@ Bench::ImportResult throughRaw(const QString &database, const QString &schema, c
     return {ns, stored};
 }
 
+// A smoke run (CI's small size, one round) is too short to judge a time
+// goal by: its figures are printed, only its results are checked.
+bool judgesTimes(const Bench::ImportBench &bench)
+{
+    return Bench::roundsFor(bench.large) > 1;
+}
+
+QString verdict(bool met, const Bench::ImportBench &bench)
+{
+    if (!judgesTimes(bench))
+        return QStringLiteral("  (a smoke run: not judged)");
+    return met ? QString() : QStringLiteral("  MISSED");
+}
+
 // Whether the last box of a run was the import's report.
 bool reported(const Bench::ImportBench &bench)
 {
@@ -526,10 +540,10 @@ bool teamsGrowWithEntries(QTextStream &out, RunFolders &folders, const Bench::Im
         << "  " << smaller << " entries: min " << times[smaller].minMs() << " ms; " << larger << " entries: "
         << times[larger].minMs() << " ms\n"
         << "  growth for 6x the entries: " << growth << " (goal at most " << goal << ")"
-        << (growth <= goal ? "" : "  MISSED") << "\n"
+        << verdict(growth <= goal, bench) << "\n"
         << "  every import ended with its report: " << (allReported ? "yes" : "no  MISSED") << "\n";
     out.flush();
-    return growth <= goal && allReported;
+    return (growth <= goal || !judgesTimes(bench)) && allReported;
 }
 
 // The sheets check-all finds failing and the five editors it opens for
@@ -597,10 +611,10 @@ bool editorsCostLittle(QTextStream &out, RunFolders &folders, const Bench::Impor
     Bench::printPhase(out, QStringLiteral("  time"), without.first(), QStringLiteral("with editors"), with.first(),
                       QStringLiteral("without editors"));
     out << "  with editors against without (best rounds): " << ratio << " (goal at most " << goal << ")"
-        << (ratio <= goal ? "" : "  MISSED") << "\n"
+        << verdict(ratio <= goal, bench) << "\n"
         << "  every import ended with its report: " << (allReported ? "yes" : "no  MISSED") << "\n";
     out.flush();
-    return ratio <= goal && allReported && editorsOpened == 5;
+    return (ratio <= goal || !judgesTimes(bench)) && allReported && editorsOpened == 5;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // commit, each signal once with all its records).
 
 #include "db/Club.h"
+#include "db/RecordIds.h"
 #include "db/Competition.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoDBList.h"
@@ -54,14 +55,14 @@ public:
     static constexpr const char *namenTable = "namen";
 
 signals:
-    void signalNameChanged(const RecordIds &IDs);
-    void signalVereinChanged(const RecordIds &IDs);
-    void signalSportlerChanged(const RecordIds &IDs);
-    void signalNameRemoved(const RecordIds &IDs);
-    void signalVereinRemoved(const RecordIds &IDs);
-    void signalSportlerRemoved(const RecordIds &IDs);
-    void signalWettkampfChanged(const RecordIds &IDs);
-    void signalWettkampfRemoved(const RecordIds &IDs);
+    void signalNameChanged(const QList<int> &IDs);
+    void signalVereinChanged(const QList<int> &IDs);
+    void signalSportlerChanged(const QList<int> &IDs);
+    void signalNameRemoved(const QList<int> &IDs);
+    void signalVereinRemoved(const QList<int> &IDs);
+    void signalSportlerRemoved(const QList<int> &IDs);
+    void signalWettkampfChanged(const QList<int> &IDs);
+    void signalWettkampfRemoved(const QList<int> &IDs);
 
 protected:
     bool checkDBType() override;

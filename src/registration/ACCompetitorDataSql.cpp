@@ -90,9 +90,22 @@ void addMemberConditions(Filter &f, const ACCompetitorData &filter)
         f.add(QStringLiteral("starter.Diszi = ?"), boundCode(disziToChar(discipline)));
     for (int id : team.athletes)
         f.athletes.addAthlete(id);
-    if (f.athletes.athletes.size() == 1) {
-        f.add(QStringLiteral("starter.s0 = ?"), f.athletes.athletes.first());
-    } else if (f.athletes.athletes.isEmpty()) {
+    const QList<int> &athletes = f.athletes.athletes;
+    if (athletes.size() == 1) {
+        f.add(QStringLiteral("starter.s0 = ?"), athletes.first());
+    } else if (athletes.size() > 1) {
+        // A sheet of the same athletes names one of them first (or none,
+        // when its first place is empty); the reader keeps only those of
+        // exactly these athletes. Without this, every sheet of the program
+        // would be read for each team's sheet an import looks up.
+        QStringList marks;
+        f.values << 0;
+        for (int id : athletes) {
+            marks << QStringLiteral("?");
+            f.values << id;
+        }
+        f.add(QStringLiteral("starter.s0 IN (?, %1)").arg(marks.join(QStringLiteral(", "))));
+    } else {
         if (filter.clubID != 0)
             f.add(QStringLiteral("(starter.Verein = ? OR starter.Verein < 0)"), filter.clubID);
         if (team.gender != 0)

@@ -67,10 +67,10 @@ public:
     static constexpr const char *starterTable = "starter";
 
 signals:
-    void signalStarterChanged(const RecordIds &IDs);
-    void signalStarterRemoved(const RecordIds &IDs);
-    void signalTeamChanged(const RecordIds &IDs);
-    void signalTeamRemoved(const RecordIds &IDs);
+    void signalStarterChanged(const QList<int> &IDs);
+    void signalStarterRemoved(const QList<int> &IDs);
+    void signalTeamChanged(const QList<int> &IDs);
+    void signalTeamRemoved(const QList<int> &IDs);
 
 protected:
     bool checkDBType() override;

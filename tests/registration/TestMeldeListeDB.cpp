@@ -612,9 +612,7 @@ void TestMeldeListeDB::assignCompetitorsToTeam()
     QVERIFY(m_db->getTeam(stored, team));
     QCOMPARE(m_db->assignCompetitorsToTeam(stored), 2);
 
-    QList<int> signalled;
-    for (const QList<QVariant> &args : qAsConst(changed))
-        signalled << args.first().toInt();
+    RecordIds signalled = TestSupport::announcedIds(changed);
     std::sort(signalled.begin(), signalled.end());
     QCOMPARE(signalled, QList<int>({reordered, same}));
     const QList<QPair<int, int>> expected{{reordered, team}, {withTeam, other}, {otherAthletes, 0},
