@@ -3,7 +3,9 @@
 // probe with every element: records are grouped by a text that two records
 // share whenever the record type's same-record rule accepts them, and only
 // the group of the probe is compared. Every key is computed once, when its
-// record is indexed.
+// record is indexed. The similar ones, which the user is asked about, are
+// looked for only among the records that can be similar: a person's among
+// the persons of its club.
 
 #include "db/Club.h"
 #include "db/DalvoDBList.h"
@@ -22,6 +24,18 @@ inline QString matchKey(const Club &club)
     return club.nameKey.toCaseFolded() + QChar(0x1f) + Club::teamNumberOf(club.Name);
 }
 
+// Two records of different groups are never similar: a person is similar
+// only to a person of its club. Clubs are compared with every club.
+inline int similarGroup(const Club &)
+{
+    return 0;
+}
+
+inline int similarGroup(const Athlete &person)
+{
+    return person.clubID;
+}
+
 inline QString matchKey(const Athlete &person)
 {
     return QString::number(person.clubID) + QChar(0x1f) + QString::number(person.birthDate.year())
@@ -36,6 +50,7 @@ public:
     void clear()
     {
         m_positions.clear();
+        m_similarGroups.clear();
         m_indexed = 0;
     }
 
@@ -44,8 +59,10 @@ public:
     {
         if (list.size() < m_indexed)
             clear();
-        for (; m_indexed < list.size(); ++m_indexed)
+        for (; m_indexed < list.size(); ++m_indexed) {
             m_positions[matchKey(list.at(m_indexed))].append(m_indexed);
+            m_similarGroups[similarGroup(list.at(m_indexed))].append(m_indexed);
+        }
     }
 
     // The position of the first element, in list order, whose ID differs
@@ -71,13 +88,15 @@ public:
         if (position >= 0)
             return list.at(position).ID;
         if (askSimilar) {
-            if (const T *similar = list.findSimilar(probe))
-                return similar->ID;
+            const int similar = list.findSimilarAt(probe, m_similarGroups.value(similarGroup(probe)));
+            if (similar >= 0)
+                return list.at(similar).ID;
         }
         return 0;
     }
 
 private:
     QHash<QString, QVector<int>> m_positions;
+    QHash<int, QVector<int>> m_similarGroups;
     int m_indexed = 0;
 };
