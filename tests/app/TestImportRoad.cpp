@@ -26,6 +26,7 @@
 #include "exchange/DateiDialog.h"
 #include "exchange/ImportEditors.h"
 #include "exchange/XqzFile.h"
+#include "platform/QuitSignals.h"
 #include "rulebook/ReglementDB.h"
 #include "ui/HelpViewer.h"
 #include "widgets/ACSheetListing.h"
@@ -46,6 +47,7 @@
 #include <QTreeWidget>
 #include <QtEndian>
 
+#include <csignal>
 #include <functional>
 
 using ImportFixture::rowCount;
@@ -62,7 +64,8 @@ public:
 };
 
 // Presses "Abbrechen" in the import's progress dialog once its bar has come
-// to a third of the run, as a user watching it would. The dialog is found
+// to a third of the run, as a user watching it would, or there the session
+// ends (logout: SIGTERM, taken as the program takes it). The dialog is found
 // when it is built, through the children it is given. It is shown at its
 // first step, as in a run long enough to watch: from then on each step
 // turns the event loop, so the lists read while the run's transaction is
@@ -70,7 +73,12 @@ public:
 class CancelAtAThird : public QObject
 {
 public:
-    CancelAtAThird() { qApp->installEventFilter(this); }
+    explicit CancelAtAThird(bool logout = false) : m_logout(logout)
+    {
+        qApp->installEventFilter(this);
+        if (logout)
+            QuitSignals::install();
+    }
     ~CancelAtAThird() override { qApp->removeEventFilter(this); }
 
     int cancelledAt = -1;
@@ -89,7 +97,10 @@ protected:
                 if (cancelledAt < 0 && value >= bar->maximum() / 3) {
                     cancelledAt = value;
                     shownWhenCancelled = dialog->isVisible();
-                    dialog->cancel();
+                    if (m_logout)
+                        std::raise(SIGTERM);
+                    else
+                        dialog->cancel();
                 }
             });
         }
@@ -98,7 +109,15 @@ protected:
 
 private:
     QPointer<QProgressBar> m_bar;
+    const bool m_logout;
 };
+
+// The application object quits at a logout; the test program goes on.
+void undoQuit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(); });
+    QCoreApplication::exec();
+}
 
 // One own-format entry file; `edit` changes its text before it is written.
 QString entryFile(const TestSupport::TempDir &dir, const QString &name, const QStringList &starters,
@@ -749,19 +768,23 @@ void TestImportRoad::cancelledImportShowsWhatIsStored_data()
     QTest::addColumn<bool>("withoutBirthDate");
     QTest::addColumn<int>("cancelledAt"); // -1: no progress dialog
     QTest::addColumn<int>("clubsKept");
+    QTest::addColumn<bool>("logout"); // the session ends instead of a cancel
 
-    QTest::newRow("person editor closed without saving") << 1 << true << -1 << 0;
-    QTest::newRow("cancelled from the progress dialog") << 90 << false << 30 << 1;
+    QTest::newRow("person editor closed without saving") << 1 << true << -1 << 0 << false;
+    QTest::newRow("cancelled from the progress dialog") << 90 << false << 30 << 1 << false;
+    QTest::newRow("logout during the run") << 90 << false << 30 << 1 << true;
 }
 
 // A run taken back stores nothing of what it took back; no list, nor the
-// club or competition box, may still show it.
+// club or competition box, may still show it. A logout takes the run back
+// at its next step, as a cancel does, and does not wait for its end.
 void TestImportRoad::cancelledImportShowsWhatIsStored()
 {
     QFETCH(int, sheets);
     QFETCH(bool, withoutBirthDate);
     QFETCH(int, cancelledAt);
     QFETCH(int, clubsKept);
+    QFETCH(bool, logout);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     QStringList starters;
@@ -777,9 +800,13 @@ void TestImportRoad::cancelledImportShowsWhatIsStored()
         editors << QLatin1String(dialog->metaObject()->className());
         return int(QDialog::Rejected);
     };
-    CancelAtAThird progress;
+    CancelAtAThird progress(logout);
     FileDialogAnswer files(file, false);
     window.Import();
+    if (logout) {
+        QVERIFY(QuitSignals::received());
+        undoQuit();
+    }
 
     QCOMPARE(files.accepted, 1);
     QCOMPARE(progress.cancelledAt, cancelledAt);
