@@ -83,7 +83,7 @@ QStringList runSide(const QString &side, const QString &file)
     child.start(QCoreApplication::applicationFilePath(), {side, file});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return {};
-    return QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 } // namespace
