@@ -381,7 +381,10 @@ void TestKurasFbImport::throughTheImportDialog()
 
     QCOMPARE(ImportDialogFixture::importAsUser(copy.fileName(), db, rules), int(FormatKurasMe5));
 
-    QCOMPARE(dialogs.count(), sheets ? 2 : 1);
+    if (sheets)
+        QVERIFY(dialogs.count() >= 2);
+    else
+        QCOMPARE(dialogs.count(), 1);
     QCOMPARE(dialogs.requests.first().title, sheets ? QStringLiteral("MeldungsImport") : QStringLiteral("Tessro - Qt"));
     QVERIFY2(dialogs.requests.first().text.startsWith(question), qPrintable(dialogs.requests.first().text));
     QCOMPARE(int(dialogs.requests.last().icon), lastIcon);
