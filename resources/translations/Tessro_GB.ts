@@ -659,6 +659,10 @@
         <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' mit Ihrer Datenbank kann auch von &lt;b&gt;anderen Benutzern&lt;/b&gt; dieses Computers geöffnet werden; seine Rechte lassen sich nicht ändern.&lt;br&gt;&lt;br&gt;Geben Sie den Ordner nur sich selbst frei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
         <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' that holds your database can be opened by &lt;b&gt;other users&lt;/b&gt; of this computer as well; its permissions cannot be changed.&lt;br&gt;&lt;br&gt;Give access to the folder to yourself alone, or start the program as the right user.</translation>
     </message>
+    <message>
+        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' für Ihre Datenbank gehört nicht Ihnen allein: auch &lt;b&gt;andere Benutzer&lt;/b&gt; dieses Computers können ihn öffnen oder darin Dateien ablegen. Ihre Datenbank wird deshalb dort weder angelegt noch geöffnet.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner (oder die Verknüpfung an seiner Stelle), oder starten Sie das Programm mit dem richtigen Benutzer, und starten Sie Tessro danach neu.</source>
+        <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' for your database is not yours alone: &lt;b&gt;other users&lt;/b&gt; of this computer can open it or put files into it as well. Your database is therefore neither created nor opened there.&lt;br&gt;&lt;br&gt;Remove the folder (or the link in its place), or start the program as the right user, and then restart Tessro.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
@@ -1179,6 +1183,14 @@ Kind regards
     <message>
         <source>Der Server nennt als neue Version „%1“. Das ist keine gültige Versionsangabe; die Aktualisierung wird nicht heruntergeladen.</source>
         <translation>The server gives “%1” as the new version. That is not a valid version; the update is not downloaded.</translation>
+    </message>
+    <message>
+        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' für Updates gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Updates werden deshalb weder dort gespeichert noch von dort gestartet.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner oder geben Sie ihn nur sich selbst frei, und starten Sie Tessro danach neu.</source>
+        <translation>The update folder '&lt;b&gt;%1&lt;/b&gt;' is not yours alone: other users of this computer can put files into it or change them. Updates are therefore neither saved there nor started from there.&lt;br&gt;&lt;br&gt;Remove the folder or make it accessible to yourself only, and then restart Tessro.</translation>
+    </message>
+    <message>
+        <source>Die Updatedatei '&lt;b&gt;%1&lt;/b&gt;' gehört einem anderen Benutzer oder kann von anderen Benutzern dieses Computers geändert werden. Sie wird deshalb nicht gestartet.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei und laden Sie das Update erneut herunter.</source>
+        <translation>The update file '&lt;b&gt;%1&lt;/b&gt;' belongs to another user or can be changed by other users of this computer. It is therefore not started.&lt;br&gt;&lt;br&gt;Delete the file and download the update again.</translation>
     </message>
 </context>
 <context>
@@ -1834,6 +1846,21 @@ Do you want to replace it?</translation>
     <message>
         <source>Das Schlüsselwort für den Anhang wurde noch nicht konfiguriert!&lt;p&gt;Es wird 'attach=' verwendet. Unter 'Menu - Einstellungen - Email' können Sie dies ggf. anpassen.</source>
         <translation>The keyword for the attachment has not been set up yet!&lt;p&gt;'attach=' is used. You can change this under 'Menu - Settings - Email' if needed.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' mit Ihren Einstellungen gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Die Einstellungen werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' with your settings is not yours alone: other users of this computer can put files into it or change them. Your settings are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Remove the folder, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>Ihre Einstellungen '&lt;b&gt;%1&lt;/b&gt;' gehören einem anderen Benutzer, oder andere Benutzer dieses Computers dürfen sie ändern. Sie werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>Your settings '&lt;b&gt;%1&lt;/b&gt;' belong to another user, or other users of this computer may change them. They are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Delete the file, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>Ihre Einstellungen '&lt;b&gt;%1&lt;/b&gt;' gehörten einem anderen Benutzer, oder andere Benutzer dieses Computers durften sie ändern. Sie werden deshalb nicht verwendet und liegen jetzt unter '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;&lt;br&gt;Tessro beginnt mit neuen Einstellungen: wählen Sie die Sprache neu, und öffnen Sie eine alternative Datenbank, falls Sie eine verwendet haben, wieder über das Menü &quot;Datei&quot;.</source>
+        <translation>Your settings '&lt;b&gt;%1&lt;/b&gt;' belonged to another user, or other users of this computer could change them. They are therefore not used and are now kept as '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;&lt;br&gt;Tessro starts with new settings: choose the language again, and if you used an alternative database, open it again from the menu &quot;File&quot;.</translation>
     </message>
 </context>
 <context>

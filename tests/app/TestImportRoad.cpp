@@ -26,6 +26,7 @@
 #include "exchange/DateiDialog.h"
 #include "exchange/ImportEditors.h"
 #include "exchange/XqzFile.h"
+#include "platform/QuitSignals.h"
 #include "rulebook/ReglementDB.h"
 #include "ui/HelpViewer.h"
 #include "widgets/ACSheetListing.h"
@@ -47,6 +48,7 @@
 #include <QTreeWidget>
 #include <QtEndian>
 
+#include <csignal>
 #include <functional>
 
 using ImportFixture::rowCount;
@@ -63,7 +65,8 @@ public:
 };
 
 // Presses "Abbrechen" in the import's progress dialog once its bar has come
-// to a third of the run, as a user watching it would. The dialog is found
+// to a third of the run, as a user watching it would, or there the session
+// ends (logout: SIGTERM, taken as the program takes it). The dialog is found
 // when it is built, through the children it is given. It is shown at its
 // first step, as in a run long enough to watch: from then on each step
 // turns the event loop, so the lists read while the run's transaction is
@@ -71,7 +74,12 @@ public:
 class CancelAtAThird : public QObject
 {
 public:
-    CancelAtAThird() { qApp->installEventFilter(this); }
+    explicit CancelAtAThird(bool logout = false) : m_logout(logout)
+    {
+        qApp->installEventFilter(this);
+        if (logout)
+            QuitSignals::install();
+    }
     ~CancelAtAThird() override { qApp->removeEventFilter(this); }
 
     int cancelledAt = -1;
@@ -90,7 +98,10 @@ protected:
                 if (cancelledAt < 0 && value >= bar->maximum() / 3) {
                     cancelledAt = value;
                     shownWhenCancelled = dialog->isVisible();
-                    dialog->cancel();
+                    if (m_logout)
+                        std::raise(SIGTERM);
+                    else
+                        dialog->cancel();
                 }
             });
         }
@@ -99,7 +110,15 @@ protected:
 
 private:
     QPointer<QProgressBar> m_bar;
+    const bool m_logout;
 };
+
+// The application object quits at a logout; the test program goes on.
+void undoQuit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(); });
+    QCoreApplication::exec();
+}
 
 // One own-format entry file; `edit` changes its text before it is written.
 QString entryFile(const TestSupport::TempDir &dir, const QString &name, const QStringList &starters,
@@ -751,19 +770,23 @@ void TestImportRoad::cancelledImportShowsWhatIsStored_data()
     QTest::addColumn<bool>("withoutBirthDate");
     QTest::addColumn<int>("cancelledAt"); // -1: no progress dialog
     QTest::addColumn<int>("clubsKept");
+    QTest::addColumn<bool>("logout"); // the session ends instead of a cancel
 
-    QTest::newRow("person editor closed without saving") << 1 << true << -1 << 0;
-    QTest::newRow("cancelled from the progress dialog") << 90 << false << 30 << 1;
+    QTest::newRow("person editor closed without saving") << 1 << true << -1 << 0 << false;
+    QTest::newRow("cancelled from the progress dialog") << 90 << false << 30 << 1 << false;
+    QTest::newRow("logout during the run") << 90 << false << 30 << 1 << true;
 }
 
 // A run taken back stores nothing of what it took back; no list, nor the
-// club or competition box, may still show it.
+// club or competition box, may still show it. A logout takes the run back
+// at its next step, as a cancel does, and does not wait for its end.
 void TestImportRoad::cancelledImportShowsWhatIsStored()
 {
     QFETCH(int, sheets);
     QFETCH(bool, withoutBirthDate);
     QFETCH(int, cancelledAt);
     QFETCH(int, clubsKept);
+    QFETCH(bool, logout);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     QStringList starters;
@@ -779,9 +802,13 @@ void TestImportRoad::cancelledImportShowsWhatIsStored()
         editors << QLatin1String(dialog->metaObject()->className());
         return int(QDialog::Rejected);
     };
-    CancelAtAThird progress;
+    CancelAtAThird progress(logout);
     FileDialogAnswer files(file, false);
     window.Import();
+    if (logout) {
+        QVERIFY(QuitSignals::received());
+        undoQuit();
+    }
 
     QCOMPARE(files.accepted, 1);
     QCOMPARE(progress.cancelledAt, cancelledAt);
