@@ -52,6 +52,20 @@ QString program()
     return TestSupport::binaryPath(QStringLiteral("src/app/Tessro2008"));
 }
 
+// A run with nobody at the screen, walked through to its end: each box is
+// closed, the main window photographed as `shot` and closed. What the run
+// wrote on its output; empty when it did not end well within two minutes.
+QString runToItsEnd(QProcessEnvironment environment, const QString &shot)
+{
+    environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), shot);
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(program(), QStringList());
+    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
 QString ownLogName()
 {
     return QStringLiteral("Tessro2008-%1.log").arg(::geteuid());
@@ -341,14 +355,7 @@ void TestProgramStart::firstStartKeepsItsFilesPrivate()
     TestSupport::TempDir home;
     TestSupport::TempDir shots;
     TestSupport::Umask mask(umask);
-    QProcessEnvironment environment = newUser(home);
-    environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), shots.path(QStringLiteral("first-window.png")));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(::program(), QStringList());
-    QVERIFY(program.waitForStarted());
-    QVERIFY(program.waitForFinished(120000));
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(!runToItsEnd(newUser(home), shots.path(QStringLiteral("first-window.png"))).isEmpty());
 
     for (const char *folder : {".local", ".local/share", ".local/share/Tessro_Morvik",
                                ".local/share/Tessro_Morvik/databases", ".cache", ".cache/Tessro_Morvik-run",
@@ -391,15 +398,8 @@ void TestProgramStart::settingsOthersCouldWriteAreNotUsed()
     QCOMPARE(::chmod(settings.constData(), 0666), 0);
     if (otherAccountsFile)
         QCOMPARE(::chown(settings.constData(), otherAccount, otherAccount), 0);
-    QProcessEnvironment environment = newUser(home);
-    environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), other.path(QStringLiteral("window.png")));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(::program(), QStringList());
-    QVERIFY(program.waitForStarted());
-    QVERIFY(program.waitForFinished(120000));
-    const QString output = QString::fromUtf8(program.readAllStandardOutput());
-    QCOMPARE(program.exitCode(), 0);
+    const QString output = runToItsEnd(newUser(home), other.path(QStringLiteral("window.png")));
+    QVERIFY(!output.isEmpty());
 
     QCOMPARE(QDir(other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"window.png"});
     QVERIFY(QFileInfo(home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb"))).size() > 0);
