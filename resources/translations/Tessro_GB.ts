@@ -745,13 +745,6 @@
     </message>
 </context>
 <context>
-    <name>DalvoProps</name>
-    <message>
-        <source>Die Einstellung konnte nicht gespeichert werden und bleibt, wie sie war:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie sie erneut, sobald die Datenbank wieder geschrieben werden kann.</source>
-        <translation>The setting could not be saved and stays as it was:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose it again once the database can be written again.</translation>
-    </message>
-</context>
-<context>
     <name>DalvoDB</name>
     <message>
         <source>Die Datenbank wird gerade von einem anderen Programm verwendet, die gespeicherten Daten konnten nicht gelesen werden.&lt;br&gt;Beenden Sie das andere Programm und versuchen Sie es dann noch einmal.</source>
@@ -924,13 +917,6 @@
     </message>
 </context>
 <context>
-    <name>DalvoHelpers</name>
-    <message>
-        <source>Unter dem Namen '%1' steht eine Verknüpfung auf eine andere Datei. Durch eine Verknüpfung wird nicht geschrieben, damit keine fremde Datei überschrieben wird: wählen Sie bitte einen anderen Namen.</source>
-        <translation>Under the name '%1' there is a link to another file. Nothing is written through a link, so that no other file is overwritten: please choose another name.</translation>
-    </message>
-</context>
-<context>
     <name>DalvoDocPrinter</name>
     <message>
         <source>Es gibt nichts zu drucken.</source>
@@ -943,6 +929,13 @@
     <message>
         <source>Der Drucker konnte nicht geöffnet werden.</source>
         <translation>The printer could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>DalvoHelpers</name>
+    <message>
+        <source>Unter dem Namen '%1' steht eine Verknüpfung auf eine andere Datei. Durch eine Verknüpfung wird nicht geschrieben, damit keine fremde Datei überschrieben wird: wählen Sie bitte einen anderen Namen.</source>
+        <translation>Under the name '%1' there is a link to another file. Nothing is written through a link, so that no other file is overwritten: please choose another name.</translation>
     </message>
 </context>
 <context>
@@ -1046,6 +1039,13 @@ Kind regards
 %3
 
 </translation>
+    </message>
+</context>
+<context>
+    <name>DalvoProps</name>
+    <message>
+        <source>Die Einstellung konnte nicht gespeichert werden und bleibt, wie sie war:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie sie erneut, sobald die Datenbank wieder geschrieben werden kann.</source>
+        <translation>The setting could not be saved and stays as it was:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose it again once the database can be written again.</translation>
     </message>
 </context>
 <context>
@@ -1200,10 +1200,6 @@ Kind regards
         <translation>The program 'gbak' that is needed could not be found!</translation>
     </message>
     <message>
-        <source>Konvertierung &lt;b&gt;'me5' -&gt; 'mel'&lt;/b&gt; ist fehlgeschlagen.</source>
-        <translation>Conversion &lt;b&gt;'me5' -&gt; 'mel'&lt;/b&gt; failed.</translation>
-    </message>
-    <message>
         <source>Kuras Meldungen aus dem Jahr &lt;b&gt;%1&lt;/b&gt; können nicht mehr importiert werden!</source>
         <translation>Kuras entries from the year &lt;b&gt;%1&lt;/b&gt; can no longer be imported!</translation>
     </message>
@@ -1212,8 +1208,8 @@ Kind regards
         <translation>&lt;br&gt;Database '%1' cannot be opened.&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt;the file name contains accented or special characters&lt;/li&gt;&lt;li&gt;unknown data format&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
-        <source>Eventuell enthält der &lt;b&gt;Dateiname Umlaute oder Sonderzeichen&lt;/b&gt;, oder die ME5-Datei befindet sich auf einem &lt;b&gt;Netzwerk- oder virtuellen Laufwerk&lt;/b&gt;.</source>
-        <translation>Perhaps the &lt;b&gt;file name contains accented or special characters&lt;/b&gt;, or the ME5 file is on a &lt;b&gt;network or virtual drive&lt;/b&gt;.</translation>
+        <source>Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, unvollständig oder keine ME5-Datei (gbak: %1).</source>
+        <translation>Firebird cannot restore it as a Kuras backup (ME5); it is damaged, incomplete or no ME5 file (gbak: %1).</translation>
     </message>
 </context>
 <context>
@@ -1260,10 +1256,6 @@ Kind regards
     <message>
         <source>file couldn't be opened</source>
         <translation>file couldn't be opened</translation>
-    </message>
-    <message>
-        <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
-        <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
     </message>
     <message>
         <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;Tessro XML&lt;/b&gt; Meldung.</source>
@@ -1481,8 +1473,8 @@ SkName='%1'
         <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; already exists under the following names:&lt;ul&gt;&lt;li&gt;%2&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Do you want to import it anyway?</translation>
     </message>
     <message>
-        <source>Der Skarol &lt;b&gt;%1&lt;/b&gt; exisitiert für das &lt;b&gt;Team %2 &lt;/b&gt;bereits unter folgenden Namen:&lt;ul&gt;&lt;li&gt;%3&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;&lt;b&gt;&lt;font color="red"&gt;Aber mit unterschiedlicher Besetzung!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Wollen Sie importieren?</source>
-        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; already exists for &lt;b&gt;team %2 &lt;/b&gt;under the following names:&lt;ul&gt;&lt;li&gt;%3&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;&lt;b&gt;&lt;font color="red"&gt;But with different members!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Do you want to import it?</translation>
+        <source>Der Skarol &lt;b&gt;%1&lt;/b&gt; exisitiert für das &lt;b&gt;Team %2 &lt;/b&gt;bereits unter folgenden Namen:&lt;ul&gt;&lt;li&gt;%3&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;&lt;b&gt;&lt;font color=&quot;red&quot;&gt;Aber mit unterschiedlicher Besetzung!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Wollen Sie importieren?</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; already exists for &lt;b&gt;team %2 &lt;/b&gt;under the following names:&lt;ul&gt;&lt;li&gt;%3&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;&lt;b&gt;&lt;font color=&quot;red&quot;&gt;But with different members!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Do you want to import it?</translation>
     </message>
     <message>
         <source>&lt;br&gt;&lt;b&gt;Keine&lt;/b&gt; Skarols übernommen: %1&lt;br&gt;</source>
@@ -1530,6 +1522,14 @@ SkName='%1'
     <message>
         <source>Die aufgestellten Punkte &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; sind zu hoch (höchstens %3 Punkte).</source>
         <translation>The submitted points &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; are too high (at most %3 points).</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: %2&lt;br&gt;&lt;br&gt;Es wurde nichts gespeichert. %3</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. %3</translation>
+    </message>
+    <message>
+        <source>Bitten Sie den Absender um eine neue Kopie der Datei.</source>
+        <translation>Ask the sender for a new copy of the file.</translation>
     </message>
 </context>
 <context>
@@ -1586,8 +1586,8 @@ points</translation>
         <translation>The document has no pages.</translation>
     </message>
     <message>
-        <source>Das Bildformat "%1" wird nicht unterstützt.</source>
-        <translation>The picture format "%1" is not supported.</translation>
+        <source>Das Bildformat &quot;%1&quot; wird nicht unterstützt.</source>
+        <translation>The picture format &quot;%1&quot; is not supported.</translation>
     </message>
 </context>
 <context>
@@ -1846,6 +1846,21 @@ Do you want to replace it?</translation>
     <message>
         <source>Das Schlüsselwort für den Anhang wurde noch nicht konfiguriert!&lt;p&gt;Es wird 'attach=' verwendet. Unter 'Menu - Einstellungen - Email' können Sie dies ggf. anpassen.</source>
         <translation>The keyword for the attachment has not been set up yet!&lt;p&gt;'attach=' is used. You can change this under 'Menu - Settings - Email' if needed.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' mit Ihren Einstellungen gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Die Einstellungen werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' with your settings is not yours alone: other users of this computer can put files into it or change them. Your settings are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Remove the folder, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>Ihre Einstellungen '&lt;b&gt;%1&lt;/b&gt;' gehören einem anderen Benutzer, oder andere Benutzer dieses Computers dürfen sie ändern. Sie werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>Your settings '&lt;b&gt;%1&lt;/b&gt;' belong to another user, or other users of this computer may change them. They are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Delete the file, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>Ihre Einstellungen '&lt;b&gt;%1&lt;/b&gt;' gehörten einem anderen Benutzer, oder andere Benutzer dieses Computers durften sie ändern. Sie werden deshalb nicht verwendet und liegen jetzt unter '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;&lt;br&gt;Tessro beginnt mit neuen Einstellungen: wählen Sie die Sprache neu, und öffnen Sie eine alternative Datenbank, falls Sie eine verwendet haben, wieder über das Menü &quot;Datei&quot;.</source>
+        <translation>Your settings '&lt;b&gt;%1&lt;/b&gt;' belonged to another user, or other users of this computer could change them. They are therefore not used and are now kept as '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;&lt;br&gt;Tessro starts with new settings: choose the language again, and if you used an alternative database, open it again from the menu &quot;File&quot;.</translation>
     </message>
 </context>
 <context>
@@ -2571,6 +2586,28 @@ marks</translation>
     </message>
 </context>
 <context>
+    <name>XmlElementTree</name>
+    <message>
+        <source>Die Datei enthält einen Text von mehr als %1 MB; so lang ist kein Wert einer Meldung.</source>
+        <translation>The file holds a text of more than %1 MB; no value of an entry is that long.</translation>
+    </message>
+</context>
+<context>
+    <name>XmlEntryImport</name>
+    <message>
+        <source>Sie ist beschädigt oder keine Meldedatei (%1).</source>
+        <translation>It is damaged or no entry file (%1).</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.</source>
+        <translation>Please choose the file type that fits the file when you import it.</translation>
+    </message>
+    <message>
+        <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
+        <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
+    </message>
+</context>
+<context>
     <name>XmlExporter</name>
     <message>
         <source>Die Meldung wird länger als %1 MB Text, die das Programm höchstens wieder einliest. Bitte exportieren Sie die Skarols in mehreren Dateien.</source>
@@ -2586,14 +2623,6 @@ marks</translation>
     <message>
         <source>file couldn't be opened</source>
         <translation>file couldn't be opened</translation>
-    </message>
-    <message>
-        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: %2&lt;br&gt;&lt;br&gt;Es wurde nichts gespeichert. Bitten Sie den Absender um eine neue Kopie der Datei.</source>
-        <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. Ask the sender for a new copy of the file.</translation>
-    </message>
-    <message>
-        <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
-        <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
     </message>
     <message>
         <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldung.</source>
@@ -2691,21 +2720,6 @@ marks</translation>
     <message>
         <source>Die angegebenen Dateien wurden &lt;b&gt;nicht importiert&lt;/b&gt;; importieren Sie sie bitte dort.</source>
         <translation>The files given were &lt;b&gt;not imported&lt;/b&gt;; please import them there.</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsFile</name>
-    <message>
-        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' mit Ihren Einstellungen gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Die Einstellungen werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
-        <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' with your settings is not yours alone: other users of this computer can put files into it or change them. Your settings are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Remove the folder, or start the program as the right user.</translation>
-    </message>
-    <message>
-        <source>Ihre Einstellungen '&lt;b&gt;%1&lt;/b&gt;' gehören einem anderen Benutzer, oder andere Benutzer dieses Computers dürfen sie ändern. Sie werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
-        <translation>Your settings '&lt;b&gt;%1&lt;/b&gt;' belong to another user, or other users of this computer may change them. They are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Delete the file, or start the program as the right user.</translation>
-    </message>
-    <message>
-        <source>Ihre Einstellungen '&lt;b&gt;%1&lt;/b&gt;' gehörten einem anderen Benutzer, oder andere Benutzer dieses Computers durften sie ändern. Sie werden deshalb nicht verwendet und liegen jetzt unter '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;&lt;br&gt;Tessro beginnt mit neuen Einstellungen: wählen Sie die Sprache neu, und öffnen Sie eine alternative Datenbank, falls Sie eine verwendet haben, wieder über das Menü "Datei".</source>
-        <translation>Your settings '&lt;b&gt;%1&lt;/b&gt;' belonged to another user, or other users of this computer could change them. They are therefore not used and are now kept as '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;&lt;br&gt;Tessro starts with new settings: choose the language again, and if you used an alternative database, open it again from the menu "File".</translation>
     </message>
 </context>
 </TS>
