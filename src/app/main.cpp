@@ -72,6 +72,7 @@ int main(int argc, char *argv[])
 {
     TouchPlatform::requestVirtualKeyboard(*TouchPlatform::instance());
     QApplication app(argc, argv);
+    ApplicationWindow::identify(QStringLiteral("Tessro2008"));
     auto *instance = new SingleInstance(QStringLiteral("Tessro2008"));
     if (!instance->mayStart()) {
         delete instance;
