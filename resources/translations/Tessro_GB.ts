@@ -661,6 +661,10 @@
         <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; that holds your database can be opened by &lt;b&gt;other users&lt;/b&gt; of this computer as well; its permissions cannot be changed.&lt;br&gt;&lt;br&gt;Give access to the folder to yourself alone, or start the program as the right user.</translation>
     </message>
     <message>
+        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; für Ihre Datenbank gehört nicht Ihnen allein: auch &lt;b&gt;andere Benutzer&lt;/b&gt; dieses Computers können ihn öffnen oder darin Dateien ablegen. Ihre Datenbank wird deshalb dort weder angelegt noch geöffnet.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner (oder die Verknüpfung an seiner Stelle), oder starten Sie das Programm mit dem richtigen Benutzer, und starten Sie Tessro danach neu.</source>
+        <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; for your database is not yours alone: &lt;b&gt;other users&lt;/b&gt; of this computer can open it or put files into it as well. Your database is therefore neither created nor opened there.&lt;br&gt;&lt;br&gt;Remove the folder (or the link in its place), or start the program as the right user, and then restart Tessro.</translation>
+    </message>
+    <message>
         <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört einem &lt;b&gt;anderen Benutzer&lt;/b&gt; dieses Computers und wurde nicht geöffnet; die Datei bleibt unverändert.&lt;br&gt;&lt;br&gt;Starten Sie das Programm mit dem richtigen Benutzer, oder öffnen Sie über &apos;Datei - Öffnen&apos; eine eigene Datenbank.</source>
         <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belongs to &lt;b&gt;another user&lt;/b&gt; of this computer and was not opened; the file stays unchanged.&lt;br&gt;&lt;br&gt;Start the program as the right user, or open a database of your own with &apos;File - Open&apos;.</translation>
     </message>
@@ -1198,6 +1202,14 @@ Kind regards
         <translation>The server gives “%1” as the new version. That is not a valid version; the update is not downloaded.</translation>
     </message>
     <message>
+        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; für Updates gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Updates werden deshalb weder dort gespeichert noch von dort gestartet.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner oder geben Sie ihn nur sich selbst frei, und starten Sie Tessro danach neu.</source>
+        <translation>The update folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is not yours alone: other users of this computer can put files into it or change them. Updates are therefore neither saved there nor started from there.&lt;br&gt;&lt;br&gt;Remove the folder or make it accessible to yourself only, and then restart Tessro.</translation>
+    </message>
+    <message>
+        <source>Die Updatedatei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört einem anderen Benutzer oder kann von anderen Benutzern dieses Computers geändert werden. Sie wird deshalb nicht gestartet.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei und laden Sie das Update erneut herunter.</source>
+        <translation>The update file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belongs to another user or can be changed by other users of this computer. It is therefore not started.&lt;br&gt;&lt;br&gt;Delete the file and download the update again.</translation>
+    </message>
+    <message>
         <source>Das Update &apos;&lt;b&gt;%1&lt;/b&gt;&apos; konnte nicht gestartet werden.&lt;br&gt;&lt;br&gt;Starten Sie es bitte selbst, oder beim nächsten Programmende wird es noch einmal versucht.</source>
         <translation>The update &apos;&lt;b&gt;%1&lt;/b&gt;&apos; could not be started.&lt;br&gt;&lt;br&gt;Please start it yourself; otherwise it is tried again when the program next ends.</translation>
     </message>
@@ -1209,10 +1221,6 @@ Kind regards
         <translation>The program &apos;gbak&apos; that is needed could not be found!</translation>
     </message>
     <message>
-        <source>Konvertierung &lt;b&gt;&apos;me5&apos; -&gt; &apos;mel&apos;&lt;/b&gt; ist fehlgeschlagen.</source>
-        <translation>Conversion &lt;b&gt;&apos;me5&apos; -&gt; &apos;mel&apos;&lt;/b&gt; failed.</translation>
-    </message>
-    <message>
         <source>Kuras Meldungen aus dem Jahr &lt;b&gt;%1&lt;/b&gt; können nicht mehr importiert werden!</source>
         <translation>Kuras entries from the year &lt;b&gt;%1&lt;/b&gt; can no longer be imported!</translation>
     </message>
@@ -1221,8 +1229,8 @@ Kind regards
         <translation>&lt;br&gt;Database &apos;%1&apos; cannot be opened.&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt;the file name contains accented or special characters&lt;/li&gt;&lt;li&gt;unknown data format&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
-        <source>Eventuell enthält der &lt;b&gt;Dateiname Umlaute oder Sonderzeichen&lt;/b&gt;, oder die ME5-Datei befindet sich auf einem &lt;b&gt;Netzwerk- oder virtuellen Laufwerk&lt;/b&gt;.</source>
-        <translation>Perhaps the &lt;b&gt;file name contains accented or special characters&lt;/b&gt;, or the ME5 file is on a &lt;b&gt;network or virtual drive&lt;/b&gt;.</translation>
+        <source>Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, unvollständig oder keine ME5-Datei (gbak: %1).</source>
+        <translation>Firebird cannot restore it as a Kuras backup (ME5); it is damaged, incomplete or no ME5 file (gbak: %1).</translation>
     </message>
 </context>
 <context>
@@ -1269,10 +1277,6 @@ Kind regards
     <message>
         <source>file couldn&apos;t be opened</source>
         <translation>file couldn&apos;t be opened</translation>
-    </message>
-    <message>
-        <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
-        <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
     </message>
     <message>
         <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;Tessro XML&lt;/b&gt; Meldung.</source>
@@ -1539,6 +1543,14 @@ SkName=&apos;%1&apos;
     <message>
         <source>Die aufgestellten Punkte &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; sind zu hoch (höchstens %3 Punkte).</source>
         <translation>The submitted points &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; are too high (at most %3 points).</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: %2&lt;br&gt;&lt;br&gt;Es wurde nichts gespeichert. %3</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. %3</translation>
+    </message>
+    <message>
+        <source>Bitten Sie den Absender um eine neue Kopie der Datei.</source>
+        <translation>Ask the sender for a new copy of the file.</translation>
     </message>
 </context>
 <context>
@@ -1855,6 +1867,21 @@ Do you want to replace it?</translation>
     <message>
         <source>Das Schlüsselwort für den Anhang wurde noch nicht konfiguriert!&lt;p&gt;Es wird &apos;attach=&apos; verwendet. Unter &apos;Menu - Einstellungen - Email&apos; können Sie dies ggf. anpassen.</source>
         <translation>The keyword for the attachment has not been set up yet!&lt;p&gt;&apos;attach=&apos; is used. You can change this under &apos;Menu - Settings - Email&apos; if needed.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; mit Ihren Einstellungen gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Die Einstellungen werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; with your settings is not yours alone: other users of this computer can put files into it or change them. Your settings are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Remove the folder, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>Ihre Einstellungen &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehören einem anderen Benutzer, oder andere Benutzer dieses Computers dürfen sie ändern. Sie werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>Your settings &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belong to another user, or other users of this computer may change them. They are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Delete the file, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>Ihre Einstellungen &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehörten einem anderen Benutzer, oder andere Benutzer dieses Computers durften sie ändern. Sie werden deshalb nicht verwendet und liegen jetzt unter &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;&lt;br&gt;Tessro beginnt mit neuen Einstellungen: wählen Sie die Sprache neu, und öffnen Sie eine alternative Datenbank, falls Sie eine verwendet haben, wieder über das Menü &quot;Datei&quot;.</source>
+        <translation>Your settings &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belonged to another user, or other users of this computer could change them. They are therefore not used and are now kept as &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;&lt;br&gt;Tessro starts with new settings: choose the language again, and if you used an alternative database, open it again from the menu &quot;File&quot;.</translation>
     </message>
 </context>
 <context>
@@ -2591,6 +2618,28 @@ marks</translation>
     </message>
 </context>
 <context>
+    <name>XmlElementTree</name>
+    <message>
+        <source>Die Datei enthält einen Text von mehr als %1 MB; so lang ist kein Wert einer Meldung.</source>
+        <translation>The file holds a text of more than %1 MB; no value of an entry is that long.</translation>
+    </message>
+</context>
+<context>
+    <name>XmlEntryImport</name>
+    <message>
+        <source>Sie ist beschädigt oder keine Meldedatei (%1).</source>
+        <translation>It is damaged or no entry file (%1).</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.</source>
+        <translation>Please choose the file type that fits the file when you import it.</translation>
+    </message>
+    <message>
+        <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
+        <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
+    </message>
+</context>
+<context>
     <name>XmlExporter</name>
     <message>
         <source>Die Meldung wird länger als %1 MB Text, die das Programm höchstens wieder einliest. Bitte exportieren Sie die Skarols in mehreren Dateien.</source>
@@ -2606,14 +2655,6 @@ marks</translation>
     <message>
         <source>file couldn&apos;t be opened</source>
         <translation>file couldn&apos;t be opened</translation>
-    </message>
-    <message>
-        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: %2&lt;br&gt;&lt;br&gt;Es wurde nichts gespeichert. Bitten Sie den Absender um eine neue Kopie der Datei.</source>
-        <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. Ask the sender for a new copy of the file.</translation>
-    </message>
-    <message>
-        <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
-        <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
     </message>
     <message>
         <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldung.</source>

@@ -139,6 +139,9 @@ bool SingleInstance::mayStart() const
 // nobody; the start-up checks name that folder's trouble.
 bool SingleInstance::mayWorkOn(const QString &databasePath)
 {
+    // No database to work on: the window says why.
+    if (databasePath.isEmpty())
+        return true;
     if (DatabaseLock::current().take(databasePath) != DatabaseLock::HeldElsewhere)
         return true;
     tellAlreadyRunning(databasePath);
