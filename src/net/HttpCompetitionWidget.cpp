@@ -7,6 +7,7 @@
 #include "net/HttpPortavoReader.h"
 #include "platform/UrlOpener.h"
 #include "ui/ProgramCalendar.h"
+#include "ui/WindowPlacement.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -105,15 +106,17 @@ void HttpCompetitionWidget::search(const QDate &from, const QDate &until)
         tabs->removeTab(0);
         delete page;
     }
+    // The heading first: a long month's name widens the window, which is
+    // placed on the screen as it shows.
+    heading->setText(QStringLiteral("<h2>") + ProgramLocale::textDate(from) + QStringLiteral(" - ")
+                     + ProgramLocale::textDate(until) + QStringLiteral("</h2>"));
+    date->setDate(from.addDays((from.daysTo(until) + 1) / 2));
     show();
     raise();
     activateWindow();
     repaint();
     for (HttpCompetitionReader *reader : readers)
         reader->query(from, until);
-    heading->setText(QStringLiteral("<h2>") + ProgramLocale::textDate(from) + QStringLiteral(" - ")
-                     + ProgramLocale::textDate(until) + QStringLiteral("</h2>"));
-    date->setDate(from.addDays((from.daysTo(until) + 1) / 2));
 }
 
 void HttpCompetitionWidget::go()
@@ -187,6 +190,8 @@ void HttpCompetitionWidget::addTab(QWidget *page, const QList<HttpCompetition> &
     } else {
         tabs->addTab(page, QIcon(flagIcon(nation)), nation);
     }
+    layout()->activate();
+    WindowPlacement::keepOnScreen(this);
 }
 
 void HttpCompetitionWidget::clicked()
