@@ -197,6 +197,7 @@ private:
     void check(QTreeWidget *tree, int rowId);
     void answerFileDialog(const QString &typed, int format);
     void chooseAnnaAndDuo();
+    void prepareMail();
     void giveLicences(const QList<int> &persons = {101, 102, 103, 104});
 
     TestSupport::SettingsFolder settings;
@@ -488,14 +489,20 @@ void TestDalvoMainWindow::previewPdfAfterRangedPrint()
     comparePages(preview.pdfName, {"Anna Berg", "Ben Cole"}, marks);
 }
 
-void TestDalvoMainWindow::mailCarriesAbsolutePath()
+// Mail set up already (no first-use notice follows the box that names the
+// file), and Anna's sheet ticked for the competition "Cup".
+void TestDalvoMainWindow::prepareMail()
 {
-    // Mail set up already: no first-use notice follows the box that names the file.
     QSettings().setValue(QStringLiteral("MailSeparator"), QChar(QLatin1Char(',')));
     QSettings().setValue(QStringLiteral("MailAttach"), QStringLiteral("attach="));
     setCompetition(QStringLiteral("Cup"), today);
     check(panel->sheetList()->treeWidget(), ids["Anna Berg"]);
     panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+}
+
+void TestDalvoMainWindow::mailCarriesAbsolutePath()
+{
+    prepareMail();
     TestSupport::TempDir dir;
     QDir::setCurrent(dir.path());
     panel->exportName = QStringLiteral("meldung.xml");
@@ -521,11 +528,7 @@ void TestDalvoMainWindow::mailCarriesAbsolutePath()
 // of waiting for a mail program that never comes.
 void TestDalvoMainWindow::mailWithoutMailProgramSaysWhereTheFileIs()
 {
-    QSettings().setValue(QStringLiteral("MailSeparator"), QChar(QLatin1Char(',')));
-    QSettings().setValue(QStringLiteral("MailAttach"), QStringLiteral("attach="));
-    setCompetition(QStringLiteral("Cup"), today);
-    check(panel->sheetList()->treeWidget(), ids["Anna Berg"]);
-    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+    prepareMail();
     TestSupport::TempDir dir;
     const QString oldCurrent = QDir::currentPath();
     QDir::setCurrent(dir.path());
