@@ -149,7 +149,10 @@ QWidget *HttpCompetitionWidget::createRow(const HttpCompetition &competition, QW
     layout->addWidget(button);
     auto *label = new QLabel(rowText(competition), row);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(label, &QLabel::linkActivated, this, [](const QString &link) { UrlOpener::openWebLink(QUrl(link)); });
+    connect(label, &QLabel::linkActivated, this, [this](const QString &link) {
+        if (!UrlOpener::openWebLink(QUrl(link)))
+            UrlOpener::tellNotOpened(QUrl(link), this);
+    });
     layout->addWidget(label);
     return row;
 }
