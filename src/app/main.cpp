@@ -3,6 +3,7 @@
 #include "app/TessroAppWindow.h"
 #include "db/DebugLog.h"
 #include "net/HttpUpdateChecker.h"
+#include "platform/PrivateTemporaryFolder.h"
 #include "platform/QuitSignals.h"
 #include "platform/TouchPlatform.h"
 
@@ -85,6 +86,8 @@ int main(int argc, char *argv[])
     }
     QuitSignals::install();
     installDebugLog();
+    // A run killed during an import or a backup left person data there.
+    PrivateTemporaryFolder::removeStale();
     installProgramHooks();
     scheduleScreenshot();
     {
