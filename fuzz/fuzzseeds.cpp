@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets that read entry files, from
-// the entry files the reader tests write by hand: fuzzseeds <folder> makes
-// <folder>/fuzz_xmlimport and <folder>/fuzz_kurasxml. The workbook seeds
+// the entry files the reader tests write by hand, also nested deep:
+// fuzzseeds <folder> makes <folder>/fuzz_xmlimport and <folder>/fuzz_kurasxml.
+// The crafted containers of tools/make-crafted-entries.py join them there. The workbook seeds
 // come from tools/make-workbooks.py and tools/make-damaged-xls.py
 // (tools/fuzz.sh runs all of them).
 
@@ -20,6 +21,15 @@ bool write(const QString &folder, const QString &name, const QByteArray &bytes)
         return false;
     }
     return true;
+}
+
+// The entry file with elements nested 40,000 deep right after the root's
+// start tag: deeper than a reader that recurses per level survives.
+QByteArray nested(QByteArray entry, const QByteArray &rootStart)
+{
+    constexpr int depth = 40000;
+    return entry.insert(entry.indexOf(rootStart) + rootStart.size(),
+                        QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth));
 }
 
 } // namespace
@@ -42,12 +52,15 @@ int main(int argc, char **argv)
         QStringLiteral("Tessro"), contact);
     // The target reads a first byte that is odd as "compress the rest".
     bool ok = write(own, QStringLiteral("single.xml"), single) && write(own, QStringLiteral("two.xml"), two)
-              && write(own, QStringLiteral("two-compressed"), QByteArray(1, '\x01') + two);
+              && write(own, QStringLiteral("two-compressed"), QByteArray(1, '\x01') + two)
+              && write(own, QStringLiteral("nested.xml"), nested(single, "<Meldung>"));
 
     using namespace FederationFixture;
     const QString federation = root + QStringLiteral("/fuzz_kurasxml");
     const QString figures = uebung(1, QStringLiteral("1020a")) + uebung(2, QStringLiteral("1021a"));
-    ok = ok && write(federation, QStringLiteral("single.xml"), kurasFile(kopf(), {sportler("Anna", "Adler")}, figures))
+    const QByteArray registration = kurasFile(kopf(), {sportler("Anna", "Adler")}, figures);
+    ok = ok && write(federation, QStringLiteral("single.xml"), registration)
+         && write(federation, QStringLiteral("nested.xml"), nested(registration, "<Kunstradmeldung>"))
          && write(federation, QStringLiteral("pair.xml"),
                   kurasFile(kopf(QStringLiteral("8,00"), QStringLiteral("1.50")),
                             {sportler("Anna", "Adler"), sportler("Bea", "Berg")}, figures));

@@ -4,7 +4,8 @@
 # SECONDS (default 60). Each target starts from a seed corpus the project's
 # own tools write anew into build-fuzz/seeds/<target> (the workbooks of
 # tools/make-workbooks.py and tools/make-damaged-xls.py, the entry files of
-# fuzzseeds); what it finds beyond them grows in build-fuzz/corpus/<target>.
+# fuzzseeds, the crafted containers of tools/make-crafted-entries.py); what
+# it finds beyond them grows in build-fuzz/corpus/<target>.
 # For each target the script prints libFuzzer's coverage ("cov:", the
 # edges reached) once the seeds are read (INITED) and at the end (DONE).
 # A finding is written to build-fuzz/findings/<target>/ and fails the run,
@@ -45,6 +46,17 @@ for name in cahk-new cahk-import; do
   cp "$seeds/workbooks/stored/$name.xlsx" "$seeds/fuzz_cahk/stored-$name.xlsx"
 done
 rm -rf "$seeds/workbooks" "$seeds/damaged"
+# The crafted containers of tools/make-crafted-entries.py for the own-format
+# target, whose first byte 3 takes the rest as the container itself.
+/usr/bin/python3 tools/make-crafted-entries.py "$seeds/crafted" 1
+for name in short many-elements long-version past-limit; do
+  { printf '\003'; cat "$seeds/crafted/$name.xqz"; } >"$seeds/fuzz_xmlimport/$name"
+done
+rm -rf "$seeds/crafted"
+
+# Inputs may grow beyond the largest seed up to this length, so that a
+# target can make files nested deeper or unpacking larger than its seeds.
+declare -A max_len=([fuzz_kurasxml]=1048576 [fuzz_xmlimport]=1048576)
 
 failed=()
 for target in "${targets[@]}"; do
@@ -58,6 +70,7 @@ for target in "${targets[@]}"; do
   echo "== $target, $seconds s, $(ls "$seeds/$target" | wc -l) seeds"
   status=0
   TMPDIR=$(realpath "$scratch") XDG_RUNTIME_DIR=$(realpath "$runtime") "$build_dir/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+    ${max_len[$target]:+-max_len=${max_len[$target]}} \
     -artifact_prefix="$findings/" "$corpus" "$seeds/$target" >"$build_dir/$target.log" 2>&1 || status=$?
   grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::number_of_executed_units|ERROR|SUMMARY' "$build_dir/$target.log" || true
   left=$(ls -A "$scratch")

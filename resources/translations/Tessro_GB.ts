@@ -659,6 +659,10 @@
         <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' mit Ihrer Datenbank kann auch von &lt;b&gt;anderen Benutzern&lt;/b&gt; dieses Computers geöffnet werden; seine Rechte lassen sich nicht ändern.&lt;br&gt;&lt;br&gt;Geben Sie den Ordner nur sich selbst frei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
         <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' that holds your database can be opened by &lt;b&gt;other users&lt;/b&gt; of this computer as well; its permissions cannot be changed.&lt;br&gt;&lt;br&gt;Give access to the folder to yourself alone, or start the program as the right user.</translation>
     </message>
+    <message>
+        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' für Ihre Datenbank gehört nicht Ihnen allein: auch &lt;b&gt;andere Benutzer&lt;/b&gt; dieses Computers können ihn öffnen oder darin Dateien ablegen. Ihre Datenbank wird deshalb dort weder angelegt noch geöffnet.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner (oder die Verknüpfung an seiner Stelle), oder starten Sie das Programm mit dem richtigen Benutzer, und starten Sie Tessro danach neu.</source>
+        <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' for your database is not yours alone: &lt;b&gt;other users&lt;/b&gt; of this computer can open it or put files into it as well. Your database is therefore neither created nor opened there.&lt;br&gt;&lt;br&gt;Remove the folder (or the link in its place), or start the program as the right user, and then restart Tessro.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
@@ -738,13 +742,6 @@
     <message>
         <source>Browse...</source>
         <translation>Browse...</translation>
-    </message>
-</context>
-<context>
-    <name>DalvoProps</name>
-    <message>
-        <source>Die Einstellung konnte nicht gespeichert werden und bleibt, wie sie war:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie sie erneut, sobald die Datenbank wieder geschrieben werden kann.</source>
-        <translation>The setting could not be saved and stays as it was:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose it again once the database can be written again.</translation>
     </message>
 </context>
 <context>
@@ -920,13 +917,6 @@
     </message>
 </context>
 <context>
-    <name>DalvoHelpers</name>
-    <message>
-        <source>Unter dem Namen '%1' steht eine Verknüpfung auf eine andere Datei. Durch eine Verknüpfung wird nicht geschrieben, damit keine fremde Datei überschrieben wird: wählen Sie bitte einen anderen Namen.</source>
-        <translation>Under the name '%1' there is a link to another file. Nothing is written through a link, so that no other file is overwritten: please choose another name.</translation>
-    </message>
-</context>
-<context>
     <name>DalvoDocPrinter</name>
     <message>
         <source>Es gibt nichts zu drucken.</source>
@@ -939,6 +929,13 @@
     <message>
         <source>Der Drucker konnte nicht geöffnet werden.</source>
         <translation>The printer could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>DalvoHelpers</name>
+    <message>
+        <source>Unter dem Namen '%1' steht eine Verknüpfung auf eine andere Datei. Durch eine Verknüpfung wird nicht geschrieben, damit keine fremde Datei überschrieben wird: wählen Sie bitte einen anderen Namen.</source>
+        <translation>Under the name '%1' there is a link to another file. Nothing is written through a link, so that no other file is overwritten: please choose another name.</translation>
     </message>
 </context>
 <context>
@@ -1042,6 +1039,13 @@ Kind regards
 %3
 
 </translation>
+    </message>
+</context>
+<context>
+    <name>DalvoProps</name>
+    <message>
+        <source>Die Einstellung konnte nicht gespeichert werden und bleibt, wie sie war:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie sie erneut, sobald die Datenbank wieder geschrieben werden kann.</source>
+        <translation>The setting could not be saved and stays as it was:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose it again once the database can be written again.</translation>
     </message>
 </context>
 <context>
@@ -1180,6 +1184,14 @@ Kind regards
         <source>Der Server nennt als neue Version „%1“. Das ist keine gültige Versionsangabe; die Aktualisierung wird nicht heruntergeladen.</source>
         <translation>The server gives “%1” as the new version. That is not a valid version; the update is not downloaded.</translation>
     </message>
+    <message>
+        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' für Updates gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Updates werden deshalb weder dort gespeichert noch von dort gestartet.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner oder geben Sie ihn nur sich selbst frei, und starten Sie Tessro danach neu.</source>
+        <translation>The update folder '&lt;b&gt;%1&lt;/b&gt;' is not yours alone: other users of this computer can put files into it or change them. Updates are therefore neither saved there nor started from there.&lt;br&gt;&lt;br&gt;Remove the folder or make it accessible to yourself only, and then restart Tessro.</translation>
+    </message>
+    <message>
+        <source>Die Updatedatei '&lt;b&gt;%1&lt;/b&gt;' gehört einem anderen Benutzer oder kann von anderen Benutzern dieses Computers geändert werden. Sie wird deshalb nicht gestartet.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei und laden Sie das Update erneut herunter.</source>
+        <translation>The update file '&lt;b&gt;%1&lt;/b&gt;' belongs to another user or can be changed by other users of this computer. It is therefore not started.&lt;br&gt;&lt;br&gt;Delete the file and download the update again.</translation>
+    </message>
 </context>
 <context>
     <name>KurasFbImport</name>
@@ -1192,10 +1204,6 @@ Kind regards
         <translation>The program 'gbak' that is needed could not be found!</translation>
     </message>
     <message>
-        <source>Konvertierung &lt;b&gt;'me5' -&gt; 'mel'&lt;/b&gt; ist fehlgeschlagen.</source>
-        <translation>Conversion &lt;b&gt;'me5' -&gt; 'mel'&lt;/b&gt; failed.</translation>
-    </message>
-    <message>
         <source>Kuras Meldungen aus dem Jahr &lt;b&gt;%1&lt;/b&gt; können nicht mehr importiert werden!</source>
         <translation>Kuras entries from the year &lt;b&gt;%1&lt;/b&gt; can no longer be imported!</translation>
     </message>
@@ -1204,8 +1212,8 @@ Kind regards
         <translation>&lt;br&gt;Database '%1' cannot be opened.&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt;the file name contains accented or special characters&lt;/li&gt;&lt;li&gt;unknown data format&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
-        <source>Eventuell enthält der &lt;b&gt;Dateiname Umlaute oder Sonderzeichen&lt;/b&gt;, oder die ME5-Datei befindet sich auf einem &lt;b&gt;Netzwerk- oder virtuellen Laufwerk&lt;/b&gt;.</source>
-        <translation>Perhaps the &lt;b&gt;file name contains accented or special characters&lt;/b&gt;, or the ME5 file is on a &lt;b&gt;network or virtual drive&lt;/b&gt;.</translation>
+        <source>Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, unvollständig oder keine ME5-Datei (gbak: %1).</source>
+        <translation>Firebird cannot restore it as a Kuras backup (ME5); it is damaged, incomplete or no ME5 file (gbak: %1).</translation>
     </message>
 </context>
 <context>
@@ -1252,10 +1260,6 @@ Kind regards
     <message>
         <source>file couldn't be opened</source>
         <translation>file couldn't be opened</translation>
-    </message>
-    <message>
-        <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
-        <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
     </message>
     <message>
         <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;Tessro XML&lt;/b&gt; Meldung.</source>
@@ -1473,8 +1477,8 @@ SkName='%1'
         <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; already exists under the following names:&lt;ul&gt;&lt;li&gt;%2&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Do you want to import it anyway?</translation>
     </message>
     <message>
-        <source>Der Skarol &lt;b&gt;%1&lt;/b&gt; exisitiert für das &lt;b&gt;Team %2 &lt;/b&gt;bereits unter folgenden Namen:&lt;ul&gt;&lt;li&gt;%3&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;&lt;b&gt;&lt;font color="red"&gt;Aber mit unterschiedlicher Besetzung!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Wollen Sie importieren?</source>
-        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; already exists for &lt;b&gt;team %2 &lt;/b&gt;under the following names:&lt;ul&gt;&lt;li&gt;%3&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;&lt;b&gt;&lt;font color="red"&gt;But with different members!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Do you want to import it?</translation>
+        <source>Der Skarol &lt;b&gt;%1&lt;/b&gt; exisitiert für das &lt;b&gt;Team %2 &lt;/b&gt;bereits unter folgenden Namen:&lt;ul&gt;&lt;li&gt;%3&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;&lt;b&gt;&lt;font color=&quot;red&quot;&gt;Aber mit unterschiedlicher Besetzung!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Wollen Sie importieren?</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; already exists for &lt;b&gt;team %2 &lt;/b&gt;under the following names:&lt;ul&gt;&lt;li&gt;%3&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;&lt;b&gt;&lt;font color=&quot;red&quot;&gt;But with different members!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Do you want to import it?</translation>
     </message>
     <message>
         <source>&lt;br&gt;&lt;b&gt;Keine&lt;/b&gt; Skarols übernommen: %1&lt;br&gt;</source>
@@ -1522,6 +1526,14 @@ SkName='%1'
     <message>
         <source>Die aufgestellten Punkte &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; sind zu hoch (höchstens %3 Punkte).</source>
         <translation>The submitted points &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; are too high (at most %3 points).</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: %2&lt;br&gt;&lt;br&gt;Es wurde nichts gespeichert. %3</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. %3</translation>
+    </message>
+    <message>
+        <source>Bitten Sie den Absender um eine neue Kopie der Datei.</source>
+        <translation>Ask the sender for a new copy of the file.</translation>
     </message>
 </context>
 <context>
@@ -1578,8 +1590,8 @@ points</translation>
         <translation>The document has no pages.</translation>
     </message>
     <message>
-        <source>Das Bildformat "%1" wird nicht unterstützt.</source>
-        <translation>The picture format "%1" is not supported.</translation>
+        <source>Das Bildformat &quot;%1&quot; wird nicht unterstützt.</source>
+        <translation>The picture format &quot;%1&quot; is not supported.</translation>
     </message>
 </context>
 <context>
@@ -1838,6 +1850,21 @@ Do you want to replace it?</translation>
     <message>
         <source>Das Schlüsselwort für den Anhang wurde noch nicht konfiguriert!&lt;p&gt;Es wird 'attach=' verwendet. Unter 'Menu - Einstellungen - Email' können Sie dies ggf. anpassen.</source>
         <translation>The keyword for the attachment has not been set up yet!&lt;p&gt;'attach=' is used. You can change this under 'Menu - Settings - Email' if needed.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' mit Ihren Einstellungen gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Die Einstellungen werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' with your settings is not yours alone: other users of this computer can put files into it or change them. Your settings are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Remove the folder, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>Ihre Einstellungen '&lt;b&gt;%1&lt;/b&gt;' gehören einem anderen Benutzer, oder andere Benutzer dieses Computers dürfen sie ändern. Sie werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>Your settings '&lt;b&gt;%1&lt;/b&gt;' belong to another user, or other users of this computer may change them. They are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Delete the file, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>Ihre Einstellungen '&lt;b&gt;%1&lt;/b&gt;' gehörten einem anderen Benutzer, oder andere Benutzer dieses Computers durften sie ändern. Sie werden deshalb nicht verwendet und liegen jetzt unter '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;&lt;br&gt;Tessro beginnt mit neuen Einstellungen: wählen Sie die Sprache neu, und öffnen Sie eine alternative Datenbank, falls Sie eine verwendet haben, wieder über das Menü &quot;Datei&quot;.</source>
+        <translation>Your settings '&lt;b&gt;%1&lt;/b&gt;' belonged to another user, or other users of this computer could change them. They are therefore not used and are now kept as '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;&lt;br&gt;Tessro starts with new settings: choose the language again, and if you used an alternative database, open it again from the menu &quot;File&quot;.</translation>
     </message>
 </context>
 <context>
@@ -2563,6 +2590,28 @@ marks</translation>
     </message>
 </context>
 <context>
+    <name>XmlElementTree</name>
+    <message>
+        <source>Die Datei enthält einen Text von mehr als %1 MB; so lang ist kein Wert einer Meldung.</source>
+        <translation>The file holds a text of more than %1 MB; no value of an entry is that long.</translation>
+    </message>
+</context>
+<context>
+    <name>XmlEntryImport</name>
+    <message>
+        <source>Sie ist beschädigt oder keine Meldedatei (%1).</source>
+        <translation>It is damaged or no entry file (%1).</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.</source>
+        <translation>Please choose the file type that fits the file when you import it.</translation>
+    </message>
+    <message>
+        <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
+        <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
+    </message>
+</context>
+<context>
     <name>XmlExporter</name>
     <message>
         <source>Die Meldung wird länger als %1 MB Text, die das Programm höchstens wieder einliest. Bitte exportieren Sie die Skarols in mehreren Dateien.</source>
@@ -2578,14 +2627,6 @@ marks</translation>
     <message>
         <source>file couldn't be opened</source>
         <translation>file couldn't be opened</translation>
-    </message>
-    <message>
-        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: %2&lt;br&gt;&lt;br&gt;Es wurde nichts gespeichert. Bitten Sie den Absender um eine neue Kopie der Datei.</source>
-        <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. Ask the sender for a new copy of the file.</translation>
-    </message>
-    <message>
-        <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
-        <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
     </message>
     <message>
         <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldung.</source>

@@ -171,8 +171,8 @@ void warnCannotStore(QWidget *window, const QString &fileName)
                   window);
 }
 
-// The folder cannot be closed to other users: it belongs to another user,
-// or its file system keeps no rights.
+// The folder of the user's own cannot be closed to other users: its file
+// system keeps no rights, or they cannot be changed.
 void warnFolderOpenToOthers(const QString &folder)
 {
     Dialogs::show({QApplication::applicationName(),
@@ -184,15 +184,38 @@ void warnFolderOpenToOthers(const QString &folder)
                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
 }
 
+// The folder (or a link in its place) belongs to another user, or others
+// may change what is in it.
+void warnFolderNotOwn(const QString &folder)
+{
+    Dialogs::show({QApplication::applicationName(),
+                   ApplicationWindow::tr("Der Ordner '<b>%1</b>' für Ihre Datenbank gehört nicht Ihnen allein: "
+                                         "auch <b>andere Benutzer</b> dieses Computers können ihn öffnen oder "
+                                         "darin Dateien ablegen. Ihre Datenbank wird deshalb dort weder angelegt "
+                                         "noch geöffnet.<br><br>Entfernen Sie den Ordner (oder die Verknüpfung "
+                                         "an seiner Stelle), oder starten Sie das Programm mit dem richtigen "
+                                         "Benutzer, und starten Sie Tessro danach neu.")
+                       .arg(richTextValue(folder)),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+}
+
 // The file in the per-user data folder, which is made when missing and kept
 // from other users: the database holds persons' names, birth dates and
-// addresses. Where others may still open it, the user is told when asked.
+// addresses. Where others may still open the folder, the user is told when
+// asked; a folder that another user owns or others may change is not used:
+// there is no path then.
 QString inDataFolder(const QString &fileName, bool tell)
 {
     const QString folder = PlatformPaths::instance()->dataFolder();
-    if (!PrivateFiles::makeFolder(folder) && tell)
-        warnFolderOpenToOthers(folder);
-    return folder + fileName;
+    if (PrivateFiles::makeFolder(folder))
+        return folder + fileName;
+    const bool own = PrivateFiles::isOwnUnchangedByOthers(folder);
+    if (tell)
+        own ? warnFolderOpenToOthers(folder) : warnFolderNotOwn(folder);
+    if (own)
+        return folder + fileName;
+    qDebug() << "data folder of another user, not used:" << folder;
+    return QString();
 }
 
 } // namespace
@@ -207,7 +230,7 @@ QString ApplicationWindow::getFullDBName(const char *fileName)
     }
     qDebug() << "getFullDBName for package" << QApplication::applicationName();
     const QString path = inDataFolder(QString::fromUtf8(fileName), true);
-    if (!QFileInfo::exists(path))
+    if (!path.isEmpty() && !QFileInfo::exists(path))
         takeOver(QString::fromUtf8(fileName), path);
     return path;
 }
@@ -255,7 +278,14 @@ bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
     const QString previousFile = database->fileName();
     const QString previousAlternative = alternativeDB();
     setAlternativeDB(path);
-    if (!database->open(defaultDBName(), false)) {
+    const QString target = defaultDBName();
+    // No standard database without a data folder of the user's own; the
+    // user has been told.
+    if (target.isEmpty()) {
+        setAlternativeDB(previousAlternative);
+        return false;
+    }
+    if (!database->open(target, false)) {
         const QString error = database->lastError();
         setAlternativeDB(previousAlternative);
         // The file used before; one that cannot be opened again leaves the
@@ -343,6 +373,10 @@ bool ApplicationWindow::replaceByStandard(DalvoDB *database, const QString &chos
     const QString previousAlternative = alternativeDB();
     setAlternativeDB(QString());
     const QString target = defaultDBName();
+    if (target.isEmpty()) {
+        setAlternativeDB(previousAlternative);
+        return false;
+    }
     const QString previousFile = database->fileName();
     database->close();
     QString error;
@@ -481,6 +515,10 @@ void ApplicationWindow::warnCannotCreate(const QString &fileName)
 bool ApplicationWindow::checkDatabaseUsable(DalvoDB *database)
 {
     const QString fileName = database->fileName();
+    // Without a data folder of the user's own no database was opened, and
+    // the user has been told why.
+    if (fileName.isEmpty() && !database->isOpen())
+        return false;
     switch (database->openFailure()) {
     case DalvoDB::FileInUse:
         qDebug() << "Database in use elsewhere: " << fileName;

@@ -140,6 +140,9 @@ bool SingleInstance::mayStart() const
 // nobody; the start-up checks name that folder's trouble.
 bool SingleInstance::mayWorkOn(const QString &databasePath)
 {
+    // No database to work on: the window says why.
+    if (databasePath.isEmpty())
+        return true;
     const QString lockName = databasePath + QStringLiteral(".lock");
     dataLock.reset(new QLockFile(lockName));
     // Only a lock whose process has ended is stale, however long a run lasts.

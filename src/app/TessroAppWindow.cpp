@@ -78,7 +78,10 @@ TessroAppWindow::~TessroAppWindow()
 void TessroAppWindow::openDataBase()
 {
     dbName = getFullDBName("TessroMelde.ldb");
-    (void)db.open(dbName, false);
+    // No name: the data folder is not the user's alone (and the user was
+    // told); the window runs without a database.
+    if (!dbName.isEmpty())
+        (void)db.open(dbName, false);
     DalvoProps::instance()->setDB(&db);
 }
 

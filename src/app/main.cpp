@@ -2,9 +2,11 @@
 #include "app/SingleInstance.h"
 #include "app/TessroAppWindow.h"
 #include "db/DebugLog.h"
+#include "db/Dialogs.h"
 #include "net/HttpUpdateChecker.h"
 #include "platform/PrivateTemporaryFolder.h"
 #include "platform/QuitSignals.h"
+#include "platform/SettingsFile.h"
 #include "platform/TouchPlatform.h"
 
 #include <QApplication>
@@ -67,12 +69,30 @@ void scheduleScreenshot()
     timer->start();
 }
 
+// The settings say which database the program opens: they are judged
+// before the first one is read. What the user is to be told of them.
+QString secureSettings()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
+    QString told;
+    return SettingsFile::secure(&told) ? QString() : told;
+}
+
+void tell(const QString &text)
+{
+    if (!text.isEmpty())
+        Dialogs::show({QCoreApplication::applicationName(), text, QMessageBox::Warning, QMessageBox::Ok,
+                       QMessageBox::Ok});
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     TouchPlatform::requestVirtualKeyboard(*TouchPlatform::instance());
     QApplication app(argc, argv);
+    // A logout ends the program at any moment, also in the boxes of its start.
+    QuitSignals::install();
     auto *instance = new SingleInstance(QStringLiteral("Tessro2008"));
     if (!instance->mayStart()) {
         delete instance;
@@ -80,22 +100,30 @@ int main(int argc, char *argv[])
     }
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    const QString settingsTold = secureSettings();
     if (!instance->mayWorkOn(ApplicationWindow::startDBName())) {
         delete instance;
         return 1;
     }
-    QuitSignals::install();
     installDebugLog();
     // A run killed during an import or a backup left person data there.
     PrivateTemporaryFolder::removeStale();
     installProgramHooks();
     scheduleScreenshot();
+    tell(settingsTold);
     {
         TessroAppWindow window;
         QObject::connect(instance, &SingleInstance::gotRequest, &window, &TessroAppWindow::processImportRequest,
                          Qt::QueuedConnection);
-        window.show();
-        QApplication::exec();
+        // A signal that came while the window was built (in the language
+        // question, say) has closed its boxes: the window is closed as
+        // built, without an event loop that would run on.
+        if (!QuitSignals::received()) {
+            window.show();
+            QApplication::exec();
+        } else {
+            qDebug("quitting on a signal that came before the window ran");
+        }
     }
     HttpUpdateChecker::checkInstallUpdate();
     delete instance;

@@ -84,13 +84,33 @@ bool createNew(const QString &fileName, QString *reason)
 #endif
 }
 
+bool makePath(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    struct stat info;
+    for (int end = clean.indexOf(QLatin1Char('/'), 1); ; end = clean.indexOf(QLatin1Char('/'), end + 1)) {
+        const QByteArray name = QFile::encodeName(end < 0 ? clean : clean.left(end));
+        // A folder just made has exactly its user's rights: the umask may
+        // have taken some of them away.
+        if (::mkdir(name.constData(), S_IRWXU) == 0)
+            ::chmod(name.constData(), S_IRWXU);
+        if (end < 0)
+            return ::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+#else
+    return QDir().mkpath(path);
+#endif
+}
+
 bool makeFolder(const QString &path)
 {
 #ifdef Q_OS_UNIX
     const QString clean = QDir::cleanPath(path);
-    QDir().mkpath(QFileInfo(clean).path());
+    makePath(QFileInfo(clean).path());
     const QByteArray name = QFile::encodeName(clean);
-    ::mkdir(name.constData(), S_IRWXU);
+    if (::mkdir(name.constData(), S_IRWXU) == 0)
+        ::chmod(name.constData(), S_IRWXU);
     struct stat info;
     if (::stat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
         return false;
@@ -104,6 +124,25 @@ bool makeFolder(const QString &path)
 #else
     return QDir().mkpath(path);
 #endif
+}
+
+bool isOwnUnchangedByOthers(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry;
+    struct stat target;
+    return ::lstat(name.constData(), &entry) == 0 && entry.st_uid == ::geteuid()
+        && ::stat(name.constData(), &target) == 0 && target.st_uid == ::geteuid()
+        && (target.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+#else
+    return QFileInfo::exists(path);
+#endif
+}
+
+bool makeTrustedFolder(const QString &path)
+{
+    return makeFolder(path) || isOwnUnchangedByOthers(path);
 }
 
 } // namespace PrivateFiles

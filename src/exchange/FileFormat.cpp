@@ -1,5 +1,7 @@
 #include "exchange/FileFormat.h"
 
+#include "db/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -77,6 +79,6 @@ int detectFileType(const QFileInfo &file)
 QString defaultDataPath()
 {
     const QString path = QDir::homePath() + QStringLiteral("/Kunstrad");
-    QDir().mkpath(path);
+    PrivateFiles::makePath(path);
     return path + QLatin1Char('/');
 }

@@ -84,11 +84,11 @@ bool KurasFbImport::restoreMe5()
     case FirebirdRestore::Failed:
         break;
     }
-    error = tr("Konvertierung <b>'me5' -> 'mel'</b> ist fehlgeschlagen.") + QStringLiteral("<br><br>")
-            + richTextValue(gbak.errorString().simplified()) + QStringLiteral("<br> ")
-            + tr("Eventuell enthält der <b>Dateiname Umlaute oder Sonderzeichen</b>, oder die ME5-Datei befindet "
-                 "sich auf einem <b>Netzwerk- oder virtuellen Laufwerk</b>.")
-            + QStringLiteral("<br>");
+    // Firebird's own program is given the file's absolute name, whatever its
+    // letters or drive: what it says is the file's fault.
+    refuseFile(tr("Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, "
+                  "unvollständig oder keine ME5-Datei (gbak: %1).")
+                   .arg(richTextValue(gbak.errorString().simplified())));
     qWarning().noquote() << error;
     return false;
 }

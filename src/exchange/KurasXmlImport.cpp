@@ -1,65 +1,65 @@
 #include "exchange/KurasXmlImport.h"
 
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
 #include "exchange/BdrFormat.h"
-#include "exchange/XmlCarriedInput.h"
 
 #include <QDebug>
 
-QDomNode getNode(const QString &tagName, const QDomNode *start)
-{
-    if (!start || start->isNull())
-        return QDomNode();
-    for (QDomNode child = start->firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement() && child.toElement().tagName() == tagName)
-            return child;
-    }
-    for (QDomNode child = start->firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const QDomNode found = getNode(tagName, &child);
-        if (!found.isNull())
-            return found;
-    }
-    return QDomNode();
-}
-
-QDomNode getNode(const QString &tagName, const QDomDocument &document)
-{
-    return getNode(tagName, &document);
-}
-
 namespace {
 
-// The text of the element of that name below start; null when missing.
-QString textBelow(const QDomNode &start, const QString &tagName)
+// Every element and text the reader looks at.
+XmlElementTree::Use federationUse()
 {
-    const QDomNode node = getNode(tagName, &start);
-    if (node.isNull())
+    return {{QStringLiteral("Kunstradmeldung"), QStringLiteral("Wettbewerb"), QStringLiteral("Verantwortlich"),
+             QStringLiteral("Starter"), QStringLiteral("Kopf"), QStringLiteral("Bestleistung"),
+             QStringLiteral("Sportler"), QStringLiteral("Uebungen"), QStringLiteral("Uebung")},
+            {QStringLiteral("Hauptversion"), QStringLiteral("VereinMeldung"), QStringLiteral("Wettbewerbsname"),
+             QStringLiteral("Wettbewerbsort"), QStringLiteral("Veranstalter"), QStringLiteral("Wettbewerbsdatum"),
+             QStringLiteral("VornameVerantwortlich"), QStringLiteral("NachnameVerantwortlich"),
+             QStringLiteral("StrasseVerantwortlich"), QStringLiteral("PLZVerantwortlich"),
+             QStringLiteral("OrtVerantwortlich"), QStringLiteral("TelefonVerantwortlich"),
+             QStringLiteral("FaxVerantwortlich"), QStringLiteral("EmailVerantwortlich"),
+             QStringLiteral("VereinStarter"), QStringLiteral("Verband"), QStringLiteral("Verein"),
+             QStringLiteral("Vorname"), QStringLiteral("Nachname"), QStringLiteral("UCIId"), QStringLiteral("Nation"),
+             QStringLiteral("LKZ"), QStringLiteral("Gebdat"), QStringLiteral("Geschlecht"), QStringLiteral("PLZ"),
+             QStringLiteral("Ort"), QStringLiteral("Strasse"), QStringLiteral("Telefon"), QStringLiteral("Email"),
+             QStringLiteral("Disziplin"), QStringLiteral("Startername"), QStringLiteral("PunkteBestleistung"),
+             QStringLiteral("DatumBestleistung"), QStringLiteral("OrtBestleistung"), QStringLiteral("Reihenfolge"),
+             QStringLiteral("Nr"), QStringLiteral("Aufgestellt")},
+            {}};
+}
+
+} // namespace
+
+QString KurasXmlImport::textBelow(int start, const QString &tagName) const
+{
+    const int node = getNode(tagName, start);
+    if (!found(node))
         return QString();
-    const QString text = node.toElement().text();
+    const QString text = m_document.text(node);
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-QList<QDomElement> childElements(const QDomNode &parent, const QString &tagName = QString())
+QVector<int> KurasXmlImport::childElements(int parent, const QString &tagName) const
 {
-    QList<QDomElement> result;
-    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (tagName.isEmpty() || e.tagName() == tagName)
+    QVector<int> result;
+    for (int e = m_document.firstChild(parent); found(e); e = m_document.nextSibling(e)) {
+        if (tagName.isEmpty() || m_document.hasTag(e, tagName))
             result << e;
     }
     return result;
 }
 
-} // namespace
-
-KurasXmlImport::KurasXmlImport(const QString &fileName) : MeldeImporter(fileName), file(fileName)
+KurasXmlImport::KurasXmlImport(const QString &fileName)
+    : XmlEntryImport(fileName, federationUse()), file(fileName)
 {
     if (!file.open(QIODevice::ReadOnly)) {
         error = tr("file couldn't be opened");
         return;
     }
-    readDocument();
+    readDocument(&file, QStringLiteral("Kunstradmeldung"),
+                 tr("Die Datei enthält nicht das erwartete Datenformat.<br>"
+                    "Wahrscheinlich handelt es sich um eine <b>Tessro XML</b> Meldung."));
 }
 
 KurasXmlImport::~KurasXmlImport()
@@ -67,40 +67,17 @@ KurasXmlImport::~KurasXmlImport()
     file.close();
 }
 
-void KurasXmlImport::readDocument()
+QVector<int> KurasXmlImport::starters() const
 {
-    QString message;
-    int line = 0;
-    int column = 0;
-    XmlCarriedInput carried(&file);
-    carried.open(QIODevice::ReadOnly);
-    if (!doc.setContent(&carried, &message, &line, &column)) {
-        error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
-                    .arg(message, QString::number(line), QString::number(column));
-        Dialogs::information(QStringLiteral("KurasXmlImport"),
-                             tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"
-                                "Sollten im anschließenden Import <b>unerwartete Fehler</b> auftreten, ist die "
-                                "<b>Datei beschädigt</b>. Anderenfalls konnte die Meldung trotzdem gelesen werden.<br>")
-                                 .arg(richTextValue(error)));
-    }
-    if (getNode(QStringLiteral("Kunstradmeldung"), doc).isNull()) {
-        error = tr("Die Datei enthält nicht das erwartete Datenformat.<br>"
-                   "Wahrscheinlich handelt es sich um eine <b>Tessro XML</b> Meldung.");
-        doc.clear();
-    }
-}
-
-QList<QDomElement> KurasXmlImport::starters() const
-{
-    return childElements(getNode(QStringLiteral("Kunstradmeldung"), doc), QStringLiteral("Starter"));
+    return childElements(getNode(QStringLiteral("Kunstradmeldung")), QStringLiteral("Starter"));
 }
 
 int KurasXmlImport::ReglementVersion()
 {
-    const QDomNode node = getNode(QStringLiteral("Hauptversion"), doc);
-    if (node.isNull())
+    const int node = getNode(QStringLiteral("Hauptversion"));
+    if (!found(node))
         return bdrRuleYearWithoutVersion;
-    const QString text = node.toElement().text();
+    const QString text = m_document.text(node);
     const int year = bdrRuleYear(text);
     qDebug().noquote() << "Reglement-Version: " + text + " --> " + QString::number(year);
     return year;
@@ -108,8 +85,8 @@ int KurasXmlImport::ReglementVersion()
 
 bool KurasXmlImport::ImportWettbewerb(Competition &competition)
 {
-    const QDomNode wettbewerb = getNode(QStringLiteral("Wettbewerb"), doc);
-    if (wettbewerb.isNull())
+    const int wettbewerb = getNode(QStringLiteral("Wettbewerb"));
+    if (!found(wettbewerb))
         return false;
     const QString name = textBelow(wettbewerb, QStringLiteral("Wettbewerbsname"));
     if (name.isNull())
@@ -130,7 +107,7 @@ bool KurasXmlImport::ImportWettbewerb(Competition &competition)
     return competition.Datum.isValid();
 }
 
-void KurasXmlImport::readContact(const QDomNode &verantwortlich, Athlete &contact)
+void KurasXmlImport::readContact(int verantwortlich, Athlete &contact)
 {
     using Setter = void (Person::*)(const QString &);
     static const struct
@@ -140,36 +117,36 @@ void KurasXmlImport::readContact(const QDomNode &verantwortlich, Athlete &contac
     } fields[] = {{"StrasseVerantwortlich", &Person::setStr}, {"PLZVerantwortlich", &Person::setPLZ},
                   {"OrtVerantwortlich", &Person::setOrt},     {"TelefonVerantwortlich", &Person::setTel},
                   {"FaxVerantwortlich", &Person::setFax},     {"EmailVerantwortlich", &Person::setEmail}};
-    for (const QDomElement &child : childElements(verantwortlich)) {
-        const QString tag = child.tagName();
+    for (const int child : childElements(verantwortlich)) {
+        const QString tag = m_document.tagName(child);
         if (tag == QLatin1String("VornameVerantwortlich"))
-            contact.setVorname(child.text());
+            contact.setVorname(m_document.text(child));
         else if (tag == QLatin1String("NachnameVerantwortlich"))
-            contact.setNachname(child.text());
+            contact.setNachname(m_document.text(child));
         for (const auto &field : fields) {
             if (tag == QLatin1String(field.tag))
-                (contact.*field.set)(child.text());
+                (contact.*field.set)(m_document.text(child));
         }
     }
 }
 
 bool KurasXmlImport::ImportVereine()
 {
-    if (doc.isNull())
+    if (m_document.isEmpty())
         return false;
     Club club;
-    const QDomNode verantwortlich = getNode(QStringLiteral("Verantwortlich"), doc);
-    if (!verantwortlich.isNull())
+    const int verantwortlich = getNode(QStringLiteral("Verantwortlich"));
+    if (found(verantwortlich))
         readContact(verantwortlich, club.contact);
-    const QString registering = textBelow(doc, QStringLiteral("VereinMeldung"));
+    const QString registering = textBelow(XmlElementTree::Document, QStringLiteral("VereinMeldung"));
     if (!registering.isEmpty()) {
         club.setName(registering);
         mergeClub(club);
     }
-    for (const QDomElement &starter : starters()) {
-        for (const QDomElement &child : childElements(starter)) {
+    for (const int starter : starters()) {
+        for (const int child : childElements(starter)) {
             club.clear();
-            if ((child.tagName() == QLatin1String("Kopf") || child.tagName() == QLatin1String("Sportler"))
+            if ((m_document.hasTag(child, QStringLiteral("Kopf")) || m_document.hasTag(child, QStringLiteral("Sportler")))
                 && decodeVereinStarter(child, club))
                 mergeClub(club);
         }
@@ -177,7 +154,7 @@ bool KurasXmlImport::ImportVereine()
     return !clubs.isEmpty();
 }
 
-bool KurasXmlImport::decodeVereinStarter(const QDomNode &start, Club &club)
+bool KurasXmlImport::decodeVereinStarter(int start, Club &club)
 {
     club.Name.clear();
     club.nameKey.clear();
@@ -200,7 +177,7 @@ bool KurasXmlImport::decodeVereinStarter(const QDomNode &start, Club &club)
 }
 
 // The club a Sportler names itself, 0 when it names none or one not read.
-int KurasXmlImport::ownClubOf(const QDomNode &sportler)
+int KurasXmlImport::ownClubOf(int sportler)
 {
     Club club;
     return decodeVereinStarter(sportler, club) ? findClub(club) : 0;
@@ -208,7 +185,7 @@ int KurasXmlImport::ownClubOf(const QDomNode &sportler)
 
 bool KurasXmlImport::ImportSportler()
 {
-    if (doc.isNull())
+    if (m_document.isEmpty())
         return false;
     if (clubs.size() != 1) {
         error = tr("kein Verein gefunden");
@@ -217,9 +194,9 @@ bool KurasXmlImport::ImportSportler()
     int defaultClub = clubs.first().ID;
     Club club;
     Athlete athlete;
-    for (const QDomElement &starter : starters()) {
-        for (const QDomElement &child : childElements(starter)) {
-            if (child.tagName() == QLatin1String("Kopf")) {
+    for (const int starter : starters()) {
+        for (const int child : childElements(starter)) {
+            if (m_document.hasTag(child, QStringLiteral("Kopf"))) {
                 if (!decodeVereinStarter(child, club))
                     continue;
                 defaultClub = findClub(club);
@@ -228,7 +205,7 @@ bool KurasXmlImport::ImportSportler()
                     error = tr("unbekannter Verein");
                     return false;
                 }
-            } else if (child.tagName() == QLatin1String("Sportler")) {
+            } else if (m_document.hasTag(child, QStringLiteral("Sportler"))) {
                 if (!decodeSportler(child, athlete))
                     continue;
                 const int own = ownClubOf(child);
@@ -240,7 +217,7 @@ bool KurasXmlImport::ImportSportler()
     return !athletes.isEmpty();
 }
 
-bool KurasXmlImport::decodeSportler(const QDomNode &start, Athlete &athlete)
+bool KurasXmlImport::decodeSportler(int start, Athlete &athlete)
 {
     athlete.clear();
     bool result = false;
@@ -283,9 +260,9 @@ bool KurasXmlImport::decodeSportler(const QDomNode &start, Athlete &athlete)
 
 bool KurasXmlImport::ImportStarter()
 {
-    if (doc.isNull())
+    if (m_document.isEmpty())
         return false;
-    const QList<QDomElement> all = starters();
+    const QVector<int> all = starters();
     if (!all.isEmpty() && clubs.isEmpty()) {
         // Every entry needs a club; without one nothing can be referenced.
         explainFailure(tr("kein Verein gefunden"));
@@ -293,12 +270,12 @@ bool KurasXmlImport::ImportStarter()
     }
     int number = 1;
     ACCompetitorData entry;
-    for (const QDomElement &starter : all) {
+    for (const int starter : all) {
         entry.clear();
         entry.clubID = clubs.first().ID;
         entry.ID = number;
         int athleteCount = 0;
-        for (const QDomElement &child : childElements(starter)) {
+        for (const int child : childElements(starter)) {
             if (!starterChild(child, entry, athleteCount))
                 return false;
         }
@@ -309,11 +286,11 @@ bool KurasXmlImport::ImportStarter()
     return true;
 }
 
-bool KurasXmlImport::starterChild(const QDomElement &child, ACCompetitorData &entry, int &athleteCount)
+bool KurasXmlImport::starterChild(int child, ACCompetitorData &entry, int &athleteCount)
 {
-    if (child.tagName() == QLatin1String("Sportler"))
+    if (m_document.hasTag(child, QStringLiteral("Sportler")))
         return addStarterAthlete(child, entry, athleteCount);
-    if (child.tagName() != QLatin1String("Kopf"))
+    if (!m_document.hasTag(child, QStringLiteral("Kopf")))
         return true;
     Club club;
     if (decodeVereinStarter(child, club)) {
@@ -327,7 +304,7 @@ bool KurasXmlImport::starterChild(const QDomElement &child, ACCompetitorData &en
     return decodeKopf(child, entry);
 }
 
-bool KurasXmlImport::addStarterAthlete(const QDomElement &sportler, ACCompetitorData &entry, int &athleteCount)
+bool KurasXmlImport::addStarterAthlete(int sportler, ACCompetitorData &entry, int &athleteCount)
 {
     Athlete athlete;
     if (!decodeSportler(sportler, athlete)) {
@@ -356,7 +333,7 @@ bool KurasXmlImport::addStarterAthlete(const QDomElement &sportler, ACCompetitor
     return true;
 }
 
-bool KurasXmlImport::decodeKopf(const QDomNode &kopf, ACCompetitorData &entry)
+bool KurasXmlImport::decodeKopf(int kopf, ACCompetitorData &entry)
 {
     const QString label = textBelow(kopf, QStringLiteral("Disziplin"));
     if (label.isNull())
@@ -366,13 +343,13 @@ bool KurasXmlImport::decodeKopf(const QDomNode &kopf, ACCompetitorData &entry)
     return readBest(kopf, entry);
 }
 
-bool KurasXmlImport::readBest(const QDomNode &kopf, ACCompetitorData &entry)
+bool KurasXmlImport::readBest(int kopf, ACCompetitorData &entry)
 {
     entry.team.pbDate = QDate();
     entry.team.pbBest = 0;
     entry.setPbPlace(QString());
-    const QDomNode best = getNode(QStringLiteral("Bestleistung"), &kopf);
-    if (best.isNull())
+    const int best = getNode(QStringLiteral("Bestleistung"), kopf);
+    if (!found(best))
         return true;
     if (!takeBestPoints(entry, textBelow(best, QStringLiteral("PunkteBestleistung"))))
         return false;
@@ -382,10 +359,10 @@ bool KurasXmlImport::readBest(const QDomNode &kopf, ACCompetitorData &entry)
     return true;
 }
 
-bool KurasXmlImport::decodeUebungen(const QDomNode &starter, ACCompetitorData &entry)
+bool KurasXmlImport::decodeUebungen(int starter, ACCompetitorData &entry)
 {
-    const QDomNode uebungen = getNode(QStringLiteral("Uebungen"), &starter);
-    for (const QDomElement &uebung : childElements(uebungen, QStringLiteral("Uebung"))) {
+    const int uebungen = getNode(QStringLiteral("Uebungen"), starter);
+    for (const int uebung : childElements(uebungen, QStringLiteral("Uebung"))) {
         const QString order = textBelow(uebung, QStringLiteral("Reihenfolge"));
         if (order.isNull()) {
             error = tr("keine laufende Nummer");

@@ -4,12 +4,11 @@
 // starters, one entry per starter with its best performance and figures,
 // the competition and the rule year of the file.
 
-#include "exchange/MeldeImporter.h"
+#include "exchange/XmlEntryImport.h"
 
-#include <QDomDocument>
 #include <QFile>
 
-class KurasXmlImport : public MeldeImporter
+class KurasXmlImport : public XmlEntryImport
 {
     Q_OBJECT
 
@@ -23,25 +22,22 @@ public:
     int ReglementVersion() override;
     bool ImportStarter() override;
 
-    bool decodeKopf(const QDomNode &kopf, ACCompetitorData &entry);
-    bool decodeUebungen(const QDomNode &starter, ACCompetitorData &entry);
-    bool decodeVereinStarter(const QDomNode &start, Club &club);
-    bool decodeSportler(const QDomNode &start, Athlete &athlete);
+    bool decodeKopf(int kopf, ACCompetitorData &entry);
+    bool decodeUebungen(int starter, ACCompetitorData &entry);
+    bool decodeVereinStarter(int start, Club &club);
+    bool decodeSportler(int start, Athlete &athlete);
 
 private:
-    void readDocument();
-    QList<QDomElement> starters() const;
-    bool starterChild(const QDomElement &child, ACCompetitorData &entry, int &athleteCount);
-    bool addStarterAthlete(const QDomElement &sportler, ACCompetitorData &entry, int &athleteCount);
-    int ownClubOf(const QDomNode &sportler);
-    void readContact(const QDomNode &verantwortlich, Athlete &contact);
-    bool readBest(const QDomNode &kopf, ACCompetitorData &entry);
+    QVector<int> starters() const;
+    QVector<int> childElements(int parent, const QString &tag = QString()) const;
+    // The text of the first element named tag below start: empty when it
+    // has none, null when there is no such element.
+    QString textBelow(int start, const QString &tag) const;
+    bool starterChild(int child, ACCompetitorData &entry, int &athleteCount);
+    bool addStarterAthlete(int sportler, ACCompetitorData &entry, int &athleteCount);
+    int ownClubOf(int sportler);
+    void readContact(int verantwortlich, Athlete &contact);
+    bool readBest(int kopf, ACCompetitorData &entry);
 
-    QDomDocument doc;
     QFile file;
 };
-
-// The first element of that tag name below start (the document when start
-// is null): direct children first, then each child's subtree in turn.
-QDomNode getNode(const QString &tagName, const QDomNode *start);
-QDomNode getNode(const QString &tagName, const QDomDocument &document);

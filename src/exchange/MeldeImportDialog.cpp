@@ -108,7 +108,9 @@ bool MeldeImportDialog::importFile(const QString &name, int code, MeldeListeDB *
         messageBox(tr("Dateien dieses Formats können nicht gelesen werden."), QMessageBox::Critical);
         return false;
     }
-    if (interactive && !askBeforeImport(*reader))
+    // A file refused as a whole has nothing to sum up: its one message
+    // follows from the run.
+    if (interactive && !reader->refused() && !askBeforeImport(*reader))
         return false;
     const bool result = importSheets(reader.get(), db, rulebook);
     m_progress.reset();

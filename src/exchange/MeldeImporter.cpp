@@ -4,6 +4,7 @@
 #include "db/RichText.h"
 
 #include <QDebug>
+#include <QDir>
 
 #include <climits>
 #include <cstdlib>
@@ -165,6 +166,14 @@ void MeldeImporter::explainFailure(const QString &text)
 {
     if (error.isEmpty())
         error = text;
+}
+
+void MeldeImporter::refuseFile(const QString &reason, const QString &advice)
+{
+    error = tr("Die Datei <b>%1</b> wurde nicht gelesen: %2<br><br>Es wurde nichts gespeichert. %3")
+                .arg(richTextValue(QDir::toNativeSeparators(fileName)), reason,
+                     advice.isEmpty() ? tr("Bitten Sie den Absender um eine neue Kopie der Datei.") : advice);
+    m_refused = true;
 }
 
 namespace {

@@ -22,6 +22,9 @@ public:
     virtual bool ImportStarter();
 
     bool mergeCompetitor(const ACCompetitorData &entry);
+    // The file was refused as a whole when the reader was made: nothing of
+    // it is read, and error is the one message about it.
+    bool refused() const { return m_refused; }
 
     // The most an entry's best performance can hold, in hundredths.
     static constexpr int maxBestPoints = 65535;
@@ -44,12 +47,17 @@ protected:
     // A later step's reason is given only when no earlier step gave one: the
     // entry step runs after a failed club step and would hide its cause.
     void explainFailure(const QString &text);
+    // Refuses the whole file: the message names it, gives the reason and
+    // says that nothing was stored and what to do (advice; by default, ask
+    // the sender for a new copy).
+    void refuseFile(const QString &reason, const QString &advice = QString());
 
 private:
     int entryPosition(int id);
 
     QHash<int, int> m_entryPositions;
     int m_indexedEntries = 0;
+    bool m_refused = false;
 };
 
 // Sets the entry's gender and age class from a category label of an entry

@@ -1,10 +1,41 @@
 #include "exchange/XmlElementTree.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+
+namespace {
+
+// The stream reader takes the text in pieces of this size, so that a piece
+// of the file without markup is measured as it grows.
+constexpr qint64 ChunkSize = 64 * 1024;
+
+} // namespace
+
+XmlElementTree::XmlElementTree(const Use &use) : m_keepsAll(false), m_use(use)
+{
+    nameUse();
+}
+
+void XmlElementTree::nameUse()
+{
+    for (const QString &name : m_use.elements)
+        internTag(QStringRef(&name));
+    for (const QString &name : m_use.texts)
+        internTag(QStringRef(&name));
+    for (const QString &name : m_use.attributes)
+        internTag(QStringRef(&name));
+    m_kinds.assign(m_tagNames.size(), 0);
+    for (const QString &name : m_use.elements)
+        m_kinds[size_t(tagId(name))] |= UsedElement;
+    for (const QString &name : m_use.texts)
+        m_kinds[size_t(tagId(name))] |= UsedElement | ReadText;
+    for (const QString &name : m_use.attributes)
+        m_kinds[size_t(tagId(name))] |= ReadAttribute;
+}
 
 void XmlElementTree::clear()
 {
@@ -15,6 +46,12 @@ void XmlElementTree::clear()
     m_chars.clear();
     m_tagIds.clear();
     m_tagNames.clear();
+    m_kinds.clear();
+    m_keptOpen = 0;
+    m_textStart = -1;
+    m_textTooLong = false;
+    if (!m_keepsAll)
+        nameUse();
 }
 
 bool XmlElementTree::read(const QByteArray &xml, QString *message, int *line, int *column)
@@ -25,10 +62,13 @@ bool XmlElementTree::read(const QByteArray &xml, QString *message, int *line, in
     return read(&buffer, message, line, column);
 }
 
+// The input is handed to the stream reader piece by piece rather than as a
+// device, so that a piece of the file that ends no token (a text, a
+// comment, a tag) is measured while the reader holds it.
 bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *column)
 {
     clear();
-    QXmlStreamReader reader(input);
+    QXmlStreamReader reader;
     // Room for about one element and one text per line of a typical entry
     // file, and for all of its characters, so that a large file is not
     // copied over and over while the tree grows. Room that is never written
@@ -38,35 +78,49 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     m_texts.reserve(size_t(bytes) / 24 + 1);
     m_chars.reserve(int(bytes));
     m_nodes.emplace_back();
-    std::vector<OpenElement> open{{Document, Null}};
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            startElement(reader, open);
-            break;
-        case QXmlStreamReader::EndElement:
-            if (open.size() > 1) {
-                m_nodes[open.back().node].textEnd = int(m_texts.size());
-                open.pop_back();
+    std::vector<OpenElement> open{{Document, Null, 0, false}};
+    m_keptOpen = 1;
+    qint64 sinceToken = 0;
+    bool documentEnded = false;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                break;
+            const QByteArray chunk = input->read(ChunkSize);
+            if (chunk.isEmpty())
+                break;
+            sinceToken += chunk.size();
+            if (sinceToken > MaxTextBytes) {
+                m_textTooLong = true;
+                break;
             }
-            break;
-        case QXmlStreamReader::Characters:
-            // Blank pieces (also CDATA and Unicode spaces) are no text.
-            if (!reader.text().trimmed().isEmpty())
-                m_texts.push_back(keep(reader.text()));
-            break;
-        default:
-            break;
+            reader.addData(chunk);
+            continue;
         }
+        sinceToken = 0;
+        documentEnded = documentEnded || token == QXmlStreamReader::EndDocument;
+        if (!takeToken(reader, open))
+            break;
     }
     // Elements left open by a syntax error hold what was read of them.
-    for (const OpenElement &element : open)
-        m_nodes[element.node].textEnd = int(m_texts.size());
+    for (const OpenElement &element : open) {
+        if (element.node != Null)
+            m_nodes[element.node].textEnd = int(m_texts.size());
+    }
     m_chars.squeeze();
-    if (!reader.hasError())
+    // Past the end of the document the reader waits for more: the input
+    // has none, and the document is whole.
+    const bool whole = documentEnded && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+    if (!m_textTooLong && (!reader.hasError() || whole))
         return true;
-    if (message)
-        *message = reader.errorString();
+    if (message) {
+        *message = m_textTooLong ? QCoreApplication::translate("XmlElementTree",
+                                                               "Die Datei enthält einen Text von mehr als %1 MB; "
+                                                               "so lang ist kein Wert einer Meldung.")
+                                       .arg(MaxTextBytes >> 20)
+                                 : reader.errorString();
+    }
     if (line)
         *line = int(reader.lineNumber());
     if (column)
@@ -74,27 +128,100 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     return false;
 }
 
+// False when the reading must end here.
+bool XmlElementTree::takeToken(QXmlStreamReader &reader, std::vector<OpenElement> &open)
+{
+    switch (reader.tokenType()) {
+    case QXmlStreamReader::StartElement:
+        startElement(reader, open);
+        break;
+    case QXmlStreamReader::EndElement:
+        endElement(open);
+        break;
+    case QXmlStreamReader::Characters:
+        keepText(reader.text(), open);
+        break;
+    default:
+        break;
+    }
+    return !m_textTooLong;
+}
+
 void XmlElementTree::startElement(QXmlStreamReader &reader, std::vector<OpenElement> &open)
+{
+    const QStringRef name = reader.qualifiedName();
+    const int tag = m_keepsAll ? internTag(name) : tagId(name);
+    const QXmlStreamAttributes attributes = reader.attributes();
+    bool carriesReadAttribute = false;
+    for (int a = 0; !m_keepsAll && !carriesReadAttribute && a < attributes.size(); ++a)
+        carriesReadAttribute = kindOf(tagId(attributes.at(a).qualifiedName())) & ReadAttribute;
+    const unsigned char kind = kindOf(tag);
+    const bool kept = m_keepsAll || (kind & UsedElement) || carriesReadAttribute;
+    const bool readsText = m_keepsAll || (kind & ReadText) || carriesReadAttribute;
+    const bool insideText = open.back().keepsText;
+    if (readsText && !insideText)
+        m_textStart = m_chars.size();
+    open.push_back({Null, Null, int(m_texts.size()), insideText || readsText});
+    if (!kept)
+        return;
+    keepOpenElements(open);
+    const int id = open.back().node;
+    m_nodes[id].tag = (kind & UsedElement) || m_keepsAll ? tag : Null;
+    const int begin = int(m_attributes.size());
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        const QStringRef attributeName = attribute.qualifiedName();
+        const int nameId = m_keepsAll ? internTag(attributeName) : tagId(attributeName);
+        if (m_keepsAll || (kindOf(nameId) & ReadAttribute))
+            m_attributes.push_back({nameId, keep(attribute.value())});
+    }
+    if (int(m_attributes.size()) > begin)
+        m_attributeRanges.push_back({id, begin, int(m_attributes.size())});
+}
+
+// Gives every open element that has none yet a node, from the outermost
+// down: an element kept inside keeps the elements around it.
+void XmlElementTree::keepOpenElements(std::vector<OpenElement> &open)
+{
+    for (; m_keptOpen < open.size(); ++m_keptOpen)
+        addNode(Null, open, m_keptOpen);
+}
+
+void XmlElementTree::addNode(int tag, std::vector<OpenElement> &open, size_t at)
 {
     const int id = int(m_nodes.size());
     Node node;
-    node.tag = internTag(reader.qualifiedName());
-    node.textBegin = int(m_texts.size());
-    const QXmlStreamAttributes attributes = reader.attributes();
-    if (!attributes.isEmpty()) {
-        const int begin = int(m_attributes.size());
-        for (const QXmlStreamAttribute &attribute : attributes)
-            m_attributes.push_back({internTag(attribute.qualifiedName()), keep(attribute.value())});
-        m_attributeRanges.push_back({id, begin, int(m_attributes.size())});
-    }
+    node.tag = tag;
+    node.textBegin = open[at].textBegin;
     m_nodes.push_back(node);
-    OpenElement &parent = open.back();
+    OpenElement &parent = open[at - 1];
     if (parent.lastChild == Null)
         m_nodes[parent.node].firstChild = id;
     else
         m_nodes[parent.lastChild].next = id;
     parent.lastChild = id;
-    open.push_back({id, Null});
+    open[at].node = id;
+}
+
+void XmlElementTree::endElement(std::vector<OpenElement> &open)
+{
+    if (open.size() < 2)
+        return;
+    const OpenElement &element = open.back();
+    if (element.node != Null)
+        m_nodes[element.node].textEnd = int(m_texts.size());
+    if (element.keepsText && !open[open.size() - 2].keepsText)
+        m_textStart = -1;
+    open.pop_back();
+    m_keptOpen = qMin(m_keptOpen, open.size());
+}
+
+// Blank pieces (also CDATA and Unicode spaces) are no text.
+void XmlElementTree::keepText(const QStringRef &text, const std::vector<OpenElement> &open)
+{
+    if (!open.back().keepsText || text.trimmed().isEmpty())
+        return;
+    m_texts.push_back(keep(text));
+    m_textTooLong = m_chars.size() - m_textStart > MaxTextBytes;
 }
 
 const XmlElementTree::AttributeRange *XmlElementTree::attributesOf(int node) const

@@ -5,10 +5,17 @@
 // It reads like QDomDocument without namespace processing (qualified tag
 // names, a text that joins every text and CDATA section below an element,
 // blank text pieces left out) but costs a fraction of its time and
-// memory, which matters for entry files of many thousand sheets.
+// memory, which matters for entry files of many thousand sheets. Nothing
+// of it recurses per level of nesting, so that a file nested a million
+// levels deep is read like any other.
+//
+// A reader that names what it uses (Use) gets a tree of just that: a file
+// from outside may hold anything besides, and what is not kept costs
+// neither memory nor a node.
 
 #include <QMultiHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -21,18 +28,46 @@ public:
     static constexpr int Null = -1;
     static constexpr int Document = 0;
 
+    // The longest text read: no value of an entry file comes near it (the
+    // longest, a club logo, is a picture in base64). A longer text, or any
+    // other piece of the file as long without markup, ends the reading;
+    // textTooLong() then says so. The stream reader holds such a piece
+    // whole, so it is refused before it grows.
+    static constexpr int MaxTextBytes = 16 << 20;
+
+    // What a reader uses of a document: the elements it finds or walks,
+    // those whose text it reads (kept as elements too) and the attributes
+    // it reads. Only these are kept: an element around a kept one stays as
+    // an element without a name, so that the nesting and the order of a
+    // search stay as in the file; an element carrying a kept attribute is
+    // kept with its text, whatever its name. Texts are kept only inside
+    // elements whose text is read.
+    struct Use
+    {
+        QStringList elements;
+        QStringList texts;
+        QStringList attributes;
+    };
+
+    // A tree that keeps the whole document.
+    XmlElementTree() = default;
+    explicit XmlElementTree(const Use &use);
+
     // Reads the whole document. On a syntax error the elements read before
     // it stay, and the result is false with the reader's message and position.
     bool read(QIODevice *input, QString *message = nullptr, int *line = nullptr, int *column = nullptr);
     bool read(const QByteArray &xml, QString *message = nullptr, int *line = nullptr, int *column = nullptr);
     void clear();
     bool isEmpty() const { return m_nodes.size() < 2; }
+    // The last read ended at a text longer than MaxTextBytes.
+    bool textTooLong() const { return m_textTooLong; }
 
     int firstChild(int node) const { return valid(node) ? m_nodes[node].firstChild : Null; }
     int nextSibling(int node) const { return valid(node) ? m_nodes[node].next : Null; }
     QString tagName(int node) const;
     bool hasTag(int node, const QString &tag) const;
-    // Every text below the element, in document order.
+    // Every text below the element, in document order; of a tree that keeps
+    // only some texts, those kept below it.
     QString text(int node) const;
     bool hasAttributes(int node) const;
     bool hasAttribute(int node, const QString &name) const;
@@ -69,10 +104,13 @@ private:
         int begin;
         int end;
     };
+    // An element being read; node is Null while it is not kept (yet).
     struct OpenElement
     {
         int node;
         int lastChild;
+        int textBegin;
+        bool keepsText;
     };
 
     bool valid(int node) const { return node >= 0 && size_t(node) < m_nodes.size(); }
@@ -81,10 +119,31 @@ private:
     int internTag(const QStringRef &name);
     Span keep(const QStringRef &text);
     QString textOf(const Span &span) const { return m_chars.mid(span.offset, span.length); }
+    bool takeToken(QXmlStreamReader &reader, std::vector<OpenElement> &open);
     void startElement(QXmlStreamReader &reader, std::vector<OpenElement> &open);
+    void endElement(std::vector<OpenElement> &open);
+    void keepText(const QStringRef &text, const std::vector<OpenElement> &open);
+    void addNode(int tag, std::vector<OpenElement> &open, size_t at);
+    void keepOpenElements(std::vector<OpenElement> &open);
     const AttributeRange *attributesOf(int node) const;
     int findAmongChildren(int tag, int start) const;
     int findBelow(int tag, int start) const;
+
+    // What a name is to the reader, by tag id: an element it uses, one whose
+    // text it reads, an attribute it reads.
+    enum Kind : unsigned char { UsedElement = 1, ReadText = 2, ReadAttribute = 4 };
+    void nameUse();
+    unsigned char kindOf(int tag) const { return tag >= 0 && size_t(tag) < m_kinds.size() ? m_kinds[tag] : 0; }
+
+    bool m_keepsAll = true;
+    Use m_use;
+    std::vector<unsigned char> m_kinds;
+    // Open elements from the document down that have a node; those above
+    // them wait for a kept element inside before they get one.
+    size_t m_keptOpen = 0;
+    // Where the outermost open element whose text is read began its text.
+    int m_textStart = -1;
+    bool m_textTooLong = false;
 
     std::vector<Node> m_nodes;
     std::vector<Span> m_texts;

@@ -1,13 +1,10 @@
 #include "exchange/XmlImport.h"
 
-#include "db/Dialogs.h"
 #include "db/RichText.h"
-#include "exchange/XmlCarriedInput.h"
 #include "exchange/XqzFile.h"
 
 #include <QBuffer>
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -17,6 +14,42 @@ namespace {
 bool isCompressedName(const QString &fileName)
 {
     return fileName.endsWith(QLatin1String("xqz"), Qt::CaseInsensitive);
+}
+
+// A file named ".xqz" is a container when its zlib stream begins at the
+// fifth byte with 0x78. A plain entry file merely named so is read as it
+// is; anything else is taken for a container, whose reader tells what is
+// wrong with it (cut off, empty, damaged).
+bool isPlainText(const QByteArray &start)
+{
+    if (start.size() > 4 && uchar(start.at(4)) == 0x78)
+        return false;
+    if (start.startsWith("\xFE\xFF") || start.startsWith("\xFF\xFE"))
+        return true;
+    int at = start.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < start.size() && QByteArrayLiteral(" \t\r\n").contains(start.at(at)))
+        ++at;
+    return at < start.size() && start.at(at) == '<';
+}
+
+// Every element, text and attribute the reader looks at.
+XmlElementTree::Use ownFormatUse()
+{
+    return {{QStringLiteral("Meldung"), QStringLiteral("Wettkampf"), QStringLiteral("Verantwortlich"),
+             QStringLiteral("Startpositionen"), QStringLiteral("Starter"), QStringLiteral("Kopfdaten"),
+             QStringLiteral("Bestleistung"), QStringLiteral("Sportler"), QStringLiteral("Substitute"),
+             QStringLiteral("Skarol"), QStringLiteral("Uebung"), QStringLiteral("Geb")},
+            {QStringLiteral("Version"), QStringLiteral("Programm"), QStringLiteral("Release"),
+             QStringLiteral("Reglement"), QStringLiteral("Name"), QStringLiteral("Ort"), QStringLiteral("Ausrichter"),
+             QStringLiteral("Datum"), QStringLiteral("Strasse"), QStringLiteral("Telefon"), QStringLiteral("Fax"),
+             QStringLiteral("Email"), QStringLiteral("Verein"), QStringLiteral("Verband"), QStringLiteral("Logo"),
+             QStringLiteral("Disziplin"), QStringLiteral("AK"), QStringLiteral("Geschlecht"),
+             QStringLiteral("SKName"), QStringLiteral("Punkte"), QStringLiteral("Startnummer"),
+             QStringLiteral("TeamName"), QStringLiteral("TeamMail"), QStringLiteral("Lizenznummer"),
+             QStringLiteral("Nation"), QStringLiteral("Jahrgang"), QStringLiteral("Vorname"),
+             QStringLiteral("Nachname"), QStringLiteral("LaufendeNummer"), QStringLiteral("Uebungsnummer"),
+             QStringLiteral("Aufgestellt")},
+            {QStringLiteral("Verein"), QStringLiteral("Tag"), QStringLiteral("Monat")}};
 }
 
 // Day first, separated by '.'; empty parts dropped: "5.3.2015", "3.2015" or
@@ -60,17 +93,14 @@ bool logoSizeAcceptable(const QByteArray &picture)
     return size.isValid() && qint64(size.width()) * size.height() <= XmlImport::MaxLogoPixels;
 }
 
-XmlImport::XmlImport(const QString &fileName) : MeldeImporter(fileName)
+XmlImport::XmlImport(const QString &fileName) : XmlEntryImport(fileName, ownFormatUse())
 {
     QFile input(fileName);
     if (!input.open(QIODevice::ReadOnly)) {
         error = tr("file couldn't be opened");
         return;
     }
-    // A container's zlib stream begins at its fifth byte with 0x78; a plain
-    // file that was merely named ".xqz" is read as it is.
-    const QByteArray start = input.peek(6);
-    if (!isCompressedName(fileName) || start.size() < 6 || uchar(start.at(4)) != 0x78) {
+    if (!isCompressedName(fileName) || isPlainText(input.peek(64))) {
         // Read in pieces: a large file is never held whole in memory.
         readDocument(&input);
         return;
@@ -83,47 +113,14 @@ XmlImport::XmlImport(const QString &fileName) : MeldeImporter(fileName)
 
 XmlImport::~XmlImport() = default;
 
-// External entities are never fetched, and internal ones stop at the
-// stream reader's expansion limit as a syntax error.
 void XmlImport::readDocument(QIODevice *input, const XqzReader *container)
 {
-    QString message;
-    int line = 0;
-    int column = 0;
-    XmlCarriedInput carried(input);
-    carried.open(QIODevice::ReadOnly);
-    const bool read = m_document.read(&carried, &message, &line, &column);
-    // A container refused as it was unpacked (damaged, cut off, longer than
-    // the program reads) gives no entry file, not even a part of one: its
-    // reason is the one message.
-    if (container && container->failed()) {
-        error = tr("Die Datei <b>%1</b> wurde nicht gelesen: %2<br><br>Es wurde nichts gespeichert. Bitten Sie "
-                       "den Absender um eine neue Kopie der Datei.")
-                    .arg(richTextValue(QDir::toNativeSeparators(fileName)), richTextValue(container->errorString()));
-        m_document.clear();
-        return;
-    }
-    if (!read) {
-        error = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
-                    .arg(message, QString::number(line), QString::number(column));
-        Dialogs::information(QStringLiteral("XmlImport"),
-                             tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"
-                                "Sollten im anschließenden Import <b>unerwartete Fehler</b> auftreten, ist die "
-                                "<b>Datei beschädigt</b>. Anderenfalls konnte die Meldung trotzdem gelesen werden.<br>")
-                                 .arg(richTextValue(error)));
-    }
-    if (!found(getNode(QStringLiteral("Meldung")))) {
-        error = tr("Die Datei enthält nicht das erwartete Datenformat.<br>Wahrscheinlich handelt es sich um eine "
-                   "<b>BDR/Kuras XML</b> Meldung.");
-        m_document.clear();
-        return;
-    }
-    qDebug().noquote() << "XML-Version: " << textOf(QStringLiteral("Version"), XmlElementTree::Document);
-}
-
-int XmlImport::getNode(const QString &tag, int start) const
-{
-    return m_document.find(tag, start);
+    XmlEntryImport::readDocument(input, QStringLiteral("Meldung"),
+                                 tr("Die Datei enthält nicht das erwartete Datenformat.<br>Wahrscheinlich handelt "
+                                    "es sich um eine <b>BDR/Kuras XML</b> Meldung."),
+                                 container);
+    if (!m_document.isEmpty())
+        qDebug().noquote() << "XML-Version: " << textOf(QStringLiteral("Version"), XmlElementTree::Document);
 }
 
 QString XmlImport::textOf(const QString &tag, int start) const

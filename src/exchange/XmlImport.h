@@ -6,12 +6,9 @@
 // points are strict, and one bad value ends the import with a message that
 // names the score sheet.
 
-#include "exchange/MeldeImporter.h"
-#include "exchange/XmlElementTree.h"
+#include "exchange/XmlEntryImport.h"
 
-class XqzReader;
-
-class XmlImport : public MeldeImporter
+class XmlImport : public XmlEntryImport
 {
     Q_OBJECT
 
@@ -25,17 +22,10 @@ public:
     int ReglementVersion() override;
     bool ImportStarter() override;
 
-    // The first element named tag below start (the document by default):
-    // the direct children first, then each child's subtree in turn.
-    // XmlElementTree::Null when there is none.
-    int getNode(const QString &tag, int start = XmlElementTree::Document) const;
-
     // Pictures claiming more pixels than this are refused unread.
     static constexpr qint64 MaxLogoPixels = 2048LL * 2048LL;
 
 private:
-    // container: the unpacking device of a compressed file, whose failure
-    // is the reason given.
     void readDocument(QIODevice *input, const XqzReader *container = nullptr);
     void readContact(Club &club);
     bool registeringClub(Club &club) const;
@@ -52,9 +42,6 @@ private:
     void takeStartNumberFromName();
     // The text of the first element named tag below start; empty when none.
     QString textOf(const QString &tag, int start) const;
-    bool found(int node) const { return node != XmlElementTree::Null; }
-
-    XmlElementTree m_document;
 };
 
 // True when the picture's declared size may be decoded as a logo.

@@ -1,6 +1,7 @@
 #include "net/HttpUpdateChecker.h"
 
 #include "db/Dialogs.h"
+#include "db/PrivateFiles.h"
 #include "db/RichText.h"
 #include "net/HttpEngine.h"
 #include "net/NetConfig.h"
@@ -64,15 +65,40 @@ InstallerRecord readRecord(QIODevice &device)
     return record;
 }
 
+// The installer and its record are closed to others: the install step
+// trusts only files nobody else could have changed.
 bool writeRecord(const QString &installer, qint64 size, quint32 crc)
 {
-    QSaveFile file(installer + QLatin1String(kRecordSuffix));
+    const QString record = installer + QLatin1String(kRecordSuffix);
+    QSaveFile file(record);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QFileInfo(installer).fileName().toUtf8() + '\n');
     file.write(QByteArray::number(size) + '\n');
     file.write(QByteArray::number(crc, 16) + '\n');
-    return file.commit();
+    if (!file.commit())
+        return false;
+    PrivateFiles::closeToOthers(installer);
+    PrivateFiles::closeToOthers(record);
+    return true;
+}
+
+// What stands in the update folder is started as a program: the folder
+// must be the user's alone, else anyone could have put an installer there.
+bool trustedUpdateDir(const QString &path)
+{
+    if (PrivateFiles::makeTrustedFolder(path))
+        return true;
+    qDebug() << "HttpUpdateChecker: the update folder is open to others" << path;
+    Dialogs::show({QStringLiteral("Update"),
+                   HttpUpdateChecker::tr("Der Ordner '<b>%1</b>' für Updates gehört nicht Ihnen allein: andere "
+                                         "Benutzer dieses Computers können darin Dateien ablegen oder ändern. "
+                                         "Updates werden deshalb weder dort gespeichert noch von dort "
+                                         "gestartet.<br><br>Entfernen Sie den Ordner oder geben Sie ihn nur "
+                                         "sich selbst frei, und starten Sie Tessro danach neu.")
+                       .arg(richTextValue(QDir::toNativeSeparators(path))),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+    return false;
 }
 
 // The installer is exactly the file that was verified after its download.
@@ -101,6 +127,19 @@ void removeInstaller(const QFileInfo &entry)
 void startInstaller(const QFileInfo &installer)
 {
     const QString path = installer.absoluteFilePath();
+    const QString record = path + QLatin1String(kRecordSuffix);
+    if (!PrivateFiles::isOwnUnchangedByOthers(path)
+        || (QFileInfo::exists(record) && !PrivateFiles::isOwnUnchangedByOthers(record))) {
+        qDebug() << "HttpUpdateChecker: not started, others could have changed the installer" << path;
+        Dialogs::show({QStringLiteral("Update"),
+                       HttpUpdateChecker::tr("Die Updatedatei '<b>%1</b>' gehört einem anderen Benutzer oder "
+                                             "kann von anderen Benutzern dieses Computers geändert werden. Sie "
+                                             "wird deshalb nicht gestartet.<br><br>Löschen Sie die Datei und "
+                                             "laden Sie das Update erneut herunter.")
+                           .arg(richTextValue(QDir::toNativeSeparators(path))),
+                       QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+        return;
+    }
     if (!matchesRecord(installer)) {
         qDebug() << "HttpUpdateChecker: not started, the installer differs from the verified download" << path;
         return;
@@ -116,7 +155,7 @@ void startInstaller(const QFileInfo &installer)
 QString HttpUpdateChecker::updateDir()
 {
     const QString path = QDir::homePath() + QStringLiteral("/Kunstrad/update/");
-    QDir().mkpath(path);
+    PrivateFiles::makeFolder(path);
     return path;
 }
 
@@ -173,6 +212,8 @@ void HttpUpdateChecker::downloadUpdate(const QString &version)
         refuseVersion(version);
         return;
     }
+    if (!trustedUpdateDir(updateDir()))
+        return;
     downloadVersion = version;
     if (!progressWindow)
         progressWindow = new ProgressWindow;
@@ -298,6 +339,8 @@ bool HttpUpdateChecker::moveToVersionedName()
 
 void HttpUpdateChecker::checkInstallUpdate()
 {
+    if (!trustedUpdateDir(updateDir()))
+        return;
     const QDir folder(updateDir());
     const QFileInfo installer(installerFileName());
     if (installer.fileName().isEmpty()) {

@@ -1,5 +1,7 @@
 #include "platform/PlatformPaths.h"
 
+#include "db/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +93,7 @@ QString PlatformPaths::ownCacheFolder(const QString &name) const
         cache = homePath() + QStringLiteral("/.cache");
     const QString own = cache + QLatin1Char('/') + name;
 #ifdef Q_OS_UNIX
-    QDir().mkpath(cache);
+    PrivateFiles::makePath(cache);
     const QByteArray path = QFile::encodeName(own);
     ::mkdir(path.constData(), S_IRWXU);
     if (ownEntry(own, S_IFDIR, 0))

@@ -1,7 +1,8 @@
 #include "platform/QuitSignals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDebug>
+#include <QProgressDialog>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -17,10 +18,12 @@ constexpr int QuitSignalNumbers[] = {SIGTERM, SIGINT, SIGHUP};
 // A handler may do next to nothing: it leaves a byte in this pipe, and the
 // event loop, woken by it, quits.
 int pipeEnds[2] = {-1, -1};
+volatile std::sig_atomic_t quitReceived = 0;
 
 void onQuitSignal(int)
 {
     const int saved = errno;
+    quitReceived = 1;
     const char byte = 1;
     // A full pipe already holds a byte that wakes the loop.
     if (::write(pipeEnds[1], &byte, 1) < 0) {
@@ -57,10 +60,21 @@ bool QuitSignals::install()
         while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
         }
         qDebug("quitting on a signal");
+        // Work that polls its progress dialog stops at its next step: it
+        // takes back what it began, as on the user's cancel.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *progress = qobject_cast<QProgressDialog *>(widget))
+                progress->cancel();
+        }
         QCoreApplication::quit();
     });
     takeSignals();
     return true;
+}
+
+bool QuitSignals::received()
+{
+    return quitReceived != 0;
 }
 
 void QuitSignals::reclaim()

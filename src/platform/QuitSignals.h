@@ -1,8 +1,11 @@
 #pragma once
 // The signals by which a session or a terminal ends a program (SIGTERM at
-// logout, SIGHUP, SIGINT) end this one the ordinary way: the event loop
-// returns, so the databases are closed, the Firebird engine is shut down
-// and the temporary folders are removed as when the user closes the window.
+// logout, SIGHUP, SIGINT) end this one the ordinary way, wherever it is:
+// the event loop returns, so the databases are closed, the Firebird engine
+// is shut down and the temporary folders are removed as when the user
+// closes the window. A box that is open (a start-up question) closes, and
+// long work that shows its progress stops as if the user had cancelled it,
+// so that it stores nothing by halves.
 //
 // A library may put its own handlers in place of ours. The Firebird client
 // does when it first attaches a database: without ours it swallows SIGTERM,
@@ -18,4 +21,7 @@ public:
     static bool install();
     // Does nothing unless `install` has taken the signals.
     static void reclaim();
+    // Whether one of the signals has come: the program is ending, and
+    // starts nothing that waits for the user (no event loop of its own).
+    static bool received();
 };

@@ -1,5 +1,7 @@
 #include "ui/TouchStyle.h"
 
+#include "db/PrivateFiles.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
@@ -101,7 +103,7 @@ bool writeArrowPicture(const QSize &strut)
     const QIcon fallback = QApplication::style()->standardIcon(QStyle::SP_ArrowDown);
     const QIcon arrow = QIcon::fromTheme(QStringLiteral("go-down"), fallback);
     const QString path = arrowPicturePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    PrivateFiles::makePath(QFileInfo(path).absolutePath());
     return arrow.pixmap(strut.width() * 3 / 4, strut.height() * 3 / 4).save(path, "png");
 }
 

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -256,7 +257,8 @@ private slots:
     void readOnlyFolderToldAtStart();
     void otherDatabaseKeptFromOthers_data();
     void otherDatabaseKeptFromOthers();
-    void dataFolderOfAnotherUserTold();
+    void dataFolderOfAnotherUserNotUsed_data();
+    void dataFolderOfAnotherUserNotUsed();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -903,27 +905,46 @@ void TestDataDatabase::otherDatabaseKeptFromOthers()
     QCOMPARE(clubCount(*m_db), 1);
 }
 
-// The data folder belongs to another user (made by an administrator for
-// the user): its rights cannot be changed, and the start says so.
-void TestDataDatabase::dataFolderOfAnotherUserTold()
+void TestDataDatabase::dataFolderOfAnotherUserNotUsed_data()
 {
+    QTest::addColumn<bool>("link"); // a link to the other user's folder stands in its place
+    QTest::newRow("folder of another user") << false;
+    QTest::newRow("link to a folder of another user") << true;
+}
+
+// The data folder belongs to another user, or another user has put a link
+// to a folder of theirs in its place: whoever owns the folder can read,
+// swap or remove what is in it. The program neither makes nor opens its
+// database there; it says so once and runs without one.
+void TestDataDatabase::dataFolderOfAnotherUserNotUsed()
+{
+    QFETCH(bool, link);
     if (::geteuid() != 0)
         QSKIP("only root can give a folder to another user");
     TestSupport::ScriptedDialogs dialogs;
-    QVERIFY(returningUser(m_paths.dataFolder()));
-    QCOMPARE(::chown(QFile::encodeName(m_paths.dataFolder()).constData(), 65534, 65534), 0);
-    QCOMPARE(TestSupport::fileMode(m_paths.dataFolder()), 0755);
+    TestSupport::TempDir other;
+    const QString folder = QDir::cleanPath(m_paths.dataFolder());
+    QVERIFY(returningUser(folder));
+    if (link) {
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QFile::link(other.path(), folder));
+    }
+    const QString given = link ? other.path() : folder;
+    QCOMPARE(::chown(QFile::encodeName(given).constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(given).constData(), 0777), 0);
     {
-        InProgramFolder folder(m_db);
-        QVERIFY(folder.entered);
+        InProgramFolder entered(m_db);
+        QVERIFY(entered.entered);
         ProgramWindow window;
-        QVERIFY(window.db.isOpen());
-        const auto told = std::count_if(dialogs.requests.cbegin(), dialogs.requests.cend(), [this](const DialogRequest &r) {
-            return r.text.contains(QStringLiteral("<b>anderen Benutzern</b>")) && r.text.contains(m_paths.dataFolder());
+        window.startupChecks();
+        QVERIFY(!window.db.isOpen());
+        const auto told = std::count_if(dialogs.requests.cbegin(), dialogs.requests.cend(), [&](const DialogRequest &r) {
+            return r.text.contains(QStringLiteral("<b>andere Benutzer</b>")) && r.text.contains(folder);
         });
         QCOMPARE(told, 1);
     }
-    QCOMPARE(TestSupport::fileMode(m_paths.dataFolder()), 0755);
+    QCOMPARE(QDir(given).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(TestSupport::fileMode(given), 0777);
 }
 
 QTEST_MAIN(TestDataDatabase)

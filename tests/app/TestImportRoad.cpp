@@ -26,10 +26,12 @@
 #include "exchange/DateiDialog.h"
 #include "exchange/ImportEditors.h"
 #include "exchange/XqzFile.h"
+#include "platform/QuitSignals.h"
 #include "rulebook/ReglementDB.h"
 #include "ui/HelpViewer.h"
 #include "widgets/ACSheetListing.h"
 #include "widgets/DalvoDialog.h"
+#include "../exchange/CraftedFixture.h"
 #include "../exchange/ImportFixture.h"
 #include "../exchange/WorkbookFixture.h"
 #include "../exchange/XmlFixture.h"
@@ -46,6 +48,7 @@
 #include <QTreeWidget>
 #include <QtEndian>
 
+#include <csignal>
 #include <functional>
 
 using ImportFixture::rowCount;
@@ -62,7 +65,8 @@ public:
 };
 
 // Presses "Abbrechen" in the import's progress dialog once its bar has come
-// to a third of the run, as a user watching it would. The dialog is found
+// to a third of the run, as a user watching it would, or there the session
+// ends (logout: SIGTERM, taken as the program takes it). The dialog is found
 // when it is built, through the children it is given. It is shown at its
 // first step, as in a run long enough to watch: from then on each step
 // turns the event loop, so the lists read while the run's transaction is
@@ -70,7 +74,12 @@ public:
 class CancelAtAThird : public QObject
 {
 public:
-    CancelAtAThird() { qApp->installEventFilter(this); }
+    explicit CancelAtAThird(bool logout = false) : m_logout(logout)
+    {
+        qApp->installEventFilter(this);
+        if (logout)
+            QuitSignals::install();
+    }
     ~CancelAtAThird() override { qApp->removeEventFilter(this); }
 
     int cancelledAt = -1;
@@ -89,7 +98,10 @@ protected:
                 if (cancelledAt < 0 && value >= bar->maximum() / 3) {
                     cancelledAt = value;
                     shownWhenCancelled = dialog->isVisible();
-                    dialog->cancel();
+                    if (m_logout)
+                        std::raise(SIGTERM);
+                    else
+                        dialog->cancel();
                 }
             });
         }
@@ -98,7 +110,15 @@ protected:
 
 private:
     QPointer<QProgressBar> m_bar;
+    const bool m_logout;
 };
+
+// The application object quits at a logout; the test program goes on.
+void undoQuit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(); });
+    QCoreApplication::exec();
+}
 
 // One own-format entry file; `edit` changes its text before it is written.
 QString entryFile(const TestSupport::TempDir &dir, const QString &name, const QStringList &starters,
@@ -226,6 +246,7 @@ private slots:
     void cancelledImportShowsWhatIsStored();
     void refusedFileTellsOnce_data();
     void refusedFileTellsOnce();
+    void deeplyNestedFederationFileIsImported();
 
 private:
     QString ruleYear(Window &window) const { return window.reglement.version(); }
@@ -749,19 +770,23 @@ void TestImportRoad::cancelledImportShowsWhatIsStored_data()
     QTest::addColumn<bool>("withoutBirthDate");
     QTest::addColumn<int>("cancelledAt"); // -1: no progress dialog
     QTest::addColumn<int>("clubsKept");
+    QTest::addColumn<bool>("logout"); // the session ends instead of a cancel
 
-    QTest::newRow("person editor closed without saving") << 1 << true << -1 << 0;
-    QTest::newRow("cancelled from the progress dialog") << 90 << false << 30 << 1;
+    QTest::newRow("person editor closed without saving") << 1 << true << -1 << 0 << false;
+    QTest::newRow("cancelled from the progress dialog") << 90 << false << 30 << 1 << false;
+    QTest::newRow("logout during the run") << 90 << false << 30 << 1 << true;
 }
 
 // A run taken back stores nothing of what it took back; no list, nor the
-// club or competition box, may still show it.
+// club or competition box, may still show it. A logout takes the run back
+// at its next step, as a cancel does, and does not wait for its end.
 void TestImportRoad::cancelledImportShowsWhatIsStored()
 {
     QFETCH(int, sheets);
     QFETCH(bool, withoutBirthDate);
     QFETCH(int, cancelledAt);
     QFETCH(int, clubsKept);
+    QFETCH(bool, logout);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     QStringList starters;
@@ -777,9 +802,13 @@ void TestImportRoad::cancelledImportShowsWhatIsStored()
         editors << QLatin1String(dialog->metaObject()->className());
         return int(QDialog::Rejected);
     };
-    CancelAtAThird progress;
+    CancelAtAThird progress(logout);
     FileDialogAnswer files(file, false);
     window.Import();
+    if (logout) {
+        QVERIFY(QuitSignals::received());
+        undoQuit();
+    }
 
     QCOMPARE(files.accepted, 1);
     QCOMPARE(progress.cancelledAt, cancelledAt);
@@ -802,6 +831,9 @@ void TestImportRoad::refusedFileTellsOnce_data()
     QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm einliest";
     QTest::newRow("container unpacking to more") << "zu-lang.xqz" << "ist beschädigt";
     QTest::newRow("container cut off") << "abgeschnitten.xqz" << "ist abgeschnitten";
+    // Files of tools/make-crafted-entries.py.
+    QTest::newRow("container of four bytes") << "short.xqz" << "ist abgeschnitten";
+    QTest::newRow("200 MB of blanks in a value") << "long-version.xqz" << "mehr als 16 MB";
 }
 
 // A file the readers refuse: one box names the file and gives the reason,
@@ -813,9 +845,12 @@ void TestImportRoad::refusedFileTellsOnce()
     QFETCH(QString, reason);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    const QString file = m_folders.home().path(name);
+    QString file = m_folders.home().path(name);
     if (name.endsWith(QLatin1String(".xls"))) {
         QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path()));
+    } else if (name == QLatin1String("short.xqz") || name == QLatin1String("long-version.xqz")) {
+        QVERIFY(CraftedFixture::make(m_folders.home().path(QStringLiteral("crafted")), 1));
+        file = m_folders.home().path(QStringLiteral("crafted/") + name);
     } else {
         QFile plain(entryFile(m_folders.home(), QStringLiteral("meldung.xml"),
                               {starter("Anna Adler"), starter("Bea Berg")}, ruleYear(window)));
@@ -844,6 +879,44 @@ void TestImportRoad::refusedFileTellsOnce()
     QVERIFY2(text.contains(reason), qPrintable(text));
     // and what to do about it
     QVERIFY2(text.contains(QStringLiteral("neue Kopie")), qPrintable(text));
+}
+
+// A federation registration with 40,000 elements nested inside its root,
+// which ended the program when its reader recursed per level, is read like
+// any other: its club and person are stored, and the run ends with its
+// summary.
+void TestImportRoad::deeplyNestedFederationFileIsImported()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    dialogs.enqueue(QMessageBox::Yes); // the file's rule year is not the installed one
+    Window window;
+    const QString plain = m_folders.home().path(QStringLiteral("verband.xml"));
+    QVERIFY(XmlFixture::save(
+        plain, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Kunstradmeldung><Hauptversion>17</Hauptversion>"
+               "<VereinMeldung>RSV Alpha</VereinMeldung><Wettbewerb><Wettbewerbsname>Pokal</Wettbewerbsname>"
+               "<Wettbewerbsdatum>2022-06-12</Wettbewerbsdatum><Wettbewerbsort>Hof</Wettbewerbsort>"
+               "<Veranstalter>RSV</Veranstalter></Wettbewerb><Verantwortlich><VornameVerantwortlich>Erika"
+               "</VornameVerantwortlich><NachnameVerantwortlich>Muster</NachnameVerantwortlich>"
+               "<EmailVerantwortlich>erika@example.org</EmailVerantwortlich></Verantwortlich><Starter><Kopf>"
+               "<Disziplin>1er Kunstradsport Schülerinnen</Disziplin><Startername>Anna Adler</Startername>"
+               "<VereinStarter>RSV Alpha</VereinStarter><Verband>BDR</Verband><Aufgestellt>2.00</Aufgestellt>"
+               "</Kopf><Sportler><Vorname>Anna</Vorname><Nachname>Adler</Nachname><UCIId>10012345678</UCIId>"
+               "<Gebdat>2004-03-05</Gebdat><Nation>GER</Nation><Geschlecht>w</Geschlecht></Sportler><Uebungen>"
+               "<Uebung><Reihenfolge>1</Reihenfolge><Nr>1101a</Nr></Uebung><Uebung><Reihenfolge>2</Reihenfolge>"
+               "<Nr>1105a</Nr></Uebung></Uebungen></Starter></Kunstradmeldung>\n"));
+    QVERIFY(CraftedFixture::make(m_folders.home().path(QStringLiteral("crafted")), 1, plain));
+    FileDialogAnswer files(m_folders.home().path(QStringLiteral("crafted/nested.xml")), false);
+    window.Import();
+
+    QCOMPARE(files.accepted, 1);
+    QStringList shown;
+    for (const DialogRequest &request : dialogs.requests)
+        shown << request.text;
+    QCOMPARE(texts(dialogs, QMessageBox::Critical), QStringList());
+    QVERIFY2(rowCount(window.db, "vereine") == 1 && rowCount(window.db, "sportler") == 1,
+             qPrintable(shown.join(QStringLiteral("\n---\n"))));
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Sportler übernommen")),
+             qPrintable(dialogs.lastText()));
 }
 
 QTEST_MAIN(TestImportRoad)

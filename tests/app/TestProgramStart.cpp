@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 
@@ -26,9 +28,42 @@ QProcessEnvironment newUser(const TestSupport::TempDir &home)
     return environment;
 }
 
+// The same user on the screen the test runs on (a virtual one in CI), where
+// the program shows its boxes.
+QProcessEnvironment onScreen(const TestSupport::TempDir &home)
+{
+    QProcessEnvironment environment = newUser(home);
+    environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
+// Whether a window of exactly that title is shown on the screen.
+bool windowShown(const QString &title)
+{
+    QProcess window;
+    window.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), title});
+    return window.waitForFinished(10000)
+        && window.readAllStandardOutput().contains("Map State: IsViewable");
+}
+
 QString program()
 {
     return TestSupport::binaryPath(QStringLiteral("src/app/Tessro2008"));
+}
+
+// A run with nobody at the screen, walked through to its end: each box is
+// closed, the main window photographed as `shot` and closed. What the run
+// wrote on its output; empty when it did not end well within two minutes.
+QString runToItsEnd(QProcessEnvironment environment, const QString &shot)
+{
+    environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), shot);
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(program(), QStringList());
+    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(run.readAllStandardOutput());
 }
 
 QString ownLogName()
@@ -56,13 +91,20 @@ QByteArray contents(const QString &file)
 
 // The settings of a user who chose the language and checked for updates
 // before: the program asks nothing before its window opens the database.
-bool languageChosen(const TestSupport::TempDir &home)
+bool languageChosen(const TestSupport::TempDir &home, const QByteArray &more = QByteArray())
 {
     const QString settings = home.path(QStringLiteral(".config/Tessro_Morvik"));
     QFile returning(settings + QStringLiteral("/Tessro2008.conf"));
     return QDir().mkpath(settings) && returning.open(QIODevice::WriteOnly)
-        && returning.write("[General]\nLANGUAGE=DE\nlastUpdateCheck=-1\n") > 0;
+        && returning.write("[General]\nLANGUAGE=DE\nlastUpdateCheck=-1\n" + more) > 0;
 }
+
+QString settingsFile(const TestSupport::TempDir &home)
+{
+    return home.path(QStringLiteral(".config/Tessro_Morvik/Tessro2008.conf"));
+}
+
+constexpr uid_t otherAccount = 65534;
 
 } // namespace
 
@@ -80,6 +122,12 @@ private slots:
     void dataKeptFromOtherUsers();
     void endOfTheSession_data();
     void endOfTheSession();
+    void firstStartKeepsItsFilesPrivate_data();
+    void firstStartKeepsItsFilesPrivate();
+    void settingsOthersCouldWriteAreNotUsed_data();
+    void settingsOthersCouldWriteAreNotUsed();
+    void logoutInAStartupBox_data();
+    void logoutInAStartupBox();
 };
 
 // Anyone may make a named pipe under the log's name in the shared temporary
@@ -286,6 +334,121 @@ void TestProgramStart::endOfTheSession()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(contents(logNamed(output)).contains("quitting on a signal"));
+}
+
+void TestProgramStart::firstStartKeepsItsFilesPrivate_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::newRow("umask 000") << 0;
+    QTest::newRow("umask 002") << 02;
+}
+
+// What the program makes for its user holds names and birth dates, or
+// steers what it opens and starts: whatever the umask, its folders are the
+// user's alone (as the XDG base directory rules ask), its settings and
+// database are read and written by the user only, and nothing it made can
+// be changed by others. A first start, walked through to its end, makes
+// them all (the update folder at the end).
+void TestProgramStart::firstStartKeepsItsFilesPrivate()
+{
+    QFETCH(int, umask);
+    TestSupport::TempDir home;
+    TestSupport::TempDir shots;
+    TestSupport::Umask mask(umask);
+    QVERIFY(!runToItsEnd(newUser(home), shots.path(QStringLiteral("first-window.png"))).isEmpty());
+
+    for (const char *folder : {".local", ".local/share", ".local/share/Tessro_Morvik",
+                               ".local/share/Tessro_Morvik/databases", ".cache", ".cache/Tessro_Morvik-run",
+                               ".config", ".config/Tessro_Morvik", "Kunstrad", "Kunstrad/update"})
+        QVERIFY2(TestSupport::fileMode(home.path(QString::fromLatin1(folder))) == 0700, folder);
+    QCOMPARE(TestSupport::fileMode(settingsFile(home)), 0600);
+    QCOMPARE(TestSupport::fileMode(home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb"))),
+             0600);
+    QDirIterator made(home.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (made.hasNext()) {
+        const QString entry = made.next();
+        struct stat info;
+        QVERIFY(::lstat(QFile::encodeName(entry).constData(), &info) == 0);
+        QVERIFY2(S_ISLNK(info.st_mode) || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0, qPrintable(entry));
+    }
+}
+
+void TestProgramStart::settingsOthersCouldWriteAreNotUsed_data()
+{
+    QTest::addColumn<bool>("otherAccountsFile"); // else the user's own, open to all
+    QTest::newRow("settings others may change") << false;
+    QTest::newRow("settings of another account") << true;
+}
+
+// Another account that could write the settings has named a database of
+// its own there: the program neither reads nor keeps those settings. It
+// says so, sets them aside and works on the user's own database, and
+// leaves the other account's folder alone.
+void TestProgramStart::settingsOthersCouldWriteAreNotUsed()
+{
+    QFETCH(bool, otherAccountsFile);
+    if (otherAccountsFile && ::geteuid() != 0)
+        QSKIP("only root can give a file to another account");
+    TestSupport::TempDir home;
+    TestSupport::TempDir other;
+    QVERIFY(QFile::setPermissions(other.path(), QFileDevice::Permissions(0x7777)));
+    QVERIFY(languageChosen(home, "ALTERNATIVE_DB=" + QFile::encodeName(other.path(QStringLiteral("their.ldb"))) + '\n'));
+    const QByteArray settings = QFile::encodeName(settingsFile(home));
+    QCOMPARE(::chmod(settings.constData(), 0666), 0);
+    if (otherAccountsFile)
+        QCOMPARE(::chown(settings.constData(), otherAccount, otherAccount), 0);
+    const QString output = runToItsEnd(newUser(home), other.path(QStringLiteral("window.png")));
+    QVERIFY(!output.isEmpty());
+
+    QCOMPARE(QDir(other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"window.png"});
+    QVERIFY(QFileInfo(home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb"))).size() > 0);
+    const QStringList aside = QDir(home.path(QStringLiteral(".config/Tessro_Morvik")))
+                                  .entryList({QStringLiteral("Tessro2008.conf.untrusted-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    const QByteArray log = contents(logNamed(output));
+    QVERIFY2(log.contains("werden deshalb nicht verwendet") && log.contains(aside.first().toUtf8()), log.constData());
+    QCOMPARE(TestSupport::fileMode(settingsFile(home)), 0600);
+    QVERIFY(!contents(settingsFile(home)).contains("ALTERNATIVE_DB"));
+}
+
+void TestProgramStart::logoutInAStartupBox_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // empty: a new user
+    QTest::addColumn<QString>("box");         // the title of the box that is open
+    QTest::newRow("language question of the first start") << QByteArray() << "Sprache / Language";
+    QTest::newRow("alternative database notice") << QByteArray("ALTERNATIVE_DB=%1\n") << "Tessro2008";
+}
+
+// A logout while a box of the start is open ends the program within
+// seconds, the ordinary way: it does not go on into its main window, and
+// stores no answer it was not given.
+void TestProgramStart::logoutInAStartupBox()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, box);
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("the program shows its boxes on a screen only: app/TestProgramStart-screen runs this on one");
+    TestSupport::TempDir home;
+    if (!settings.isEmpty())
+        QVERIFY(languageChosen(home, QString::fromUtf8(settings).arg(home.path(QStringLiteral("alternative.ldb"))).toUtf8()));
+    QProcess program;
+    program.setProcessEnvironment(onScreen(home));
+    program.start(::program(), QStringList());
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(windowShown(box), 60000);
+    QVERIFY(!windowShown(QStringLiteral("Tessro2008 - Qt")));
+
+    QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    QElapsedTimer ending;
+    ending.start();
+    QVERIFY2(program.waitForFinished(15000), "the program runs on after the signal");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY(contents(logNamed(output)).contains("quitting on a signal"));
+    if (settings.isEmpty())
+        QVERIFY(!contents(settingsFile(home)).contains("LANGUAGE"));
 }
 
 QTEST_MAIN(TestProgramStart)

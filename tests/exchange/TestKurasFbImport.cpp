@@ -249,9 +249,13 @@ void TestKurasFbImport::damagedBackupStoresNothing()
     {
         KurasFbImport reader(path("cut.me5"));
         QVERIFY(!reader.isAttached());
-        QVERIFY2(reader.error.startsWith(QStringLiteral("Konvertierung <b>'me5' -> 'mel'</b> ist fehlgeschlagen.<br><br>")),
+        // The file and its fault, not its name's letters or its drive.
+        QVERIFY2(reader.error.startsWith(QStringLiteral("Die Datei <b>%1</b> wurde nicht gelesen: ").arg(path("cut.me5"))),
                  qPrintable(reader.error));
         QVERIFY2(reader.error.contains(QStringLiteral("ERROR")), qPrintable(reader.error)); // gbak's own words
+        QVERIFY2(reader.error.contains(QStringLiteral("Es wurde nichts gespeichert.")), qPrintable(reader.error));
+        QVERIFY2(!reader.error.contains(QStringLiteral("Umlaute")), qPrintable(reader.error));
+        QVERIFY(reader.refused());
         MeldeImportEngine engine;
         engine.importSheets(&reader, &db, &rules);
     }
@@ -348,8 +352,10 @@ void TestKurasFbImport::throughTheImportDialog_data()
     QTest::addColumn<int>("sheets");
     QTest::newRow("whole backup") << -1 << "<html><b>RSV Ulm<br> </b> meldet für:<b> Pokal</b>"
                                   << "<b>2 neue</b> Skarols" << int(QMessageBox::Information) << 2;
-    QTest::newRow("truncated backup") << 4000 << "<html><b>??? </b> meldet"
-                                      << "ist fehlgeschlagen.<br><br>" << int(QMessageBox::Critical) << 0;
+    // A file that cannot be read is not summed up first: its one message
+    // names it.
+    QTest::newRow("truncated backup") << 4000 << "<html>Die Datei <b>"
+                                      << "Meldung RSV Ulm.me5</b> wurde nicht gelesen" << int(QMessageBox::Critical) << 0;
 }
 
 void TestKurasFbImport::throughTheImportDialog()
@@ -375,8 +381,11 @@ void TestKurasFbImport::throughTheImportDialog()
 
     QCOMPARE(ImportDialogFixture::importAsUser(copy.fileName(), db, rules), int(FormatKurasMe5));
 
-    QVERIFY(dialogs.count() >= 2);
-    QCOMPARE(dialogs.requests.first().title, QStringLiteral("MeldungsImport"));
+    if (sheets)
+        QVERIFY(dialogs.count() >= 2);
+    else
+        QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.requests.first().title, sheets ? QStringLiteral("MeldungsImport") : QStringLiteral("Tessro - Qt"));
     QVERIFY2(dialogs.requests.first().text.startsWith(question), qPrintable(dialogs.requests.first().text));
     QCOMPARE(int(dialogs.requests.last().icon), lastIcon);
     QVERIFY2(dialogs.lastText().contains(lastText), qPrintable(dialogs.lastText()));

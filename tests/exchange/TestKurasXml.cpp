@@ -7,6 +7,7 @@
 #include "ImportFixture.h"
 #include "PointsCases.h"
 #include "SheetFixture.h"
+#include "CraftedFixture.h"
 #include "exchange/KurasXmlExporter.h"
 #include "exchange/KurasXmlImport.h"
 #include "sheet/ACCompetitorSheet.h"
@@ -25,6 +26,9 @@ private slots:
     void cleanup();
     void exportThenImportKeepsTheEntries();
     void fileOfOwnFormatGivesHint();
+    void damagedFileIsRefusedOnce_data();
+    void damagedFileIsRefusedOnce();
+    void deeplyNestedFileIsRead();
     void seventhAthleteIsDropped();
     void readerRefusals_data();
     void readerRefusals();
@@ -208,6 +212,52 @@ void TestKurasXml::fileOfOwnFormatGivesHint()
     QVERIFY(reader.athletes.isEmpty());
     QVERIFY(reader.entries.isEmpty());
     QVERIFY(reader.error.contains(QStringLiteral("<b>Tessro XML</b>")));
+}
+
+void TestKurasXml::damagedFileIsRefusedOnce_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not XML") << QByteArray("\x03\x00garbage", 9) << "XML-Syntax-Error";
+    QTest::newRow("cut off before the root") << QByteArray("<?xml version=\"1.0\"?>\n<Kunstr") << "XML-Syntax-Error";
+    QTest::newRow("own format") << QByteArray("<Meldung><Verein>A</Verein></Meldung>") << "<b>Tessro XML</b>";
+    QTest::newRow("a value of 17 MB")
+        << "<Kunstradmeldung><VereinMeldung>" + QByteArray(17 << 20, 'a') + "</VereinMeldung></Kunstradmeldung>"
+        << "mehr als 16 MB";
+}
+
+// A file without a registration in it is refused with one message naming
+// it and its cause, and no box of the reader's own.
+void TestKurasXml::damagedFileIsRefusedOnce()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString path = m_dir.path(QStringLiteral("damaged.xml"));
+    QVERIFY(writeFile(path, bytes));
+    KurasXmlImport reader(path);
+    QVERIFY(reader.refused());
+    QCOMPARE(m_dialogs->count(), 0);
+    QVERIFY2(reader.error.startsWith(QStringLiteral("Die Datei <b>%1</b> wurde nicht gelesen: ").arg(path)),
+             qPrintable(reader.error));
+    QVERIFY2(reader.error.contains(reason), qPrintable(reader.error));
+    QVERIFY(!reader.Import());
+    QVERIFY(reader.clubs.isEmpty() && reader.entries.isEmpty());
+}
+
+// A registration with 40,000 elements nested inside its root (a stack
+// overflow for a reader that recurses per level) reads like any other.
+void TestKurasXml::deeplyNestedFileIsRead()
+{
+    const QString plain = m_dir.path(QStringLiteral("plain.xml"));
+    QVERIFY(writeFile(plain, kurasFile(kopf(), {sportler(QStringLiteral("Anna"), QStringLiteral("Adler"))},
+                                       uebung(1, QStringLiteral("1020a")))));
+    QVERIFY(CraftedFixture::make(m_dir.path(QStringLiteral("crafted")), 1, plain));
+    KurasXmlImport reader(m_dir.path(QStringLiteral("crafted/nested.xml")));
+    QVERIFY2(reader.Import(), qPrintable(reader.error));
+    QCOMPARE(reader.clubs.size(), 1);
+    QCOMPARE(reader.entries.size(), 1);
+    QCOMPARE(reader.entries.first().name, QStringLiteral("Anna"));
+    QCOMPARE(m_dialogs->count(), 0);
 }
 
 void TestKurasXml::seventhAthleteIsDropped()

@@ -19,6 +19,11 @@ private slots:
     void findLooksAtChildrenBeforeGoingDeeper_data();
     void findLooksAtChildrenBeforeGoingDeeper();
     void deepNestingIsSearchedWithoutRecursion();
+    void keepsWhatTheReaderUses_data();
+    void keepsWhatTheReaderUses();
+    void unknownElementsCostNoNode();
+    void refusesTextLongerThanAnyValue_data();
+    void refusesTextLongerThanAnyValue();
 };
 
 namespace {
@@ -187,6 +192,119 @@ void TestXmlElementTree::deepNestingIsSearchedWithoutRecursion()
     QVERIFY(chain != XmlElementTree::Null);
     QCOMPARE(tree.find(QStringLiteral("other"), chain), XmlElementTree::Null);
     QCOMPARE(tree.text(chain), QStringLiteral("end"));
+}
+
+namespace {
+
+const XmlElementTree::Use readerUse{{QStringLiteral("r"), QStringLiteral("s")},
+                                    {QStringLiteral("n"), QStringLiteral("v")},
+                                    {QStringLiteral("k")}};
+
+// What a reader sees of a node: its name, text and kept attribute, then
+// its children; unnamed nodes are the elements around kept ones.
+void walkUsed(const XmlElementTree &tree, int node, int depth, QStringList &lines)
+{
+    for (int child = tree.firstChild(node); child != XmlElementTree::Null; child = tree.nextSibling(child)) {
+        const QString name = tree.tagName(child);
+        lines << QStringLiteral("%1%2 [%3] {%4}")
+                     .arg(QString(depth, QLatin1Char(' ')), name,
+                          name == QLatin1String("r") || name == QLatin1String("s") ? QString() : tree.text(child),
+                          tree.attribute(child, QStringLiteral("k")));
+        walkUsed(tree, child, depth + 1, lines);
+    }
+}
+
+} // namespace
+
+// A reader that names what it uses finds every element of those names
+// where the whole tree has it, with the same text, also below elements it
+// does not know; what it does not use is simply not there.
+void TestXmlElementTree::keepsWhatTheReaderUses_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("used elements only")
+        << QByteArray("<r><s><n>1</n><v>2</v></s><s><n>3</n></s></r>")
+        << QStringList{"r [] {}", " s [] {}", "  n [1] {}", "  v [2] {}", " s [] {}", "  n [3] {}"};
+    QTest::newRow("a used element inside unknown ones keeps its depth")
+        << QByteArray("<r><x><y><n>deep</n></y></x><n>near</n><z>gone</z></r>")
+        << QStringList{"r [] {}", "  [deep] {}", "   [deep] {}", "   n [deep] {}", " n [near] {}"};
+    QTest::newRow("a read text joins the texts of unknown elements inside")
+        << QByteArray("<r><n>a<b>b<c>c</c></b>d</n><x>e</x></r>") << QStringList{"r [] {}", " n [abcd] {}"};
+    QTest::newRow("an unknown element with a read attribute is kept with its text")
+        << QByteArray("<r><v k=\"1\">one</v><w k=\"2\">two</w><w j=\"3\">three</w></r>")
+        << QStringList{"r [] {}", " v [one] {1}", "  [two] {2}"};
+    QTest::newRow("unread attributes are not kept")
+        << QByteArray("<r><s j=\"1\" k=\"2\"><n k=\"3\" j=\"4\">t</n></s></r>")
+        << QStringList{"r [] {}", " s [] {2}", "  n [t] {3}"};
+}
+
+void TestXmlElementTree::keepsWhatTheReaderUses()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QStringList, lines);
+    XmlElementTree tree(readerUse);
+    QVERIFY(tree.read(xml));
+    QStringList seen;
+    walkUsed(tree, XmlElementTree::Document, 0, seen);
+    QCOMPARE(seen, lines);
+    XmlElementTree whole;
+    QVERIFY(whole.read(xml));
+    for (const char *tag : {"n", "v"})
+        QCOMPARE(tree.text(tree.find(QLatin1String(tag))), whole.text(whole.find(QLatin1String(tag))));
+}
+
+// A file of a million elements no reader knows leaves an empty root.
+void TestXmlElementTree::unknownElementsCostNoNode()
+{
+    QByteArray xml = "<r><n>kept</n>";
+    for (int i = 0; i < 100000; ++i)
+        xml += "<x a=\"1\">a<y/></x>";
+    xml += "</r>";
+    XmlElementTree tree(readerUse);
+    QVERIFY(tree.read(xml));
+    const int root = tree.find(QStringLiteral("r"));
+    const int kept = tree.firstChild(root);
+    QCOMPARE(tree.text(kept), QStringLiteral("kept"));
+    QCOMPARE(tree.nextSibling(kept), int(XmlElementTree::Null));
+}
+
+void TestXmlElementTree::refusesTextLongerThanAnyValue_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("refused");
+    // The piece is measured in the steps the reader is fed: a megabyte past
+    // the limit is past it whatever the steps.
+    const int limit = XmlElementTree::MaxTextBytes + (1 << 20);
+    const QByteArray slice(1 << 20, 'a');
+    QByteArray pieces;
+    for (int i = 0; i <= limit / slice.size(); ++i)
+        pieces += slice + "<!---->";
+    QTest::newRow("a read text of one piece") << "<r><n>" + QByteArray(limit + 1, 'a') + "</n></r>" << true;
+    QTest::newRow("a read text in pieces") << "<r><n>" + pieces + "</n></r>" << true;
+    QTest::newRow("blanks between elements") << "<r>" + QByteArray(limit + 1, ' ') + "<n>1</n></r>" << true;
+    QTest::newRow("a comment") << "<r><!--" + QByteArray(limit + 1, ' ') + "--><n>1</n></r>" << true;
+    QTest::newRow("an attribute") << "<r><n k=\"" + QByteArray(limit + 1, 'a') + "\">1</n></r>" << true;
+    QTest::newRow("a text of an unknown element") << "<r><x>" + QByteArray(limit + 1, 'a') + "</x></r>" << true;
+    QTest::newRow("a long text within the limit")
+        << "<r><n>" + QByteArray(XmlElementTree::MaxTextBytes - (1 << 20), 'a') + "</n><v>after</v></r>" << false;
+}
+
+// The stream reader would hold a piece of the file without markup whole,
+// however long: such a piece ends the reading as it grows past the longest
+// text a value has, whether or not the reader uses it.
+void TestXmlElementTree::refusesTextLongerThanAnyValue()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, refused);
+    XmlElementTree tree(readerUse);
+    QString message;
+    QCOMPARE(tree.read(xml, &message), !refused);
+    QCOMPARE(tree.textTooLong(), refused);
+    if (refused)
+        QVERIFY2(message.contains(QStringLiteral("16 MB")), qPrintable(message));
+    else
+        QCOMPARE(tree.text(tree.find(QStringLiteral("v"))), QStringLiteral("after"));
 }
 
 QTEST_GUILESS_MAIN(TestXmlElementTree)

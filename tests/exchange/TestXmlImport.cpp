@@ -5,6 +5,7 @@
 #include "exchange/MeldeImportEngine.h"
 #include "exchange/XmlImport.h"
 #include "exchange/XqzFile.h"
+#include "CraftedFixture.h"
 #include "ImportFixture.h"
 #include "PointsCases.h"
 #include "SheetFixture.h"
@@ -43,6 +44,8 @@ private slots:
     void entitiesAreNotExpanded_data();
     void entitiesAreNotExpanded();
     void compressedFileIsReadInMemory();
+    void craftedFiles_data();
+    void craftedFiles();
     void logos_data();
     void logos();
 
@@ -309,8 +312,10 @@ void TestXmlImport::syntaxErrorQuotingTheFile()
     QByteArray bytes = document({starter(QStringLiteral("Anna Adler"))});
     bytes.replace("encoding=\"UTF-8\"", "encoding=\"RSV%1\"");
     XmlImport reader(write(QStringLiteral("quoting.xml"), bytes));
-    QCOMPARE(m_dialogs->count(), 1);
-    const QString shown = m_dialogs->lastText();
+    // Nothing was read before the error: the file is refused with it.
+    QCOMPARE(m_dialogs->count(), 0);
+    QVERIFY(reader.refused());
+    const QString shown = reader.error;
     QVERIFY2(shown.contains(QStringLiteral("XML-Syntax-Error RSV%1 is an invalid encoding name. (line 1, column ")),
              qPrintable(shown));
     QVERIFY2(!shown.contains(QStringLiteral("%2")), qPrintable(shown));
@@ -386,6 +391,44 @@ void TestXmlImport::compressedFileIsReadInMemory()
     XmlImport bad(sub + QStringLiteral("/bad.xqz"));
     QVERIFY(!bad.Import());
     QVERIFY2(bad.error.contains(QStringLiteral("ist beschädigt")), qPrintable(bad.error));
+}
+
+void TestXmlImport::craftedFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("container of four bytes") << "short.xqz" << "Die komprimierte Datei ist abgeschnitten.";
+    QTest::newRow("200 MB of blanks in a value") << "long-version.xqz" << "mehr als 16 MB";
+    QTest::newRow("unpacking past the longest text") << "past-limit.xqz" << "mehr als 16 MB";
+    QTest::newRow("small elements no reader knows") << "many-elements.xqz" << "";
+    QTest::newRow("nested 40,000 deep") << "nested.xml" << "";
+}
+
+// Files built to break the reader: each is read, or refused as a whole with
+// one message that names it and its cause; none shows a box of its own.
+void TestXmlImport::craftedFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const QString folder = m_dir.path(QStringLiteral("crafted"));
+    if (!QFile::exists(folder + QStringLiteral("/nested.xml")))
+        QVERIFY(CraftedFixture::make(folder, 2, write(QStringLiteral("entry.xml"), document({starter(QStringLiteral("Anna Adler"))}))));
+    const QString file = folder + QLatin1Char('/') + name;
+    XmlImport reader(file);
+    QCOMPARE(m_dialogs->count(), 0);
+    QCOMPARE(reader.refused(), !reason.isEmpty());
+    if (reader.refused()) {
+        QVERIFY2(reader.error.startsWith(QStringLiteral("Die Datei <b>%1</b> wurde nicht gelesen: ").arg(file)),
+                 qPrintable(reader.error));
+        QVERIFY2(reader.error.contains(reason), qPrintable(reader.error));
+        QVERIFY2(reader.error.contains(QStringLiteral("Es wurde nichts gespeichert.")), qPrintable(reader.error));
+        QVERIFY(!reader.Import());
+        QCOMPARE(reader.getNode(QStringLiteral("Meldung")), int(XmlElementTree::Null));
+    } else {
+        QVERIFY2(reader.error.isEmpty(), qPrintable(reader.error));
+        QCOMPARE(reader.Import(), name == QLatin1String("nested.xml"));
+        QCOMPARE(reader.entries.size(), name == QLatin1String("nested.xml") ? 1 : 0);
+    }
 }
 
 namespace {

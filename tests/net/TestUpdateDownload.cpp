@@ -7,6 +7,9 @@
 #include <QProgressBar>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace UpdateFixture;
 
 class TestUpdateDownload : public QObject
@@ -26,11 +29,21 @@ private slots:
     void unparsableVersionIsRefused();
     void install_data();
     void install();
+    void installerOthersCouldChangeIsNotStarted_data();
+    void installerOthersCouldChangeIsNotStarted();
+    void noDownloadIntoAFolderOfAnotherAccount();
 
 private:
     QString base() const { return QFileInfo(HttpUpdateChecker::installerFileName()).completeBaseName(); }
     QString inUpdateDir(const QString &name) const { return HttpUpdateChecker::updateDir() + name; }
     void writeFile(const QString &path, const QByteArray &bytes) const;
+    // A downloaded installer, with the record of its verification when asked.
+    void writeInstaller(const QString &path, bool record) const;
+    // A program folder whose bin/updater notes what it was to install.
+    void writeUpdater(const TestSupport::TempDir &program) const;
+    // The program's end in that program folder: what was started, or empty
+    // (waited for a while when a start is expected).
+    QString installAtTheEnd(const TestSupport::TempDir &program, bool expected) const;
 
     ServerEnvironment m_environment;
     LocalHttpServer *m_server = nullptr;
@@ -62,6 +75,40 @@ void TestUpdateDownload::writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+void TestUpdateDownload::writeInstaller(const QString &path, bool record) const
+{
+    writeFile(path, "installer " + QFileInfo(path).fileName().toUtf8());
+    if (record) {
+        writeFile(path + ".crc32", QStringLiteral("%1\n%2\n%3\n")
+                                       .arg(QFileInfo(path).fileName())
+                                       .arg(QFileInfo(path).size())
+                                       .arg(fileCrc32(path), 0, 16)
+                                       .toUtf8());
+    }
+}
+
+void TestUpdateDownload::writeUpdater(const TestSupport::TempDir &program) const
+{
+    QVERIFY(QDir(program.path()).mkdir("bin"));
+    const QString updater = program.path("bin/updater");
+    writeFile(updater, "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/../started.txt\"\n");
+    QFile(updater).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString TestUpdateDownload::installAtTheEnd(const TestSupport::TempDir &program, bool expected) const
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(program.path());
+    HttpUpdateChecker::checkInstallUpdate();
+    QDir::setCurrent(previous);
+    const QString marker = program.path("started.txt");
+    // The updater starts detached: give it the time to note its start.
+    for (int wait = 0; wait < (expected ? 100 : 2) && QFileInfo(marker).size() == 0; ++wait)
+        QTest::qWait(50);
+    QFile file(marker);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void TestUpdateDownload::download_data()
@@ -253,10 +300,7 @@ void TestUpdateDownload::install()
     QFETCH(QStringList, remaining);
     QFETCH(QString, started);
     TestSupport::TempDir program;
-    QVERIFY(QDir(program.path()).mkdir("bin"));
-    const QString updater = program.path("bin/updater");
-    writeFile(updater, "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/../started.txt\"\n");
-    QFile(updater).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeUpdater(program);
     for (const QString &entry : files) {
         QString name = entry;
         const bool tamper = name.endsWith('!');
@@ -264,37 +308,77 @@ void TestUpdateDownload::install()
         const bool record = name.endsWith('+');
         name.remove('+');
         const QString path = inUpdateDir(name.arg(base()));
-        writeFile(path, "installer " + name.toUtf8());
-        if (record) {
-            writeFile(path + ".crc32", QStringLiteral("%1\n%2\n%3\n")
-                                           .arg(QFileInfo(path).fileName())
-                                           .arg(QFileInfo(path).size())
-                                           .arg(fileCrc32(path), 0, 16)
-                                           .toUtf8());
-        }
+        writeInstaller(path, record);
         if (tamper)
             writeFile(path, "installer " + name.toUtf8() + " with a changed byte");
     }
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(program.path());
-    HttpUpdateChecker::checkInstallUpdate();
-    QDir::setCurrent(previous);
-
-    const QString marker = program.path("started.txt");
-    if (started.isEmpty()) {
-        QTest::qWait(100);
-        QVERIFY(!QFile::exists(marker));
-    } else {
-        QTRY_VERIFY(QFileInfo(marker).size() > 0);
-        QFile file(marker);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(file.readAll()), inUpdateDir(started.arg(base())));
-    }
+    QCOMPARE(installAtTheEnd(program, !started.isEmpty()), started.isEmpty() ? QString() : inUpdateDir(started.arg(base())));
     QStringList expected;
     for (const QString &name : remaining)
         expected.append(name.arg(base()));
     expected.sort(Qt::CaseInsensitive);
     QCOMPARE(QDir(HttpUpdateChecker::updateDir()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), expected);
+}
+
+void TestUpdateDownload::installerOthersCouldChangeIsNotStarted_data()
+{
+    QTest::addColumn<QString>("changed"); // "installer", "record" or "folder"
+    QTest::addColumn<bool>("otherAccount"); // it belongs to another account; else others may write it
+    QTest::newRow("installer others may change") << "installer" << false;
+    QTest::newRow("record others may change") << "record" << false;
+    QTest::newRow("installer of another account") << "installer" << true;
+    QTest::newRow("update folder of another account") << "folder" << true;
+}
+
+// Another account that could put an installer with a matching record into
+// the update folder would have the program start it: an installer is
+// started only from a folder that is the user's alone, and only when
+// nobody else could have changed it or its record. The user is told; the
+// files stay as they are.
+void TestUpdateDownload::installerOthersCouldChangeIsNotStarted()
+{
+    QFETCH(QString, changed);
+    QFETCH(bool, otherAccount);
+    if (otherAccount && ::geteuid() != 0)
+        QSKIP("only root can give a file to another account");
+    TestSupport::TempDir program;
+    writeUpdater(program);
+    const QString installer = inUpdateDir(base() + "-4.4.7.tgz");
+    const QString older = inUpdateDir(base() + "-4.4.5.tgz");
+    writeInstaller(installer, true);
+    writeInstaller(older, true);
+    const QString folder = QFileInfo(installer).absolutePath();
+    const QString given = changed == "folder" ? folder : changed == "record" ? installer + ".crc32" : installer;
+    const QByteArray name = QFile::encodeName(given);
+    if (otherAccount)
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    else
+        QCOMPARE(::chmod(name.constData(), 0666), 0);
+
+    QCOMPARE(installAtTheEnd(program, false), QString());
+    QCOMPARE(m_dialogs->count(), 1);
+    QVERIFY2(m_dialogs->lastText().contains(changed == "folder" ? folder : installer), qPrintable(m_dialogs->lastText()));
+    QVERIFY(QFile::exists(installer));
+    // In a folder of another account nothing is cleared away either.
+    QCOMPARE(QFile::exists(older), changed == "folder");
+}
+
+// Nor is an installer downloaded into an update folder of another account.
+void TestUpdateDownload::noDownloadIntoAFolderOfAnotherAccount()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a folder to another account");
+    routeInstaller(m_server, installerBody(), QStringLiteral("%1\n%2\n%3\n"));
+    const QString folder = QDir::cleanPath(HttpUpdateChecker::updateDir());
+    QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    HttpUpdateChecker checker;
+    checker.downloadUpdate("4.4.7");
+    QCOMPARE(m_dialogs->count(), 1);
+    QVERIFY2(m_dialogs->lastText().contains(folder), qPrintable(m_dialogs->lastText()));
+    QVERIFY(!checker.progress());
+    QTest::qWait(50);
+    QCOMPARE(m_server->requests.size(), 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestUpdateDownload)

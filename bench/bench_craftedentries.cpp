@@ -1,0 +1,138 @@
+// The memory and time it takes to read or refuse the entry files of
+// tools/make-crafted-entries.py, each built to break the XML readers: a
+// federation file nested 40,000 levels deep, a 4-byte container, one
+// unpacking to MEGABYTES (default 100) of small elements no reader knows,
+// one with 200 MB of blanks in <Version>, one unpacking past the longest
+// text the program reads. Each file is read by its reader in a process of
+// its own, so that the peak memory (maximum resident set) is the file's;
+// the stream reader merely going through the same many-elements text is
+// the baseline of its time. The benchmark fails (exit 1) when a file is
+// not read or refused as it should be, or its reading grows beyond 300 MB.
+// Usage: bench_craftedentries [MEGABYTES]
+
+#include "BenchSupport.h"
+#include "TestSupport.h"
+
+#include "exchange/KurasXmlImport.h"
+#include "exchange/XmlImport.h"
+#include "exchange/XqzFile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QXmlStreamReader>
+
+#include <sys/resource.h>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 MemoryGoalKb = 300 * 1024;
+
+qint64 peakKilobytes()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// One reading in this process: "<ms> <peak kB> <refused 0/1> <document read 0/1>".
+int readSide(const QString &file)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<XmlEntryImport> reader;
+    if (file.endsWith(QLatin1String(".xml")))
+        reader.reset(new KurasXmlImport(file));
+    else
+        reader.reset(new XmlImport(file));
+    const qint64 ms = timer.elapsed();
+    QTextStream(stdout) << ms << ' ' << peakKilobytes() << ' ' << int(reader->refused()) << ' '
+                        << int(reader->getNode(QStringLiteral("Version")) != XmlElementTree::Null
+                               || reader->getNode(QStringLiteral("Hauptversion")) != XmlElementTree::Null)
+                        << '\n';
+    return 0;
+}
+
+// The stream reader alone going through the unpacked text: the best it can do.
+int baselineSide(const QString &file)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        return 2;
+    QElapsedTimer timer;
+    timer.start();
+    XqzReader unpacked(&input);
+    QXmlStreamReader reader(&unpacked);
+    qint64 tokens = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        ++tokens;
+    }
+    QTextStream(stdout) << timer.elapsed() << ' ' << peakKilobytes() << " 0 " << int(!reader.hasError()) << '\n';
+    return 0;
+}
+
+QStringList runSide(const QString &side, const QString &file)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {side, file});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return {};
+    return QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--read")
+        return readSide(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "--baseline")
+        return baselineSide(QString::fromLocal8Bit(argv[2]));
+    const int megabytes = qMin(Bench::sizeArgument(argc, argv, 100), 500);
+    QTemporaryDir dir;
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {TestSupport::sourcePath(QStringLiteral("tools/make-crafted-entries.py")), dir.path(),
+                  QString::number(megabytes)});
+    if (!dir.isValid() || !python.waitForFinished(600000) || python.exitCode() != 0)
+        return 1;
+
+    struct Case
+    {
+        const char *name;
+        bool refused;
+    };
+    const Case cases[] = {{"nested.xml", false},       {"short.xqz", true},  {"many-elements.xqz", false},
+                          {"long-version.xqz", true}, {"past-limit.xqz", true}};
+    QTextStream out(stdout);
+    bool allMet = true;
+    qint64 manyMs = 0;
+    for (const Case &c : cases) {
+        const QString file = dir.filePath(QLatin1String(c.name));
+        const QStringList result = runSide(QStringLiteral("--read"), file);
+        const bool asExpected = result.size() == 4 && (result.at(2) == QLatin1String("1")) == c.refused
+            && (c.refused || result.at(3) == QLatin1String("1"));
+        const qint64 peak = result.value(1).toLongLong();
+        const bool met = asExpected && peak < MemoryGoalKb;
+        allMet = allMet && met;
+        if (QLatin1String(c.name) == QLatin1String("many-elements.xqz"))
+            manyMs = result.value(0).toLongLong();
+        out << c.name << " (" << QFileInfo(file).size() / 1024 << " kB): "
+            << (result.value(2) == QLatin1String("1") ? "refused" : "read") << " in " << result.value(0)
+            << " ms, peak " << peak / 1024 << " MB (goal: " << (c.refused ? "refused" : "read") << ", under "
+            << MemoryGoalKb / 1024 << " MB)" << (met ? "" : "  MISSED") << '\n';
+    }
+    const QStringList baseline = runSide(QStringLiteral("--baseline"), dir.filePath(QStringLiteral("many-elements.xqz")));
+    const qint64 baselineMs = qMax<qint64>(1, baseline.value(0).toLongLong());
+    out << "many-elements.xqz: the stream reader alone takes " << baselineMs << " ms; the reader takes "
+        << QString::number(double(manyMs) / baselineMs, 'f', 2) << " times as long\n";
+    return allMet && baseline.size() == 4 ? 0 : 1;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The base of the two XML entry readers, the own format and the federation
+// format: the file's elements, read once by the reader's constructor into a
+// tree of just what that reader uses, and the lookup both readers find
+// elements with.
+
+#include "exchange/MeldeImporter.h"
+#include "exchange/XmlElementTree.h"
+
+class QIODevice;
+class XqzReader;
+
+class XmlEntryImport : public MeldeImporter
+{
+    Q_OBJECT
+
+public:
+    ~XmlEntryImport() override;
+
+    // The first element named tag below start (the document by default):
+    // the direct children first, then each child's subtree in turn.
+    // XmlElementTree::Null when there is none.
+    int getNode(const QString &tag, int start = XmlElementTree::Document) const;
+
+protected:
+    // use: every element, text and attribute the reader looks at.
+    XmlEntryImport(const QString &fileName, const XmlElementTree::Use &use);
+
+    // Reads the document from input. A syntax error after the root element
+    // (every file of the format holds one) is told in a box, and the reader
+    // goes on with what was read before it. The file is refused as a whole,
+    // with one message, when it has no root element (otherFormat is the
+    // reason for a well-formed file of another kind), when a text is longer
+    // than any value of an entry file, or when the unpacking device of a
+    // compressed file (container) failed.
+    void readDocument(QIODevice *input, const QString &root, const QString &otherFormat,
+                      const XqzReader *container = nullptr);
+    bool found(int node) const { return node != XmlElementTree::Null; }
+
+    XmlElementTree m_document;
+};

@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""Writes entry files built to break the XML entry readers: small on disk,
+nested deeper or unpacking larger than any real entry file.
+
+Usage: make-crafted-entries.py <folder> [megabytes] [entry-file]
+
+  nested.xml        the entry file given (or a federation entry file without
+                    starters) with 40,000 elements nested inside its root
+                    element, right after the root's start tag
+  short.xqz         a compressed entry file of four bytes
+  many-elements.xqz an own entry file of small elements no reader knows
+                    (<x>a</x>) unpacking to the megabytes given (default 100:
+                    about 150 KB on disk)
+  long-version.xqz  an own entry file whose <Version> holds 200 MB of
+                    blanks (about 200 KB on disk)
+  past-limit.xqz    an own entry file claiming the longest text the program
+                    unpacks (512 MB) and unpacking to more: blanks between
+                    the elements (about 612 KB on disk)
+
+A compressed file is the program's container: the length of the text as
+four big-endian bytes, then the text as a zlib stream at level 9.
+"""
+import os
+import re
+import struct
+import sys
+import zlib
+
+MB = 1024 * 1024
+MAX_TEXT = 512 * MB
+DEPTH = 40000
+OWN_START = b'<?xml version="1.0" encoding="UTF-8"?>\n<Meldung><Version>20030602</Version>'
+FEDERATION = (b'<?xml version="1.0" encoding="UTF-8"?>\n<Kunstradmeldung><Hauptversion>17</Hauptversion>'
+              b'<VereinMeldung>RSV Alpha</VereinMeldung></Kunstradmeldung>\n')
+
+
+def write_container(path, pieces, declared):
+    """pieces: (bytes, count) pairs, each piece written count times."""
+    packer = zlib.compressobj(9)
+    with open(path, "wb") as out:
+        out.write(struct.pack(">I", declared))
+        for piece, count in pieces:
+            chunk = piece * max(1, MB // len(piece))
+            whole, rest = divmod(count * len(piece), len(chunk))
+            for _ in range(whole):
+                out.write(packer.compress(chunk))
+            out.write(packer.compress(chunk[:rest]))
+        out.write(packer.flush())
+
+
+def length(pieces):
+    return sum(len(piece) * count for piece, count in pieces)
+
+
+def nested(entry):
+    root = re.search(rb"<(Kunstradmeldung|Meldung)\b[^>]*>", entry)
+    if not root:
+        sys.exit("make-crafted-entries.py: the entry file has no root element")
+    return entry[:root.end()] + b"<a>" * DEPTH + b"</a>" * DEPTH + entry[root.end():]
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    folder = sys.argv[1]
+    megabytes = int(sys.argv[2]) if len(sys.argv) > 2 else 100
+    os.makedirs(folder, exist_ok=True)
+    entry = FEDERATION
+    if len(sys.argv) > 3:
+        with open(sys.argv[3], "rb") as source:
+            entry = source.read()
+    with open(os.path.join(folder, "nested.xml"), "wb") as out:
+        out.write(nested(entry))
+    with open(os.path.join(folder, "short.xqz"), "wb") as out:
+        out.write(b"\0\0\0\x10")
+
+    element = b"<x>a</x>"
+    many = [(OWN_START, 1), (element, megabytes * MB // len(element)), (b"</Meldung>\n", 1)]
+    write_container(os.path.join(folder, "many-elements.xqz"), many, length(many))
+
+    version = [(b'<?xml version="1.0" encoding="UTF-8"?>\n<Meldung><Version>', 1), (b" ", 200 * MB),
+               (b"</Version></Meldung>\n", 1)]
+    write_container(os.path.join(folder, "long-version.xqz"), version, length(version))
+
+    past = [(OWN_START, 1), (b" ", MAX_TEXT + 120 * MB), (b"</Meldung>\n", 1)]
+    write_container(os.path.join(folder, "past-limit.xqz"), past, MAX_TEXT)
+
+
+if __name__ == "__main__":
+    main()
