@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en_GB">
 <context>
     <name>ACCompetitorData</name>
@@ -18,12 +19,12 @@
         <translation>NO rulebook</translation>
     </message>
     <message>
-        <source>Übung %1 auf einem Rad '%2' nach Übung auf zwei Rädern.</source>
-        <translation>Figure %1 on one wheel '%2' after a figure on two wheels.</translation>
+        <source>Übung %1 auf einem Rad &apos;%2&apos; nach Übung auf zwei Rädern.</source>
+        <translation>Figure %1 on one wheel &apos;%2&apos; after a figure on two wheels.</translation>
     </message>
     <message>
-        <source>Übung %1 auf zwei Rädern '%2' nach Übung auf einem Rad.</source>
-        <translation>Figure %1 on two wheels '%2' after a figure on one wheel.</translation>
+        <source>Übung %1 auf zwei Rädern &apos;%2&apos; nach Übung auf einem Rad.</source>
+        <translation>Figure %1 on two wheels &apos;%2&apos; after a figure on one wheel.</translation>
     </message>
     <message>
         <source>Übung %1 nach der Schlußübung!</source>
@@ -34,8 +35,8 @@
         <translation>Figures %1 to %2 not defined</translation>
     </message>
     <message>
-        <source>Übungsgruppe '%1' mehrfach enthalten (%2 + %3)</source>
-        <translation>Figure group '%1' included more than once (%2 + %3)</translation>
+        <source>Übungsgruppe &apos;%1&apos; mehrfach enthalten (%2 + %3)</source>
+        <translation>Figure group &apos;%1&apos; included more than once (%2 + %3)</translation>
     </message>
     <message>
         <source>mehr als die erlaubten %1 Übungen definiert</source>
@@ -54,8 +55,8 @@
         <translation>no figures on two wheels</translation>
     </message>
     <message>
-        <source>Nr %1: Übung '%2' nicht im Reglement</source>
-        <translation>No. %1: figure '%2' not in the rulebook</translation>
+        <source>Nr %1: Übung &apos;%2&apos; nicht im Reglement</source>
+        <translation>No. %1: figure &apos;%2&apos; not in the rulebook</translation>
     </message>
     <message>
         <source>Übergänge nicht getestet --- no Reglement-Database</source>
@@ -66,8 +67,8 @@
         <translation>Rulebook database error</translation>
     </message>
     <message>
-        <source>Übung %1 '%2' --- keine/falsche Folgeübung</source>
-        <translation>Figure %1 '%2' --- missing or wrong following figure</translation>
+        <source>Übung %1 &apos;%2&apos; --- keine/falsche Folgeübung</source>
+        <translation>Figure %1 &apos;%2&apos; --- missing or wrong following figure</translation>
     </message>
     <message>
         <source>Standdrehungen nicht getestet --- no Reglement-Database</source>
@@ -89,8 +90,8 @@
 <context>
     <name>ACFigureSelectionTable</name>
     <message>
-        <source>&lt;b&gt;Eingabe der Übungen&lt;/b&gt;&lt;br&gt;Sie können die Übungen direkt eingeben, oder durch 'Doppelklick' mit der &lt;b&gt; linken Maustaste&lt;/b&gt; die Auswahl öffnen.&lt;p&gt;Mit der &lt;b&gt;linken Maustaste&lt;/b&gt; können Sie Übungen per Drag&amp;Drop verschieben, oder aus dem Reglement (oder anderen Skarols) einfügen&lt;p&gt;Mit der &lt;b&gt;rechten Maustaste&lt;/b&gt; stehen zusätzliche Funktionen wie: verschieben, löschen ... zur Verfügung.&lt;/p&gt;</source>
-        <translation>&lt;b&gt;Entering figures&lt;/b&gt;&lt;br&gt;You can type the figures directly, or open the list of choices with a 'double click' of the &lt;b&gt;left mouse button&lt;/b&gt;.&lt;p&gt;With the &lt;b&gt;left mouse button&lt;/b&gt; you can move figures by drag and drop, or insert them from the rulebook (or from other score sheets).&lt;p&gt;The &lt;b&gt;right mouse button&lt;/b&gt; offers further functions such as moving, deleting ...&lt;/p&gt;</translation>
+        <source>&lt;b&gt;Eingabe der Übungen&lt;/b&gt;&lt;br&gt;Sie können die Übungen direkt eingeben, oder durch &apos;Doppelklick&apos; mit der &lt;b&gt; linken Maustaste&lt;/b&gt; die Auswahl öffnen.&lt;p&gt;Mit der &lt;b&gt;linken Maustaste&lt;/b&gt; können Sie Übungen per Drag&amp;Drop verschieben, oder aus dem Reglement (oder anderen Skarols) einfügen&lt;p&gt;Mit der &lt;b&gt;rechten Maustaste&lt;/b&gt; stehen zusätzliche Funktionen wie: verschieben, löschen ... zur Verfügung.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Entering figures&lt;/b&gt;&lt;br&gt;You can type the figures directly, or open the list of choices with a &apos;double click&apos; of the &lt;b&gt;left mouse button&lt;/b&gt;.&lt;p&gt;With the &lt;b&gt;left mouse button&lt;/b&gt; you can move figures by drag and drop, or insert them from the rulebook (or from other score sheets).&lt;p&gt;The &lt;b&gt;right mouse button&lt;/b&gt; offers further functions such as moving, deleting ...&lt;/p&gt;</translation>
     </message>
     <message>
         <source>löschen und aufrücken</source>
@@ -175,11 +176,11 @@
     </message>
     <message>
         <source>den/die Sportlernamen</source>
-        <translation>the athlete's name(s)</translation>
+        <translation>the athlete&apos;s name(s)</translation>
     </message>
     <message>
-        <source>Sie haben den Namen des Skarols '%1' geändert.&lt;br&gt;&lt;br&gt;Wollen Sie die Änderungen &lt;b&gt;als neuen Bogen speichern?&lt;/b&gt;</source>
-        <translation>You have changed the name of the score sheet '%1'.&lt;br&gt;&lt;br&gt;Do you want to &lt;b&gt;save the changes as a new sheet?&lt;/b&gt;</translation>
+        <source>Sie haben den Namen des Skarols &apos;%1&apos; geändert.&lt;br&gt;&lt;br&gt;Wollen Sie die Änderungen &lt;b&gt;als neuen Bogen speichern?&lt;/b&gt;</source>
+        <translation>You have changed the name of the score sheet &apos;%1&apos;.&lt;br&gt;&lt;br&gt;Do you want to &lt;b&gt;save the changes as a new sheet?&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Welches Formular ?</source>
@@ -500,12 +501,12 @@
         <translation>Homepage</translation>
     </message>
     <message>
-        <source>Bei der &lt;b&gt; Übernahme &lt;/b&gt;der Daten Ihrer bisherigen Installation ist ein &lt;b&gt;Problem&lt;/b&gt; aufgetreten!&lt;br&gt;Die Daten konnten nicht von: &lt;b&gt;'%1'&lt;/b&gt; übernommen werden.&lt;p&gt;Bitte setzen Sie sich mit dem Hersteller in Verbindung </source>
-        <translation>A &lt;b&gt;problem&lt;/b&gt; occurred while &lt;b&gt;transferring&lt;/b&gt; the data of your previous installation!&lt;br&gt;The data could not be transferred from: &lt;b&gt;'%1'&lt;/b&gt;.&lt;p&gt;Please contact the developer </translation>
+        <source>Bei der &lt;b&gt; Übernahme &lt;/b&gt;der Daten Ihrer bisherigen Installation ist ein &lt;b&gt;Problem&lt;/b&gt; aufgetreten!&lt;br&gt;Die Daten konnten nicht von: &lt;b&gt;&apos;%1&apos;&lt;/b&gt; übernommen werden.&lt;p&gt;Bitte setzen Sie sich mit dem Hersteller in Verbindung </source>
+        <translation>A &lt;b&gt;problem&lt;/b&gt; occurred while &lt;b&gt;transferring&lt;/b&gt; the data of your previous installation!&lt;br&gt;The data could not be transferred from: &lt;b&gt;&apos;%1&apos;&lt;/b&gt;.&lt;p&gt;Please contact the developer </translation>
     </message>
     <message>
-        <source>Hinweis:&lt;p&gt;Sie verwenden die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;'%1'</source>
-        <translation>Note:&lt;p&gt;You are using the &lt;b&gt;alternative database&lt;/b&gt;&lt;br&gt;'%1'</translation>
+        <source>Hinweis:&lt;p&gt;Sie verwenden die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;&apos;%1&apos;</source>
+        <translation>Note:&lt;p&gt;You are using the &lt;b&gt;alternative database&lt;/b&gt;&lt;br&gt;&apos;%1&apos;</translation>
     </message>
     <message>
         <source>Wechsel der Datenbank nicht möglich!&lt;p&gt;Schließen Sie alle offenen Dialoge und führen danach den Datenbankwechsel aus.</source>
@@ -524,8 +525,8 @@
         <translation>You have not chosen a file.&lt;p&gt;Do you want to switch to the &lt;b&gt;standard database&lt;/b&gt;?</translation>
     </message>
     <message>
-        <source>Die Datei '%1' existiert nicht.&lt;p&gt;&lt;b&gt;Soll sie neu angelegt und verwendet werden?&lt;/b&gt;</source>
-        <translation>The file '%1' does not exist.&lt;p&gt;&lt;b&gt;Do you want to create and use it?&lt;/b&gt;</translation>
+        <source>Die Datei &apos;%1&apos; existiert nicht.&lt;p&gt;&lt;b&gt;Soll sie neu angelegt und verwendet werden?&lt;/b&gt;</source>
+        <translation>The file &apos;%1&apos; does not exist.&lt;p&gt;&lt;b&gt;Do you want to create and use it?&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Die angegebenen Datei kann nicht verwendet werden!&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</source>
@@ -552,20 +553,20 @@
         <translation>The backup failed!&lt;br&gt;&lt;br&gt;&lt;b&gt;</translation>
     </message>
     <message>
-        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' konnte nicht verwendet werden und wurde unter '&lt;b&gt;%2&lt;/b&gt;' aufbewahrt. Eine neue, leere Datenbank wird angelegt.</source>
-        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' could not be used and has been kept as '&lt;b&gt;%2&lt;/b&gt;'. A new, empty database is being created.</translation>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; konnte nicht verwendet werden und wurde unter &apos;&lt;b&gt;%2&lt;/b&gt;&apos; aufbewahrt. Eine neue, leere Datenbank wird angelegt.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; could not be used and has been kept as &apos;&lt;b&gt;%2&lt;/b&gt;&apos;. A new, empty database is being created.</translation>
     </message>
     <message>
-        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann nicht angelegt werden!&lt;br&gt;&lt;br&gt;Folgende Ursachen sind möglich: &lt;ul&gt;&lt;li&gt; es existiert eine &lt;b&gt;fehlerhafte Datei&lt;/b&gt; &lt;/li&gt;&lt;li&gt; der Name enthält &lt;b&gt;Umlaute oder Sonderzeichen&lt;/b&gt; (z.B. Benutzername)&lt;/li&gt;&lt;li&gt; das &lt;b&gt;Verzeichnis&lt;/b&gt; ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;/li&gt;&lt;li&gt; der &lt;b&gt;Datenträger&lt;/b&gt; ist &lt;b&gt;voll&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Korrigieren sie die Berechtigungen im Dateisystem, schaffen Sie Platz auf dem Datenträger, oder starten das Programm mit dem richtigen Benutzer.</source>
-        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' cannot be created!&lt;br&gt;&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt; there is a &lt;b&gt;damaged file&lt;/b&gt; &lt;/li&gt;&lt;li&gt; the name contains &lt;b&gt;accented or special characters&lt;/b&gt; (e.g. the user name)&lt;/li&gt;&lt;li&gt; the &lt;b&gt;folder&lt;/b&gt; is &lt;b&gt;write-protected&lt;/b&gt;.&lt;/li&gt;&lt;li&gt; the &lt;b&gt;disk&lt;/b&gt; is &lt;b&gt;full&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Correct the permissions in the file system, make room on the disk, or start the program as the right user.</translation>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; kann nicht angelegt werden!&lt;br&gt;&lt;br&gt;Folgende Ursachen sind möglich: &lt;ul&gt;&lt;li&gt; es existiert eine &lt;b&gt;fehlerhafte Datei&lt;/b&gt; &lt;/li&gt;&lt;li&gt; der Name enthält &lt;b&gt;Umlaute oder Sonderzeichen&lt;/b&gt; (z.B. Benutzername)&lt;/li&gt;&lt;li&gt; das &lt;b&gt;Verzeichnis&lt;/b&gt; ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;/li&gt;&lt;li&gt; der &lt;b&gt;Datenträger&lt;/b&gt; ist &lt;b&gt;voll&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Korrigieren sie die Berechtigungen im Dateisystem, schaffen Sie Platz auf dem Datenträger, oder starten das Programm mit dem richtigen Benutzer.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; cannot be created!&lt;br&gt;&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt; there is a &lt;b&gt;damaged file&lt;/b&gt; &lt;/li&gt;&lt;li&gt; the name contains &lt;b&gt;accented or special characters&lt;/b&gt; (e.g. the user name)&lt;/li&gt;&lt;li&gt; the &lt;b&gt;folder&lt;/b&gt; is &lt;b&gt;write-protected&lt;/b&gt;.&lt;/li&gt;&lt;li&gt; the &lt;b&gt;disk&lt;/b&gt; is &lt;b&gt;full&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Correct the permissions in the file system, make room on the disk, or start the program as the right user.</translation>
     </message>
     <message>
         <source>Die Datenbank ist &lt;b&gt;Passwort geschützt und kann nicht bearbeitet werden!&lt;/b&gt; Sie können lediglich die vorliegenden Daten ausdrucken!&lt;br&gt;&lt;br&gt;</source>
         <translation>The database is &lt;b&gt;password-protected and cannot be edited!&lt;/b&gt; You can only print the data it holds!&lt;br&gt;&lt;br&gt;</translation>
     </message>
     <message>
-        <source>Die Datenbank ist &lt;b&gt;schreibgeschützt und kann nicht bearbeitet werden!&lt;/b&gt; Sie können lediglich die vorliegenden Daten ausdrucken!&lt;br&gt;&lt;br&gt;Um arbeiten zu können, müssen Sie der Datei '&lt;b&gt;%1&lt;/b&gt;' Schreibrechte geben, oder das Programm mit dem richtigen Benutzer starten.</source>
-        <translation>The database is &lt;b&gt;write-protected and cannot be edited!&lt;/b&gt; You can only print the data it holds!&lt;br&gt;&lt;br&gt;To work with it, give the file '&lt;b&gt;%1&lt;/b&gt;' write permission, or start the program as the right user.</translation>
+        <source>Die Datenbank ist &lt;b&gt;schreibgeschützt und kann nicht bearbeitet werden!&lt;/b&gt; Sie können lediglich die vorliegenden Daten ausdrucken!&lt;br&gt;&lt;br&gt;Um arbeiten zu können, müssen Sie der Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; Schreibrechte geben, oder das Programm mit dem richtigen Benutzer starten.</source>
+        <translation>The database is &lt;b&gt;write-protected and cannot be edited!&lt;/b&gt; You can only print the data it holds!&lt;br&gt;&lt;br&gt;To work with it, give the file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; write permission, or start the program as the right user.</translation>
     </message>
     <message>
         <source>&lt;b&gt;Das Reglement kann nicht geöffnet werden!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wahrscheinlich: &lt;ul&gt;&lt;li&gt;ist Ihr Installation fehlerhaft!!&lt;/li&gt;&lt;li&gt;wird die ausgewählte Sprache nicht mehr unterstützt&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;&lt;b&gt;Wählen Sie unbedingt eine andere Sprache!&lt;/b&gt;</source>
@@ -644,24 +645,32 @@
         <translation>... and %1 more lines</translation>
     </message>
     <message>
-        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' wird gerade von einem &lt;b&gt;anderen Programm verwendet&lt;/b&gt; (z.B. einem zweiten Tessro, einer Datensicherung oder einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt unverändert an ihrem Platz.&lt;br&gt;&lt;br&gt;Beenden Sie das andere Programm und starten Sie Tessro danach neu.</source>
-        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' is being &lt;b&gt;used by another program&lt;/b&gt; at the moment (e.g. a second Tessro, a backup or a database program) and was not opened. The file stays where it is, unchanged.&lt;br&gt;&lt;br&gt;Close the other program and then start Tessro again.</translation>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen Programm verwendet&lt;/b&gt; (z.B. einem zweiten Tessro, einer Datensicherung oder einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt unverändert an ihrem Platz.&lt;br&gt;&lt;br&gt;Beenden Sie das andere Programm und starten Sie Tessro danach neu.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being &lt;b&gt;used by another program&lt;/b&gt; at the moment (e.g. a second Tessro, a backup or a database program) and was not opened. The file stays where it is, unchanged.&lt;br&gt;&lt;br&gt;Close the other program and then start Tessro again.</translation>
     </message>
     <message>
-        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' wird gerade von einem &lt;b&gt;anderen Programm verwendet&lt;/b&gt; (z.B. einem zweiten Tessro, einer Datensicherung oder einem Datenbank-Programm).&lt;br&gt;&lt;br&gt;Sie können die Daten ansehen und drucken, &lt;b&gt;Änderungen&lt;/b&gt; können aber erst &lt;b&gt;gespeichert&lt;/b&gt; werden, wenn das andere Programm beendet ist.</source>
-        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' is &lt;b&gt;being used by another program&lt;/b&gt; (e.g. a second Tessro, a backup or a database program).&lt;br&gt;&lt;br&gt;You can view and print the data, but &lt;b&gt;changes&lt;/b&gt; can only be &lt;b&gt;saved&lt;/b&gt; once the other program has ended.</translation>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen Programm verwendet&lt;/b&gt; (z.B. einem zweiten Tessro, einer Datensicherung oder einem Datenbank-Programm).&lt;br&gt;&lt;br&gt;Sie können die Daten ansehen und drucken, &lt;b&gt;Änderungen&lt;/b&gt; können aber erst &lt;b&gt;gespeichert&lt;/b&gt; werden, wenn das andere Programm beendet ist.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is &lt;b&gt;being used by another program&lt;/b&gt; (e.g. a second Tessro, a backup or a database program).&lt;br&gt;&lt;br&gt;You can view and print the data, but &lt;b&gt;changes&lt;/b&gt; can only be &lt;b&gt;saved&lt;/b&gt; once the other program has ended.</translation>
     </message>
     <message>
-        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann gelesen, aber &lt;b&gt;nicht geändert&lt;/b&gt; werden.&lt;br&gt;&lt;br&gt;Sie können die Daten ansehen und drucken, &lt;b&gt;Änderungen&lt;/b&gt; werden aber &lt;b&gt;nicht gespeichert&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Geben Sie dem Ordner '&lt;b&gt;%2&lt;/b&gt;' Schreibrechte, oder starten Sie das Programm mit dem richtigen Benutzer, und starten Sie Tessro danach neu.</source>
-        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' can be read, but &lt;b&gt;not changed&lt;/b&gt;.&lt;br&gt;&lt;br&gt;You can view and print the data, but &lt;b&gt;changes&lt;/b&gt; will &lt;b&gt;not be saved&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Give the folder '&lt;b&gt;%2&lt;/b&gt;' write permission, or start the program as the right user, and then start Tessro again.</translation>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; kann gelesen, aber &lt;b&gt;nicht geändert&lt;/b&gt; werden.&lt;br&gt;&lt;br&gt;Sie können die Daten ansehen und drucken, &lt;b&gt;Änderungen&lt;/b&gt; werden aber &lt;b&gt;nicht gespeichert&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Geben Sie dem Ordner &apos;&lt;b&gt;%2&lt;/b&gt;&apos; Schreibrechte, oder starten Sie das Programm mit dem richtigen Benutzer, und starten Sie Tessro danach neu.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; can be read, but &lt;b&gt;not changed&lt;/b&gt;.&lt;br&gt;&lt;br&gt;You can view and print the data, but &lt;b&gt;changes&lt;/b&gt; will &lt;b&gt;not be saved&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Give the folder &apos;&lt;b&gt;%2&lt;/b&gt;&apos; write permission, or start the program as the right user, and then start Tessro again.</translation>
     </message>
     <message>
-        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' mit Ihrer Datenbank kann auch von &lt;b&gt;anderen Benutzern&lt;/b&gt; dieses Computers geöffnet werden; seine Rechte lassen sich nicht ändern.&lt;br&gt;&lt;br&gt;Geben Sie den Ordner nur sich selbst frei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
-        <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' that holds your database can be opened by &lt;b&gt;other users&lt;/b&gt; of this computer as well; its permissions cannot be changed.&lt;br&gt;&lt;br&gt;Give access to the folder to yourself alone, or start the program as the right user.</translation>
+        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; mit Ihrer Datenbank kann auch von &lt;b&gt;anderen Benutzern&lt;/b&gt; dieses Computers geöffnet werden; seine Rechte lassen sich nicht ändern.&lt;br&gt;&lt;br&gt;Geben Sie den Ordner nur sich selbst frei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; that holds your database can be opened by &lt;b&gt;other users&lt;/b&gt; of this computer as well; its permissions cannot be changed.&lt;br&gt;&lt;br&gt;Give access to the folder to yourself alone, or start the program as the right user.</translation>
     </message>
     <message>
-        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' für Ihre Datenbank gehört nicht Ihnen allein: auch &lt;b&gt;andere Benutzer&lt;/b&gt; dieses Computers können ihn öffnen oder darin Dateien ablegen. Ihre Datenbank wird deshalb dort weder angelegt noch geöffnet.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner (oder die Verknüpfung an seiner Stelle), oder starten Sie das Programm mit dem richtigen Benutzer, und starten Sie Tessro danach neu.</source>
-        <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' for your database is not yours alone: &lt;b&gt;other users&lt;/b&gt; of this computer can open it or put files into it as well. Your database is therefore neither created nor opened there.&lt;br&gt;&lt;br&gt;Remove the folder (or the link in its place), or start the program as the right user, and then restart Tessro.</translation>
+        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; für Ihre Datenbank gehört nicht Ihnen allein: auch &lt;b&gt;andere Benutzer&lt;/b&gt; dieses Computers können ihn öffnen oder darin Dateien ablegen. Ihre Datenbank wird deshalb dort weder angelegt noch geöffnet.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner (oder die Verknüpfung an seiner Stelle), oder starten Sie das Programm mit dem richtigen Benutzer, und starten Sie Tessro danach neu.</source>
+        <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; for your database is not yours alone: &lt;b&gt;other users&lt;/b&gt; of this computer can open it or put files into it as well. Your database is therefore neither created nor opened there.&lt;br&gt;&lt;br&gt;Remove the folder (or the link in its place), or start the program as the right user, and then restart Tessro.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört einem &lt;b&gt;anderen Benutzer&lt;/b&gt; dieses Computers und wurde nicht geöffnet; die Datei bleibt unverändert.&lt;br&gt;&lt;br&gt;Starten Sie das Programm mit dem richtigen Benutzer, oder öffnen Sie über &apos;Datei - Öffnen&apos; eine eigene Datenbank.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belongs to &lt;b&gt;another user&lt;/b&gt; of this computer and was not opened; the file stays unchanged.&lt;br&gt;&lt;br&gt;Start the program as the right user, or open a database of your own with &apos;File - Open&apos;.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen laufenden %2&lt;/b&gt; verwendet (auf diesem oder einem anderen Computer) und wurde nicht geöffnet.&lt;br&gt;Zwei Programme dürfen nicht mit derselben Datenbank arbeiten, sonst kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen.&lt;br&gt;&lt;br&gt;Sie arbeiten weiter mit der Datenbank &apos;&lt;b&gt;%3&lt;/b&gt;&apos;.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another running %2&lt;/b&gt; (on this or another computer) and was not opened.&lt;br&gt;Two programs must not work with the same database, or &lt;b&gt;data may be lost&lt;/b&gt;.&lt;br&gt;&lt;br&gt;You keep working with the database &apos;&lt;b&gt;%3&lt;/b&gt;&apos;.</translation>
     </message>
 </context>
 <context>
@@ -689,8 +698,8 @@
         <translation>The file &lt;b&gt;%1&lt;/b&gt; is damaged and was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. Ask the sender for a new copy of the file.</translation>
     </message>
     <message>
-        <source>'Figure' sheet nicht gefunden - das ist keine CAHK Datei.</source>
-        <translation>'Figure' sheet not found - this is not a CAHK file.</translation>
+        <source>&apos;Figure&apos; sheet nicht gefunden - das ist keine CAHK Datei.</source>
+        <translation>&apos;Figure&apos; sheet not found - this is not a CAHK file.</translation>
     </message>
     <message>
         <source>ungültige Übungsanzahl</source>
@@ -705,8 +714,8 @@
         <translation>CAHK import</translation>
     </message>
     <message>
-        <source>invalid/empty sheet '%1' ignored!</source>
-        <translation>invalid/empty sheet '%1' ignored!</translation>
+        <source>invalid/empty sheet &apos;%1&apos; ignored!</source>
+        <translation>invalid/empty sheet &apos;%1&apos; ignored!</translation>
     </message>
     <message>
         <source>invalid Sporter reference</source>
@@ -802,13 +811,17 @@
         <source>Die Datei ist beschädigt oder keine Datenbank (%1).</source>
         <translation>The file is damaged or not a database (%1).</translation>
     </message>
+    <message>
+        <source>Die Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört einem anderen Benutzer und wird nicht geöffnet.</source>
+        <translation>The file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belongs to another user and is not opened.</translation>
+    </message>
 </context>
 <context>
     <name>DalvoDBList</name>
     <message>
-        <source>%1 '%2' existiert bereits!
+        <source>%1 &apos;%2&apos; existiert bereits!
 </source>
-        <translation>%1 '%2' already exists!
+        <translation>%1 &apos;%2&apos; already exists!
 </translation>
     </message>
     <message>
@@ -904,8 +917,8 @@
 <context>
     <name>DalvoDialog</name>
     <message>
-        <source>Sollen alle Eingaben seit dem letzten 'Speichern' gelöscht werden ?</source>
-        <translation>Do you want to discard everything entered since the last 'Save'?</translation>
+        <source>Sollen alle Eingaben seit dem letzten &apos;Speichern&apos; gelöscht werden ?</source>
+        <translation>Do you want to discard everything entered since the last &apos;Save&apos;?</translation>
     </message>
     <message>
         <source>Die Daten wurden bearbeitet, aber noch nicht gespeichert.&lt;br&gt;&lt;br&gt;Was wollen Sie tun?</source>
@@ -934,15 +947,15 @@
 <context>
     <name>DalvoHelpers</name>
     <message>
-        <source>Unter dem Namen '%1' steht eine Verknüpfung auf eine andere Datei. Durch eine Verknüpfung wird nicht geschrieben, damit keine fremde Datei überschrieben wird: wählen Sie bitte einen anderen Namen.</source>
-        <translation>Under the name '%1' there is a link to another file. Nothing is written through a link, so that no other file is overwritten: please choose another name.</translation>
+        <source>Unter dem Namen &apos;%1&apos; steht eine Verknüpfung auf eine andere Datei. Durch eine Verknüpfung wird nicht geschrieben, damit keine fremde Datei überschrieben wird: wählen Sie bitte einen anderen Namen.</source>
+        <translation>Under the name &apos;%1&apos; there is a link to another file. Nothing is written through a link, so that no other file is overwritten: please choose another name.</translation>
     </message>
 </context>
 <context>
     <name>DalvoMainWindow</name>
     <message>
-        <source>&lt;b&gt;Bearbeiten von Einträgen&lt;/b&gt;&lt;br&gt;Sie können einen Datensatz, durch &lt;b&gt;'Doppelklick'&lt;/b&gt; mit der &lt;b&gt; linken Maustaste&lt;/b&gt; zum Bearbeiten öffnen.&lt;br&gt;Ein Doppelklick in der &lt;b&gt;'sort'-Spalte&lt;/b&gt; setzt/entfernt die Favoritenmarke.&lt;p&gt;Mit der &lt;b&gt;rechten Maustaste&lt;/b&gt; stehen die Funktionen Duplizieren und Löschen zur Verfügung.&lt;/p&gt;&lt;p&gt;Mit den Knöpfen unter dieser Liste können die ausgewählten Einträge gleichzeitig bearbeitet werden</source>
-        <translation>&lt;b&gt;Editing entries&lt;/b&gt;&lt;br&gt;You can open a record for editing with a &lt;b&gt;'double click'&lt;/b&gt; of the &lt;b&gt;left mouse button&lt;/b&gt;.&lt;br&gt;A double click in the &lt;b&gt;'sort' column&lt;/b&gt; sets or removes the favourite mark.&lt;p&gt;The &lt;b&gt;right mouse button&lt;/b&gt; offers the functions Duplicate and Delete.&lt;/p&gt;&lt;p&gt;With the buttons below this list, the selected entries can be edited at the same time</translation>
+        <source>&lt;b&gt;Bearbeiten von Einträgen&lt;/b&gt;&lt;br&gt;Sie können einen Datensatz, durch &lt;b&gt;&apos;Doppelklick&apos;&lt;/b&gt; mit der &lt;b&gt; linken Maustaste&lt;/b&gt; zum Bearbeiten öffnen.&lt;br&gt;Ein Doppelklick in der &lt;b&gt;&apos;sort&apos;-Spalte&lt;/b&gt; setzt/entfernt die Favoritenmarke.&lt;p&gt;Mit der &lt;b&gt;rechten Maustaste&lt;/b&gt; stehen die Funktionen Duplizieren und Löschen zur Verfügung.&lt;/p&gt;&lt;p&gt;Mit den Knöpfen unter dieser Liste können die ausgewählten Einträge gleichzeitig bearbeitet werden</source>
+        <translation>&lt;b&gt;Editing entries&lt;/b&gt;&lt;br&gt;You can open a record for editing with a &lt;b&gt;&apos;double click&apos;&lt;/b&gt; of the &lt;b&gt;left mouse button&lt;/b&gt;.&lt;br&gt;A double click in the &lt;b&gt;&apos;sort&apos; column&lt;/b&gt; sets or removes the favourite mark.&lt;p&gt;The &lt;b&gt;right mouse button&lt;/b&gt; offers the functions Duplicate and Delete.&lt;/p&gt;&lt;p&gt;With the buttons below this list, the selected entries can be edited at the same time</translation>
     </message>
     <message>
         <source>email Meldung</source>
@@ -977,10 +990,10 @@
         <translation>The currently &lt;b&gt;selected&lt;/b&gt; (highlighted) competitor is &lt;b&gt;not&lt;/b&gt; exported at the moment!&lt;br&gt;&lt;br&gt;Do you want to add it to the list?</translation>
     </message>
     <message>
-        <source>Skarol '%1' ist fehlerhaft und kann deshalb nicht exportiert werden!
+        <source>Skarol &apos;%1&apos; ist fehlerhaft und kann deshalb nicht exportiert werden!
 
 %2</source>
-        <translation>Score sheet '%1' contains errors and therefore cannot be exported!
+        <translation>Score sheet &apos;%1&apos; contains errors and therefore cannot be exported!
 
 %2</translation>
     </message>
@@ -1039,6 +1052,10 @@ Kind regards
 %3
 
 </translation>
+    </message>
+    <message>
+        <source>Es konnte &lt;b&gt;kein email-Programm geöffnet&lt;/b&gt; werden (auf diesem Computer ist keines eingerichtet).&lt;br&gt;&lt;br&gt;Die Meldedatei liegt unter &lt;b&gt;%1&lt;/b&gt;. Senden Sie sie bitte selbst als Anhang, oder richten Sie ein email-Programm ein und versuchen Sie es noch einmal.</source>
+        <translation>&lt;b&gt;No e-mail program could be opened&lt;/b&gt; (none is set up on this computer).&lt;br&gt;&lt;br&gt;The entry file is &lt;b&gt;%1&lt;/b&gt;. Please send it as an attachment yourself, or set up an e-mail program and try again.</translation>
     </message>
 </context>
 <context>
@@ -1103,7 +1120,7 @@ Kind regards
     </message>
     <message>
         <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; aus der Umgebungsvariablen %2 gehört nicht Ihnen allein (ein Verweis, ein Ordner eines anderen Benutzers oder einer, den andere öffnen dürfen).&lt;br&gt;Bitte entfernen Sie die Variable oder lassen Sie sie einen Ordner nennen, den nur Sie öffnen dürfen (Rechte 700).</source>
-        <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; named by the environment variable %2 is not yours alone (a link, another user's folder or one that others may open).&lt;br&gt;Please remove the variable or let it name a folder that only you may open (permissions 700).</translation>
+        <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; named by the environment variable %2 is not yours alone (a link, another user&apos;s folder or one that others may open).&lt;br&gt;Please remove the variable or let it name a folder that only you may open (permissions 700).</translation>
     </message>
 </context>
 <context>
@@ -1185,12 +1202,16 @@ Kind regards
         <translation>The server gives “%1” as the new version. That is not a valid version; the update is not downloaded.</translation>
     </message>
     <message>
-        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' für Updates gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Updates werden deshalb weder dort gespeichert noch von dort gestartet.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner oder geben Sie ihn nur sich selbst frei, und starten Sie Tessro danach neu.</source>
-        <translation>The update folder '&lt;b&gt;%1&lt;/b&gt;' is not yours alone: other users of this computer can put files into it or change them. Updates are therefore neither saved there nor started from there.&lt;br&gt;&lt;br&gt;Remove the folder or make it accessible to yourself only, and then restart Tessro.</translation>
+        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; für Updates gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Updates werden deshalb weder dort gespeichert noch von dort gestartet.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner oder geben Sie ihn nur sich selbst frei, und starten Sie Tessro danach neu.</source>
+        <translation>The update folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is not yours alone: other users of this computer can put files into it or change them. Updates are therefore neither saved there nor started from there.&lt;br&gt;&lt;br&gt;Remove the folder or make it accessible to yourself only, and then restart Tessro.</translation>
     </message>
     <message>
-        <source>Die Updatedatei '&lt;b&gt;%1&lt;/b&gt;' gehört einem anderen Benutzer oder kann von anderen Benutzern dieses Computers geändert werden. Sie wird deshalb nicht gestartet.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei und laden Sie das Update erneut herunter.</source>
-        <translation>The update file '&lt;b&gt;%1&lt;/b&gt;' belongs to another user or can be changed by other users of this computer. It is therefore not started.&lt;br&gt;&lt;br&gt;Delete the file and download the update again.</translation>
+        <source>Die Updatedatei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört einem anderen Benutzer oder kann von anderen Benutzern dieses Computers geändert werden. Sie wird deshalb nicht gestartet.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei und laden Sie das Update erneut herunter.</source>
+        <translation>The update file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belongs to another user or can be changed by other users of this computer. It is therefore not started.&lt;br&gt;&lt;br&gt;Delete the file and download the update again.</translation>
+    </message>
+    <message>
+        <source>Das Update &apos;&lt;b&gt;%1&lt;/b&gt;&apos; konnte nicht gestartet werden.&lt;br&gt;&lt;br&gt;Starten Sie es bitte selbst, oder beim nächsten Programmende wird es noch einmal versucht.</source>
+        <translation>The update &apos;&lt;b&gt;%1&lt;/b&gt;&apos; could not be started.&lt;br&gt;&lt;br&gt;Please start it yourself; otherwise it is tried again when the program next ends.</translation>
     </message>
 </context>
 <context>
@@ -1200,16 +1221,16 @@ Kind regards
         <translation>The ME5 file cannot be read: no intermediate folder can be made in the folder &lt;b&gt;%1&lt;/b&gt; (%2).&lt;br&gt;Please check that there is space there and that you may create files there.</translation>
     </message>
     <message>
-        <source>Das erforderliche Programm 'gbak' wurde nicht gefunden!</source>
-        <translation>The program 'gbak' that is needed could not be found!</translation>
+        <source>Das erforderliche Programm &apos;gbak&apos; wurde nicht gefunden!</source>
+        <translation>The program &apos;gbak&apos; that is needed could not be found!</translation>
     </message>
     <message>
         <source>Kuras Meldungen aus dem Jahr &lt;b&gt;%1&lt;/b&gt; können nicht mehr importiert werden!</source>
         <translation>Kuras entries from the year &lt;b&gt;%1&lt;/b&gt; can no longer be imported!</translation>
     </message>
     <message>
-        <source>&lt;br&gt;Datenbank '%1' kann nicht ge&amp;ouml;ffnet werden.&lt;br&gt;Mögliche Ursachen: &lt;ul&gt;&lt;li&gt;der Dateiname enthältr Umlaute oder Sonderzeichen&lt;/li&gt;&lt;li&gt;unbekanntes Datenformat&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;br&gt;Database '%1' cannot be opened.&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt;the file name contains accented or special characters&lt;/li&gt;&lt;li&gt;unknown data format&lt;/li&gt;&lt;/ul&gt;</translation>
+        <source>&lt;br&gt;Datenbank &apos;%1&apos; kann nicht ge&amp;ouml;ffnet werden.&lt;br&gt;Mögliche Ursachen: &lt;ul&gt;&lt;li&gt;der Dateiname enthältr Umlaute oder Sonderzeichen&lt;/li&gt;&lt;li&gt;unbekanntes Datenformat&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;br&gt;Database &apos;%1&apos; cannot be opened.&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt;the file name contains accented or special characters&lt;/li&gt;&lt;li&gt;unknown data format&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, unvollständig oder keine ME5-Datei (gbak: %1).</source>
@@ -1258,8 +1279,8 @@ Kind regards
 <context>
     <name>KurasXmlImport</name>
     <message>
-        <source>file couldn't be opened</source>
-        <translation>file couldn't be opened</translation>
+        <source>file couldn&apos;t be opened</source>
+        <translation>file couldn&apos;t be opened</translation>
     </message>
     <message>
         <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;Tessro XML&lt;/b&gt; Meldung.</source>
@@ -1337,7 +1358,7 @@ Kind regards
     </message>
     <message>
         <source>Die übrigen fehlerhaften oder zu bearbeitenden Skarol der Meldung werden nicht übernommen.</source>
-        <translation>The entry's remaining faulty score sheets, or those still to be edited, are not imported.</translation>
+        <translation>The entry&apos;s remaining faulty score sheets, or those still to be edited, are not imported.</translation>
     </message>
     <message>
         <source>Dateien dieses Formats können nicht gelesen werden.</source>
@@ -1392,17 +1413,17 @@ Kind regards
     </message>
     <message>
         <source>Import Error
-SkName='%1'
+SkName=&apos;%1&apos;
 
 %2</source>
         <translation>Import error
-SkName='%1'
+SkName=&apos;%1&apos;
 
 %2</translation>
     </message>
     <message>
-        <source>keinen 'Starter' gefunden.</source>
-        <translation>no 'Starter' found.</translation>
+        <source>keinen &apos;Starter&apos; gefunden.</source>
+        <translation>no &apos;Starter&apos; found.</translation>
     </message>
     <message>
         <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Skarols übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Skarols ignoriert&lt;br&gt;</source>
@@ -1486,7 +1507,7 @@ SkName='%1'
     </message>
     <message>
         <source>das Reglement der Meldung wurde abgelehnt.</source>
-        <translation>the entry's rulebook was declined.</translation>
+        <translation>the entry&apos;s rulebook was declined.</translation>
     </message>
     <message>
         <source>der Import wurde abgebrochen.</source>
@@ -1621,8 +1642,8 @@ Do you want to replace it?</source>
 Do you want to replace it?</translation>
     </message>
     <message>
-        <source>Are sure you want to delete '%1'?</source>
-        <translation>Are you sure you want to delete '%1'?</translation>
+        <source>Are sure you want to delete &apos;%1&apos;?</source>
+        <translation>Are you sure you want to delete &apos;%1&apos;?</translation>
     </message>
 </context>
 <context>
@@ -1747,12 +1768,12 @@ Do you want to replace it?</translation>
         <translation>The original PDF document is not available for the chosen language.&lt;br&gt;</translation>
     </message>
     <message>
-        <source>Das Reglement wird jetzt von der offiziellen Homepage geladen und im Browser geöffnet.&lt;br&gt;&lt;br&gt;Wenn Sie das Dokument unter:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;speichern, steht es ihnen später auch 'offline' zur Verfügung.</source>
-        <translation>The rulebook will now be loaded from the official homepage and opened in the browser.&lt;br&gt;&lt;br&gt;If you save the document as:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;it will also be available to you 'offline' later.</translation>
+        <source>Das Reglement wird jetzt von der offiziellen Homepage geladen und im Browser geöffnet.&lt;br&gt;&lt;br&gt;Wenn Sie das Dokument unter:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;speichern, steht es ihnen später auch &apos;offline&apos; zur Verfügung.</source>
+        <translation>The rulebook will now be loaded from the official homepage and opened in the browser.&lt;br&gt;&lt;br&gt;If you save the document as:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;it will also be available to you &apos;offline&apos; later.</translation>
     </message>
     <message>
-        <source>Auf Ihrem Rechner ist kein geeignetes Programm zum Öffnen von PDF-Dokumenten registriert.&lt;br&gt;Sie finden das PDF-Dokument unter: &lt;br&gt;&lt;br&gt;&lt;b&gt;'%1'&lt;/b&gt;&lt;/html&gt;</source>
-        <translation>No suitable program for opening PDF documents is registered on your computer.&lt;br&gt;You will find the PDF document at: &lt;br&gt;&lt;br&gt;&lt;b&gt;'%1'&lt;/b&gt;&lt;/html&gt;</translation>
+        <source>Auf Ihrem Rechner ist kein geeignetes Programm zum Öffnen von PDF-Dokumenten registriert.&lt;br&gt;Sie finden das PDF-Dokument unter: &lt;br&gt;&lt;br&gt;&lt;b&gt;&apos;%1&apos;&lt;/b&gt;&lt;/html&gt;</source>
+        <translation>No suitable program for opening PDF documents is registered on your computer.&lt;br&gt;You will find the PDF document at: &lt;br&gt;&lt;br&gt;&lt;b&gt;&apos;%1&apos;&lt;/b&gt;&lt;/html&gt;</translation>
     </message>
 </context>
 <context>
@@ -1844,27 +1865,27 @@ Do you want to replace it?</translation>
         <translation>attachment=</translation>
     </message>
     <message>
-        <source>Das Trennzeichen für mehrere Mailadressen wurde noch nicht konfiguriert!&lt;p&gt;Es wird das Standard Komma verwendet. Unter 'Menu - Einstellungen - Email' können Sie dies ggf. anpassen.</source>
-        <translation>The separator for several mail addresses has not been set up yet!&lt;p&gt;The standard comma is used. You can change this under 'Menu - Settings - Email' if needed.</translation>
+        <source>Das Trennzeichen für mehrere Mailadressen wurde noch nicht konfiguriert!&lt;p&gt;Es wird das Standard Komma verwendet. Unter &apos;Menu - Einstellungen - Email&apos; können Sie dies ggf. anpassen.</source>
+        <translation>The separator for several mail addresses has not been set up yet!&lt;p&gt;The standard comma is used. You can change this under &apos;Menu - Settings - Email&apos; if needed.</translation>
     </message>
     <message>
-        <source>Das Schlüsselwort für den Anhang wurde noch nicht konfiguriert!&lt;p&gt;Es wird 'attach=' verwendet. Unter 'Menu - Einstellungen - Email' können Sie dies ggf. anpassen.</source>
-        <translation>The keyword for the attachment has not been set up yet!&lt;p&gt;'attach=' is used. You can change this under 'Menu - Settings - Email' if needed.</translation>
+        <source>Das Schlüsselwort für den Anhang wurde noch nicht konfiguriert!&lt;p&gt;Es wird &apos;attach=&apos; verwendet. Unter &apos;Menu - Einstellungen - Email&apos; können Sie dies ggf. anpassen.</source>
+        <translation>The keyword for the attachment has not been set up yet!&lt;p&gt;&apos;attach=&apos; is used. You can change this under &apos;Menu - Settings - Email&apos; if needed.</translation>
     </message>
 </context>
 <context>
     <name>SettingsFile</name>
     <message>
-        <source>Der Ordner '&lt;b&gt;%1&lt;/b&gt;' mit Ihren Einstellungen gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Die Einstellungen werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
-        <translation>The folder '&lt;b&gt;%1&lt;/b&gt;' with your settings is not yours alone: other users of this computer can put files into it or change them. Your settings are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Remove the folder, or start the program as the right user.</translation>
+        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; mit Ihren Einstellungen gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Die Einstellungen werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; with your settings is not yours alone: other users of this computer can put files into it or change them. Your settings are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Remove the folder, or start the program as the right user.</translation>
     </message>
     <message>
-        <source>Ihre Einstellungen '&lt;b&gt;%1&lt;/b&gt;' gehören einem anderen Benutzer, oder andere Benutzer dieses Computers dürfen sie ändern. Sie werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
-        <translation>Your settings '&lt;b&gt;%1&lt;/b&gt;' belong to another user, or other users of this computer may change them. They are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Delete the file, or start the program as the right user.</translation>
+        <source>Ihre Einstellungen &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehören einem anderen Benutzer, oder andere Benutzer dieses Computers dürfen sie ändern. Sie werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>Your settings &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belong to another user, or other users of this computer may change them. They are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Delete the file, or start the program as the right user.</translation>
     </message>
     <message>
-        <source>Ihre Einstellungen '&lt;b&gt;%1&lt;/b&gt;' gehörten einem anderen Benutzer, oder andere Benutzer dieses Computers durften sie ändern. Sie werden deshalb nicht verwendet und liegen jetzt unter '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;&lt;br&gt;Tessro beginnt mit neuen Einstellungen: wählen Sie die Sprache neu, und öffnen Sie eine alternative Datenbank, falls Sie eine verwendet haben, wieder über das Menü &quot;Datei&quot;.</source>
-        <translation>Your settings '&lt;b&gt;%1&lt;/b&gt;' belonged to another user, or other users of this computer could change them. They are therefore not used and are now kept as '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;&lt;br&gt;Tessro starts with new settings: choose the language again, and if you used an alternative database, open it again from the menu &quot;File&quot;.</translation>
+        <source>Ihre Einstellungen &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehörten einem anderen Benutzer, oder andere Benutzer dieses Computers durften sie ändern. Sie werden deshalb nicht verwendet und liegen jetzt unter &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;&lt;br&gt;Tessro beginnt mit neuen Einstellungen: wählen Sie die Sprache neu, und öffnen Sie eine alternative Datenbank, falls Sie eine verwendet haben, wieder über das Menü &quot;Datei&quot;.</source>
+        <translation>Your settings &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belonged to another user, or other users of this computer could change them. They are therefore not used and are now kept as &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;&lt;br&gt;Tessro starts with new settings: choose the language again, and if you used an alternative database, open it again from the menu &quot;File&quot;.</translation>
     </message>
 </context>
 <context>
@@ -2188,7 +2209,7 @@ marks</translation>
     </message>
     <message>
         <source>Die Daten der Sportler wurden inzwischen geändert.&lt;br&gt;Bitte prüfen Sie die Sportler und die Altersklasse und speichern Sie erneut.</source>
-        <translation>The athletes' data have changed in the meantime.&lt;br&gt;Please check the athletes and the age class and save again.</translation>
+        <translation>The athletes&apos; data have changed in the meantime.&lt;br&gt;Please check the athletes and the age class and save again.</translation>
     </message>
     <message>
         <source>Die Daten können nicht gespeichert werden, weil sie folgende Fehler enthalten: </source>
@@ -2446,12 +2467,23 @@ marks</translation>
         <source>Wählen Sie ihren Stammverein aus:</source>
         <translation>Choose your home club:</translation>
     </message>
+    <message>
+        <source>Die Schritte des Programmstarts (z.B. der Hinweis auf ein neues Reglement) folgen beim nächsten Start.</source>
+        <translation>The steps of the program start (such as the notice of a new rulebook) follow at the next start.</translation>
+    </message>
 </context>
 <context>
     <name>UciLicence</name>
     <message>
         <source>Für den Sportler &lt;b&gt;%1&lt;/b&gt; ist nicht die &lt;b&gt;11-stellige UCI-ID&lt;/b&gt; als Lizenz hinterlegt!&lt;br&gt;&lt;br&gt;Bitte korrigieren Sie dies!</source>
         <translation>The athlete &lt;b&gt;%1&lt;/b&gt; does not have the &lt;b&gt;11-digit UCI ID&lt;/b&gt; stored as licence!&lt;br&gt;&lt;br&gt;Please correct this!</translation>
+    </message>
+</context>
+<context>
+    <name>UrlOpener</name>
+    <message>
+        <source>Die Adresse &apos;&lt;b&gt;%1&lt;/b&gt;&apos; konnte nicht geöffnet werden: für sie ist auf diesem Computer kein Programm eingerichtet.&lt;br&gt;&lt;br&gt;Öffnen Sie sie bitte selbst.</source>
+        <translation>The address &apos;&lt;b&gt;%1&lt;/b&gt;&apos; could not be opened: no program is set up for it on this computer.&lt;br&gt;&lt;br&gt;Please open it yourself.</translation>
     </message>
 </context>
 <context>
@@ -2473,8 +2505,8 @@ marks</translation>
         <translation>&lt;html&gt;You have changed the nationality.&lt;br&gt;&lt;br&gt;Do you want to change the nationality of all athletes of this club as well?</translation>
     </message>
     <message>
-        <source>&lt;html&gt;Es werden jetzt die beiden Vereine zusammengeführt und:&lt;ul&gt;&lt;li&gt;die Sporler dem bestehenden Verein '%1' zugwiesen&lt;/li&gt;    &lt;li&gt;der aktuelle Verein gelöscht&lt;/li&gt;    &lt;li&gt;die Daten des Vereins '%1' übernommen&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;html&gt;The two clubs will now be merged:&lt;ul&gt;&lt;li&gt;the athletes are assigned to the existing club '%1'&lt;/li&gt;    &lt;li&gt;the current club is deleted&lt;/li&gt;    &lt;li&gt;the data of the club '%1' are kept&lt;/li&gt;&lt;/ul&gt;</translation>
+        <source>&lt;html&gt;Es werden jetzt die beiden Vereine zusammengeführt und:&lt;ul&gt;&lt;li&gt;die Sporler dem bestehenden Verein &apos;%1&apos; zugwiesen&lt;/li&gt;    &lt;li&gt;der aktuelle Verein gelöscht&lt;/li&gt;    &lt;li&gt;die Daten des Vereins &apos;%1&apos; übernommen&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;html&gt;The two clubs will now be merged:&lt;ul&gt;&lt;li&gt;the athletes are assigned to the existing club &apos;%1&apos;&lt;/li&gt;    &lt;li&gt;the current club is deleted&lt;/li&gt;    &lt;li&gt;the data of the club &apos;%1&apos; are kept&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Die Vereine konnten nicht zusammengeführt werden:&lt;br&gt;%1</source>
@@ -2625,8 +2657,8 @@ marks</translation>
 <context>
     <name>XmlImport</name>
     <message>
-        <source>file couldn't be opened</source>
-        <translation>file couldn't be opened</translation>
+        <source>file couldn&apos;t be opened</source>
+        <translation>file couldn&apos;t be opened</translation>
     </message>
     <message>
         <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldung.</source>
@@ -2718,8 +2750,8 @@ marks</translation>
         <translation>Program start</translation>
     </message>
     <message>
-        <source>Das Programm &lt;b&gt;%1&lt;/b&gt; läuft bereits und arbeitet mit der Datenbank '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;Ein zweites Programm darf mit dieser Datenbank nicht arbeiten, sonst kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen.&lt;br&gt;&lt;br&gt;Arbeiten Sie bitte im laufenden Programm weiter.</source>
-        <translation>The program &lt;b&gt;%1&lt;/b&gt; is already running and working with the database '&lt;b&gt;%2&lt;/b&gt;'.&lt;br&gt;A second program must not work with this database, or &lt;b&gt;data may be lost&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Please carry on in the running program.</translation>
+        <source>Das Programm &lt;b&gt;%1&lt;/b&gt; läuft bereits und arbeitet mit der Datenbank &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;Ein zweites Programm darf mit dieser Datenbank nicht arbeiten, sonst kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen.&lt;br&gt;&lt;br&gt;Arbeiten Sie bitte im laufenden Programm weiter.</source>
+        <translation>The program &lt;b&gt;%1&lt;/b&gt; is already running and working with the database &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;A second program must not work with this database, or &lt;b&gt;data may be lost&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Please carry on in the running program.</translation>
     </message>
     <message>
         <source>Die angegebenen Dateien wurden &lt;b&gt;nicht importiert&lt;/b&gt;; importieren Sie sie bitte dort.</source>

@@ -31,9 +31,7 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     QApplication::setAttribute(Qt::AA_DontShowIconsInMenus, false);
     setObjectName(QStringLiteral("%1 - Qt").arg(appName));
     helpFile = helpFileName ? QString::fromUtf8(helpFileName) : appName + QStringLiteral("Help.html");
-    QApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
-    QApplication::setOrganizationDomain(NetConfig::webHost());
-    QApplication::setApplicationName(appName);
+    identify(appName);
     QApplication::setApplicationVersion(version);
     setWindowTitle(objectName());
     setMenuBar(new QMenuBar(this));
@@ -58,6 +56,13 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
 }
 
 ApplicationWindow::~ApplicationWindow() = default;
+
+void ApplicationWindow::identify(const QString &appName)
+{
+    QApplication::setOrganizationName(QStringLiteral("Tessro_Morvik"));
+    QApplication::setOrganizationDomain(NetConfig::webHost());
+    QApplication::setApplicationName(appName);
+}
 
 bool ApplicationWindow::touchInput()
 {

@@ -30,6 +30,10 @@ public:
                       bool openReglement);
     ~ApplicationWindow() override;
 
+    // The program's names, under which its settings are stored: set before
+    // anything reads a setting (the choice of the data database).
+    static void identify(const QString &appName);
+
     static bool touchInput();
     // Applies the touch appearance to the whole application.
     void touchStyle();
@@ -65,7 +69,8 @@ public:
     // False, after telling the user, while a record editor is open.
     static bool switchDBpossible();
     // Opens the database on the path (empty: the standard database) and
-    // carries the language choice over; a failed open reopens the previous file.
+    // carries the language choice over; a failed open reopens the previous
+    // file. A database that another running copy holds is not opened.
     static bool switchDatabase(DalvoDB *database, const QString &path);
     // Lets the user pick another data database; true when one was opened.
     bool chooseDatabase(DalvoDB *database);

@@ -155,7 +155,9 @@ void ApplicationWindow::aboutQt()
 
 void ApplicationWindow::tutorials()
 {
-    UrlOpener::openWebLink(QUrl(NetConfig::tutorialsUrl()));
+    const QUrl tutorials(NetConfig::tutorialsUrl());
+    if (!UrlOpener::openWebLink(tutorials))
+        UrlOpener::tellNotOpened(tutorials, this);
 }
 
 void ApplicationWindow::chooseLang()

@@ -3,6 +3,7 @@
 // that the opened file can be worked with.
 #include "app/ApplicationWindow.h"
 
+#include "app/DatabaseLock.h"
 #include "db/Clock.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
@@ -171,6 +172,19 @@ void warnCannotStore(QWidget *window, const QString &fileName)
                   window);
 }
 
+// The file belongs to another user: it stays as it is, unopened.
+void warnOtherUsersFile(QWidget *window, const QString &fileName)
+{
+    Dialogs::show({window->windowTitle(),
+                   ApplicationWindow::tr("Die Datenbank '<b>%1</b>' gehört einem <b>anderen Benutzer</b> dieses "
+                                         "Computers und wurde nicht geöffnet; die Datei bleibt unverändert.<br><br>"
+                                         "Starten Sie das Programm mit dem richtigen Benutzer, oder öffnen Sie "
+                                         "über 'Datei - Öffnen' eine eigene Datenbank.")
+                       .arg(richTextValue(fileName)),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+                  window);
+}
+
 // The folder of the user's own cannot be closed to other users: its file
 // system keeps no rights, or they cannot be changed.
 void warnFolderOpenToOthers(const QString &folder)
@@ -216,6 +230,26 @@ QString inDataFolder(const QString &fileName, bool tell)
         return folder + fileName;
     qDebug() << "data folder of another user, not used:" << folder;
     return QString();
+}
+
+// Two copies of the program on one database would overwrite each other's
+// entries: the database another copy works on is not opened, and the one
+// open stays.
+bool lockNext(const QString &next, const QString &open)
+{
+    if (DatabaseLock::current().takeNext(next) != DatabaseLock::HeldElsewhere)
+        return true;
+    DatabaseLock::current().dropNext();
+    Dialogs::show({QApplication::applicationName(),
+                   ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen laufenden "
+                                         "%2</b> verwendet (auf diesem oder einem anderen Computer) und "
+                                         "wurde nicht geöffnet.<br>Zwei Programme dürfen nicht mit derselben "
+                                         "Datenbank arbeiten, sonst kann es zu <b>Datenverlusten</b> "
+                                         "kommen.<br><br>Sie arbeiten weiter mit der Datenbank '<b>%3</b>'.")
+                       .arg(richTextValue(next), richTextValue(QApplication::applicationName()),
+                            richTextValue(open)),
+                   QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+    return false;
 }
 
 } // namespace
@@ -285,7 +319,12 @@ bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
         setAlternativeDB(previousAlternative);
         return false;
     }
+    if (!lockNext(target, previousFile)) {
+        setAlternativeDB(previousAlternative);
+        return false;
+    }
     if (!database->open(target, false)) {
+        DatabaseLock::current().dropNext();
         const QString error = database->lastError();
         setAlternativeDB(previousAlternative);
         // The file used before; one that cannot be opened again leaves the
@@ -295,6 +334,7 @@ bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
         Dialogs::show({QString(), error, QMessageBox::Critical, QMessageBox::Abort, QMessageBox::Abort});
         return false;
     }
+    DatabaseLock::current().keepNext();
     // The new file keeps its own language when it takes none (write-protected,
     // a full disk): the switch itself has succeeded.
     if (!props->setString("LANGUAGE", language) || !props->setString("FBS_LANGUAGE", fallbackLanguage))
@@ -320,7 +360,7 @@ bool ApplicationWindow::chooseDatabase(DalvoDB *database)
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this)
             != QMessageBox::Yes)
             return false;
-        setAlternativeDB(QString());
+        // The switch stores the choice, and keeps the old one when it fails.
         return switchDatabase(database, QString());
     }
     QString name = dialog.selectedFiles().constFirst();
@@ -378,9 +418,15 @@ bool ApplicationWindow::replaceByStandard(DalvoDB *database, const QString &chos
         return false;
     }
     const QString previousFile = database->fileName();
+    // Not under another copy's hands: its lock stays taken for the switch.
+    if (!lockNext(target, previousFile)) {
+        setAlternativeDB(previousAlternative);
+        return false;
+    }
     database->close();
     QString error;
     if (!copyFile(chosen, target, &error)) {
+        DatabaseLock::current().dropNext();
         setAlternativeDB(previousAlternative);
         // The file used before; one that cannot be opened again leaves the
         // window without a database, as a failed start does.
@@ -527,6 +573,10 @@ bool ApplicationWindow::checkDatabaseUsable(DalvoDB *database)
     case DalvoDB::FileUnreachable:
         qDebug() << "Database unreachable: " << fileName << database->lastError();
         warnCannotCreate(fileName);
+        return false;
+    case DalvoDB::FileOfOtherUser:
+        qDebug() << "Database of another user: " << fileName;
+        warnOtherUsersFile(this, fileName);
         return false;
     case DalvoDB::NewFileNotSetUp:
         // The open has told why (a full disk); another try would only fail

@@ -401,5 +401,12 @@ void DalvoMainWindow::slotEmail()
                             "Meldedatei.\n\nMit sportlichem Gruss\n%3\n\n")
                              .arg(meldeVerein.Name, competition.Name, meldeVerein.contact.displayName());
     const QString subject = tr("email Meldung") + competition.Name + meldeVerein.Name;
-    SendMailMenu::send(QStringList(), subject, body, {path});
+    if (SendMailMenu::send(QStringList(), subject, body, {path}))
+        return;
+    notice.icon = QMessageBox::Warning;
+    notice.text = tr("Es konnte <b>kein email-Programm geöffnet</b> werden (auf diesem Computer ist keines "
+                     "eingerichtet).<br><br>Die Meldedatei liegt unter <b>%1</b>. Senden Sie sie bitte selbst als "
+                     "Anhang, oder richten Sie ein email-Programm ein und versuchen Sie es noch einmal.")
+                      .arg(richTextValue(path));
+    Dialogs::show(notice, this);
 }

@@ -1,7 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "app/DatabaseLock.h"
 #include "db/Dialogs.h"
-#include "db/PrivateFiles.h"
 #include "db/RichText.h"
 #include "platform/PlatformPaths.h"
 
@@ -11,7 +11,6 @@
 #include <QDebug>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QMetaMethod>
 #include <QTimer>
 #include <QtEndian>
@@ -143,20 +142,8 @@ bool SingleInstance::mayWorkOn(const QString &databasePath)
     // No database to work on: the window says why.
     if (databasePath.isEmpty())
         return true;
-    const QString lockName = databasePath + QStringLiteral(".lock");
-    dataLock.reset(new QLockFile(lockName));
-    // Only a lock whose process has ended is stale, however long a run lasts.
-    dataLock->setStaleLockTime(0);
-    if (dataLock->tryLock(0)) {
-        PrivateFiles::closeToOthers(lockName);
+    if (DatabaseLock::current().take(databasePath) != DatabaseLock::HeldElsewhere)
         return true;
-    }
-    if (dataLock->error() != QLockFile::LockFailedError) {
-        qDebug() << "no lock beside the database:" << databasePath << dataLock->error();
-        dataLock.reset();
-        return true;
-    }
-    dataLock.reset();
     tellAlreadyRunning(databasePath);
     return false;
 }

@@ -11,11 +11,9 @@
 #include <QObject>
 #include <QStringList>
 
-#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 
 class SingleInstance : public QObject
 {
@@ -35,7 +33,7 @@ public:
     QString serverName() const { return socketName; }
     static QString serverNameFor(const QString &name);
 
-    // Takes the lock beside the data database for this run; false, after
+    // Takes the lock beside the data database (DatabaseLock); false, after
     // telling the user, when another running copy holds it.
     bool mayWorkOn(const QString &databasePath);
 
@@ -80,5 +78,4 @@ private:
     QHash<QLocalSocket *, QByteArray> pending;
     QList<QStringList> kept;
     bool deliveryQueued = false;
-    std::unique_ptr<QLockFile> dataLock;
 };

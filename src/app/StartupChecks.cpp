@@ -80,20 +80,58 @@ int StartupChecks::exec(QDialog *dialog)
 void StartupChecks::mark(const char *key, const QString &value)
 {
     DalvoProps *props = DalvoProps::instance();
+    QString stored;
     bool found = false;
-    if (props->getValue(key, "", &found) == value && found)
+    if (props->lookUp(key, stored, found) && found && stored == value)
         return;
-    if (props->setString(key, value) || toldNotStored)
+    if (props->setString(key, value) || told)
         return;
-    toldNotStored = true;
+    told = true;
     DalvoProps::tellNotStored(window);
+}
+
+// What could not be read decides nothing: the steps that depend on it wait
+// for the next start, and the user hears once why.
+void StartupChecks::tellUnread(const QString &reason)
+{
+    if (told)
+        return;
+    told = true;
+    Dialogs::show({window ? window->windowTitle() : QString(),
+                   reason + QStringLiteral("<br><br>")
+                       + WindowText::tr("Die Schritte des Programmstarts (z.B. der Hinweis auf ein neues Reglement) "
+                                        "folgen beim nächsten Start."),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+                  window);
+}
+
+// A marker read as it is stored, or the default where none is; false when
+// it could not be read.
+bool StartupChecks::readMarker(const char *key, const char *defaultValue, QString &value)
+{
+    DalvoProps *props = DalvoProps::instance();
+    bool found = false;
+    if (!props->lookUp(key, value, found)) {
+        tellUnread(props->lastError());
+        return false;
+    }
+    if (!found)
+        value = QString::fromLatin1(defaultValue);
+    return true;
+}
+
+// A one-time step not yet done ("0", the default).
+bool StartupChecks::stepDue(const char *key)
+{
+    QString value;
+    return readMarker(key, "0", value) && stringToInt(value) == 0;
 }
 
 void StartupChecks::startupChecks(const QStringList &arguments)
 {
     // A database that the user was told cannot be written needs no word on
-    // each marker that is not stored.
-    toldNotStored = checkDatabaseUsable && !checkDatabaseUsable();
+    // each marker that is not stored or read.
+    told = checkDatabaseUsable && !checkDatabaseUsable();
     // Without the data database nothing below could be read, and no marker
     // could be stored: the steps would come back at every start.
     if (db->isOpen())
@@ -107,32 +145,42 @@ void StartupChecks::startupChecks(const QStringList &arguments)
 // and a re-check would hold every sheet against nothing.
 void StartupChecks::databaseSteps(const QStringList &arguments)
 {
-    DalvoDBList<Club> clubs;
-    const bool noClubs = !db->getVereine(clubs, nullptr, 0) || clubs.isEmpty();
     const bool rulebook = rules->isOpen();
-    DalvoProps *props = DalvoProps::instance();
-    if (noClubs) {
-        mark("newLizense", QStringLiteral("1"));
-        mark("Einrad2012", QStringLiteral("1"));
-        if (rulebook)
-            mark("Reglement", rules->version());
-    }
-    if (props->getInt("newLizense", 0) == 0)
-        newLizense();
-    if (props->getInt("Einrad2012", 0) == 0)
-        Einrad2012();
-    if (props->getInt("Startgemeinschaften", 0) == 0)
-        Startgemeinschaften();
-    if (rulebook && props->getValue("Reglement", "01.01.2012") != rules->version())
-        newReglement();
+    // Clubs that could not be read are no empty database: a new one's
+    // markers and help wait for the next start, as does every step.
+    DalvoDBList<Club> clubs;
+    const bool read = db->getVereine(clubs, nullptr, 0);
+    if (read)
+        oneTimeSteps(clubs.isEmpty(), rulebook);
+    else
+        tellUnread(db->readFailure());
     if (rulebook && !(autoUpdateEnabled && autoUpdateEnabled()))
         warnIfRulebookExpires();
-    if (noClubs && openHelp)
+    if (read && clubs.isEmpty() && openHelp)
         openHelp();
     QStringList files = arguments.mid(1);
     files.removeDuplicates();
     if (!files.isEmpty() && importFiles)
         importFiles(files);
+}
+
+void StartupChecks::oneTimeSteps(bool newDatabase, bool rulebook)
+{
+    if (newDatabase) {
+        mark("newLizense", QStringLiteral("1"));
+        mark("Einrad2012", QStringLiteral("1"));
+        if (rulebook)
+            mark("Reglement", rules->version());
+    }
+    if (stepDue("newLizense"))
+        newLizense();
+    if (stepDue("Einrad2012"))
+        Einrad2012();
+    if (stepDue("Startgemeinschaften"))
+        Startgemeinschaften();
+    QString announced;
+    if (rulebook && readMarker("Reglement", "01.01.2012", announced) && announced != rules->version())
+        newReglement();
 }
 
 bool StartupChecks::rulebookExpires(const QString &version, int validityYears, const QDate &today)
@@ -162,7 +210,9 @@ void StartupChecks::newLizense()
                "und Sportler auf diese neue Regelung umstellen?"),
             QMessageBox::Question)) {
         DalvoDBList<Club> clubs;
-        if (db->getVereine(clubs, nullptr, 0)) {
+        if (!db->getVereine(clubs, nullptr, 0)) {
+            tellUnread(db->readFailure());
+        } else {
             inform(WindowText::tr("Nachfolgend werden die Eingabefenster aller Vereine geöffnet.<br><br>Führen Sie folgende "
                       "Eingaben aus:<br><b>1)</b> wählen Sie die Nationalität<br><b>2)</b> speichern Sie die "
                       "Änderung ab<br><b>3)</b> lassen Sie die Nationalität aller Sportler ändern<br><b>4)</b> "
@@ -242,8 +292,10 @@ void StartupChecks::newReglement()
             "unter:<br>")
             .arg(rules->version())
         + rulebookLinks() + WindowText::tr("Wollen Sie alle Skarol jetzt prüfen?");
-    if (ask(QStringLiteral("Reglement"), text, QMessageBox::Information))
-        checkAllStarter();
+    // Sheets that could not be read were not checked: the notice comes again.
+    if (ask(QStringLiteral("Reglement"), text, QMessageBox::Information)
+        && !checkAllStarter().readFailure.isEmpty())
+        return;
     mark("Reglement", rules->version());
 }
 

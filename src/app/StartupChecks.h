@@ -83,15 +83,20 @@ private:
     static constexpr int LoggedAdaptations = 5;
 
     void databaseSteps(const QStringList &arguments);
+    void oneTimeSteps(bool newDatabase, bool rulebook);
     bool ask(const QString &title, const QString &text, int icon);
     void inform(const QString &text);
     void warnIfRulebookExpires();
     int exec(QDialog *dialog);
     void mark(const char *key, const QString &value);
+    bool readMarker(const char *key, const char *defaultValue, QString &value);
+    bool stepDue(const char *key);
+    void tellUnread(const QString &reason);
 
     QWidget *window;
     MeldeListeDB *db;
     ReglementDB *rules;
-    // A marker that could not be stored was told of in this run.
-    bool toldNotStored = false;
+    // The user was told in this run that the database cannot be worked
+    // on, or that a marker could not be read or stored.
+    bool told = false;
 };

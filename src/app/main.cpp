@@ -91,6 +91,7 @@ int main(int argc, char *argv[])
 {
     TouchPlatform::requestVirtualKeyboard(*TouchPlatform::instance());
     QApplication app(argc, argv);
+    ApplicationWindow::identify(QStringLiteral("Tessro2008"));
     // A logout ends the program at any moment, also in the boxes of its start.
     QuitSignals::install();
     auto *instance = new SingleInstance(QStringLiteral("Tessro2008"));

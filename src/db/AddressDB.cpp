@@ -48,7 +48,8 @@ QString AddressDB::fieldLabel(int id)
 
 bool AddressDB::isNewFile()
 {
-    return magic() == -1 && tableList().isEmpty();
+    QStringList tables;
+    return magic() == -1 && tableList(tables) && tables.isEmpty();
 }
 
 bool AddressDB::setUpAddressTables()
@@ -88,7 +89,15 @@ void AddressDB::refuseNewFile()
 
 bool AddressDB::refuseIncompleteFile(const QStringList &tables)
 {
-    const QStringList present = tableList();
+    QStringList present;
+    if (!tableList(present)) {
+        // Nothing is known to be missing: the file is refused for the reason
+        // it could not be read.
+        const QString reason = lastError();
+        refuseFile();
+        setLastError(reason);
+        return true;
+    }
     QStringList missing;
     for (const QString &table : tables) {
         if (!present.contains(table))
@@ -110,7 +119,10 @@ bool AddressDB::refuseIncompleteFile(const QStringList &tables)
 // no file of another type.
 bool AddressDB::checkDBType()
 {
-    if (isNewFile() && !setUpAddressTables()) {
+    const bool newFile = isNewFile();
+    if (heldRead())
+        return false;
+    if (newFile && !setUpAddressTables()) {
         refuseNewFile();
         return false;
     }

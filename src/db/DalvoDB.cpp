@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
 
@@ -14,6 +15,10 @@
 
 #include <cctype>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -135,6 +140,19 @@ bool isLockedElsewhere(sqlite3 *connection)
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
+// A file of persons' data that another user owns is that user's: what this
+// user would write there (or make private to himself) is not his to decide.
+bool ownedByOtherUser(const QString &fileName)
+{
+#ifdef Q_OS_UNIX
+    const QFileInfo info(fileName);
+    return info.exists() && info.ownerId() != ::geteuid();
+#else
+    Q_UNUSED(fileName)
+    return false;
+#endif
+}
+
 void logFailure(const QString &statement, const QString &error)
 {
     qDebug() << "SQL FAILED: '" << statement.toUtf8().constData() << "': " << error;
@@ -163,6 +181,16 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     m_transactionError.clear();
     m_announcements.drop();
 
+    if (m_personalData && !readOnly && ownedByOtherUser(fileName)) {
+        // What follows the closed file reads nothing, but sets the error.
+        emit newDB();
+        m_openFailure = FileOfOtherUser;
+        m_lastError = QCoreApplication::translate("DalvoDB", "Die Datei '<b>%1</b>' gehört einem anderen Benutzer "
+                                                              "und wird nicht geöffnet.")
+                          .arg(richTextValue(fileName));
+        qDebug().noquote() << fileName << m_lastError;
+        return false;
+    }
     if (m_personalData && !readOnly)
         PrivateFiles::closeToOthers(fileName);
     sqlite3 *connection = nullptr;
@@ -181,21 +209,18 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         return false;
     }
     sqlite3_busy_timeout(connection, kBusyTimeoutMs);
-    if (isLockedElsewhere(connection)) {
-        m_openFailure = FileInUse;
-        sqlite3_close(connection);
-        m_lastError = errorText(10);
-        qDebug().noquote() << fileName << m_lastError;
-        emit newDB();
-        return false;
-    }
     m_handle = connection;
+    m_heldRead = false;
+    if (isLockedElsewhere(connection))
+        return refuseHeldFile();
     // SQLite's durable defaults stay in force (full sync, rollback journal):
     // an entry that was reported stored must survive a crash or power cut.
 
     m_readLocked = false;
     m_writeLocked = false;
     readDescriptor();
+    if (m_heldRead)
+        return refuseHeldFile();
     // SQLite knows best whether it can write the file (permissions, a newer
     // file format it only reads); it has read the header by now.
     const bool writable = !readOnly && sqlite3_db_readonly(m_handle, "main") == 0;
@@ -206,6 +231,8 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         emit newDB();
         return true;
     }
+    if (m_heldRead)
+        return refuseHeldFile();
 
     if (!writable && !m_hasDescriptor)
         m_lastError = unreadableReason();
@@ -220,6 +247,20 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         close();
     messageBox(fileName + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
     emit newDB();
+    return false;
+}
+
+// Another program held the file locked beyond the wait while it was looked
+// at: what could not be read tells nothing about it (a new, foreign or
+// incomplete file), so it is left untouched.
+bool DalvoDB::refuseHeldFile()
+{
+    close();
+    // What follows the closed file reads nothing, but sets the error.
+    emit newDB();
+    m_openFailure = FileInUse;
+    m_lastError = errorText(10);
+    qDebug().noquote() << m_fileName << m_lastError;
     return false;
 }
 
@@ -588,29 +629,35 @@ DalvoDB::FileCheck DalvoDB::checkFile()
     return FileDamaged;
 }
 
-QStringList DalvoDB::tableList()
+bool DalvoDB::tableList(QStringList &tables)
 {
     QMutexLocker lock(&m_mutex);
-    QStringList tables;
+    tables.clear();
     if (!readable())
-        return tables;
+        return false;
     m_lastError = errorText(0);
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(m_handle, "SELECT name, sql FROM sqlite_master WHERE type='table';",
-                           -1, &statement, nullptr)
-        != SQLITE_OK) {
-        m_lastError = connectionError();
-        return tables;
+    int rc = sqlite3_prepare_v2(m_handle, "SELECT name, sql FROM sqlite_master WHERE type='table';", -1,
+                                &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            tables.append(fromCString(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
     }
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        tables.append(fromCString(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+    if (rc == SQLITE_DONE) {
+        sqlite3_finalize(statement);
+        return true;
+    }
+    m_lastError = connectionError();
+    noteHeldRead();
     sqlite3_finalize(statement);
-    return tables;
+    tables.clear();
+    return false;
 }
 
 bool DalvoDB::hasTable(const QString &name)
 {
-    return tableList().contains(name, Qt::CaseSensitive);
+    QStringList tables;
+    return tableList(tables) && tables.contains(name, Qt::CaseSensitive);
 }
 
 bool DalvoDB::columns(const char *table, QueryResult &result)
@@ -872,6 +919,8 @@ void DalvoDB::readDescriptor()
     QueryResult result;
     // A file without the table fails the query: it has no descriptor.
     const bool read = query(kSelectDescriptor, result);
+    if (!read)
+        noteHeldRead();
     m_readLocked = keptReadLock;
     m_lastError = keptError;
     if (read && !result.rows.isEmpty() && result.rows.first().size() == 4) {
@@ -937,6 +986,12 @@ QString DalvoDB::connectionError() const
     if (diskFull())
         return errorText(11);
     return fromCString(sqlite3_errmsg(m_handle));
+}
+
+void DalvoDB::noteHeldRead()
+{
+    if (busyElsewhere())
+        m_heldRead = true;
 }
 
 bool DalvoDB::busyElsewhere() const

@@ -67,7 +67,10 @@ public:
     enum FileCheck { FileSound, FileDamaged, FileNotChecked };
     [[nodiscard]] FileCheck checkFile();
 
-    QStringList tableList();
+    // False, with the reason in lastError, when the tables could not be
+    // read (then tables is empty, which tells nothing about the file).
+    [[nodiscard]] bool tableList(QStringList &tables);
+    // False also when the tables could not be read.
     bool hasTable(const QString &name);
     [[nodiscard]] bool columns(const char *table, QueryResult &result);
 
@@ -128,6 +131,7 @@ public:
         FileInUse,       // another program held it locked beyond the wait
         FileUnreachable, // no file could be opened there (rights, a folder)
         NewFileNotSetUp, // a new file could not be set up (a full disk): it holds nothing
+        FileOfOtherUser, // persons' data in a file of another user: not to be written
     };
     OpenFailure openFailure() const { return m_openFailure; }
     QString fileName() const { return m_fileName; }
@@ -161,6 +165,9 @@ protected:
     void setLastError(const QString &text) { m_lastError = text; }
     void setLastErrorCode(int code) { m_lastError = errorText(code); }
     void setOpenFailure(OpenFailure failure) { m_openFailure = failure; }
+    // A read of the type check waited in vain for another program: the
+    // check decides nothing, and the open leaves the file as it is.
+    bool heldRead() const { return m_heldRead; }
     // The reason of a failed update, "<operation>(): <reason>": the record's
     // refusal (error code, or a text saying why it cannot be stored) before
     // the database's own message.
@@ -184,6 +191,8 @@ private:
     void failTransaction(const QString &reason);
     bool transactionEnded(const QString &reason = QString());
     QString unreadableReason();
+    bool refuseHeldFile();
+    void noteHeldRead();
     QString connectionError() const;
     bool busyElsewhere() const;
     bool diskFull() const;
@@ -208,6 +217,8 @@ private:
     bool m_readLocked = false;
     bool m_writeLocked = false;
     OpenFailure m_openFailure = NoOpenFailure;
+    // A read while the file was opened waited in vain for another program.
+    bool m_heldRead = false;
     bool m_hasDescriptor = false;
     int m_magic = -1;
     QString m_version;

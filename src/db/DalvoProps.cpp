@@ -88,18 +88,28 @@ void DalvoProps::useDisplayFormat(bool lastNameFirst, char separator)
         emit displayFormatChanged();
 }
 
+bool DalvoProps::lookUp(const char *key, QString &value, bool &found)
+{
+    found = false;
+    value.clear();
+    if (!key || !m_db) {
+        m_lastError = DalvoDB::errorText(1);
+        return false;
+    }
+    if (readValue(cutUtf8(QByteArray(key), maxKeyBytes), value, found))
+        return true;
+    m_lastError = m_db->readFailure();
+    return false;
+}
+
 QString DalvoProps::getValue(const char *key, const char *defaultValue, bool *found)
 {
-    if (found)
-        *found = false;
-    if (!key || !m_db)
-        return fromCString(defaultValue);
     QString value;
     bool stored = false;
-    if (!readValue(cutUtf8(QByteArray(key), maxKeyBytes), value, stored) || !stored)
-        return fromCString(defaultValue);
+    if (!lookUp(key, value, stored) || !stored)
+        value = fromCString(defaultValue);
     if (found)
-        *found = true;
+        *found = stored;
     return value;
 }
 

@@ -21,13 +21,18 @@ public:
     // only hold for the run (every write fails).
     bool isBound() const;
 
+    // The getters take a key that could not be read (another program holds
+    // the file) for a missing one. What decides on a read's result, such as
+    // a step done once, looks it up instead: false, with the reason in
+    // lastError(), when the table could not be read.
+    [[nodiscard]] bool lookUp(const char *key, QString &value, bool &found);
     QString getValue(const char *key, const char *defaultValue, bool *found = nullptr);
     int getInt(const char *key, int defaultValue, bool *found = nullptr);
     bool getBool(const char *key, bool defaultValue, bool *found = nullptr);
     bool setValue(const char *key, const char *value);
     bool setInt(const char *key, int value);
     bool setString(const char *key, const QString &value);
-    // Why the last write failed, as the user reads it.
+    // Why the last write or look-up failed, as the user reads it.
     QString lastError() const { return m_lastError; }
     // Tells the user, in a box over parent's window, that the last write
     // failed and why. What shows the setting must show the stored one again.

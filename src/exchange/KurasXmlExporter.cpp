@@ -56,7 +56,8 @@ bool KurasXmlExporter::addStarter(ACCompetitorSheet &sheet)
     if (!ofRegisteringClub(sheet))
         return refuse();
     QDomElement starter = append(root, QStringLiteral("Starter"));
-    appendKopf(starter, sheet);
+    if (!appendKopf(starter, sheet))
+        return refuse();
     if (!appendAthletes(starter, sheet))
         return false;
     if (sheet.data.figures.checksum() == 0) {
@@ -101,7 +102,7 @@ bool KurasXmlExporter::ofRegisteringClub(ACCompetitorSheet &sheet)
     return true;
 }
 
-void KurasXmlExporter::appendKopf(QDomElement &starter, ACCompetitorSheet &sheet)
+bool KurasXmlExporter::appendKopf(QDomElement &starter, ACCompetitorSheet &sheet)
 {
     SheetHeader header;
     sheet.getHeader(&header);
@@ -119,20 +120,34 @@ void KurasXmlExporter::appendKopf(QDomElement &starter, ACCompetitorSheet &sheet
     append(best, QStringLiteral("PunkteBestleistung"), pointsWithDot(header.bestPoints));
     append(best, QStringLiteral("DatumBestleistung"), entry.team.pbDate.toString(QLatin1String(isoDate)));
     append(best, QStringLiteral("OrtBestleistung"), bdrCut(header.bestPlace, 30));
-    append(kopf, QStringLiteral("Emailwertungsbericht"), reportAddresses(sheet));
+    QString addresses;
+    if (!reportAddresses(sheet, addresses))
+        return false;
+    append(kopf, QStringLiteral("Emailwertungsbericht"), addresses);
     append(kopf, QStringLiteral("Aufgestellt"), pointsWithDot(header.difficultyText));
     append(kopf, QStringLiteral("GeschlechtStarter"), entry.getGender() == 1 ? QStringLiteral("m") : QStringLiteral("w"));
+    return true;
 }
 
-QString KurasXmlExporter::reportAddresses(ACCompetitorSheet &sheet)
+// False when the clubs' addresses could not be read: a report sent nowhere
+// is worse than an export that says so.
+bool KurasXmlExporter::reportAddresses(ACCompetitorSheet &sheet, QString &addresses)
 {
-    const QString joined = sheet.emailAddresses().join(QLatin1Char(';'));
-    if (joined.size() <= 60)
-        return joined;
+    QStringList list;
+    if (!sheet.emailAddresses(list)) {
+        error += sheet.db->readFailure() + QStringLiteral("<br>");
+        return false;
+    }
+    const QString joined = list.join(QLatin1Char(';'));
+    if (joined.size() <= 60) {
+        addresses = joined;
+        return true;
+    }
     Dialogs::information(QStringLiteral("BDR export"), tr("Die email Adresse(n) sind zu lang für ") + QStringLiteral("<p>")
                                                            + richTextValue(sheet.data.name) + QStringLiteral("<br>")
                                                            + richTextValue(joined));
-    return QString();
+    addresses.clear();
+    return true;
 }
 
 bool KurasXmlExporter::appendAthletes(QDomElement &starter, ACCompetitorSheet &sheet)

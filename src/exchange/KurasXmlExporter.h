@@ -40,11 +40,11 @@ private:
     bool refuse();
     bool ofRegisteringClub(ACCompetitorSheet &sheet);
     QDomElement append(QDomElement &parent, const QString &tag, const QString &text = QString());
-    void appendKopf(QDomElement &starter, ACCompetitorSheet &sheet);
+    bool appendKopf(QDomElement &starter, ACCompetitorSheet &sheet);
     bool appendAthletes(QDomElement &starter, ACCompetitorSheet &sheet);
     void appendFigures(QDomElement &starter, ACCompetitorSheet &sheet);
     void appendCompetition(const Competition &competition);
-    QString reportAddresses(ACCompetitorSheet &sheet);
+    bool reportAddresses(ACCompetitorSheet &sheet, QString &addresses);
 
     QDomDocument doc;
     QDomElement root;

@@ -7,6 +7,7 @@
 #include "net/HttpPortavoReader.h"
 #include "platform/UrlOpener.h"
 #include "ui/ProgramCalendar.h"
+#include "ui/WindowPlacement.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -105,15 +106,17 @@ void HttpCompetitionWidget::search(const QDate &from, const QDate &until)
         tabs->removeTab(0);
         delete page;
     }
+    // The heading first: a long month's name widens the window, which is
+    // placed on the screen as it shows.
+    heading->setText(QStringLiteral("<h2>") + ProgramLocale::textDate(from) + QStringLiteral(" - ")
+                     + ProgramLocale::textDate(until) + QStringLiteral("</h2>"));
+    date->setDate(from.addDays((from.daysTo(until) + 1) / 2));
     show();
     raise();
     activateWindow();
     repaint();
     for (HttpCompetitionReader *reader : readers)
         reader->query(from, until);
-    heading->setText(QStringLiteral("<h2>") + ProgramLocale::textDate(from) + QStringLiteral(" - ")
-                     + ProgramLocale::textDate(until) + QStringLiteral("</h2>"));
-    date->setDate(from.addDays((from.daysTo(until) + 1) / 2));
 }
 
 void HttpCompetitionWidget::go()
@@ -146,7 +149,10 @@ QWidget *HttpCompetitionWidget::createRow(const HttpCompetition &competition, QW
     layout->addWidget(button);
     auto *label = new QLabel(rowText(competition), row);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(label, &QLabel::linkActivated, this, [](const QString &link) { UrlOpener::openWebLink(QUrl(link)); });
+    connect(label, &QLabel::linkActivated, this, [this](const QString &link) {
+        if (!UrlOpener::openWebLink(QUrl(link)))
+            UrlOpener::tellNotOpened(QUrl(link), this);
+    });
     layout->addWidget(label);
     return row;
 }
@@ -184,6 +190,8 @@ void HttpCompetitionWidget::addTab(QWidget *page, const QList<HttpCompetition> &
     } else {
         tabs->addTab(page, QIcon(flagIcon(nation)), nation);
     }
+    layout()->activate();
+    WindowPlacement::keepOnScreen(this);
 }
 
 void HttpCompetitionWidget::clicked()

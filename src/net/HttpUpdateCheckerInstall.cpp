@@ -144,10 +144,19 @@ void startInstaller(const QFileInfo &installer)
         qDebug() << "HttpUpdateChecker: not started, the installer differs from the verified download" << path;
         return;
     }
-    if (installer.suffix() == QLatin1String("tgz"))
-        UpdaterLauncher::start(path);
-    else
-        UrlOpener::open(QUrl::fromLocalFile(path));
+    const bool started = installer.suffix() == QLatin1String("tgz") ? UpdaterLauncher::start(path)
+                                                                     : UrlOpener::open(QUrl::fromLocalFile(path));
+    if (started)
+        return;
+    // The program has ended its window: the box stands alone, and the next
+    // end of the program tries again.
+    qDebug() << "HttpUpdateChecker: the installer did not start" << path;
+    Dialogs::show({QString(),
+                   HttpUpdateChecker::tr("Das Update '<b>%1</b>' konnte nicht gestartet werden.<br><br>Starten Sie "
+                                         "es bitte selbst, oder beim nächsten Programmende wird es noch einmal "
+                                         "versucht.")
+                       .arg(richTextValue(path)),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
 }
 
 } // namespace

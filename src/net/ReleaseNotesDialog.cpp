@@ -50,7 +50,10 @@ void ReleaseNotesDialog::addNotes(const QString &text)
     notes = new QTextBrowser(this);
     // Links of the notes open in the browser only when they are web links.
     notes->setOpenLinks(false);
-    connect(notes, &QTextBrowser::anchorClicked, this, [](const QUrl &url) { UrlOpener::openWebLink(url); });
+    connect(notes, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+        if (!UrlOpener::openWebLink(url))
+            UrlOpener::tellNotOpened(url, this);
+    });
     notes->setHtml(text);
     layout()->addWidget(notes);
 }
@@ -59,7 +62,10 @@ void ReleaseNotesDialog::addInfoLink()
 {
     const QString link = QStringLiteral("<a href=\"%1\">%1</a>").arg(HttpUpdateChecker::infoUrl());
     auto *label = new QLabel(tr("Alle Informationen zur neuen Version finden Sie unter:<br>%1").arg(link), this);
-    connect(label, &QLabel::linkActivated, this, [](const QString &url) { UrlOpener::openWebLink(QUrl(url)); });
+    connect(label, &QLabel::linkActivated, this, [this](const QString &url) {
+        if (!UrlOpener::openWebLink(QUrl(url)))
+            UrlOpener::tellNotOpened(QUrl(url), this);
+    });
     layout()->addWidget(label);
 }
 

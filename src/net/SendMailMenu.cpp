@@ -134,12 +134,15 @@ QString SendMailMenu::mailtoText(const QStringList &addresses, const QString &su
     return text;
 }
 
-void SendMailMenu::send(const QStringList &addresses, const QString &subject, const QString &body,
+bool SendMailMenu::send(const QStringList &addresses, const QString &subject, const QString &body,
                         const QStringList &files)
 {
     const QChar separator = addressSeparator();
     const QString attachKey = files.isEmpty() ? QString() : attachKeyword();
     const QString text = mailtoText(addresses, subject, body, files, separator, attachKey);
     qDebug() << text;
-    UrlOpener::open(QUrl(text, QUrl::TolerantMode));
+    if (UrlOpener::open(QUrl(text, QUrl::TolerantMode)))
+        return true;
+    qDebug() << "SendMailMenu: no mail program took the address";
+    return false;
 }

@@ -22,8 +22,9 @@ public:
     // The "mailto:" text for the recipients, subject, body and files.
     static QString mailtoText(const QStringList &addresses, const QString &subject, const QString &body,
                               const QStringList &files, QChar separator, const QString &attachKey);
-    static void send(const QStringList &addresses, const QString &subject, const QString &body,
-                     const QStringList &files);
+    // Hands the mail to the mail program; false when none could be opened.
+    [[nodiscard]] static bool send(const QStringList &addresses, const QString &subject, const QString &body,
+                                   const QStringList &files);
 
 public slots:
     void setSeparator(QAction *action);

@@ -1,5 +1,9 @@
 #include "platform/UrlOpener.h"
 
+#include "db/Dialogs.h"
+#include "db/RichText.h"
+
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 
@@ -41,4 +45,17 @@ UrlOpener::Handler UrlOpener::setHandler(const Handler &handler)
     Handler previous = installedHandler();
     installedHandler() = handler;
     return previous;
+}
+
+void UrlOpener::tellNotOpened(const QUrl &url, QWidget *parent)
+{
+    qDebug() << "UrlOpener: not opened" << url.toString();
+    Dialogs::show({QString(),
+                   QCoreApplication::translate("UrlOpener",
+                                               "Die Adresse '<b>%1</b>' konnte nicht geöffnet werden: für sie ist "
+                                               "auf diesem Computer kein Programm eingerichtet.<br><br>Öffnen Sie "
+                                               "sie bitte selbst.")
+                       .arg(richTextValue(url.toDisplayString())),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+                  parent);
 }

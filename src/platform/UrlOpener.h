@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+class QWidget;
+
 #include <functional>
 
 class UrlOpener
@@ -12,9 +14,12 @@ public:
     using Handler = std::function<bool(const QUrl &)>;
 
     // Opens the address; false when no handler took it.
-    static bool open(const QUrl &url);
+    [[nodiscard]] static bool open(const QUrl &url);
     // Opens only http and https addresses; false for every other scheme.
-    static bool openWebLink(const QUrl &url);
+    [[nodiscard]] static bool openWebLink(const QUrl &url);
+    // Tells the user, over parent's window, that the address could not be
+    // opened, and shows it to be opened by hand.
+    static void tellNotOpened(const QUrl &url, QWidget *parent);
     static bool isWebLink(const QUrl &url);
 
     // Installs a handler (an empty one restores the system's); returns the previous one.

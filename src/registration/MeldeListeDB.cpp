@@ -25,7 +25,10 @@ MeldeListeDB::MeldeListeDB()
 // kind: the reason of the failure is reported.
 bool MeldeListeDB::checkDBType()
 {
-    if (magic() == -1) {
+    const int fileMagic = magic();
+    if (heldRead())
+        return false;
+    if (fileMagic == -1) {
         const bool newFile = isNewFile() && beginTransaction();
         AddressDB::checkDBType();
         // Unmarked, the file is set up again at its next open.

@@ -235,9 +235,9 @@ void ACCompetitorSheet::appendAddresses(QStringList &out, const QString &text)
     out += text.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
-QStringList ACCompetitorSheet::emailAddresses()
+bool ACCompetitorSheet::emailAddresses(QStringList &addresses)
 {
-    QStringList addresses;
+    addresses.clear();
     if (data.team.ID != 0) {
         appendAddresses(addresses, team.teamData().email);
     } else if (data.getDisci() == 1 && data.getAgeClass() > 5) {
@@ -249,6 +249,8 @@ QStringList ACCompetitorSheet::emailAddresses()
         Club club;
         if (db && db->getVerein(club, clubID))
             appendAddresses(addresses, club.contact.Email);
+        else if (db && db->lastQueryFailed())
+            return false;
     }
-    return addresses;
+    return true;
 }

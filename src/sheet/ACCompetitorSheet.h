@@ -49,7 +49,10 @@ public:
     static void setDisciplineClassMode(bool mode);
     QString teamName(const ACCompetitorData &entry, bool flag, bool *hasNumber = nullptr);
     int getAthletes(DalvoDBList<ExpandedAthlete> *out, int which, bool upperCaseNachname);
-    QStringList emailAddresses();
+    // Where the judges' report goes: the team's, a pair's first rider's and
+    // the riders' clubs' addresses; false (the reason in the database's
+    // readFailure) when a club could not be read.
+    [[nodiscard]] bool emailAddresses(QStringList &addresses);
 
     // The date the team is judged at: the competition's, else today.
     QDate checkDate() const;

@@ -83,8 +83,8 @@ void HelpViewer::connectParts()
     connect(textBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
         if (handledInside(url))
             checkAnchorClicked(url);
-        else
-            UrlOpener::open(url);
+        else if (!UrlOpener::open(url))
+            UrlOpener::tellNotOpened(url, this);
     });
     connect(backButton, &QPushButton::clicked, textBrowser, &QTextBrowser::backward);
     connect(forwardButton, &QPushButton::clicked, textBrowser, &QTextBrowser::forward);

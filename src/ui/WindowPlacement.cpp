@@ -156,6 +156,17 @@ void WindowPlacement::placeOnScreen(QWidget *window)
     window->setGeometry(placed.marginsRemoved(margins));
 }
 
+void WindowPlacement::keepOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!window->isVisible() || !screen)
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect fitted = fitInside(frame, screen->availableGeometry());
+    if (fitted != frame)
+        window->setGeometry(fitted.marginsRemoved(frameMargins(window)));
+}
+
 QRect WindowPlacement::cascade(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &area,
                                const QSize &smallest)
 {

@@ -27,6 +27,10 @@ public:
     // that window's screen.
     static void placeOnScreen(QWidget *window);
 
+    // A shown window that has grown since it was placed (its contents came
+    // later), moved the least so that it lies inside its screen's free area.
+    static void keepOnScreen(QWidget *window);
+
     // The frame moved the least so that it lies inside area; a frame wider
     // or taller than area is cut to it.
     static QRect fitInside(const QRect &frame, const QRect &area);

@@ -181,6 +181,7 @@ private slots:
     void printRangeKeepsEveryPage();
     void previewPdfAfterRangedPrint();
     void mailCarriesAbsolutePath();
+    void mailWithoutMailProgramSaysWhereTheFileIs();
     void failedExportKeepsOldFile();
     void exportReadsBack_data();
     void exportReadsBack();
@@ -196,6 +197,7 @@ private:
     void check(QTreeWidget *tree, int rowId);
     void answerFileDialog(const QString &typed, int format);
     void chooseAnnaAndDuo();
+    void prepareMail();
     void giveLicences(const QList<int> &persons = {101, 102, 103, 104});
 
     TestSupport::SettingsFolder settings;
@@ -487,14 +489,20 @@ void TestDalvoMainWindow::previewPdfAfterRangedPrint()
     comparePages(preview.pdfName, {"Anna Berg", "Ben Cole"}, marks);
 }
 
-void TestDalvoMainWindow::mailCarriesAbsolutePath()
+// Mail set up already (no first-use notice follows the box that names the
+// file), and Anna's sheet ticked for the competition "Cup".
+void TestDalvoMainWindow::prepareMail()
 {
-    // Mail set up already: no first-use notice follows the box that names the file.
     QSettings().setValue(QStringLiteral("MailSeparator"), QChar(QLatin1Char(',')));
     QSettings().setValue(QStringLiteral("MailAttach"), QStringLiteral("attach="));
     setCompetition(QStringLiteral("Cup"), today);
     check(panel->sheetList()->treeWidget(), ids["Anna Berg"]);
     panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+}
+
+void TestDalvoMainWindow::mailCarriesAbsolutePath()
+{
+    prepareMail();
     TestSupport::TempDir dir;
     QDir::setCurrent(dir.path());
     panel->exportName = QStringLiteral("meldung.xml");
@@ -513,6 +521,30 @@ void TestDalvoMainWindow::mailCarriesAbsolutePath()
     rowOf(panel->sheetList()->treeWidget(), ids["Anna Berg"])->setCheckState(0, Qt::Unchecked);
     panel->slotEmail();
     QCOMPARE(urls.opened.size(), 1);
+}
+
+// No mail program is set up: the entry file is written, and the user is
+// told that no mail program could be opened and where the file is, instead
+// of waiting for a mail program that never comes.
+void TestDalvoMainWindow::mailWithoutMailProgramSaysWhereTheFileIs()
+{
+    prepareMail();
+    TestSupport::TempDir dir;
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    panel->exportName = QStringLiteral("meldung.xml");
+    UrlRecorder urls;
+    urls.opens = false;
+    const int firstBox = dialogs->count();
+    panel->slotEmail();
+    QDir::setCurrent(oldCurrent);
+    QCOMPARE(urls.opened.size(), 1);
+    const QString path = QFileInfo(dir.path(QStringLiteral("meldung.xml"))).absoluteFilePath();
+    QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(dialogs->count(), firstBox + 2);
+    QCOMPARE(dialogs->requests.last().icon, QMessageBox::Warning);
+    const QString told = dialogs->lastText();
+    QVERIFY2(told.contains(QStringLiteral("kein email-Programm")) && told.contains(path), qPrintable(told));
 }
 
 void TestDalvoMainWindow::failedExportKeepsOldFile()

@@ -186,6 +186,43 @@ public:
     }
 };
 
+// Another copy of the program (the tests' single-instance helper) working
+// on the database: it holds the lock beside it while it runs.
+class OtherCopy : public QProcess
+{
+public:
+    OtherCopy(const QString &database, const QString &folder)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PEER_NAME"), QStringLiteral("TessroOtherCopy"));
+        environment.insert(QStringLiteral("PEER_DB"), database);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder);
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        setProcessEnvironment(environment);
+        start(TestSupport::binaryPath(QStringLiteral("tests/app/SingleInstancePeer")), QStringList());
+    }
+    ~OtherCopy() override
+    {
+        if (state() != QProcess::NotRunning) {
+            kill();
+            waitForFinished(5000);
+        }
+    }
+    // Waits up to ten seconds for the copy to work on its database.
+    bool working()
+    {
+        for (int round = 0; round < 100 && !m_output.contains("listening"); ++round) {
+            waitForReadyRead(100);
+            m_output += readAllStandardOutput();
+        }
+        return m_output.contains("listening");
+    }
+
+private:
+    QByteArray m_output;
+};
+
 // The program's folder, with its language folders, as the working directory
 // while a test's program window lives. Afterwards, also when a check failed
 // on the way, the test is back in its folder and keeps its settings in its
@@ -259,6 +296,10 @@ private slots:
     void otherDatabaseKeptFromOthers();
     void dataFolderOfAnotherUserNotUsed_data();
     void dataFolderOfAnotherUserNotUsed();
+    void databaseOfAnotherCopyRefused_data();
+    void databaseOfAnotherCopyRefused();
+    void databaseOfAnotherUserRefused_data();
+    void databaseOfAnotherUserRefused();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -945,6 +986,109 @@ void TestDataDatabase::dataFolderOfAnotherUserNotUsed()
     }
     QCOMPARE(QDir(given).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(TestSupport::fileMode(given), 0777);
+}
+
+void TestDataDatabase::databaseOfAnotherCopyRefused_data()
+{
+    QTest::addColumn<int>("use"); // the answer to "alternativ" or "Standard"
+    QTest::newRow("as alternative database") << 0;
+    QTest::newRow("as standard database") << 1;
+}
+
+// "Datei > Öffnen" chooses a database that another copy of the program works
+// on (as the alternative database, or to be copied over the standard one
+// that the other copy has open): the two would overwrite each other's
+// entries. The switch is refused with a message naming that database, and
+// the one in use stays open.
+void TestDataDatabase::databaseOfAnotherCopyRefused()
+{
+    QFETCH(int, use);
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    const QString chosen = m_dir->path(QStringLiteral("verein.ldb"));
+    QVERIFY(writeAnsweredDatabase(chosen, QStringLiteral("RV Gewählt"), m_db));
+    QString inUse = standardPath();
+    if (use == 1) {
+        inUse = m_dir->path(QStringLiteral("alternativ.ldb"));
+        QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
+        QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), inUse);
+    }
+    QVERIFY(writeAnsweredDatabase(inUse, QStringLiteral("RV In Arbeit"), m_db));
+    const QString held = use == 1 ? standardPath() : chosen;
+    const QByteArray before = contents(held);
+    OtherCopy other(held, m_dir->path(QStringLiteral("cache")));
+    QVERIFY(other.working());
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        QCOMPARE(window.db.fileName(), inUse);
+        const int firstBox = dialogs.count();
+        dialogs.onDialog = chooseFile(chosen);
+        dialogs.enqueueChoice(use);
+        window.open();
+        QCOMPARE(window.db.fileName(), inUse);
+        QVERIFY(window.db.isOpen());
+        QCOMPARE(clubCount(window.db), 1);
+        QStringList told;
+        for (int i = firstBox; i < dialogs.count(); ++i) {
+            if (dialogs.requests.at(i).icon == QMessageBox::Critical)
+                told << dialogs.requests.at(i).text;
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(held) && told.first().contains(inUse), qPrintable(told.first()));
+    }
+    QCOMPARE(QSettings().value(QStringLiteral("ALTERNATIVE_DB")).toString(), use == 1 ? inUse : QString());
+    QCOMPARE(contents(held), before);
+}
+
+void TestDataDatabase::databaseOfAnotherUserRefused_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("alternative database at the start") << true;
+    QTest::newRow("switch to it") << false;
+}
+
+// A database file that another user of the computer owns (here one given
+// to "nobody") is that user's: the program neither works on it nor closes
+// it to its owner, and says so, naming it.
+void TestDataDatabase::databaseOfAnotherUserRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    QFETCH(bool, atStart);
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    const QString foreign = m_dir->path(QStringLiteral("fremd/verein.ldb"));
+    QVERIFY(QDir().mkpath(QFileInfo(foreign).path()));
+    QVERIFY(writeAnsweredDatabase(foreign, QStringLiteral("RV Fremd"), m_db));
+    QVERIFY(QFile::setPermissions(foreign, QFileDevice::Permissions(0x6644)));
+    QCOMPARE(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+    const QByteArray before = contents(foreign);
+    if (atStart)
+        QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), foreign);
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        if (atStart) {
+            window.startupChecks();
+            QVERIFY(!window.db.isOpen());
+        } else {
+            dialogs.onDialog = chooseFile(foreign);
+            dialogs.enqueueChoice(0); // "alternativ"
+            window.open();
+            QCOMPARE(window.db.fileName(), standardPath());
+            QVERIFY(window.db.isOpen());
+        }
+        const auto told = std::count_if(dialogs.requests.cbegin(), dialogs.requests.cend(), [&foreign](const DialogRequest &r) {
+            return r.text.contains(QStringLiteral("anderen Benutzer")) && r.text.contains(foreign);
+        });
+        QCOMPARE(told, 1);
+    }
+    QCOMPARE(contents(foreign), before);
+    QCOMPARE(TestSupport::fileMode(foreign), 0644);
+    QCOMPARE(QDir(QFileInfo(foreign).path()).entryList(QDir::Files), QStringList{QStringLiteral("verein.ldb")});
 }
 
 QTEST_MAIN(TestDataDatabase)

@@ -7,6 +7,7 @@
 
 #include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
+#include "app/StartupChecks.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
 #include "HeldWindow.h"
@@ -20,6 +21,7 @@
 #include "editors/VereinEdit.h"
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
+#include "ui/HelpViewer.h"
 #include "widgets/DalvoDBListing.h"
 #include "widgets/DalvoDialog.h"
 #include "../exchange/ImportFixture.h"
@@ -39,6 +41,7 @@ namespace {
 class Window : public HeldWindow
 {
 public:
+    using TessroAppWindow::checks;
     using TessroAppWindow::db;
     using TessroAppWindow::reglement;
 };
@@ -91,6 +94,22 @@ public:
 private:
     OtherProgram &m_other;
     QString m_text;
+};
+
+// Answers like ScriptedDialogs; the first box runs the action.
+class ActAtFirstBox : public TestSupport::ScriptedDialogs
+{
+public:
+    QMessageBox::StandardButton answer(const DialogRequest &request) override
+    {
+        if (action) {
+            const std::function<void()> run = action;
+            action = nullptr;
+            run();
+        }
+        return ScriptedDialogs::answer(request);
+    }
+    std::function<void()> action;
 };
 
 const QString BusyAdvice = QStringLiteral("Beenden Sie das andere Programm");
@@ -208,6 +227,8 @@ private slots:
     void clubChoiceKeepsTheShownClub();
     void sheetCheckSaysTheDatabaseIsBusy_data();
     void sheetCheckSaysTheDatabaseIsBusy();
+    void startupStepsWaitForTheNextStart_data();
+    void startupStepsWaitForTheNextStart();
 
 private:
     ProgramFolders m_folders;
@@ -533,6 +554,74 @@ void TestHeldDatabase::sheetCheckSaysTheDatabaseIsBusy()
     QCOMPARE(reports.size(), 1);
     QVERIFY2(reports.first().contains(BusyAdvice), qPrintable(reports.first()));
     QVERIFY2(!reports.first().contains(QStringLiteral("nicht in der Datenbank")), qPrintable(reports.first()));
+}
+
+void TestHeldDatabase::startupStepsWaitForTheNextStart_data()
+{
+    QTest::addColumn<bool>("withClub");
+    // The rulebook is newer than the one the stored sheets were announced
+    // for: its notice is due.
+    QTest::newRow("stored club, new rulebook") << true;
+    // A new database: its markers are set and the help opens.
+    QTest::newRow("new database") << false;
+}
+
+// Another program takes the file as the main window appears, just after its
+// start check, and lets go once the user has been told of it. The steps
+// that could not read the clubs took them for a new database: they moved
+// the rulebook marker past the notice of the new rulebook, never shown, and
+// opened the help. Now they change no marker, ask nothing, open no help,
+// and all comes at the next start.
+void TestHeldDatabase::startupStepsWaitForTheNextStart()
+{
+    QFETCH(bool, withClub);
+    const QString announced = QStringLiteral("01.01.2012");
+    const auto stored = [](const char *key) {
+        QString value;
+        bool found = false;
+        return DalvoProps::instance()->lookUp(key, value, found) && found ? value : QStringLiteral("none");
+    };
+    const auto helpShown = [] { return HelpViewer::instance() && HelpViewer::instance()->isVisible(); };
+    // Mid-year: the rulebook's age warns of nothing.
+    TestSupport::FixedClock clock(QDate(QDate::currentDate().year(), 6, 1));
+    ActAtFirstBox dialogs;
+    {
+        Window window;
+        QVERIFY(window.reglement.version() != announced);
+        if (withClub) {
+            Club club;
+            club.setName(QStringLiteral("RV Alpha"));
+            club.Nation = QStringLiteral("GER");
+            QVERIFY(window.db.insertVerein(club) > 0);
+            for (const char *key : {"newLizense", "Einrad2012", "Startgemeinschaften"})
+                QVERIFY(DalvoProps::instance()->setInt(key, 1));
+            QVERIFY(DalvoProps::instance()->setString("Reglement", announced));
+        }
+        OtherProgram other(window.db.fileName());
+        const std::function<bool()> usable = window.checks->checkDatabaseUsable;
+        window.checks->checkDatabaseUsable = [&] {
+            const bool checked = usable();
+            return other.hold() && checked;
+        };
+        dialogs.action = [&other] { other.release(); };
+        window.startupChecks();
+        QVERIFY(!dialogs.action);
+        QCOMPARE(stored("Reglement"), withClub ? announced : QStringLiteral("none"));
+        QCOMPARE(stored("newLizense"), withClub ? QStringLiteral("1") : QStringLiteral("none"));
+        QCOMPARE(dialogs.dialogsRun, 0);
+        QVERIFY(!helpShown());
+        QCOMPARE(dialogs.count(), 1);
+        QVERIFY2(dialogs.lastText().contains(BusyAdvice), qPrintable(dialogs.lastText()));
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("nächsten Start")), qPrintable(dialogs.lastText()));
+    }
+    const int firstBox = dialogs.count();
+    Window next;
+    next.startupChecks();
+    QCOMPARE(stored("Reglement"), next.reglement.version());
+    QCOMPARE(textsTitled(dialogs, firstBox, QStringLiteral("Reglement")).size(), withClub ? 1 : 0);
+    QCOMPARE(helpShown(), !withClub);
+    if (HelpViewer::instance())
+        HelpViewer::instance()->close();
 }
 
 QTEST_MAIN(TestHeldDatabase)

@@ -116,6 +116,7 @@ class TestProgramStart : public QObject
 private slots:
     void freshUserStartsAndQuits_data();
     void freshUserStartsAndQuits();
+    void secondCopyOnOneDatabaseRefused_data();
     void secondCopyOnOneDatabaseRefused();
     void readOnlyDataFolder();
     void dataKeptFromOtherUsers_data();
@@ -175,22 +176,38 @@ void TestProgramStart::freshUserStartsAndQuits()
     }
 }
 
+void TestProgramStart::secondCopyOnOneDatabaseRefused_data()
+{
+    QTest::addColumn<bool>("alternative");
+    QTest::newRow("standard database") << false;
+    // Chosen in an earlier run ("Datei > Öffnen"), say on a shared drive:
+    // the lock stands beside it, not beside the standard database.
+    QTest::newRow("alternative database") << true;
+}
+
 // Where the program finds no place for its socket (here: a cache folder
 // whose path is too long for one), a second start on the same data
-// database is still refused: it says so, with the files it was given, and
-// ends, while the first copy works on.
+// database is still refused: it says so, naming the database, with the
+// files it was given, and ends, while the first copy works on.
 void TestProgramStart::secondCopyOnOneDatabaseRefused()
 {
+    QFETCH(bool, alternative);
     TestSupport::TempDir home;
     QProcessEnvironment environment = newUser(home);
     const QString cache = home.path(QString(120, QLatin1Char('c')));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    const QString standard = home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb"));
+    QString database = standard;
+    if (alternative) {
+        database = home.path(QStringLiteral("Verein/Meldungen.ldb"));
+        QVERIFY(QDir().mkpath(QFileInfo(database).path()));
+        QVERIFY(languageChosen(home, "ALTERNATIVE_DB=" + database.toUtf8() + '\n'));
+    }
     QProcess first;
     first.setProcessEnvironment(environment);
     first.start(program(), QStringList());
     QVERIFY(first.waitForStarted());
-    const QString lock = home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb.lock"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(database + QStringLiteral(".lock")), 30000);
 
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -198,9 +215,11 @@ void TestProgramStart::secondCopyOnOneDatabaseRefused()
     QVERIFY(second.waitForFinished(30000));
     const QString told = QString::fromUtf8(second.readAllStandardError());
     QCOMPARE(second.exitCode(), 1);
-    QVERIFY2(told.contains(QLatin1String("arbeitet mit der Datenbank")) && told.contains(QLatin1String("nicht importiert")),
+    QVERIFY2(told.contains(QLatin1String("arbeitet mit der Datenbank '<b>") + database)
+                 && told.contains(QLatin1String("nicht importiert")),
              qPrintable(told));
     QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(QFileInfo::exists(standard + QStringLiteral(".lock")), !alternative);
     first.kill();
     QVERIFY(first.waitForFinished(10000));
 }

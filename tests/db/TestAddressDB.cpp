@@ -153,7 +153,9 @@ void TestAddressDB::cleanup()
 
 void TestAddressDB::newFileGetsTablesInOrder()
 {
-    QCOMPARE(m_db->tableList(), (QStringList{QStringLiteral("Descriptor"), QStringLiteral("vereine"),
+    QStringList tables;
+    QVERIFY(m_db->tableList(tables));
+    QCOMPARE(tables, (QStringList{QStringLiteral("Descriptor"), QStringLiteral("vereine"),
                                              QStringLiteral("sportler"), QStringLiteral("namen"),
                                              QStringLiteral("wettkampf")}));
     QCOMPARE(m_db->magic(), 940829);
@@ -192,7 +194,9 @@ void TestAddressDB::foreignFilesAreRefused()
 
     DalvoDB plain;
     QVERIFY(plain.open(name, false));
-    QCOMPARE(plain.tableList().contains(QStringLiteral("sportler")), false);
+    QStringList tables;
+    QVERIFY(plain.tableList(tables));
+    QCOMPARE(tables.contains(QStringLiteral("sportler")), false);
 }
 
 void TestAddressDB::incompleteFileIsLeftUnchanged_data()
@@ -283,13 +287,16 @@ void TestAddressDB::legacyTablesAreUpgradedOnce()
     QVERIFY(db.getVerein(club, 3));
     QCOMPARE(club.contact.Nachname, QStringLiteral("Meier"));
 
-    const QStringList tables = db.tableList();
+    QStringList tables;
+    QVERIFY(db.tableList(tables));
     db.close();
     log.clear();
     QVERIFY(db.open(name, false));
     QCOMPARE(log.count(QStringLiteral("ALTER")), 0);
     QCOMPARE(m_dialogs->count(), 1);
-    QCOMPARE(db.tableList(), tables);
+    QStringList reopened;
+    QVERIFY(db.tableList(reopened));
+    QCOMPARE(reopened, tables);
 }
 
 void TestAddressDB::upgradeOfWriteLockedFileDoesNothing()

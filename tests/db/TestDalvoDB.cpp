@@ -233,7 +233,9 @@ void TestDalvoDB::readPasswordLocksQueries()
     QueryResult result;
     QVERIFY(!db.query("SELECT * FROM Descriptor;", result));
     QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist lesegeschützt."));
-    QVERIFY(db.tableList().isEmpty());
+    QStringList tables;
+    QVERIFY(!db.tableList(tables));
+    QVERIFY(tables.isEmpty());
     QCOMPARE(db.magic(), 4711);
 }
 
@@ -330,7 +332,9 @@ void TestDalvoDB::hasTableIsCaseSensitive()
     QVERIFY(db.setMagic(1));
     QVERIFY(db.hasTable(QStringLiteral("Descriptor")));
     QVERIFY(!db.hasTable(QStringLiteral("descriptor")));
-    QCOMPARE(db.tableList(), QStringList{QStringLiteral("Descriptor")});
+    QStringList tables;
+    QVERIFY(db.tableList(tables));
+    QCOMPARE(tables, QStringList{QStringLiteral("Descriptor")});
 }
 
 void TestDalvoDB::queryResultShape()
@@ -364,7 +368,8 @@ void TestDalvoDB::closedDatabaseErrors()
     QVERIFY(!db.exec("SELECT 1;"));
     QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
     QVERIFY(!db.query("SELECT 1;", result));
-    QVERIFY(db.tableList().isEmpty());
+    QStringList tables;
+    QVERIFY(!db.tableList(tables));
     QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
     QVERIFY(!db.setMagic(1));
     QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
@@ -609,7 +614,9 @@ void TestDalvoDB::repeatedQuerySeesChangedTable()
     db.close();
     QVERIFY(QFile::remove(file));
     QVERIFY(db.open(file, false));
-    QVERIFY(db.tableList().isEmpty());
+    QStringList tables;
+    QVERIFY(db.tableList(tables));
+    QVERIFY(tables.isEmpty());
 }
 
 // Pages at the end of the file are overwritten: the rows at the start still

@@ -498,7 +498,9 @@ void TestKurasXml::reportAddressLimit()
     const ACCompetitorData entry = single();
     ACCompetitorSheet probe(m_db, &m_rules, m_competition);
     probe.setCompetitor(entry);
-    const QString joined = probe.emailAddresses().join(QLatin1Char(';'));
+    QStringList addresses;
+    QVERIFY(probe.emailAddresses(addresses));
+    const QString joined = addresses.join(QLatin1Char(';'));
     QCOMPARE(joined.size(), length);
     const QString path = m_dir.path(QStringLiteral("mail.xml"));
     QString error;

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -50,6 +51,7 @@ private slots:
     void cleanup();
     void searchShowsRangeAndMiddle();
     void tabsAndCells();
+    void staysOnScreenAsResultsArrive();
     void emptyDeliveryShowsTheSource();
     void okHandsTheCompetitionOn();
     void onlyWebLinksOpen();
@@ -161,6 +163,29 @@ void TestHttpCompetitionWidget::tabsAndCells()
 
     QDir(TestSupport::binaryPath(QStringLiteral("artifacts"))).mkpath(QStringLiteral("."));
     QVERIFY(m_dialog->grab().save(TestSupport::binaryPath(QStringLiteral("artifacts/calendar-dialog.png"))));
+}
+
+// The results come after the window shows and widen it: at the screen's
+// right edge it moves back onto the screen instead of growing past it.
+void TestHttpCompetitionWidget::staysOnScreenAsResultsArrive()
+{
+    QString json = "[";
+    for (int i = 0; i < 8; ++i)
+        json += QString::fromLatin1(entry("2017-12-20", QByteArray(12, char('A' + i)), "GER", "Hohenschwangau")) + ",";
+    json.chop(1);
+    m_server->route("/calendarquery.php", LocalResponse{200, json.toLatin1() + "]", "application/json"});
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    m_dialog->search(QDate(2017, 12, 18), QDate(2017, 12, 22));
+    m_dialog->move(area.right() - m_dialog->frameGeometry().width() + 1, area.top());
+    const int narrow = m_dialog->width();
+    QTRY_COMPARE(m_dialog->tabWidget()->count(), 1);
+    QVERIFY(m_dialog->width() > narrow);
+    QVERIFY2(area.contains(m_dialog->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(m_dialog->x())
+                            .arg(m_dialog->y())
+                            .arg(m_dialog->width())
+                            .arg(m_dialog->height())));
 }
 
 void TestHttpCompetitionWidget::emptyDeliveryShowsTheSource()

@@ -100,7 +100,7 @@ void TestSendMailMenu::sendEncodesTheWholeBody()
     QSettings settings;
     settings.setValue("MailSeparator", QChar(';'));
     settings.setValue("MailAttach", "attach=");
-    SendMailMenu::send({"a@x.de", "b@x.de"}, "Meldung #3", "Zeile 1\nStartnummer #12 & mehr", {"/tmp/m.xml"});
+    QVERIFY(SendMailMenu::send({"a@x.de", "b@x.de"}, "Meldung #3", "Zeile 1\nStartnummer #12 & mehr", {"/tmp/m.xml"}));
     QCOMPARE(m_dialogs->count(), 0);
     QCOMPARE(m_urls->opened.size(), 1);
     const QUrl url = m_urls->opened.first();
@@ -126,14 +126,14 @@ void TestSendMailMenu::missingSettingsAreWrittenOnce()
 {
     QFETCH(QStringList, files);
     QFETCH(int, notices);
-    SendMailMenu::send({"a@x.de", "b@x.de"}, "S", "B", files);
+    QVERIFY(SendMailMenu::send({"a@x.de", "b@x.de"}, "S", "B", files));
     QCOMPARE(m_dialogs->count(), notices);
     QVERIFY(m_dialogs->requests.first().text.startsWith("Das Trennzeichen für mehrere Mailadressen"));
     QVERIFY(m_dialogs->requests.first().title.isEmpty());
     QCOMPARE(m_urls->opened.first().path(), QStringLiteral("a@x.de,b@x.de"));
     QCOMPARE(setting("MailSeparator").toChar(), QChar(','));
     QCOMPARE(setting("MailAttach").toString(), files.isEmpty() ? QString() : QStringLiteral("attach="));
-    SendMailMenu::send({}, "S", "B", files);
+    QVERIFY(SendMailMenu::send({}, "S", "B", files));
     QCOMPARE(m_dialogs->count(), notices);
 }
 

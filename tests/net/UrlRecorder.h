@@ -14,7 +14,7 @@ public:
     {
         m_previous = UrlOpener::setHandler([this](const QUrl &url) {
             opened.append(url);
-            return true;
+            return opens;
         });
     }
     ~UrlRecorder() { UrlOpener::setHandler(m_previous); }
@@ -22,6 +22,8 @@ public:
     UrlRecorder &operator=(const UrlRecorder &) = delete;
 
     QList<QUrl> opened;
+    // False: no program takes the addresses (none is set up for them).
+    bool opens = true;
 
 private:
     UrlOpener::Handler m_previous;

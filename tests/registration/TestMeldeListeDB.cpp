@@ -31,6 +31,33 @@ public:
     int refuseFrom = 2;
 };
 
+// Another program takes the file (BEGIN EXCLUSIVE) just as the type check
+// begins, after the open's first look found it free.
+class TakenAtTypeCheck : public MeldeListeDB
+{
+public:
+    bool checkDBType() override
+    {
+        if (!other.open(fileName(), false) || !other.exec("BEGIN EXCLUSIVE;"))
+            return false;
+        const bool accepted = MeldeListeDB::checkDBType();
+        held = other.exec("COMMIT;");
+        return accepted;
+    }
+
+    DalvoDB other;
+    bool held = false;
+};
+
+QStringList tablesOf(const QString &name)
+{
+    DalvoDB plain;
+    QStringList tables;
+    if (!plain.open(name, true) || !plain.tableList(tables))
+        return {QStringLiteral("not read")};
+    return tables;
+}
+
 QByteArray fileHash(const QString &name)
 {
     QFile file(name);
@@ -53,6 +80,8 @@ private slots:
 
     void newFileIsSetUp();
     void addressOnlyFileRefused();
+    void fileTakenAtTypeCheckIsLeftAlone_data();
+    void fileTakenAtTypeCheckIsLeftAlone();
     void incompleteFileIsLeftUnchanged_data();
     void incompleteFileIsLeftUnchanged();
     void passwordLockedFileTakesNoWrites();
@@ -134,7 +163,8 @@ void TestMeldeListeDB::newFileIsSetUp()
     TestSupport::LogCapture log;
     QVERIFY(m_db->open(name, false));
     QCOMPARE(m_db->magic(), int(DalvoDB::MeldeListeMagic));
-    const QStringList tables = m_db->tableList();
+    QStringList tables;
+    QVERIFY(m_db->tableList(tables));
     for (const char *table : {"vereine", "sportler", "namen", "wettkampf", "starter", "Teams"})
         QVERIFY2(tables.contains(QLatin1String(table)), table);
     QCOMPARE(log.count(QStringLiteral("this is a new Database, setting up for usage ...")), 2);
@@ -191,6 +221,42 @@ void TestMeldeListeDB::incompleteFileIsLeftUnchanged()
     QCOMPARE(m_dialogs->lastText(), name + QStringLiteral("<br>") + db.lastError());
     db.close();
     QCOMPARE(fileHash(name), before);
+}
+
+void TestMeldeListeDB::fileTakenAtTypeCheckIsLeftAlone_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("database with its tables") << false;
+    QTest::newRow("empty file") << true;
+}
+
+// The type check could not read the file: it is no new file to set up, nor
+// a foreign or incomplete one (which the start would set aside for an empty
+// database). The open fails as for a file in use and leaves it unchanged.
+void TestMeldeListeDB::fileTakenAtTypeCheckIsLeftAlone()
+{
+    QFETCH(bool, empty);
+    QString name = m_fixture->fileName;
+    m_db->close();
+    if (empty) {
+        name = m_dir->path(QStringLiteral("neu.ldb"));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QByteArray before = fileHash(name);
+    const QStringList tables = tablesOf(name);
+    TestSupport::LogCapture log;
+    TakenAtTypeCheck db;
+    QVERIFY(!db.open(name, false));
+    QVERIFY(db.held);
+    QCOMPARE(db.openFailure(), DalvoDB::FileInUse);
+    QCOMPARE(db.lastError(), DalvoDB::errorText(10));
+    QCOMPARE(log.count(QStringLiteral("this is a new Database")), 0);
+    db.other.close();
+    QCOMPARE(tablesOf(name), tables);
+    // The other program's own commit may write an empty file's header.
+    if (!empty)
+        QCOMPARE(fileHash(name), before);
 }
 
 // A file with a write password opens for reading only: it is not upgraded,

@@ -469,8 +469,9 @@ void TestCompetitorSheet::emailAddresses()
     ACCompetitorData single = entry(1, {athlete(m_clubA, 1990, 1, QStringLiteral("a@example.org,,b@example.org"))});
     single.setAgeClass(7);
     sheet.setCompetitor(single);
-    QCOMPARE(sheet.emailAddresses(),
-             (QStringList{"a@example.org", "b@example.org", "alpha@example.org"}));
+    QStringList addresses;
+    QVERIFY(sheet.emailAddresses(addresses));
+    QCOMPARE(addresses, (QStringList{"a@example.org", "b@example.org", "alpha@example.org"}));
 }
 
 QTEST_MAIN(TestCompetitorSheet)

@@ -1,0 +1,91 @@
+#include "app/DatabaseLock.h"
+
+#include "db/PrivateFiles.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QLockFile>
+
+namespace {
+
+// One file under several names (a link, a relative path) is one database.
+QString sameFileName(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        return file.canonicalFilePath();
+    // A file still to be made: the same name once it is there.
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? file.absoluteFilePath() : folder + QLatin1Char('/') + file.fileName();
+}
+
+} // namespace
+
+DatabaseLock::DatabaseLock() = default;
+
+DatabaseLock::~DatabaseLock() = default;
+
+DatabaseLock &DatabaseLock::current()
+{
+    static DatabaseLock lock;
+    return lock;
+}
+
+DatabaseLock::Outcome DatabaseLock::take(const QString &databasePath)
+{
+    const Outcome outcome = takeNext(databasePath);
+    if (outcome == HeldElsewhere)
+        dropNext();
+    else
+        keepNext();
+    return outcome;
+}
+
+DatabaseLock::Outcome DatabaseLock::takeNext(const QString &databasePath)
+{
+    if (holds(m_held, databasePath)) {
+        m_next = Held();
+        return Taken;
+    }
+    if (holds(m_next, databasePath))
+        return Taken;
+    m_next = Held();
+    const QString lockName = databasePath + QStringLiteral(".lock");
+    auto lock = std::make_unique<QLockFile>(lockName);
+    // Only a lock whose process has ended is stale, however long a run lasts.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        PrivateFiles::closeToOthers(lockName);
+        m_next.lock = std::move(lock);
+        m_next.database = sameFileName(databasePath);
+        return Taken;
+    }
+    if (lock->error() == QLockFile::LockFailedError)
+        return HeldElsewhere;
+    // Without a lock the database is still worked on; the one left is free.
+    qDebug() << "no lock beside the database:" << databasePath << lock->error();
+    m_next.database = sameFileName(databasePath);
+    return NoLock;
+}
+
+void DatabaseLock::keepNext()
+{
+    if (!m_next.database.isEmpty())
+        m_held = std::move(m_next);
+    dropNext();
+}
+
+void DatabaseLock::dropNext()
+{
+    m_next = Held();
+}
+
+bool DatabaseLock::holds(const QString &databasePath) const
+{
+    return holds(m_held, databasePath);
+}
+
+bool DatabaseLock::holds(const Held &held, const QString &databasePath)
+{
+    return held.lock && held.database == sameFileName(databasePath);
+}
