@@ -1217,6 +1217,10 @@ Kind regards
 <context>
     <name>KurasFbImport</name>
     <message>
+        <source>Die ME5-Datei kann nicht gelesen werden: im Ordner &lt;b&gt;%1&lt;/b&gt; kann kein Zwischenordner angelegt werden (%2).&lt;br&gt;Bitte prüfen Sie, ob dort Platz ist und Sie dort Dateien anlegen dürfen.</source>
+        <translation>The ME5 file cannot be read: no intermediate folder can be made in the folder &lt;b&gt;%1&lt;/b&gt; (%2).&lt;br&gt;Please check that there is space there and that you may create files there.</translation>
+    </message>
+    <message>
         <source>Das erforderliche Programm &apos;gbak&apos; wurde nicht gefunden!</source>
         <translation>The program &apos;gbak&apos; that is needed could not be found!</translation>
     </message>

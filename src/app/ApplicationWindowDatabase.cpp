@@ -15,6 +15,7 @@
 #include "exchange/FileFormat.h"
 #include "net/NetConfig.h"
 #include "platform/PlatformPaths.h"
+#include "platform/PrivateTemporaryFolder.h"
 #include "widgets/DalvoDialog.h"
 
 #include <QApplication>
@@ -461,8 +462,9 @@ bool ApplicationWindow::saveAs()
 }
 
 // The open database is copied through SQLite itself, so that the copy is
-// consistent even while the program works on it; it goes to a temporary
-// name first and replaces the target only when complete.
+// consistent even while the program works on it. SQLite writes that copy
+// by name, so it goes into a folder of the user's alone; from there it is
+// written to the target as every database copy is (copyFile).
 bool ApplicationWindow::backupTo(const QString &target, QString &error)
 {
     DalvoDB *database = dataBase();
@@ -471,28 +473,17 @@ bool ApplicationWindow::backupTo(const QString &target, QString &error)
         return true;
     if (!database || !database->isOpen())
         return copyFile(source, target, &error);
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    // SQLite fills an empty file it is given and keeps its rights.
-    if (!PrivateFiles::createNew(partial, &error))
+    PrivateTemporaryFolder folder(PrivateTemporaryFolder::Backup);
+    if (!folder.isValid()) {
+        error = folder.errorString();
         return false;
-    if (!database->exec(QStringLiteral("VACUUM INTO ?"), {partial})) {
+    }
+    const QString copy = folder.filePath(QFileInfo(target).fileName());
+    if (!database->exec(QStringLiteral("VACUUM INTO ?"), {copy})) {
         error = database->lastError();
-        QFile::remove(partial);
         return false;
     }
-    QFile old(target);
-    if (old.exists() && !old.remove()) {
-        error = old.errorString();
-        QFile::remove(partial);
-        return false;
-    }
-    QFile copy(partial);
-    if (!copy.rename(target)) {
-        error = copy.errorString();
-        return false;
-    }
-    return true;
+    return copyFile(copy, target, &error);
 }
 
 // Keeps an unusable file under a dated name beside it, so that nothing is

@@ -4,6 +4,7 @@
 #include "db/DebugLog.h"
 #include "db/Dialogs.h"
 #include "net/HttpUpdateChecker.h"
+#include "platform/PrivateTemporaryFolder.h"
 #include "platform/QuitSignals.h"
 #include "platform/SettingsFile.h"
 #include "platform/TouchPlatform.h"
@@ -106,6 +107,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     installDebugLog();
+    // A run killed during an import or a backup left person data there.
+    PrivateTemporaryFolder::removeStale();
     installProgramHooks();
     scheduleScreenshot();
     tell(settingsTold);

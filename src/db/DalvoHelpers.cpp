@@ -1,6 +1,7 @@
 #include "db/DalvoHelpers.h"
 
 #include "db/Dialogs.h"
+#include "db/DraftFile.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -563,28 +564,23 @@ bool copyFile(const QString &source, const QString &destination, QString *error)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
-    QSaveFile out(destination);
-    QString refused;
-    if (!openToReplace(out, &refused))
-        return fail(refused);
+    DraftFile out(destination);
+    QString reason;
+    if (!out.open(&reason))
+        return fail(reason);
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            out.cancelWriting();
+        if (n < 0)
             return fail(in.errorString());
-        }
         if (n == 0)
             break;
-        if (out.write(buffer, n) != n) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            return fail(reason);
-        }
+        errno = 0;
+        if (out.draft().write(buffer, n) != n)
+            return fail(out.draft().errorString());
     }
-    if (!out.commit())
-        return fail(out.errorString());
-    QFile::setPermissions(destination, in.permissions());
+    if (!out.commit(DraftFile::Private, &reason))
+        return fail(reason);
     return true;
 }
 

@@ -105,9 +105,11 @@ void ensureSuffix(QString &fileName, const QString &suffix);
 void messageBox(const QString &text, QMessageBox::Icon icon, Qt::TextFormat format = Qt::AutoText);
 
 // Copies source over destination without ever losing the destination:
-// the copy goes to a temporary name first and is then renamed over it.
+// the copy is written as a draft beside it and then renamed over it
+// (DraftFile). What is copied are databases: the copy is for its user
+// alone (rights 0600), and a link under the destination's name is refused.
 bool copyFile(const QString &source, const QString &destination);
-// The same, with the reason of a failure (QFile's error text) in `error`.
+// The same, with the reason of a failure in `error`.
 bool copyFile(const QString &source, const QString &destination, QString *error);
 // What the program writes stands under the name itself, never in a file a
 // link under the name points to: in a shared folder another user may have

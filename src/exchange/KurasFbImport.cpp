@@ -59,7 +59,16 @@ bool KurasFbImport::restoreMe5()
 {
     if (!fileName.contains(QLatin1String(".me5"), Qt::CaseInsensitive))
         return true;
-    restoreDir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("tessro-me5-XXXXXX")));
+    restoreDir = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::Me5);
+    if (!restoreDir->isValid()) {
+        error = tr("Die ME5-Datei kann nicht gelesen werden: im Ordner <b>%1</b> kann kein Zwischenordner angelegt "
+                   "werden (%2).<br>Bitte prüfen Sie, ob dort Platz ist und Sie dort Dateien anlegen dürfen.")
+                    .arg(richTextValue(QDir::toNativeSeparators(QDir::tempPath())),
+                         richTextValue(restoreDir->errorString()))
+            + QStringLiteral("<br>");
+        qWarning().noquote() << error;
+        return false;
+    }
     const QString target =
         restoreDir->filePath(QFileInfo(fileName).fileName().replace(QLatin1String(".me5"), QLatin1String(".mel"),
                                                                    Qt::CaseInsensitive));

@@ -12,9 +12,9 @@
 // maxBlobBytes are refused rather than trusted.
 
 #include "exchange/MeldeImporter.h"
+#include "platform/PrivateTemporaryFolder.h"
 
 #include <QByteArray>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -87,5 +87,5 @@ private:
     // Set by decodeSkarol when a row's points are out of range: unlike an
     // unusable row, such a row ends the entry step.
     bool pointsRefused = false;
-    std::unique_ptr<QTemporaryDir> restoreDir;
+    std::unique_ptr<PrivateTemporaryFolder> restoreDir;
 };

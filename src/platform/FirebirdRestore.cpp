@@ -1,6 +1,7 @@
 #include "platform/FirebirdRestore.h"
 
 #include "db/RichText.h"
+#include "platform/PrivateTemporaryFolder.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -9,8 +10,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <cerrno>
-#include <cstring>
+#include <memory>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,20 +19,27 @@ QString FirebirdRestore::program = QStringLiteral("gbak");
 
 namespace {
 
-// This run's folder for Firebird, empty until it is needed. The engine in
+// This run's folder for Firebird, none until it is needed. The engine in
 // this process remembers the folder it was first given, so one folder
 // serves the whole run.
-QByteArray &runFolder()
+std::unique_ptr<PrivateTemporaryFolder> &runFolder()
 {
-    static QByteArray folder;
+    static std::unique_ptr<PrivateTemporaryFolder> folder;
     return folder;
+}
+
+// Firebird removes its lock files by name when it shuts down: through the
+// held folder's own name it never reaches a link put in the folder's place.
+QByteArray runFolderName()
+{
+    return runFolder() ? QFile::encodeName(runFolder()->heldPath()) : QByteArray();
 }
 
 // Once the engine has been shut down (a post routine added later runs
 // earlier), nothing of this run is needed any more.
 void removeRunFolder()
 {
-    QDir(QFile::decodeName(runFolder())).removeRecursively();
+    runFolder().reset();
 }
 
 // A real folder, not a link to one, of this user that no one else may open.
@@ -47,13 +55,13 @@ QString shown(const QByteArray &folder)
     return richTextValue(QDir::toNativeSeparators(QFile::decodeName(folder)));
 }
 
-QString notMade(const QByteArray &folder, int error)
+QString notMade(const QByteArray &folder, const QString &reason)
 {
     return QCoreApplication::translate("FirebirdRestore",
                                        "Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner "
                                        "<b>%1</b> kann nicht angelegt werden (%2).<br>Bitte prüfen Sie, ob Sie im "
                                        "Ordner <b>%3</b> Dateien anlegen dürfen, und starten Sie Tessro neu.")
-        .arg(shown(folder), richTextValue(QString::fromLocal8Bit(std::strerror(error))),
+        .arg(shown(folder), richTextValue(reason),
              richTextValue(QDir::toNativeSeparators(QDir::tempPath())));
 }
 
@@ -62,22 +70,21 @@ QString notMade(const QByteArray &folder, int error)
 // cleaner of the temporary folder have removed it during the run.
 bool makeRunFolder(QString *error)
 {
-    QByteArray &folder = runFolder();
-    if (!folder.isEmpty()) {
-        if (isPrivateFolder(folder))
+    std::unique_ptr<PrivateTemporaryFolder> &folder = runFolder();
+    if (folder) {
+        if (folder->isInPlace() || folder->makeAgain())
             return true;
-        errno = 0;
-        if (::mkdir(folder.constData(), S_IRWXU) == 0 && isPrivateFolder(folder))
-            return true;
-        *error = notMade(folder, errno ? errno : EPERM);
+        *error = notMade(QFile::encodeName(folder->path()), folder->errorString());
         return false;
     }
-    QByteArray name = QFile::encodeName(QDir::temp().filePath(QStringLiteral("tessro-firebird-XXXXXX")));
-    if (!::mkdtemp(name.data())) {
-        *error = notMade(name, errno);
+    auto made = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::Firebird);
+    if (!made->isValid()) {
+        *error = notMade(QFile::encodeName(QDir::temp().filePath(PrivateTemporaryFolder::prefix(
+                             PrivateTemporaryFolder::Firebird) + QStringLiteral("-XXXXXX"))),
+                         made->errorString());
         return false;
     }
-    folder = name;
+    folder = std::move(made);
     qAddPostRoutine(removeRunFolder);
     return true;
 }
@@ -91,7 +98,7 @@ bool FirebirdRestore::usePrivateFolders(QString *error)
         error = &ignored;
     for (const char *name : {"FIREBIRD_LOCK", "FIREBIRD_TMP"}) {
         const QByteArray set = qgetenv(name);
-        if (!set.isEmpty() && set != runFolder()) {
+        if (!set.isEmpty() && set != runFolderName()) {
             // A trailing slash would make lstat follow a link.
             if (isPrivateFolder(QFile::encodeName(QDir::cleanPath(QFile::decodeName(set)))))
                 continue;
@@ -103,7 +110,7 @@ bool FirebirdRestore::usePrivateFolders(QString *error)
                          "lassen Sie sie einen Ordner nennen, den nur Sie öffnen dürfen (Rechte 700).")
                          .arg(shown(set), QLatin1String(name));
         } else if (makeRunFolder(error)) {
-            qputenv(name, runFolder());
+            qputenv(name, runFolderName());
             continue;
         }
         qWarning().noquote() << "no private folder for Firebird:" << *error;
@@ -118,6 +125,9 @@ FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QS
     m_output.clear();
     if (!usePrivateFolders(&m_error))
         return Failed;
+    const QByteArray targetName = QFile::encodeName(QFileInfo(target).absoluteFilePath());
+    struct stat before;
+    const bool stoodThere = ::lstat(targetName.constData(), &before) == 0;
     QProcess gbak;
     gbak.setProcessChannelMode(QProcess::MergedChannels);
     gbak.start(program, {QStringLiteral("-CREATE_DATABASE"), QStringLiteral("-USER"), QStringLiteral("sysdba"),
@@ -144,7 +154,12 @@ FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QS
     } else {
         m_error = QStringLiteral("gbak wrote no database");
     }
-    QFile::remove(target);
+    // Only a file gbak made goes: one that stood under the name before (gbak
+    // does not overwrite it), a link or another user's file stay.
+    struct stat left;
+    if (!stoodThere && ::lstat(targetName.constData(), &left) == 0 && S_ISREG(left.st_mode)
+        && left.st_uid == ::geteuid())
+        ::unlink(targetName.constData());
     qWarning().noquote() << "restore failed:" << m_error;
     return Failed;
 }

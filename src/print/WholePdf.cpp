@@ -1,6 +1,6 @@
 #include "print/WholePdf.h"
 
-#include "db/DalvoHelpers.h"
+#include "db/DraftFile.h"
 #include "db/Dialogs.h"
 #include "db/RichText.h"
 
@@ -9,31 +9,12 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 #include <QWidget>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include <unistd.h>
 
 namespace {
 
 // The trailer's "startxref", its offset and "%%EOF" lie within the end.
 constexpr qint64 TailSize = 1024;
-
-QString systemReason(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code != 0 ? code : EIO));
-}
-
-// Hands the draft to the disk before it replaces the file.
-bool syncToDisk(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0;
-}
 
 } // namespace
 
@@ -64,34 +45,21 @@ bool WholePdf::print(QPrinter *printer, const std::function<void()> &paint, QStr
         paint();
         return true;
     }
-    const QFileInfo info(target);
-    if (refusedLink(target, reason))
+    DraftFile draft(target);
+    if (!draft.open(reason))
         return false;
-    QTemporaryFile draft(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName()
-                         + QStringLiteral(".XXXXXX.pdf"));
-    if (!draft.open()) {
-        *reason = draft.errorString();
-        return false;
-    }
-    draft.close();
-    printer->setOutputFileName(draft.fileName());
+    draft.draft().close();
+    printer->setOutputFileName(draft.draftName());
     paint();
     printer->setOutputFileName(target);
-    if (!isWhole(draft.fileName())) {
-        const QStorageInfo disk(info.absolutePath());
+    if (!isWhole(draft.draftName())) {
+        const QStorageInfo disk(QFileInfo(draft.fileName()).absolutePath());
         *reason = disk.isValid() && disk.bytesAvailable() < 64 * 1024
             ? tr("Auf dem Datenträger ist kein Platz mehr frei.")
             : tr("Die Datei wurde nicht vollständig geschrieben.");
         return false;
     }
-    if (!syncToDisk(draft.fileName()) || std::rename(QFile::encodeName(draft.fileName()).constData(),
-                                                     QFile::encodeName(info.absoluteFilePath()).constData())
-            != 0) {
-        *reason = systemReason(errno);
-        return false;
-    }
-    draft.setAutoRemove(false);
-    return true;
+    return draft.commit(DraftFile::AsUsual, reason);
 }
 
 bool WholePdf::print(QPrinter *printer, const std::function<void()> &paint, QWidget *parent)

@@ -4,7 +4,9 @@
 // empty file. Here the printer writes a draft beside the file instead, and
 // the draft takes the file's place only when it is whole (it ends with the
 // trailer and its cross-reference table stands where the trailer says);
-// otherwise the draft is removed and an existing file stays as it was.
+// otherwise the draft is removed and an existing file stays as it was. The
+// PDF takes the rights of any file the user makes: it is there to be shared
+// (DraftFile).
 
 #include <QCoreApplication>
 #include <QString>

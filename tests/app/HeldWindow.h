@@ -18,6 +18,7 @@ public:
             startupTimer.stop();
     }
 
+    using TessroAppWindow::fileMenu;
     using TessroAppWindow::startupTimer;
 
     // Shows the window; false when it never came up.

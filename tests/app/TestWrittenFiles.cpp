@@ -19,6 +19,10 @@
 #include "exchange/FileFormat.h"
 #include "exchange/XmlImport.h"
 #include "ui/BaseText.h"
+#include "db/DraftFile.h"
+#include "print/WholePdf.h"
+#include "registration/MeldeListeDB.h"
+#include "MenuDump.h"
 #include "ui/MenuText.h"
 #include "widgets/ACSheetListing.h"
 #include "widgets/DalvoComboBox.h"
@@ -34,6 +38,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +90,23 @@ bool fillDatabase(const QString &path, int count)
     return true;
 }
 
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
 QPushButton *buttonWithText(QWidget *parent, const QString &text)
 {
     for (QPushButton *button : parent->findChildren<QPushButton *>()) {
@@ -106,6 +130,10 @@ private slots:
     void largeCompressedExportReadsBack();
     void pdfThatCannotBeWrittenIsTold_data();
     void pdfThatCannotBeWrittenIsTold();
+    void pdfRightsAndLeftDrafts_data();
+    void pdfRightsAndLeftDrafts();
+    void backupIntoSharedFolder_data();
+    void backupIntoSharedFolder();
 
 private:
     // The window's panel with every sheet ticked and the competition filled in.
@@ -247,6 +275,136 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
     if (place == QLatin1String("full"))
         QVERIFY2(told.contains(QStringLiteral("kein Platz")), qPrintable(told));
     QVERIFY2(unwritable.changes().isEmpty(), qPrintable(unwritable.changes()));
+}
+
+// A PDF is a file to share: it takes the rights any new file of the user's
+// gets under the umask, and an existing file keeps its own. A draft of the
+// user's that a crash left beside the file goes with the next print into
+// it; a link or another user's file named like a draft stays.
+void TestWrittenFiles::pdfRightsAndLeftDrafts_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("oldMode");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("new file, umask 022") << 022 << -1 << "" << 0644;
+    QTest::newRow("new file, umask 027") << 027 << -1 << "" << 0640;
+    QTest::newRow("existing file kept at 0644, umask 077") << 077 << 0644 << "" << 0644;
+    QTest::newRow("a draft left by a crash") << 022 << 0644 << "draft" << 0644;
+    QTest::newRow("a link named like a draft") << 022 << -1 << "link" << 0644;
+    QTest::newRow("another user's file named like a draft") << 022 << -1 << "foreign" << 0644;
+}
+
+void TestWrittenFiles::pdfRightsAndLeftDrafts()
+{
+    QFETCH(int, umask);
+    QFETCH(int, oldMode);
+    QFETCH(QString, left);
+    QFETCH(int, mode);
+    if (left == QLatin1String("foreign") && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    QVERIFY(fillDatabase(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), 3));
+    const QString folder = m_folders.home().path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/Meldung.pdf");
+    const QString elsewhere = m_folders.home().path(QStringLiteral("Brief.txt"));
+    QVERIFY(writeFile(elsewhere, "the user's own file\n"));
+    if (oldMode >= 0) {
+        QVERIFY(writeFile(target, "old"));
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(oldMode)) == 0);
+    }
+    const QString draft = folder + QStringLiteral("/.Meldung.k3Rz0q.pdf");
+    if (left == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, draft));
+    else if (!left.isEmpty())
+        QVERIFY(writeFile(draft, "%PDF-1.4 cut"));
+    if (left == QLatin1String("foreign"))
+        QCOMPARE(::lchown(QFile::encodeName(draft).constData(), 65534, 65534), 0);
+
+    TestSupport::Umask mask(umask);
+    TestSupport::ScriptedDialogs dialogs;
+    HeldWindow window;
+    DalvoMainWindow *panel = readyPanel(window);
+    QVERIFY(panel);
+    PdfPrinterChoice printer(target);
+    buttonWithText(panel, baseText(13))->click();
+
+    QCOMPARE(dialogs.count(), 0);
+    QVERIFY(WholePdf::isWhole(target));
+    QCOMPARE(TestSupport::fileMode(target), mode);
+    QStringList expected{QStringLiteral("Meldung.pdf")};
+    if (left == QLatin1String("link") || left == QLatin1String("foreign"))
+        expected.prepend(QFileInfo(draft).fileName());
+    QCOMPARE(entriesOf(folder), expected);
+    QCOMPARE(contents(elsewhere), QByteArray("the user's own file\n"));
+}
+
+// "Datei > Speichern..." into a folder other users may write: the copy is
+// the user's alone, and a link another user plants under the name, before
+// the copy starts or just before it takes the name, gets nothing: the
+// failure is told, and the file the link points at stays as it was.
+void TestWrittenFiles::backupIntoSharedFolder_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("nothing planted") << "";
+    QTest::newRow("a link under the name from the start") << "before";
+    QTest::newRow("a link planted just before the copy takes the name") << "racing";
+}
+
+void TestWrittenFiles::backupIntoSharedFolder()
+{
+    QFETCH(QString, planted);
+    QVERIFY(fillDatabase(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), 3));
+    const QString shared = m_folders.home().path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    const QString target = shared + QStringLiteral("/Sicherung.ldb");
+    // The other user's file the link points at, open for everyone to write.
+    const QString theirs = m_folders.home().path(QStringLiteral("theirs"));
+    QVERIFY(writeFile(theirs, QByteArray()));
+    QVERIFY(::chmod(QFile::encodeName(theirs).constData(), 0666) == 0);
+    if (planted == QLatin1String("before"))
+        QVERIFY(QFile::link(theirs, target));
+    if (planted == QLatin1String("racing"))
+        DraftFile::beforeReplacing = [&](const QString &name) { QVERIFY(name == target && QFile::link(theirs, name)); };
+
+    const QString temporary = m_folders.home().path(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temporary));
+    const QByteArray previousTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    TestSupport::Umask mask(0);
+    TestSupport::ScriptedDialogs dialogs;
+    dialogs.enqueue(QMessageBox::Yes); // where a link stands: replace the file?
+    dialogs.onDialog = [&](QDialog *dialog) {
+        auto *files = qobject_cast<DateiDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->setFilename(target);
+        files->accept();
+        return files->result();
+    };
+    HeldWindow window;
+    entry(window.fileMenu, 13)->trigger();
+    DraftFile::beforeReplacing = nullptr;
+    qputenv("TMPDIR", previousTemporary);
+    // Nothing of the copy stays in the temporary folder.
+    QCOMPARE(entriesOf(temporary), QStringList());
+
+    QCOMPARE(contents(theirs), QByteArray());
+    if (planted.isEmpty()) {
+        QCOMPARE(dialogs.count(), 0);
+        QCOMPARE(TestSupport::fileMode(target), 0600);
+        MeldeListeDB copy;
+        QVERIFY(copy.open(target, true));
+        QCOMPARE(entriesOf(shared), QStringList{QStringLiteral("Sicherung.ldb")});
+        return;
+    }
+    QCOMPARE(dialogs.requests.constLast().icon, QMessageBox::Critical);
+    const QString told = dialogs.lastText();
+    QVERIFY2(told.startsWith(QLatin1String("Die Sicherung ist fehlgeschlagen!")) && told.contains(QStringLiteral("Verknüpfung")),
+             qPrintable(told));
+    QCOMPARE(entriesOf(shared), QStringList{QStringLiteral("Sicherung.ldb")});
+    QCOMPARE(QFileInfo(target).symLinkTarget(), theirs);
 }
 
 QTEST_MAIN(TestWrittenFiles)

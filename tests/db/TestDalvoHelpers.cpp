@@ -421,9 +421,17 @@ void TestDalvoHelpers::copyFileReplacesWhole()
     QVERIFY(target.open(QIODevice::WriteOnly));
     target.write("old contents that are longer");
     target.close();
-    QVERIFY(copyFile(source.fileName(), target.fileName()));
+    QVERIFY(target.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    {
+        // What is copied are databases: the copy is the user's alone.
+        TestSupport::Umask open(0);
+        QVERIFY(copyFile(source.fileName(), target.fileName()));
+    }
     QVERIFY(target.open(QIODevice::ReadOnly));
     QCOMPARE(target.readAll(), QByteArray("new contents"));
+    QCOMPARE(TestSupport::fileMode(target.fileName()), 0600);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("new.ldb"), QStringLiteral("old.ldb")}));
     QVERIFY(!copyFile(dir.path(QStringLiteral("missing.ldb")), target.fileName()));
 }
 

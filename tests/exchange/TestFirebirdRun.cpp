@@ -2,6 +2,7 @@
 // read an ME5 file ends (the run as a child process of the test).
 
 #include "exchange/KurasFbImport.h"
+#include "platform/PrivateTemporaryFolder.h"
 #include "platform/QuitSignals.h"
 #include "FirebirdFixture.h"
 #include "ImportDialogFixture.h"
@@ -58,6 +59,27 @@ QString makeMe5(const TestSupport::TempDir &folder)
     return made ? me5 : QString();
 }
 
+// Starts the test program as a child that reads the ME5 file with TMPDIR
+// naming the folder; true once it has read the file.
+bool startReading(QProcess &child, const QString &me5, const QString &temporary)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("FIREBIRD_LOCK"));
+    environment.remove(QStringLiteral("FIREBIRD_TMP"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    environment.insert(QLatin1String(ChildReads), me5);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!child.waitForStarted())
+        return false;
+    QByteArray told;
+    for (int wait = 0; wait < 600 && !told.contains('\n') && child.state() == QProcess::Running; ++wait) {
+        child.waitForReadyRead(100);
+        told += child.readAllStandardOutput();
+    }
+    return told == "read Pokal\n";
+}
+
 QStringList firebirdFolders(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("tessro-firebird-*")}, QDir::AllEntries | QDir::System);
@@ -74,6 +96,8 @@ private slots:
     void plantedFolderAndEndOfTheSession();
     void firebirdFolderNotTheUsersAlone_data();
     void firebirdFolderNotTheUsersAlone();
+    void temporaryFoldersReplacedOrLeft_data();
+    void temporaryFoldersReplacedOrLeft();
 };
 
 // Another user of the computer may make a folder under the name the program
@@ -202,6 +226,69 @@ void TestFirebirdRun::firebirdFolderNotTheUsersAlone()
     QCOMPARE(ImportDialogFixture::counts(db), (ImportDialogFixture::Counts{0, 0, 0, 0}));
     QVERIFY(FirebirdFixture::plantedLinksUntouched(folder));
     DalvoProps::instance()->setDB(nullptr);
+}
+
+// A run that read an ME5 file holds two temporary folders, Firebird's and
+// the one with the restored person data. Where a cleaner or another user put
+// links to folders of the user's in their places during the run, the run's
+// end removes the run's own files and nothing in the user's folders. Where
+// the run is killed, the folders stay; the next start removes them.
+void TestFirebirdRun::temporaryFoldersReplacedOrLeft_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("replaced by links, the run ends") << false;
+    QTest::newRow("the run is killed, a start follows") << true;
+}
+
+void TestFirebirdRun::temporaryFoldersReplacedOrLeft()
+{
+    QFETCH(bool, killed);
+    TestSupport::TempDir temp;
+    const QString me5 = makeMe5(temp);
+    QVERIFY(!me5.isEmpty());
+    const QString shared = temp.path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QProcess child;
+    QVERIFY(startReading(child, me5, shared));
+    QStringList folders = QDir(shared).entryList({QStringLiteral("tessro-*")}, QDir::Dirs);
+    QCOMPARE(folders.size(), 2);
+    QVERIFY(folders.at(0).startsWith(QLatin1String("tessro-firebird-")));
+    QVERIFY(folders.at(1).startsWith(QLatin1String("tessro-me5-")));
+    QCOMPARE(QDir(shared + QLatin1Char('/') + folders.at(1)).entryList(QDir::Files), QStringList{"Meldung.mel"});
+
+    if (killed) {
+        QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(QDir(shared).entryList({QStringLiteral("tessro-*")}, QDir::Dirs), folders);
+        const QByteArray previous = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(shared));
+        const int removed = PrivateTemporaryFolder::removeStale();
+        qputenv("TMPDIR", previous);
+        QCOMPARE(removed, 2);
+        QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+        return;
+    }
+    QStringList userFolders;
+    for (const QString &name : qAsConst(folders)) {
+        const QString user = temp.path(QStringLiteral("user-") + name);
+        userFolders << user;
+        QVERIFY(FirebirdFixture::plantLinks(user));
+        QVERIFY(QDir().rename(shared + QLatin1Char('/') + name, temp.path(QStringLiteral("moved-") + name)));
+        QVERIFY(QFile::link(user, shared + QLatin1Char('/') + name));
+    }
+    QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+    QVERIFY2(child.waitForFinished(20000), "the signal did not end the run");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    for (const QString &user : qAsConst(userFolders))
+        QVERIFY(FirebirdFixture::plantedLinksUntouched(user));
+    for (const QString &name : qAsConst(folders)) {
+        QCOMPARE(QFileInfo(shared + QLatin1Char('/') + name).symLinkTarget(), temp.path(QStringLiteral("user-") + name));
+        // The run's own files went, with the restored person data.
+        QCOMPARE(QDir(temp.path(QStringLiteral("moved-") + name))
+                     .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
 }
 
 int main(int argc, char **argv)

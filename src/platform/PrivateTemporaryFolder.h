@@ -1,0 +1,77 @@
+#pragma once
+// A folder of this user's alone in the temporary folder, for files that must
+// not outlive the run: Firebird's lock files, the person data restored from
+// an ME5 file, the copy a backup is taken from.
+//
+// The temporary folder may be shared with other users, and a cleaner may
+// remove a folder in it during the run; another user may then put a link to
+// one of this user's folders, or a folder of their own, under its name. So
+// the folder is held open for the whole run and emptied through that
+// descriptor, never through its name: a link is removed itself and never
+// followed, only this user's entries are removed, and the name goes only
+// while it still is this very folder.
+//
+// The run holds a lock on the folder. A folder left by a run that was killed
+// holds none, and the next start removes it (removeStale).
+
+#include <QString>
+
+#include <sys/types.h>
+
+class PrivateTemporaryFolder
+{
+public:
+    // The kinds of folder the program makes; each is named after its kind
+    // ("tessro-firebird-XXXXXX" …), so that a start finds those left over.
+    enum Kind { Firebird, Me5, Backup };
+
+    // Makes a new folder of the kind with an unguessable name, closed to
+    // everyone else; isValid() tells whether that succeeded.
+    explicit PrivateTemporaryFolder(Kind kind);
+    ~PrivateTemporaryFolder();
+    PrivateTemporaryFolder(const PrivateTemporaryFolder &) = delete;
+    PrivateTemporaryFolder &operator=(const PrivateTemporaryFolder &) = delete;
+
+    bool isValid() const { return m_fd >= 0; }
+    // The system's reason when the folder could not be made.
+    QString errorString() const { return m_error; }
+    QString path() const;
+    QString filePath(const QString &name) const;
+    // A name for the folder that no one can swap for another: the folder as
+    // this process holds it open ("/proc/self/fd/N"), where the system
+    // offers that, else path(). Firebird's folder is held open in the child
+    // programs too (gbak), under the same number, so the name serves them.
+    QString heldPath() const;
+
+    // Whether the name still stands for this folder, a folder of the user's
+    // alone and no link.
+    bool isInPlace() const;
+    // Makes the folder again under its name, after a cleaner removed it; the
+    // entries left in the folder held so far are removed.
+    bool makeAgain();
+    // Removes the entries and then the name while it still is this folder;
+    // idempotent. The destructor does it too.
+    void remove();
+
+    // Removes the folders of the program's kinds in the temporary folder
+    // that are this user's and that no running copy of the program holds;
+    // links, other users' folders and folders open to others stay. The
+    // number of folders removed.
+    static int removeStale();
+    static QString prefix(Kind kind);
+
+    // Empties the folder open as fd, through the descriptor: links are
+    // removed, not followed; entries of other users stay. False when
+    // something could not be removed.
+    static bool emptyThrough(int fd, int depth = 0);
+
+private:
+    bool open(const QByteArray &path);
+
+    QByteArray m_path;
+    QString m_error;
+    bool m_inherited = false;
+    int m_fd = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+};

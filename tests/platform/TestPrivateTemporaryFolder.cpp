@@ -1,0 +1,220 @@
+// The program's temporary folders in a temporary folder shared with other
+// users: whatever stands under a folder's name at the end of the run, and
+// whatever a start finds there, nothing of the user's elsewhere is removed
+// and nothing of another user's.
+
+#include "platform/PrivateTemporaryFolder.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray ownText("the user's own file\n");
+
+bool writeFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(ownText) == ownText.size() && file.flush();
+}
+
+// A folder of the user's with a file and a subfolder with a file.
+bool makeUserFolder(const QString &path)
+{
+    return QDir().mkpath(path + QStringLiteral("/Vereine")) && writeFile(path + QStringLiteral("/Brief.txt"))
+        && writeFile(path + QStringLiteral("/Vereine/Liste.txt"));
+}
+
+bool userFolderUntouched(const QString &path)
+{
+    for (const QString &name : {QStringLiteral("/Brief.txt"), QStringLiteral("/Vereine/Liste.txt")}) {
+        QFile file(path + name);
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != ownText)
+            return false;
+    }
+    return true;
+}
+
+// What a run puts in its folder: files, a subfolder, and links to the
+// user's folder and file, which are removed as links.
+bool fillAsARun(const QString &folder, const QString &userFolder)
+{
+    return writeFile(folder + QStringLiteral("/fb_init")) && QDir().mkpath(folder + QStringLiteral("/inner"))
+        && writeFile(folder + QStringLiteral("/inner/restored.mel"))
+        && QFile::link(userFolder, folder + QStringLiteral("/inner/to-folder"))
+        && QFile::link(userFolder + QStringLiteral("/Brief.txt"), folder + QStringLiteral("/to-file"));
+}
+
+bool giveAway(const QString &path)
+{
+    return ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+}
+
+// TMPDIR names the test's folder while the object lives.
+class TemporaryFolderIs
+{
+public:
+    explicit TemporaryFolderIs(const QString &path) : m_old(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(path)); }
+    ~TemporaryFolderIs() { qputenv("TMPDIR", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+} // namespace
+
+class TestPrivateTemporaryFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void endOfRunRemovesOnlyItsOwn_data();
+    void endOfRunRemovesOnlyItsOwn();
+    void madeAgainAfterACleaner();
+    void startRemovesFoldersOfKilledRuns_data();
+    void startRemovesFoldersOfKilledRuns();
+};
+
+// At the end of the run the folder's name may stand for the folder itself,
+// or, after another user or a cleaner was at work, for a link to a folder of
+// the user's or for another user's folder.
+void TestPrivateTemporaryFolder::endOfRunRemovesOnlyItsOwn_data()
+{
+    QTest::addColumn<QString>("replaced");
+    QTest::newRow("in place") << "";
+    QTest::newRow("moved away, a link to the user's folder in its place") << "moved";
+    QTest::newRow("removed by a cleaner, a link to the user's folder in its place") << "removed";
+    QTest::newRow("moved away, another user's folder in its place") << "foreign";
+}
+
+void TestPrivateTemporaryFolder::endOfRunRemovesOnlyItsOwn()
+{
+    QFETCH(QString, replaced);
+    if (replaced == QLatin1String("foreign") && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    TestSupport::TempDir temp;
+    const QString user = temp.path(QStringLiteral("Dokumente"));
+    QVERIFY(makeUserFolder(user));
+    TemporaryFolderIs shared(temp.path());
+    PrivateTemporaryFolder folder(PrivateTemporaryFolder::Me5);
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    const QString name = folder.path();
+    QCOMPARE(QFileInfo(name).path(), temp.path());
+    QVERIFY(QFileInfo(name).fileName().startsWith(QLatin1String("tessro-me5-")));
+    QCOMPARE(TestSupport::fileMode(name), 0700);
+    QVERIFY(fillAsARun(name, user));
+    QVERIFY(folder.isInPlace());
+
+    const QString movedTo = temp.path(QStringLiteral("moved"));
+    if (replaced == QLatin1String("removed"))
+        QVERIFY(QDir(name).removeRecursively() && QFile::link(user, name));
+    else if (!replaced.isEmpty())
+        QVERIFY(QDir().rename(name, movedTo));
+    if (replaced == QLatin1String("moved"))
+        QVERIFY(QFile::link(user, name));
+    if (replaced == QLatin1String("foreign")) {
+        QVERIFY(QDir().mkdir(name) && writeFile(name + QStringLiteral("/theirs")) && giveAway(name));
+        QVERIFY(giveAway(name + QStringLiteral("/theirs")));
+    }
+    QCOMPARE(folder.isInPlace(), replaced.isEmpty());
+    folder.remove();
+
+    QVERIFY(userFolderUntouched(user));
+    const QFileInfo left(name);
+    if (replaced.isEmpty())
+        QVERIFY(!left.exists() && !left.isSymLink());
+    else if (replaced == QLatin1String("foreign"))
+        QVERIFY(QFileInfo::exists(name + QStringLiteral("/theirs")));
+    else
+        QCOMPARE(left.symLinkTarget(), user);
+    // The folder itself, wherever it went, held only the run's entries.
+    if (replaced == QLatin1String("moved") || replaced == QLatin1String("foreign"))
+        QCOMPARE(QDir(movedTo).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A cleaner of the temporary folder removed the folder during the run: it is
+// made again under its name, but not where something else stands there now.
+void TestPrivateTemporaryFolder::madeAgainAfterACleaner()
+{
+    TestSupport::TempDir temp;
+    const QString user = temp.path(QStringLiteral("Dokumente"));
+    QVERIFY(makeUserFolder(user));
+    TemporaryFolderIs shared(temp.path());
+    PrivateTemporaryFolder folder(PrivateTemporaryFolder::Firebird);
+    QVERIFY(folder.isValid());
+    const QString name = folder.path();
+    QVERIFY(QDir(name).removeRecursively());
+    QVERIFY(!folder.isInPlace());
+    QVERIFY(folder.makeAgain());
+    QVERIFY(folder.isInPlace());
+    QCOMPARE(folder.path(), name);
+    QCOMPARE(TestSupport::fileMode(name), 0700);
+
+    QVERIFY(QDir(name).removeRecursively() && QFile::link(user, name));
+    QVERIFY(!folder.makeAgain());
+    QVERIFY(!folder.isInPlace());
+    folder.remove();
+    QVERIFY(userFolderUntouched(user));
+    QCOMPARE(QFileInfo(name).symLinkTarget(), user);
+}
+
+// What a start finds in the temporary folder under the names of the
+// program's folders: only the user's own folders, closed to others, that no
+// running copy holds are removed.
+void TestPrivateTemporaryFolder::startRemovesFoldersOfKilledRuns_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("Firebird's, of a killed run") << "tessro-firebird-a1B2c3" << "killed" << true;
+    QTest::newRow("an ME5 import's, of a killed run") << "tessro-me5-Zz9yX8" << "killed" << true;
+    QTest::newRow("a backup's, of a killed run") << "tessro-backup-000000" << "killed" << true;
+    QTest::newRow("of a running copy") << "" << "running" << false;
+    QTest::newRow("a link to the user's folder") << "tessro-me5-link00" << "link" << false;
+    QTest::newRow("open to others") << "tessro-me5-open00" << "open" << false;
+    QTest::newRow("another user's") << "tessro-me5-other0" << "foreign" << false;
+    QTest::newRow("another name") << "tessro-me5-toolong" << "killed" << false;
+}
+
+void TestPrivateTemporaryFolder::startRemovesFoldersOfKilledRuns()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, found);
+    QFETCH(bool, removed);
+    if (found == QLatin1String("foreign") && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    TestSupport::TempDir temp;
+    const QString user = temp.path(QStringLiteral("Dokumente"));
+    QVERIFY(makeUserFolder(user));
+    TemporaryFolderIs shared(temp.path());
+    std::unique_ptr<PrivateTemporaryFolder> running;
+    QString path = temp.path(name);
+    if (found == QLatin1String("running")) {
+        running = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::Me5);
+        path = running->path();
+    } else if (found == QLatin1String("link")) {
+        QVERIFY(QFile::link(user, path));
+    } else {
+        QVERIFY(QDir().mkdir(path));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), found == QLatin1String("open") ? 0777 : 0700), 0);
+    }
+    if (found != QLatin1String("link"))
+        QVERIFY(fillAsARun(path, user));
+    if (found == QLatin1String("foreign"))
+        QVERIFY(giveAway(path));
+
+    QCOMPARE(PrivateTemporaryFolder::removeStale(), removed ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(path), !removed);
+    QVERIFY(userFolderUntouched(user));
+    if (!removed && found != QLatin1String("link"))
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("/inner/restored.mel")));
+    if (running)
+        QVERIFY(running->isInPlace());
+}
+
+QTEST_GUILESS_MAIN(TestPrivateTemporaryFolder)
+#include "TestPrivateTemporaryFolder.moc"
