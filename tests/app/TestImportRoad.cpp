@@ -246,6 +246,7 @@ private slots:
     void cancelledImportShowsWhatIsStored();
     void refusedFileTellsOnce_data();
     void refusedFileTellsOnce();
+    void deeplyNestedFederationFileIsImported_data();
     void deeplyNestedFederationFileIsImported();
 
 private:
@@ -899,14 +900,29 @@ void TestImportRoad::refusedFileTellsOnce()
     QVERIFY2(text.contains(advice), qPrintable(text));
 }
 
+void TestImportRoad::deeplyNestedFederationFileIsImported_data()
+{
+    QTest::addColumn<bool>("nested");
+    QTest::newRow("as written") << false;
+    QTest::newRow("nested 40,000 deep") << true;
+}
+
 // A federation registration with 40,000 elements nested inside its root,
 // which ended the program when its reader recursed per level, is read like
-// any other: its club and person are stored, and the run ends with its
-// summary.
+// the same file as written: its club, person and sheet are stored alike.
+// The file is of an older rule year; accepted, the run goes on with every
+// sheet in its editor, and the sheet saved there is the file's.
 void TestImportRoad::deeplyNestedFederationFileIsImported()
 {
+    QFETCH(bool, nested);
     TestSupport::ScriptedDialogs dialogs;
     dialogs.enqueue(QMessageBox::Yes); // the file's rule year is not the installed one
+    QStringList editors;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        editors << QLatin1String(dialog->metaObject()->className());
+        auto *sheet = qobject_cast<ACSheetEdit *>(dialog);
+        return sheet && sheet->save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
     Window window;
     const QString plain = m_folders.home().path(QStringLiteral("verband.xml"));
     QVERIFY(XmlFixture::save(
@@ -923,7 +939,7 @@ void TestImportRoad::deeplyNestedFederationFileIsImported()
                "<Uebung><Reihenfolge>1</Reihenfolge><Nr>1101a</Nr></Uebung><Uebung><Reihenfolge>2</Reihenfolge>"
                "<Nr>1105a</Nr></Uebung></Uebungen></Starter></Kunstradmeldung>\n"));
     QVERIFY(CraftedFixture::make(m_folders.home().path(QStringLiteral("crafted")), 1, plain));
-    FileDialogAnswer files(m_folders.home().path(QStringLiteral("crafted/nested.xml")), false);
+    FileDialogAnswer files(nested ? m_folders.home().path(QStringLiteral("crafted/nested.xml")) : plain, false);
     window.Import();
 
     QCOMPARE(files.accepted, 1);
@@ -931,10 +947,20 @@ void TestImportRoad::deeplyNestedFederationFileIsImported()
     for (const DialogRequest &request : dialogs.requests)
         shown << request.text;
     QCOMPARE(texts(dialogs, QMessageBox::Critical), QStringList());
-    QVERIFY2(rowCount(window.db, "vereine") == 1 && rowCount(window.db, "sportler") == 1,
+    QCOMPARE(editors, QStringList{QStringLiteral("ACSheetEdit")});
+    QueryResult stored;
+    QVERIFY(window.db.query("SELECT vereine.Name, sportler.Vorname, sportler.Nachname FROM sportler "
+                            "JOIN vereine ON vereine.ID = sportler.Verein;",
+                            stored));
+    QCOMPARE(stored.rows, (QList<QStringList>{{"RSV Alpha", "Anna", "Adler"}}));
+    QCOMPARE(rowCount(window.db, "vereine"), 1);
+    QVERIFY(window.db.query("SELECT starter.SkName, vereine.Name, starter.u0, starter.u1, starter.u2 FROM starter "
+                            "JOIN vereine ON vereine.ID = starter.Verein;",
+                            stored));
+    QCOMPARE(stored.rows, (QList<QStringList>{{"Anna Adler", "RSV Alpha", "1101a", "1105a", ""}}));
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Sportler übernommen"))
+                 && dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Skarols übernommen")),
              qPrintable(shown.join(QStringLiteral("\n---\n"))));
-    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Sportler übernommen")),
-             qPrintable(dialogs.lastText()));
 }
 
 QTEST_MAIN(TestImportRoad)
