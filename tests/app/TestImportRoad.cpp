@@ -795,16 +795,28 @@ void TestImportRoad::refusedFileTellsOnce_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    // A legacy workbook built to exhaust memory (its container's tables
-    // link to themselves), imported as a CAHK entry.
-    QTest::newRow("workbook whose tables loop") << "everything.xls" << "ist beschädigt";
+    QTest::addColumn<QString>("advice");
+    const QString newCopy = QStringLiteral("neue Kopie");
+    const QString otherType = QStringLiteral("Dateityp");
+    // Spreadsheets imported as CAHK entries: legacy workbooks built to
+    // exhaust memory or to read past their records, one that is too large,
+    // one whose sheets are no CAHK entry, one that inflates beyond the
+    // limit, and a text that is no workbook at all.
+    QTest::newRow("workbook whose tables loop") << "everything.xls" << "verweisen im Kreis" << newCopy;
+    QTest::newRow("workbook with a second root") << "second-root.xls" << "Inhaltsverzeichnis" << newCopy;
+    QTest::newRow("workbook whose text runs past its record") << "label-overrun.xls" << "Datensätze" << newCopy;
+    QTest::newRow("workbook over 64 MB") << "too-large.xls" << "größer als 64 MB" << newCopy;
+    QTest::newRow("sheets declaring 65536 x 256 cells") << "dimensions-30.xls" << "'Figure' sheet nicht gefunden"
+                                                        << otherType;
+    QTest::newRow("workbook inflating beyond 100 MB") << "bomb.xlsx" << "größer als 100 MB" << newCopy;
+    QTest::newRow("text named .xls") << "text.xls" << "keine CAHK Datei" << otherType;
     // Compressed entry files the reader refuses as it unpacks them.
-    QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm einliest";
-    QTest::newRow("container unpacking to more") << "zu-lang.xqz" << "ist beschädigt";
-    QTest::newRow("container cut off") << "abgeschnitten.xqz" << "ist abgeschnitten";
+    QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm einliest" << newCopy;
+    QTest::newRow("container unpacking to more") << "zu-lang.xqz" << "ist beschädigt" << newCopy;
+    QTest::newRow("container cut off") << "abgeschnitten.xqz" << "ist abgeschnitten" << newCopy;
     // Files of tools/make-crafted-entries.py.
-    QTest::newRow("container of four bytes") << "short.xqz" << "ist abgeschnitten";
-    QTest::newRow("200 MB of blanks in a value") << "long-version.xqz" << "mehr als 16 MB";
+    QTest::newRow("container of four bytes") << "short.xqz" << "ist abgeschnitten" << newCopy;
+    QTest::newRow("200 MB of blanks in a value") << "long-version.xqz" << "mehr als 16 MB" << newCopy;
 }
 
 // A file the readers refuse: one box names the file and gives the reason,
@@ -814,11 +826,16 @@ void TestImportRoad::refusedFileTellsOnce()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
+    QFETCH(QString, advice);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     QString file = m_folders.home().path(name);
-    if (name.endsWith(QLatin1String(".xls"))) {
-        QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path()));
+    if (name == QLatin1String("text.xls")) {
+        QVERIFY(XmlFixture::save(file, "Meldung: Anna Adler\n"));
+    } else if (name.endsWith(QLatin1String(".xls"))) {
+        QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path(), 2, name == QLatin1String("too-large.xls")));
+    } else if (name.endsWith(QLatin1String(".xlsx"))) {
+        QVERIFY(WorkbookFixture::make(m_folders.home().path(), {QStringLiteral("bomb")}));
     } else if (name == QLatin1String("short.xqz") || name == QLatin1String("long-version.xqz")) {
         QVERIFY(CraftedFixture::make(m_folders.home().path(QStringLiteral("crafted")), 1));
         file = m_folders.home().path(QStringLiteral("crafted/") + name);
@@ -848,8 +865,9 @@ void TestImportRoad::refusedFileTellsOnce()
     const QString text = dialogs.lastText();
     QVERIFY2(text.contains(QStringLiteral("<b>%1</b>").arg(QDir::toNativeSeparators(file))), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Es wurde nichts gespeichert")), qPrintable(text));
     // and what to do about it
-    QVERIFY2(text.contains(QStringLiteral("neue Kopie")), qPrintable(text));
+    QVERIFY2(text.contains(advice), qPrintable(text));
 }
 
 void TestImportRoad::deeplyNestedFederationFileIsImported_data()
