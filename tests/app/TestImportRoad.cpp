@@ -275,6 +275,7 @@ private slots:
     void cancelledImportShowsWhatIsStored();
     void refusedFileTellsOnce_data();
     void refusedFileTellsOnce();
+    void deeplyNestedFederationFileIsImported_data();
     void deeplyNestedFederationFileIsImported();
 
 private:
@@ -885,16 +886,28 @@ void TestImportRoad::refusedFileTellsOnce_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    // A legacy workbook built to exhaust memory (its container's tables
-    // link to themselves), imported as a CAHK entry.
-    QTest::newRow("workbook whose tables loop") << "everything.xls" << "ist beschädigt";
+    QTest::addColumn<QString>("advice");
+    const QString newCopy = QStringLiteral("neue Kopie");
+    const QString otherType = QStringLiteral("Dateityp");
+    // Spreadsheets imported as CAHK entries: legacy workbooks built to
+    // exhaust memory or to read past their records, one that is too large,
+    // one whose sheets are no CAHK entry, one that inflates beyond the
+    // limit, and a text that is no workbook at all.
+    QTest::newRow("workbook whose tables loop") << "everything.xls" << "verweisen im Kreis" << newCopy;
+    QTest::newRow("workbook with a second root") << "second-root.xls" << "Inhaltsverzeichnis" << newCopy;
+    QTest::newRow("workbook whose text runs past its record") << "label-overrun.xls" << "Datensätze" << newCopy;
+    QTest::newRow("workbook over 64 MB") << "too-large.xls" << "größer als 64 MB" << newCopy;
+    QTest::newRow("sheets declaring 65536 x 256 cells") << "dimensions-30.xls" << "'Figure' sheet nicht gefunden"
+                                                        << otherType;
+    QTest::newRow("workbook inflating beyond 100 MB") << "bomb.xlsx" << "größer als 100 MB" << newCopy;
+    QTest::newRow("text named .xls") << "text.xls" << "keine CAHK Datei" << otherType;
     // Compressed entry files the reader refuses as it unpacks them.
-    QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm einliest";
-    QTest::newRow("container unpacking to more") << "zu-lang.xqz" << "ist beschädigt";
-    QTest::newRow("container cut off") << "abgeschnitten.xqz" << "ist abgeschnitten";
+    QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm einliest" << newCopy;
+    QTest::newRow("container unpacking to more") << "zu-lang.xqz" << "ist beschädigt" << newCopy;
+    QTest::newRow("container cut off") << "abgeschnitten.xqz" << "ist abgeschnitten" << newCopy;
     // Files of tools/make-crafted-entries.py.
-    QTest::newRow("container of four bytes") << "short.xqz" << "ist abgeschnitten";
-    QTest::newRow("200 MB of blanks in a value") << "long-version.xqz" << "mehr als 16 MB";
+    QTest::newRow("container of four bytes") << "short.xqz" << "ist abgeschnitten" << newCopy;
+    QTest::newRow("200 MB of blanks in a value") << "long-version.xqz" << "mehr als 16 MB" << newCopy;
 }
 
 // A file the readers refuse: one box names the file and gives the reason,
@@ -904,11 +917,16 @@ void TestImportRoad::refusedFileTellsOnce()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
+    QFETCH(QString, advice);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     QString file = m_folders.home().path(name);
-    if (name.endsWith(QLatin1String(".xls"))) {
-        QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path()));
+    if (name == QLatin1String("text.xls")) {
+        QVERIFY(XmlFixture::save(file, "Meldung: Anna Adler\n"));
+    } else if (name.endsWith(QLatin1String(".xls"))) {
+        QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path(), 2, name == QLatin1String("too-large.xls")));
+    } else if (name.endsWith(QLatin1String(".xlsx"))) {
+        QVERIFY(WorkbookFixture::make(m_folders.home().path(), {QStringLiteral("bomb")}));
     } else if (name == QLatin1String("short.xqz") || name == QLatin1String("long-version.xqz")) {
         QVERIFY(CraftedFixture::make(m_folders.home().path(QStringLiteral("crafted")), 1));
         file = m_folders.home().path(QStringLiteral("crafted/") + name);
@@ -938,18 +956,34 @@ void TestImportRoad::refusedFileTellsOnce()
     const QString text = dialogs.lastText();
     QVERIFY2(text.contains(QStringLiteral("<b>%1</b>").arg(QDir::toNativeSeparators(file))), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Es wurde nichts gespeichert")), qPrintable(text));
     // and what to do about it
-    QVERIFY2(text.contains(QStringLiteral("neue Kopie")), qPrintable(text));
+    QVERIFY2(text.contains(advice), qPrintable(text));
+}
+
+void TestImportRoad::deeplyNestedFederationFileIsImported_data()
+{
+    QTest::addColumn<bool>("nested");
+    QTest::newRow("as written") << false;
+    QTest::newRow("nested 40,000 deep") << true;
 }
 
 // A federation registration with 40,000 elements nested inside its root,
 // which ended the program when its reader recursed per level, is read like
-// any other: its club and person are stored, and the run ends with its
-// summary.
+// the same file as written: its club, person and sheet are stored alike.
+// The file is of an older rule year; accepted, the run goes on with every
+// sheet in its editor, and the sheet saved there is the file's.
 void TestImportRoad::deeplyNestedFederationFileIsImported()
 {
+    QFETCH(bool, nested);
     TestSupport::ScriptedDialogs dialogs;
     dialogs.enqueue(QMessageBox::Yes); // the file's rule year is not the installed one
+    QStringList editors;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        editors << QLatin1String(dialog->metaObject()->className());
+        auto *sheet = qobject_cast<ACSheetEdit *>(dialog);
+        return sheet && sheet->save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
     Window window;
     const QString plain = m_folders.home().path(QStringLiteral("verband.xml"));
     QVERIFY(XmlFixture::save(
@@ -966,7 +1000,7 @@ void TestImportRoad::deeplyNestedFederationFileIsImported()
                "<Uebung><Reihenfolge>1</Reihenfolge><Nr>1101a</Nr></Uebung><Uebung><Reihenfolge>2</Reihenfolge>"
                "<Nr>1105a</Nr></Uebung></Uebungen></Starter></Kunstradmeldung>\n"));
     QVERIFY(CraftedFixture::make(m_folders.home().path(QStringLiteral("crafted")), 1, plain));
-    FileDialogAnswer files(m_folders.home().path(QStringLiteral("crafted/nested.xml")), false);
+    FileDialogAnswer files(nested ? m_folders.home().path(QStringLiteral("crafted/nested.xml")) : plain, false);
     window.Import();
 
     QCOMPARE(files.accepted, 1);
@@ -974,10 +1008,20 @@ void TestImportRoad::deeplyNestedFederationFileIsImported()
     for (const DialogRequest &request : dialogs.requests)
         shown << request.text;
     QCOMPARE(texts(dialogs, QMessageBox::Critical), QStringList());
-    QVERIFY2(rowCount(window.db, "vereine") == 1 && rowCount(window.db, "sportler") == 1,
+    QCOMPARE(editors, QStringList{QStringLiteral("ACSheetEdit")});
+    QueryResult stored;
+    QVERIFY(window.db.query("SELECT vereine.Name, sportler.Vorname, sportler.Nachname FROM sportler "
+                            "JOIN vereine ON vereine.ID = sportler.Verein;",
+                            stored));
+    QCOMPARE(stored.rows, (QList<QStringList>{{"RSV Alpha", "Anna", "Adler"}}));
+    QCOMPARE(rowCount(window.db, "vereine"), 1);
+    QVERIFY(window.db.query("SELECT starter.SkName, vereine.Name, starter.u0, starter.u1, starter.u2 FROM starter "
+                            "JOIN vereine ON vereine.ID = starter.Verein;",
+                            stored));
+    QCOMPARE(stored.rows, (QList<QStringList>{{"Anna Adler", "RSV Alpha", "1101a", "1105a", ""}}));
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Sportler übernommen"))
+                 && dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Skarols übernommen")),
              qPrintable(shown.join(QStringLiteral("\n---\n"))));
-    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Sportler übernommen")),
-             qPrintable(dialogs.lastText()));
 }
 
 QTEST_MAIN(TestImportRoad)
