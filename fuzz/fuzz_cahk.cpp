@@ -1,6 +1,6 @@
 // Writes arbitrary bytes to a file and runs the CAHK import on it as the
 // import dialog does: the workbook goes through the real spreadsheet
-// readers (.xlsx first, then .xls with its own record reader and FreeXL)
+// readers (.xlsx for a zip container, .xls for a compound file)
 // and the whole reading protocol runs on what they give.
 
 #include "db/Competition.h"

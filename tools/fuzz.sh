@@ -56,7 +56,7 @@ rm -rf "$seeds/crafted"
 
 # Inputs may grow beyond the largest seed up to this length, so that a
 # target can make files nested deeper or unpacking larger than its seeds.
-declare -A max_len=([fuzz_kurasxml]=1048576 [fuzz_xmlimport]=1048576)
+declare -A max_len=([fuzz_kurasxml]=1048576 [fuzz_xmlimport]=1048576 [fuzz_cahk]=65536 [fuzz_xlsx]=262144)
 
 failed=()
 for target in "${targets[@]}"; do

@@ -11,7 +11,6 @@ packages=(
   libsqlite3-dev sqlite3
   libcrypt-dev
   firebird-dev firebird3.0-server-core firebird3.0-utils
-  libfreexl-dev
   libquazip1-qt5-dev
   poppler-utils
   fonts-dejavu-core

@@ -694,10 +694,6 @@
         <translation>wrong file format - this is not a CAHK file.</translation>
     </message>
     <message>
-        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; ist beschädigt und wurde nicht gelesen: %2&lt;br&gt;&lt;br&gt;Es wurde nichts gespeichert. Bitten Sie den Absender um eine neue Kopie der Datei.</source>
-        <translation>The file &lt;b&gt;%1&lt;/b&gt; is damaged and was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. Ask the sender for a new copy of the file.</translation>
-    </message>
-    <message>
         <source>&apos;Figure&apos; sheet nicht gefunden - das ist keine CAHK Datei.</source>
         <translation>&apos;Figure&apos; sheet not found - this is not a CAHK file.</translation>
     </message>
@@ -720,6 +716,10 @@
     <message>
         <source>invalid Sporter reference</source>
         <translation>invalid athlete reference</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.</source>
+        <translation>Please choose the file type that fits the file when you import it.</translation>
     </message>
 </context>
 <context>
@@ -1117,6 +1117,21 @@ Kind regards
     </message>
 </context>
 <context>
+    <name>ExcelReader</name>
+    <message>
+        <source>Sie kann nicht gelesen werden (%1).</source>
+        <translation>It cannot be read (%1).</translation>
+    </message>
+    <message>
+        <source>Sie ist beschädigt (%1).</source>
+        <translation>It is damaged (%1).</translation>
+    </message>
+    <message>
+        <source>Entpackt wäre sie größer als %1 MB.</source>
+        <translation>Unpacked, it would be larger than %1 MB.</translation>
+    </message>
+</context>
+<context>
     <name>FirebirdRestore</name>
     <message>
         <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; kann nicht angelegt werden (%2).&lt;br&gt;Bitte prüfen Sie, ob Sie im Ordner &lt;b&gt;%3&lt;/b&gt; Dateien anlegen dürfen, und starten Sie Tessro neu.</source>
@@ -1412,8 +1427,8 @@ Kind regards
         <translation>&lt;br&gt;&lt;b&gt;No further&lt;/b&gt; score sheets were added: %1&lt;br&gt;</translation>
     </message>
     <message>
-        <source>&lt;b&gt;%1&lt;/b&gt; Skarols &lt;b&gt;nicht übernommen&lt;/b&gt;: die Bearbeitung wurde beendet.&lt;br&gt;</source>
-        <translation>&lt;b&gt;%1&lt;/b&gt; score sheets &lt;b&gt;not imported&lt;/b&gt;: editing was ended.&lt;br&gt;</translation>
+        <source>&lt;b&gt;%1&lt;/b&gt; Skarols &lt;b&gt;nicht übernommen&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt; score sheets &lt;b&gt;not imported&lt;/b&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>Import Error
@@ -2615,14 +2630,30 @@ marks</translation>
     </message>
 </context>
 <context>
-    <name>XlsTextRecords</name>
+    <name>XlsReader</name>
+    <message>
+        <source>Sie kann nicht gelesen werden (%1).</source>
+        <translation>It cannot be read (%1).</translation>
+    </message>
     <message>
         <source>Sie ist größer als %1 MB.</source>
         <translation>It is larger than %1 MB.</translation>
     </message>
     <message>
-        <source>Ihre Tabellen verweisen im Kreis oder über das Ende der Datei hinaus.</source>
-        <translation>Its tables refer round in a circle or beyond the end of the file.</translation>
+        <source>Sie ist beschädigt: Ihre Tabellen verweisen im Kreis oder über das Ende der Datei hinaus.</source>
+        <translation>It is damaged: its tables refer round in a circle or beyond the end of the file.</translation>
+    </message>
+    <message>
+        <source>Sie ist beschädigt: Ihr Inhaltsverzeichnis ergibt keinen Sinn.</source>
+        <translation>It is damaged: its directory makes no sense.</translation>
+    </message>
+    <message>
+        <source>Sie ist beschädigt: Die Datensätze ihrer Arbeitsmappe sind abgeschnitten oder verweisen ins Leere.</source>
+        <translation>It is damaged: the records of its workbook are cut short or refer to nothing.</translation>
+    </message>
+    <message>
+        <source>Sie ist mit einem Kennwort verschlüsselt.</source>
+        <translation>It is encrypted with a password.</translation>
     </message>
 </context>
 <context>

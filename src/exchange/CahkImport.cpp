@@ -55,9 +55,9 @@ void warnInvalidSheet(const QString &sheetName)
 
 CahkImport::CahkImport(const QString &file) : MeldeImporter(file)
 {
-    QString damage;
-    reader.reset(ExcelReader::create(file, &damage));
-    checkWorkbook(damage);
+    QString refusal;
+    reader.reset(ExcelReader::create(file, &refusal));
+    checkWorkbook(refusal);
 }
 
 CahkImport::CahkImport(const QString &file, ExcelReader *workbook) : MeldeImporter(file), reader(workbook)
@@ -65,16 +65,17 @@ CahkImport::CahkImport(const QString &file, ExcelReader *workbook) : MeldeImport
     checkWorkbook(QString());
 }
 
-void CahkImport::checkWorkbook(const QString &damage)
+// A file that is no CAHK workbook, or one that cannot be read, is refused
+// as a whole with one message that names it and the cause.
+void CahkImport::checkWorkbook(const QString &refusal)
 {
-    if (!reader && !damage.isEmpty()) {
-        error = tr("Die Datei <b>%1</b> ist beschädigt und wurde nicht gelesen: %2<br><br>Es wurde nichts gespeichert. "
-                   "Bitten Sie den Absender um eine neue Kopie der Datei.")
-                    .arg(richTextValue(QDir::toNativeSeparators(fileName)), damage);
+    const QString chooseType = tr("Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.");
+    if (!reader && !refusal.isEmpty()) {
+        refuseFile(refusal);
         return;
     }
     if (!reader) {
-        error = tr("falsches Dateiformat - das ist keine CAHK Datei.");
+        refuseFile(tr("falsches Dateiformat - das ist keine CAHK Datei."), chooseType);
         return;
     }
     const QStringList names = reader->sheetNames();
@@ -82,7 +83,7 @@ void CahkImport::checkWorkbook(const QString &damage)
         return name.compare(QLatin1String("figure"), Qt::CaseInsensitive) == 0;
     });
     if (!hasFigureSheet) {
-        error = tr("'Figure' sheet nicht gefunden - das ist keine CAHK Datei.");
+        refuseFile(tr("'Figure' sheet nicht gefunden - das ist keine CAHK Datei."), chooseType);
         reader.reset();
         return;
     }

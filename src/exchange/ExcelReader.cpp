@@ -4,7 +4,9 @@
 #include "exchange/XlsReader.h"
 #include "exchange/XlsxReader.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -12,20 +14,56 @@
 
 ExcelReader::~ExcelReader() = default;
 
-ExcelReader *ExcelReader::create(const QString &path, QString *damage)
+namespace {
+
+bool isCompoundFile(const QString &path)
 {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+}
+
+QString xlsxRefusal(const XlsxReader &reader)
+{
+    switch (reader.failure()) {
+    case XlsxReader::Unreadable:
+        return QCoreApplication::translate("ExcelReader", "Sie kann nicht gelesen werden (%1).").arg(reader.errorString());
+    case XlsxReader::Damaged:
+        return QCoreApplication::translate("ExcelReader", "Sie ist beschädigt (%1).").arg(reader.errorString());
+    case XlsxReader::TooLarge:
+        return QCoreApplication::translate("ExcelReader", "Entpackt wäre sie größer als %1 MB.")
+            .arg(XlsxReader::inflateLimit >> 20);
+    case XlsxReader::NoFailure:
+    case XlsxReader::NotWorkbook:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+ExcelReader *ExcelReader::create(const QString &path, QString *refusal)
+{
+    if (refusal)
+        refusal->clear();
     if (!QFileInfo::exists(path))
         return nullptr;
-    std::unique_ptr<ExcelReader> xlsx(new XlsxReader);
-    if (xlsx->open(path))
-        return xlsx.release();
-    qInfo() << "not an Xlsx file, trying Xls...";
-    std::unique_ptr<XlsReader> xls(new XlsReader);
-    if (xls->open(path))
-        return xls.release();
-    if (damage)
-        *damage = xls->damage();
-    qWarning() << path << "neither Xlsx nor XLS" << xls->damage();
+    QString why;
+    if (!isCompoundFile(path)) {
+        std::unique_ptr<XlsxReader> xlsx(new XlsxReader);
+        if (xlsx->open(path))
+            return xlsx.release();
+        why = xlsxRefusal(*xlsx);
+        qWarning() << path << "not an Xlsx file:" << xlsx->errorString();
+    } else {
+        qInfo() << "not an Xlsx file, trying Xls...";
+        std::unique_ptr<XlsReader> xls(new XlsReader);
+        if (xls->open(path))
+            return xls.release();
+        why = xls->damage();
+        qWarning() << path << "neither Xlsx nor XLS" << why;
+    }
+    if (refusal)
+        *refusal = why;
     return nullptr;
 }
 

@@ -29,11 +29,14 @@ public:
     virtual int columnCount() = 0;
     virtual QVariant cellValue(int row, int column) = 0;
 
-    // The reader that opens the file (.xlsx first, then .xls), or null for a
-    // missing file or one that neither reader opens. The caller owns it.
-    // When the file is a legacy workbook refused as damaged, `damage` (when
-    // given) says why.
-    static ExcelReader *create(const QString &path, QString *damage = nullptr);
+    // The reader that opens the file, or null for a missing file or one that
+    // neither reader opens. The caller owns it. A legacy workbook (a
+    // compound file) goes to the .xls reader only, anything else to the
+    // .xlsx reader only. When the file is a workbook that is refused (cannot
+    // be read, damaged, too large, inflates beyond the limit), `refusal`
+    // (when given) says why in a sentence for its user; it stays empty for
+    // a file that is no workbook at all.
+    static ExcelReader *create(const QString &path, QString *refusal = nullptr);
 };
 
 // A spreadsheet serial number as a date: a bare year (2100 or less) gives

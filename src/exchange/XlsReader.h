@@ -1,16 +1,24 @@
 #pragma once
-// Reads legacy BIFF workbooks (.xls) through FreeXL. FreeXL decides the type
-// of a cell itself (it reads the number formats), so date-formatted cells
-// arrive as dates. The texts of text cells come whole from the workbook's
-// own records (XlsTextRecords), since FreeXL's end at a NUL; characters that
-// an entry file cannot carry are dropped from them, as the XML readers do.
+// Reads legacy BIFF8 workbooks (.xls): the compound file around the
+// workbook (XlsCompoundFile) and the workbook's own records (XlsWorkbook),
+// both checked against the file before anything is read through them.
+// Number cells whose format shows a date or time arrive as dates and
+// times; texts come whole (also with a NUL inside), with the characters
+// an entry file cannot carry dropped, as the XML readers do.
 
 #include "exchange/ExcelReader.h"
-#include "exchange/XlsTextRecords.h"
+#include "exchange/XlsWorkbook.h"
+
+#include <QCoreApplication>
 
 class XlsReader : public ExcelReader
 {
+    Q_DECLARE_TR_FUNCTIONS(XlsReader)
+
 public:
+    // Entry workbooks are small; a larger file is refused unread.
+    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
     XlsReader();
     ~XlsReader() override;
 
@@ -25,17 +33,16 @@ public:
     int columnCount() override;
     QVariant cellValue(int row, int column) override;
 
-    // Why the last open refused a damaged file (empty when it did not).
+    // Why the last open refused the file, for its user; empty when it read
+    // the file or the file is no legacy workbook at all.
     QString damage() const { return m_damage; }
 
 private:
-    QString cellText(int row, int column, const char *freexlText) const;
+    bool refuse(const QString &damage);
 
-    XlsTextRecords m_texts;
-    const void *m_handle = nullptr;
+    XlsWorkbook m_workbook;
+    bool m_open = false;
     QStringList m_names;
     int m_current = -1;
-    quint32 m_rows = 0;
-    quint16 m_columns = 0;
     QString m_damage;
 };

@@ -1,5 +1,7 @@
 #include "exchange/XlsxReader.h"
 
+#include "exchange/SpreadsheetNumbers.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
@@ -34,43 +36,6 @@ bool parseReference(QStringView ref, int &row, int &column)
     bool ok = false;
     row = ref.mid(i).toInt(&ok);
     return ok && row >= 1 && row <= maxRows && column <= maxColumns;
-}
-
-// Built-in number formats that show dates or times.
-bool builtinDateFormat(int id, bool &hasDate, bool &hasTime)
-{
-    hasDate = (id >= 14 && id <= 17) || id == 22;
-    hasTime = (id >= 18 && id <= 22) || (id >= 45 && id <= 47);
-    return hasDate || hasTime;
-}
-
-// A custom format shows a date when it holds y, d or m (outside quoted text,
-// escapes and [colour]/[condition] blocks) and a time when it holds h or s;
-// an m next to h or s counts as minutes.
-void customDateFormat(const QString &code, bool &hasDate, bool &hasTime)
-{
-    QString letters;
-    for (int i = 0; i < code.size(); ++i) {
-        const QChar c = code[i];
-        if (c == QLatin1Char('"')) {
-            i = code.indexOf(QLatin1Char('"'), i + 1);
-            if (i < 0)
-                break;
-        } else if (c == QLatin1Char('[')) {
-            i = code.indexOf(QLatin1Char(']'), i + 1);
-            if (i < 0)
-                break;
-        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-            ++i;
-        } else if (c == QLatin1Char(';')) {
-            break;  // the first section decides
-        } else {
-            letters += c.toLower();
-        }
-    }
-    hasTime = letters.contains(QLatin1Char('h')) || letters.contains(QLatin1Char('s'));
-    hasDate = letters.contains(QLatin1Char('y')) || letters.contains(QLatin1Char('d'))
-              || (letters.contains(QLatin1Char('m')) && !hasTime);
 }
 
 QString attribute(const QXmlStreamReader &xml, const char *name)
@@ -113,6 +78,7 @@ bool XlsxReader::open(const QString &path)
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly)) {
         m_error = file->errorString();
+        m_failure = Unreadable;
         return false;
     }
     m_file = std::move(file);
@@ -130,6 +96,7 @@ bool XlsxReader::openZip(QuaZip *zip)
     m_zip.reset(zip);
     if (!m_zip->open(QuaZip::mdUnzip)) {
         m_error = QStringLiteral("not a zip container");
+        m_failure = NotWorkbook;
         return false;
     }
     const QString workbook = workbookPath();
@@ -137,6 +104,7 @@ bool XlsxReader::openZip(QuaZip *zip)
         return false;
     if (m_sheets.isEmpty()) {
         m_error = QStringLiteral("the workbook has no sheets");
+        m_failure = NotWorkbook;
         return false;
     }
     if (!selectSheet(m_activeSheet < m_sheets.size() ? m_activeSheet : 0))
@@ -157,6 +125,7 @@ void XlsxReader::close()
     m_activeSheet = 0;
     m_inflated = 0;
     m_error.clear();
+    m_failure = NoFailure;
     m_current = -1;
     m_cells.clear();
     m_rows = m_columns = 0;
@@ -178,6 +147,7 @@ bool XlsxReader::readEntry(const QString &path, QByteArray &data)
         m_inflated += got;
         if (m_inflated > inflateLimit) {
             m_error = QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20);
+            m_failure = TooLarge;
             data.clear();
             return false;
         }
@@ -220,8 +190,10 @@ bool XlsxReader::readWorkbook(const QString &path)
 {
     QByteArray data;
     if (!readEntry(path, data)) {
-        if (m_error.isEmpty())
+        if (m_error.isEmpty()) {
             m_error = QStringLiteral("no workbook in the container");
+            m_failure = NotWorkbook;
+        }
         return false;
     }
     const auto rels = readRelations(path);
@@ -247,6 +219,7 @@ bool XlsxReader::readWorkbook(const QString &path)
     }
     if (xml.hasError()) {
         m_error = QStringLiteral("damaged workbook: %1").arg(xml.errorString());
+        m_failure = Damaged;
         return false;
     }
     return m_error.isEmpty();
@@ -313,14 +286,7 @@ void XlsxReader::readStyles(const QString &path)
             inCellXfs = true;
         } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
             const int id = attribute(xml, "numFmtId").toInt();
-            bool hasDate = false;
-            bool hasTime = false;
-            if (custom.contains(id))
-                customDateFormat(custom.value(id), hasDate, hasTime);
-            else
-                builtinDateFormat(id, hasDate, hasTime);
-            m_styleKinds.append(hasDate ? (hasTime ? NumberKind::DateTime : NumberKind::Date)
-                                        : (hasTime ? NumberKind::Time : NumberKind::Number));
+            m_styleKinds.append(custom.contains(id) ? customNumberKind(custom.value(id)) : builtinNumberKind(id));
         }
     }
 }
@@ -462,29 +428,5 @@ QVariant XlsxReader::numberValue(const QString &text, int style) const
     const double number = text.trimmed().toDouble(&ok);
     if (!ok)
         return text;
-    const NumberKind kind = m_styleKinds.value(style, NumberKind::Number);
-    if (kind == NumberKind::Number)
-        return number;
-    const QVariant date = serialToDateTime(number, kind);
-    return date.isValid() ? date : QVariant(number);
-}
-
-// Serial day numbers of the workbook's date system; the 1900 system counts
-// the non-existent 29 February 1900, so days before it start a day later.
-QVariant XlsxReader::serialToDateTime(double serial, NumberKind kind) const
-{
-    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466)
-        return QVariant();
-    const qint64 days = qint64(std::floor(serial));
-    const int msecs = int(std::llround((serial - double(days)) * 86400000.0)) % 86400000;
-    const QTime time = QTime(0, 0).addMSecs(msecs);
-    if (kind == NumberKind::Time)
-        return time;
-    QDate base = m_date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-    if (!m_date1904 && days < 61)
-        base = QDate(1899, 12, 31);
-    const QDate date = base.addDays(days);
-    if (kind == NumberKind::Date && msecs == 0)
-        return date;
-    return QDateTime(date, time);
+    return numberOfKind(number, m_styleKinds.value(style, NumberKind::Number), m_date1904);
 }

@@ -8,6 +8,7 @@
 // small zip that expands to gigabytes is refused instead of filling memory.
 
 #include "exchange/ExcelReader.h"
+#include "exchange/SpreadsheetNumbers.h"
 
 #include <QHash>
 #include <QVector>
@@ -39,7 +40,11 @@ public:
     int columnCount() override;
     QVariant cellValue(int row, int column) override;
 
+    // What kept the last open from reading the workbook.
+    enum Failure { NoFailure, Unreadable, NotWorkbook, Damaged, TooLarge };
+
     QString errorString() const { return m_error; }
+    Failure failure() const { return m_failure; }
     bool isDate1904() const { return m_date1904; }
 
 private:
@@ -49,7 +54,6 @@ private:
         QString path;
         bool isWorksheet = false;
     };
-    enum class NumberKind { Number, Date, DateTime, Time };
 
     bool openZip(QuaZip *zip);
     bool readEntry(const QString &path, QByteArray &data);
@@ -62,7 +66,6 @@ private:
     void readRow(QXmlStreamReader &xml, int &rowNumber);
     void readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumber);
     QVariant numberValue(const QString &text, int style) const;
-    QVariant serialToDateTime(double serial, NumberKind kind) const;
     static QString readText(QXmlStreamReader &xml);
 
     std::unique_ptr<QIODevice> m_file;
@@ -74,6 +77,7 @@ private:
     int m_activeSheet = 0;
     qint64 m_inflated = 0;
     QString m_error;
+    Failure m_failure = NoFailure;
 
     int m_current = -1;
     QHash<quint64, QVariant> m_cells;

@@ -12,7 +12,7 @@
 #include "FileDialogAnswer.h"
 #include "FlagButton.h"
 #include "HeldWindow.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
@@ -39,6 +39,7 @@
 #include <QtTest>
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QProgressBar>
@@ -146,6 +147,33 @@ QString starter(const QString &name, const QString &figures = QStringLiteral("1:
                                QStringLiteral("<TeamMail>anna@example.org</TeamMail>"));
 }
 
+// A pair without team e-mail or substitutes (no team record is made) whose
+// second figure is in no rulebook.
+QString pairWithUnknownFigure(int i)
+{
+    return QStringLiteral("<Starter><Kopfdaten><Disziplin>2er Kunstradfahren Frauen</Disziplin><AK>S</AK>"
+                          "<Geschlecht>w</Geschlecht><SKName>Paar%1</SKName>%2%3</Kopfdaten><Skarol>"
+                          "<Uebung><LaufendeNummer>1</LaufendeNummer><Uebungsnummer>2030a</Uebungsnummer></Uebung>"
+                          "<Uebung><LaufendeNummer>2</LaufendeNummer><Uebungsnummer>2999z</Uebungsnummer></Uebung>"
+                          "<Aufgestellt>1.00</Aufgestellt><Pruefsumme>0</Pruefsumme></Skarol></Starter>")
+        .arg(QString::number(i),
+             XmlFixture::athlete(QStringLiteral("Paula%1").arg(i), QStringLiteral("Vogel"), QStringLiteral("RSV Alpha")),
+             XmlFixture::athlete(QStringLiteral("Petra%1").arg(i), QStringLiteral("Vogel"), QStringLiteral("RSV Alpha")));
+}
+
+// The import report's counts of new, identical and not stored sheets; a
+// count the report leaves out is 0.
+QList<int> reportCounts(const QString &report)
+{
+    const QStringList patterns = {QStringLiteral("<b>(\\d+) neue</b> Skarols übernommen"),
+                                  QStringLiteral("<b>(\\d+) identische</b> Skarols ignoriert"),
+                                  QStringLiteral("<b>(\\d+)</b> Skarols <b>nicht übernommen</b>")};
+    QList<int> counts;
+    for (const QString &pattern : patterns)
+        counts << QRegularExpression(pattern).match(report).captured(1).toInt();
+    return counts;
+}
+
 QStringList texts(const TestSupport::ScriptedDialogs &dialogs, QMessageBox::Icon icon)
 {
     QStringList found;
@@ -216,20 +244,17 @@ int asked(const TestSupport::ScriptedDialogs &dialogs, const QString &title)
 
 } // namespace
 
-class TestImportRoad : public QObject
+class TestImportRoad : public ProgramWindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
     void hooksFilledAsAtStart();
     void personWithoutBirthDateOpensItsEditor();
     void savedPersonStaysWhenALaterEditorIsCancelled();
     void faultySheetOpensTopLevelEditor();
-    void hundredsOfFaultySheetsEndWithOneClick();
+    void reportCountsEverySheet_data();
+    void reportCountsEverySheet();
     void reportFindsTheListFilled();
     void refusedRuleYearKeepsAddresses_data();
     void refusedRuleYearKeepsAddresses();
@@ -246,37 +271,12 @@ private slots:
     void cancelledImportShowsWhatIsStored();
     void refusedFileTellsOnce_data();
     void refusedFileTellsOnce();
+    void deeplyNestedFederationFileIsImported_data();
     void deeplyNestedFederationFileIsImported();
 
 private:
     QString ruleYear(Window &window) const { return window.reglement.version(); }
-
-    ProgramFolders m_folders;
 };
-
-// Set up as the program's start sets itself up.
-void TestImportRoad::initTestCase()
-{
-    m_folders.enter();
-    installProgramHooks();
-}
-
-void TestImportRoad::init()
-{
-    m_folders.newHome();
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
-}
-
-void TestImportRoad::cleanup()
-{
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestImportRoad::cleanupTestCase()
-{
-    m_folders.leave();
-}
 
 // Set up as the program does it, no hook of the lower layers is left empty;
 // one emptied again is found.
@@ -386,42 +386,74 @@ void TestImportRoad::faultySheetOpensTopLevelEditor()
     QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>0 neue</b> Skarols übernommen")));
 }
 
-// A file of a newer rulebook: hundreds of sheets fail their checks. Their
-// editors come one after the other; the third ends the series, and the
-// report tells what was stored and how many sheets were not.
-void TestImportRoad::hundredsOfFaultySheetsEndWithOneClick()
+void TestImportRoad::reportCountsEverySheet_data()
 {
+    QTest::addColumn<bool>("pairs");
+    QTest::addColumn<int>("failing");
+    QTest::addColumn<int>("discarded");
+    QTest::newRow("hundreds, ended in the first editor") << false << 200 << 0;
+    QTest::newRow("hundreds, two discarded, ended in the third") << false << 200 << 2;
+    QTest::newRow("every one discarded") << false << 4 << 4;
+    QTest::newRow("pairs without team, unknown figure, ended in the first") << true << 3 << 0;
+}
+
+// A file of a newer rulebook opens an editor for each of its faulty sheets,
+// one after the other. The user changes a sheet and discards the change
+// ("Verwerfen"), or ends the series with one click in an editor as first
+// shown (no question: nothing was changed). The report counts each entry of
+// the file once, as new, identical or not stored.
+void TestImportRoad::reportCountsEverySheet()
+{
+    QFETCH(bool, pairs);
+    QFETCH(int, failing);
+    QFETCH(int, discarded);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
+    const int good = 10;
     QStringList starters;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < good; ++i)
         starters << starter(QStringLiteral("Gut%1 Adler").arg(i));
-    for (int i = 0; i < 200; ++i)
-        starters << starter(QStringLiteral("Falsch%1 Adler").arg(i), QStringLiteral("1:1101a 2:1001a 3:1102a"));
+    for (int i = 0; i < failing; ++i)
+        starters << (pairs ? pairWithUnknownFigure(i)
+                           : starter(QStringLiteral("Falsch%1 Adler").arg(i), QStringLiteral("1:1101a 2:1001a 3:1102a")));
     const QString file = entryFile(m_folders.home(), QStringLiteral("neues-reglement.xml"), starters, ruleYear(window));
     int editors = 0;
+    QStringList faults;
     dialogs.onDialog = [&](QDialog *dialog) {
         auto *editor = qobject_cast<ACSheetEdit *>(dialog);
-        if (!editor || ++editors < 3)
+        if (!editor)
             return int(QDialog::Rejected);
+        const QString which = QStringLiteral("editor %1: ").arg(++editors);
         if (editor->isModified())
-            dialogs.enqueue(QMessageBox::Discard);
+            faults << which + QStringLiteral("modified as first shown");
         editor->show();
+        const int asked = dialogs.count();
+        if (editors <= discarded) {
+            auto *name = editor->findChild<QLineEdit *>(QStringLiteral("nameEdit"));
+            name->setText(name->text() + QStringLiteral(" neu"));
+            dialogs.enqueue(QMessageBox::Discard);
+            editor->close();
+            if (dialogs.count() != asked + 1)
+                faults << which + QStringLiteral("closed without the question about its change");
+            return editor->result();
+        }
         QAbstractButton *end = TestSupport::buttonWithText(editor, QStringLiteral("Import beenden"));
         if (!end)
             return int(QDialog::Rejected);
         end->click();
+        if (dialogs.count() != asked)
+            faults << which + QStringLiteral("ending asked: ") + dialogs.lastText();
         return editor->result();
     };
     FileDialogAnswer files(file, false);
     window.Import();
 
-    QCOMPARE(editors, 3);
-    QCOMPARE(rowCount(window.db, "starter"), 10);
+    QCOMPARE(faults, QStringList());
+    QCOMPARE(editors, discarded < failing ? discarded + 1 : discarded);
+    QCOMPARE(rowCount(window.db, "starter"), good);
     const QString report = dialogs.lastText();
-    QVERIFY2(report.contains(QStringLiteral("<b>10 neue</b> Skarols übernommen"))
-                 && report.contains(QStringLiteral("<b>197</b> Skarols <b>nicht übernommen</b>")),
-             qPrintable(report));
+    const QList<int> counts = reportCounts(report);
+    QVERIFY2(counts == (QList<int>{good, 0, failing}), qPrintable(report));
 }
 
 namespace {
@@ -824,16 +856,28 @@ void TestImportRoad::refusedFileTellsOnce_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    // A legacy workbook built to exhaust memory (its container's tables
-    // link to themselves), imported as a CAHK entry.
-    QTest::newRow("workbook whose tables loop") << "everything.xls" << "ist beschädigt";
+    QTest::addColumn<QString>("advice");
+    const QString newCopy = QStringLiteral("neue Kopie");
+    const QString otherType = QStringLiteral("Dateityp");
+    // Spreadsheets imported as CAHK entries: legacy workbooks built to
+    // exhaust memory or to read past their records, one that is too large,
+    // one whose sheets are no CAHK entry, one that inflates beyond the
+    // limit, and a text that is no workbook at all.
+    QTest::newRow("workbook whose tables loop") << "everything.xls" << "verweisen im Kreis" << newCopy;
+    QTest::newRow("workbook with a second root") << "second-root.xls" << "Inhaltsverzeichnis" << newCopy;
+    QTest::newRow("workbook whose text runs past its record") << "label-overrun.xls" << "Datensätze" << newCopy;
+    QTest::newRow("workbook over 64 MB") << "too-large.xls" << "größer als 64 MB" << newCopy;
+    QTest::newRow("sheets declaring 65536 x 256 cells") << "dimensions-30.xls" << "'Figure' sheet nicht gefunden"
+                                                        << otherType;
+    QTest::newRow("workbook inflating beyond 100 MB") << "bomb.xlsx" << "größer als 100 MB" << newCopy;
+    QTest::newRow("text named .xls") << "text.xls" << "keine CAHK Datei" << otherType;
     // Compressed entry files the reader refuses as it unpacks them.
-    QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm einliest";
-    QTest::newRow("container unpacking to more") << "zu-lang.xqz" << "ist beschädigt";
-    QTest::newRow("container cut off") << "abgeschnitten.xqz" << "ist abgeschnitten";
+    QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm einliest" << newCopy;
+    QTest::newRow("container unpacking to more") << "zu-lang.xqz" << "ist beschädigt" << newCopy;
+    QTest::newRow("container cut off") << "abgeschnitten.xqz" << "ist abgeschnitten" << newCopy;
     // Files of tools/make-crafted-entries.py.
-    QTest::newRow("container of four bytes") << "short.xqz" << "ist abgeschnitten";
-    QTest::newRow("200 MB of blanks in a value") << "long-version.xqz" << "mehr als 16 MB";
+    QTest::newRow("container of four bytes") << "short.xqz" << "ist abgeschnitten" << newCopy;
+    QTest::newRow("200 MB of blanks in a value") << "long-version.xqz" << "mehr als 16 MB" << newCopy;
 }
 
 // A file the readers refuse: one box names the file and gives the reason,
@@ -843,11 +887,16 @@ void TestImportRoad::refusedFileTellsOnce()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
+    QFETCH(QString, advice);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     QString file = m_folders.home().path(name);
-    if (name.endsWith(QLatin1String(".xls"))) {
-        QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path()));
+    if (name == QLatin1String("text.xls")) {
+        QVERIFY(XmlFixture::save(file, "Meldung: Anna Adler\n"));
+    } else if (name.endsWith(QLatin1String(".xls"))) {
+        QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path(), 2, name == QLatin1String("too-large.xls")));
+    } else if (name.endsWith(QLatin1String(".xlsx"))) {
+        QVERIFY(WorkbookFixture::make(m_folders.home().path(), {QStringLiteral("bomb")}));
     } else if (name == QLatin1String("short.xqz") || name == QLatin1String("long-version.xqz")) {
         QVERIFY(CraftedFixture::make(m_folders.home().path(QStringLiteral("crafted")), 1));
         file = m_folders.home().path(QStringLiteral("crafted/") + name);
@@ -877,18 +926,34 @@ void TestImportRoad::refusedFileTellsOnce()
     const QString text = dialogs.lastText();
     QVERIFY2(text.contains(QStringLiteral("<b>%1</b>").arg(QDir::toNativeSeparators(file))), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Es wurde nichts gespeichert")), qPrintable(text));
     // and what to do about it
-    QVERIFY2(text.contains(QStringLiteral("neue Kopie")), qPrintable(text));
+    QVERIFY2(text.contains(advice), qPrintable(text));
+}
+
+void TestImportRoad::deeplyNestedFederationFileIsImported_data()
+{
+    QTest::addColumn<bool>("nested");
+    QTest::newRow("as written") << false;
+    QTest::newRow("nested 40,000 deep") << true;
 }
 
 // A federation registration with 40,000 elements nested inside its root,
 // which ended the program when its reader recursed per level, is read like
-// any other: its club and person are stored, and the run ends with its
-// summary.
+// the same file as written: its club, person and sheet are stored alike.
+// The file is of an older rule year; accepted, the run goes on with every
+// sheet in its editor, and the sheet saved there is the file's.
 void TestImportRoad::deeplyNestedFederationFileIsImported()
 {
+    QFETCH(bool, nested);
     TestSupport::ScriptedDialogs dialogs;
     dialogs.enqueue(QMessageBox::Yes); // the file's rule year is not the installed one
+    QStringList editors;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        editors << QLatin1String(dialog->metaObject()->className());
+        auto *sheet = qobject_cast<ACSheetEdit *>(dialog);
+        return sheet && sheet->save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
     Window window;
     const QString plain = m_folders.home().path(QStringLiteral("verband.xml"));
     QVERIFY(XmlFixture::save(
@@ -905,7 +970,7 @@ void TestImportRoad::deeplyNestedFederationFileIsImported()
                "<Uebung><Reihenfolge>1</Reihenfolge><Nr>1101a</Nr></Uebung><Uebung><Reihenfolge>2</Reihenfolge>"
                "<Nr>1105a</Nr></Uebung></Uebungen></Starter></Kunstradmeldung>\n"));
     QVERIFY(CraftedFixture::make(m_folders.home().path(QStringLiteral("crafted")), 1, plain));
-    FileDialogAnswer files(m_folders.home().path(QStringLiteral("crafted/nested.xml")), false);
+    FileDialogAnswer files(nested ? m_folders.home().path(QStringLiteral("crafted/nested.xml")) : plain, false);
     window.Import();
 
     QCOMPARE(files.accepted, 1);
@@ -913,10 +978,20 @@ void TestImportRoad::deeplyNestedFederationFileIsImported()
     for (const DialogRequest &request : dialogs.requests)
         shown << request.text;
     QCOMPARE(texts(dialogs, QMessageBox::Critical), QStringList());
-    QVERIFY2(rowCount(window.db, "vereine") == 1 && rowCount(window.db, "sportler") == 1,
+    QCOMPARE(editors, QStringList{QStringLiteral("ACSheetEdit")});
+    QueryResult stored;
+    QVERIFY(window.db.query("SELECT vereine.Name, sportler.Vorname, sportler.Nachname FROM sportler "
+                            "JOIN vereine ON vereine.ID = sportler.Verein;",
+                            stored));
+    QCOMPARE(stored.rows, (QList<QStringList>{{"RSV Alpha", "Anna", "Adler"}}));
+    QCOMPARE(rowCount(window.db, "vereine"), 1);
+    QVERIFY(window.db.query("SELECT starter.SkName, vereine.Name, starter.u0, starter.u1, starter.u2 FROM starter "
+                            "JOIN vereine ON vereine.ID = starter.Verein;",
+                            stored));
+    QCOMPARE(stored.rows, (QList<QStringList>{{"Anna Adler", "RSV Alpha", "1101a", "1105a", ""}}));
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Sportler übernommen"))
+                 && dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Skarols übernommen")),
              qPrintable(shown.join(QStringLiteral("\n---\n"))));
-    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Sportler übernommen")),
-             qPrintable(dialogs.lastText()));
 }
 
 QTEST_MAIN(TestImportRoad)

@@ -35,8 +35,10 @@ private slots:
     void damagedContainersAreRefused_data();
     void damagedContainersAreRefused();
     void inflatingBeyondTheLimitIsRefused();
-    void damagedXlsIsRefused_data();
-    void damagedXlsIsRefused();
+    void craftedXls_data();
+    void craftedXls();
+    void xlsRecords_data();
+    void xlsRecords();
 
 private:
     QString file(const char *name) const { return m_dir.path(QLatin1String(name)); }
@@ -46,7 +48,7 @@ private:
 void TestExcelReader::initTestCase()
 {
     QVERIFY(WorkbookFixture::make(m_dir.path(), {QStringLiteral("bomb")}));
-    QVERIFY(WorkbookFixture::makeDamaged(m_dir.path(QStringLiteral("damaged"))));
+    QVERIFY(WorkbookFixture::makeDamaged(m_dir.path(QStringLiteral("damaged")), 2, true));
 }
 
 void TestExcelReader::createPicksTheReader_data()
@@ -151,9 +153,8 @@ void TestExcelReader::cellTypes()
     QCOMPARE(value, expected);
 }
 
-// FreeXL ends a text at a NUL; the texts come whole from the workbook's
-// records, a long one over two records too, and what no entry file can
-// carry is dropped.
+// Texts come whole from the workbook's records, with a NUL inside and a long
+// one over two records too, and what no entry file can carry is dropped.
 void TestExcelReader::xlsTextsWhole_data()
 {
     QTest::addColumn<int>("row");
@@ -267,41 +268,130 @@ void TestExcelReader::inflatingBeyondTheLimitIsRefused()
     XlsxReader reader;
     QVERIFY(!reader.open(file("bomb.xlsx")));
     QVERIFY2(reader.errorString().contains(QLatin1String("inflates beyond")), qPrintable(reader.errorString()));
-    QVERIFY(!ExcelReader::create(file("bomb.xlsx")));
+    // A zip container goes to the .xlsx reader only, and its cause is told.
+    QString refusal;
+    QVERIFY(!ExcelReader::create(file("bomb.xlsx"), &refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("größer als 100 MB")), qPrintable(refusal));
 }
 
-void TestExcelReader::damagedXlsIsRefused_data()
+void TestExcelReader::craftedXls_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("damaged");
-    QTest::newRow("sound container") << "sound.xls" << false;
-    QTest::newRow("directory chain loops") << "directory-loop.xls" << true;
-    QTest::newRow("one FAT sector listed repeatedly") << "fat-repeated.xls" << true;
-    QTest::newRow("self-linked DIFAT sector") << "difat-loop.xls" << true;
-    QTest::newRow("stream claims 2 GB") << "stream-too-long.xls" << true;
-    QTest::newRow("all at once, 2 MB") << "everything.xls" << true;
+    QTest::addColumn<QString>("refusal");  // empty: read; "-": no workbook at all
+    const QString loops = QStringLiteral("verweisen im Kreis oder über das Ende");
+    const QString directory = QStringLiteral("Inhaltsverzeichnis");
+    const QString records = QStringLiteral("Datensätze");
+    QTest::newRow("sound container") << "sound.xls" << "";
+    QTest::newRow("workbook in the mini stream") << "mini.xls" << "";
+    QTest::newRow("8 sheets declaring 65536 x 256 cells") << "dimensions-8.xls" << "";
+    QTest::newRow("30 sheets declaring 65536 x 256 cells") << "dimensions-30.xls" << "";
+    QTest::newRow("one sheet listed 2000 times") << "listed-twice.xls" << "";
+    QTest::newRow("directory chain loops") << "directory-loop.xls" << loops;
+    QTest::newRow("one FAT sector listed repeatedly") << "fat-repeated.xls" << loops;
+    QTest::newRow("self-linked DIFAT sector") << "difat-loop.xls" << loops;
+    QTest::newRow("stream claims 2 GB") << "stream-too-long.xls" << loops;
+    QTest::newRow("all at once, 2 MB") << "everything.xls" << loops;
+    QTest::newRow("chain leaves the FAT") << "chain-leaves.xls" << loops;
+    QTest::newRow("mini FAT chain loops") << "mini-chain-loop.xls" << loops;
+    QTest::newRow("mini FAT chain leaves the mini FAT") << "mini-chain-leaves.xls" << loops;
+    QTest::newRow("mini FAT's own chain loops") << "mini-fat-loop.xls" << loops;
+    QTest::newRow("mini stream shorter than the workbook") << "mini-stream-short.xls" << loops;
+    QTest::newRow("over 64 MB") << "too-large.xls" << "größer als 64 MB";
+    QTest::newRow("root name length 0xFFFF") << "root-name-ffff.xls" << directory;
+    QTest::newRow("second root entry") << "second-root.xls" << directory;
+    QTest::newRow("two workbook streams") << "two-workbooks.xls" << directory;
+    QTest::newRow("LABEL text past its record") << "label-overrun.xls" << records;
+    QTest::newRow("shared string index out of range") << "sst-index.xls" << records;
+    QTest::newRow("continuations without characters") << "sst-stop.xls" << records;
+    QTest::newRow("record cut short") << "cut-short.xls" << records;
+    QTest::newRow("MULRK's last column off") << "mulrk-count.xls" << records;
+    QTest::newRow("sheet begins inside a record") << "sheet-not-bof.xls" << records;
+    QTest::newRow("sheets nested 100 deep") << "nested.xls" << records;
+    QTest::newRow("password protected") << "encrypted.xls" << "Kennwort";
+    QTest::newRow("older format") << "biff5.xls" << "-";
 }
 
-// Compound files whose tables link to themselves or claim more than the
-// file holds are refused before FreeXL sees them; the same container
-// undamaged is read, texts and all.
-void TestExcelReader::damagedXlsIsRefused()
+// Files built to get past one guard of the .xls reader each: a sound file is
+// read (at the cost of the cells it holds, whatever extent its sheets
+// declare), a damaged one refused with its cause, the same through create.
+void TestExcelReader::craftedXls()
 {
     QFETCH(QString, name);
-    QFETCH(bool, damaged);
+    QFETCH(QString, refusal);
     const QString path = m_dir.path(QStringLiteral("damaged/") + name);
     XlsReader reader;
-    QCOMPARE(reader.open(path), !damaged);
-    QCOMPARE(reader.damage().isEmpty(), !damaged);
-    QString damage;
-    std::unique_ptr<ExcelReader> created(ExcelReader::create(path, &damage));
-    QCOMPARE(created == nullptr, damaged);
-    QCOMPARE(damage, reader.damage());
-    if (damaged)
+    QCOMPARE(reader.open(path), refusal.isEmpty());
+    QString created;
+    std::unique_ptr<ExcelReader> opened(ExcelReader::create(path, &created));
+    QCOMPARE(opened == nullptr, !refusal.isEmpty());
+    QCOMPARE(created, reader.damage());
+    if (refusal == QLatin1String("-")) {
+        QVERIFY2(reader.damage().isEmpty(), qPrintable(reader.damage()));
         return;
-    QCOMPARE(reader.sheetNames(), (QStringList{"Entry", "figure"}));
+    }
+    if (!refusal.isEmpty()) {
+        QVERIFY2(reader.damage().contains(refusal), qPrintable(reader.damage()));
+        QCOMPARE(reader.sheetCount(), -1);
+        return;
+    }
+    QVERIFY2(reader.damage().isEmpty(), qPrintable(reader.damage()));
     QVERIFY(reader.selectSheet(0));
-    QCOMPARE(reader.cellValue(10, 7), QVariant(QStringLiteral("Tsuen Wan Wheels")));
+    if (name.startsWith(QLatin1String("dimensions"))) {
+        QCOMPARE(reader.sheetCount(), name.endsWith(QLatin1String("-8.xls")) ? 8 : 30);
+        QVERIFY(reader.selectSheet(reader.sheetCount() - 1));
+        QCOMPARE(reader.cellValue(0, 0), QVariant(double(reader.sheetCount() - 1)));
+        QCOMPARE(reader.rowCount(), 1);
+        QCOMPARE(reader.columnCount(), 1);
+    } else if (name == QLatin1String("listed-twice.xls")) {
+        QCOMPARE(reader.sheetCount(), 2000);
+        QVERIFY(reader.selectSheet(1999));
+        QCOMPARE(reader.cellValue(63, 199), QVariant(199.0));
+    } else if (name == QLatin1String("mini.xls")) {
+        QCOMPARE(reader.cellValue(0, 0), QVariant(1.0));
+    } else {
+        QCOMPARE(reader.sheetNames(), (QStringList{"Entry", "figure"}));
+        QCOMPARE(reader.cellValue(10, 7), QVariant(QStringLiteral("Tsuen Wan Wheels")));
+    }
+}
+
+void TestExcelReader::xlsRecords_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("NUMBER") << 0 << 0 << QVariant(42.5);
+    QTest::newRow("RK") << 0 << 1 << QVariant(7.0);
+    QTest::newRow("LABELSST") << 0 << 2 << QVariant(QStringLiteral("geteilt"));
+    QTest::newRow("LABEL with a NUL") << 0 << 3 << QVariant(QStringLiteral("TsuenWan"));
+    QTest::newRow("MULRK, date format, a bare year") << 1 << 0 << QVariant(QDate(1905, 6, 22));
+    QTest::newRow("MULRK, date format") << 1 << 1 << QVariant(QDate(2020, 1, 1));
+    QTest::newRow("custom date-and-time format") << 2 << 0 << QVariant(QDateTime(QDate(2020, 1, 1), QTime(18, 0)));
+    QTest::newRow("NUMBER, date format") << 2 << 1 << QVariant(QDate(2020, 1, 1));
+    QTest::newRow("formula's number") << 3 << 0 << QVariant(3.0);
+    QTest::newRow("formula's text") << 3 << 1 << QVariant(QStringLiteral("ab"));
+    QTest::newRow("formula's boolean") << 3 << 2 << QVariant(true);
+    QTest::newRow("BOOLERR") << 3 << 3 << QVariant(true);
+    QTest::newRow("a cell written twice: the later") << 4 << 0 << QVariant(QStringLiteral("zuletzt"));
+    QTest::newRow("missing") << 5 << 0 << QVariant();
+}
+
+// A workbook written record by record: each cell record the reader knows.
+void TestExcelReader::xlsRecords()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QVariant, expected);
+    XlsReader reader;
+    QVERIFY2(reader.open(m_dir.path(QStringLiteral("damaged/records.xls"))), qPrintable(reader.damage()));
+    QCOMPARE(reader.sheetNames(), (QStringList{"Zellen", "figure"}));
+    QVERIFY(reader.selectSheet(0));
+    const QVariant value = reader.cellValue(row, column);
+    QCOMPARE(value.userType(), expected.userType());
+    QCOMPARE(value, expected);
+    QCOMPARE(reader.rowCount(), 5);
+    QCOMPARE(reader.columnCount(), 4);
+    QVERIFY(reader.selectSheet(QStringLiteral("figure")));
+    QCOMPARE(reader.cellValue(0, 0), QVariant(QStringLiteral("figure list")));
 }
 
 QTEST_GUILESS_MAIN(TestExcelReader)

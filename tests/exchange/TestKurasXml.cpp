@@ -245,18 +245,27 @@ void TestKurasXml::damagedFileIsRefusedOnce()
 }
 
 // A registration with 40,000 elements nested inside its root (a stack
-// overflow for a reader that recurses per level) reads like any other.
+// overflow for a reader that recurses per level) reads like the same file
+// as written: the same clubs, persons and entry, to the last figure.
 void TestKurasXml::deeplyNestedFileIsRead()
 {
     const QString plain = m_dir.path(QStringLiteral("plain.xml"));
     QVERIFY(writeFile(plain, kurasFile(kopf(), {sportler(QStringLiteral("Anna"), QStringLiteral("Adler"))},
-                                       uebung(1, QStringLiteral("1020a")))));
+                                       uebung(1, QStringLiteral("1020a")) + uebung(2, QStringLiteral("1021a")))));
     QVERIFY(CraftedFixture::make(m_dir.path(QStringLiteral("crafted")), 1, plain));
+    KurasXmlImport written(plain);
+    QVERIFY2(written.Import(), qPrintable(written.error));
     KurasXmlImport reader(m_dir.path(QStringLiteral("crafted/nested.xml")));
     QVERIFY2(reader.Import(), qPrintable(reader.error));
     QCOMPARE(reader.clubs.size(), 1);
+    QCOMPARE(reader.clubs.first().Name, written.clubs.first().Name);
+    QCOMPARE(reader.athletes.size(), 1);
+    QCOMPARE(reader.athletes.first().displayName(), written.athletes.first().displayName());
+    QCOMPARE(reader.athletes.first().birthDate, written.athletes.first().birthDate);
     QCOMPARE(reader.entries.size(), 1);
     QCOMPARE(reader.entries.first().name, QStringLiteral("Anna"));
+    QCOMPARE(reader.entries.first().figure(1).text(), QStringLiteral("1021a"));
+    QVERIFY(reader.entries.first() == written.entries.first());
     QCOMPARE(m_dialogs->count(), 0);
 }
 

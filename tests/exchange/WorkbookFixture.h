@@ -24,11 +24,15 @@ inline bool make(const QString &folder, const QStringList &extra = {})
     return run(QStringLiteral("make-workbooks.py"), folder, extra);
 }
 
-// sound.xls, directory-loop.xls, fat-repeated.xls, difat-loop.xls,
-// stream-too-long.xls and everything.xls (of about the megabytes given).
-inline bool makeDamaged(const QString &folder, int megabytes = 2)
+// The legacy workbooks of tools/make-damaged-xls.py: sound.xls, records.xls,
+// everything.xls (of about the megabytes given) and one file per fault the
+// reader guards against; with `large` also too-large.xls (over 64 MB).
+inline bool makeDamaged(const QString &folder, int megabytes = 2, bool large = false)
 {
-    return run(QStringLiteral("make-damaged-xls.py"), folder, {QString::number(megabytes)});
+    QStringList arguments{QString::number(megabytes)};
+    if (large)
+        arguments << QStringLiteral("large");
+    return run(QStringLiteral("make-damaged-xls.py"), folder, arguments);
 }
 
 } // namespace WorkbookFixture
