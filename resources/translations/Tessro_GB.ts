@@ -1427,8 +1427,8 @@ Kind regards
         <translation>&lt;br&gt;&lt;b&gt;No further&lt;/b&gt; score sheets were added: %1&lt;br&gt;</translation>
     </message>
     <message>
-        <source>&lt;b&gt;%1&lt;/b&gt; Skarols &lt;b&gt;nicht übernommen&lt;/b&gt;: die Bearbeitung wurde beendet.&lt;br&gt;</source>
-        <translation>&lt;b&gt;%1&lt;/b&gt; score sheets &lt;b&gt;not imported&lt;/b&gt;: editing was ended.&lt;br&gt;</translation>
+        <source>&lt;b&gt;%1&lt;/b&gt; Skarols &lt;b&gt;nicht übernommen&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt; score sheets &lt;b&gt;not imported&lt;/b&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>Import Error

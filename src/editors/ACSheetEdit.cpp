@@ -101,7 +101,7 @@ int ACSheetEdit::id()
 
 bool ACSheetEdit::isModified()
 {
-    return currentData != savedData;
+    return currentData != shownData;
 }
 
 void ACSheetEdit::takeCurrent()
@@ -135,6 +135,9 @@ void ACSheetEdit::init()
     }
     nameWidgets();
     updateAll();
+    // A new sheet was given its discipline and counts as changed from the
+    // start; a stored or imported one is unchanged as first shown.
+    shownData = savedData == ACCompetitorData() ? savedData : currentData;
     area->setWidget(content);
     adjustSize();
     fitWindow(area);

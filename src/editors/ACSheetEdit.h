@@ -130,6 +130,10 @@ private:
     ReglementViewer *figureSearch = nullptr;
     ACCompetitorData savedData;
     ACCompetitorData currentData;
+    // What isModified compares with: the record as the editor last showed
+    // it whole. Showing it fills in what the inputs derive (gender, age
+    // class, name, points), which is no change of the user's.
+    ACCompetitorData shownData;
     ACCompetitorSheet sheet;
     bool handwertung = false;
 };

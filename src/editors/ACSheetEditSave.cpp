@@ -98,6 +98,7 @@ bool ACSheetEdit::save()
         return false;
     savedData = currentData;
     updateAll();
+    shownData = currentData;
     return true;
 }
 

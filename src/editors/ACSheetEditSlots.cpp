@@ -244,6 +244,7 @@ void ACSheetEdit::slotSheetRemoved(const RecordIds &IDs)
         return;
     }
     savedData = currentData;
+    shownData = currentData;
     close();
 }
 
@@ -301,4 +302,5 @@ void ACSheetEdit::undoAll()
 {
     currentData = savedData;
     updateAll();
+    shownData = currentData;
 }

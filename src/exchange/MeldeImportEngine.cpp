@@ -41,7 +41,6 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     m_identical = 0;
     m_readFailure.clear();
     m_seriesEnded = false;
-    m_notShown = 0;
     if (!importAddressPart(reader, db))
         return false;
     if (entries.isEmpty()) {
@@ -66,8 +65,12 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     report += tr("<br><b>%1 neue</b> Skarols übernommen<br><b>%2 identische</b> Skarols ignoriert<br>")
                   .arg(sheetIds.size())
                   .arg(m_identical);
-    if (m_notShown > 0)
-        report += tr("<b>%1</b> Skarols <b>nicht übernommen</b>: die Bearbeitung wurde beendet.<br>").arg(m_notShown);
+    // Whatever became of a sheet (discarded in its editor, left when the
+    // user ended the series, failed its checks or its store), it is new,
+    // identical or not stored: the three add up to the file's entries.
+    const int notStored = entries.size() - sheetIds.size() - m_identical;
+    if (notStored > 0)
+        report += tr("<b>%1</b> Skarols <b>nicht übernommen</b><br>").arg(notStored);
     if (!m_readFailure.isEmpty()) {
         report += tr("<br><b>Weitere</b> Skarols wurden nicht übernommen: %1<br>").arg(m_readFailure);
         error = reportLines();
@@ -192,8 +195,8 @@ void MeldeImportEngine::showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook)
     for (const SheetStep &step : qAsConst(m_sheetSteps)) {
         const bool waitsForUser = step.kind != SheetStep::RenamedTeam && step.kind != SheetStep::StoreError;
         if (m_seriesEnded && waitsForUser)
-            ++m_notShown;
-        else if (!showSheetStep(sheet, step))
+            continue;
+        if (!showSheetStep(sheet, step))
             break;
     }
     m_sheetSteps.clear();

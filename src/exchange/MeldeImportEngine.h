@@ -55,7 +55,7 @@ public:
 protected:
     // Called by a hook: the user ended the series of sheets shown after the
     // run's store. The sheets still waiting for an editor or an answer are
-    // not stored; the report counts them.
+    // not stored; the report counts them with the sheet of that editor.
     void endSheetSeries() { m_seriesEnded = true; }
 
 private:
@@ -99,7 +99,6 @@ private:
     int m_identical = 0;
     bool m_cancelled = false;
     bool m_seriesEnded = false;
-    int m_notShown = 0;
     // Why the stored sheets could not be read, or nothing: the run stores
     // no sheet after that.
     QString m_readFailure;

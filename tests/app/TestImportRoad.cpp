@@ -39,6 +39,7 @@
 #include <QtTest>
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QProgressBar>
@@ -146,6 +147,33 @@ QString starter(const QString &name, const QString &figures = QStringLiteral("1:
                                QStringLiteral("<TeamMail>anna@example.org</TeamMail>"));
 }
 
+// A pair without team e-mail or substitutes (no team record is made) whose
+// second figure is in no rulebook.
+QString pairWithUnknownFigure(int i)
+{
+    return QStringLiteral("<Starter><Kopfdaten><Disziplin>2er Kunstradfahren Frauen</Disziplin><AK>S</AK>"
+                          "<Geschlecht>w</Geschlecht><SKName>Paar%1</SKName>%2%3</Kopfdaten><Skarol>"
+                          "<Uebung><LaufendeNummer>1</LaufendeNummer><Uebungsnummer>2030a</Uebungsnummer></Uebung>"
+                          "<Uebung><LaufendeNummer>2</LaufendeNummer><Uebungsnummer>2999z</Uebungsnummer></Uebung>"
+                          "<Aufgestellt>1.00</Aufgestellt><Pruefsumme>0</Pruefsumme></Skarol></Starter>")
+        .arg(QString::number(i),
+             XmlFixture::athlete(QStringLiteral("Paula%1").arg(i), QStringLiteral("Vogel"), QStringLiteral("RSV Alpha")),
+             XmlFixture::athlete(QStringLiteral("Petra%1").arg(i), QStringLiteral("Vogel"), QStringLiteral("RSV Alpha")));
+}
+
+// The import report's counts of new, identical and not stored sheets; a
+// count the report leaves out is 0.
+QList<int> reportCounts(const QString &report)
+{
+    const QStringList patterns = {QStringLiteral("<b>(\\d+) neue</b> Skarols übernommen"),
+                                  QStringLiteral("<b>(\\d+) identische</b> Skarols ignoriert"),
+                                  QStringLiteral("<b>(\\d+)</b> Skarols <b>nicht übernommen</b>")};
+    QList<int> counts;
+    for (const QString &pattern : patterns)
+        counts << QRegularExpression(pattern).match(report).captured(1).toInt();
+    return counts;
+}
+
 QStringList texts(const TestSupport::ScriptedDialogs &dialogs, QMessageBox::Icon icon)
 {
     QStringList found;
@@ -229,7 +257,8 @@ private slots:
     void personWithoutBirthDateOpensItsEditor();
     void savedPersonStaysWhenALaterEditorIsCancelled();
     void faultySheetOpensTopLevelEditor();
-    void hundredsOfFaultySheetsEndWithOneClick();
+    void reportCountsEverySheet_data();
+    void reportCountsEverySheet();
     void reportFindsTheListFilled();
     void refusedRuleYearKeepsAddresses_data();
     void refusedRuleYearKeepsAddresses();
@@ -387,42 +416,74 @@ void TestImportRoad::faultySheetOpensTopLevelEditor()
     QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>0 neue</b> Skarols übernommen")));
 }
 
-// A file of a newer rulebook: hundreds of sheets fail their checks. Their
-// editors come one after the other; the third ends the series, and the
-// report tells what was stored and how many sheets were not.
-void TestImportRoad::hundredsOfFaultySheetsEndWithOneClick()
+void TestImportRoad::reportCountsEverySheet_data()
 {
+    QTest::addColumn<bool>("pairs");
+    QTest::addColumn<int>("failing");
+    QTest::addColumn<int>("discarded");
+    QTest::newRow("hundreds, ended in the first editor") << false << 200 << 0;
+    QTest::newRow("hundreds, two discarded, ended in the third") << false << 200 << 2;
+    QTest::newRow("every one discarded") << false << 4 << 4;
+    QTest::newRow("pairs without team, unknown figure, ended in the first") << true << 3 << 0;
+}
+
+// A file of a newer rulebook opens an editor for each of its faulty sheets,
+// one after the other. The user changes a sheet and discards the change
+// ("Verwerfen"), or ends the series with one click in an editor as first
+// shown (no question: nothing was changed). The report counts each entry of
+// the file once, as new, identical or not stored.
+void TestImportRoad::reportCountsEverySheet()
+{
+    QFETCH(bool, pairs);
+    QFETCH(int, failing);
+    QFETCH(int, discarded);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
+    const int good = 10;
     QStringList starters;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < good; ++i)
         starters << starter(QStringLiteral("Gut%1 Adler").arg(i));
-    for (int i = 0; i < 200; ++i)
-        starters << starter(QStringLiteral("Falsch%1 Adler").arg(i), QStringLiteral("1:1101a 2:1001a 3:1102a"));
+    for (int i = 0; i < failing; ++i)
+        starters << (pairs ? pairWithUnknownFigure(i)
+                           : starter(QStringLiteral("Falsch%1 Adler").arg(i), QStringLiteral("1:1101a 2:1001a 3:1102a")));
     const QString file = entryFile(m_folders.home(), QStringLiteral("neues-reglement.xml"), starters, ruleYear(window));
     int editors = 0;
+    QStringList faults;
     dialogs.onDialog = [&](QDialog *dialog) {
         auto *editor = qobject_cast<ACSheetEdit *>(dialog);
-        if (!editor || ++editors < 3)
+        if (!editor)
             return int(QDialog::Rejected);
+        const QString which = QStringLiteral("editor %1: ").arg(++editors);
         if (editor->isModified())
-            dialogs.enqueue(QMessageBox::Discard);
+            faults << which + QStringLiteral("modified as first shown");
         editor->show();
+        const int asked = dialogs.count();
+        if (editors <= discarded) {
+            auto *name = editor->findChild<QLineEdit *>(QStringLiteral("nameEdit"));
+            name->setText(name->text() + QStringLiteral(" neu"));
+            dialogs.enqueue(QMessageBox::Discard);
+            editor->close();
+            if (dialogs.count() != asked + 1)
+                faults << which + QStringLiteral("closed without the question about its change");
+            return editor->result();
+        }
         QAbstractButton *end = TestSupport::buttonWithText(editor, QStringLiteral("Import beenden"));
         if (!end)
             return int(QDialog::Rejected);
         end->click();
+        if (dialogs.count() != asked)
+            faults << which + QStringLiteral("ending asked: ") + dialogs.lastText();
         return editor->result();
     };
     FileDialogAnswer files(file, false);
     window.Import();
 
-    QCOMPARE(editors, 3);
-    QCOMPARE(rowCount(window.db, "starter"), 10);
+    QCOMPARE(faults, QStringList());
+    QCOMPARE(editors, discarded < failing ? discarded + 1 : discarded);
+    QCOMPARE(rowCount(window.db, "starter"), good);
     const QString report = dialogs.lastText();
-    QVERIFY2(report.contains(QStringLiteral("<b>10 neue</b> Skarols übernommen"))
-                 && report.contains(QStringLiteral("<b>197</b> Skarols <b>nicht übernommen</b>")),
-             qPrintable(report));
+    const QList<int> counts = reportCounts(report);
+    QVERIFY2(counts == (QList<int>{good, 0, failing}), qPrintable(report));
 }
 
 namespace {
