@@ -286,18 +286,38 @@ bool DalvoProps::nameFormatFlag()
     return nameFormatSetting;
 }
 
+namespace {
+
+QByteArray startgemeinschaftKey(int diszi)
+{
+    return QByteArray("STARTGEMEINSCHAFT_") + QByteArray::number(diszi);
+}
+
+} // namespace
+
 bool DalvoProps::startgemeinschaft(int diszi)
 {
-    static char key[64];
-    std::snprintf(key, sizeof key, "%s%d", "STARTGEMEINSCHAFT_", diszi);
-    return instance()->getInt(key, diszi > 1 ? 1 : 0) > 0;
+    return instance()->getInt(startgemeinschaftKey(diszi).constData(), diszi > 1 ? 1 : 0) > 0;
+}
+
+bool DalvoProps::lookUpStartgemeinschaft(int diszi, bool &allowed)
+{
+    allowed = diszi > 1;
+    // Without a database no setting is stored: the default holds.
+    if (!instance()->db())
+        return true;
+    QString value;
+    bool found = false;
+    if (!instance()->lookUp(startgemeinschaftKey(diszi).constData(), value, found))
+        return false;
+    if (found && !value.isEmpty())
+        allowed = stringToInt(value) > 0;
+    return true;
 }
 
 bool DalvoProps::setStartgemeinschaft(int diszi, bool allowed)
 {
-    char key[64];
-    std::snprintf(key, sizeof key, "%s%d", "STARTGEMEINSCHAFT_", diszi);
-    return instance()->setInt(key, allowed ? 1 : 0);
+    return instance()->setInt(startgemeinschaftKey(diszi).constData(), allowed ? 1 : 0);
 }
 
 int DalvoProps::defaultClub()

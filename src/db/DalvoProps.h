@@ -38,7 +38,7 @@ public:
     // failed and why. What shows the setting must show the stored one again.
     static void tellNotStored(QWidget *parent);
     // Deletes the key; true when no such key is left.
-    bool removeValue(const char *key);
+    [[nodiscard]] bool removeValue(const char *key);
     // Every key that starts with prefix, with its value (one query).
     QHash<QString, QString> valuesWithPrefix(const QString &prefix);
 
@@ -48,7 +48,12 @@ public:
     // reason in lastError()) when it could not be stored: what is shown
     // stays as stored.
     static bool setNameFormat(int format);
+    // Whether teams of several clubs may start in the discipline, as shown;
+    // a setting that could not be read counts as its default.
     static bool startgemeinschaft(int diszi);
+    // The same for what a check or a write depends on: false (the reason in
+    // instance()->lastError()) when the setting could not be read.
+    [[nodiscard]] static bool lookUpStartgemeinschaft(int diszi, bool &allowed);
     static bool setStartgemeinschaft(int diszi, bool allowed);
     static int defaultClub();
     static bool setDefaultClub(int id);

@@ -167,8 +167,15 @@ void ACCompetitorSheet::adjustClub()
     int club = 0;
     if (team.isStartgemeinschaft()) {
         club = -1;
-        if (!DalvoProps::startgemeinschaft(data.getDisci()))
+        // A setting that could not be read allows nothing: the check says
+        // why, and the sheet is neither stored nor put out.
+        bool allowed = false;
+        if (!DalvoProps::lookUpStartgemeinschaft(data.getDisci(), allowed)) {
+            addError(CheckAthletes,
+                     DalvoProps::instance()->lastError().replace(QStringLiteral("<br>"), QStringLiteral("\n")));
+        } else if (!allowed) {
             addError(CheckAthletes, tr("Startgemeinschaften sind nicht erlaubt"));
+        }
     } else {
         const QList<int> clubs = team.clubIDs(TeamMembers::Athletes);
         club = clubs.isEmpty() ? 0 : clubs.first();

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Fails when a result declared [[nodiscard]] is ignored anywhere in src/.
+# GCC says nothing about an ignored result of a virtual function; clang
+# does. Every translation unit of src/ is checked with clang's syntax check
+# alone (no code is made), with the flags the build gave it, in parallel.
+# Needs the build's compile_commands.json: run after tools/build.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${BUILD_DIR:-build}
+clang=${CLANG_CXX:-clang++-14}
+commands="$build_dir/compile_commands.json"
+if [ ! -f "$commands" ]; then
+  echo "check-results: $commands is missing; build first (tools/build.sh)" >&2
+  exit 2
+fi
+command -v "$clang" >/dev/null || { echo "check-results: $clang is not installed (tools/install-deps.sh)" >&2; exit 2; }
+
+# One line per unit: the folder to run in, then the clang command, NUL apart.
+python3 - "$commands" "$PWD/src/" "$clang" > "$build_dir/check-results.list" <<'PY'
+import json, shlex, sys
+commands, src, clang = sys.argv[1], sys.argv[2], sys.argv[3]
+for entry in json.load(open(commands)):
+    if not entry["file"].startswith(src) or not entry["file"].endswith(".cpp"):
+        continue
+    words = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
+    args, skip = [], False
+    for word in words[1:]:
+        if skip:
+            skip = False
+            continue
+        if word in ("-o", "-c"):
+            skip = word == "-o"
+            continue
+        if word == entry["file"] or word.startswith("-W") or word.startswith("-O") or word.startswith("-fsanitize"):
+            continue
+        args.append(word)
+    line = [clang, "-fsyntax-only", "-Wno-everything", "-Werror=unused-result"] + args + [entry["file"]]
+    sys.stdout.write(entry["directory"] + "\0" + shlex.join(line) + "\0")
+PY
+
+count=$(tr -cd '\0' < "$build_dir/check-results.list" | wc -c)
+echo "check-results: $((count / 2)) units of src/ with $clang"
+if xargs -0 -n 2 -P "$(nproc)" sh -c 'cd "$0" && eval "$1"' < "$build_dir/check-results.list"; then
+  echo "check-results: no ignored result"
+else
+  echo "check-results: an ignored result (see above) fails the build" >&2
+  exit 1
+fi
