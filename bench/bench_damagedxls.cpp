@@ -1,9 +1,15 @@
-// The memory and time it takes to refuse a legacy workbook built to exhaust
-// memory: every table of its container links to itself (the directory's
-// chain, one FAT sector listed as all of them, a self-linked DIFAT sector,
-// a stream claiming 2 GB), written by tools/make-damaged-xls.py at the size
-// given. Prints the file's size, the time to refuse it through the
-// spreadsheet readers and how far the process's peak memory grew meanwhile.
+// The memory and time it takes to read or refuse spreadsheets built to
+// break the spreadsheet readers: legacy workbooks of
+// tools/make-damaged-xls.py (sheets that declare 65,536 x 256 cells, one
+// sheet listed 2,000 times, a root name 0xFFFF bytes long, a second root, a
+// text past its record, continuations without characters, a file over
+// 64 MB, and one of MEGABYTES whose every table links to itself) and
+// workbooks of tools/make-workbooks.py (18 million empty shared strings, a
+// sheet that inflates beyond 100 MB, one of 101 MB of blanks). Each file is opened through
+// ExcelReader::create, every sheet selected and a cell read, in a process
+// of its own, so that the peak memory (maximum resident set) is the file's.
+// The benchmark fails (exit 1) when a file is not read or refused as it
+// should be, its peak goes beyond 150 MB or it takes more than 10 seconds.
 // Usage: bench_damagedxls [MEGABYTES]   (default 16; at most 48, since a
 // file above 64 MB is refused unread)
 
@@ -13,6 +19,7 @@
 #include "exchange/ExcelReader.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -22,11 +29,48 @@
 
 namespace {
 
-long peakKilobytes()
+constexpr qint64 MemoryGoalKb = 150 * 1024;
+constexpr qint64 TimeGoalMs = 10000;
+
+qint64 peakKilobytes()
 {
-    rusage usage{};
+    struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// One reading in this process: "<ms> <peak kB> <read 0/1>", then the refusal.
+int readSide(const QString &file)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QString refusal;
+    std::unique_ptr<ExcelReader> reader(ExcelReader::create(file, &refusal));
+    for (int sheet = 0; reader && sheet < reader->sheetCount(); ++sheet) {
+        reader->selectSheet(sheet);
+        reader->cellValue(0, 0);
+    }
+    const qint64 ms = timer.elapsed();
+    QTextStream(stdout) << ms << ' ' << peakKilobytes() << ' ' << int(reader != nullptr) << ' ' << refusal << '\n';
+    return 0;
+}
+
+QString runSide(const QString &file)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), file});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+}
+
+bool runScript(const QString &script, const QStringList &arguments)
+{
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"), QStringList{TestSupport::sourcePath(script)} + arguments);
+    return python.waitForFinished(600000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
 } // namespace
@@ -34,27 +78,45 @@ long peakKilobytes()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--read")
+        return readSide(QString::fromLocal8Bit(argv[2]));
     const int megabytes = qMin(Bench::sizeArgument(argc, argv, 16), 48);
     QTemporaryDir dir;
-    QProcess python;
-    python.setProcessChannelMode(QProcess::ForwardedChannels);
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {TestSupport::sourcePath(QStringLiteral("tools/make-damaged-xls.py")), dir.path(),
-                  QString::number(megabytes)});
-    if (!dir.isValid() || !python.waitForFinished(300000) || python.exitCode() != 0)
+    if (!dir.isValid()
+        || !runScript(QStringLiteral("tools/make-damaged-xls.py"),
+                      {dir.filePath(QStringLiteral("xls")), QString::number(megabytes), QStringLiteral("large")})
+        || !runScript(QStringLiteral("tools/make-workbooks.py"),
+                      {dir.filePath(QStringLiteral("xlsx")), QStringLiteral("bomb"), QStringLiteral("strings")}))
         return 1;
-    const QString file = dir.filePath(QStringLiteral("everything.xls"));
 
-    const long before = peakKilobytes();
-    QElapsedTimer timer;
-    timer.start();
-    QString damage;
-    std::unique_ptr<ExcelReader> reader(ExcelReader::create(file, &damage));
-    const qint64 ns = timer.nsecsElapsed();
-    const long grown = peakKilobytes() - before;
-
+    struct Case
+    {
+        const char *name;
+        bool read;
+    };
+    const Case cases[] = {{"xls/sound.xls", true},           {"xls/dimensions-8.xls", true},
+                          {"xls/dimensions-30.xls", true},   {"xls/listed-twice.xls", true},
+                          {"xls/root-name-ffff.xls", false}, {"xls/second-root.xls", false},
+                          {"xls/label-overrun.xls", false},  {"xls/sst-stop.xls", false},
+                          {"xls/too-large.xls", false},      {"xls/everything.xls", false},
+                          {"xlsx/many-strings.xlsx", true},  {"xlsx/bomb.xlsx", false},
+                          {"xlsx/blanks.xlsx", false}};
     QTextStream out(stdout);
-    out << "damaged .xls of " << QFileInfo(file).size() / 1024 << " kB: " << (reader ? "READ" : "refused") << " in "
-        << ns / 1e6 << " ms, peak memory grew by " << grown << " kB (" << damage << ")\n";
-    return reader ? 1 : 0;
+    bool allMet = true;
+    for (const Case &c : cases) {
+        const QString file = dir.filePath(QLatin1String(c.name));
+        const QString line = runSide(file);
+        const QStringList result = line.split(QLatin1Char(' '));
+        const bool read = result.value(2) == QLatin1String("1");
+        const qint64 ms = result.value(0).toLongLong();
+        const qint64 peak = result.value(1).toLongLong();
+        const bool met = result.size() >= 3 && read == c.read && peak < MemoryGoalKb && ms < TimeGoalMs;
+        allMet = allMet && met;
+        out << QFileInfo(file).fileName() << " (" << QFileInfo(file).size() / 1024 << " kB): "
+            << (read ? "read" : "refused") << " in " << ms << " ms, peak " << peak / 1024 << " MB (goal: "
+            << (c.read ? "read" : "refused") << ", under " << MemoryGoalKb / 1024 << " MB and " << TimeGoalMs / 1000
+            << " s)" << (met ? "" : "  MISSED") << (read ? QString() : QStringLiteral("  ") + result.mid(3).join(QLatin1Char(' ')))
+            << '\n';
+    }
+    return allMet ? 0 : 1;
 }

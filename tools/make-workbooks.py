@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Writes the spreadsheet fixtures of the exchange tests into a folder.
 
-Usage: make-workbooks.py <folder> [bomb] [stored]
+Usage: make-workbooks.py <folder> [bomb] [stored] [strings]
 
 Workbooks come from openpyxl (.xlsx) and xlwt (.xls); what openpyxl cannot
 write (rich text, inline strings, cached formula values, errors, the 1904
 date system) goes into a small workbook written as raw XML. "bomb" also
-writes a workbook whose sheet inflates beyond 100 MB. "stored" also writes
+writes a workbook whose sheet inflates beyond 100 MB (bomb.xlsx), and one
+whose sheet holds 101 MB of blanks between two elements (blanks.xlsx). "strings" also writes
+many-strings.xlsx, a small workbook of 18 million empty shared strings
+(90 MB unpacked, below the limit) whose one cell names the last. "stored" also writes
 each .xlsx again with its parts stored uncompressed, into <folder>/stored
 (seeds for fuzzing: a changed byte there changes the XML, not the packing).
 """
@@ -122,7 +125,8 @@ def special_xlsx(path):
             z.writestr(name, text)
 
 
-def bomb_xlsx(path):
+def bomb_xlsx(path, block=b"<x a='" + b"a" * 1000 + b"'/>", count=106 * 1000):
+    """A sheet that inflates beyond 100 MB (of markup, by default)."""
     parts = dict(RAW_PARTS)
     head = parts["book/sheets/second.xml"].split("<sheetData>")[0] + "<sheetData>"
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
@@ -131,10 +135,26 @@ def bomb_xlsx(path):
                 z.writestr(name, text)
         with z.open("book/sheets/second.xml", "w", force_zip64=True) as f:
             f.write(head.encode())
-            block = b" " * (1 << 20)
-            for _ in range(101):
+            for _ in range(count):
                 f.write(block)
             f.write(b"</sheetData></worksheet>")
+
+
+def many_strings_xlsx(path, count=18 * 1000 * 1000):
+    parts = dict(RAW_PARTS)
+    parts["book/sheets/second.xml"] = parts["book/sheets/second.xml"].replace(
+        '<c r="C3"><v>33</v></c>', '<c r="C3" t="s"><v>%d</v></c>' % (count - 1))
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts.items():
+            if name != "book/strings.xml":
+                z.writestr(name, text)
+        with z.open("book/strings.xml", "w", force_zip64=True) as f:
+            f.write(('<?xml version="1.0" encoding="UTF-8"?>\n<sst xmlns="http://schemas.openxmlformats.org/'
+                     'spreadsheetml/2006/main" uniqueCount="%d">' % count).encode())
+            block = b"<si/>" * 100000
+            for _ in range(count // 100000 - 1):
+                f.write(block)
+            f.write(b"<si/>" * 99999 + b"<si><t>last</t></si></sst>")
 
 
 def cahk_entry_new(ws, marker, club, category, points, athletes, figures):
@@ -379,6 +399,9 @@ def main():
     cahk_points(folder)
     if "bomb" in sys.argv[2:]:
         bomb_xlsx(os.path.join(folder, "bomb.xlsx"))
+        bomb_xlsx(os.path.join(folder, "blanks.xlsx"), b" " * (1 << 20), 101)
+    if "strings" in sys.argv[2:]:
+        many_strings_xlsx(os.path.join(folder, "many-strings.xlsx"))
     if "stored" in sys.argv[2:]:
         store_xlsx(folder)
 

@@ -1126,6 +1126,10 @@ Kind regards
         <source>Entpackt wäre sie größer als %1 MB.</source>
         <translation>Unpacked, it would be larger than %1 MB.</translation>
     </message>
+    <message>
+        <source>Die Datei enthält einen Text von mehr als %1 MB; so lang ist kein Wert einer Meldung.</source>
+        <translation>The file holds a text of more than %1 MB; no value of an entry is that long.</translation>
+    </message>
 </context>
 <context>
     <name>FirebirdRestore</name>

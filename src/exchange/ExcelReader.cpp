@@ -32,6 +32,10 @@ QString xlsxRefusal(const XlsxReader &reader)
     case XlsxReader::TooLarge:
         return QCoreApplication::translate("ExcelReader", "Entpackt wäre sie größer als %1 MB.")
             .arg(XlsxReader::inflateLimit >> 20);
+    case XlsxReader::TextTooLong:
+        return QCoreApplication::translate("ExcelReader", "Die Datei enthält einen Text von mehr als %1 MB; "
+                                                          "so lang ist kein Wert einer Meldung.")
+            .arg(XlsxReader::maxTextBytes >> 20);
     case XlsxReader::NoFailure:
     case XlsxReader::NotWorkbook:
         break;

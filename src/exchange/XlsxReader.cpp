@@ -63,6 +63,54 @@ QString resolveTarget(const QString &partPath, const QString &target)
     return QDir::cleanPath(folder + target);
 }
 
+// An entry of the container read as it inflates, so that a part is parsed
+// without being held whole; reading fails once the workbook has inflated
+// beyond the limit, or once 16 MB pass without the "<" that begins any
+// markup: the stream reader holds a text (even blanks between elements)
+// whole, at two bytes a character, and no cell holds that much.
+class InflatingEntry : public QIODevice
+{
+public:
+
+    InflatingEntry(QuaZip *zip, qint64 *inflated) : m_entry(zip), m_inflated(inflated) {}
+
+    bool openEntry() { return m_entry.open(QIODevice::ReadOnly) && open(QIODevice::ReadOnly); }
+    bool beyondLimit() const { return m_beyondLimit; }
+    bool textTooLong() const { return m_textTooLong; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_beyondLimit || m_textTooLong)
+            return -1;
+        const qint64 got = m_entry.read(data, maxSize);
+        if (got <= 0)
+            return got;
+        *m_inflated += got;
+        const char *lastMarkup = nullptr;
+        for (const char *at = data + got; at > data && !lastMarkup; --at) {
+            if (at[-1] == '<')
+                lastMarkup = at - 1;
+        }
+        m_withoutMarkup = lastMarkup ? (data + got) - lastMarkup : m_withoutMarkup + got;
+        m_beyondLimit = *m_inflated > XlsxReader::inflateLimit;
+        m_textTooLong = !m_beyondLimit && m_withoutMarkup > XlsxReader::maxTextBytes;
+        if (m_beyondLimit || m_textTooLong)
+            return -1;
+        return got;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QuaZipFile m_entry;
+    qint64 *m_inflated;
+    qint64 m_withoutMarkup = 0;
+    bool m_beyondLimit = false;
+    bool m_textTooLong = false;
+};
+
 } // namespace
 
 XlsxReader::XlsxReader() = default;
@@ -119,7 +167,9 @@ void XlsxReader::close()
     m_zip.reset();
     m_file.reset();
     m_sheets.clear();
-    m_sharedStrings.clear();
+    m_sharedText.clear();
+    m_sharedEnds.clear();
+    m_sharedEnds.shrink_to_fit();
     m_styleKinds.clear();
     m_date1904 = false;
     m_activeSheet = 0;
@@ -156,6 +206,28 @@ bool XlsxReader::readEntry(const QString &path, QByteArray &data)
     return true;
 }
 
+bool XlsxReader::parseEntry(const QString &path, const std::function<void(QXmlStreamReader &)> &parse)
+{
+    if (!m_zip || !m_zip->setCurrentFile(path, QuaZip::csInsensitive))
+        return false;
+    InflatingEntry entry(m_zip.get(), &m_inflated);
+    if (!entry.openEntry())
+        return false;
+    QXmlStreamReader xml(&entry);
+    parse(xml);
+    if (entry.beyondLimit()) {
+        m_error = QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20);
+        m_failure = TooLarge;
+        return false;
+    }
+    if (entry.textTooLong()) {
+        m_error = QStringLiteral("the workbook holds a text of more than %1 MB").arg(maxTextBytes >> 20);
+        m_failure = TextTooLong;
+        return false;
+    }
+    return true;
+}
+
 QString XlsxReader::workbookPath()
 {
     const auto rels = readRelations(QString());
@@ -176,7 +248,9 @@ QHash<QString, QPair<QString, QString>> XlsxReader::readRelations(const QString 
     QByteArray data;
     if (!readEntry(relsPath, data))
         return result;
-    QXmlStreamReader xml(data);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&buffer);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")) {
             result.insert(attribute(xml, "Id"),
@@ -203,7 +277,9 @@ bool XlsxReader::readWorkbook(const QString &path)
         else if (rel.first.endsWith(QLatin1String("/styles")))
             readStyles(rel.second);
     }
-    QXmlStreamReader xml(data);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&buffer);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -256,14 +332,30 @@ QString XlsxReader::readText(QXmlStreamReader &xml)
 
 void XlsxReader::readSharedStrings(const QString &path)
 {
-    QByteArray data;
-    if (!readEntry(path, data))
-        return;
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
-            m_sharedStrings.append(readText(xml));
-    }
+    parseEntry(path, [this](QXmlStreamReader &xml) {
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("sst")) {
+                // Each string takes at least the five bytes of "<si/>".
+                const qint64 count = attribute(xml, "uniqueCount").toLongLong();
+                if (count > 0)
+                    m_sharedEnds.reserve(size_t(qMin<qint64>(count, inflateLimit / 5)));
+            } else if (xml.name() == QLatin1String("si")) {
+                m_sharedText += readText(xml);
+                m_sharedEnds.push_back(quint32(m_sharedText.size()));
+            }
+        }
+    });
+    m_sharedText.squeeze();
+}
+
+QString XlsxReader::sharedString(int index) const
+{
+    if (index < 0 || size_t(index) >= m_sharedEnds.size())
+        return QString();
+    const quint32 start = index > 0 ? m_sharedEnds[size_t(index) - 1] : 0;
+    return m_sharedText.mid(int(start), int(m_sharedEnds[size_t(index)] - start));
 }
 
 void XlsxReader::readStyles(const QString &path)
@@ -273,7 +365,9 @@ void XlsxReader::readStyles(const QString &path)
         return;
     QHash<int, QString> custom;
     bool inCellXfs = false;
-    QXmlStreamReader xml(data);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&buffer);
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
@@ -342,22 +436,32 @@ QVariant XlsxReader::cellValue(int row, int column)
     return m_cells.value(cellKey(row, column));
 }
 
+// The sheet's cells replace those of the selected sheet only once the whole
+// sheet is read.
 bool XlsxReader::loadSheet(int index)
 {
     if (!m_sheets.at(index).isWorksheet)
         return false;
-    QByteArray data;
-    if (!readEntry(m_sheets.at(index).path, data))
+    QHash<quint64, QVariant> cells;
+    int rows = 0;
+    int columns = 0;
+    cells.swap(m_cells);
+    std::swap(rows, m_rows);
+    std::swap(columns, m_columns);
+    const bool read = parseEntry(m_sheets.at(index).path, [this](QXmlStreamReader &xml) {
+        int rowNumber = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("row"))
+                readRow(xml, rowNumber);
+        }
+    });
+    if (!read) {
+        m_cells.swap(cells);
+        m_rows = rows;
+        m_columns = columns;
         return false;
-    m_cells.clear();
-    m_rows = m_columns = 0;
-    m_current = index;
-    QXmlStreamReader xml(data);
-    int rowNumber = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("row"))
-            readRow(xml, rowNumber);
     }
+    m_current = index;
     return true;
 }
 
@@ -407,7 +511,7 @@ void XlsxReader::readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumbe
     else if (!hasValue)
         cell = QString(QLatin1String(""));
     else if (type == QLatin1String("s"))
-        cell = m_sharedStrings.value(value.toInt());
+        cell = sharedString(value.toInt());
     else if (type == QLatin1String("str") || type == QLatin1String("e"))
         cell = value;
     else if (type == QLatin1String("b"))

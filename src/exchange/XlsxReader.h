@@ -13,7 +13,9 @@
 #include <QHash>
 #include <QVector>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 class QuaZip;
@@ -23,6 +25,9 @@ class XlsxReader : public ExcelReader
 {
 public:
     static constexpr qint64 inflateLimit = 100 * 1024 * 1024;
+    // The longest piece of a part without markup (a text, blanks between
+    // elements): no cell holds that much.
+    static constexpr qint64 maxTextBytes = 16 * 1024 * 1024;
 
     XlsxReader();
     ~XlsxReader() override;
@@ -41,7 +46,7 @@ public:
     QVariant cellValue(int row, int column) override;
 
     // What kept the last open from reading the workbook.
-    enum Failure { NoFailure, Unreadable, NotWorkbook, Damaged, TooLarge };
+    enum Failure { NoFailure, Unreadable, NotWorkbook, Damaged, TooLarge, TextTooLong };
 
     QString errorString() const { return m_error; }
     Failure failure() const { return m_failure; }
@@ -57,10 +62,12 @@ private:
 
     bool openZip(QuaZip *zip);
     bool readEntry(const QString &path, QByteArray &data);
+    bool parseEntry(const QString &path, const std::function<void(QXmlStreamReader &)> &parse);
     QString workbookPath();
     bool readWorkbook(const QString &path);
     QHash<QString, QPair<QString, QString>> readRelations(const QString &partPath);
     void readSharedStrings(const QString &path);
+    QString sharedString(int index) const;
     void readStyles(const QString &path);
     bool loadSheet(int index);
     void readRow(QXmlStreamReader &xml, int &rowNumber);
@@ -71,7 +78,10 @@ private:
     std::unique_ptr<QIODevice> m_file;
     std::unique_ptr<QuaZip> m_zip;
     QVector<Sheet> m_sheets;
-    QStringList m_sharedStrings;
+    // The shared strings one after another, and where each ends: millions
+    // of empty ones cost four bytes each.
+    QString m_sharedText;
+    std::vector<quint32> m_sharedEnds;
     QVector<NumberKind> m_styleKinds;
     bool m_date1904 = false;
     int m_activeSheet = 0;

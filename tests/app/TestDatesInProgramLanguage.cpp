@@ -17,7 +17,7 @@
 #include "widgets/TeamListing.h"
 #include "PdfPrinterChoice.h"
 #include "PdfTools.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "WindowCheck.h"
 #include "../exchange/XmlFixture.h"
 #include "../registration/MeldeFixture.h"
@@ -45,15 +45,12 @@ public:
 
 } // namespace
 
-class TestDatesInProgramLanguage : public QObject
+class TestDatesInProgramLanguage : public ProgramWindowTest
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
     void printedSheet_data();
     void printedSheet();
     void importSummary_data();
@@ -63,35 +60,16 @@ private slots:
 
 private:
     void addLanguages();
-
-    ProgramFolders m_folders;
 };
 
 void TestDatesInProgramLanguage::initTestCase()
 {
-    m_folders.enter();
-    installProgramHooks();
+    ProgramWindowTest::initTestCase();
     QVERIFY(QFile::exists(QStringLiteral("GB/Tessro.qm")));
     // The computer's language is set by ctest; the test means nothing on one
     // that speaks neither.
     QVERIFY2(QLocale::system().language() == QLocale::English || QLocale::system().language() == QLocale::German,
              qPrintable(QLocale::system().name()));
-}
-
-void TestDatesInProgramLanguage::init()
-{
-    m_folders.newHome();
-}
-
-void TestDatesInProgramLanguage::cleanup()
-{
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestDatesInProgramLanguage::cleanupTestCase()
-{
-    m_folders.leave();
 }
 
 void TestDatesInProgramLanguage::addLanguages()

@@ -13,7 +13,7 @@
 #include "Artifacts.h"
 #include "HeldWindow.h"
 #include "MenuDump.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "RecheckSheets.h"
 #include "TestSupport.h"
 #include "TranslationFile.h"
@@ -194,15 +194,16 @@ private:
 
 } // namespace
 
-class TestEnglishWindows : public QObject
+class TestEnglishWindows : public ProgramWindowTest
 {
     Q_OBJECT
+
+public:
+    TestEnglishWindows() : ProgramWindowTest(BareWindow) {}
 
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
-    void cleanupTestCase();
     void mainWindow_data();
     void mainWindow();
     void sheetEditorAndCheckReport();
@@ -212,7 +213,6 @@ private slots:
     void rulebookBrowser();
 
 private:
-    ProgramFolders m_folders;
     QSet<QString> m_german;
     QSet<QString> m_english;
     RecordEditorOpeners *m_openers = nullptr;
@@ -220,7 +220,7 @@ private:
 
 void TestEnglishWindows::initTestCase()
 {
-    m_folders.enter();
+    ProgramWindowTest::initTestCase();
     QVERIFY(QFile::exists(QStringLiteral("GB/Tessro.qm")));
     m_german = germanTexts();
     QVERIFY(m_german.size() > 400);
@@ -233,23 +233,8 @@ void TestEnglishWindows::initTestCase()
 
 void TestEnglishWindows::init()
 {
-    m_folders.newHome();
+    ProgramWindowTest::init();
     QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("GB"));
-}
-
-void TestEnglishWindows::cleanup()
-{
-    if (HelpViewer::instance())
-        HelpViewer::instance()->close();
-    EditorFixture::closeAllEditors();
-    ProductHooks::instance() = ProductHooks();
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestEnglishWindows::cleanupTestCase()
-{
-    m_folders.leave();
 }
 
 // The titles of a window's menus, left to right.

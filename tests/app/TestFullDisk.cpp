@@ -9,7 +9,7 @@
 #include "FileDialogAnswer.h"
 #include "FlagButton.h"
 #include "HeldWindow.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "ShownRecords.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
@@ -147,47 +147,18 @@ QString textsOf(const TestSupport::ScriptedDialogs &dialogs, int from)
 
 } // namespace
 
-class TestFullDisk : public QObject
+class TestFullDisk : public ProgramWindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
     void importReportsWhatIsStored();
     void firstStartNamesFullDisk();
     void settingOnFullDiskIsTold_data();
     void settingOnFullDiskIsTold();
     void startupMarkersOnFullDiskToldOnce();
 
-private:
-    ProgramFolders m_folders;
 };
-
-void TestFullDisk::initTestCase()
-{
-    m_folders.enter();
-    installProgramHooks();
-}
-
-void TestFullDisk::init()
-{
-    m_folders.newHome();
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
-}
-
-void TestFullDisk::cleanup()
-{
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestFullDisk::cleanupTestCase()
-{
-    m_folders.leave();
-}
 
 // 20,000 entries of 2,000 clubs into a database of 50 on a disk of 2 MB:
 // the clubs and persons fit, the sheets do not. SQLite's cache spills to

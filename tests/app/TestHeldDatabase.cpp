@@ -11,7 +11,7 @@
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
 #include "HeldWindow.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
@@ -209,15 +209,11 @@ char *toString(const Counts &c)
 }
 } // namespace QTest
 
-class TestHeldDatabase : public QObject
+class TestHeldDatabase : public ProgramWindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
     void importStoresNothingTwice_data();
     void importStoresNothingTwice();
     void editorSavesNothingTwice_data();
@@ -230,40 +226,7 @@ private slots:
     void startupStepsWaitForTheNextStart_data();
     void startupStepsWaitForTheNextStart();
 
-private:
-    ProgramFolders m_folders;
 };
-
-void TestHeldDatabase::initTestCase()
-{
-    m_folders.enter();
-    installProgramHooks();
-}
-
-void TestHeldDatabase::init()
-{
-    m_folders.newHome();
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
-}
-
-void TestHeldDatabase::cleanup()
-{
-    // An editor a failed row left open would count in the next row.
-    QList<QPointer<DalvoDialog>> editors;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *editor = qobject_cast<DalvoDialog *>(window))
-            editors << editor;
-    }
-    for (const QPointer<DalvoDialog> &editor : qAsConst(editors))
-        delete editor.data();
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestHeldDatabase::cleanupTestCase()
-{
-    m_folders.leave();
-}
 
 void TestHeldDatabase::importStoresNothingTwice_data()
 {

@@ -12,7 +12,7 @@
 #include "FileDialogAnswer.h"
 #include "FlagButton.h"
 #include "HeldWindow.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
@@ -244,15 +244,11 @@ int asked(const TestSupport::ScriptedDialogs &dialogs, const QString &title)
 
 } // namespace
 
-class TestImportRoad : public QObject
+class TestImportRoad : public ProgramWindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
     void hooksFilledAsAtStart();
     void personWithoutBirthDateOpensItsEditor();
     void savedPersonStaysWhenALaterEditorIsCancelled();
@@ -280,33 +276,7 @@ private slots:
 
 private:
     QString ruleYear(Window &window) const { return window.reglement.version(); }
-
-    ProgramFolders m_folders;
 };
-
-// Set up as the program's start sets itself up.
-void TestImportRoad::initTestCase()
-{
-    m_folders.enter();
-    installProgramHooks();
-}
-
-void TestImportRoad::init()
-{
-    m_folders.newHome();
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
-}
-
-void TestImportRoad::cleanup()
-{
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestImportRoad::cleanupTestCase()
-{
-    m_folders.leave();
-}
 
 // Set up as the program does it, no hook of the lower layers is left empty;
 // one emptied again is found.

@@ -9,7 +9,7 @@
 #include "editors/ACSheetEdit.h"
 #include "FileDialogAnswer.h"
 #include "HeldWindow.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "RecheckSheets.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
@@ -45,45 +45,14 @@ QString entryFile(const TestSupport::TempDir &dir, int persons, const QString &r
 
 } // namespace
 
-class TestImportWithEditors : public QObject
+class TestImportWithEditors : public ProgramWindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
     void openEditorReadsItsChoicesOncePerCommit();
 
-private:
-    ProgramFolders m_folders;
 };
-
-void TestImportWithEditors::initTestCase()
-{
-    m_folders.enter();
-    installProgramHooks();
-}
-
-void TestImportWithEditors::init()
-{
-    m_folders.newHome();
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
-}
-
-void TestImportWithEditors::cleanup()
-{
-    for (DalvoDialog *editor : TestSupport::shownWindows<DalvoDialog>())
-        delete editor;
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestImportWithEditors::cleanupTestCase()
-{
-    m_folders.leave();
-}
 
 void TestImportWithEditors::openEditorReadsItsChoicesOncePerCommit()
 {

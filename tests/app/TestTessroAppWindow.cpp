@@ -5,7 +5,7 @@
 #include "app/TessroAppWindow.h"
 #include "MenuDump.h"
 #include "VisibleTexts.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "RecheckSheets.h"
 #include "TestPaths.h"
 #include "exchange/TeamExport.h"
@@ -114,15 +114,14 @@ QList<DalvoDialog *> openEditors()
 
 } // namespace
 
-class TestTessroAppWindow : public QObject
+class TestTessroAppWindow : public ProgramWindowTest
 {
     Q_OBJECT
 
+public:
+    TestTessroAppWindow() : ProgramWindowTest(BareWindow) {}
+
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
     void fileMenuAndKeys();
     void databaseInDataFolder();
     void storedAgeClassesShownWithoutQuestion_data();
@@ -152,36 +151,7 @@ private slots:
     void escapedLanguageChoiceSpeaksGerman();
     void aboutBoxWithProgramIcon();
     void screenshot();
-
-private:
-    ProgramFolders m_folders;
 };
-
-void TestTessroAppWindow::initTestCase()
-{
-    m_folders.enter();
-}
-
-void TestTessroAppWindow::init()
-{
-    m_folders.newHome();
-}
-
-void TestTessroAppWindow::cleanup()
-{
-    if (HelpViewer::instance())
-        HelpViewer::instance()->close();
-    for (DalvoDialog *editor : openEditors())
-        delete editor;
-    ProductHooks::instance() = ProductHooks();
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestTessroAppWindow::cleanupTestCase()
-{
-    m_folders.leave();
-}
 
 void TestTessroAppWindow::fileMenuAndKeys()
 {

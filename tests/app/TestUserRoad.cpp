@@ -51,7 +51,7 @@
 #include "PdfPrinterChoice.h"
 #include "HeldWindow.h"
 #include "PdfTools.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
@@ -327,7 +327,7 @@ QStringList faultsOf(const QList<SeenWindow> &seen)
 
 } // namespace
 
-class TestUserRoad : public QObject
+class TestUserRoad : public ProgramWindowTest
 {
     Q_OBJECT
 
@@ -335,7 +335,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
     void previewIsAWindowOfItsOwn_data();
     void previewIsAWindowOfItsOwn();
     void everyCommandOpensAWindow();
@@ -384,7 +383,6 @@ private:
         return qobject_cast<DalvoDBListing *>(panel()->tabWidget()->widget(tab));
     }
 
-    ProgramFolders m_folders;
     TestSupport::TempDir m_home;
     TestSupport::TempDir m_certificateFolder;
     TestCertificates m_certificates;
@@ -398,9 +396,8 @@ private:
 
 void TestUserRoad::initTestCase()
 {
-    m_folders.enter();
+    ProgramWindowTest::initTestCase();
     startUpdateServer();
-    installProgramHooks();
 }
 
 // The update server on this machine, over https: a newer version with its
@@ -441,8 +438,7 @@ int TestUserRoad::downloadOutcomes() const
 
 void TestUserRoad::init()
 {
-    m_folders.newHome();
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
+    ProgramWindowTest::init();
     addRecords();
     m_dialogs.reset(new TestSupport::ScriptedDialogs);
     m_window.reset(new Window);
@@ -455,18 +451,10 @@ void TestUserRoad::cleanup()
         DalvoProps::setNameFormat(0);
         DalvoProps::setDecimalSeparator(',');
     }
-    if (HelpViewer::instance())
-        HelpViewer::instance()->close();
-    EditorFixture::closeAllEditors();
+    closeWindows();
     m_window.reset();
     m_dialogs.reset();
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestUserRoad::cleanupTestCase()
-{
-    m_folders.leave();
+    ProgramWindowTest::cleanup();
 }
 
 // The registering club with its contact, two athletes, a pair and two score

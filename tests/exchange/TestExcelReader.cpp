@@ -34,7 +34,9 @@ private slots:
     void excelSerialToDate();
     void damagedContainersAreRefused_data();
     void damagedContainersAreRefused();
+    void inflatingBeyondTheLimitIsRefused_data();
     void inflatingBeyondTheLimitIsRefused();
+    void millionsOfEmptySharedStrings();
     void craftedXls_data();
     void craftedXls();
     void xlsRecords_data();
@@ -47,7 +49,7 @@ private:
 
 void TestExcelReader::initTestCase()
 {
-    QVERIFY(WorkbookFixture::make(m_dir.path(), {QStringLiteral("bomb")}));
+    QVERIFY(WorkbookFixture::make(m_dir.path(), {QStringLiteral("bomb"), QStringLiteral("strings")}));
     QVERIFY(WorkbookFixture::makeDamaged(m_dir.path(QStringLiteral("damaged")), 2, true));
 }
 
@@ -262,16 +264,40 @@ void TestExcelReader::damagedContainersAreRefused()
     QVERIFY(!reader.errorString().isEmpty());
 }
 
-// The sheet of bomb.xlsx is 100 kB packed and 101 MB unpacked.
+void TestExcelReader::inflatingBeyondTheLimitIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("over 100 MB of markup") << "bomb.xlsx" << "inflates beyond" << "größer als 100 MB";
+    QTest::newRow("101 MB of blanks between elements") << "blanks.xlsx" << "text of more than 16 MB"
+                                                       << "Text von mehr als 16 MB";
+}
+
+// Sheets of about 100 kB packed, read as they inflate: refused once the
+// workbook inflates beyond its limit, or a piece without markup grows
+// beyond any cell's text, before the stream reader holds it.
 void TestExcelReader::inflatingBeyondTheLimitIsRefused()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    QFETCH(QString, refusal);
     XlsxReader reader;
-    QVERIFY(!reader.open(file("bomb.xlsx")));
-    QVERIFY2(reader.errorString().contains(QLatin1String("inflates beyond")), qPrintable(reader.errorString()));
+    QVERIFY(!reader.open(m_dir.path(name)));
+    QVERIFY2(reader.errorString().contains(error), qPrintable(reader.errorString()));
     // A zip container goes to the .xlsx reader only, and its cause is told.
-    QString refusal;
-    QVERIFY(!ExcelReader::create(file("bomb.xlsx"), &refusal));
-    QVERIFY2(refusal.contains(QStringLiteral("größer als 100 MB")), qPrintable(refusal));
+    QString created;
+    QVERIFY(!ExcelReader::create(m_dir.path(name), &created));
+    QVERIFY2(created.contains(refusal), qPrintable(created));
+}
+
+// 18 million empty shared strings (90 MB unpacked) are all read, the last
+// named by the one cell of the active sheet.
+void TestExcelReader::millionsOfEmptySharedStrings()
+{
+    XlsxReader reader;
+    QVERIFY2(reader.open(file("many-strings.xlsx")), qPrintable(reader.errorString()));
+    QCOMPARE(reader.cellValue(2, 2), QVariant(QStringLiteral("last")));
 }
 
 void TestExcelReader::craftedXls_data()
