@@ -81,7 +81,8 @@ qint64 printSheets(MeldeListeDB &db, ReglementDB &rules, const DalvoDBList<ACCom
     int counter = 0;
     for (const ACCompetitorData &entry : entries) {
         sheet.setCompetitor(entry);
-        sheet.print(&painter, &counter);
+        if (!sheet.print(&painter, &counter))
+            qFatal("bench_sheetprint: the riders of a sheet could not be read");
     }
     painter.end();
     return timer.nsecsElapsed();

@@ -1057,6 +1057,10 @@ Kind regards
         <source>Es konnte &lt;b&gt;kein email-Programm geöffnet&lt;/b&gt; werden (auf diesem Computer ist keines eingerichtet).&lt;br&gt;&lt;br&gt;Die Meldedatei liegt unter &lt;b&gt;%1&lt;/b&gt;. Senden Sie sie bitte selbst als Anhang, oder richten Sie ein email-Programm ein und versuchen Sie es noch einmal.</source>
         <translation>&lt;b&gt;No e-mail program could be opened&lt;/b&gt; (none is set up on this computer).&lt;br&gt;&lt;br&gt;The entry file is &lt;b&gt;%1&lt;/b&gt;. Please send it as an attachment yourself, or set up an e-mail program and try again.</translation>
     </message>
+    <message>
+        <source>Es wurde nichts gedruckt.&lt;br&gt;&lt;br&gt;</source>
+        <translation>Nothing was printed.&lt;br&gt;&lt;br&gt;</translation>
+    </message>
 </context>
 <context>
     <name>DalvoProps</name>

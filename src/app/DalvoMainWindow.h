@@ -58,7 +58,9 @@ public:
     void collectStarters(bool withChecks);
     bool checkCompetitionData();
     void checkEntryTeamNames(ACCompetitorSheet &entrySheet);
-    void composeEntryPrint(QPainter *painter, int *page, int choice);
+    // False, the reason in unread, when an entry's team or members could not
+    // be read: the pages then drawn are no entry.
+    [[nodiscard]] bool composeEntryPrint(QPainter *painter, int *page, int choice, QString *unread);
     // The file last written by an export; empty when none was.
     QString exportedFile() const { return exportFile; }
 
@@ -102,7 +104,11 @@ private:
 
     // Entry output steps.
     QList<int> chooseSheetIds();
-    void addStarter(int id, bool withChecks, bool competitionComplete, bool *ownClub);
+    // False when the sheet could not be read (the reason in sheet).
+    [[nodiscard]] bool addStarter(int id, bool withChecks, bool competitionComplete, bool *ownClub);
+    [[nodiscard]] bool printEntries(QPrinter *printer, QString *unread);
+    void tellUnprinted(const QString &reason);
+    [[nodiscard]] bool entriesReadable();
     bool confirmOwnClub(bool ownClub);
     bool exportPdf(const QString &fileName, QString *reason);
     bool exportWithWriter(const QString &fileName, int format, QString *reason);

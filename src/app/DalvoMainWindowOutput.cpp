@@ -63,8 +63,15 @@ void DalvoMainWindow::collectStarters(bool withChecks)
     sheet.setCompetition(competition);
     const bool complete = competition.isValid();
     bool ownClub = false;
-    for (int id : chooseSheetIds())
-        addStarter(id, withChecks, complete, &ownClub);
+    for (int id : chooseSheetIds()) {
+        if (!addStarter(id, withChecks, complete, &ownClub)) {
+            // A sheet that could not be read is no sheet left out: nothing
+            // is put out without it.
+            starters.clear();
+            ask(sheet.readFailure(), QMessageBox::Critical, QMessageBox::Abort, QMessageBox::Abort);
+            return;
+        }
+    }
     if (starters.isEmpty()) {
         ask(tr("Kein Skarol ausgewählt"), QMessageBox::Information, QMessageBox::Abort, QMessageBox::Abort);
         return;
@@ -116,23 +123,29 @@ QList<int> DalvoMainWindow::chooseSheetIds()
     return ids;
 }
 
-void DalvoMainWindow::addStarter(int id, bool withChecks, bool competitionComplete, bool *ownClub)
+bool DalvoMainWindow::addStarter(int id, bool withChecks, bool competitionComplete, bool *ownClub)
 {
-    if (!sheet.loadCompetitor(id)) {
+    switch (sheet.loadCompetitor(id)) {
+    case ACCompetitorSheet::NotRead:
+        return false;
+    case ACCompetitorSheet::NotFound:
         qDebug("Starter '%d' not found\n", id);
-        return;
+        return true;
+    case ACCompetitorSheet::Loaded:
+        break;
     }
     if (!sheet.testAll(false)) {
         ask(tr("Skarol '%1' ist fehlerhaft und kann deshalb nicht exportiert werden!\n\n%2")
                 .arg(sheet.data.name, sheet.errorText),
             QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, Qt::PlainText);
-        return;
+        return true;
     }
     if (competitionComplete && withChecks)
         checkEntryTeamNames(sheet);
     starters.append(sheet.data);
     if (!*ownClub)
         *ownClub = sheet.team.clubIDs(TeamMembers::AllMembers).contains(meldeVerein.ID);
+    return true;
 }
 
 bool DalvoMainWindow::confirmOwnClub(bool ownClub)
@@ -228,40 +241,86 @@ bool DalvoMainWindow::askTeamNumber(const QString &label, int *number)
 
 // ------------------------------------------------------------ printing
 
-void DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice)
+bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice, QString *unread)
 {
     if (choice == 0)
         choice = checkedChoice();
     if (starters.isEmpty())
-        return;
+        return true;
     const Competition competition = wettkampfEdit->competition();
     if (choice & 4) {
         MeldePrint form(db, reglement, competition, &starters, meldeVerein);
         form.print(painter, page);
+        if (!form.readFailure().isEmpty()) {
+            *unread = form.readFailure();
+            return false;
+        }
     }
     if (choice & 3) {
         ACCompetitorSheet printed(db, reglement, Competition());
         printed.setCompetition(competition);
         for (const ACCompetitorData &entry : qAsConst(starters)) {
             printed.setCompetitor(entry);
-            printed.print(painter, page);
+            if (!printed.print(painter, page)) {
+                *unread = printed.readFailure();
+                return false;
+            }
         }
     }
+    return true;
 }
 
 void DalvoMainWindow::printPreview(QPrinter *printer)
 {
-    if (!printer)
+    QString unread;
+    if (printEntries(printer, &unread))
         return;
+    // Pages without what could not be read are no entry: the preview
+    // closes, and the user is told why.
+    tellUnprinted(unread);
+    if (auto *preview = qobject_cast<QDialog *>(sender()))
+        QMetaObject::invokeMethod(preview, "reject", Qt::QueuedConnection);
+}
+
+// A printer's run whose reads fail is given up; a PDF file's draft is
+// dropped by the caller.
+bool DalvoMainWindow::printEntries(QPrinter *printer, QString *unread)
+{
+    if (!printer)
+        return true;
     printer->setPageOrientation((checkedChoice() & 2) ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPainter painter;
     if (!painter.begin(printer)) {
         qWarning("DalvoMainWindow::printPreview: the printer cannot be painted on");
-        return;
+        return true;
     }
     int page = 0;
-    composeEntryPrint(&painter, &page, 0);
+    const bool printed = composeEntryPrint(&painter, &page, 0, unread);
+    if (!printed && printer->outputFormat() == QPrinter::NativeFormat)
+        printer->abort();
     painter.end();
+    return printed;
+}
+
+void DalvoMainWindow::tellUnprinted(const QString &reason)
+{
+    ask(tr("Es wurde nichts gedruckt.<br><br>") + reason, QMessageBox::Critical, QMessageBox::Abort,
+        QMessageBox::Abort);
+}
+
+// Every entry's riders are read before the preview opens; a preview that
+// could not show them does not open.
+bool DalvoMainWindow::entriesReadable()
+{
+    ACCompetitorSheet read(db, reglement, Competition());
+    for (const ACCompetitorData &entry : qAsConst(starters)) {
+        read.setCompetitor(entry);
+        if (!read.membersRead()) {
+            tellUnprinted(read.readFailure());
+            return false;
+        }
+    }
+    return true;
 }
 
 void DalvoMainWindow::runPreview()
@@ -280,7 +339,7 @@ bool DalvoMainWindow::choosePrinter(QPrinter *printer)
 void DalvoMainWindow::previewAll()
 {
     collectStarters(checkedChoice() == 4);
-    if (!starters.isEmpty())
+    if (!starters.isEmpty() && entriesReadable())
         runPreview();
 }
 
@@ -290,8 +349,18 @@ void DalvoMainWindow::printAll()
     if (starters.isEmpty())
         return;
     QPrinter printer(QPrinter::HighResolution);
-    if (choosePrinter(&printer))
-        WholePdf::print(&printer, [this, &printer] { printPreview(&printer); }, this);
+    if (!choosePrinter(&printer))
+        return;
+    QString reason;
+    bool painted = true;
+    if (WholePdf::printChecked(
+            &printer, [this, &printer](QString *unread) { return printEntries(&printer, unread); }, &reason,
+            &painted))
+        return;
+    if (painted)
+        WholePdf::tellUnwritten(&printer, reason, this);
+    else
+        tellUnprinted(reason);
 }
 
 // ------------------------------------------------------------ export and e-mail
@@ -340,17 +409,19 @@ bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason)
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFileName(fileName);
     printer.setPageOrientation(QPageLayout::Portrait);
-    return WholePdf::print(
+    bool painted = true;
+    return WholePdf::printChecked(
         &printer,
-        [this, &printer] {
+        [this, &printer](QString *unread) {
             QPainter painter;
             if (!painter.begin(&printer))
-                return;
+                return true;
             int page = 0;
-            composeEntryPrint(&painter, &page, 5);
+            const bool composed = composeEntryPrint(&painter, &page, 5, unread);
             painter.end();
+            return composed;
         },
-        reason);
+        reason, &painted);
 }
 
 bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QString *reason)
@@ -361,6 +432,12 @@ bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QStr
     exported.setCompetition(competition);
     for (const ACCompetitorData &entry : qAsConst(starters)) {
         exported.setCompetitor(entry);
+        // An entry without its riders is never written, whatever the format.
+        if (!exported.membersRead()) {
+            *reason = exported.readFailure();
+            writer->discard();
+            return false;
+        }
         if (!writer->addStarter(exported)) {
             *reason = writer->error;
             writer->discard();

@@ -369,8 +369,10 @@ void ACSheetEdit::connectDatabase()
 void ACSheetEdit::updateAll()
 {
     takeCurrent();
+    // The fields shown here are the entry's own, right also when its
+    // members could not be read; the sheet's check tells of those.
     SheetHeader header;
-    sheet.getHeader(&header);
+    [[maybe_unused]] const bool membersRead = sheet.getHeader(&header);
     bestEdit->setText(header.bestPoints);
     placeEdit->setText(header.bestPlace);
     if (currentData.team.pbDate.isValid())

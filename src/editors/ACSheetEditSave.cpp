@@ -184,5 +184,10 @@ void ACSheetEdit::printPreview(QPrinter *printer)
 {
     printer->setPageOrientation(trainingForm ? QPageLayout::Landscape : QPageLayout::Portrait);
     takeCurrent();
-    sheet.print(printer);
+    if (sheet.print(printer))
+        return;
+    // Nothing is drawn without the riders: the run is given up and the
+    // user told why.
+    printer->abort();
+    Dialogs::critical(windowTitle(), sheet.readFailure(), this);
 }

@@ -35,9 +35,9 @@ void ACSheetEdit::updateAgeClassesAndGender()
     updateMultiClubBox();
     updatePersonChoices();
     fillDefaultName();
+    // Clubs of members that could not be read are unknown: none is shown.
     SheetHeader header;
-    sheet.getHeader(&header);
-    clubLabel->setText(header.clubNames);
+    clubLabel->setText(sheet.getHeader(&header) ? header.clubNames : QString());
     if (figureTable) {
         takeCurrent();
         figureTable->updateAll();

@@ -53,6 +53,10 @@ bool KurasXmlExporter::addStarter(ACCompetitorSheet &sheet)
             return refuse();
         firstStarter = false;
     }
+    if (!sheet.membersRead()) {
+        error += sheet.readFailure() + QStringLiteral("<br>");
+        return refuse();
+    }
     if (!ofRegisteringClub(sheet))
         return refuse();
     QDomElement starter = append(root, QStringLiteral("Starter"));
@@ -69,6 +73,12 @@ bool KurasXmlExporter::addStarter(ACCompetitorSheet &sheet)
     return true;
 }
 
+bool KurasXmlExporter::unread(ACCompetitorSheet &sheet)
+{
+    error += sheet.readFailure() + QStringLiteral("<br>");
+    return false;
+}
+
 // Nothing of a refused registration is ever written.
 bool KurasXmlExporter::refuse()
 {
@@ -83,10 +93,10 @@ bool KurasXmlExporter::refuse()
 bool KurasXmlExporter::ofRegisteringClub(ACCompetitorSheet &sheet)
 {
     SheetHeader header;
-    sheet.getHeader(&header);
-    QStringList names{header.clubNames};
     DalvoDBList<ExpandedAthlete> members;
-    sheet.getAthletes(&members, 0, false);
+    if (!sheet.getHeader(&header) || !sheet.getAthletes(&members, 0, false))
+        return unread(sheet);
+    QStringList names{header.clubNames};
     for (const ExpandedAthlete &athlete : members)
         names << athlete.clubName;
     const QString registering = Club::nameKeyOf(bdrCut(registeringClub.Name, 40));
@@ -105,7 +115,8 @@ bool KurasXmlExporter::ofRegisteringClub(ACCompetitorSheet &sheet)
 bool KurasXmlExporter::appendKopf(QDomElement &starter, ACCompetitorSheet &sheet)
 {
     SheetHeader header;
-    sheet.getHeader(&header);
+    if (!sheet.getHeader(&header))
+        return unread(sheet);
     const ACCompetitorData &entry = sheet.data;
     QDomElement kopf = append(starter, QStringLiteral("Kopf"));
     append(kopf, QStringLiteral("Disziplin"),
@@ -153,7 +164,8 @@ bool KurasXmlExporter::reportAddresses(ACCompetitorSheet &sheet, QString &addres
 bool KurasXmlExporter::appendAthletes(QDomElement &starter, ACCompetitorSheet &sheet)
 {
     DalvoDBList<ExpandedAthlete> members;
-    sheet.getAthletes(&members, 0, false);
+    if (!sheet.getAthletes(&members, 0, false))
+        return unread(sheet);
     for (const ExpandedAthlete &athlete : members) {
         if (!checkUciLicence(athlete, false)) {
             error += tr("Für den Sportler <b>%1</b> ist nicht die <b>11-stellige UCI-ID</b> als Lizenz hinterlegt!<br>")
@@ -204,7 +216,8 @@ bool KurasXmlExporter::addBlocks(ACCompetitorSheet &sheet)
         append(root, QStringLiteral("VereinMeldung"), bdrCut(registeringClub.Name, 40));
     }
     SheetHeader header;
-    sheet.getHeader(&header);
+    if (!sheet.getHeader(&header))
+        return unread(sheet);
     appendCompetition(header.competition);
     bool complete = true;
     if (header.competition.Name.isEmpty() || header.competition.Ort.isEmpty()) {

@@ -38,6 +38,8 @@ public:
 
 private:
     bool refuse();
+    // The members of the sheet could not be read: says so in error.
+    bool unread(ACCompetitorSheet &sheet);
     bool ofRegisteringClub(ACCompetitorSheet &sheet);
     QDomElement append(QDomElement &parent, const QString &tag, const QString &text = QString());
     bool appendKopf(QDomElement &starter, ACCompetitorSheet &sheet);

@@ -214,7 +214,7 @@ bool TeamExport::doExport()
     appendText(doc, root, QStringLiteral("Nebenversion"), QStringLiteral("1"));
     Club club;
     if (!db->getVerein(club, clubId))
-        return fail(QStringLiteral("failed to get verein"));
+        return fail(db->lastQueryFailed() ? db->readFailure() : QStringLiteral("failed to get verein"));
     appendText(doc, root, QStringLiteral("VereinMeldung"), club.Name.left(40));
     appendText(doc, root, QStringLiteral("LandesverbandMeldung"), landesverband.left(40));
     if (!appendContact(doc, root, club))
@@ -244,7 +244,13 @@ bool TeamExport::appendContact(QDomDocument &doc, QDomElement &root, const Club 
 
 bool TeamExport::loadValidTeam(ACTeam &team, int id)
 {
-    if (!team.loadTeam(id))
+    const bool found = team.loadTeam(id);
+    // The members are read before the team is judged: a team whose stored
+    // record or members could not be read is neither missing nor invalid.
+    team.load();
+    if (!team.readFailure().isEmpty())
+        return fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    if (!found)
         return fail(tr("Das Team konnte nicht in der Datenbank gefunden werden!"));
     if (!team.isValid(referenceDate(), 2))
         return fail(team.messages());
@@ -272,14 +278,14 @@ bool TeamExport::appendTeam(QDomDocument &doc, QDomElement &root, ACTeam &team)
     appendText(doc, element, QStringLiteral("VereinTeam"), team.clubNames(2).join(QLatin1Char('/')).left(40));
     appendText(doc, element, QStringLiteral("Kalenderjahr"), QString::number(year()));
     appendText(doc, element, QStringLiteral("Landesverband"), landesverbandBox->currentText().left(40));
-    appendMembers(doc, element, team);
-    return true;
+    return appendMembers(doc, element, team);
 }
 
-void TeamExport::appendMembers(QDomDocument &doc, QDomElement &element, ACTeam &team)
+bool TeamExport::appendMembers(QDomDocument &doc, QDomElement &element, ACTeam &team)
 {
     DalvoDBList<ExpandedAthlete> members;
-    team.expandedAthletes(members, 2, false);
+    if (!team.expandedAthletes(members, TeamMembers::AllMembers, false))
+        return fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     const int athleteCount = team.teamData().athletes.size();
     for (int i = 0; i < members.size(); ++i) {
         const ExpandedAthlete &member = members.at(i);
@@ -292,6 +298,7 @@ void TeamExport::appendMembers(QDomDocument &doc, QDomElement &element, ACTeam &
         appendText(doc, sportler, QStringLiteral("Nation"), member.Nation);
         appendText(doc, sportler, QStringLiteral("Verein"), member.clubName.left(40));
     }
+    return true;
 }
 
 bool TeamExport::writeFile(const QByteArray &bytes)

@@ -53,7 +53,7 @@ private:
     bool appendContact(QDomDocument &doc, QDomElement &root, const Club &club);
     bool loadValidTeam(ACTeam &team, int id);
     bool appendTeam(QDomDocument &doc, QDomElement &root, ACTeam &team);
-    void appendMembers(QDomDocument &doc, QDomElement &team, ACTeam &acTeam);
+    [[nodiscard]] bool appendMembers(QDomDocument &doc, QDomElement &team, ACTeam &acTeam);
     bool writeFile(const QByteArray &bytes);
     QString teamHtml(ACTeam &team);
 

@@ -83,13 +83,15 @@ QString TeamExport::teamHtml(ACTeam &team)
                             esc(bdrDisziplinName(team)));
     html += QStringLiteral("<table border=\"0\" width=\"100%\">");
     DalvoDBList<ExpandedAthlete> members;
-    team.expandedAthletes(members, 0, false);
+    if (!team.expandedAthletes(members, 0, false))
+        return QString();
     for (const ExpandedAthlete &member : members) {
         html += memberRow("\n<tr><td width=\"5%\"></td><td width=\"30%\">%1</td><td>%2</td>"
                           "<td width=\"15%\">%3</td><td width=\"10%\">%4</td></tr>\n",
                           member);
     }
-    team.expandedAthletes(members, 1, false);
+    if (!team.expandedAthletes(members, 1, false))
+        return QString();
     for (const ExpandedAthlete &member : members)
         html += memberRow("\n<tr><td></td><td>(%1)</td><td>%2</td><td>%3</td><td>%4</td></tr>\n", member);
     html += QStringLiteral("</table></p>\n");

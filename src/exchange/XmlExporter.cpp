@@ -95,15 +95,20 @@ bool XmlExporter::addStarter(ACCompetitorSheet &sheet)
     if (m_failed)
         return false;
     if (m_headerPending) {
-        addHeader(sheet);
+        if (!addHeader(sheet))
+            return false;
         m_headerPending = false;
         if (!writeHead())
             return false;
     }
     SheetHeader header;
-    sheet.getHeader(&header);
+    if (!sheet.getHeader(&header))
+        return unread(sheet.readFailure());
     QDomElement starter = appendBlock(m_startpositionen, QStringLiteral("Starter"));
-    addKopfdaten(starter, sheet, header);
+    if (!addKopfdaten(starter, sheet, header)) {
+        m_startpositionen.removeChild(starter);
+        return unread(sheet.readFailure());
+    }
     addFigures(starter, sheet, header.difficultyText, header.checksumText);
     const bool written = writeStarter();
     m_startpositionen.removeChild(starter);
@@ -111,7 +116,7 @@ bool XmlExporter::addStarter(ACCompetitorSheet &sheet)
     return written;
 }
 
-void XmlExporter::addKopfdaten(QDomElement &starter, ACCompetitorSheet &sheet, const SheetHeader &header)
+bool XmlExporter::addKopfdaten(QDomElement &starter, ACCompetitorSheet &sheet, const SheetHeader &header)
 {
     const ACCompetitorData &entry = sheet.data;
     const bool multiClub = sheet.team.isStartgemeinschaft();
@@ -137,12 +142,14 @@ void XmlExporter::addKopfdaten(QDomElement &starter, ACCompetitorSheet &sheet, c
     static const struct { const char *tag; int which; } members[] = {{"Sportler", 0}, {"Substitute", 1}};
     for (const auto &kind : members) {
         DalvoDBList<ExpandedAthlete> athletes;
-        sheet.getAthletes(&athletes, kind.which, false);
+        if (!sheet.getAthletes(&athletes, kind.which, false))
+            return false;
         for (const ExpandedAthlete &athlete : qAsConst(athletes)) {
             QDomElement element = appendBlock(kopfdaten, QString::fromLatin1(kind.tag));
             addSportler(element, athlete, multiClub);
         }
     }
+    return true;
 }
 
 void XmlExporter::addFigures(QDomElement &starter, ACCompetitorSheet &sheet, const QString &given,
@@ -194,16 +201,21 @@ bool XmlExporter::addHeader(ACCompetitorSheet &sheet)
     append(event, QStringLiteral("Ort"), sqlSafe(competition.Ort));
     append(event, QStringLiteral("Ausrichter"), sqlSafe(competition.Veranstalter));
     append(event, QStringLiteral("Datum"), dateText(competition.Datum));
-    if (clubId != 0)
-        addContact(sheet);
+    if (clubId != 0 && !addContact(sheet))
+        return unread(sheet.db->readFailure());
     return true;
 }
 
-void XmlExporter::addContact(ACCompetitorSheet &sheet)
+// A club that is not stored gives an empty contact; one that could not be
+// read gives none: the caller ends the export.
+bool XmlExporter::addContact(ACCompetitorSheet &sheet)
 {
     Club club;
-    if (!sheet.db || !sheet.db->getVerein(club, clubId))
+    if (!sheet.db || !sheet.db->getVerein(club, clubId)) {
+        if (sheet.db && sheet.db->lastQueryFailed())
+            return false;
         club = Club();
+    }
     const Athlete &contact = club.contact;
     QDomElement block = appendBlock(m_root, QStringLiteral("Verantwortlich"));
     append(block, QStringLiteral("Name"), contact.displayName());
@@ -212,6 +224,7 @@ void XmlExporter::addContact(ACCompetitorSheet &sheet)
     append(block, QStringLiteral("Telefon"), contact.Tel);
     append(block, QStringLiteral("Fax"), contact.Fax);
     append(block, QStringLiteral("Email"), contact.Email);
+    return true;
 }
 
 // The blocks before the entries, up to the number of entries announced
@@ -281,6 +294,13 @@ bool XmlExporter::failed(const QString &reason)
     if (m_file)
         m_file->cancelWriting();
     m_file.reset();
+    return false;
+}
+
+bool XmlExporter::unread(const QString &reason)
+{
+    failed(reason);
+    error = reason;
     return false;
 }
 

@@ -38,9 +38,9 @@ public:
     static const char *stylesheetUrl();
 
 private:
-    bool addHeader(ACCompetitorSheet &sheet);
-    void addContact(ACCompetitorSheet &sheet);
-    void addKopfdaten(QDomElement &starter, ACCompetitorSheet &sheet, const SheetHeader &header);
+    [[nodiscard]] bool addHeader(ACCompetitorSheet &sheet);
+    [[nodiscard]] bool addContact(ACCompetitorSheet &sheet);
+    [[nodiscard]] bool addKopfdaten(QDomElement &starter, ACCompetitorSheet &sheet, const SheetHeader &header);
     void addFigures(QDomElement &starter, ACCompetitorSheet &sheet, const QString &given, const QString &checksum);
     void addSportler(QDomElement &element, const ExpandedAthlete &athlete, bool multiClub);
     static QDomElement append(QDomElement &parent, const QString &tag, const QString &text = QString());
@@ -50,6 +50,8 @@ private:
     bool writeText(const QString &serialised);
     bool openOutput();
     bool failed(const QString &reason);
+    // A read the file depends on failed: nothing is written.
+    bool unread(const QString &reason);
 
     // The blocks before the entries; the entries are built one at a time
     // in a document of their own, at the depth they have in the file.

@@ -40,18 +40,33 @@ bool WholePdf::isWhole(const QString &fileName)
 
 bool WholePdf::print(QPrinter *printer, const std::function<void()> &paint, QString *reason)
 {
+    bool painted = true;
+    return printChecked(
+        printer,
+        [&paint](QString *) {
+            paint();
+            return true;
+        },
+        reason, &painted);
+}
+
+bool WholePdf::printChecked(QPrinter *printer, const CheckedPaint &paint, QString *reason, bool *painted)
+{
+    *painted = true;
     const QString target = printer->outputFileName();
     if (printer->outputFormat() != QPrinter::PdfFormat || target.isEmpty()) {
-        paint();
-        return true;
+        *painted = paint(reason);
+        return *painted;
     }
     DraftFile draft(target);
     if (!draft.open(reason))
         return false;
     draft.draft().close();
     printer->setOutputFileName(draft.draftName());
-    paint();
+    *painted = paint(reason);
     printer->setOutputFileName(target);
+    if (!*painted)
+        return false;
     if (!isWhole(draft.draftName())) {
         const QStorageInfo disk(QFileInfo(draft.fileName()).absolutePath());
         *reason = disk.isValid() && disk.bytesAvailable() < 64 * 1024
@@ -67,6 +82,12 @@ bool WholePdf::print(QPrinter *printer, const std::function<void()> &paint, QWid
     QString reason;
     if (print(printer, paint, &reason))
         return true;
+    tellUnwritten(printer, reason, parent);
+    return false;
+}
+
+void WholePdf::tellUnwritten(QPrinter *printer, const QString &reason, QWidget *parent)
+{
     const QString title = parent ? parent->window()->windowTitle() : QString();
     Dialogs::critical(title.isEmpty() ? QStringLiteral("PDF") : title,
                       tr("Die PDF-Datei %1 konnte nicht geschrieben werden:<br><br>%2<br><br>Eine schon vorhandene Datei dieses "
@@ -75,5 +96,4 @@ bool WholePdf::print(QPrinter *printer, const std::function<void()> &paint, QWid
                           .arg(richTextValue(QDir::toNativeSeparators(printer->outputFileName())),
                                richTextValue(reason)),
                       parent);
-    return false;
 }

@@ -28,6 +28,15 @@ public:
     // The same, and a failure told to the user in a box over parent.
     static bool print(QPrinter *printer, const std::function<void()> &paint, QWidget *parent);
 
+    // A paint that can fail (a read the pages depend on), false with its
+    // reason: the PDF's draft is then dropped and an existing file stays as
+    // it was. painted tells such a failure from a failed write.
+    using CheckedPaint = std::function<bool(QString *reason)>;
+    static bool printChecked(QPrinter *printer, const CheckedPaint &paint, QString *reason, bool *painted);
+    // Tells the user in a box over parent that the printer's PDF file could
+    // not be written, and why.
+    static void tellUnwritten(QPrinter *printer, const QString &reason, QWidget *parent);
+
     // Whether the PDF file is whole: not empty, ending with the trailer,
     // its cross-reference table where the trailer points.
     static bool isWhole(const QString &fileName);

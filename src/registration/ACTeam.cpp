@@ -76,7 +76,12 @@ bool ACTeam::loadTeam(int teamID)
         found = meldeDB->getTeam(team, teamID);
     else
         team.clear();
+    const bool failed = !found && meldeDB && meldeDB->lastQueryFailed();
     const bool valid = setTeam(team);
+    if (failed) {
+        noteUnread(meldeDB->readFailure());
+        return false;
+    }
     return found || valid;
 }
 
@@ -108,6 +113,10 @@ bool ACTeam::setCompetitor(const ACCompetitorData &entry)
                 team.addSubstitute(id);
         }
         team.setName(stored.name);
+    } else if (team.ID > 0 && meldeDB && meldeDB->lastQueryFailed()) {
+        // Without the stored team its substitutes and name are unknown:
+        // nothing said about the team holds.
+        noteUnread(meldeDB->readFailure());
     }
     if (team.name.isEmpty())
         team.setName(entry.name);

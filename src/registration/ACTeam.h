@@ -29,6 +29,8 @@ public:
     ACTeam &operator=(const ACTeam &) = delete;
 
     bool setTeam(const ACTeamData &newTeam);
+    // False also when the team could not be read (the reason in
+    // readFailure).
     bool loadTeam(int teamID);
     bool setCompetitor(const ACCompetitorData &entry);
 

@@ -54,6 +54,13 @@ void TeamMembers::load()
     }
 }
 
+void TeamMembers::noteUnread(const QString &reason)
+{
+    members.clear();
+    unreadMembers = reason;
+    unreadMembers.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+}
+
 void TeamMembers::setMembers(const QList<const Athlete *> &records)
 {
     members.clear();
@@ -90,7 +97,7 @@ QList<const ExpandedAthlete *> TeamMembers::selection(int which)
     return selected;
 }
 
-void TeamMembers::expandedAthletes(DalvoDBList<ExpandedAthlete> &list, int which,
+bool TeamMembers::expandedAthletes(DalvoDBList<ExpandedAthlete> &list, int which,
                                    bool upperCaseNachname)
 {
     list.clear();
@@ -99,6 +106,7 @@ void TeamMembers::expandedAthletes(DalvoDBList<ExpandedAthlete> &list, int which
         if (upperCaseNachname)
             list.last().setNachname(member->Nachname.toUpper());
     }
+    return unreadMembers.isEmpty();
 }
 
 DalvoDBList<Athlete> TeamMembers::athletes(int which)

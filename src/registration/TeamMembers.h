@@ -33,7 +33,9 @@ public:
     // Takes member records read elsewhere (for many teams at once) instead of
     // reading them one by one; records of other persons are ignored.
     void setMembers(const QList<const Athlete *> &records);
-    void expandedAthletes(DalvoDBList<ExpandedAthlete> &list, int which, bool upperCaseNachname);
+    // False (the list empty, the reason in readFailure) when the members
+    // could not be read.
+    [[nodiscard]] bool expandedAthletes(DalvoDBList<ExpandedAthlete> &list, int which, bool upperCaseNachname);
     DalvoDBList<Athlete> athletes(int which);
     QStringList displayNames(int which);
     int gender(int which);
@@ -50,6 +52,10 @@ public:
     const QString &readFailure() const { return unreadMembers; }
 
 protected:
+    // A read the team depends on failed (the stored team): the members
+    // count as unread until clear().
+    void noteUnread(const QString &reason);
+
     AddressDB *db;
     const TeamDataBase *listedTeam;
 

@@ -43,6 +43,7 @@ ACCompetitorSheet::~ACCompetitorSheet() = default;
 bool ACCompetitorSheet::setCompetitor(const ACCompetitorData &entry)
 {
     data = entry;
+    m_unreadEntry.clear();
     team.setCompetitor(data);
     errorFlags = 0;
     testedFlags = 0;
@@ -51,13 +52,36 @@ bool ACCompetitorSheet::setCompetitor(const ACCompetitorData &entry)
     return true;
 }
 
-bool ACCompetitorSheet::loadCompetitor(int ID)
+ACCompetitorSheet::Load ACCompetitorSheet::loadCompetitor(int ID)
 {
     const bool found = db && db->getACCompetitor(data, ID);
+    const bool failed = !found && db && db->lastQueryFailed();
     if (!found)
         data.clear();
     setCompetitor(data);
-    return found;
+    if (failed) {
+        m_unreadEntry = db->readFailure();
+        return NotRead;
+    }
+    if (!found)
+        return NotFound;
+    return membersRead() ? Loaded : NotRead;
+}
+
+bool ACCompetitorSheet::membersRead()
+{
+    if (!m_unreadEntry.isEmpty())
+        return false;
+    team.load();
+    return team.readFailure().isEmpty();
+}
+
+QString ACCompetitorSheet::readFailure() const
+{
+    if (!m_unreadEntry.isEmpty())
+        return m_unreadEntry;
+    QString text = team.readFailure();
+    return text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
 void ACCompetitorSheet::setCompetition(const Competition &competition)
@@ -224,10 +248,9 @@ QString ACCompetitorSheet::teamName(const ACCompetitorData &entry, bool flag, bo
     return other.makeTeamName(flag, hasNumber);
 }
 
-int ACCompetitorSheet::getAthletes(DalvoDBList<ExpandedAthlete> *out, int which, bool upperCaseNachname)
+bool ACCompetitorSheet::getAthletes(DalvoDBList<ExpandedAthlete> *out, int which, bool upperCaseNachname)
 {
-    team.expandedAthletes(*out, which, upperCaseNachname);
-    return 0;
+    return team.expandedAthletes(*out, which, upperCaseNachname);
 }
 
 void ACCompetitorSheet::appendAddresses(QStringList &out, const QString &text)

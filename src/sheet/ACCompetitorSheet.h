@@ -33,7 +33,17 @@ public:
     ~ACCompetitorSheet() override;
 
     bool setCompetitor(const ACCompetitorData &entry);
-    bool loadCompetitor(int ID);
+    // Reads the stored entry with its team and members. NotRead (the
+    // reason in readFailure) when another program held the file: that is
+    // no missing entry.
+    enum Load { Loaded, NotFound, NotRead };
+    [[nodiscard]] Load loadCompetitor(int ID);
+    // Reads the entry's team and members when they are not read yet; false
+    // when they could not be read.
+    [[nodiscard]] bool membersRead();
+    // Why the entry's team or members could not be read, for a message box;
+    // empty when they were read.
+    QString readFailure() const;
     void setCompetition(const Competition &competition);
     const Competition &competition() const;
 
@@ -48,7 +58,8 @@ public:
     int disciplineClass() const;
     static void setDisciplineClassMode(bool mode);
     QString teamName(const ACCompetitorData &entry, bool flag, bool *hasNumber = nullptr);
-    int getAthletes(DalvoDBList<ExpandedAthlete> *out, int which, bool upperCaseNachname);
+    // False (the list empty) when the members could not be read.
+    [[nodiscard]] bool getAthletes(DalvoDBList<ExpandedAthlete> *out, int which, bool upperCaseNachname);
     // Where the judges' report goes: the team's, a pair's first rider's and
     // the riders' clubs' addresses; false (the reason in the database's
     // readFailure) when a club could not be read.
@@ -59,10 +70,15 @@ public:
 
     // Drawing: the competition sheet on a page higher than wide, the training
     // sheet on a page wider than high, one page per call; a page outside the
-    // printer's page range is counted but not drawn.
-    bool getHeader(SheetHeader *out);
-    void print(QPainter *painter, int *pageCounter);
-    void print(QPrinter *printer);
+    // printer's page range is counted but not drawn. A sheet whose team or
+    // members could not be read is not drawn: print then returns false (the
+    // reason in readFailure) before it starts a page.
+    //
+    // getHeader is false when the members could not be read: the clubs,
+    // federations and age class of the header are then unknown.
+    [[nodiscard]] bool getHeader(SheetHeader *out);
+    [[nodiscard]] bool print(QPainter *painter, int *pageCounter);
+    [[nodiscard]] bool print(QPrinter *printer);
     virtual void paint(QPainter *painter, const QRectF &rect);
 
     static const Competition defaultCompetition;
@@ -79,6 +95,9 @@ signals:
     void clubChanged(int ID);
 
 private:
+    // Why the stored entry could not be read (loadCompetitor).
+    QString m_unreadEntry;
+
     void paintPortrait(QPainter *painter, const QRectF &body);
     // The grid holds each column's share of the width in percent.
     void paintHeader(QPainter *painter, const QRectF &rect, const QVector<double> &grid);

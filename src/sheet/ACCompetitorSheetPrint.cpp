@@ -234,35 +234,41 @@ bool ACCompetitorSheet::getHeader(SheetHeader *out)
     out->competition = competition();
     const QDate date = out->competition.Datum.isValid() ? out->competition.Datum : Clock::today();
     out->categoryText = team.disciplineName() + QLatin1Char(' ') + team.ageClassName(date, TeamMembers::Athletes);
-    return true;
+    return membersRead();
 }
 
-void ACCompetitorSheet::print(QPainter *painter, int *pageCounter)
+bool ACCompetitorSheet::print(QPainter *painter, int *pageCounter)
 {
+    if (!membersRead())
+        return false;
     QPaintDevice *device = painter->device();
     if (!device || device->devType() != QInternal::Printer)
-        return;
+        return true;
     auto *printer = static_cast<QPrinter *>(device);
     const QRectF page = printerPageRect(printer);
     if (!startRunPage(printer, pageCounter))
-        return;
+        return true;
     // The next sheet or document on this painter starts from the caller's
     // pen and font, not from this page's last ones.
     painter->save();
     paint(painter, page);
     painter->restore();
+    return true;
 }
 
-void ACCompetitorSheet::print(QPrinter *printer)
+bool ACCompetitorSheet::print(QPrinter *printer)
 {
     if (!printer)
-        return;
+        return true;
+    if (!membersRead())
+        return false;
     QPainter painter;
     if (!painter.begin(printer))
-        return;
+        return true;
     int counter = 0;
-    print(&painter, &counter);
+    const bool printed = print(&painter, &counter);
     painter.end();
+    return printed;
 }
 
 void ACCompetitorSheet::paint(QPainter *painter, const QRectF &rect)
@@ -308,8 +314,10 @@ void ACCompetitorSheet::paintHeader(QPainter *painter, const QRectF &rect, const
     const double r = rect.height() / 8.5;
     SheetPen pen(painter, drawUnit);
     PrintTable table = makeTable(painter, rect, grid, {0, 1, 0, 0}, drawUnit);
+    // Drawn only with its members read (print).
     SheetHeader header;
-    getHeader(&header);
+    if (!getHeader(&header))
+        return;
 
     table.newRow(1.5 * r);
     pen.cell(table, label(0).toUpper() + QLatin1Char(' '), 6, 18, false, Right, {1, 1, 0, 1});
@@ -324,7 +332,8 @@ void ACCompetitorSheet::paintHeader(QPainter *painter, const QRectF &rect, const
     pen.cell(table, label(16), 4, 8, false, CentreTop, {1, 1, 1, 0});
 
     DalvoDBList<ExpandedAthlete> athletes;
-    getAthletes(&athletes, TeamMembers::Athletes, false);
+    if (!getAthletes(&athletes, TeamMembers::Athletes, false))
+        return;
     const Competition &event = header.competition;
     const QString eventDate = event.Datum.isValid()
         ? QLatin1Char(' ') + ProgramLocale::shortDate(event.Datum) + QStringLiteral(" / ")
@@ -513,7 +522,8 @@ void ACCompetitorSheet::paintLandscape(QPainter *painter, const QRectF &body)
 
     pen.font(10);
     SheetHeader header;
-    getHeader(&header);
+    if (!getHeader(&header))
+        return;
     const QRectF rightHalf(body.left() + body.width() / 2, body.top(), body.width() / 2, band);
     painter->drawText(rightHalf, Left, header.sheetName);
     painter->drawText(rightHalf, Right, header.difficultyText);

@@ -44,6 +44,7 @@ MeldePrint::~MeldePrint()
 void MeldePrint::print(QPainter *painter, int *page)
 {
     number = 1;
+    m_unread.clear();
     givenPainter = painter;
     content = QRect();
     const int count = entries ? entries->size() : 0;
@@ -55,9 +56,16 @@ void MeldePrint::print(QPainter *painter, int *page)
         int onPage = 0;
         while (number <= count) {
             sheet.setCompetitor(entries->at(number - 1));
+            DalvoDBList<ExpandedAthlete> athletes;
+            SheetHeader header;
+            if (!sheet.getAthletes(&athletes, TeamMembers::Athletes, false) || !sheet.getHeader(&header)) {
+                m_unread = sheet.readFailure();
+                finishIfOwned();
+                return;
+            }
             // A block that does not even fit on an empty page is printed cut
             // rather than moved on for ever.
-            if (!drawStarter(onPage == 0))
+            if (!drawStarter(athletes, header, onPage == 0))
                 break;
             ++onPage;
             ++number;
@@ -165,10 +173,9 @@ void MeldePrint::drawColumnHeader()
     content.setTop(content.top() + rowHeight);
 }
 
-bool MeldePrint::drawStarter(bool cutToFit)
+bool MeldePrint::drawStarter(const DalvoDBList<ExpandedAthlete> &athletes, const SheetHeader &header,
+                             bool cutToFit)
 {
-    DalvoDBList<ExpandedAthlete> athletes;
-    sheet.getAthletes(&athletes, TeamMembers::Athletes, false);
     const int discipline = sheet.data.getDisci();
     const bool team = discipline >= 4;
     const int rows = qMax(1, athletes.size() + (team ? 1 : 0));
@@ -177,9 +184,6 @@ bool MeldePrint::drawStarter(bool cutToFit)
             return false;
         qDebug("MeldePrint: entry %d needs %d lines and is cut to the page", number, rows);
     }
-    SheetHeader header;
-    sheet.getHeader(&header);
-
     PrintTable table = rowTable(qMin(rows * lineHeight, content.height()));
     int edges[4] = {penWidth, 0, penWidth, 0};
     auto startRow = [&](int row) {

@@ -24,14 +24,17 @@ public:
                const DalvoDBList<ACCompetitorData> *entries, const Club &club);
     ~MeldePrint() override;
 
+    // Stops at the first entry whose team or members could not be read:
+    // readFailure then says why, and the pages drawn are no entry form.
     void print(QPainter *painter, int *page) override;
+    const QString &readFailure() const { return m_unread; }
 
 private:
     void startPage(int *page);
     void setupPainter();
     void drawPageHeader();
     void drawColumnHeader();
-    bool drawStarter(bool cutToFit);
+    bool drawStarter(const DalvoDBList<ExpandedAthlete> &athletes, const SheetHeader &header, bool cutToFit);
     bool drawFooter(bool cutToFit);
     void setFont(int pointSize, int weight, bool italic = false);
     PrintTable rowTable(double height) const;
@@ -45,4 +48,5 @@ private:
     QRect content;
     int penWidth = 1;
     QFont pageFont;
+    QString m_unread;
 };

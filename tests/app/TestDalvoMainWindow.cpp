@@ -454,7 +454,8 @@ void TestDalvoMainWindow::printRangeKeepsEveryPage()
     printer.setFromTo(from, to);
     QPainter painter(&printer);
     int page = 0;
-    panel->composeEntryPrint(&painter, &page, 5);
+    QString unread;
+    QVERIFY(panel->composeEntryPrint(&painter, &page, 5, &unread));
     painter.end();
     QCOMPARE(page, 3);
     comparePages(file, pages, {formMark, "Anna Berg", "Ben Cole"});
@@ -478,7 +479,8 @@ void TestDalvoMainWindow::previewPdfAfterRangedPrint()
     connect(&preview, &PrintPreview::paintRequested, panel.data(), [this](QPrinter *printer) {
         QPainter painter(printer);
         int page = 0;
-        panel->composeEntryPrint(&painter, &page, 5);
+        QString unread;
+        QVERIFY(panel->composeEntryPrint(&painter, &page, 5, &unread));
     });
     preview.show();
     preview.selectPrinter();

@@ -10,6 +10,7 @@
 #include "app/StartupChecks.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
+#include "HeldDatabaseFixture.h"
 #include "HeldWindow.h"
 #include "ProgramWindowTest.h"
 #include "ShownRecords.h"
@@ -34,6 +35,9 @@
 
 #include <functional>
 
+using HeldDatabaseFixture::BusyAdvice;
+using HeldDatabaseFixture::entryFile;
+using HeldDatabaseFixture::OtherProgram;
 using ImportFixture::rowCount;
 
 namespace {
@@ -44,34 +48,6 @@ public:
     using TessroAppWindow::checks;
     using TessroAppWindow::db;
     using TessroAppWindow::reglement;
-};
-
-// The other program: a connection of its own that holds the file with
-// BEGIN EXCLUSIVE until release(), so that nobody else reads or writes it.
-class OtherProgram
-{
-public:
-    explicit OtherProgram(const QString &file) : m_file(file) {}
-    ~OtherProgram() { release(); }
-
-    bool hold()
-    {
-        if (!m_db.isOpen() && !m_db.open(m_file, false))
-            return false;
-        m_holding = m_db.exec("BEGIN EXCLUSIVE;");
-        return m_holding;
-    }
-    void release()
-    {
-        if (m_holding)
-            m_holding = !m_db.exec("COMMIT;");
-    }
-    bool holding() const { return m_holding; }
-
-private:
-    QString m_file;
-    DalvoDB m_db;
-    bool m_holding = false;
 };
 
 // Answers like ScriptedDialogs; the other program takes the file when the
@@ -111,27 +87,6 @@ public:
     }
     std::function<void()> action;
 };
-
-const QString BusyAdvice = QStringLiteral("Beenden Sie das andere Programm");
-
-// Three riders of RSV Alpha, each with a team mail (so each sheet has a
-// team); renamed gives the sheets other names than the riders.
-QString entryFile(const TestSupport::TempDir &dir, const QString &name, const QString &ruleYear, bool renamed)
-{
-    QStringList starters;
-    for (const QString &rider : {QStringLiteral("Anna Adler"), QStringLiteral("Berta Adler"), QStringLiteral("Clara Adler")}) {
-        QString xml = XmlFixture::starter(rider, QStringLiteral("1:1101a 2:1105a"), QStringLiteral("S"),
-                                          QStringLiteral("<TeamMail>%1@example.org</TeamMail>").arg(rider.left(4)));
-        if (renamed)
-            xml.replace(QStringLiteral("<SKName>%1</SKName>").arg(rider), QStringLiteral("<SKName>%1 neu</SKName>").arg(rider));
-        starters << xml;
-    }
-    QByteArray bytes =
-        XmlFixture::document(starters, QString(), QStringLiteral("<Reglement>%1</Reglement>").arg(ruleYear));
-    bytes.replace("<Lizenznummer/>", "<Lizenznummer>10012345678</Lizenznummer>");
-    const QString file = dir.path(name);
-    return XmlFixture::save(file, bytes) ? file : QString();
-}
 
 struct Counts
 {

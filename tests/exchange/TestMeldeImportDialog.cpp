@@ -168,7 +168,8 @@ QString TestMeldeImportDialog::exportFile(const QString &name, bool compressed)
     XmlExporter writer(file, m_ids.sheets.size(), m_ids.alpha, compressed);
     ACCompetitorSheet sheet(&m_a, &m_rules, event);
     for (int id : qAsConst(m_ids.sheets)) {
-        sheet.loadCompetitor(id);
+        if (sheet.loadCompetitor(id) != ACCompetitorSheet::Loaded)
+            return QString();
         writer.addStarter(sheet);
     }
     return writer.writeFile() ? file : QString();

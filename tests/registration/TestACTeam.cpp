@@ -148,10 +148,10 @@ void TestACTeam::members()
     QCOMPARE(t.originText(0), QStringLiteral("Vierer"));
 
     DalvoDBList<ExpandedAthlete> upper;
-    t.expandedAthletes(upper, TeamMembers::Athletes, true);
+    QVERIFY(t.expandedAthletes(upper, TeamMembers::Athletes, true));
     QCOMPARE(upper.size(), 1);
     QCOMPARE(upper.first().Nachname, QStringLiteral("ADAM"));
-    t.expandedAthletes(upper, TeamMembers::Athletes, false);
+    QVERIFY(t.expandedAthletes(upper, TeamMembers::Athletes, false));
     QCOMPARE(upper.first().Nachname, QStringLiteral("Adam"));
     QVERIFY(t.athletes(3).isEmpty());
     QCOMPARE(t.gender(3), 0);

@@ -131,7 +131,8 @@ bool TestPrintedHeaders::printPdf(Form form, const QString &file)
         } else {
             ACCompetitorSheet sheet(&m_data.db, &m_data.rules, m_data.competition);
             sheet.setCompetitor(entries.first());
-            sheet.print(painter, &page);
+            if (!sheet.print(painter, &page))
+                return false;
         }
         return page == 1;
     });

@@ -72,8 +72,7 @@ bool TestSheetDrawing::printPdf(ACCompetitorSheet &sheet, const QString &file, Q
 {
     return PrintFixture::printPdf(file, orientation, [&sheet](QPainter *painter) {
         int counter = 0;
-        sheet.print(painter, &counter);
-        return counter == 1;
+        return sheet.print(painter, &counter) && counter == 1;
     });
 }
 
@@ -326,17 +325,17 @@ void TestSheetDrawing::sheetsShareOnePageCounter()
     for (const QString &name : {QStringLiteral("Erster"), QStringLiteral("Zweiter"), QStringLiteral("Dritter")}) {
         ACCompetitorSheet sheet(&m_data.db, &m_data.rules, m_data.competition);
         sheet.setCompetitor(m_data.entry(1, 1, 2010, name));
-        sheet.print(&painter, &counter);
+        QVERIFY(sheet.print(&painter, &counter));
     }
     painter.end();
     QCOMPARE(counter, 3);
     QCOMPARE(PdfTools::pageCount(file), 3);
 
     ACCompetitorSheet sheet(&m_data.db, &m_data.rules, m_data.competition);
-    sheet.print(static_cast<QPrinter *>(nullptr));
+    QVERIFY(sheet.print(static_cast<QPrinter *>(nullptr)));
     RecordingPaintDevice notAPrinter(100, 100, 96);
     QPainter other(&notAPrinter);
-    sheet.print(&other, &counter);
+    QVERIFY(sheet.print(&other, &counter));
     QCOMPARE(counter, 3);
     QVERIFY(notAPrinter.texts.isEmpty());
 }

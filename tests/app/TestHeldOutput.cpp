@@ -1,0 +1,351 @@
+// The main panel's export, e-mail entry, print and preview while another
+// program holds the data database at the moment their reads happen: each
+// road is walked once with the file free, which writes the file (or opens
+// the mail or the preview), then again with it held. The second walk writes
+// nothing (the first file stays as it was), attaches nothing, opens no
+// preview, and says in one box that the database is busy.
+
+#include "app/DalvoMainWindow.h"
+#include "app/ProgramHooks.h"
+#include "app/TessroAppWindow.h"
+#include "FileDialogAnswer.h"
+#include "HeldDatabaseFixture.h"
+#include "HeldWindow.h"
+#include "PdfPrinterChoice.h"
+#include "ProgramFolders.h"
+#include "ShownRecords.h"
+#include "TestSupport.h"
+#include "db/DalvoProps.h"
+#include "editors/VereinSelector.h"
+#include "editors/VereinView.h"
+#include "editors/WettkampfEdit.h"
+#include "exchange/DateiDialog.h"
+#include "exchange/FileFormat.h"
+#include "print/PrintPreview.h"
+#include "widgets/ACSheetListing.h"
+#include "widgets/DalvoComboBox.h"
+#include "widgets/DalvoDBListing.h"
+#include "widgets/DalvoDBSelector.h"
+#include "../net/UrlRecorder.h"
+
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCryptographicHash>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSettings>
+
+#include <functional>
+
+using HeldDatabaseFixture::BusyAdvice;
+using HeldDatabaseFixture::OtherProgram;
+
+namespace {
+
+class Window : public HeldWindow
+{
+public:
+    using TessroAppWindow::db;
+    using TessroAppWindow::reglement;
+};
+
+enum Road { Export, Mail, Print, Preview };
+// When the other program takes the file: at the question about the
+// incomplete competition (before the sheets are read), as the file or
+// printer is chosen (after they were read, before the output reads them
+// again), or before the command starts.
+enum HeldAt { AtQuestion, AtFileChoice, AtStart };
+
+const QString IncompleteCompetition = QStringLiteral("Wettkampfdaten sind nicht vollständig");
+
+// Chooses the file and format in the panel's export dialog; armed, the
+// other program takes the file as the dialog is accepted or as the question
+// with the text comes up.
+class Answers : public TestSupport::ScriptedDialogs
+{
+public:
+    explicit Answers(OtherProgram &other) : m_other(other)
+    {
+        onDialog = [this](QDialog *dialog) {
+            auto *files = qobject_cast<DateiDialog *>(dialog);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->setFilename(file);
+            if (auto *formats = files->findChild<DalvoDBSelector *>())
+                formats->setCurrentId(format);
+            if (holdAtFile) {
+                holdAtFile = false;
+                holdNow();
+            }
+            files->done(QDialog::Accepted);
+            return files->result();
+        };
+    }
+
+    QMessageBox::StandardButton answer(const DialogRequest &request) override
+    {
+        if (!holdAtText.isEmpty() && request.text.contains(holdAtText)) {
+            holdAtText.clear();
+            holdNow();
+        }
+        return ScriptedDialogs::answer(request);
+    }
+
+    void holdNow() { held = m_other.hold(); }
+
+    QString file;
+    int format = FormatXml;
+    QString holdAtText;
+    bool holdAtFile = false;
+    bool held = false;
+
+private:
+    OtherProgram &m_other;
+};
+
+// The printer dialog answered as one that prints into a PDF file; armed,
+// the other program takes the file as the dialog is accepted.
+class HeldPrinterChoice : public PdfPrinterChoice
+{
+public:
+    HeldPrinterChoice(const QString &file, Answers &answers) : PdfPrinterChoice(file), m_answers(answers) {}
+    int runPrintDialog(QPrintDialog *dialog) override
+    {
+        if (holdAtFile) {
+            holdAtFile = false;
+            m_answers.holdNow();
+        }
+        return PdfPrinterChoice::runPrintDialog(dialog);
+    }
+    bool holdAtFile = false;
+
+private:
+    Answers &m_answers;
+};
+
+// Closes every preview that opens and counts them.
+class PreviewCounter
+{
+public:
+    PreviewCounter()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *preview = qobject_cast<PrintPreview *>(QApplication::activeModalWidget())) {
+                ++opened;
+                preview->reject();
+            }
+        });
+        m_timer.start(20);
+    }
+    int opened = 0;
+
+private:
+    QTimer m_timer;
+};
+
+QByteArray fileHash(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList criticalTexts(const TestSupport::ScriptedDialogs &dialogs, int from)
+{
+    QStringList found;
+    for (int i = from; i < dialogs.count(); ++i) {
+        if (dialogs.requests.at(i).icon == QMessageBox::Critical)
+            found << dialogs.requests.at(i).text;
+    }
+    return found;
+}
+
+QStringList allTexts(const TestSupport::ScriptedDialogs &dialogs, int from)
+{
+    QStringList found;
+    for (int i = from; i < dialogs.count(); ++i)
+        found << dialogs.requests.at(i).text;
+    return found;
+}
+
+} // namespace
+
+class TestHeldOutput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void outputWritesNothingUnread_data();
+    void outputWritesNothingUnread();
+
+private:
+    ProgramFolders m_folders;
+};
+
+void TestHeldOutput::initTestCase()
+{
+    m_folders.enter();
+    installProgramHooks();
+}
+
+void TestHeldOutput::init()
+{
+    m_folders.newHome();
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
+    // Mail set up already: no first-use notice comes with the e-mail entry.
+    QSettings().setValue(QStringLiteral("MailSeparator"), QChar(QLatin1Char(',')));
+    QSettings().setValue(QStringLiteral("MailAttach"), QStringLiteral("attach="));
+}
+
+void TestHeldOutput::cleanup()
+{
+    DalvoProps::instance()->setDB(nullptr);
+    m_folders.dropHome();
+}
+
+void TestHeldOutput::cleanupTestCase()
+{
+    m_folders.leave();
+}
+
+void TestHeldOutput::outputWritesNothingUnread_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("heldAt");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("export XML, at the competition question")
+        << int(Export) << int(FormatXml) << 1 << int(AtQuestion) << "meldung.xml";
+    QTest::newRow("export XML, at the file choice") << int(Export) << int(FormatXml) << 1 << int(AtFileChoice)
+                                                   << "meldung.xml";
+    QTest::newRow("export XQZ, at the file choice")
+        << int(Export) << int(FormatCompressedXml) << 1 << int(AtFileChoice) << "meldung.xqz";
+    QTest::newRow("export BDR/Kuras, at the file choice")
+        << int(Export) << int(FormatKurasXml) << 1 << int(AtFileChoice) << "kuras.xml";
+    QTest::newRow("export PDF, at the file choice") << int(Export) << int(FormatPdf) << 1 << int(AtFileChoice)
+                                                   << "meldung.pdf";
+    QTest::newRow("e-mail entry, at the competition question")
+        << int(Mail) << int(FormatXml) << 1 << int(AtQuestion) << "mail.xml";
+    QTest::newRow("e-mail entry, at the file choice") << int(Mail) << int(FormatXml) << 1 << int(AtFileChoice)
+                                                     << "mail.xml";
+    QTest::newRow("print sheets to PDF, at the printer choice")
+        << int(Print) << 0 << 1 << int(AtFileChoice) << "print.pdf";
+    QTest::newRow("print entry form to PDF, at the printer choice")
+        << int(Print) << 0 << 4 << int(AtFileChoice) << "form.pdf";
+    QTest::newRow("preview") << int(Preview) << 0 << 1 << int(AtStart) << QString();
+}
+
+void TestHeldOutput::outputWritesNothingUnread()
+{
+    QFETCH(int, road);
+    QFETCH(int, format);
+    QFETCH(int, choice);
+    QFETCH(int, heldAt);
+    QFETCH(QString, file);
+
+    Window window;
+    QVERIFY(window.db.isOpen());
+    OtherProgram other(window.db.fileName());
+    Answers dialogs(other);
+    {
+        FileDialogAnswer files(HeldDatabaseFixture::entryFile(m_folders.home(), QStringLiteral("erste.xml"),
+                                                              window.reglement.version(), false));
+        window.Import();
+    }
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+
+    // The registering club with a contact, as the BDR/Kuras format needs it.
+    const QStringList clubIds = ShownRecords::stored(window.db, QStringLiteral("SELECT ID FROM vereine;"));
+    QCOMPARE(clubIds.size(), 1);
+    Club club;
+    QVERIFY(window.db.getVerein(club, clubIds.first().toInt()));
+    club.contact.setVorname(QStringLiteral("Erika"));
+    club.contact.setNachname(QStringLiteral("Muster"));
+    club.contact.setEmail(QStringLiteral("info@rsv-alpha.de"));
+    QVERIFY(window.db.updateVerein(club));
+    panel->clubBox()->selector()->setVerein(club.ID);
+    QCOMPARE(panel->registeringClub().ID, club.ID);
+
+    // Without a competition the question about it comes before the sheets
+    // are read.
+    if (heldAt != AtQuestion) {
+        WettkampfEdit *box = panel->competitionBox();
+        box->chooser()->comboBox()->setEditText(QStringLiteral("Cup"));
+        box->placeField()->setText(QStringLiteral("Ulm"));
+        box->dateField()->setDate(QDate::currentDate().addDays(7));
+    }
+    panel->outputChoice()->button(choice)->setChecked(true);
+    const QStringList sheets = ShownRecords::stored(window.db, QStringLiteral("SELECT ID FROM starter;"));
+    QCOMPARE(sheets.size(), 3);
+    for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it)
+        (*it)->setCheckState(0, Qt::Checked);
+    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+
+    const QString path = file.isEmpty() ? QString() : m_folders.home().path(file);
+    dialogs.file = path;
+    dialogs.format = format;
+    HeldPrinterChoice printer(path, dialogs);
+    UrlRecorder mails;
+    PreviewCounter previews;
+    const auto walk = [&] {
+        if (heldAt == AtQuestion)
+            dialogs.enqueue(QMessageBox::Yes);
+        switch (road) {
+        case Export: panel->slotExport(); break;
+        case Mail: panel->slotEmail(); break;
+        case Print: panel->printAll(); break;
+        default: panel->previewAll(); break;
+        }
+        QTest::qWait(100);
+    };
+
+    // The file free: the road puts out what it should.
+    int firstBox = dialogs.count();
+    walk();
+    QVERIFY2(criticalTexts(dialogs, firstBox).isEmpty(), qPrintable(criticalTexts(dialogs, firstBox).join('\n')));
+    const QByteArray written = path.isEmpty() ? QByteArray() : fileHash(path);
+    if (!path.isEmpty())
+        QVERIFY(!written.isEmpty());
+    QCOMPARE(mails.opened.size(), road == Mail ? 1 : 0);
+    QCOMPARE(previews.opened, road == Preview ? 1 : 0);
+
+    // Held at the moment the road reads.
+    switch (heldAt) {
+    case AtQuestion: dialogs.holdAtText = IncompleteCompetition; break;
+    case AtFileChoice:
+        dialogs.holdAtFile = road == Export || road == Mail;
+        printer.holdAtFile = road == Print;
+        break;
+    default: dialogs.holdNow(); break;
+    }
+    firstBox = dialogs.count();
+    walk();
+    QVERIFY(dialogs.held);
+    other.release();
+
+    const QStringList told = criticalTexts(dialogs, firstBox);
+    QVERIFY2(told.size() == 1, qPrintable(allTexts(dialogs, firstBox).join('\n')));
+    QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
+    for (const QString &text : allTexts(dialogs, firstBox)) {
+        QVERIFY2(!text.contains(QStringLiteral("Kein Skarol")) && !text.contains(QStringLiteral("meldenden Vereins"))
+                     && !text.contains(QStringLiteral("email-Programm")),
+                 qPrintable(text));
+    }
+    if (!path.isEmpty())
+        QCOMPARE(fileHash(path), written);
+    QCOMPARE(mails.opened.size(), road == Mail ? 1 : 0);
+    QCOMPARE(previews.opened, road == Preview ? 1 : 0);
+}
+
+QTEST_MAIN(TestHeldOutput)
+#include "TestHeldOutput.moc"
