@@ -36,10 +36,10 @@ each but the first three is to be refused:
   label-overrun.xls    a LABEL whose text runs past its record
   sst-index.xls        a LABELSST cell naming a shared string that is not there
   sst-stop.xls         a shared string split into continuations that hold
-                       no character
+                       half a character each
   cut-short.xls        a sheet's last record runs past the stream
   mulrk-count.xls      a MULRK whose last column does not match its cells
-  sheet-not-bof.xls    a sheet that begins inside a record
+  sheet-not-bof.xls    a sheet listed as beginning after its BOF record
   nested.xls           sheets nested in each other beyond any real depth
   encrypted.xls        a workbook protected by a password (FILEPASS)
   biff5.xls            a workbook of an older format (no workbook to read)
@@ -299,10 +299,12 @@ def single_cell(cells, globals_records=()):
 
 
 def sst_stop_stream():
-    """A shared string of 60,000 characters whose characters are to go on
-    in continuation records that hold nothing but their flags byte."""
-    first = rec(0x00FC, struct.pack("<II", 1, 1) + struct.pack("<HB", 60000, 0) + b"x")
-    return workbook([("Blatt", [labelsst(0, 0, 0)])], list(FORMATS) + [first] + [rec(0x003C, b"\0")] * 200)[0]
+    """A shared string of 60,000 two-byte characters whose characters are to
+    go on in continuation records that each hold, after their flags byte,
+    a single byte: half a character."""
+    first = rec(0x00FC, struct.pack("<II", 1, 1) + struct.pack("<HB", 60000, 1) + b"x\0")
+    return workbook([("Blatt", [labelsst(0, 0, 0)])],
+                    list(FORMATS) + [first] + [rec(0x003C, b"\x01a")] * 200)[0]
 
 
 def cut_short_stream():
@@ -312,9 +314,10 @@ def cut_short_stream():
 
 
 def sheet_not_bof_stream():
+    """The sheet is listed as beginning after its BOF record."""
     stream, starts = workbook([("Blatt", [number(0, 0, 1.0)])], FORMATS)
     at = stream.index(struct.pack("<I", starts[0]), 0)
-    return stream[:at] + struct.pack("<I", starts[0] + 2) + stream[at + 4:]
+    return stream[:at] + struct.pack("<I", starts[0] + len(bof(0x0010))) + stream[at + 4:]
 
 
 def nested_stream():

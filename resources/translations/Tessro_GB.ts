@@ -2459,6 +2459,22 @@ marks</translation>
         <translation>&lt;br&gt;All faulty score sheets are ticked in the score-sheet list.&lt;br&gt;</translation>
     </message>
     <message>
+        <source>&lt;br&gt;Die ersten %1 fehlerhaften Skarol:</source>
+        <translation>&lt;br&gt;The first %1 faulty score sheets:</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Die fehlerhaften Skarol:</source>
+        <translation>&lt;br&gt;The faulty score sheets:</translation>
+    </message>
+    <message>
+        <source>und %1 weitere.&lt;br&gt;</source>
+        <translation>and %1 more.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Einen Skarol finden Sie in der Skarol-Liste, indem Sie seinen Namen in das Feld &lt;b&gt;Suchtext&lt;/b&gt; unter der Liste eingeben.&lt;br&gt;</source>
+        <translation>To find a score sheet in the score-sheet list, type its name into the &lt;b&gt;Search text&lt;/b&gt; field below the list.&lt;br&gt;</translation>
+    </message>
+    <message>
         <source>&lt;br&gt;angepaßt wurden: &lt;ul&gt;&lt;li&gt; Altersklasse&lt;/li&gt;&lt;li&gt; aufgestellte Punkte&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;</source>
         <translation>&lt;br&gt;Adjusted: &lt;ul&gt;&lt;li&gt; age class&lt;/li&gt;&lt;li&gt; submitted points&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;</translation>
     </message>

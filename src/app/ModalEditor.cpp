@@ -15,6 +15,17 @@ int runEditorModally(DalvoDialog *editor, const std::function<int(QDialog *dialo
     const QPoint place = editor->pos();
     editor->hide();
     editor->move(place);
+    // Once the run has shown it, the editor comes to the front: the user
+    // is to answer it, not the window it was opened from.
+    QMetaObject::invokeMethod(
+        editor,
+        [editor] {
+            if (editor->isVisible()) {
+                editor->raise();
+                editor->activateWindow();
+            }
+        },
+        Qt::QueuedConnection);
     run(editor);
     const int id = alive ? alive->id() : 0;
     delete alive;

@@ -82,7 +82,9 @@ constexpr int EndsSeries = 2;
 // One of a series of sheet editors that may be thousands long (a file of a
 // newer rulebook): each offers to end the series, after the usual question
 // about unsaved changes. Where nobody can answer an editor, none is built.
-bool editImportedSheet(ACCompetitorSheet &sheet)
+// A sheet that failed its checks shows their report as soon as its editor
+// is up, as its Test button would.
+bool editImportedSheet(ACCompetitorSheet &sheet, bool failedChecks)
 {
     if (!Dialogs::canAnswer()) {
         qDebug() << "import sheet editors not shown: nobody can answer them";
@@ -98,6 +100,8 @@ bool editImportedSheet(ACCompetitorSheet &sheet)
                 editor->done(EndsSeries);
         });
     }
+    if (failedChecks)
+        QMetaObject::invokeMethod(editor, &ACSheetEdit::test, Qt::QueuedConnection);
     int result = QDialog::Accepted;
     sheet.data.ID = runImportEditor(editor, &result);
     return result != EndsSeries;

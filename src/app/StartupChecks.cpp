@@ -16,11 +16,13 @@
 #include "sheet/ACCompetitorSheet.h"
 #include "ui/DalvoTouchArea.h"
 #include "ui/MenuText.h"
+#include "widgets/DalvoDialog.h"
 #include "widgets/EditorOpeners.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -327,6 +329,8 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
         checker.setCompetitor(stored);
         if (!checker.testAll(false)) {
             counts.failing << stored.ID;
+            if (counts.failingNames.size() < NamedSheets)
+                counts.failingNames << stored.name;
         } else if (checker.data != stored) {
             // A new rulebook may adapt every sheet: the log shows the first
             // few in full and counts the rest.
@@ -368,6 +372,8 @@ QString StartupChecks::summaryText(const RecheckCounts &counts)
               .arg(counts.failing.size());
     if (counts.marked)
         text += WindowText::tr("<br>Alle fehlerhaften Skarol sind in der Skarol-Liste markiert.<br>");
+    if (counts.editorsOpened < counts.failing.size())
+        text += failingSheetsText(counts);
     if (counts.adapted > 0)
         text += WindowText::tr("<br>angepaßt wurden: <ul><li> Altersklasse</li><li> aufgestellte Punkte</li></ul><br>");
     if (counts.cancelled)
@@ -379,6 +385,23 @@ QString StartupChecks::summaryText(const RecheckCounts &counts)
     if (!counts.readFailure.isEmpty())
         text += QStringLiteral("<br><br>") + counts.readFailure;
     return text;
+}
+
+// The failing sheets are more than the editors: the first of them by name,
+// and how to find one in the list.
+QString StartupChecks::failingSheetsText(const RecheckCounts &counts)
+{
+    QStringList names;
+    for (const QString &name : counts.failingNames)
+        names << richTextValue(name);
+    const int others = counts.failing.size() - names.size();
+    QString text = others > 0 ? WindowText::tr("<br>Die ersten %1 fehlerhaften Skarol:").arg(names.size())
+                              : WindowText::tr("<br>Die fehlerhaften Skarol:");
+    text += QStringLiteral("<ul><li>") + names.join(QStringLiteral("</li><li>")) + QStringLiteral("</li></ul>");
+    if (others > 0)
+        text += WindowText::tr("und %1 weitere.<br>").arg(others);
+    return text + WindowText::tr("Einen Skarol finden Sie in der Skarol-Liste, indem Sie seinen Namen in das Feld "
+                                 "<b>Suchtext</b> unter der Liste eingeben.<br>");
 }
 
 StartupChecks::RecheckCounts StartupChecks::checkAllStarter()
@@ -396,9 +419,10 @@ StartupChecks::RecheckCounts StartupChecks::checkAllStarter()
     progressDialog.reset();
     // The editors open after the run, side by side; each costs a window's
     // memory, so the others are reached through the ticks in the list.
+    QList<QPointer<DalvoDialog>> editors;
     if (EditorOpeners *openers = EditorOpeners::instance()) {
         for (int i = 0; i < counts.failing.size() && i < MaxOpenedEditors; ++i) {
-            openers->openSheetEditor(db, rules, counts.failing.at(i), false, false);
+            editors << openers->openSheetEditor(db, rules, counts.failing.at(i), false, false);
             ++counts.editorsOpened;
         }
     }
@@ -407,5 +431,12 @@ StartupChecks::RecheckCounts StartupChecks::checkAllStarter()
         counts.marked = true;
     }
     inform(summaryText(counts));
+    // The summary belongs to the main window, which comes to the front with
+    // it and stays there when it closes: the editors come back on top, in
+    // the order they opened.
+    for (const QPointer<DalvoDialog> &editor : qAsConst(editors)) {
+        if (editor)
+            DalvoDialog::showRaise(editor);
+    }
     return counts;
 }

@@ -33,6 +33,8 @@ public:
         // The sheets that fail a check, in the order read; the first few of
         // them open in their editors.
         QList<int> failing;
+        // The names of the first failing sheets (up to NamedSheets).
+        QStringList failingNames;
         int editorsOpened = 0;
         // The failing sheets are ticked in the window's list.
         bool marked = false;
@@ -69,6 +71,8 @@ public:
     // A re-check after a rulebook change may find thousands of failing
     // sheets: only this many open in editors, all are ticked in the list.
     static constexpr int MaxOpenedEditors = 5;
+    // The summary names this many of the failing sheets that no editor shows.
+    static constexpr int NamedSheets = 20;
     RecheckCounts checkAllStarter();
     // The re-check without messages or editors, in one transaction; a
     // progress callback returning false cancels (and keeps what was adapted
@@ -82,6 +86,7 @@ private:
     // Adapted sheets written to the log in full; the rest are counted.
     static constexpr int LoggedAdaptations = 5;
 
+    static QString failingSheetsText(const RecheckCounts &counts);
     void databaseSteps(const QStringList &arguments);
     void oneTimeSteps(bool newDatabase, bool rulebook);
     bool ask(const QString &title, const QString &text, int icon);

@@ -18,7 +18,8 @@ struct ImportEditors
     std::function<void(AddressDB *db, Athlete &athlete)> editAthlete;
     // False when the user ended the series of sheet editors (or nobody can
     // answer one): the import then stores none of the sheets still waiting.
-    std::function<bool(ACCompetitorSheet &sheet)> editSheet;
+    // A sheet that failed its checks opens showing why.
+    std::function<bool(ACCompetitorSheet &sheet, bool failedChecks)> editSheet;
 
     static ImportEditors &instance();
 };

@@ -244,13 +244,15 @@ void MeldeImportDialog::editAthlete(AddressDB *db, Athlete &athlete)
 
 void MeldeImportDialog::importError(ACCompetitorSheet &sheet)
 {
+    m_failedChecks = true;
     editSheet(sheet);
+    m_failedChecks = false;
 }
 
 void MeldeImportDialog::editSheet(ACCompetitorSheet &sheet)
 {
     if (const auto &edit = ImportEditors::instance().editSheet) {
-        if (!edit(sheet))
+        if (!edit(sheet, m_failedChecks))
             endSheetSeries();
     } else
         reportMissingHook("ImportEditors::editSheet");

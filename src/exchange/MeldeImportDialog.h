@@ -57,5 +57,7 @@ private:
 
     DateiDialog *m_DateiDialog = nullptr;
     QString m_fileName;
+    // The sheet handed to editSheet failed its checks.
+    bool m_failedChecks = false;
     std::unique_ptr<QProgressDialog> m_progress;
 };

@@ -398,10 +398,11 @@ void TestImportRoad::reportCountsEverySheet_data()
 }
 
 // A file of a newer rulebook opens an editor for each of its faulty sheets,
-// one after the other. The user changes a sheet and discards the change
-// ("Verwerfen"), or ends the series with one click in an editor as first
-// shown (no question: nothing was changed). The report counts each entry of
-// the file once, as new, identical or not stored.
+// one after the other, each showing at once why its sheet failed. The user
+// changes a sheet and discards the change ("Verwerfen"), or ends the series
+// with one click in an editor as first shown (no question: nothing was
+// changed). The report counts each entry of the file once, as new,
+// identical or not stored.
 void TestImportRoad::reportCountsEverySheet()
 {
     QFETCH(bool, pairs);
@@ -426,7 +427,12 @@ void TestImportRoad::reportCountsEverySheet()
         const QString which = QStringLiteral("editor %1: ").arg(++editors);
         if (editor->isModified())
             faults << which + QStringLiteral("modified as first shown");
+        const int before = dialogs.count();
         editor->show();
+        QCoreApplication::processEvents();
+        if (dialogs.count() != before + 1 || dialogs.lastTitle() != QStringLiteral("Testergebnis")
+            || !dialogs.lastText().contains(QStringLiteral("FEHLER")))
+            faults << which + QStringLiteral("no check result shown");
         const int asked = dialogs.count();
         if (editors <= discarded) {
             auto *name = editor->findChild<QLineEdit *>(QStringLiteral("nameEdit"));

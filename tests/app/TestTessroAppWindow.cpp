@@ -51,7 +51,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTextDocument>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QSettings>
@@ -138,6 +140,7 @@ private slots:
     void startupMenuEntries();
     void checkAllFromMenu();
     void checkAllMarksHundredsOfFailingSheets();
+    void checkAllEditorsComeToTheFront();
     void teamsMeldenTakesTickedTeams();
     void proposedTeamNameKeepsTheClubName();
     void newEditorClosedUntouchedAsksNothing_data();
@@ -489,7 +492,8 @@ void TestTessroAppWindow::checkAllFromMenu()
 
 // After a rulebook change hundreds of sheets fail: the first few open in
 // editors, all of them are ticked in the score-sheet list (and nothing
-// else is), and one message tells the count.
+// else is), and one message tells the count, names the first of them and
+// how to find one in the list.
 void TestTessroAppWindow::checkAllMarksHundredsOfFailingSheets()
 {
     installEditorOpeners([](AddressDB *db, void *rules, int id, bool copy, bool handwertung) -> DalvoDialog * {
@@ -523,6 +527,11 @@ void TestTessroAppWindow::checkAllMarksHundredsOfFailingSheets()
                                                         "Bearbeitung geöffnet")),
              qPrintable(dialogs.lastText()));
     QVERIFY(dialogs.lastText().contains(QStringLiteral("in der Skarol-Liste markiert")));
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("Die ersten 20 fehlerhaften Skarol:<ul><li>falsch</li>"
+                                                        "<li>falsch 0</li>"))
+                 && dialogs.lastText().contains(QStringLiteral("<li>falsch 18</li></ul>und 280 weitere."))
+                 && dialogs.lastText().contains(QStringLiteral("in das Feld <b>Suchtext</b>")),
+             qPrintable(dialogs.lastText()));
     QList<int> editorIds;
     for (DalvoDialog *editor : openEditors())
         editorIds << editor->id();
@@ -533,6 +542,71 @@ void TestTessroAppWindow::checkAllMarksHundredsOfFailingSheets()
     std::sort(ticked.begin(), ticked.end());
     QCOMPARE(ticked, failing);
     for (DalvoDialog *editor : openEditors())
+        delete editor;
+}
+
+namespace {
+
+// The editors among the windows stacked below the main window, as the
+// window manager stacks them (its list of client windows, bottom first).
+QStringList editorsBelow(QWidget *window, const QList<ACSheetEdit *> &editors)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    if (!xprop.waitForFinished(5000))
+        return {QStringLiteral("xprop did not answer")};
+    QList<WId> stacking;
+    const QString answer = QString::fromLatin1(xprop.readAllStandardOutput());
+    QRegularExpressionMatchIterator ids = QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(answer);
+    while (ids.hasNext())
+        stacking << ids.next().captured(0).toULongLong(nullptr, 16);
+    const int main = stacking.indexOf(window->winId());
+    if (main < 0)
+        return {QStringLiteral("main window not stacked: ") + answer};
+    QStringList below;
+    for (ACSheetEdit *editor : editors) {
+        if (stacking.indexOf(editor->winId()) < main)
+            below << QStringLiteral("editor of sheet %1").arg(editor->id());
+    }
+    return below;
+}
+
+} // namespace
+
+// Check-all's summary belongs to the main window, which comes to the front
+// with it; once it is read, the editors that check-all opened are on top
+// again, the last one active.
+void TestTessroAppWindow::checkAllEditorsComeToTheFront()
+{
+    installEditorOpeners([](AddressDB *db, void *rules, int id, bool copy, bool handwertung) -> DalvoDialog * {
+        return openSheetEditor(db, static_cast<ReglementDB *>(rules), id, copy, handwertung);
+    });
+    TestSupport::RealBoxes boxes;
+    Window window;
+    window.startupTimer.stop();
+    RecheckSheets sheets;
+    addRecheckSheets(window.db, &window.reglement, &sheets);
+    for (int i = 0; i < StartupChecks::MaxOpenedEditors - 1; ++i) {
+        ACCompetitorData faulty = MeldeFixture::sheet(QStringLiteral("falsch %1").arg(i), 1, 1, {7});
+        SheetFixture::setProgram(faulty, QStringLiteral("1101a 1001a 1102a"));
+        QVERIFY(window.db.insertACCompetitor(faulty) > 0);
+    }
+    window.show();
+    QVERIFY(TestSupport::settled(&window));
+
+    entry(window.toolsMenu, 203)->trigger();
+
+    QCOMPARE(boxes.shown, 1);
+    const QList<ACSheetEdit *> editors = TestSupport::shownWindows<ACSheetEdit>();
+    QCOMPARE(editors.size(), StartupChecks::MaxOpenedEditors);
+    QVERIFY(QTest::qWaitFor([] { return qobject_cast<ACSheetEdit *>(QApplication::activeWindow()) != nullptr; }, 5000));
+    if (TestSupport::framedShots()) {
+        QStringList below;
+        (void)QTest::qWaitFor([&] { return (below = editorsBelow(&window, editors)).isEmpty(); }, 5000);
+        QCOMPARE(below, QStringList());
+        TestSupport::shootScreen(QStringLiteral("checkall-editors-framed.png"));
+    }
+    for (ACSheetEdit *editor : editors)
         delete editor;
 }
 

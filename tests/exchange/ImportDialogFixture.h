@@ -49,7 +49,7 @@ public:
         ImportEditors &editors = ImportEditors::instance();
         editors.editClub = [](AddressDB *db, Club &club) { club.ID = db->insertVerein(club); };
         editors.editAthlete = [](AddressDB *db, Athlete &athlete) { athlete.ID = db->insertAthlete(athlete); };
-        editors.editSheet = [](ACCompetitorSheet &sheet) {
+        editors.editSheet = [](ACCompetitorSheet &sheet, bool) {
             sheet.testAndSave();
             return true;
         };

@@ -15,6 +15,9 @@ struct Case
     QString text;
     QString error; // empty: read
     int stored;
+
+    // The refusal's words for the entry named owner; empty when read.
+    QString errorFor(const QString &owner) const { return error.isEmpty() ? error : error.arg(owner); }
 };
 
 inline QVector<Case> best()

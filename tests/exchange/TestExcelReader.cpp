@@ -328,10 +328,10 @@ void TestExcelReader::craftedXls_data()
     QTest::newRow("two workbook streams") << "two-workbooks.xls" << directory;
     QTest::newRow("LABEL text past its record") << "label-overrun.xls" << records;
     QTest::newRow("shared string index out of range") << "sst-index.xls" << records;
-    QTest::newRow("continuations without characters") << "sst-stop.xls" << records;
+    QTest::newRow("continuations of half a character") << "sst-stop.xls" << records;
     QTest::newRow("record cut short") << "cut-short.xls" << records;
     QTest::newRow("MULRK's last column off") << "mulrk-count.xls" << records;
-    QTest::newRow("sheet begins inside a record") << "sheet-not-bof.xls" << records;
+    QTest::newRow("sheet listed past its BOF") << "sheet-not-bof.xls" << records;
     QTest::newRow("sheets nested 100 deep") << "nested.xls" << records;
     QTest::newRow("password protected") << "encrypted.xls" << "Kennwort";
     QTest::newRow("older format") << "biff5.xls" << "-";

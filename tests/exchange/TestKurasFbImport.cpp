@@ -307,10 +307,10 @@ void TestKurasFbImport::valuesReadBack_data()
     const QString owner = QStringLiteral("Anna Adler");
     for (const PointsCases::Case &c : PointsCases::best())
         QTest::newRow(qPrintable(QStringLiteral("best: ") + QLatin1String(c.tag)))
-            << points(quoted(c.text), "'8,00'") << c.error.arg(owner) << c.stored;
+            << points(quoted(c.text), "'8,00'") << c.errorFor(owner) << c.stored;
     for (const PointsCases::Case &c : PointsCases::declared())
         QTest::newRow(qPrintable(QStringLiteral("declared: ") + QLatin1String(c.tag)))
-            << points("NULL", quoted(c.text)) << c.error.arg(owner) << 0;
+            << points("NULL", quoted(c.text)) << c.errorFor(owner) << 0;
     QTest::newRow("best points beyond the field") << points("'700,00'", "'8,00'") << "<b>700,00</b> von <b>Anna Adler</b> ist zu hoch" << 0;
     QTest::newRow("negative best points") << points("'-0,50'", "'8,00'") << "<b>-0,50</b> von <b>Anna Adler</b> ist negativ" << 0;
     QTest::newRow("negative declared points") << points("NULL", "'-1,00'") << "<b>-1,00</b> von <b>Anna Adler</b> sind negativ" << 0;

@@ -348,10 +348,10 @@ void TestKurasXml::pointsReadBack_data()
     const QString owner = QStringLiteral("Anna");
     for (const PointsCases::Case &c : PointsCases::best())
         QTest::newRow(qPrintable(QStringLiteral("best: ") + QLatin1String(c.tag)))
-            << c.text << "3.00" << c.error.arg(owner) << c.stored << 300;
+            << c.text << "3.00" << c.errorFor(owner) << c.stored << 300;
     for (const PointsCases::Case &c : PointsCases::declared())
         QTest::newRow(qPrintable(QStringLiteral("declared: ") + QLatin1String(c.tag)))
-            << "12.50" << c.text << c.error.arg(owner) << 1250 << c.stored;
+            << "12.50" << c.text << c.errorFor(owner) << 1250 << c.stored;
 }
 
 void TestKurasXml::pointsReadBack()

@@ -158,10 +158,10 @@ void TestXmlImport::pointsReadBack_data()
         const QString file = compressed ? QStringLiteral(".xqz, ") : QStringLiteral(".xml, ");
         for (const PointsCases::Case &c : PointsCases::best())
             QTest::newRow(qPrintable(file + QStringLiteral("best: ") + QLatin1String(c.tag)))
-                << c.text << "2.00" << compressed << c.error.arg(owner) << c.stored << 200;
+                << c.text << "2.00" << compressed << c.errorFor(owner) << c.stored << 200;
         for (const PointsCases::Case &c : PointsCases::declared())
             QTest::newRow(qPrintable(file + QStringLiteral("declared: ") + QLatin1String(c.tag)))
-                << "12,50" << c.text << compressed << c.error.arg(owner) << 1250 << c.stored;
+                << "12,50" << c.text << compressed << c.errorFor(owner) << 1250 << c.stored;
     }
     QTest::newRow("best points beyond the field") << "700,00" << "2.00" << false
                                                   << "<b>700,00</b> von <b>Anna Adler</b> ist zu hoch (höchstens 655,35 Punkte)"
