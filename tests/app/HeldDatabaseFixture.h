@@ -61,4 +61,15 @@ inline QString entryFile(const TestSupport::TempDir &dir, const QString &name, c
     return XmlFixture::save(file, bytes) ? file : QString();
 }
 
+// The texts of the error boxes shown since the box numbered from.
+inline QStringList criticalTexts(const TestSupport::ScriptedDialogs &dialogs, int from)
+{
+    QStringList found;
+    for (int i = from; i < dialogs.count(); ++i) {
+        if (dialogs.requests.at(i).icon == QMessageBox::Critical)
+            found << dialogs.requests.at(i).text;
+    }
+    return found;
+}
+
 } // namespace HeldDatabaseFixture

@@ -36,6 +36,7 @@
 #include <functional>
 
 using HeldDatabaseFixture::BusyAdvice;
+using HeldDatabaseFixture::criticalTexts;
 using HeldDatabaseFixture::entryFile;
 using HeldDatabaseFixture::OtherProgram;
 using ImportFixture::rowCount;
@@ -139,16 +140,6 @@ QStringList textsTitled(const TestSupport::ScriptedDialogs &dialogs, int from, c
     QStringList found;
     for (int i = from; i < dialogs.count(); ++i) {
         if (dialogs.requests.at(i).title == title)
-            found << dialogs.requests.at(i).text;
-    }
-    return found;
-}
-
-QStringList criticalTexts(const TestSupport::ScriptedDialogs &dialogs, int from)
-{
-    QStringList found;
-    for (int i = from; i < dialogs.count(); ++i) {
-        if (dialogs.requests.at(i).icon == QMessageBox::Critical)
             found << dialogs.requests.at(i).text;
     }
     return found;

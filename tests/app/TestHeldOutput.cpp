@@ -40,6 +40,7 @@
 #include <functional>
 
 using HeldDatabaseFixture::BusyAdvice;
+using HeldDatabaseFixture::criticalTexts;
 using HeldDatabaseFixture::OtherProgram;
 
 namespace {
@@ -151,16 +152,6 @@ QByteArray fileHash(const QString &file)
     if (!in.open(QIODevice::ReadOnly))
         return QByteArray();
     return QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha256);
-}
-
-QStringList criticalTexts(const TestSupport::ScriptedDialogs &dialogs, int from)
-{
-    QStringList found;
-    for (int i = from; i < dialogs.count(); ++i) {
-        if (dialogs.requests.at(i).icon == QMessageBox::Critical)
-            found << dialogs.requests.at(i).text;
-    }
-    return found;
 }
 
 QStringList allTexts(const TestSupport::ScriptedDialogs &dialogs, int from)
