@@ -5,7 +5,9 @@
 // text past its record, continuations without characters, a file over
 // 64 MB, and one of MEGABYTES whose every table links to itself) and
 // workbooks of tools/make-workbooks.py (18 million empty shared strings, a
-// sheet that inflates beyond 100 MB, one of 101 MB of blanks). Each file is opened through
+// sheet that inflates beyond 100 MB, one of 101 MB of blanks, sheets of 24
+// million empty cells and of 4.5 million cells naming one shared string).
+// Each file is opened through
 // ExcelReader::create, every sheet selected and a cell read, in a process
 // of its own, so that the peak memory (maximum resident set) is the file's.
 // The benchmark fails (exit 1) when a file is not read or refused as it
@@ -86,7 +88,8 @@ int main(int argc, char **argv)
         || !runScript(QStringLiteral("tools/make-damaged-xls.py"),
                       {dir.filePath(QStringLiteral("xls")), QString::number(megabytes), QStringLiteral("large")})
         || !runScript(QStringLiteral("tools/make-workbooks.py"),
-                      {dir.filePath(QStringLiteral("xlsx")), QStringLiteral("bomb"), QStringLiteral("strings")}))
+                      {dir.filePath(QStringLiteral("xlsx")), QStringLiteral("bomb"), QStringLiteral("strings"),
+                       QStringLiteral("cells")}))
         return 1;
 
     struct Case
@@ -100,7 +103,8 @@ int main(int argc, char **argv)
                           {"xls/label-overrun.xls", false},  {"xls/sst-stop.xls", false},
                           {"xls/too-large.xls", false},      {"xls/everything.xls", false},
                           {"xlsx/many-strings.xlsx", true},  {"xlsx/bomb.xlsx", false},
-                          {"xlsx/blanks.xlsx", false}};
+                          {"xlsx/blanks.xlsx", false},       {"xlsx/empty-cells.xlsx", true},
+                          {"xlsx/shared-cells.xlsx", true}};
     QTextStream out(stdout);
     bool allMet = true;
     for (const Case &c : cases) {

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the spreadsheet fixtures of the exchange tests into a folder.
 
-Usage: make-workbooks.py <folder> [bomb] [stored] [strings]
+Usage: make-workbooks.py <folder> [bomb] [stored] [strings] [cells]
 
 Workbooks come from openpyxl (.xlsx) and xlwt (.xls); what openpyxl cannot
 write (rich text, inline strings, cached formula values, errors, the 1904
@@ -115,6 +115,7 @@ RAW_PARTS = {
 </sheetData></worksheet>""",
     "book/sheets/second.xml": """<?xml version="1.0" encoding="UTF-8"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="5"><c r="B5"><v>2</v></c><c r="A5"><v>1</v></c><c r="B5"><v>3</v></c></row>
 <row r="3"><c r="C3"><v>33</v></c></row></sheetData></worksheet>""",
 }
 
@@ -402,6 +403,12 @@ def main():
         bomb_xlsx(os.path.join(folder, "blanks.xlsx"), b" " * (1 << 20), 101)
     if "strings" in sys.argv[2:]:
         many_strings_xlsx(os.path.join(folder, "many-strings.xlsx"))
+    if "cells" in sys.argv[2:]:
+        # Rows of 1,000 cells each, just under the inflate limit: empty ones,
+        # and ones that all name the same shared text.
+        bomb_xlsx(os.path.join(folder, "empty-cells.xlsx"), b"<row>" + b"<c/>" * 1000 + b"</row>", 24 * 1000)
+        bomb_xlsx(os.path.join(folder, "shared-cells.xlsx"),
+                  b"<row>" + b'<c t="s"><v>0</v></c>' * 1000 + b"</row>", 4500)
     if "stored" in sys.argv[2:]:
         store_xlsx(folder)
 

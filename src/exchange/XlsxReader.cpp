@@ -12,6 +12,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,9 +20,9 @@ namespace {
 const int maxRows = 1048576;
 const int maxColumns = 16384;
 
-quint64 cellKey(int row, int column)
+bool inSheetOrder(const XlsxCell &a, const XlsxCell &b)
 {
-    return (quint64(quint32(row)) << 32) | quint32(column);
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
 }
 
 // "B12" -> row 12, column 2 (1-based); false for anything else.
@@ -178,6 +179,8 @@ void XlsxReader::close()
     m_failure = NoFailure;
     m_current = -1;
     m_cells.clear();
+    m_cellText.clear();
+    m_cellTextEnds.clear();
     m_rows = m_columns = 0;
 }
 
@@ -431,9 +434,48 @@ int XlsxReader::columnCount()
 
 QVariant XlsxReader::cellValue(int row, int column)
 {
-    if (m_current < 0 || row < 0 || column < 0)
+    if (m_current < 0 || row < 0 || column < 0 || column > maxColumns)
         return QVariant();
-    return m_cells.value(cellKey(row, column));
+    XlsxCell wanted{};
+    wanted.row = quint32(row);
+    wanted.column = quint16(column);
+    // A cell given twice counts as written last.
+    const auto after = std::upper_bound(m_cells.begin(), m_cells.end(), wanted, inSheetOrder);
+    if (after == m_cells.begin())
+        return QVariant();
+    const XlsxCell &cell = *std::prev(after);
+    return cell.row == wanted.row && cell.column == wanted.column ? valueOf(cell) : QVariant();
+}
+
+QVariant XlsxReader::valueOf(const XlsxCell &cell) const
+{
+    switch (cell.kind) {
+    case XlsxCell::Number:
+    case XlsxCell::Date:
+    case XlsxCell::DateTime:
+    case XlsxCell::Time:
+        return numberOfKind(cell.number, NumberKind(cell.kind), m_date1904);
+    case XlsxCell::SharedText:
+        return sharedString(int(cell.index));
+    case XlsxCell::Boolean:
+        return cell.number != 0;
+    case XlsxCell::Text:
+    case XlsxCell::IsoDate:
+        break;
+    }
+    const quint32 start = cell.index > 0 ? m_cellTextEnds[cell.index - 1] : 0;
+    const QString text = m_cellText.mid(int(start), int(m_cellTextEnds[cell.index] - start));
+    if (cell.kind == XlsxCell::Text)
+        return text;
+    return text.contains(QLatin1Char('T')) ? QVariant(QDateTime::fromString(text, Qt::ISODate))
+                                           : QVariant(QDate::fromString(text, Qt::ISODate));
+}
+
+quint32 XlsxReader::keepText(const QString &text)
+{
+    m_cellText += text;
+    m_cellTextEnds.push_back(quint32(m_cellText.size()));
+    return quint32(m_cellTextEnds.size() - 1);
 }
 
 // The sheet's cells replace those of the selected sheet only once the whole
@@ -442,10 +484,14 @@ bool XlsxReader::loadSheet(int index)
 {
     if (!m_sheets.at(index).isWorksheet)
         return false;
-    QHash<quint64, QVariant> cells;
+    std::deque<XlsxCell> cells;
+    QString cellText;
+    std::vector<quint32> cellTextEnds;
     int rows = 0;
     int columns = 0;
     cells.swap(m_cells);
+    cellText.swap(m_cellText);
+    cellTextEnds.swap(m_cellTextEnds);
     std::swap(rows, m_rows);
     std::swap(columns, m_columns);
     const bool read = parseEntry(m_sheets.at(index).path, [this](QXmlStreamReader &xml) {
@@ -457,10 +503,15 @@ bool XlsxReader::loadSheet(int index)
     });
     if (!read) {
         m_cells.swap(cells);
+        m_cellText.swap(cellText);
+        m_cellTextEnds.swap(cellTextEnds);
         m_rows = rows;
         m_columns = columns;
         return false;
     }
+    if (!std::is_sorted(m_cells.begin(), m_cells.end(), inSheetOrder))
+        std::stable_sort(m_cells.begin(), m_cells.end(), inSheetOrder);
+    m_cellText.squeeze();
     m_current = index;
     return true;
 }
@@ -505,32 +556,41 @@ void XlsxReader::readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumbe
             xml.skipCurrentElement();  // the formula itself; its cached value is <v>
         }
     }
-    QVariant cell;
-    if (type == QLatin1String("inlineStr"))
-        cell = hasInline ? inlineText : QString(QLatin1String(""));
-    else if (!hasValue)
-        cell = QString(QLatin1String(""));
-    else if (type == QLatin1String("s"))
-        cell = sharedString(value.toInt());
-    else if (type == QLatin1String("str") || type == QLatin1String("e"))
-        cell = value;
-    else if (type == QLatin1String("b"))
-        cell = value.trimmed() == QLatin1String("1") || value.trimmed() == QLatin1String("true");
-    else if (type == QLatin1String("d"))
-        cell = value.contains(QLatin1Char('T')) ? QVariant(QDateTime::fromString(value, Qt::ISODate))
-                                                : QVariant(QDate::fromString(value, Qt::ISODate));
-    else
-        cell = numberValue(value, style);
-    m_cells.insert(cellKey(row - 1, column - 1), cell);
     m_rows = qMax(m_rows, row);
     m_columns = qMax(m_columns, column);
+    // A cell without a value holds nothing to read: it is not kept, so that
+    // millions of empty cells cost nothing.
+    const bool isInline = type == QLatin1String("inlineStr");
+    if (isInline ? !hasInline || inlineText.isEmpty() : !hasValue)
+        return;
+    XlsxCell cell{};
+    cell.row = quint32(row - 1);
+    cell.column = quint16(column - 1);
+    bool isNumber = false;
+    const double number = value.trimmed().toDouble(&isNumber);
+    if (isInline) {
+        cell.kind = XlsxCell::Text;
+        cell.index = keepText(inlineText);
+    } else if (type == QLatin1String("s")) {
+        cell.kind = XlsxCell::SharedText;
+        const int index = value.toInt();
+        cell.index = index >= 0 && size_t(index) < m_sharedEnds.size() ? quint32(index) : quint32(m_sharedEnds.size());
+    } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+        cell.kind = XlsxCell::Text;
+        cell.index = keepText(value);
+    } else if (type == QLatin1String("b")) {
+        cell.kind = XlsxCell::Boolean;
+        cell.number = value.trimmed() == QLatin1String("1") || value.trimmed() == QLatin1String("true") ? 1 : 0;
+    } else if (type == QLatin1String("d")) {
+        cell.kind = XlsxCell::IsoDate;
+        cell.index = keepText(value);
+    } else if (isNumber) {
+        cell.kind = XlsxCell::Kind(m_styleKinds.value(style, NumberKind::Number));
+        cell.number = number;
+    } else {
+        cell.kind = XlsxCell::Text;
+        cell.index = keepText(value);
+    }
+    m_cells.push_back(cell);
 }
 
-QVariant XlsxReader::numberValue(const QString &text, int style) const
-{
-    bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
-    if (!ok)
-        return text;
-    return numberOfKind(number, m_styleKinds.value(style, NumberKind::Number), m_date1904);
-}

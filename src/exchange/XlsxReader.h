@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QVector>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,6 +21,20 @@
 class QIODevice;
 class QuaZip;
 class QXmlStreamReader;
+
+// One cell of a sheet as read: a number with its kind, a shared string's or
+// a cell text's index, or a boolean.
+struct XlsxCell
+{
+    enum Kind : quint8 { Number, Date, DateTime, Time, SharedText, Text, IsoDate, Boolean };
+    quint32 row;
+    quint16 column;
+    Kind kind;
+    union {
+        double number;
+        quint32 index;
+    };
+};
 
 class XlsxReader : public ExcelReader
 {
@@ -72,7 +87,8 @@ private:
     bool loadSheet(int index);
     void readRow(QXmlStreamReader &xml, int &rowNumber);
     void readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumber);
-    QVariant numberValue(const QString &text, int style) const;
+    QVariant valueOf(const struct XlsxCell &cell) const;
+    quint32 keepText(const QString &text);
     static QString readText(QXmlStreamReader &xml);
 
     std::unique_ptr<QIODevice> m_file;
@@ -90,7 +106,13 @@ private:
     Failure m_failure = NoFailure;
 
     int m_current = -1;
-    QHash<quint64, QVariant> m_cells;
+    // The selected sheet's cells in sheet order, 16 bytes each: a value
+    // becomes a QVariant only when it is asked for. Texts of the cells
+    // (inline strings, formula texts, errors) lie one after another in
+    // m_cellText, each ending where m_cellTextEnds says.
+    std::deque<XlsxCell> m_cells;
+    QString m_cellText;
+    std::vector<quint32> m_cellTextEnds;
     int m_rows = 0;
     int m_columns = 0;
 };

@@ -195,7 +195,7 @@ void TestExcelReader::xmlParts_data()
     QTest::newRow("quoted text in a format is no date") << 1 << 1 << QVariant(7.0);
     QTest::newRow("1904 built-in date") << 1 << 2 << QVariant(QDate(2023, 1, 1));
     QTest::newRow("built-in time") << 1 << 3 << QVariant(QTime(18, 0));
-    QTest::newRow("styled empty cell") << 1 << 4 << QVariant(QString(""));
+    QTest::newRow("styled empty cell holds nothing") << 1 << 4 << QVariant();
     QTest::newRow("shared string out of range") << 1 << 5 << QVariant(QString());
     QTest::newRow("cell without reference") << 2 << 1 << QVariant(6.0);
 }
@@ -212,7 +212,12 @@ void TestExcelReader::xmlParts()
     QVERIFY(reader.isDate1904());
     QCOMPARE(reader.sheetNames(), (QStringList{"Erstes", "Zweites"}));
     QCOMPARE(reader.currentSheetName(), QStringLiteral("Zweites"));
+    // Cells out of order, one given twice: the later one counts.
     QCOMPARE(reader.cellValue(2, 2), QVariant(33.0));
+    QCOMPARE(reader.cellValue(4, 0), QVariant(1.0));
+    QCOMPARE(reader.cellValue(4, 1), QVariant(3.0));
+    QCOMPARE(reader.cellValue(4, 2), QVariant());
+    QCOMPARE(reader.rowCount(), 5);
     QVERIFY(reader.selectSheet(QStringLiteral("Erstes")));
     const QVariant value = reader.cellValue(row, column);
     QCOMPARE(value.userType(), expected.userType());
