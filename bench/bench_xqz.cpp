@@ -62,7 +62,7 @@ int exportSide(const QString &rulebook, const QString &data, const QString &file
         sheet.setCompetition(competition);
         ACCompetitorSheet loader(&db, &rules, Competition());
         for (int id = 1; id <= count; ++id) {
-            if (!loader.loadCompetitor(id))
+            if (loader.loadCompetitor(id) != ACCompetitorSheet::Load::Loaded)
                 continue;
             // The checks give the sheet its age class and gender, as the
             // panel's checks do before an export; their verdict on the

@@ -126,12 +126,12 @@ QList<int> DalvoMainWindow::chooseSheetIds()
 bool DalvoMainWindow::addStarter(int id, bool withChecks, bool competitionComplete, bool *ownClub)
 {
     switch (sheet.loadCompetitor(id)) {
-    case ACCompetitorSheet::NotRead:
+    case ACCompetitorSheet::Load::NotRead:
         return false;
-    case ACCompetitorSheet::NotFound:
+    case ACCompetitorSheet::Load::NotFound:
         qDebug("Starter '%d' not found\n", id);
         return true;
-    case ACCompetitorSheet::Loaded:
+    case ACCompetitorSheet::Load::Loaded:
         break;
     }
     if (!sheet.testAll(false)) {

@@ -61,11 +61,11 @@ ACCompetitorSheet::Load ACCompetitorSheet::loadCompetitor(int ID)
     setCompetitor(data);
     if (failed) {
         m_unreadEntry = db->readFailure();
-        return NotRead;
+        return Load::NotRead;
     }
     if (!found)
-        return NotFound;
-    return membersRead() ? Loaded : NotRead;
+        return Load::NotFound;
+    return membersRead() ? Load::Loaded : Load::NotRead;
 }
 
 bool ACCompetitorSheet::membersRead()

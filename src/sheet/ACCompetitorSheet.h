@@ -36,7 +36,8 @@ public:
     // Reads the stored entry with its team and members. NotRead (the
     // reason in readFailure) when another program held the file: that is
     // no missing entry.
-    enum Load { Loaded, NotFound, NotRead };
+    // A class of its own, so that no caller can take the answer for a bool.
+    enum class Load { Loaded, NotFound, NotRead };
     [[nodiscard]] Load loadCompetitor(int ID);
     // Reads the entry's team and members when they are not read yet; false
     // when they could not be read.

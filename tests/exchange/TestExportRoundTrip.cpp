@@ -198,7 +198,7 @@ void TestExportRoundTrip::exportWith(MeldeExporter &writer)
     DalvoProps::instance()->setDB(&m_a);
     ACCompetitorSheet sheet(&m_a, &m_rules, m_competition);
     for (int id : qAsConst(m_sheets)) {
-        QCOMPARE(sheet.loadCompetitor(id), ACCompetitorSheet::Loaded);
+        QCOMPARE(sheet.loadCompetitor(id), ACCompetitorSheet::Load::Loaded);
         QVERIFY2(writer.addStarter(sheet), qPrintable(writer.error));
     }
     QVERIFY2(writer.finish(), qPrintable(writer.error));

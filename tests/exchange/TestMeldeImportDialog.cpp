@@ -168,7 +168,7 @@ QString TestMeldeImportDialog::exportFile(const QString &name, bool compressed)
     XmlExporter writer(file, m_ids.sheets.size(), m_ids.alpha, compressed);
     ACCompetitorSheet sheet(&m_a, &m_rules, event);
     for (int id : qAsConst(m_ids.sheets)) {
-        if (sheet.loadCompetitor(id) != ACCompetitorSheet::Loaded)
+        if (sheet.loadCompetitor(id) != ACCompetitorSheet::Load::Loaded)
             return QString();
         writer.addStarter(sheet);
     }

@@ -72,7 +72,7 @@ QByteArray TestXmlExporter::exportText(const QList<int> &sheets, int clubId)
     XmlExporter writer(file, sheets.size(), clubId, false);
     ACCompetitorSheet sheet(&m_db, &m_rules, m_event);
     for (int id : sheets) {
-        if (sheet.loadCompetitor(id) != ACCompetitorSheet::Loaded)
+        if (sheet.loadCompetitor(id) != ACCompetitorSheet::Load::Loaded)
             return QByteArray();
         writer.addStarter(sheet);
     }
@@ -122,7 +122,7 @@ void TestXmlExporter::threeSheetsOneHeader()
 void TestXmlExporter::figuresWithGapsAndUnknownFigures()
 {
     ACCompetitorSheet sheet(&m_db, &m_rules, m_event);
-    QCOMPARE(sheet.loadCompetitor(m_ids.sheets.first()), ACCompetitorSheet::Loaded);
+    QCOMPARE(sheet.loadCompetitor(m_ids.sheets.first()), ACCompetitorSheet::Load::Loaded);
     ACCompetitorData entry = sheet.data;
     entry.figures.clear();
     SheetFixture::setProgram(entry, QStringLiteral("1020a 1021a . . 1022a . 1099a"));
@@ -210,7 +210,7 @@ void TestXmlExporter::compressedHoldsTheSameText()
         XmlExporter writer(name, 3, m_ids.alpha, name == packed);
         ACCompetitorSheet sheet(&m_db, &m_rules, m_event);
         for (int id : qAsConst(m_ids.sheets)) {
-            QCOMPARE(sheet.loadCompetitor(id), ACCompetitorSheet::Loaded);
+            QCOMPARE(sheet.loadCompetitor(id), ACCompetitorSheet::Load::Loaded);
             writer.addStarter(sheet);
         }
     }
@@ -243,7 +243,7 @@ void TestXmlExporter::failedWriteKeepsOldFile()
     auto *writer = new XmlExporter(target, 3, m_ids.alpha, false);
     ACCompetitorSheet sheet(&m_db, &m_rules, m_event);
     for (int id : qAsConst(m_ids.sheets)) {
-        QCOMPARE(sheet.loadCompetitor(id), ACCompetitorSheet::Loaded);
+        QCOMPARE(sheet.loadCompetitor(id), ACCompetitorSheet::Load::Loaded);
         writer->addStarter(sheet);
     }
     // The writer's destructor writes the file, here under a file size

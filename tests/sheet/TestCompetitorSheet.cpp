@@ -393,12 +393,12 @@ void TestCompetitorSheet::testAndSaveInsertsThenUpdates()
     QCOMPARE(changed.size(), 2);
 
     ACCompetitorSheet reader(&m_db, &m_rules, m_competition);
-    QCOMPARE(reader.loadCompetitor(id), ACCompetitorSheet::Loaded);
+    QCOMPARE(reader.loadCompetitor(id), ACCompetitorSheet::Load::Loaded);
     QCOMPARE(reader.data.figure(2).text(), QStringLiteral("1020a"));
     QCOMPARE(reader.data.given, 480);
     QCOMPARE(reader.data.clubID, m_clubA);
     QCOMPARE(reader.data.getAgeClass(), 7);
-    QCOMPARE(reader.loadCompetitor(id + 100), ACCompetitorSheet::NotFound);
+    QCOMPARE(reader.loadCompetitor(id + 100), ACCompetitorSheet::Load::NotFound);
     QCOMPARE(reader.data.ID, 0);
 }
 
