@@ -566,8 +566,6 @@ void XlsxReader::readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumbe
     XlsxCell cell{};
     cell.row = quint32(row - 1);
     cell.column = quint16(column - 1);
-    bool isNumber = false;
-    const double number = value.trimmed().toDouble(&isNumber);
     if (isInline) {
         cell.kind = XlsxCell::Text;
         cell.index = keepText(inlineText);
@@ -584,12 +582,15 @@ void XlsxReader::readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumbe
     } else if (type == QLatin1String("d")) {
         cell.kind = XlsxCell::IsoDate;
         cell.index = keepText(value);
-    } else if (isNumber) {
-        cell.kind = XlsxCell::Kind(m_styleKinds.value(style, NumberKind::Number));
-        cell.number = number;
     } else {
-        cell.kind = XlsxCell::Text;
-        cell.index = keepText(value);
+        bool isNumber = false;
+        cell.number = value.trimmed().toDouble(&isNumber);
+        if (isNumber) {
+            cell.kind = XlsxCell::Kind(m_styleKinds.value(style, NumberKind::Number));
+        } else {
+            cell.kind = XlsxCell::Text;
+            cell.index = keepText(value);
+        }
     }
     m_cells.push_back(cell);
 }
