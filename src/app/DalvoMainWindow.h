@@ -76,7 +76,6 @@ public slots:
     void slotEmail();
     void printAll();
     void previewAll();
-    void printPreview(QPrinter *printer);
 
 protected:
     void changeEvent(QEvent *event) override;

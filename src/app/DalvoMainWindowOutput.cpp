@@ -270,18 +270,6 @@ bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice
     return true;
 }
 
-void DalvoMainWindow::printPreview(QPrinter *printer)
-{
-    QString unread;
-    if (printEntries(printer, &unread))
-        return;
-    // Pages without what could not be read are no entry: the preview
-    // closes, and the user is told why.
-    tellUnprinted(unread);
-    if (auto *preview = qobject_cast<QDialog *>(sender()))
-        QMetaObject::invokeMethod(preview, "reject", Qt::QueuedConnection);
-}
-
 // A printer's run whose reads fail is given up; a PDF file's draft is
 // dropped by the caller.
 bool DalvoMainWindow::printEntries(QPrinter *printer, QString *unread)
@@ -291,7 +279,7 @@ bool DalvoMainWindow::printEntries(QPrinter *printer, QString *unread)
     printer->setPageOrientation((checkedChoice() & 2) ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPainter painter;
     if (!painter.begin(printer)) {
-        qWarning("DalvoMainWindow::printPreview: the printer cannot be painted on");
+        qWarning("DalvoMainWindow::printEntries: the printer cannot be painted on");
         return true;
     }
     int page = 0;
@@ -304,8 +292,7 @@ bool DalvoMainWindow::printEntries(QPrinter *printer, QString *unread)
 
 void DalvoMainWindow::tellUnprinted(const QString &reason)
 {
-    ask(tr("Es wurde nichts gedruckt.<br><br>") + reason, QMessageBox::Critical, QMessageBox::Abort,
-        QMessageBox::Abort);
+    WholePdf::tellUnprinted(reason, this);
 }
 
 // Every entry's riders are read before the preview opens; a preview that
@@ -325,8 +312,7 @@ bool DalvoMainWindow::entriesReadable()
 
 void DalvoMainWindow::runPreview()
 {
-    PrintPreview preview(nullptr);
-    connect(&preview, &PrintPreview::paintRequested, this, &DalvoMainWindow::printPreview);
+    PrintPreview preview([this](QPrinter *printer, QString *unread) { return printEntries(printer, unread); });
     preview.exec();
 }
 
@@ -351,16 +337,8 @@ void DalvoMainWindow::printAll()
     QPrinter printer(QPrinter::HighResolution);
     if (!choosePrinter(&printer))
         return;
-    QString reason;
-    bool painted = true;
-    if (WholePdf::printChecked(
-            &printer, [this, &printer](QString *unread) { return printEntries(&printer, unread); }, &reason,
-            &painted))
-        return;
-    if (painted)
-        WholePdf::tellUnwritten(&printer, reason, this);
-    else
-        tellUnprinted(reason);
+    WholePdf::printOrTell(&printer, [this, &printer](QString *unread) { return printEntries(&printer, unread); },
+                          this);
 }
 
 // ------------------------------------------------------------ export and e-mail

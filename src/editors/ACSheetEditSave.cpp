@@ -180,14 +180,14 @@ void ACSheetEdit::preview()
     DalvoDialog::preview();
 }
 
-void ACSheetEdit::printPreview(QPrinter *printer)
+// The riders are read anew for every run. Without them the sheet starts
+// no page, so no job is begun.
+bool ACSheetEdit::printPreview(QPrinter *printer, QString *unread)
 {
     printer->setPageOrientation(trainingForm ? QPageLayout::Landscape : QPageLayout::Portrait);
     takeCurrent();
     if (sheet.print(printer))
-        return;
-    // Nothing is drawn without the riders: the run is given up and the
-    // user told why.
-    printer->abort();
-    Dialogs::critical(windowTitle(), sheet.readFailure(), this);
+        return true;
+    *unread = sheet.readFailure();
+    return false;
 }

@@ -199,6 +199,10 @@ QDate TeamExport::referenceDate() const
 
 bool TeamExport::fail(const QString &text)
 {
+    if (m_failure) {
+        *m_failure = text;
+        return false;
+    }
     Dialogs::critical(QStringLiteral("Teamexport"), text, this);
     return false;
 }

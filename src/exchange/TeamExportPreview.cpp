@@ -36,20 +36,30 @@ QString memberRow(const char *format, const ExpandedAthlete &member)
 
 void TeamExport::preview()
 {
-    PrintPreview dialog(nullptr);
-    connect(&dialog, &PrintPreview::paintRequested, this, &TeamExport::printPreview);
+    PrintPreview dialog([this](QPrinter *printer, QString *unread) { return printPreview(printer, unread); });
     dialog.exec();
 }
 
-void TeamExport::printPreview(QPrinter *printer)
+// The summary is made whole before the printer is begun: a failed read
+// starts no job. The preview tells why nothing was printed.
+bool TeamExport::printPreview(QPrinter *printer, QString *unread)
 {
+    unread->clear();
+    m_failure = unread;
     const QString html = previewHtml();
-    if (html.isNull())
-        return;
+    m_failure = nullptr;
+    if (html.isNull()) {
+        if (unread->isEmpty())
+            *unread = tr("Die Übersicht konnte nicht erstellt werden.");
+        return false;
+    }
     DalvoDocPrinter documentPrinter;
     QTextDocument document;
     document.setHtml(html);
-    documentPrinter.print(printer, &document, nullptr, QString());
+    if (documentPrinter.print(printer, &document, nullptr, QString()))
+        return true;
+    *unread = documentPrinter.errorString();
+    return false;
 }
 
 QString TeamExport::previewHtml()
@@ -69,8 +79,14 @@ QString TeamExport::previewHtml()
     for (int id : qAsConst(teamIds)) {
         if (!loadValidTeam(team, id))
             return QString();
-        if (team.teamData().discipline != 1)
-            html += teamHtml(team);
+        if (team.teamData().discipline == 1)
+            continue;
+        const QString members = teamHtml(team);
+        if (members.isNull()) {
+            fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+            return QString();
+        }
+        html += members;
     }
     return html;
 }

@@ -135,6 +135,7 @@ private:
 class PdfPreview : public PrintPreview
 {
 public:
+    explicit PdfPreview(const Paint &paint) : PrintPreview(paint) {}
     QString pdfName;
 
 protected:
@@ -475,12 +476,10 @@ void TestDalvoMainWindow::previewPdfAfterRangedPrint()
     TestSupport::TempDir dir;
     const QString printed = dir.path(QStringLiteral("printed.pdf"));
     RangedPrinter printerDialog(printed, 2, 3);
-    PdfPreview preview;
-    connect(&preview, &PrintPreview::paintRequested, panel.data(), [this](QPrinter *printer) {
+    PdfPreview preview([this](QPrinter *printer, QString *unread) {
         QPainter painter(printer);
         int page = 0;
-        QString unread;
-        QVERIFY(panel->composeEntryPrint(&painter, &page, 5, &unread));
+        return panel->composeEntryPrint(&painter, &page, 5, unread);
     });
     preview.show();
     preview.selectPrinter();

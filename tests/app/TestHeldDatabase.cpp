@@ -117,18 +117,6 @@ DalvoMainWindow *panelOf(Window &window)
     return qobject_cast<DalvoMainWindow *>(window.centralWidget());
 }
 
-// Makes the list's row of the record the current one, as a click does.
-bool selectRow(DalvoDBListing *list, int id)
-{
-    for (QTreeWidgetItemIterator it(list->treeWidget()); *it; ++it) {
-        if (DalvoDBListing::rowId(*it) == id) {
-            list->treeWidget()->setCurrentItem(*it);
-            return true;
-        }
-    }
-    return false;
-}
-
 int firstId(MeldeListeDB &db, const QString &table)
 {
     const QStringList ids = ShownRecords::stored(db, QStringLiteral("SELECT ID FROM %1 ORDER BY ID;").arg(table));
@@ -331,7 +319,7 @@ void TestHeldDatabase::unreadRecordOpensNoEditor()
         DalvoDBListing *listing = ShownRecords::listOf(panel, qPrintable(list));
         QVERIFY(listing);
         panel->tabWidget()->setCurrentWidget(listing);
-        QVERIFY(selectRow(listing, id));
+        QVERIFY(ShownRecords::selectRow(listing, id));
     }
     const Counts before = counts(window.db);
     OtherProgram other(window.db.fileName());
@@ -449,7 +437,7 @@ void TestHeldDatabase::sheetCheckSaysTheDatabaseIsBusy()
         DalvoMainWindow *panel = panelOf(window);
         QVERIFY(panel);
         const int id = firstId(window.db, QStringLiteral("starter"));
-        QVERIFY(selectRow(panel->sheetList(), id));
+        QVERIFY(ShownRecords::selectRow(panel->sheetList(), id));
         panel->tabWidget()->setCurrentWidget(panel->sheetList());
         const QStringList stored = ShownRecords::stored(window.db, QStringLiteral("SELECT * FROM starter;"));
         panel->openSelected();

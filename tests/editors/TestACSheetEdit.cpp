@@ -445,7 +445,8 @@ void TestACSheetEdit::printedForms()
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_data->dir.path(QStringLiteral("preview.pdf")));
         printer.setPageOrientation(landscape ? QPageLayout::Portrait : QPageLayout::Landscape);
-        shown->printPreview(&printer);
+        QString unread;
+        QVERIFY2(shown->printPreview(&printer, &unread), qPrintable(unread));
         drawn = printer.pageLayout().orientation();
     };
     dialogs.enqueueChoice(choice);
