@@ -154,6 +154,15 @@ private:
     QTimer m_timer;
 };
 
+// The window, the other program ready to take its file, and the answers.
+struct Scene
+{
+    Window window;
+    OtherProgram other{window.db.fileName()};
+    Answers dialogs{other};
+    DalvoMainWindow *panel = nullptr;
+};
+
 // Where the pages come from, and which of the preview's outputs is chosen
 // (by its action's name).
 enum Source { PanelPreview, SheetPreview, SheetPrintButton };
@@ -225,7 +234,8 @@ private slots:
     void previewWritesNothingUnread();
 
 private:
-    void fillPanel(Window &window, bool withCompetition, int choice, DalvoMainWindow **shown);
+    void fillPanel(Scene &scene, bool withCompetition, int choice);
+    void walkHeld(Scene &scene, const std::function<void()> &walk, int *firstBox);
 
     ProgramFolders m_folders;
 };
@@ -258,8 +268,10 @@ void TestHeldOutput::cleanupTestCase()
 
 // Three sheets of RSV Alpha imported and ticked, the club with a contact,
 // the competition filled in when asked, the output choice set.
-void TestHeldOutput::fillPanel(Window &window, bool withCompetition, int choice, DalvoMainWindow **shown)
+void TestHeldOutput::fillPanel(Scene &scene, bool withCompetition, int choice)
 {
+    Window &window = scene.window;
+    QVERIFY(window.db.isOpen());
     {
         FileDialogAnswer files(HeldDatabaseFixture::entryFile(m_folders.home(), QStringLiteral("erste.xml"),
                                                               window.reglement.version(), false));
@@ -267,7 +279,7 @@ void TestHeldOutput::fillPanel(Window &window, bool withCompetition, int choice,
     }
     auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
     QVERIFY(panel);
-    *shown = panel;
+    scene.panel = panel;
 
     // The registering club with a contact, as the BDR/Kuras format needs it.
     const QStringList clubIds = ShownRecords::stored(window.db, QStringLiteral("SELECT ID FROM vereine;"));
@@ -295,6 +307,19 @@ void TestHeldOutput::fillPanel(Window &window, bool withCompetition, int choice,
     for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it)
         (*it)->setCheckState(0, Qt::Checked);
     panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+}
+
+// Walks the road with the other program armed to take the file, lets it go,
+// and checks that one error box said the database is busy.
+void TestHeldOutput::walkHeld(Scene &scene, const std::function<void()> &walk, int *firstBox)
+{
+    *firstBox = scene.dialogs.count();
+    walk();
+    QVERIFY(scene.dialogs.held);
+    scene.other.release();
+    const QStringList told = criticalTexts(scene.dialogs, *firstBox);
+    QVERIFY2(told.size() == 1, qPrintable(allTexts(scene.dialogs, *firstBox).join('\n')));
+    QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
 }
 
 void TestHeldOutput::outputWritesNothingUnread_data()
@@ -334,14 +359,12 @@ void TestHeldOutput::outputWritesNothingUnread()
     QFETCH(int, heldAt);
     QFETCH(QString, file);
 
-    Window window;
-    QVERIFY(window.db.isOpen());
-    OtherProgram other(window.db.fileName());
-    Answers dialogs(other);
-    DalvoMainWindow *panel = nullptr;
-    fillPanel(window, heldAt != AtQuestion, choice, &panel);
+    Scene scene;
+    fillPanel(scene, heldAt != AtQuestion, choice);
     if (QTest::currentTestFailed())
         return;
+    Answers &dialogs = scene.dialogs;
+    DalvoMainWindow *panel = scene.panel;
 
     const QString path = file.isEmpty() ? QString() : m_folders.home().path(file);
     dialogs.file = path;
@@ -380,14 +403,9 @@ void TestHeldOutput::outputWritesNothingUnread()
         break;
     default: dialogs.holdNow(); break;
     }
-    firstBox = dialogs.count();
-    walk();
-    QVERIFY(dialogs.held);
-    other.release();
-
-    const QStringList told = criticalTexts(dialogs, firstBox);
-    QVERIFY2(told.size() == 1, qPrintable(allTexts(dialogs, firstBox).join('\n')));
-    QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
+    walkHeld(scene, walk, &firstBox);
+    if (QTest::currentTestFailed())
+        return;
     for (const QString &text : allTexts(dialogs, firstBox)) {
         QVERIFY2(!text.contains(QStringLiteral("Kein Skarol")) && !text.contains(QStringLiteral("meldenden Vereins"))
                      && !text.contains(QStringLiteral("email-Programm")),
@@ -424,14 +442,13 @@ void TestHeldOutput::previewWritesNothingUnread()
     QFETCH(QString, action);
     QFETCH(QString, file);
 
-    Window window;
-    QVERIFY(window.db.isOpen());
-    OtherProgram other(window.db.fileName());
-    Answers dialogs(other);
-    DalvoMainWindow *panel = nullptr;
-    fillPanel(window, true, 1, &panel);
+    Scene scene;
+    fillPanel(scene, true, 1);
     if (QTest::currentTestFailed())
         return;
+    Answers &dialogs = scene.dialogs;
+    DalvoMainWindow *panel = scene.panel;
+    Window &window = scene.window;
     ACSheetEdit *editor = nullptr;
     if (source != PanelPreview) {
         const QStringList sheets = ShownRecords::stored(window.db, QStringLiteral("SELECT ID FROM starter;"));
@@ -475,15 +492,11 @@ void TestHeldOutput::previewWritesNothingUnread()
         printer.holdAtFile = true;
     else
         previews.holdInPreview = true;
-    firstBox = dialogs.count();
-    walk();
-    QVERIFY(dialogs.held);
-    other.release();
-
-    const QStringList told = criticalTexts(dialogs, firstBox);
-    QVERIFY2(told.size() == 1, qPrintable(allTexts(dialogs, firstBox).join('\n')));
-    QVERIFY2(told.first().startsWith(QStringLiteral("Es wurde nichts gedruckt.")), qPrintable(told.first()));
-    QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
+    walkHeld(scene, walk, &firstBox);
+    if (QTest::currentTestFailed())
+        return;
+    const QString told = criticalTexts(dialogs, firstBox).first();
+    QVERIFY2(told.startsWith(QStringLiteral("Es wurde nichts gedruckt.")), qPrintable(told));
     QCOMPARE(fileHash(path), written);
     QCOMPARE(QDir(m_folders.home().path()).entryList({QStringLiteral("*.pdf*"), QStringLiteral("*.png*")}),
              QStringList{file});
