@@ -1,6 +1,7 @@
 #include "exchange/XlsxReader.h"
 
 #include "exchange/SpreadsheetNumbers.h"
+#include "exchange/XmlTokenGuard.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -66,8 +67,8 @@ QString resolveTarget(const QString &partPath, const QString &target)
 
 // An entry of the container read as it inflates, so that a part is parsed
 // without being held whole; reading fails once the workbook has inflated
-// beyond the limit, or once 16 MB pass without the "<" that begins any
-// markup: the stream reader holds a text (even blanks between elements)
+// beyond the limit, or once a token (a text, even blanks between elements,
+// a comment, a tag) grows beyond 16 MB: the stream reader holds a token
 // whole, at two bytes a character, and no cell holds that much.
 class InflatingEntry : public QIODevice
 {
@@ -89,14 +90,8 @@ protected:
         if (got <= 0)
             return got;
         *m_inflated += got;
-        const char *lastMarkup = nullptr;
-        for (const char *at = data + got; at > data && !lastMarkup; --at) {
-            if (at[-1] == '<')
-                lastMarkup = at - 1;
-        }
-        m_withoutMarkup = lastMarkup ? (data + got) - lastMarkup : m_withoutMarkup + got;
         m_beyondLimit = *m_inflated > XlsxReader::inflateLimit;
-        m_textTooLong = !m_beyondLimit && m_withoutMarkup > XlsxReader::maxTextBytes;
+        m_textTooLong = !m_beyondLimit && !m_guard.take(data, got);
         if (m_beyondLimit || m_textTooLong)
             return -1;
         return got;
@@ -107,7 +102,7 @@ protected:
 private:
     QuaZipFile m_entry;
     qint64 *m_inflated;
-    qint64 m_withoutMarkup = 0;
+    XmlTokenGuard m_guard{XlsxReader::maxTextBytes};
     bool m_beyondLimit = false;
     bool m_textTooLong = false;
 };
@@ -192,6 +187,7 @@ bool XlsxReader::readEntry(const QString &path, QByteArray &data)
     QuaZipFile entry(m_zip.get());
     if (!entry.open(QIODevice::ReadOnly))
         return false;
+    XmlTokenGuard guard(maxTextBytes);
     char chunk[65536];
     for (;;) {
         const qint64 got = entry.read(chunk, sizeof chunk);
@@ -201,6 +197,12 @@ bool XlsxReader::readEntry(const QString &path, QByteArray &data)
         if (m_inflated > inflateLimit) {
             m_error = QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20);
             m_failure = TooLarge;
+            data.clear();
+            return false;
+        }
+        if (!guard.take(chunk, got)) {
+            m_error = textTooLongError();
+            m_failure = TextTooLong;
             data.clear();
             return false;
         }
@@ -224,11 +226,16 @@ bool XlsxReader::parseEntry(const QString &path, const std::function<void(QXmlSt
         return false;
     }
     if (entry.textTooLong()) {
-        m_error = QStringLiteral("the workbook holds a text of more than %1 MB").arg(maxTextBytes >> 20);
+        m_error = textTooLongError();
         m_failure = TextTooLong;
         return false;
     }
     return true;
+}
+
+QString XlsxReader::textTooLongError()
+{
+    return QStringLiteral("the workbook holds a text of more than %1 MB").arg(maxTextBytes >> 20);
 }
 
 QString XlsxReader::workbookPath()

@@ -1,5 +1,7 @@
 #include "exchange/XmlElementTree.h"
 
+#include "exchange/XmlTokenGuard.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QVarLengthArray>
@@ -9,8 +11,8 @@
 
 namespace {
 
-// The stream reader takes the text in pieces of this size, so that a piece
-// of the file without markup is measured as it grows.
+// The stream reader takes the text in pieces of this size, so that a token
+// is measured as it grows.
 constexpr qint64 ChunkSize = 64 * 1024;
 
 } // namespace
@@ -63,12 +65,14 @@ bool XmlElementTree::read(const QByteArray &xml, QString *message, int *line, in
 }
 
 // The input is handed to the stream reader piece by piece rather than as a
-// device, so that a piece of the file that ends no token (a text, a
-// comment, a tag) is measured while the reader holds it.
+// device, each piece through the token guard, so that a token (a text, a
+// comment, a tag) is refused before the reader holds more of it than the
+// longest text.
 bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *column)
 {
     clear();
     QXmlStreamReader reader;
+    XmlTokenGuard guard(MaxTextBytes);
     // Room for about one element and one text per line of a typical entry
     // file, and for all of its characters, so that a large file is not
     // copied over and over while the tree grows. Room that is never written
@@ -80,7 +84,6 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     m_nodes.emplace_back();
     std::vector<OpenElement> open{{Document, Null, 0, false}};
     m_keptOpen = 1;
-    qint64 sinceToken = 0;
     bool documentEnded = false;
     for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
@@ -90,15 +93,13 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
             const QByteArray chunk = input->read(ChunkSize);
             if (chunk.isEmpty())
                 break;
-            sinceToken += chunk.size();
-            if (sinceToken > MaxTextBytes) {
+            if (!guard.take(chunk)) {
                 m_textTooLong = true;
                 break;
             }
             reader.addData(chunk);
             continue;
         }
-        sinceToken = 0;
         documentEnded = documentEnded || token == QXmlStreamReader::EndDocument;
         if (!takeToken(reader, open))
             break;
