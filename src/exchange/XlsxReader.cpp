@@ -69,7 +69,9 @@ QString resolveTarget(const QString &partPath, const QString &target)
 // without being held whole; reading fails once the workbook has inflated
 // beyond the limit, or once a token (a text, even blanks between elements,
 // a comment, a tag) grows beyond 16 MB: the stream reader holds a token
-// whole, at two bytes a character, and no cell holds that much.
+// whole, at two bytes a character, and no cell holds that much. The bytes
+// of a token are handed on once it has ended, so that the reader scans
+// each token once and never holds a part of a refused one.
 class InflatingEntry : public QIODevice
 {
 public:
@@ -84,25 +86,53 @@ public:
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        if (m_beyondLimit || m_textTooLong)
-            return -1;
-        const qint64 got = m_entry.read(data, maxSize);
-        if (got <= 0)
-            return got;
-        *m_inflated += got;
-        m_beyondLimit = *m_inflated > XlsxReader::inflateLimit;
-        m_textTooLong = !m_beyondLimit && !m_guard.take(data, got);
-        if (m_beyondLimit || m_textTooLong)
-            return -1;
-        return got;
+        while (m_readyAt == m_ready.size()) {
+            if (m_beyondLimit || m_textTooLong)
+                return -1;
+            if (!inflateMore())
+                return 0;
+        }
+        const qint64 size = qMin(maxSize, qint64(m_ready.size() - m_readyAt));
+        memcpy(data, m_ready.constData() + m_readyAt, size_t(size));
+        m_readyAt += int(size);
+        return size;
     }
 
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
+    // Inflates the next piece into the bytes held back, and makes ready
+    // those of the tokens that have ended: all of them at the end of the
+    // entry. False at the end of the entry with nothing left.
+    bool inflateMore()
+    {
+        char chunk[65536];
+        const qint64 got = m_entry.read(chunk, sizeof chunk);
+        if (got <= 0) {
+            m_ready = m_held;
+            m_readyAt = 0;
+            m_held.clear();
+            return !m_ready.isEmpty();
+        }
+        *m_inflated += got;
+        m_beyondLimit = *m_inflated > XlsxReader::inflateLimit;
+        m_textTooLong = !m_beyondLimit && !m_guard.take(chunk, got);
+        if (m_beyondLimit || m_textTooLong)
+            return true;
+        m_held.append(chunk, int(got));
+        const int ended = m_held.size() - int(m_guard.unfinishedBytes());
+        m_ready = m_held.left(ended);
+        m_readyAt = 0;
+        m_held.remove(0, ended);
+        return true;
+    }
+
     QuaZipFile m_entry;
     qint64 *m_inflated;
     XmlTokenGuard m_guard{XlsxReader::maxTextBytes};
+    QByteArray m_held;
+    QByteArray m_ready;
+    int m_readyAt = 0;
     bool m_beyondLimit = false;
     bool m_textTooLong = false;
 };

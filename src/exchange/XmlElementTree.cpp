@@ -67,7 +67,8 @@ bool XmlElementTree::read(const QByteArray &xml, QString *message, int *line, in
 // The input is handed to the stream reader piece by piece rather than as a
 // device, each piece through the token guard, so that a token (a text, a
 // comment, a tag) is refused before the reader holds more of it than the
-// longest text.
+// longest text. The reader gets a token once it has ended: it scans it
+// once, and a refused one not at all.
 bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *column)
 {
     clear();
@@ -85,19 +86,31 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     std::vector<OpenElement> open{{Document, Null, 0, false}};
     m_keptOpen = 1;
     bool documentEnded = false;
+    // The bytes of a token not yet ended wait here until it ends.
+    QByteArray held;
+    bool inputEnded = false;
     for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::Invalid) {
-            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || inputEnded)
                 break;
             const QByteArray chunk = input->read(ChunkSize);
-            if (chunk.isEmpty())
-                break;
+            if (chunk.isEmpty()) {
+                inputEnded = true;
+                reader.addData(held);
+                held.clear();
+                continue;
+            }
             if (!guard.take(chunk)) {
                 m_textTooLong = true;
                 break;
             }
-            reader.addData(chunk);
+            held += chunk;
+            const int ready = held.size() - int(guard.unfinishedBytes());
+            if (ready > 0) {
+                reader.addData(held.left(ready));
+                held.remove(0, ready);
+            }
             continue;
         }
         documentEnded = documentEnded || token == QXmlStreamReader::EndDocument;

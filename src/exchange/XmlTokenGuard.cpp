@@ -103,9 +103,11 @@ void XmlTokenGuard::step(ushort c)
     if (m_state == State::Text && c == '<') {
         m_inReference = false;
         m_length = 1;
+        m_tokenBytes = 1;
         m_state = State::Open;
         return;
     }
+    ++m_tokenBytes;
     if (++m_length > m_limit) {
         m_tooLong = true;
         return;
@@ -137,6 +139,7 @@ void XmlTokenGuard::step(ushort c)
         } else {
             m_state = State::StartTag;
             --m_length;
+            --m_tokenBytes;
             step(c);
         }
         m_markupSeen = true;
@@ -237,6 +240,7 @@ void XmlTokenGuard::stepBang(ushort c)
     m_keyword = nullptr;
     m_state = State::StartTag;
     --m_length;
+    --m_tokenBytes;
     step(c);
 }
 

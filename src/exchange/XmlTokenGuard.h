@@ -38,6 +38,11 @@ public:
     bool take(const char *data, qint64 size);
     bool take(const QByteArray &bytes) { return take(bytes.constData(), bytes.size()); }
     bool tooLong() const { return m_tooLong; }
+    // The last bytes taken that begin a token not yet ended: a reader that
+    // holds them back until the token ends gets each token in one piece
+    // and never scans a part of one again. Known while the document is
+    // read byte by byte (UTF-8); 0 when it is decoded.
+    qint64 unfinishedBytes() const { return !m_encodingKnown ? m_head.size() : m_decoder ? 0 : m_tokenBytes; }
 
 private:
     enum class State {
@@ -68,12 +73,14 @@ private:
     void endToken()
     {
         m_length = 0;
+        m_tokenBytes = 0;
         m_state = State::Text;
     }
     void endDeclaration();
 
     const qint64 m_limit;
     qint64 m_length = 0;
+    qint64 m_tokenBytes = 0;
     bool m_tooLong = false;
     State m_state = State::Text;
     ushort m_quote = 0;
