@@ -3,7 +3,10 @@
 // federation file nested 40,000 levels deep, a 4-byte container, one
 // unpacking to MEGABYTES (default 100) of small elements no reader knows,
 // one with 200 MB of blanks in <Version>, one unpacking past the longest
-// text the program reads. Each file is read by its reader in a process of
+// text the program reads, ones holding one token of 100 or 200 MB of markup
+// (a comment, a CDATA section, a processing instruction, a DOCTYPE subset),
+// and a federation file of 180 KB whose entity references stand for 240 M
+// characters. Each file is read by its reader in a process of
 // its own, so that the peak memory (maximum resident set) is the file's;
 // the stream reader merely going through the same many-elements text is
 // the baseline of its time. The benchmark fails (exit 1) when a file is
@@ -110,8 +113,10 @@ int main(int argc, char **argv)
         const char *name;
         bool refused;
     };
-    const Case cases[] = {{"nested.xml", false},       {"short.xqz", true},  {"many-elements.xqz", false},
-                          {"long-version.xqz", true}, {"past-limit.xqz", true}};
+    const Case cases[] = {{"nested.xml", false},       {"short.xqz", true},       {"many-elements.xqz", false},
+                          {"long-version.xqz", true}, {"past-limit.xqz", true},  {"comment.xqz", true},
+                          {"cdata.xqz", true},        {"instruction.xqz", true}, {"doctype.xqz", true},
+                          {"entities.xml", true}};
     QTextStream out(stdout);
     bool allMet = true;
     qint64 manyMs = 0;

@@ -6,7 +6,9 @@
 // 64 MB, and one of MEGABYTES whose every table links to itself) and
 // workbooks of tools/make-workbooks.py (18 million empty shared strings, a
 // sheet that inflates beyond 100 MB, one of 101 MB of blanks, sheets of 24
-// million empty cells and of 4.5 million cells naming one shared string).
+// million empty cells and of 4.5 million cells naming one shared string,
+// a comment of 90 MB in a sheet and in the workbook part, a CDATA section
+// of 90 MB in the shared strings).
 // Each file is opened through
 // ExcelReader::create, every sheet selected and a cell read, in a process
 // of its own, so that the peak memory (maximum resident set) is the file's.
@@ -104,7 +106,8 @@ int main(int argc, char **argv)
                           {"xls/too-large.xls", false},      {"xls/everything.xls", false},
                           {"xlsx/many-strings.xlsx", true},  {"xlsx/bomb.xlsx", false},
                           {"xlsx/blanks.xlsx", false},       {"xlsx/empty-cells.xlsx", true},
-                          {"xlsx/shared-cells.xlsx", true}};
+                          {"xlsx/shared-cells.xlsx", true},  {"xlsx/comment.xlsx", false},
+                          {"xlsx/comment-workbook.xlsx", false}, {"xlsx/cdata-strings.xlsx", false}};
     QTextStream out(stdout);
     bool allMet = true;
     for (const Case &c : cases) {

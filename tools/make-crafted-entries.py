@@ -16,6 +16,17 @@ Usage: make-crafted-entries.py <folder> [megabytes] [entry-file]
   past-limit.xqz    an own entry file claiming the longest text the program
                     unpacks (512 MB) and unpacking to more: blanks between
                     the elements (about 612 KB on disk)
+  comment.xqz       an own entry file holding a comment of 200 MB of markup
+                    (<x>a</x>) after <Version>
+  cdata.xqz         an own entry file whose <Version> is a CDATA section of
+                    100 MB of markup
+  instruction.xqz   an own entry file holding a processing instruction of
+                    100 MB of markup
+  doctype.xqz       an own entry file whose DOCTYPE has an internal subset
+                    of 100 MB of comments and declarations
+  entities.xml      a federation entry file whose element <x> holds 60,000
+                    references to an entity of 4,000 characters (240 M
+                    characters, 180 KB on disk)
 
 A compressed file is the program's container: the length of the text as
 four big-endian bytes, then the text as a zlib stream at level 9.
@@ -84,6 +95,24 @@ def main():
 
     past = [(OWN_START, 1), (b" ", MAX_TEXT + 120 * MB), (b"</Meldung>\n", 1)]
     write_container(os.path.join(folder, "past-limit.xqz"), past, MAX_TEXT)
+
+    markup = b"<x>a</x>"
+    declaration = b'<?xml version="1.0" encoding="UTF-8"?>\n'
+    end = b"</Meldung>\n"
+    tokens = {
+        "comment.xqz": (OWN_START + b"<!-- ", markup, 200, b" -->" + end),
+        "cdata.xqz": (declaration + b"<Meldung><Version><![CDATA[", markup, 100, b"]]></Version>" + end),
+        "instruction.xqz": (OWN_START + b"<?tessro ", markup, 100, b"?>" + end),
+        "doctype.xqz": (declaration + b"<!DOCTYPE Meldung [", b"<!-- <x> --><!ENTITY x '<x>'>", 100,
+                        b"]><Meldung><Version>20030602</Version>" + end),
+    }
+    for name, (head, piece, megabytes, tail) in tokens.items():
+        token = [(head, 1), (piece, megabytes * MB // len(piece)), (tail, 1)]
+        write_container(os.path.join(folder, name), token, length(token))
+
+    with open(os.path.join(folder, "entities.xml"), "wb") as out:
+        out.write(FEDERATION.replace(b"<Kunstradmeldung>", b"<!DOCTYPE Kunstradmeldung [<!ENTITY e '%s'>]>"
+                                     b"<Kunstradmeldung><x>%s</x>" % (b"e" * 4000, b"&e;" * 60000), 1))
 
 
 if __name__ == "__main__":

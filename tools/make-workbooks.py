@@ -7,7 +7,10 @@ Workbooks come from openpyxl (.xlsx) and xlwt (.xls); what openpyxl cannot
 write (rich text, inline strings, cached formula values, errors, the 1904
 date system) goes into a small workbook written as raw XML. "bomb" also
 writes a workbook whose sheet inflates beyond 100 MB (bomb.xlsx), and one
-whose sheet holds 101 MB of blanks between two elements (blanks.xlsx). "strings" also writes
+whose sheet holds 101 MB of blanks between two elements (blanks.xlsx), and
+workbooks holding one token of 90 MB of markup: a comment in the sheet
+(comment.xlsx) and in the workbook part (comment-workbook.xlsx), a CDATA
+section in the shared strings (cdata-strings.xlsx). "strings" also writes
 many-strings.xlsx, a small workbook of 18 million empty shared strings
 (90 MB unpacked, below the limit) whose one cell names the last. "stored" also writes
 each .xlsx again with its parts stored uncompressed, into <folder>/stored
@@ -139,6 +142,23 @@ def bomb_xlsx(path, block=b"<x a='" + b"a" * 1000 + b"'/>", count=106 * 1000):
             for _ in range(count):
                 f.write(block)
             f.write(b"</sheetData></worksheet>")
+
+
+def token_xlsx(path, part, before, opening, closing, megabytes=90):
+    """A workbook whose part holds, right before the text before, one token of
+    megabytes of markup between opening and closing."""
+    parts = dict(RAW_PARTS)
+    head, tail = parts[part].rsplit(before, 1)
+    block = b"<x>a</x>" * (1 << 17)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts.items():
+            if name != part:
+                z.writestr(name, text)
+        with z.open(part, "w", force_zip64=True) as f:
+            f.write(head.encode() + opening)
+            for _ in range(megabytes):
+                f.write(block)
+            f.write(closing + (before + tail).encode())
 
 
 def many_strings_xlsx(path, count=18 * 1000 * 1000):
@@ -401,6 +421,10 @@ def main():
     if "bomb" in sys.argv[2:]:
         bomb_xlsx(os.path.join(folder, "bomb.xlsx"))
         bomb_xlsx(os.path.join(folder, "blanks.xlsx"), b" " * (1 << 20), 101)
+        token_xlsx(os.path.join(folder, "comment.xlsx"), "book/sheets/second.xml", "</worksheet>", b"<!--", b"-->")
+        token_xlsx(os.path.join(folder, "comment-workbook.xlsx"), "book/main.xml", "</workbook>", b"<!--", b"-->")
+        token_xlsx(os.path.join(folder, "cdata-strings.xlsx"), "book/strings.xml", "</sst>",
+                   b"<si><t><![CDATA[", b"]]></t></si>")
     if "strings" in sys.argv[2:]:
         many_strings_xlsx(os.path.join(folder, "many-strings.xlsx"))
     if "cells" in sys.argv[2:]:

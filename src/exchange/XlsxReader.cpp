@@ -1,6 +1,7 @@
 #include "exchange/XlsxReader.h"
 
 #include "exchange/SpreadsheetNumbers.h"
+#include "exchange/XmlTokenGuard.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -66,9 +67,11 @@ QString resolveTarget(const QString &partPath, const QString &target)
 
 // An entry of the container read as it inflates, so that a part is parsed
 // without being held whole; reading fails once the workbook has inflated
-// beyond the limit, or once 16 MB pass without the "<" that begins any
-// markup: the stream reader holds a text (even blanks between elements)
-// whole, at two bytes a character, and no cell holds that much.
+// beyond the limit, or once a token (a text, even blanks between elements,
+// a comment, a tag) grows beyond 16 MB: the stream reader holds a token
+// whole, at two bytes a character, and no cell holds that much. The bytes
+// of a token are handed on once it has ended, so that the reader scans
+// each token once and never holds a part of a refused one.
 class InflatingEntry : public QIODevice
 {
 public:
@@ -83,31 +86,53 @@ public:
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        if (m_beyondLimit || m_textTooLong)
-            return -1;
-        const qint64 got = m_entry.read(data, maxSize);
-        if (got <= 0)
-            return got;
-        *m_inflated += got;
-        const char *lastMarkup = nullptr;
-        for (const char *at = data + got; at > data && !lastMarkup; --at) {
-            if (at[-1] == '<')
-                lastMarkup = at - 1;
+        while (m_readyAt == m_ready.size()) {
+            if (m_beyondLimit || m_textTooLong)
+                return -1;
+            if (!inflateMore())
+                return 0;
         }
-        m_withoutMarkup = lastMarkup ? (data + got) - lastMarkup : m_withoutMarkup + got;
-        m_beyondLimit = *m_inflated > XlsxReader::inflateLimit;
-        m_textTooLong = !m_beyondLimit && m_withoutMarkup > XlsxReader::maxTextBytes;
-        if (m_beyondLimit || m_textTooLong)
-            return -1;
-        return got;
+        const qint64 size = qMin(maxSize, qint64(m_ready.size() - m_readyAt));
+        memcpy(data, m_ready.constData() + m_readyAt, size_t(size));
+        m_readyAt += int(size);
+        return size;
     }
 
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
+    // Inflates the next piece into the bytes held back, and makes ready
+    // those of the tokens that have ended: all of them at the end of the
+    // entry. False at the end of the entry with nothing left.
+    bool inflateMore()
+    {
+        char chunk[65536];
+        const qint64 got = m_entry.read(chunk, sizeof chunk);
+        if (got <= 0) {
+            m_ready = m_held;
+            m_readyAt = 0;
+            m_held.clear();
+            return !m_ready.isEmpty();
+        }
+        *m_inflated += got;
+        m_beyondLimit = *m_inflated > XlsxReader::inflateLimit;
+        m_textTooLong = !m_beyondLimit && !m_guard.take(chunk, got);
+        if (m_beyondLimit || m_textTooLong)
+            return true;
+        m_held.append(chunk, int(got));
+        const int ended = m_held.size() - int(m_guard.unfinishedBytes());
+        m_ready = m_held.left(ended);
+        m_readyAt = 0;
+        m_held.remove(0, ended);
+        return true;
+    }
+
     QuaZipFile m_entry;
     qint64 *m_inflated;
-    qint64 m_withoutMarkup = 0;
+    XmlTokenGuard m_guard{XlsxReader::maxTextBytes};
+    QByteArray m_held;
+    QByteArray m_ready;
+    int m_readyAt = 0;
     bool m_beyondLimit = false;
     bool m_textTooLong = false;
 };
@@ -192,6 +217,7 @@ bool XlsxReader::readEntry(const QString &path, QByteArray &data)
     QuaZipFile entry(m_zip.get());
     if (!entry.open(QIODevice::ReadOnly))
         return false;
+    XmlTokenGuard guard(maxTextBytes);
     char chunk[65536];
     for (;;) {
         const qint64 got = entry.read(chunk, sizeof chunk);
@@ -201,6 +227,12 @@ bool XlsxReader::readEntry(const QString &path, QByteArray &data)
         if (m_inflated > inflateLimit) {
             m_error = QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20);
             m_failure = TooLarge;
+            data.clear();
+            return false;
+        }
+        if (!guard.take(chunk, got)) {
+            m_error = textTooLongError();
+            m_failure = TextTooLong;
             data.clear();
             return false;
         }
@@ -224,11 +256,16 @@ bool XlsxReader::parseEntry(const QString &path, const std::function<void(QXmlSt
         return false;
     }
     if (entry.textTooLong()) {
-        m_error = QStringLiteral("the workbook holds a text of more than %1 MB").arg(maxTextBytes >> 20);
+        m_error = textTooLongError();
         m_failure = TextTooLong;
         return false;
     }
     return true;
+}
+
+QString XlsxReader::textTooLongError()
+{
+    return QStringLiteral("the workbook holds a text of more than %1 MB").arg(maxTextBytes >> 20);
 }
 
 QString XlsxReader::workbookPath()

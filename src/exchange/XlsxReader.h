@@ -5,7 +5,8 @@
 //
 // The container is untrusted: every entry is inflated in pieces and the
 // whole workbook may not inflate beyond inflateLimit bytes in total, so a
-// small zip that expands to gigabytes is refused instead of filling memory.
+// small zip that expands to gigabytes is refused instead of filling memory;
+// no token of a part may grow beyond maxTextBytes (XmlTokenGuard).
 
 #include "exchange/ExcelReader.h"
 #include "exchange/SpreadsheetNumbers.h"
@@ -40,8 +41,8 @@ class XlsxReader : public ExcelReader
 {
 public:
     static constexpr qint64 inflateLimit = 100 * 1024 * 1024;
-    // The longest piece of a part without markup (a text, blanks between
-    // elements): no cell holds that much.
+    // The longest token of a part (a text, blanks between elements, a
+    // comment, a tag): no cell holds that much.
     static constexpr qint64 maxTextBytes = 16 * 1024 * 1024;
 
     XlsxReader();
@@ -79,6 +80,7 @@ private:
     bool readEntry(const QString &path, QByteArray &data);
     bool parseEntry(const QString &path, const std::function<void(QXmlStreamReader &)> &parse);
     QString workbookPath();
+    static QString textTooLongError();
     bool readWorkbook(const QString &path);
     QHash<QString, QPair<QString, QString>> readRelations(const QString &partPath);
     void readSharedStrings(const QString &path);

@@ -1,5 +1,7 @@
 #include "exchange/XmlElementTree.h"
 
+#include "exchange/XmlTokenGuard.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QVarLengthArray>
@@ -9,8 +11,8 @@
 
 namespace {
 
-// The stream reader takes the text in pieces of this size, so that a piece
-// of the file without markup is measured as it grows.
+// The stream reader takes the text in pieces of this size, so that a token
+// is measured as it grows.
 constexpr qint64 ChunkSize = 64 * 1024;
 
 } // namespace
@@ -63,12 +65,15 @@ bool XmlElementTree::read(const QByteArray &xml, QString *message, int *line, in
 }
 
 // The input is handed to the stream reader piece by piece rather than as a
-// device, so that a piece of the file that ends no token (a text, a
-// comment, a tag) is measured while the reader holds it.
+// device, each piece through the token guard, so that a token (a text, a
+// comment, a tag) is refused before the reader holds more of it than the
+// longest text. The reader gets a token once it has ended: it scans it
+// once, and a refused one not at all.
 bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *column)
 {
     clear();
     QXmlStreamReader reader;
+    XmlTokenGuard guard(MaxTextBytes);
     // Room for about one element and one text per line of a typical entry
     // file, and for all of its characters, so that a large file is not
     // copied over and over while the tree grows. Room that is never written
@@ -80,25 +85,34 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     m_nodes.emplace_back();
     std::vector<OpenElement> open{{Document, Null, 0, false}};
     m_keptOpen = 1;
-    qint64 sinceToken = 0;
     bool documentEnded = false;
+    // The bytes of a token not yet ended wait here until it ends.
+    QByteArray held;
+    bool inputEnded = false;
     for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::Invalid) {
-            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || inputEnded)
                 break;
             const QByteArray chunk = input->read(ChunkSize);
-            if (chunk.isEmpty())
-                break;
-            sinceToken += chunk.size();
-            if (sinceToken > MaxTextBytes) {
+            if (chunk.isEmpty()) {
+                inputEnded = true;
+                reader.addData(held);
+                held.clear();
+                continue;
+            }
+            if (!guard.take(chunk)) {
                 m_textTooLong = true;
                 break;
             }
-            reader.addData(chunk);
+            held += chunk;
+            const int ready = held.size() - int(guard.unfinishedBytes());
+            if (ready > 0) {
+                reader.addData(held.left(ready));
+                held.remove(0, ready);
+            }
             continue;
         }
-        sinceToken = 0;
         documentEnded = documentEnded || token == QXmlStreamReader::EndDocument;
         if (!takeToken(reader, open))
             break;

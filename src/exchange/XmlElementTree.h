@@ -30,9 +30,9 @@ public:
 
     // The longest text read: no value of an entry file comes near it (the
     // longest, a club logo, is a picture in base64). A longer text, or any
-    // other piece of the file as long without markup, ends the reading;
-    // textTooLong() then says so. The stream reader holds such a piece
-    // whole, so it is refused before it grows.
+    // other token of the file as long (blanks, a comment, a tag), ends the
+    // reading; textTooLong() then says so. The stream reader holds a token
+    // whole, so it is refused before it grows (XmlTokenGuard).
     static constexpr int MaxTextBytes = 16 << 20;
 
     // What a reader uses of a document: the elements it finds or walks,

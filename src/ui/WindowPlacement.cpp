@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QHash>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -44,12 +45,29 @@ QWidget *anchorOf(const QWidget *window)
     return nullptr;
 }
 
+// The window's frame as the window system knows it now. A widget keeps the
+// frame it learnt at its last move or resize; a window manager that
+// announces the frame only after that would leave the window taken for
+// unframed, and never fitted again.
+const QWindow *platformWindow(const QWidget *widget)
+{
+    const QWindow *handle = widget->windowHandle();
+    return widget->isWindow() && handle && handle->handle() ? handle : nullptr;
+}
+
 QMargins frameMargins(const QWidget *widget)
 {
+    if (const QWindow *handle = platformWindow(widget))
+        return handle->frameMargins();
     const QRect inner = widget->geometry();
     const QRect outer = widget->frameGeometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                     outer.bottom() - inner.bottom());
+}
+
+QRect outerFrame(const QWidget *widget)
+{
+    return widget->geometry().marginsAdded(frameMargins(widget));
 }
 
 // A window not shown yet has no frame of its own: the window manager will
@@ -87,7 +105,7 @@ QHash<QObject *, QPoint> unframed;
 
 bool framed(const QWidget *window)
 {
-    return window->frameGeometry() != window->geometry();
+    return !frameMargins(window).isNull();
 }
 
 void fitFramed(QWidget *window, const QPoint &corner)
@@ -141,7 +159,7 @@ void WindowPlacement::placeOnScreen(QWidget *window)
     if (window->testAttribute(Qt::WA_Moved)) {
         placed = fitInside(frame, area);
     } else {
-        frame.moveCenter(anchor ? anchor->frameGeometry().center() : area.center());
+        frame.moveCenter(anchor ? outerFrame(anchor).center() : area.center());
         placed = besideOthers(window, fitInside(frame, area), margins, area);
     }
     if (installed && margins.isNull()) {
@@ -161,7 +179,7 @@ void WindowPlacement::keepOnScreen(QWidget *window)
     const QScreen *screen = window->screen();
     if (!window->isVisible() || !screen)
         return;
-    const QRect frame = window->frameGeometry();
+    const QRect frame = outerFrame(window);
     const QRect fitted = fitInside(frame, screen->availableGeometry());
     if (fitted != frame)
         window->setGeometry(fitted.marginsRemoved(frameMargins(window)));

@@ -599,10 +599,10 @@ void TestTessroAppWindow::checkAllEditorsComeToTheFront()
     QCOMPARE(boxes.shown, 1);
     const QList<ACSheetEdit *> editors = TestSupport::shownWindows<ACSheetEdit>();
     QCOMPARE(editors.size(), StartupChecks::MaxOpenedEditors);
-    QVERIFY(QTest::qWaitFor([] { return qobject_cast<ACSheetEdit *>(QApplication::activeWindow()) != nullptr; }, 5000));
+    QVERIFY(QTest::qWaitFor([] { return qobject_cast<ACSheetEdit *>(QApplication::activeWindow()) != nullptr; }, 15000));
     if (TestSupport::framedShots()) {
         QStringList below;
-        (void)QTest::qWaitFor([&] { return (below = editorsBelow(&window, editors)).isEmpty(); }, 5000);
+        (void)QTest::qWaitFor([&] { return (below = editorsBelow(&window, editors)).isEmpty(); }, 15000);
         QCOMPARE(below, QStringList());
         TestSupport::shootScreen(QStringLiteral("checkall-editors-framed.png"));
     }

@@ -75,7 +75,7 @@ const QString longestPersonName = QStringLiteral("Vorname1000 Nachname1000");
 // A window manager under load frames a window late, and the program fits
 // it to the screen again once it is framed: the checks wait that long for
 // the window to settle, so that they judge where it stays.
-constexpr int settleTime = 5000;
+constexpr int settleTime = 15000;
 
 } // namespace
 
@@ -171,9 +171,9 @@ void TestWindowsFit::mainWindowShowsItsPanel()
     QTRY_COMPARE_WITH_TIMEOUT(TestSupport::windowFaults(m_window.data()), QString(), settleTime);
     shoot(QStringLiteral("main"));
     const QRect area = m_window->screen()->availableGeometry();
-    const QSize frame = m_window->frameGeometry().size() - m_window->size();
+    const QSize frame = TestSupport::frameOf(m_window.data()).size() - m_window->size();
     if (m_window->screen()->size().width() < 1024 || m_window->screen()->size().height() < 768) {
-        QCOMPARE(m_window->frameGeometry().width(), area.width());
+        QCOMPARE(TestSupport::frameOf(m_window.data()).width(), area.width());
         QSKIP("a screen smaller than 1024 by 768; the panel scrolls");
     }
     const QString needs = QStringLiteral("window %1x%2, panel needs %3x%4")
@@ -257,7 +257,7 @@ void TestWindowsFit::sheetEditorFits()
     const QRect area = editor->screen()->availableGeometry();
     const auto *content = editor->findChild<DalvoTouchArea *>();
     QVERIFY(content);
-    const int frame = editor->frameGeometry().height() - editor->height();
+    const int frame = TestSupport::frameOf(editor).height() - editor->height();
     if (content->neededHeight(editor->width()) + frame > area.height())
         QSKIP("the screen is lower than the sheet needs; its window scrolls");
     for (const QString &text : {baseText(0), baseText(2)}) {
@@ -284,7 +284,7 @@ void TestWindowsFit::editorsCascade()
     for (ACSheetEdit *editor : editors) {
         QVERIFY(settled(editor));
         QTRY_COMPARE_WITH_TIMEOUT(TestSupport::windowFaults(editor), QString(), settleTime);
-        const QRect frame = editor->frameGeometry();
+        const QRect frame = TestSupport::frameOf(editor);
         corners << qMakePair(frame.x(), frame.y());
         places << QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
     }

@@ -277,11 +277,18 @@ void TestExcelReader::inflatingBeyondTheLimitIsRefused_data()
     QTest::newRow("over 100 MB of markup") << "bomb.xlsx" << "inflates beyond" << "größer als 100 MB";
     QTest::newRow("101 MB of blanks between elements") << "blanks.xlsx" << "text of more than 16 MB"
                                                        << "Text von mehr als 16 MB";
+    QTest::newRow("90 MB comment of markup in a sheet") << "comment.xlsx" << "text of more than 16 MB"
+                                                        << "Text von mehr als 16 MB";
+    QTest::newRow("90 MB comment in the workbook part") << "comment-workbook.xlsx" << "text of more than 16 MB"
+                                                        << "Text von mehr als 16 MB";
+    QTest::newRow("90 MB CDATA in the shared strings") << "cdata-strings.xlsx" << "text of more than 16 MB"
+                                                       << "Text von mehr als 16 MB";
 }
 
-// Sheets of about 100 kB packed, read as they inflate: refused once the
-// workbook inflates beyond its limit, or a piece without markup grows
-// beyond any cell's text, before the stream reader holds it.
+// Parts of about 100 kB packed, read as they inflate: refused once the
+// workbook inflates beyond its limit, or a token (blanks, a comment, a
+// CDATA section) grows beyond any cell's text, before the stream reader
+// holds it.
 void TestExcelReader::inflatingBeyondTheLimitIsRefused()
 {
     QFETCH(QString, name);

@@ -224,6 +224,14 @@ void TestKurasXml::damagedFileIsRefusedOnce_data()
     QTest::newRow("a value of 17 MB")
         << "<Kunstradmeldung><VereinMeldung>" + QByteArray(17 << 20, 'a') + "</VereinMeldung></Kunstradmeldung>"
         << "mehr als 16 MB";
+    QTest::newRow("a comment of 17 MB holding markup")
+        << "<Kunstradmeldung><!--" + QByteArray("<x>a</x>").repeated(17 << 17) + "--></Kunstradmeldung>"
+        << "mehr als 16 MB";
+    // 15 kB standing for 20 M characters.
+    QTest::newRow("references to an entity of the file's own")
+        << "<!DOCTYPE Kunstradmeldung [<!ENTITY e '" + QByteArray(4000, 'e') + "'>]><Kunstradmeldung><x>"
+               + QByteArray("&e;").repeated(5000) + "</x></Kunstradmeldung>"
+        << "mehr als 16 MB";
 }
 
 // A file without a registration in it is refused with one message naming

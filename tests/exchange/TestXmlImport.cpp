@@ -400,6 +400,10 @@ void TestXmlImport::craftedFiles_data()
     QTest::newRow("container of four bytes") << "short.xqz" << "Die komprimierte Datei ist abgeschnitten.";
     QTest::newRow("200 MB of blanks in a value") << "long-version.xqz" << "mehr als 16 MB";
     QTest::newRow("unpacking past the longest text") << "past-limit.xqz" << "mehr als 16 MB";
+    QTest::newRow("200 MB comment of markup") << "comment.xqz" << "mehr als 16 MB";
+    QTest::newRow("100 MB CDATA of markup in a value") << "cdata.xqz" << "mehr als 16 MB";
+    QTest::newRow("100 MB processing instruction") << "instruction.xqz" << "mehr als 16 MB";
+    QTest::newRow("100 MB internal DOCTYPE subset") << "doctype.xqz" << "mehr als 16 MB";
     QTest::newRow("small elements no reader knows") << "many-elements.xqz" << "";
     QTest::newRow("nested 40,000 deep") << "nested.xml" << "";
 }

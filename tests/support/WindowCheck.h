@@ -6,14 +6,28 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QList>
+#include <QProcess>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace TestSupport {
+
+// The window's frame as the window system knows it now. A widget keeps the
+// frame it learnt at its last move or resize, and a window manager may
+// announce the frame only after that; the platform window asks again.
+inline QRect frameOf(const QWidget *widget)
+{
+    const QWindow *handle = widget->windowHandle();
+    if (widget->isWindow() && handle && handle->handle())
+        return handle->frameGeometry();
+    return widget->frameGeometry();
+}
 
 // Empty when the widget is such a window; otherwise its class followed by
 // what is wrong with it.
@@ -32,7 +46,7 @@ inline QString windowFaults(const QWidget *widget)
     // A window that cannot be made small enough (the toolkit's own boxes on
     // a very small screen) has nowhere to go.
     const QScreen *screen = widget->screen();
-    const QRect frame = widget->frameGeometry();
+    const QRect frame = frameOf(widget);
     const QRect area = screen ? screen->availableGeometry() : QRect();
     const QSize smallest = widget->minimumSize() + frame.size() - widget->size();
     if (widget->isWindow() && widget->isVisible() && screen && !area.contains(frame)
@@ -46,13 +60,44 @@ inline QString windowFaults(const QWidget *widget)
     return QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(": ") + faults.join(", ");
 }
 
+// Whether the window manager has put a frame around the window, as it
+// tells every client on the window itself: the toolkit may learn of it
+// late, or miss it when the frame it asked about changed meanwhile.
+inline bool frameAnnounced(const QWidget *window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QStringLiteral("_NET_FRAME_EXTENTS")});
+    if (!xprop.waitForFinished(5000))
+        return false;
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 22, 4", or "not found."
+    const QString said = QString::fromLatin1(xprop.readAllStandardOutput());
+    const int equals = said.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return false;
+    for (const QString &extent : said.mid(equals + 1).split(QLatin1Char(','))) {
+        if (extent.trimmed().toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
 // Under a window manager a window is framed a moment after it shows, and
 // one placed before its frame was known is fitted again then: waits until
 // the window is framed and, for a while, until it is wholly on its screen.
 // False when no frame came.
 inline bool waitUntilFramed(QWidget *window)
 {
-    if (!QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 10000))
+    QElapsedTimer sinceAsked;
+    const auto framed = [window, &sinceAsked] {
+        if (frameOf(window) != window->geometry())
+            return true;
+        if (sinceAsked.isValid() && sinceAsked.elapsed() < 500)
+            return false;
+        sinceAsked.start();
+        return frameAnnounced(window);
+    };
+    if (!QTest::qWaitFor(framed, 20000))
         return false;
     (void)QTest::qWaitFor([window] { return windowFaults(window).isEmpty(); }, 5000);
     return true;

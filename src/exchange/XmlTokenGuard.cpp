@@ -1,0 +1,312 @@
+#include "exchange/XmlTokenGuard.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QTextCodec>
+#include <QTextDecoder>
+
+namespace {
+
+constexpr int Utf8Mib = 106;
+
+bool isQuote(ushort c)
+{
+    return c == '"' || c == '\'';
+}
+
+// The encoding the stream reader takes from the first four bytes: UTF-32 or
+// UTF-16 by their byte order mark or by a "<" written in them, UTF-8
+// otherwise (0).
+int wideEncoding(const QByteArray &head)
+{
+    const auto at = [&head](int i) { return uchar(head.at(i)); };
+    if ((at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF)
+        || (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0))
+        return 1017;
+    if (at(0) == '<' && at(1) == 0 && at(2) == 0 && at(3) == 0)
+        return 1019;
+    if (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) == '<')
+        return 1018;
+    if ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0xFF && at(1) == 0xFE))
+        return 1015;
+    if (at(0) == '<' && at(1) == 0)
+        return 1014;
+    if (at(0) == 0 && at(1) == '<')
+        return 1013;
+    return 0;
+}
+
+bool isPredefinedEntity(const QByteArray &name)
+{
+    return name.startsWith('#') || name == "lt" || name == "gt" || name == "amp" || name == "apos"
+           || name == "quot";
+}
+
+} // namespace
+
+XmlTokenGuard::XmlTokenGuard(qint64 limit) : m_limit(limit) {}
+
+XmlTokenGuard::~XmlTokenGuard() = default;
+
+bool XmlTokenGuard::take(const char *data, qint64 size)
+{
+    if (m_tooLong)
+        return false;
+    if (!m_encodingKnown) {
+        m_head.append(data, int(size));
+        if (m_head.size() < 4)
+            return true;
+        detectEncoding(m_head.constData(), m_head.size());
+        const QByteArray head = m_head;
+        m_head.clear();
+        return take(head.constData(), head.size());
+    }
+    if (m_decoder)
+        takeDecoded(data, size);
+    else
+        takeBytes(data, size);
+    return !m_tooLong;
+}
+
+void XmlTokenGuard::detectEncoding(const char *data, qint64 size)
+{
+    m_encodingKnown = true;
+    const int mib = wideEncoding(QByteArray::fromRawData(data, int(size)));
+    if (mib != 0)
+        m_decoder.reset(QTextCodec::codecForMib(mib)->makeDecoder());
+}
+
+void XmlTokenGuard::takeBytes(const char *data, qint64 size)
+{
+    for (qint64 i = 0; i < size && !m_tooLong; ++i) {
+        if (m_inDeclaration)
+            m_declaration.append(data[i]);
+        step(uchar(data[i]));
+        // The declaration named an encoding of its own: the rest is read in it.
+        if (m_decoder) {
+            takeDecoded(data + i + 1, size - i - 1);
+            return;
+        }
+    }
+}
+
+void XmlTokenGuard::takeDecoded(const char *data, qint64 size)
+{
+    const QString text = m_decoder->toUnicode(data, int(size));
+    for (int i = 0; i < text.size() && !m_tooLong; ++i)
+        step(text.at(i).unicode());
+}
+
+void XmlTokenGuard::step(ushort c)
+{
+    // The "<" that ends a text begins the next token.
+    if (m_state == State::Text && c == '<') {
+        m_inReference = false;
+        m_length = 1;
+        m_tokenBytes = 1;
+        m_state = State::Open;
+        return;
+    }
+    ++m_tokenBytes;
+    if (++m_length > m_limit) {
+        m_tooLong = true;
+        return;
+    }
+    switch (m_state) {
+    case State::Text:
+    case State::AttributeValue:
+        if (m_inReference)
+            stepReference(c);
+        if (m_state == State::AttributeValue && c == m_quote && !m_inReference) {
+            m_state = State::StartTag;
+        } else if (c == '&') {
+            m_inReference = true;
+            m_reference.clear();
+        }
+        break;
+    case State::Open:
+        m_seen = 0;
+        if (c == '!') {
+            m_state = State::Bang;
+        } else if (c == '?') {
+            m_state = State::Instruction;
+            // Only the document's first markup can declare its encoding.
+            m_inDeclaration = !m_markupSeen && !m_decoder;
+            if (m_inDeclaration)
+                m_declaration = "<?";
+        } else if (c == '/') {
+            m_state = State::EndTag;
+        } else {
+            m_state = State::StartTag;
+            --m_length;
+            --m_tokenBytes;
+            step(c);
+        }
+        m_markupSeen = true;
+        break;
+    case State::Bang:
+        stepBang(c);
+        break;
+    case State::StartTag:
+        if (isQuote(c)) {
+            m_quote = c;
+            m_state = State::AttributeValue;
+        } else if (c == '>') {
+            endToken();
+        }
+        break;
+    case State::EndTag:
+        if (c == '>')
+            endToken();
+        break;
+    case State::Comment:
+    case State::SubsetComment:
+        if (c == '-') {
+            ++m_seen;
+        } else if (c == '>' && m_seen >= 2) {
+            if (m_state == State::Comment)
+                endToken();
+            else
+                m_state = State::Subset;
+        } else {
+            m_seen = 0;
+        }
+        break;
+    case State::CData:
+        if (c == ']')
+            ++m_seen;
+        else if (c == '>' && m_seen >= 2)
+            endToken();
+        else
+            m_seen = 0;
+        break;
+    case State::Instruction:
+    case State::SubsetInstruction:
+        if (c == '>' && m_seen == 1) {
+            if (m_state == State::Instruction) {
+                endToken();
+                if (m_inDeclaration)
+                    endDeclaration();
+            } else {
+                m_state = State::Subset;
+            }
+        } else {
+            m_seen = c == '?' ? 1 : 0;
+        }
+        break;
+    case State::Doctype:
+        if (isQuote(c)) {
+            m_quote = c;
+            m_state = State::DoctypeLiteral;
+        } else if (c == '[') {
+            m_seen = 0;
+            m_state = State::Subset;
+        } else if (c == '>') {
+            endToken();
+        }
+        break;
+    case State::DoctypeLiteral:
+        if (c == m_quote)
+            m_state = State::Doctype;
+        break;
+    case State::Subset:
+        stepSubset(c);
+        break;
+    case State::SubsetLiteral:
+        if (c == m_quote)
+            m_state = State::Subset;
+        break;
+    }
+}
+
+// After "<!": a comment, a CDATA section, a DOCTYPE, or markup the stream
+// reader refuses, read like a tag to its end.
+void XmlTokenGuard::stepBang(ushort c)
+{
+    static const char *const keywords[] = {"--", "[CDATA[", "DOCTYPE"};
+    static const State states[] = {State::Comment, State::CData, State::Doctype};
+    for (int k = 0; k < 3; ++k) {
+        const char *keyword = keywords[k];
+        if ((m_keyword != nullptr && m_keyword != keyword) || c != uchar(keyword[m_seen]))
+            continue;
+        m_keyword = keyword;
+        if (keyword[++m_seen] == '\0') {
+            m_keyword = nullptr;
+            m_seen = 0;
+            m_state = states[k];
+        }
+        return;
+    }
+    m_keyword = nullptr;
+    m_state = State::StartTag;
+    --m_length;
+    --m_tokenBytes;
+    step(c);
+}
+
+// Inside the internal subset: declarations with quoted literals (which may
+// hold "]" and ">"), comments and processing instructions, up to the "]".
+void XmlTokenGuard::stepSubset(ushort c)
+{
+    const int seen = m_seen;
+    m_seen = 0;
+    if (seen == 1 && c == '!') {
+        m_seen = 2;
+    } else if (seen == 1 && c == '?') {
+        m_state = State::SubsetInstruction;
+    } else if (seen >= 2 && c == '-') {
+        if (seen == 3)
+            m_state = State::SubsetComment;
+        else
+            m_seen = 3;
+    } else if (isQuote(c)) {
+        m_quote = c;
+        m_state = State::SubsetLiteral;
+    } else if (c == ']') {
+        m_state = State::Doctype;
+    } else if (c == '<') {
+        m_seen = 1;
+    }
+}
+
+// An entity reference in a text or an attribute value ends at ";"; one of
+// the document's own entities stands for up to EntityLength characters.
+void XmlTokenGuard::stepReference(ushort c)
+{
+    if (c == ';') {
+        m_inReference = false;
+        if (!isPredefinedEntity(m_reference)) {
+            m_length += EntityLength;
+            m_tooLong = m_length > m_limit;
+        }
+        return;
+    }
+    if (c == '&' || c == '<' || isQuote(c) || c <= ' ') {
+        m_inReference = false;
+        return;
+    }
+    // No predefined name is longer than this.
+    if (m_reference.size() < 5)
+        m_reference.append(char(c < 128 ? c : '?'));
+    else
+        m_reference = "?????";
+}
+
+// The document's first processing instruction has ended: when it is the XML
+// declaration and names an encoding other than UTF-8, what follows is
+// decoded in it.
+void XmlTokenGuard::endDeclaration()
+{
+    m_inDeclaration = false;
+    static const QRegularExpression declaration(
+        QStringLiteral("^<\\?xml\\s.*\\sencoding\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(m_declaration));
+    m_declaration.clear();
+    if (!match.hasMatch())
+        return;
+    const QString name = match.captured(1) + match.captured(2);
+    QTextCodec *codec = QTextCodec::codecForName(name.toLatin1());
+    if (codec && codec->mibEnum() != Utf8Mib)
+        m_decoder.reset(codec->makeDecoder());
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Stands in front of QXmlStreamReader and measures each token of a document
+// from outside as its bytes arrive. The stream reader holds a token whole
+// before it hands it out: a text up to the next "<", a comment up to "-->",
+// a CDATA section up to "]]>", a processing instruction up to "?>", a tag
+// with all its attributes up to the ">" outside their quotes, a DOCTYPE with
+// its internal subset. A small file that unpacks to one such token of
+// hundreds of megabytes would grow the reader to several times that; the
+// guard says so once the token passes the limit, before the reader gets the
+// bytes that take it there.
+//
+// The guard reads the bytes as the stream reader does: UTF-8 unless the
+// first bytes show UTF-16 or UTF-32, or the XML declaration names another
+// encoding, which is then decoded by the same codec. A reference to an
+// entity of the document's own counts as the most characters the reader
+// lets one entity stand for (EntityLength), the length of a predefined or
+// numeric one as one character.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <memory>
+
+class QTextDecoder;
+
+class XmlTokenGuard
+{
+public:
+    // The stream reader's default limit of characters one entity may stand
+    // for; readers behind the guard keep it.
+    static constexpr int EntityLength = 4096;
+
+    explicit XmlTokenGuard(qint64 limit);
+    ~XmlTokenGuard();
+
+    // Takes the next bytes of the document; false once a token has grown
+    // beyond the limit (and for every call after).
+    bool take(const char *data, qint64 size);
+    bool take(const QByteArray &bytes) { return take(bytes.constData(), bytes.size()); }
+    bool tooLong() const { return m_tooLong; }
+    // The last bytes taken that begin a token not yet ended: a reader that
+    // holds them back until the token ends gets each token in one piece
+    // and never scans a part of one again. Known while the document is
+    // read byte by byte (UTF-8); 0 when it is decoded.
+    qint64 unfinishedBytes() const { return !m_encodingKnown ? m_head.size() : m_decoder ? 0 : m_tokenBytes; }
+
+private:
+    enum class State {
+        Text,
+        Open,           // after "<"
+        Bang,           // after "<!"
+        StartTag,
+        AttributeValue,
+        EndTag,
+        Comment,
+        CData,
+        Instruction,
+        Doctype,
+        DoctypeLiteral,
+        Subset,         // the DOCTYPE's internal subset, inside "[" and "]"
+        SubsetLiteral,
+        SubsetComment,
+        SubsetInstruction
+    };
+
+    void takeBytes(const char *data, qint64 size);
+    void takeDecoded(const char *data, qint64 size);
+    void detectEncoding(const char *data, qint64 size);
+    void step(ushort c);
+    void stepBang(ushort c);
+    void stepSubset(ushort c);
+    void stepReference(ushort c);
+    void endToken()
+    {
+        m_length = 0;
+        m_tokenBytes = 0;
+        m_state = State::Text;
+    }
+    void endDeclaration();
+
+    const qint64 m_limit;
+    qint64 m_length = 0;
+    qint64 m_tokenBytes = 0;
+    bool m_tooLong = false;
+    State m_state = State::Text;
+    ushort m_quote = 0;
+    // Characters of a terminator or a keyword seen so far ("--", "]]", "?",
+    // "<!-", "DOCTY" …), and the keyword after "<!" being matched.
+    int m_seen = 0;
+    const char *m_keyword = nullptr;
+    bool m_markupSeen = false;
+    // An entity reference being read in a text or an attribute value: its
+    // name so far (enough of it to tell the predefined ones).
+    bool m_inReference = false;
+    QByteArray m_reference;
+    // The XML declaration as it is read, until its encoding is known.
+    bool m_inDeclaration = false;
+    QByteArray m_declaration;
+    // The first bytes, held until the encoding can be told from them.
+    QByteArray m_head;
+    bool m_encodingKnown = false;
+    std::unique_ptr<QTextDecoder> m_decoder;
+};
