@@ -140,11 +140,14 @@ bool DalvoMainWindow::addStarter(int id, bool withChecks, bool competitionComple
             QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, Qt::PlainText);
         return true;
     }
-    if (competitionComplete && withChecks)
-        checkEntryTeamNames(sheet);
+    if (competitionComplete && withChecks && !checkEntryTeamNames(sheet))
+        return false;
+    QList<int> clubs;
+    if (!sheet.team.clubIDs(clubs, TeamMembers::AllMembers))
+        return false;
     starters.append(sheet.data);
-    if (!*ownClub)
-        *ownClub = sheet.team.clubIDs(TeamMembers::AllMembers).contains(meldeVerein.ID);
+    if (clubs.contains(meldeVerein.ID))
+        *ownClub = true;
     return true;
 }
 
@@ -195,33 +198,35 @@ bool DalvoMainWindow::checkCompetitionData()
     return true;
 }
 
-void DalvoMainWindow::checkEntryTeamNames(ACCompetitorSheet &entrySheet)
+bool DalvoMainWindow::checkEntryTeamNames(ACCompetitorSheet &entrySheet)
 {
     ACCompetitorData &entry = entrySheet.data;
     if (entry.team.ID != 0) {
         entry.setName(entry.team.name);
-        return;
-    }
-    if (entry.getDisci() <= 2) {
-        entry.setName(entrySheet.teamName(entry, false));
-        return;
+        return true;
     }
     bool carried = false;
-    const QString proposed = entrySheet.teamName(entry, false, &carried);
-    if (carried) {
+    QString proposed;
+    if (!entrySheet.teamName(proposed, entry, false, &carried))
+        return false;
+    if (entry.getDisci() <= 2 || carried) {
         entry.setName(proposed);
-        return;
+        return true;
     }
+    QStringList athletes;
+    if (!entrySheet.team.displayNames(athletes, TeamMembers::Athletes))
+        return false;
     const QString label =
         tr("Bei einer Wettkampfmeldung muß der Mannschaftsname den Verein enthalten.<br>Außerdem müssen die "
            "Mannschaften eines Vereins eindeutig durchnummeriert sein.<br>Deshalb muß folgender Skarol umbenannt "
            "werden!<br><br><b>%1 --> %2</b><br>Disziplin: %3<br>Sportler: %4<br><br><b>Bitte weisen Sie noch die "
            "entsprechende Nummerierung zu.")
             .arg(richTextValue(entry.name), richTextValue(proposed), richTextValue(entrySheet.team.disciplineName()),
-                 richTextValue(entrySheet.team.displayNames(TeamMembers::Athletes).join(QStringLiteral(", "))));
+                 richTextValue(athletes.join(QStringLiteral(", "))));
     int number = 1;
     if (askTeamNumber(label, &number))
         entry.setName(QStringLiteral("%1 %2").arg(proposed, QString::number(number)));
+    return true;
 }
 
 bool DalvoMainWindow::askTeamNumber(const QString &label, int *number)

@@ -117,10 +117,15 @@ bool ACSheetEdit::asksAboutRaisedPoints()
     return ask(QMessageBox::Critical, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes;
 }
 
-// True when the save stops because the user takes the composed name over.
+// True when the save stops because the user takes the composed name over,
+// or because the members the name is composed of could not be read.
 bool ACSheetEdit::asksAboutSheetName()
 {
-    const QString composed = sheet.teamName(sheet.data, false);
+    QString composed;
+    if (!sheet.teamName(composed, sheet.data, false)) {
+        Dialogs::critical(windowTitle(), sheet.db->readFailure(), this);
+        return true;
+    }
     if (sheet.data.name.contains(composed))
         return false;
     const QString text = tr("Der Name des Skarols sollte <b>%1</b> enthalten<br><br>Wollen Sie den Namen des Skarol "

@@ -57,7 +57,7 @@ private:
     bool appendTeam(QDomDocument &doc, QDomElement &root, ACTeam &team);
     [[nodiscard]] bool appendMembers(QDomDocument &doc, QDomElement &team, ACTeam &acTeam);
     bool writeFile(const QByteArray &bytes);
-    QString teamHtml(ACTeam &team);
+    [[nodiscard]] bool appendTeamHtml(QString &html, ACTeam &team);
 
     MeldeListeDB *db;
     ReglementDB *rules;

@@ -79,37 +79,35 @@ QString TeamExport::previewHtml()
     for (int id : qAsConst(teamIds)) {
         if (!loadValidTeam(team, id))
             return QString();
-        if (team.teamData().discipline == 1)
-            continue;
-        const QString members = teamHtml(team);
-        if (members.isNull()) {
-            fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+        if (team.teamData().discipline != 1 && !appendTeamHtml(html, team))
             return QString();
-        }
-        html += members;
     }
     return html;
 }
 
-QString TeamExport::teamHtml(ACTeam &team)
+// A team whose members could not be read is told and ends the preview:
+// a page without its members would look complete.
+bool TeamExport::appendTeamHtml(QString &html, ACTeam &team)
 {
-    QString html = QStringLiteral("<br><p><b>%1 &nbsp;&nbsp; %2</b><br>%3\n")
-                       .arg(esc(team.originText(0)),
-                            team.isStartgemeinschaft() ? QStringLiteral("(Startgemeinschaft)") : QString(),
-                            esc(bdrDisziplinName(team)));
-    html += QStringLiteral("<table border=\"0\" width=\"100%\">");
+    bool multiClub = false;
+    QString disziplin;
     DalvoDBList<ExpandedAthlete> members;
-    if (!team.expandedAthletes(members, 0, false))
-        return QString();
+    if (!team.isStartgemeinschaft(multiClub) || !bdrDisziplinName(disziplin, team)
+        || !team.expandedAthletes(members, 0, false))
+        return fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    html += QStringLiteral("<br><p><b>%1 &nbsp;&nbsp; %2</b><br>%3\n")
+                .arg(esc(team.teamData().name), multiClub ? QStringLiteral("(Startgemeinschaft)") : QString(),
+                     esc(disziplin));
+    html += QStringLiteral("<table border=\"0\" width=\"100%\">");
     for (const ExpandedAthlete &member : members) {
         html += memberRow("\n<tr><td width=\"5%\"></td><td width=\"30%\">%1</td><td>%2</td>"
                           "<td width=\"15%\">%3</td><td width=\"10%\">%4</td></tr>\n",
                           member);
     }
     if (!team.expandedAthletes(members, 1, false))
-        return QString();
+        return fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     for (const ExpandedAthlete &member : members)
         html += memberRow("\n<tr><td></td><td>(%1)</td><td>%2</td><td>%3</td><td>%4</td></tr>\n", member);
     html += QStringLiteral("</table></p>\n");
-    return html;
+    return true;
 }

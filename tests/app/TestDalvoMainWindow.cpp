@@ -216,7 +216,7 @@ void TestDalvoMainWindow::init()
     QVERIFY(dbs->ok);
     dialogs.reset(new TestSupport::ScriptedDialogs);
     populate();
-    DalvoProps::setDefaultClub(ids["alpha"]);
+    QVERIFY(DalvoProps::setDefaultClub(ids["alpha"]));
     panel.reset(new Panel(nullptr, &dbs->db, &dbs->rules));
 }
 
@@ -392,18 +392,18 @@ void TestDalvoMainWindow::teamNumberPrompt()
     ACCompetitorData four = MeldeFixture::sheet(QStringLiteral("Vierer"), 4, 0, {101, 102, 104, 105});
     sheet.setCompetitor(four);
     panel->numbers = {3};
-    panel->checkEntryTeamNames(sheet);
+    QVERIFY(panel->checkEntryTeamNames(sheet));
     QCOMPARE(panel->prompts.size(), 1);
     QVERIFY(panel->prompts.first().contains(QStringLiteral("<b>Vierer --> RSV Alpha</b>")));
     QCOMPARE(sheet.data.name, QStringLiteral("RSV Alpha 3"));
 
     sheet.setCompetitor(four);
-    panel->checkEntryTeamNames(sheet); // cancelled
+    QVERIFY(panel->checkEntryTeamNames(sheet)); // cancelled
     QCOMPARE(sheet.data.name, QStringLiteral("Vierer"));
 
     ACCompetitorData duo = MeldeFixture::sheet(QStringLiteral("x"), 2, 0, {101, 103});
     sheet.setCompetitor(duo);
-    panel->checkEntryTeamNames(sheet);
+    QVERIFY(panel->checkEntryTeamNames(sheet));
     QCOMPARE(panel->prompts.size(), 2);
     QVERIFY(sheet.data.name != QStringLiteral("x"));
 }

@@ -331,7 +331,7 @@ void TestACSheetEdit::genderFromAthletes()
     QFETCH(int, discipline);
     QFETCH(QList<int>, athletes);
     QFETCH(int, storedGender);
-    DalvoProps::setStartgemeinschaft(discipline, true);
+    QVERIFY(DalvoProps::setStartgemeinschaft(discipline, true));
     const int id = m_data->addSheet(QStringLiteral("Team"), discipline, athletes, {}, storedGender);
     ACSheetEdit *editor = open(id);
     QTEST(editor->editedData().getGender(), "gender");
