@@ -2641,6 +2641,14 @@ marks</translation>
 <context>
     <name>WholePdf</name>
     <message>
+        <source>Die Datei %1 kann nicht geschrieben werden. Wählen Sie einen anderen Ordner oder Namen.</source>
+        <translation>The file %1 cannot be written. Choose another folder or name.</translation>
+    </message>
+    <message>
+        <source>Der Drucker %1 kann nicht angesprochen werden. Prüfen Sie, ob er eingeschaltet und eingerichtet ist, oder wählen Sie einen anderen Drucker.</source>
+        <translation>The printer %1 cannot be reached. Check that it is switched on and set up, or choose another printer.</translation>
+    </message>
+    <message>
         <source>Auf dem Datenträger ist kein Platz mehr frei.</source>
         <translation>There is no space left on the disk.</translation>
     </message>

@@ -283,10 +283,8 @@ bool DalvoMainWindow::printEntries(QPrinter *printer, QString *unread)
         return true;
     printer->setPageOrientation((checkedChoice() & 2) ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPainter painter;
-    if (!painter.begin(printer)) {
-        qWarning("DalvoMainWindow::printEntries: the printer cannot be painted on");
-        return true;
-    }
+    if (!WholePdf::begin(&painter, printer, unread))
+        return false;
     int page = 0;
     const bool printed = composeEntryPrint(&painter, &page, 0, unread);
     if (!printed && printer->outputFormat() == QPrinter::NativeFormat)
@@ -397,8 +395,8 @@ bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason)
         &printer,
         [this, &printer](QString *unread) {
             QPainter painter;
-            if (!painter.begin(&printer))
-                return true;
+            if (!WholePdf::begin(&painter, &printer, unread))
+                return false;
             int page = 0;
             const bool composed = composeEntryPrint(&painter, &page, 5, unread);
             painter.end();

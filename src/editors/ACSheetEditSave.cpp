@@ -191,8 +191,5 @@ bool ACSheetEdit::printPreview(QPrinter *printer, QString *unread)
 {
     printer->setPageOrientation(trainingForm ? QPageLayout::Landscape : QPageLayout::Portrait);
     takeCurrent();
-    if (sheet.print(printer))
-        return true;
-    *unread = sheet.readFailure();
-    return false;
+    return sheet.print(printer, unread);
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
 #include <QStorageInfo>
 #include <QWidget>
@@ -70,6 +71,22 @@ bool WholePdf::printChecked(QPrinter *printer, const CheckedPaint &paint, QStrin
         return false;
     }
     return draft.commit(DraftFile::AsUsual, reason);
+}
+
+bool WholePdf::begin(QPainter *painter, QPrinter *printer, QString *reason)
+{
+    if (painter->begin(printer))
+        return true;
+    const QString file = printer->outputFileName();
+    if (!file.isEmpty()) {
+        *reason = tr("Die Datei %1 kann nicht geschrieben werden. Wählen Sie einen anderen Ordner oder Namen.")
+                      .arg(richTextValue(QDir::toNativeSeparators(file)));
+    } else {
+        *reason = tr("Der Drucker %1 kann nicht angesprochen werden. Prüfen Sie, ob er eingeschaltet und "
+                     "eingerichtet ist, oder wählen Sie einen anderen Drucker.")
+                      .arg(richTextValue(printer->printerName()));
+    }
+    return false;
 }
 
 bool WholePdf::printOrTell(QPrinter *printer, const CheckedPaint &paint, QWidget *parent)

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -39,6 +40,11 @@ public:
     // Tells the user in a box over parent that nothing was printed because
     // of reason (a failed read).
     static void tellUnprinted(const QString &reason, QWidget *parent);
+
+    // Begins painting on printer; false with the reason, said so that the
+    // user knows what to do, when the printer or its file cannot be painted
+    // on. A paint that may fail starts with this.
+    [[nodiscard]] static bool begin(QPainter *painter, QPrinter *printer, QString *reason);
 
     // Whether the PDF file is whole: not empty, ending with the trailer,
     // its cross-reference table where the trailer points.

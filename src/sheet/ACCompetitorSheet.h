@@ -83,7 +83,7 @@ public:
     // federations and age class of the header are then unknown.
     [[nodiscard]] bool getHeader(SheetHeader *out);
     [[nodiscard]] bool print(QPainter *painter, int *pageCounter);
-    [[nodiscard]] bool print(QPrinter *printer);
+    [[nodiscard]] bool print(QPrinter *printer, QString *reason);
     virtual void paint(QPainter *painter, const QRectF &rect);
 
     static const Competition defaultCompetition;

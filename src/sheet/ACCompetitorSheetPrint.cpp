@@ -5,6 +5,8 @@
 
 #include "sheet/ACCompetitorSheet.h"
 
+#include "print/WholePdf.h"
+
 #include "db/AddressDB.h"
 #include "db/Clock.h"
 #include "db/DalvoHelpers.h"
@@ -258,18 +260,22 @@ bool ACCompetitorSheet::print(QPainter *painter, int *pageCounter)
     return true;
 }
 
-bool ACCompetitorSheet::print(QPrinter *printer)
+bool ACCompetitorSheet::print(QPrinter *printer, QString *reason)
 {
     if (!printer)
         return true;
-    if (!membersRead())
+    if (!membersRead()) {
+        *reason = readFailure();
         return false;
+    }
     QPainter painter;
-    if (!painter.begin(printer))
-        return true;
+    if (!WholePdf::begin(&painter, printer, reason))
+        return false;
     int counter = 0;
     const bool printed = print(&painter, &counter);
     painter.end();
+    if (!printed)
+        *reason = readFailure();
     return printed;
 }
 

@@ -239,10 +239,9 @@ void DalvoDialog::preview()
 
 bool DalvoDialog::printPreview(QPrinter *printer, QString *unread)
 {
-    Q_UNUSED(unread)
     QPainter painter;
-    if (!painter.begin(printer))
-        return true;
+    if (!WholePdf::begin(&painter, printer, unread))
+        return false;
     int page = 0;
     printContents(&painter, &page, true);
     painter.end();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 
 class TestWholePdf : public QObject
 {
@@ -19,6 +20,8 @@ private slots:
     void initTestCase();
     void isWhole_data();
     void isWhole();
+    void printerNotPaintedOnIsTold_data();
+    void printerNotPaintedOnIsTold();
 
 private:
     TestSupport::TempDir m_dir;
@@ -66,6 +69,39 @@ void TestWholePdf::isWhole()
     QCOMPARE(pdf.write(bytes), qint64(bytes.size()));
     pdf.close();
     QCOMPARE(WholePdf::isWhole(file), whole);
+}
+
+// A printer that cannot be painted on is no print: the paint that begins
+// on it fails with a reason the user can act on, and nothing is written.
+void TestWholePdf::printerNotPaintedOnIsTold_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("no printer and no file") << int(QPrinter::NativeFormat) << QString() << "Der Drucker";
+    QTest::newRow("PDF without a file") << int(QPrinter::PdfFormat) << QString() << "Der Drucker";
+}
+
+void TestWholePdf::printerNotPaintedOnIsTold()
+{
+    QFETCH(int, format);
+    QFETCH(QString, file);
+    QFETCH(QString, told);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::OutputFormat(format));
+    printer.setOutputFileName(file);
+    bool begun = true;
+    const auto paint = [&printer, &begun](QString *reason) {
+        QPainter painter;
+        begun = WholePdf::begin(&painter, &printer, reason);
+        return begun;
+    };
+    QString reason;
+    bool painted = true;
+    QVERIFY(!WholePdf::printChecked(&printer, paint, &reason, &painted));
+    QVERIFY(!begun);
+    QVERIFY(!painted);
+    QVERIFY2(reason.startsWith(told), qPrintable(reason));
 }
 
 QTEST_MAIN(TestWholePdf)

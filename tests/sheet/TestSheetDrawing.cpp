@@ -332,7 +332,8 @@ void TestSheetDrawing::sheetsShareOnePageCounter()
     QCOMPARE(PdfTools::pageCount(file), 3);
 
     ACCompetitorSheet sheet(&m_data.db, &m_data.rules, m_data.competition);
-    QVERIFY(sheet.print(static_cast<QPrinter *>(nullptr)));
+    QString reason;
+    QVERIFY(sheet.print(static_cast<QPrinter *>(nullptr), &reason));
     RecordingPaintDevice notAPrinter(100, 100, 96);
     QPainter other(&notAPrinter);
     QVERIFY(sheet.print(&other, &counter));
