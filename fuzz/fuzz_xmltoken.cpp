@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         held.append(bytes + at, int(size));
         at += size;
-        const int ended = held.size() - int(guard.unfinishedBytes());
+        const int ended = qMax(0, held.size() - int(guard.unfinishedBytes()));
         reader.addData(held.left(ended));
         held.remove(0, ended);
     }

@@ -40,9 +40,9 @@ public:
     bool tooLong() const { return m_tooLong; }
     // The last bytes taken that begin a token not yet ended: a reader that
     // holds them back until the token ends gets each token in one piece
-    // and never scans a part of one again. Known while the document is
-    // read byte by byte (UTF-8); 0 when it is decoded.
-    qint64 unfinishedBytes() const { return !m_encodingKnown ? m_head.size() : m_decoder ? 0 : m_tokenBytes; }
+    // and never scans a part of one again. Known in UTF-8, UTF-16 and
+    // UTF-32; 0 in an encoding the declaration names.
+    qint64 unfinishedBytes() const;
 
 private:
     enum class State {
@@ -98,6 +98,13 @@ private:
     QByteArray m_declaration;
     // The first bytes, held until the encoding can be told from them.
     QByteArray m_head;
+    // In UTF-16 and UTF-32, the bytes a character takes (UTF-32: 4, or 2 for
+    // each half of a surrogate pair); 0 in a declared encoding.
+    int m_unitBytes = 1;
+    int m_stepBytes = 1;
+    // Bytes given to the decoder and those of the characters it gave back.
+    qint64 m_bytesDecoded = 0;
+    qint64 m_bytesOfCharacters = 0;
     bool m_encodingKnown = false;
     std::unique_ptr<QTextDecoder> m_decoder;
 };
