@@ -1185,6 +1185,10 @@ Kind regards
         <source>Die Datei kann nicht heruntergeladen werden!</source>
         <translation>The file cannot be downloaded!</translation>
     </message>
+    <message>
+        <source>Die Antwort des Servers ist größer als erwartet (mehr als %1); sie wurde abgebrochen.</source>
+        <translation>The server's answer is larger than expected (more than %1); it was cut off.</translation>
+    </message>
 </context>
 <context>
     <name>HttpUpdateChecker</name>

@@ -11,9 +11,10 @@ bool HttpCompetitionReader::inRange(const QDate &date) const
 void HttpCompetitionReader::deliver(QList<HttpCompetition> &group)
 {
     if (error && !dontAskAgain) {
-        Dialogs::showWithCheckBox({QStringLiteral("CompetitionReader"),
-                                   tr("Es konnten nicht alle Daten von <b>%1</b> gelesen werden.")
-                                       .arg(richTextValue(sourceName())),
+        QString text = tr("Es konnten nicht alle Daten von <b>%1</b> gelesen werden.").arg(richTextValue(sourceName()));
+        if (!errorCause.isEmpty())
+            text += QStringLiteral("<br><br>") + richTextValue(errorCause);
+        Dialogs::showWithCheckBox({QStringLiteral("CompetitionReader"), text,
                                    QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok},
                                   tr("nicht erneut informieren."), &dontAskAgain);
     }

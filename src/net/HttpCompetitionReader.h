@@ -32,5 +32,6 @@ protected:
     QDate until;
     QPixmap icon;
     bool error = false;
+    QString errorCause; // why the last answer could not be read, when known
     bool dontAskAgain = false;
 };

@@ -1,6 +1,7 @@
 #include "net/HttpEngine.h"
 
 #include "db/Dialogs.h"
+#include "db/ProgramLocale.h"
 #include "db/RichText.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,11 @@ namespace {
 HttpEngine *theInstance = nullptr;
 
 const char *const kFileNameProperty = "FILENAME";
+// On a reply the engine cut off: the bytes its request could take.
+const char *const kTooLargeProperty = "TOO_LARGE";
 const int kChunkSize = 4096;
+// What a download may hold in memory before it is written to its file.
+const qint64 kDownloadBuffer = 1024 * 1024;
 
 QString partName(const QString &target)
 {
@@ -100,6 +105,7 @@ void HttpEngine::get(const QUrl &url, const QString &fileName, QObject *receiver
     request.receiver = receiver;
     request.member = member ? QByteArray(member) : QByteArray();
     request.fileName = fileName;
+    request.maxBytes = fileName.isEmpty() ? maxReplyBytes : maxDownloadBytes;
     if (!prepareFile(fileName))
         return;
     request.request = QNetworkRequest(url);
@@ -108,6 +114,35 @@ void HttpEngine::get(const QUrl &url, const QString &fileName, QObject *receiver
         return;
     qDebug() << "HttpEngine::get" << url.toString();
     enqueue(request);
+}
+
+void HttpEngine::limitDownload(const QString &fileName, qint64 maxBytes)
+{
+    if (fileName.isEmpty())
+        return;
+    {
+        QMutexLocker lock(&mutex);
+        for (HttpRequest &request : queue) {
+            if (request.fileName == fileName)
+                request.maxBytes = qMin(request.maxBytes, maxBytes);
+        }
+    }
+    if (m_reply && m_reply->property(kFileNameProperty).toString() == fileName)
+        m_limit = qMin(m_limit, maxBytes);
+}
+
+bool HttpEngine::isTooLarge(const QNetworkReply *reply)
+{
+    return reply && reply->property(kTooLargeProperty).isValid();
+}
+
+QString HttpEngine::failureText(const QNetworkReply *reply)
+{
+    if (!isTooLarge(reply))
+        return reply ? reply->errorString() : QString();
+    const qint64 limit = reply->property(kTooLargeProperty).toLongLong();
+    return tr("Die Antwort des Servers ist größer als erwartet (mehr als %1); sie wurde abgebrochen.")
+        .arg(ProgramLocale::locale().formattedDataSize(limit, 0, QLocale::DataSizeTraditionalFormat));
 }
 
 bool HttpEngine::checkReceiver(HttpRequest &request)
@@ -199,8 +234,19 @@ void HttpEngine::sendRequest(HttpRequest &head)
     qDebug() << "GET" << url.toString();
     for (const QByteArray &header : head.request.rawHeaderList())
         qDebug() << "   " << header << head.request.rawHeader(header);
-    m_reply->setReadBufferSize(0);
+    m_limit = head.maxBytes;
+    // A reply kept in memory stops reading a little past its limit, so the
+    // limit is seen and little beyond it is held (the reply stops short of
+    // its buffer by up to a block read); a download is written to its file
+    // as it arrives.
+    m_reply->setReadBufferSize(head.fileName.isEmpty() ? m_limit + m_limit / 4 + kDownloadBuffer : kDownloadBuffer);
     m_reply->setProperty(kFileNameProperty, head.fileName);
+    m_taken = 0;
+    // Every arrival is counted: the reply holds back progress signals that
+    // come close together, and a full buffer brings no later one.
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpEngine::watchSize);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpEngine::watchSize);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpEngine::progress);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
     connect(m_reply, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
     timer.start(timeoutMs);
@@ -225,6 +271,7 @@ void HttpEngine::progress()
         return;
     }
     const QByteArray chunk = m_reply->read(available);
+    m_taken += chunk.size();
     if (part.write(chunk) != chunk.size()) {
         qDebug() << "writing part. failed " << part.fileName();
         part.close();
@@ -233,6 +280,24 @@ void HttpEngine::progress()
     }
     part.close();
     emit downloadProgress(target, part.size());
+}
+
+// Counts what arrived, and what the server announces, against the limit.
+void HttpEngine::watchSize()
+{
+    if (!m_reply || m_reply->isFinished() || isTooLarge(m_reply))
+        return;
+    const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const qint64 received = m_taken + m_reply->bytesAvailable();
+    if (received <= m_limit && announced <= m_limit)
+        return;
+    qDebug() << "HttpEngine: the answer is larger than" << m_limit << "bytes:" << received << "/" << announced;
+    m_reply->setProperty(kTooLargeProperty, m_limit);
+    // The reply ends within its own signal; its end is handled once the
+    // signal has returned.
+    m_cutting = true;
+    m_reply->abort();
+    m_cutting = false;
 }
 
 void HttpEngine::timeout()
@@ -258,6 +323,11 @@ bool HttpEngine::writeRest(QNetworkReply *reply, const QString &target)
 
 void HttpEngine::httpResponse(QNetworkReply *)
 {
+    if (m_cutting) {
+        timer.stop();
+        QMetaObject::invokeMethod(this, [this] { httpResponse(nullptr); }, Qt::QueuedConnection);
+        return;
+    }
     qDebug("HttpEngine::httpResponse(%p)", static_cast<void *>(m_reply));
     timer.stop();
     QNetworkReply *reply = m_reply;
@@ -270,7 +340,12 @@ void HttpEngine::httpResponse(QNetworkReply *)
     const QString target = reply->property(kFileNameProperty).toString();
     if (err == QNetworkReply::NoError && !target.isEmpty() && !writeRest(reply, target))
         err = QNetworkReply::OperationCanceledError;
-    if (err != QNetworkReply::NoError && ++tries < maxTries) {
+    // The same server would send the same answer again: a cut-off answer is
+    // not asked for twice, and nothing of it is kept.
+    const bool tooLarge = isTooLarge(reply);
+    if (tooLarge && !target.isEmpty())
+        QFile::remove(partName(target));
+    if (err != QNetworkReply::NoError && !tooLarge && ++tries < maxTries) {
         active = false;
         scheduleNext(errorDelayMs);
         reply->deleteLater();

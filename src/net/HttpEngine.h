@@ -3,7 +3,9 @@
 // time, a silence watch, up to three sends per request, downloads written
 // through a ".part" file that takes the target's name when complete, and
 // delivery of each finished reply to a receiving method named by its SLOT
-// text.
+// text. An answer larger than its request may take is cut off as it
+// arrives, whatever the server announces or sends: a reply kept in memory
+// holds at most maxReplyBytes, a download at most its file's limit.
 
 #include <QByteArray>
 #include <QList>
@@ -25,6 +27,7 @@ struct HttpRequest
     QObject *receiver = nullptr;
     QByteArray member; // e.g. "1dataFromHttp(QNetworkReply *)"; empty: signal finished
     QString fileName;
+    qint64 maxBytes = 0;
 };
 
 class HttpEngine : public QObject
@@ -32,11 +35,27 @@ class HttpEngine : public QObject
     Q_OBJECT
 
 public:
+    // Far above any answer of the web service (version text, release notes,
+    // calendar): more is a broken or hostile server, or a page in between.
+    static constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
+    // A download without a size announced for it: the largest file the
+    // update's side file can announce.
+    static constexpr qint64 maxDownloadBytes = 0x7FFFFFFF;
+
     static HttpEngine *instance();
     ~HttpEngine() override;
 
     void get(const QUrl &url, const QString &fileName, QObject *receiver, const char *member);
     void get(const QUrl &url, QObject *receiver, const char *member);
+    // The download to this file, queued or running, may take no more than
+    // this many bytes (the size announced for it).
+    void limitDownload(const QString &fileName, qint64 maxBytes);
+
+    // Whether the engine cut the reply off because the answer was larger
+    // than its request may take.
+    static bool isTooLarge(const QNetworkReply *reply);
+    // Why a failed reply failed, in words for the user.
+    static QString failureText(const QNetworkReply *reply);
 
     // Timings; tests shorten them.
     void setTimeoutMs(int ms) { timeoutMs = ms; }
@@ -50,6 +69,7 @@ signals:
 private slots:
     void httpResponse(QNetworkReply *reply);
     void progress();
+    void watchSize();
     void timeout();
     void sendFromQueue();
     void objectDeleted(QObject *obj);
@@ -67,6 +87,7 @@ private:
     bool writeRest(QNetworkReply *reply, const QString &target);
     void deliver(QNetworkReply *reply);
     void scheduleNext(int delayMs);
+    void refuseTooLarge();
 
     QList<HttpRequest> queue;
     QMutex mutex;
@@ -77,6 +98,9 @@ private:
     int successDelayMs = 100;
     int errorDelayMs = 1000;
     int tries = 0;
+    qint64 m_limit = 0;
+    qint64 m_taken = 0; // bytes of the running download written to its file
+    bool m_cutting = false;
     QTimer timer;
     bool active = false;
 };

@@ -54,6 +54,7 @@ void HttpPortavoReader::query(const QDate &first, const QDate &last)
     if (!until.isValid())
         until = from.addDays(2);
     error = false;
+    errorCause.clear();
     const QString address = QStringLiteral("%1?FROM=%2&UNTIL=%3")
                                 .arg(NetConfig::serverBase() + QStringLiteral("/calendarquery.php"),
                                      from.toString(QStringLiteral("yyyy-MM-dd")),
@@ -107,6 +108,14 @@ void HttpPortavoReader::dataFromHttp(QNetworkReply *reply)
         return;
     if (reply->error() != QNetworkReply::NoError)
         error = true;
+    if (HttpEngine::isTooLarge(reply)) {
+        // Nothing of a cut-off answer is read: the notice tells why the
+        // calendar stays empty.
+        errorCause = HttpEngine::failureText(reply);
+        QList<HttpCompetition> none;
+        deliver(none);
+        return;
+    }
     QList<HttpCompetition> entries;
     if (!parse(reply->readAll(), entries))
         return;

@@ -225,6 +225,7 @@ void HttpUpdateChecker::refuseVersion(const QString &version)
 void HttpUpdateChecker::dataFromHttp(QNetworkReply *reply)
 {
     bool success = reply->error() == QNetworkReply::NoError && readVersionLine(reply);
+    failureCause = reply->error() == QNetworkReply::NoError ? QString() : HttpEngine::failureText(reply);
     if (success && !isVersionText(newVersion)) {
         // The server answered, but with nothing that could be installed:
         // asking it again over https would only repeat the message.
@@ -292,10 +293,12 @@ void HttpUpdateChecker::account(bool success, bool userTold)
 void HttpUpdateChecker::failureNotice()
 {
     const QString link = QStringLiteral("<a href=\"%1\">%1</a>").arg(infoUrl());
-    Dialogs::show({QStringLiteral("updates"),
-                   tr("Die Prüfung auf Aktualisierungen ist mehrfach fehlgeschlagen.<br><br>"
+    QString text = tr("Die Prüfung auf Aktualisierungen ist mehrfach fehlgeschlagen.<br><br>"
                       "Informationen zu aktuellen updates finden Sie unter:<br>%1")
-                       .arg(link),
+                       .arg(link);
+    if (!failureCause.isEmpty())
+        text += QStringLiteral("<br><br>") + richTextValue(failureCause);
+    Dialogs::show({QStringLiteral("updates"), text,
                    QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
 }
 

@@ -82,5 +82,6 @@ private:
     bool verbose = false;
     bool useHttps = false;
     QString newVersion;
+    QString failureCause; // of the last failed version request
     int closeDelayMs = 5000;
 };

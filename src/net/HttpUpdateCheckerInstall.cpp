@@ -253,6 +253,10 @@ void HttpUpdateChecker::crcFromHttp(QNetworkReply *reply)
     expectedSize = static_cast<int>(record.size);
     expectedCrc = record.crc;
     sideFileOverHttps = overHttps(reply);
+    // An installer larger than announced could never be verified: it is
+    // cut off as soon as it is.
+    if (record.valid)
+        HttpEngine::instance()->limitDownload(downloadFile, expectedSize);
     if (progressWindow) {
         progressWindow->setMaximum(expectedSize);
         progressWindow->bar->setValue(0);
@@ -279,6 +283,9 @@ void HttpUpdateChecker::httpDownloadFinished(QNetworkReply *reply)
     // a server that proved who it is.
     const bool verified = overHttps(reply) && sideFileOverHttps;
     if (!(verified ? checkDownloadedFile() : verifyDownload())) {
+        // A download that failed its check is nothing to keep: next to the
+        // installers kept for the user it would look like one of them.
+        QFile::remove(downloadFile);
         Dialogs::show({QStringLiteral("Download"),
                        tr("Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten."),
                        QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
@@ -299,7 +306,7 @@ void HttpUpdateChecker::httpDownloadFinished(QNetworkReply *reply)
 
 void HttpUpdateChecker::reportDownloadError(QNetworkReply *reply)
 {
-    QString reason = reply->errorString();
+    QString reason = HttpEngine::failureText(reply);
     if (reason.isEmpty()) {
         const QByteArray body = reply->readAll();
         reason = QString::fromLatin1(body.left(body.indexOf('\0') < 0 ? body.size() : body.indexOf('\0')));

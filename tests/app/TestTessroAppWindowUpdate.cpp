@@ -129,6 +129,9 @@ void TestTessroAppWindowUpdate::updateCommand_data()
     // to "aktuellen updates".
     QTest::newRow("the server fails") << "https" << QByteArray() << 500 << good << "updates"
                                       << "Informationen zu neuen Versionen finden Sie unter:" << false;
+    QTest::newRow("answer beyond the limit")
+        << "https" << QByteArray(int(HttpEngine::maxReplyBytes) + 1, '4') << 200 << good << "updates"
+        << "Die Antwort des Servers ist größer als erwartet (mehr als 16 MB); sie wurde abgebrochen." << false;
     QTest::newRow("unparsable version") << "https" << QByteArray("4.4.7/../../x\n") << 200 << good << "Update"
                                         << "keine gültige Versionsangabe" << false;
 }

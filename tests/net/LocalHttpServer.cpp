@@ -142,9 +142,18 @@ void LocalHttpServer::answer(QTcpSocket *socket, const ReceivedRequest &request)
         return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (!response.encoding.isEmpty())
+        head += "Content-Encoding: " + response.encoding + "\r\n";
+    if (response.framing == LocalResponse::Length)
+        head += "Content-Length: " + QByteArray::number(response.body.size() + response.fillBytes) + "\r\n";
+    else if (response.framing == LocalResponse::Chunked)
+        head += "Transfer-Encoding: chunked\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
+    if (response.fillBytes > 0 || response.framing != LocalResponse::Length) {
+        stream(socket, response);
+        return;
+    }
     if (response.chunkSize <= 0) {
         socket->write(response.body);
         socket->disconnectFromHost();
@@ -164,6 +173,40 @@ void LocalHttpServer::answer(QTcpSocket *socket, const ReceivedRequest &request)
         }
     });
     timer->start(response.chunkIntervalMs);
+}
+
+// Writes the body and its filler in pieces whenever the socket has taken
+// most of what it was given, so that a body of any length costs the server
+// no memory and stops when the client goes.
+void LocalHttpServer::stream(QTcpSocket *socket, const LocalResponse &response)
+{
+    const qint64 piece = 64 * 1024;
+    const QByteArray filler(piece, 'f');
+    auto position = std::make_shared<qint64>(0);
+    const qint64 total = response.body.size() + response.fillBytes;
+    QPointer<QTcpSocket> guarded(socket);
+    auto more = [this, guarded, position, total, filler, response] {
+        while (guarded && guarded->state() == QAbstractSocket::ConnectedState && *position < total
+               && guarded->bytesToWrite() < 4 * filler.size()) {
+            const qint64 left = total - *position;
+            QByteArray data = *position < response.body.size()
+                ? response.body.mid(int(*position), int(filler.size()))
+                : filler.left(int(qMin<qint64>(filler.size(), left)));
+            *position += data.size();
+            streamedBytes += data.size();
+            if (response.framing == LocalResponse::Chunked)
+                data = QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+            guarded->write(data);
+        }
+        if (guarded && *position >= total && guarded->state() == QAbstractSocket::ConnectedState) {
+            if (response.framing == LocalResponse::Chunked)
+                guarded->write("0\r\n\r\n");
+            *position = total + 1;
+            guarded->disconnectFromHost();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QMap>
 #include <QObject>
 #include <QSslCertificate>
@@ -24,7 +25,12 @@ struct LocalResponse
     bool silent = false;     // accept the request and never answer
     int chunkSize = 0;       // > 0: send the body in chunks ...
     int chunkIntervalMs = 0; // ... this far apart
+    qint64 fillBytes = 0;    // > 0: the body goes on with this many filler bytes, made as the socket drains
+    enum Framing { Length, Close, Chunked };
+    Framing framing = Length; // how the end of the body is told: its length, the close, chunks
+    QByteArray encoding = QByteArray(); // the Content-Encoding, when set
 };
+Q_DECLARE_METATYPE(LocalResponse)
 
 struct ReceivedRequest
 {
@@ -55,6 +61,8 @@ public:
     QList<ReceivedRequest> requests;
     QList<QByteArray> targets() const;
     int count(const QByteArray &path) const;
+    // The bytes of streamed bodies handed to the sockets so far.
+    qint64 streamedBytes = 0;
 
 signals:
     void requestReceived();
@@ -67,6 +75,7 @@ private:
     void acceptTls(qintptr descriptor);
     void serve(QTcpSocket *socket, bool tls);
     void answer(QTcpSocket *socket, const ReceivedRequest &request);
+    void stream(QTcpSocket *socket, const LocalResponse &response);
     LocalResponse responseFor(const QByteArray &path);
 
     QHash<QByteArray, QList<LocalResponse>> m_routes;

@@ -52,6 +52,7 @@ private slots:
     void queryRange_data();
     void queryRange();
     void errorReplyWithArrayShowsNotice();
+    void answerTooLargeShowsNoticeWithCause();
 
 private:
     void listen(HttpPortavoReader &reader);
@@ -196,6 +197,31 @@ void TestHttpCompetitionReader::errorReplyWithArrayShowsNotice()
     run(reader, QDate(2017, 5, 20), QDate(2017, 5, 24));
     QCOMPARE(m_dialogs->count(), 3);
     QCOMPARE(m_deliveries.size(), 6);
+}
+
+// A calendar of endless entries is cut off unread: the notice says why the
+// calendar stays empty.
+void TestHttpCompetitionReader::answerTooLargeShowsNoticeWithCause()
+{
+    LocalResponse flood{200, "[{\"date\":\"2017-05-21\",\"name\":\"a\",\"nation\":\"GER\"},", "application/json"};
+    flood.fillBytes = 2 * HttpEngine::maxReplyBytes;
+    flood.framing = LocalResponse::Chunked;
+    m_server->route("/calendarquery.php", flood);
+    HttpPortavoReader reader;
+    listen(reader);
+    run(reader, QDate(2017, 5, 20), QDate(2017, 5, 24));
+    QCOMPARE(describe(m_deliveries), QStringList{": "});
+    QCOMPARE(m_dialogs->count(), 1);
+    QCOMPARE(m_dialogs->lastText(), "Es konnten nicht alle Daten von <b>" + reader.sourceName()
+                                        + "</b> gelesen werden.<br><br>Die Antwort des Servers ist größer als "
+                                          "erwartet (mehr als 16 MB); sie wurde abgebrochen.");
+    QCOMPARE(m_server->count("/calendarquery.php"), 1);
+
+    // The cause belongs to that answer alone.
+    m_server->route("/calendarquery.php", LocalResponse{503, "[]"});
+    run(reader, QDate(2017, 5, 20), QDate(2017, 5, 24));
+    QCOMPARE(m_dialogs->lastText(), "Es konnten nicht alle Daten von <b>" + reader.sourceName()
+                                        + "</b> gelesen werden.");
 }
 
 QTEST_MAIN(TestHttpCompetitionReader)

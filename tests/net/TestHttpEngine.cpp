@@ -18,6 +18,8 @@ public:
         int error = 0;
         QByteArray body;
         QString path;
+        bool tooLarge = false;
+        QString failure;
     };
     QList<Delivery> deliveries;
     int plainCalls = 0;
@@ -26,7 +28,7 @@ public slots:
     void dataFromHttp(QNetworkReply *reply)
     {
         deliveries.append({reply->error(), reply->isOpen() ? reply->readAll() : QByteArray(),
-                           reply->url().path()});
+                           reply->url().path(), HttpEngine::isTooLarge(reply), HttpEngine::failureText(reply)});
     }
     void noArgument() { ++plainCalls; }
 };
@@ -46,6 +48,8 @@ private slots:
     void downloadReportsProgressAndRenames();
     void smallDownloadIsWrittenAtTheEnd();
     void failedDownloadKeepsItsPartFile();
+    void answerBeyondItsLimit_data();
+    void answerBeyondItsLimit();
     void targetInTheWay_data();
     void targetInTheWay();
     void receiverMembers_data();
@@ -212,6 +216,84 @@ void TestHttpEngine::failedDownloadKeepsItsPartFile()
     QTRY_COMPARE(receiver.deliveries.size(), 1);
     QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::ContentNotFoundError));
     QVERIFY(!QFile::exists(target));
+}
+
+void TestHttpEngine::answerBeyondItsLimit_data()
+{
+    QTest::addColumn<LocalResponse>("response");
+    QTest::addColumn<qint64>("downloadLimit"); // -1: kept in memory
+    QTest::addColumn<bool>("cutOff");
+
+    const qint64 limit = HttpEngine::maxReplyBytes;
+    // Far more than the limit: an engine that reads it all is seen by what
+    // the server got to send.
+    const qint64 flood = 16 * limit;
+    LocalResponse response{200, QByteArray(1000, '['), "application/json"};
+    response.fillBytes = flood;
+    QTest::newRow("length announced beyond the limit") << response << qint64(-1) << true;
+    response.framing = LocalResponse::Close;
+    QTest::newRow("no length, ends with the connection") << response << qint64(-1) << true;
+    response.framing = LocalResponse::Chunked;
+    QTest::newRow("chunked") << response << qint64(-1) << true;
+    response.status = 500;
+    response.contentType = "text/html";
+    QTest::newRow("error page of a proxy") << response << qint64(-1) << true;
+    // A few kilobytes on the wire that inflate past the limit.
+    const LocalResponse deflated{200, qCompress(QByteArray(int(limit) + 1, '\0'), 9).mid(4), "text/html", false,
+                                 0, 0, 0, LocalResponse::Length, "deflate"};
+    QTest::newRow("compressed, inflating past the limit") << deflated << qint64(-1) << true;
+    QTest::newRow("exactly at the limit") << LocalResponse{200, QByteArray(int(limit), 'x')} << qint64(-1) << false;
+
+    QByteArray installer(20000, 'i');
+    QTest::newRow("download larger than announced") << LocalResponse{200, installer} << qint64(19999) << true;
+    LocalResponse endless{200, installer};
+    endless.fillBytes = flood;
+    endless.framing = LocalResponse::Close;
+    QTest::newRow("download without end") << endless << qint64(20000) << true;
+    QTest::newRow("download of the announced size") << LocalResponse{200, installer} << qint64(20000) << false;
+}
+
+// An answer larger than its request may take is cut off as it arrives and
+// not asked for again: the receiver gets one failure saying so, and
+// nothing of it stays in memory or on disk.
+void TestHttpEngine::answerBeyondItsLimit()
+{
+    QFETCH(LocalResponse, response);
+    QFETCH(qint64, downloadLimit);
+    QFETCH(bool, cutOff);
+    m_server->route("/big", response);
+    const QString target = downloadLimit < 0 ? QString() : m_dir->path(QStringLiteral("big.bin"));
+    Receiver receiver;
+    m_engine->get(QUrl(url("/big")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    if (!target.isEmpty())
+        m_engine->limitDownload(target, downloadLimit);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, 20000);
+    const Receiver::Delivery &delivery = receiver.deliveries.first();
+    QCOMPARE(delivery.tooLarge, cutOff);
+    QCOMPARE(m_server->count("/big"), 1);
+    // The server gets rid of the limit, of what the engine takes beyond it
+    // before it sees the limit passed, and of what the sockets of this
+    // machine hold (up to 36 MB here), no more.
+    if (response.fillBytes > 0)
+        QVERIFY2(m_server->streamedBytes < 6 * HttpEngine::maxReplyBytes,
+                 qPrintable(QString::number(m_server->streamedBytes)));
+    if (!cutOff) {
+        QCOMPARE(delivery.error, int(QNetworkReply::NoError));
+        if (target.isEmpty()) {
+            QCOMPARE(delivery.body, response.body);
+        } else {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), response.body);
+        }
+        return;
+    }
+    QCOMPARE(delivery.error, int(QNetworkReply::OperationCanceledError));
+    QVERIFY(delivery.body.isEmpty());
+    const QString bound = target.isEmpty() ? QStringLiteral("16 MB") : QStringLiteral("20 kB");
+    QCOMPARE(delivery.failure, "Die Antwort des Servers ist größer als erwartet (mehr als " + bound
+                                   + "); sie wurde abgebrochen.");
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 }
 
 void TestHttpEngine::targetInTheWay_data()

@@ -129,11 +129,17 @@ void TestUpdateDownload::download_data()
                                          << "wird jetzt geschlossen";
     QTest::newRow("name line with blanks") << "https" << "%1   \r\n %2 \r\n%3\r\n" << 200 << "4.4.7" << versioned
                                            << "Update" << "wird jetzt geschlossen";
-    QTest::newRow("wrong CRC") << "https" << "%1\n%2\n1%3\n" << 200 << "4.4.7" << plain << "Download" << failed;
-    QTest::newRow("wrong size") << "https" << "%1\n1%2\n%3\n" << 200 << "4.4.7" << plain << "Download" << failed;
+    // A download that fails its check is removed: beside the installers
+    // kept for the user it would look like one of them.
+    QTest::newRow("wrong CRC") << "https" << "%1\n%2\n1%3\n" << 200 << "4.4.7" << QString() << "Download" << failed;
+    QTest::newRow("wrong size") << "https" << "%1\n1%2\n%3\n" << 200 << "4.4.7" << QString() << "Download" << failed;
     QTest::newRow("side file for another name")
-        << "https" << "TessroInstall2008.exe\n%2\n%3\n" << 200 << "4.4.7" << plain << "Download" << failed;
-    QTest::newRow("no side file") << "https" << QString() << 200 << "4.4.7" << plain << "Download" << failed;
+        << "https" << "TessroInstall2008.exe\n%2\n%3\n" << 200 << "4.4.7" << QString() << "Download" << failed;
+    QTest::newRow("no side file") << "https" << QString() << 200 << "4.4.7" << QString() << "Download" << failed;
+    // The side file announces 4096 bytes: the installer's 10 KiB are cut off.
+    QTest::newRow("installer larger than announced")
+        << "https" << "%1\n4096\n%3\n" << 200 << "4.4.7" << QString() << "Download"
+        << "fehlgeschlagen.</b><br><br>Die Antwort des Servers ist größer als erwartet (mehr als 4 kB)";
     QTest::newRow("over plain http") << "http" << good << 200 << "4.4.7" << plain << "Update"
                                      << "ohne gesicherte Verbindung (https)";
     QTest::newRow("version with a word after it") << "https" << good << 200 << "4.4.7 beta"
