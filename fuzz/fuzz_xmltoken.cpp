@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes through the token guard to the stream reader, as the
-// entry readers do, with a limit of 256 characters: the first byte sets
+// entry readers do, with a limit of 256 characters (an entity may stand for
+// 16): the first byte sets
 // the size of the pieces the bytes arrive in. As long as the guard lets
 // the bytes through, no token the reader hands out may be longer than the
 // limit; one that is means the guard read the bytes otherwise than the
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr qint64 Limit = 256;
+constexpr int EntityLength = 16;
 
 qint64 tokenLength(const QXmlStreamReader &reader)
 {
@@ -46,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int piece = 1 + data[0] % 64;
     const char *bytes = reinterpret_cast<const char *>(data + 1);
     const qint64 total = qint64(size) - 1;
-    XmlTokenGuard guard(Limit);
+    XmlTokenGuard guard(Limit, EntityLength);
     QXmlStreamReader reader;
+    reader.setEntityExpansionLimit(EntityLength);
     QByteArray held;
     qint64 at = 0;
     for (;;) {

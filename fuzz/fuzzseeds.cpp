@@ -66,17 +66,23 @@ int main(int argc, char **argv)
                   kurasFile(kopf(QStringLiteral("8,00"), QStringLiteral("1.50")),
                             {sportler("Anna", "Adler"), sportler("Bea", "Berg")}, figures));
 
-    // The target reads the first byte as the size of the pieces.
+    // The target reads the first byte as the size of the pieces, and allows
+    // tokens of 256 characters: the tokens of these come near it or pass it
+    // by a little, with near-terminators inside.
     const QString tokens = root + QStringLiteral("/fuzz_xmltoken");
-    const QByteArray kinds = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"]>\"><!ATTLIST r a CDATA '>'>"
-                             "<!-- ]> --><?p ]>?>]><r a=\"x>&e;\"><!-- <a> -- --><![CDATA[ ]]] ]]><?p ?a>?>"
-                             "&e;&lt;&#60;<b/></r>";
-    const QString wide = QString::fromLatin1(kinds);
-    const QByteArray utf16(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2);
-    ok = ok && write(tokens, QStringLiteral("kinds.xml"), QByteArray(1, '\x07') + kinds)
-         && write(tokens, QStringLiteral("utf-16.xml"), QByteArray(1, '\x03') + "\xff\xfe" + utf16)
-         && write(tokens, QStringLiteral("latin-1.xml"),
-                  QByteArray(1, '\x05')
-                      + "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xe4<!-- \xe4 --><![CDATA[\xe4]]></r>");
+    for (const int repeats : {25, 33}) {
+        const QByteArray markup = QByteArray("<x>a</x>").repeated(repeats);
+        const QByteArray kinds = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"]>\"><!ATTLIST r a CDATA '>'>"
+                                 "<!-- ]> --><?p ]>?>]><r a=\"x>&e;/>\"><!-- - -> " + markup + " --><![CDATA[ ]> ]] "
+                                 + markup + "]]><?p ?a> " + markup + "?><b c='" + markup + "'/>&e;&lt;&#60;</r>";
+        const QString wide = QString::fromLatin1(kinds);
+        const QByteArray utf16(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2);
+        const QString size = QString::number(repeats);
+        ok = ok && write(tokens, QStringLiteral("kinds-%1.xml").arg(size), QByteArray(1, '\x07') + kinds)
+             && write(tokens, QStringLiteral("utf-16-%1.xml").arg(size), QByteArray(1, '\x03') + "\xff\xfe" + utf16);
+    }
+    ok = ok && write(tokens, QStringLiteral("latin-1.xml"),
+                     QByteArray(1, '\x05')
+                         + "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xe4<!-- \xe4 --><![CDATA[\xe4]]></r>");
     return ok ? 0 : 1;
 }

@@ -44,7 +44,7 @@ bool isPredefinedEntity(const QByteArray &name)
 
 } // namespace
 
-XmlTokenGuard::XmlTokenGuard(qint64 limit) : m_limit(limit) {}
+XmlTokenGuard::XmlTokenGuard(qint64 limit, int entityLength) : m_limit(limit), m_entityLength(entityLength) {}
 
 XmlTokenGuard::~XmlTokenGuard() = default;
 
@@ -169,12 +169,8 @@ void XmlTokenGuard::step(ushort c)
         stepBang(c);
         break;
     case State::StartTag:
-        if (isQuote(c)) {
-            m_quote = c;
-            m_state = State::AttributeValue;
-        } else if (c == '>') {
+        if (!beginLiteral(c, State::AttributeValue) && c == '>')
             endToken();
-        }
         break;
     case State::EndTag:
         if (c == '>')
@@ -216,10 +212,9 @@ void XmlTokenGuard::step(ushort c)
         }
         break;
     case State::Doctype:
-        if (isQuote(c)) {
-            m_quote = c;
-            m_state = State::DoctypeLiteral;
-        } else if (c == '[') {
+        if (beginLiteral(c, State::DoctypeLiteral))
+            break;
+        if (c == '[') {
             m_seen = 0;
             m_state = State::Subset;
         } else if (c == '>') {
@@ -238,6 +233,17 @@ void XmlTokenGuard::step(ushort c)
             m_state = State::Subset;
         break;
     }
+}
+
+// A quote begins a literal (an attribute value, a system id, an entity's
+// value) that ends only at the same quote.
+bool XmlTokenGuard::beginLiteral(ushort c, State literal)
+{
+    if (!isQuote(c))
+        return false;
+    m_quote = c;
+    m_state = literal;
+    return true;
 }
 
 // After "<!": a comment, a CDATA section, a DOCTYPE, or markup the stream
@@ -280,24 +286,24 @@ void XmlTokenGuard::stepSubset(ushort c)
             m_state = State::SubsetComment;
         else
             m_seen = 3;
-    } else if (isQuote(c)) {
-        m_quote = c;
-        m_state = State::SubsetLiteral;
     } else if (c == ']') {
         m_state = State::Doctype;
     } else if (c == '<') {
         m_seen = 1;
+    } else {
+        beginLiteral(c, State::SubsetLiteral);
     }
 }
 
 // An entity reference in a text or an attribute value ends at ";"; one of
-// the document's own entities stands for up to EntityLength characters.
+// the document's own entities stands for up to the reader's entity
+// expansion limit of characters.
 void XmlTokenGuard::stepReference(ushort c)
 {
     if (c == ';') {
         m_inReference = false;
         if (!isPredefinedEntity(m_reference)) {
-            m_length += EntityLength;
+            m_length += m_entityLength;
             m_tooLong = m_length > m_limit;
         }
         return;

@@ -30,7 +30,8 @@ public:
     // for; readers behind the guard keep it.
     static constexpr int EntityLength = 4096;
 
-    explicit XmlTokenGuard(qint64 limit);
+    // entityLength: the reader's entity expansion limit, if not its default.
+    explicit XmlTokenGuard(qint64 limit, int entityLength = EntityLength);
     ~XmlTokenGuard();
 
     // Takes the next bytes of the document; false once a token has grown
@@ -67,6 +68,7 @@ private:
     void takeDecoded(const char *data, qint64 size);
     void detectEncoding(const char *data, qint64 size);
     void step(ushort c);
+    bool beginLiteral(ushort c, State literal);
     void stepBang(ushort c);
     void stepSubset(ushort c);
     void stepReference(ushort c);
@@ -79,6 +81,7 @@ private:
     void endDeclaration();
 
     const qint64 m_limit;
+    const int m_entityLength;
     qint64 m_length = 0;
     qint64 m_tokenBytes = 0;
     bool m_tooLong = false;
