@@ -38,7 +38,10 @@ int main(int argc, char *argv[])
         out << "set-up failed: " << error << dbs.db.lastError() << '\n';
         return 1;
     }
-    DalvoProps::setDefaultClub(1);
+    if (!DalvoProps::setDefaultClub(1)) {
+        out << "set-up failed: " << DalvoProps::instance()->lastError() << '\n';
+        return 1;
+    }
     sqlite3 *raw = Bench::checkedOpen(dbs.dir.filePath(QStringLiteral("TessroMelde.ldb")), Bench::OpenFlags);
     std::vector<std::unique_ptr<RawStatement>> statements;
     for (const char *sql : {ListData::sheetSql, ListData::teamSql, ListData::personSql, ListData::clubSql,

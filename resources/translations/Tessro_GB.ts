@@ -1057,10 +1057,6 @@ Kind regards
         <source>Es konnte &lt;b&gt;kein email-Programm geöffnet&lt;/b&gt; werden (auf diesem Computer ist keines eingerichtet).&lt;br&gt;&lt;br&gt;Die Meldedatei liegt unter &lt;b&gt;%1&lt;/b&gt;. Senden Sie sie bitte selbst als Anhang, oder richten Sie ein email-Programm ein und versuchen Sie es noch einmal.</source>
         <translation>&lt;b&gt;No e-mail program could be opened&lt;/b&gt; (none is set up on this computer).&lt;br&gt;&lt;br&gt;The entry file is &lt;b&gt;%1&lt;/b&gt;. Please send it as an attachment yourself, or set up an e-mail program and try again.</translation>
     </message>
-    <message>
-        <source>Es wurde nichts gedruckt.&lt;br&gt;&lt;br&gt;</source>
-        <translation>Nothing was printed.&lt;br&gt;&lt;br&gt;</translation>
-    </message>
 </context>
 <context>
     <name>DalvoProps</name>
@@ -2337,6 +2333,10 @@ marks</translation>
         <source>Die Datei kann nicht angelegt werden: </source>
         <translation>The file cannot be created: </translation>
     </message>
+    <message>
+        <source>Die Übersicht konnte nicht erstellt werden.</source>
+        <translation>The summary could not be made.</translation>
+    </message>
 </context>
 <context>
     <name>TeamListing</name>
@@ -2651,6 +2651,10 @@ marks</translation>
     <message>
         <source>Die PDF-Datei %1 konnte nicht geschrieben werden:&lt;br&gt;&lt;br&gt;%2&lt;br&gt;&lt;br&gt;Eine schon vorhandene Datei dieses Namens ist unverändert. Schaffen Sie Platz auf dem Datenträger oder wählen Sie einen anderen Ordner, und versuchen Sie es dann noch einmal.</source>
         <translation>The PDF file %1 could not be written:&lt;br&gt;&lt;br&gt;%2&lt;br&gt;&lt;br&gt;A file of that name that was already there is unchanged. Free some space on the disk or choose another folder, then try again.</translation>
+    </message>
+    <message>
+        <source>Es wurde nichts gedruckt.&lt;br&gt;&lt;br&gt;</source>
+        <translation>Nothing was printed.&lt;br&gt;&lt;br&gt;</translation>
     </message>
 </context>
 <context>

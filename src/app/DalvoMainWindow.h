@@ -57,7 +57,8 @@ public:
 
     void collectStarters(bool withChecks);
     bool checkCompetitionData();
-    void checkEntryTeamNames(ACCompetitorSheet &entrySheet);
+    // False when the members the names are made of could not be read.
+    [[nodiscard]] bool checkEntryTeamNames(ACCompetitorSheet &entrySheet);
     // False, the reason in unread, when an entry's team or members could not
     // be read: the pages then drawn are no entry.
     [[nodiscard]] bool composeEntryPrint(QPainter *painter, int *page, int choice, QString *unread);
@@ -76,7 +77,6 @@ public slots:
     void slotEmail();
     void printAll();
     void previewAll();
-    void printPreview(QPrinter *printer);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -140,11 +140,14 @@ bool DalvoMainWindow::addStarter(int id, bool withChecks, bool competitionComple
             QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, Qt::PlainText);
         return true;
     }
-    if (competitionComplete && withChecks)
-        checkEntryTeamNames(sheet);
+    if (competitionComplete && withChecks && !checkEntryTeamNames(sheet))
+        return false;
+    QList<int> clubs;
+    if (!sheet.team.clubIDs(clubs, TeamMembers::AllMembers))
+        return false;
     starters.append(sheet.data);
-    if (!*ownClub)
-        *ownClub = sheet.team.clubIDs(TeamMembers::AllMembers).contains(meldeVerein.ID);
+    if (clubs.contains(meldeVerein.ID))
+        *ownClub = true;
     return true;
 }
 
@@ -195,33 +198,35 @@ bool DalvoMainWindow::checkCompetitionData()
     return true;
 }
 
-void DalvoMainWindow::checkEntryTeamNames(ACCompetitorSheet &entrySheet)
+bool DalvoMainWindow::checkEntryTeamNames(ACCompetitorSheet &entrySheet)
 {
     ACCompetitorData &entry = entrySheet.data;
     if (entry.team.ID != 0) {
         entry.setName(entry.team.name);
-        return;
-    }
-    if (entry.getDisci() <= 2) {
-        entry.setName(entrySheet.teamName(entry, false));
-        return;
+        return true;
     }
     bool carried = false;
-    const QString proposed = entrySheet.teamName(entry, false, &carried);
-    if (carried) {
+    QString proposed;
+    if (!entrySheet.teamName(proposed, entry, false, &carried))
+        return false;
+    if (entry.getDisci() <= 2 || carried) {
         entry.setName(proposed);
-        return;
+        return true;
     }
+    QStringList athletes;
+    if (!entrySheet.team.displayNames(athletes, TeamMembers::Athletes))
+        return false;
     const QString label =
         tr("Bei einer Wettkampfmeldung muß der Mannschaftsname den Verein enthalten.<br>Außerdem müssen die "
            "Mannschaften eines Vereins eindeutig durchnummeriert sein.<br>Deshalb muß folgender Skarol umbenannt "
            "werden!<br><br><b>%1 --> %2</b><br>Disziplin: %3<br>Sportler: %4<br><br><b>Bitte weisen Sie noch die "
            "entsprechende Nummerierung zu.")
             .arg(richTextValue(entry.name), richTextValue(proposed), richTextValue(entrySheet.team.disciplineName()),
-                 richTextValue(entrySheet.team.displayNames(TeamMembers::Athletes).join(QStringLiteral(", "))));
+                 richTextValue(athletes.join(QStringLiteral(", "))));
     int number = 1;
     if (askTeamNumber(label, &number))
         entry.setName(QStringLiteral("%1 %2").arg(proposed, QString::number(number)));
+    return true;
 }
 
 bool DalvoMainWindow::askTeamNumber(const QString &label, int *number)
@@ -270,18 +275,6 @@ bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice
     return true;
 }
 
-void DalvoMainWindow::printPreview(QPrinter *printer)
-{
-    QString unread;
-    if (printEntries(printer, &unread))
-        return;
-    // Pages without what could not be read are no entry: the preview
-    // closes, and the user is told why.
-    tellUnprinted(unread);
-    if (auto *preview = qobject_cast<QDialog *>(sender()))
-        QMetaObject::invokeMethod(preview, "reject", Qt::QueuedConnection);
-}
-
 // A printer's run whose reads fail is given up; a PDF file's draft is
 // dropped by the caller.
 bool DalvoMainWindow::printEntries(QPrinter *printer, QString *unread)
@@ -291,7 +284,7 @@ bool DalvoMainWindow::printEntries(QPrinter *printer, QString *unread)
     printer->setPageOrientation((checkedChoice() & 2) ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPainter painter;
     if (!painter.begin(printer)) {
-        qWarning("DalvoMainWindow::printPreview: the printer cannot be painted on");
+        qWarning("DalvoMainWindow::printEntries: the printer cannot be painted on");
         return true;
     }
     int page = 0;
@@ -304,8 +297,7 @@ bool DalvoMainWindow::printEntries(QPrinter *printer, QString *unread)
 
 void DalvoMainWindow::tellUnprinted(const QString &reason)
 {
-    ask(tr("Es wurde nichts gedruckt.<br><br>") + reason, QMessageBox::Critical, QMessageBox::Abort,
-        QMessageBox::Abort);
+    WholePdf::tellUnprinted(reason, this);
 }
 
 // Every entry's riders are read before the preview opens; a preview that
@@ -325,8 +317,7 @@ bool DalvoMainWindow::entriesReadable()
 
 void DalvoMainWindow::runPreview()
 {
-    PrintPreview preview(nullptr);
-    connect(&preview, &PrintPreview::paintRequested, this, &DalvoMainWindow::printPreview);
+    PrintPreview preview([this](QPrinter *printer, QString *unread) { return printEntries(printer, unread); });
     preview.exec();
 }
 
@@ -351,16 +342,8 @@ void DalvoMainWindow::printAll()
     QPrinter printer(QPrinter::HighResolution);
     if (!choosePrinter(&printer))
         return;
-    QString reason;
-    bool painted = true;
-    if (WholePdf::printChecked(
-            &printer, [this, &printer](QString *unread) { return printEntries(&printer, unread); }, &reason,
-            &painted))
-        return;
-    if (painted)
-        WholePdf::tellUnwritten(&printer, reason, this);
-    else
-        tellUnprinted(reason);
+    WholePdf::printOrTell(&printer, [this, &printer](QString *unread) { return printEntries(&printer, unread); },
+                          this);
 }
 
 // ------------------------------------------------------------ export and e-mail

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QPointer>
 #include <QPushButton>
 #include <QPrinter>
 
@@ -36,8 +37,10 @@ void installEditorHooks()
     // The preview is a window of its own beside the editor, not a widget
     // inside it.
     hooks.preview = [](DalvoDialog *editor) {
-        PrintPreview preview(nullptr);
-        QObject::connect(&preview, &PrintPreview::paintRequested, editor, &DalvoDialog::printPreview);
+        QPointer<DalvoDialog> shown(editor);
+        PrintPreview preview([shown](QPrinter *printer, QString *unread) {
+            return !shown || shown->printPreview(printer, unread);
+        });
         preview.exec();
     };
 }

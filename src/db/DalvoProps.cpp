@@ -252,19 +252,25 @@ bool DalvoProps::removeValue(const char *key)
     return m_db->exec(sql, {QString::fromUtf8(cutUtf8(QByteArray(key), 63))});
 }
 
-QHash<QString, QString> DalvoProps::valuesWithPrefix(const QString &prefix)
+bool DalvoProps::valuesWithPrefix(const QString &prefix, QHash<QString, QString> &values)
 {
-    QHash<QString, QString> values;
+    values.clear();
+    if (!m_db) {
+        m_lastError = DalvoDB::errorText(1);
+        return false;
+    }
     QueryResult result;
     const QString sql = QString::asprintf("SELECT key, value FROM %s WHERE substr(key, 1, ?) = ?;",
                                           tableName);
-    if (!m_db || !m_db->query(sql, {prefix.size(), prefix}, result))
-        return values;
+    if (!m_db->query(sql, {prefix.size(), prefix}, result)) {
+        m_lastError = m_db->readFailure();
+        return false;
+    }
     for (const QStringList &row : qAsConst(result.rows)) {
         if (row.size() >= 2)
             values.insert(row.at(0), row.at(1));
     }
-    return values;
+    return true;
 }
 
 // Kept current by pushDisplayFormat() from the first database bound on:

@@ -29,9 +29,11 @@ public:
     QString getValue(const char *key, const char *defaultValue, bool *found = nullptr);
     int getInt(const char *key, int defaultValue, bool *found = nullptr);
     bool getBool(const char *key, bool defaultValue, bool *found = nullptr);
-    bool setValue(const char *key, const char *value);
-    bool setInt(const char *key, int value);
-    bool setString(const char *key, const QString &value);
+    // The setters are false (the reason in lastError()) when the value
+    // could not be stored.
+    [[nodiscard]] bool setValue(const char *key, const char *value);
+    [[nodiscard]] bool setInt(const char *key, int value);
+    [[nodiscard]] bool setString(const char *key, const QString &value);
     // Why the last write or look-up failed, as the user reads it.
     QString lastError() const { return m_lastError; }
     // Tells the user, in a box over parent's window, that the last write
@@ -39,26 +41,27 @@ public:
     static void tellNotStored(QWidget *parent);
     // Deletes the key; true when no such key is left.
     [[nodiscard]] bool removeValue(const char *key);
-    // Every key that starts with prefix, with its value (one query).
-    QHash<QString, QString> valuesWithPrefix(const QString &prefix);
+    // Every key that starts with prefix, with its value (one query); false
+    // (values empty, the reason in lastError()) when they could not be read.
+    [[nodiscard]] bool valuesWithPrefix(const QString &prefix, QHash<QString, QString> &values);
 
     // The stored name format (true: last name first) of the bound database.
     static bool nameFormat();
     // Both store the setting and show names or points in it; false (the
     // reason in lastError()) when it could not be stored: what is shown
     // stays as stored.
-    static bool setNameFormat(int format);
+    [[nodiscard]] static bool setNameFormat(int format);
     // Whether teams of several clubs may start in the discipline, as shown;
     // a setting that could not be read counts as its default.
     static bool startgemeinschaft(int diszi);
     // The same for what a check or a write depends on: false (the reason in
     // instance()->lastError()) when the setting could not be read.
     [[nodiscard]] static bool lookUpStartgemeinschaft(int diszi, bool &allowed);
-    static bool setStartgemeinschaft(int diszi, bool allowed);
+    [[nodiscard]] static bool setStartgemeinschaft(int diszi, bool allowed);
     static int defaultClub();
-    static bool setDefaultClub(int id);
+    [[nodiscard]] static bool setDefaultClub(int id);
     static char decimalSeparator();
-    static bool setDecimalSeparator(char separator);
+    [[nodiscard]] static bool setDecimalSeparator(char separator);
 
     // The process-wide name-format flag read by Person::displayName.
     static bool nameFormatFlag();

@@ -53,6 +53,8 @@ public:
     bool isHandScoring() const { return handwertung; }
     bool printsTrainingForm() const { return trainingForm; }
 
+    [[nodiscard]] bool printPreview(QPrinter *printer, QString *unread) override;
+
 public slots:
     virtual void updateAll();
     void test() override;
@@ -67,7 +69,6 @@ public slots:
     virtual void slotTeamChanged(const RecordIds &IDs);
     void print() override;
     virtual void preview();
-    void printPreview(QPrinter *printer) override;
     void slotPbPlace(QString text);
     void slotPbDate(QDate date);
     void slotPbBest(QString text);

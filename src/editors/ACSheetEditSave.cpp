@@ -117,10 +117,15 @@ bool ACSheetEdit::asksAboutRaisedPoints()
     return ask(QMessageBox::Critical, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes;
 }
 
-// True when the save stops because the user takes the composed name over.
+// True when the save stops because the user takes the composed name over,
+// or because the members the name is composed of could not be read.
 bool ACSheetEdit::asksAboutSheetName()
 {
-    const QString composed = sheet.teamName(sheet.data, false);
+    QString composed;
+    if (!sheet.teamName(composed, sheet.data, false)) {
+        Dialogs::critical(windowTitle(), sheet.db->readFailure(), this);
+        return true;
+    }
     if (sheet.data.name.contains(composed))
         return false;
     const QString text = tr("Der Name des Skarols sollte <b>%1</b> enthalten<br><br>Wollen Sie den Namen des Skarol "
@@ -180,14 +185,14 @@ void ACSheetEdit::preview()
     DalvoDialog::preview();
 }
 
-void ACSheetEdit::printPreview(QPrinter *printer)
+// The riders are read anew for every run. Without them the sheet starts
+// no page, so no job is begun.
+bool ACSheetEdit::printPreview(QPrinter *printer, QString *unread)
 {
     printer->setPageOrientation(trainingForm ? QPageLayout::Landscape : QPageLayout::Portrait);
     takeCurrent();
     if (sheet.print(printer))
-        return;
-    // Nothing is drawn without the riders: the run is given up and the
-    // user told why.
-    printer->abort();
-    Dialogs::critical(windowTitle(), sheet.readFailure(), this);
+        return true;
+    *unread = sheet.readFailure();
+    return false;
 }

@@ -29,7 +29,11 @@ void ACSheetEdit::updateAgeClassesAndGender()
     deriveGender();
     if (ageSelector) {
         const int wanted = 256 * currentData.getGender() + currentData.getAgeClass();
-        ageSelector->setEntries(sheet.ageClassChoices());
+        // Members that could not be read offer the empty choice alone.
+        QList<DalvoDBString> choices;
+        if (!sheet.ageClassChoices(choices))
+            qWarning("ACSheetEdit: age classes not read: %s", qUtf8Printable(sheet.readFailure()));
+        ageSelector->setEntries(choices);
         ageSelector->setCurrentId(wanted);
     }
     updateMultiClubBox();
@@ -49,7 +53,10 @@ void ACSheetEdit::updateAgeClassesAndGender()
 void ACSheetEdit::deriveGender()
 {
     takeCurrent();
-    int gender = sheet.team.gender(TeamMembers::Athletes);
+    int gender = 0;
+    // Members that could not be read leave the gender as it is.
+    if (!sheet.team.gender(gender, TeamMembers::Athletes))
+        return;
     if (gender == 3)
         gender = 1;
     const bool keep = currentData.getGender() != 0 && sheet.disciplineClass() == 2 && gender == 2;
@@ -62,7 +69,10 @@ void ACSheetEdit::deriveGender()
 void ACSheetEdit::updateMultiClubBox()
 {
     const QSignalBlocker blocker(sgBox);
-    const bool severalClubs = sheet.team.isStartgemeinschaft();
+    bool severalClubs = false;
+    // Members that could not be read leave the box as it is.
+    if (!sheet.team.isStartgemeinschaft(severalClubs))
+        return;
     if (sheet.team.teamData().ID != 0 || severalClubs) {
         sgBox->setEnabled(false);
         sgBox->setChecked(severalClubs);
@@ -77,7 +87,9 @@ void ACSheetEdit::updateMultiClubBox()
 void ACSheetEdit::updatePersonChoices()
 {
     const int teamID = sheet.team.teamData().ID;
-    const QList<int> clubs = teamID != 0 ? QList<int>() : sheet.team.clubIDs(TeamMembers::Athletes);
+    QList<int> clubs;
+    if (teamID == 0 && !sheet.team.clubIDs(clubs, TeamMembers::Athletes))
+        return;
     athleteTable->offer(sgBox->isChecked() || clubs.isEmpty() ? 0 : clubs.first(), teamID);
 }
 
@@ -89,7 +101,14 @@ void ACSheetEdit::fillDefaultName()
     team.validate();
     if (team.validity & TeamDataBase::BadAthletes)
         return;
-    nameEdit->setText(!team.name.isEmpty() ? team.name : sheet.teamName(currentData, false));
+    if (!team.name.isEmpty()) {
+        nameEdit->setText(team.name);
+        return;
+    }
+    // Members that could not be read propose no name.
+    QString proposed;
+    if (sheet.teamName(proposed, currentData, false))
+        nameEdit->setText(proposed);
 }
 
 // ------------------------------------------------------------ inputs
@@ -264,7 +283,10 @@ void ACSheetEdit::slotTeamChanged(const RecordIds &IDs)
 bool ACSheetEdit::involvesClub(const RecordIds &IDs)
 {
     takeCurrent();
-    const QList<int> clubs = sheet.team.clubIDs(TeamMembers::Athletes);
+    QList<int> clubs;
+    // Clubs of members that could not be read may be any: show again.
+    if (!sheet.team.clubIDs(clubs, TeamMembers::Athletes))
+        return true;
     return std::any_of(IDs.cbegin(), IDs.cend(), [&clubs](int id) { return clubs.contains(id); });
 }
 

@@ -278,32 +278,47 @@ void TeamEdit::ageSelected(const DalvoDBString *entry)
 
 void TeamEdit::updateAgeClassesAndGender()
 {
+    // Members that could not be read change nothing shown or kept: the
+    // save reads them again and says why it cannot store.
     ACTeam team(meldeDB, rules(), current);
-    const int gender = team.gender(TeamMembers::AllMembers);
+    int gender = 0;
+    if (!team.gender(gender, TeamMembers::AllMembers)) {
+        qWarning("TeamEdit: members not read: %s", qUtf8Printable(meldeDB->lastError()));
+        return;
+    }
     current.gender = gender == 3 ? 1 : gender;
     team.setTeam(current);
     QList<DalvoDBString> choices;
-    team.ageClassChoices(choices, today(), TeamMembers::AllMembers);
-    current.ageClass = team.ageClass(today(), TeamMembers::AllMembers);
+    int shownClass = 0;
+    DalvoDBList<Athlete> members;
+    QList<int> clubs;
+    bool several = false;
+    if (!team.ageClassChoices(choices, today(), TeamMembers::AllMembers)
+        || !team.ageClass(shownClass, today(), TeamMembers::AllMembers)
+        || !team.athletes(members, TeamMembers::AllMembers) || !team.clubIDs(clubs, TeamMembers::AllMembers)
+        || !team.isStartgemeinschaft(several)) {
+        qWarning("TeamEdit: members not read: %s", qUtf8Printable(meldeDB->lastError()));
+        return;
+    }
+    current.ageClass = shownClass;
     const bool blocked = ageClass->blockSignals(true);
     ageClass->setEntries(choices);
     ageClass->setCurrentId(current.ageClass);
     ageClass->blockSignals(blocked);
-    shownMembers = team.athletes(TeamMembers::AllMembers);
-    updateSgBox(team);
-    const QList<int> clubs = team.clubIDs(TeamMembers::AllMembers);
+    shownMembers = members;
+    updateSgBox(several);
     const int filter = sg->isChecked() || clubs.isEmpty() ? 0 : clubs.first();
     athletes->setSingleClub(filter);
     substitutes->setSingleClub(filter);
 }
 
-void TeamEdit::updateSgBox(TeamMembers &members)
+void TeamEdit::updateSgBox(bool severalClubs)
 {
     const bool blocked = sg->blockSignals(true);
     if (!DalvoProps::startgemeinschaft(current.discipline)) {
         sg->setEnabled(false);
         sg->setChecked(false);
-    } else if (members.isStartgemeinschaft()) {
+    } else if (severalClubs) {
         sg->setEnabled(false);
         sg->setChecked(true);
     } else {
@@ -326,8 +341,8 @@ bool TeamEdit::save()
 bool TeamEdit::showsStoredMembers()
 {
     ACTeam team(meldeDB, rules(), current);
-    const DalvoDBList<Athlete> stored = team.athletes(TeamMembers::AllMembers);
-    if (!team.readFailure().isEmpty()) {
+    DalvoDBList<Athlete> stored;
+    if (!team.athletes(stored, TeamMembers::AllMembers)) {
         Dialogs::critical(windowTitle(), meldeDB->readFailure(), this);
         return false;
     }

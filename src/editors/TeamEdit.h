@@ -74,7 +74,7 @@ private:
     void createForm(QFormLayout *form);
     QWidget *createBestRow();
     void createTables(QLayout *box);
-    void updateSgBox(TeamMembers &members);
+    void updateSgBox(bool severalClubs);
     bool showsStoredMembers();
     bool confirmRules();
     bool confirmSheets();

@@ -40,7 +40,10 @@ QString bdrDisziplinName(int ageClass, int discipline, int gender)
     return QStringLiteral("unbekannt");
 }
 
-QString bdrDisziplinName(ACTeam &team)
+bool bdrDisziplinName(QString &name, ACTeam &team)
 {
-    return bdrDisziplinName(team.ageClass(Clock::today(), 2), team.teamData().discipline, team.teamData().gender);
+    int ageClass = 0;
+    const bool read = team.ageClass(ageClass, Clock::today(), 2);
+    name = bdrDisziplinName(ageClass, team.teamData().discipline, team.teamData().gender);
+    return read;
 }

@@ -20,5 +20,6 @@ extern const BdrDisziplinRow bdrDisziplinTable[50];
 
 // The name of a category; "unbekannt" when the table has no row for it.
 QString bdrDisziplinName(int ageClass, int discipline, int gender);
-// The name of a loaded team's category, by its age class today.
-QString bdrDisziplinName(ACTeam &team);
+// The name of a loaded team's category, by its age class today; false when
+// the team's members could not be read (the reason in its readFailure).
+[[nodiscard]] bool bdrDisziplinName(QString &name, ACTeam &team);

@@ -117,6 +117,9 @@ bool KurasXmlExporter::appendKopf(QDomElement &starter, ACCompetitorSheet &sheet
     SheetHeader header;
     if (!sheet.getHeader(&header))
         return unread(sheet);
+    bool multiClub = false;
+    if (!sheet.team.isStartgemeinschaft(multiClub))
+        return unread(sheet);
     const ACCompetitorData &entry = sheet.data;
     QDomElement kopf = append(starter, QStringLiteral("Kopf"));
     append(kopf, QStringLiteral("Disziplin"),
@@ -125,7 +128,7 @@ bool KurasXmlExporter::appendKopf(QDomElement &starter, ACCompetitorSheet &sheet
     append(kopf, QStringLiteral("Startername"), bdrCut(header.sheetName, 70));
     append(kopf, QStringLiteral("VereinStarter"), bdrCut(header.clubNames, 40));
     append(kopf, QStringLiteral("Istsportgemeinschaft"),
-           sheet.team.isStartgemeinschaft() ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+           multiClub ? QStringLiteral("Ja") : QStringLiteral("Nein"));
     append(kopf, QStringLiteral("Verband"), bdrCut(header.federationNames, 30));
     QDomElement best = append(kopf, QStringLiteral("Bestleistung"));
     append(best, QStringLiteral("PunkteBestleistung"), pointsWithDot(header.bestPoints));

@@ -157,7 +157,15 @@ void MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
         if (db->transactionFailed())
             return;
         sheet.setCompetitor(entries.at(i));
-        const QString renamed = renameSheet(sheet);
+        // A sheet whose team could not be read is neither checked nor
+        // stored: the run stops and says why.
+        if (!sheet.membersRead()) {
+            readFailed(sheet);
+            return;
+        }
+        QString renamed;
+        if (!renameSheet(sheet, renamed))
+            return;
         if (!renamed.isEmpty())
             m_sheetSteps.append({sheet.data, SheetStep::RenamedTeam, renamed});
         if (!sheet.testAll(false)) {

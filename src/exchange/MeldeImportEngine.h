@@ -82,7 +82,7 @@ private:
     void storeSheets(MeldeListeDB *db, ReglementDB *rulebook);
     void showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook);
     bool showSheetStep(ACCompetitorSheet &sheet, const SheetStep &step);
-    QString renameSheet(ACCompetitorSheet &sheet);
+    [[nodiscard]] bool renameSheet(ACCompetitorSheet &sheet, QString &notice);
     void tellRenamed(const QString &text);
     int duplicateOf(ACCompetitorSheet &sheet, bool ask);
     int readFailed(ACCompetitorSheet &sheet);

@@ -219,31 +219,42 @@ bool MeldeImportEngine::checkRulebookVersion(ReglementDB *rulebook, int year)
     return true;
 }
 
-// Names a sheet without name after its team; the text the user is to be
-// told of it, or nothing.
-QString MeldeImportEngine::renameSheet(ACCompetitorSheet &sheet)
+// Names a sheet without name after its team; notice is the text the user is
+// to be told of it, or nothing. False when the team's members could not be
+// read (the reason in m_readFailure): the sheet keeps its name.
+bool MeldeImportEngine::renameSheet(ACCompetitorSheet &sheet, QString &notice)
 {
     const bool named = !sheet.data.name.isEmpty();
     bool renamed = false;
-    QString notice;
+    notice.clear();
     if (!named) {
         const QString before = sheet.data.name;
-        sheet.data.setName(sheet.teamName(sheet.data, false));
+        QString composed;
+        if (!sheet.teamName(composed, sheet.data, false)) {
+            readFailed(sheet);
+            return false;
+        }
+        sheet.data.setName(composed);
         renamed = sheet.data.name != before;
         // The checks look at the sheet's team, which must carry the new name.
         sheet.team.setCompetitor(sheet.data);
         if (renamed && sheet.data.getDisci() > 2) {
-            const QString category = sheet.team.disciplineName() + QLatin1Char(' ')
-                                     + sheet.team.ageClassName(sheet.checkDate(), TeamMembers::AllMembers);
-            const QString clubNames = sheet.team.clubNames(TeamMembers::AllMembers).join(QStringLiteral(" / "));
+            QString ageClassName;
+            QStringList clubNames;
+            if (!sheet.team.ageClassName(ageClassName, sheet.checkDate(), TeamMembers::AllMembers)
+                || !sheet.team.clubNames(clubNames, TeamMembers::AllMembers)) {
+                readFailed(sheet);
+                return false;
+            }
+            const QString category = sheet.team.disciplineName() + QLatin1Char(' ') + ageClassName;
             notice = tr("Der Name der Mannschaft: <br><b>%1<br>%2</b><br><br>wurde automatisch "
                         "angepaßt:<br>von: <b>%3</b><br>nach: <b>%4</b>")
-                         .arg(richTextValue(category), richTextValue(clubNames), richTextValue(before),
-                              richTextValue(sheet.data.name));
+                         .arg(richTextValue(category), richTextValue(clubNames.join(QStringLiteral(" / "))),
+                              richTextValue(before), richTextValue(sheet.data.name));
         }
     }
     qDebug() << "MeldeImportEngine::renameSheet" << named << renamed << sheet.data.startNumber;
-    return notice;
+    return true;
 }
 
 void MeldeImportEngine::tellRenamed(const QString &text)

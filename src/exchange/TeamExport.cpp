@@ -199,6 +199,10 @@ QDate TeamExport::referenceDate() const
 
 bool TeamExport::fail(const QString &text)
 {
+    if (m_failure) {
+        *m_failure = text;
+        return false;
+    }
     Dialogs::critical(QStringLiteral("Teamexport"), text, this);
     return false;
 }
@@ -261,7 +265,12 @@ bool TeamExport::appendTeam(QDomDocument &doc, QDomElement &root, ACTeam &team)
 {
     QDomElement element = appendText(doc, root, QStringLiteral("Team"), QString());
     appendText(doc, element, QStringLiteral("Art"), art());
-    const bool multiClub = team.isStartgemeinschaft();
+    bool multiClub = false;
+    QString disziplin;
+    QStringList clubs;
+    if (!team.isStartgemeinschaft(multiClub) || !bdrDisziplinName(disziplin, team)
+        || !team.clubNames(clubs, TeamMembers::AllMembers))
+        return fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     appendText(doc, element, QStringLiteral("Sportgemeinschaft"), multiClub ? QStringLiteral("ja") : QStringLiteral("nein"));
     if (multiClub) {
         if (bezirkEdit->text().isEmpty())
@@ -269,13 +278,12 @@ bool TeamExport::appendTeam(QDomDocument &doc, QDomElement &root, ACTeam &team)
                            "Bitte tragen Sie diesen noch ein.<br>"));
         appendText(doc, element, QStringLiteral("Bezirk"), bezirkEdit->text());
     }
-    const QString disziplin = bdrDisziplinName(team);
     if (disziplin == QLatin1String("unbekannt"))
         return fail(tr("Dem Team <b>%1</b> ist noch keine Altersklasse zugiewesen!<br>Bitte ergänzen Sie die Daten.")
-                        .arg(richTextValue(team.originText(0))));
+                        .arg(richTextValue(team.teamData().name)));
     appendText(doc, element, QStringLiteral("Disziplin"), disziplin);
-    appendText(doc, element, QStringLiteral("TeamName"), team.originText(0).left(70));
-    appendText(doc, element, QStringLiteral("VereinTeam"), team.clubNames(2).join(QLatin1Char('/')).left(40));
+    appendText(doc, element, QStringLiteral("TeamName"), team.teamData().name.left(70));
+    appendText(doc, element, QStringLiteral("VereinTeam"), clubs.join(QLatin1Char('/')).left(40));
     appendText(doc, element, QStringLiteral("Kalenderjahr"), QString::number(year()));
     appendText(doc, element, QStringLiteral("Landesverband"), landesverbandBox->currentText().left(40));
     return appendMembers(doc, element, team);

@@ -34,12 +34,14 @@ public:
     // The summary printed by the preview; a null text (after a message)
     // when a team cannot be loaded or is not valid.
     QString previewHtml();
+    // Prints the summary onto printer; false with the reason (and no box)
+    // when it could not be made.
+    [[nodiscard]] bool printPreview(QPrinter *printer, QString *unread);
 
 public slots:
     void done(int r) override;
     void BrowseFile();
     void preview();
-    void printPreview(QPrinter *printer);
 
 private:
     void buildHint();
@@ -55,7 +57,7 @@ private:
     bool appendTeam(QDomDocument &doc, QDomElement &root, ACTeam &team);
     [[nodiscard]] bool appendMembers(QDomDocument &doc, QDomElement &team, ACTeam &acTeam);
     bool writeFile(const QByteArray &bytes);
-    QString teamHtml(ACTeam &team);
+    [[nodiscard]] bool appendTeamHtml(QString &html, ACTeam &team);
 
     MeldeListeDB *db;
     ReglementDB *rules;
@@ -66,4 +68,6 @@ private:
     QComboBox *yearBox = nullptr;
     QLineEdit *fileEdit = nullptr;
     QLineEdit *bezirkEdit = nullptr;
+    // While set, a failure is noted here instead of told in a box.
+    QString *m_failure = nullptr;
 };

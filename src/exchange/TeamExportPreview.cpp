@@ -36,20 +36,30 @@ QString memberRow(const char *format, const ExpandedAthlete &member)
 
 void TeamExport::preview()
 {
-    PrintPreview dialog(nullptr);
-    connect(&dialog, &PrintPreview::paintRequested, this, &TeamExport::printPreview);
+    PrintPreview dialog([this](QPrinter *printer, QString *unread) { return printPreview(printer, unread); });
     dialog.exec();
 }
 
-void TeamExport::printPreview(QPrinter *printer)
+// The summary is made whole before the printer is begun: a failed read
+// starts no job. The preview tells why nothing was printed.
+bool TeamExport::printPreview(QPrinter *printer, QString *unread)
 {
+    unread->clear();
+    m_failure = unread;
     const QString html = previewHtml();
-    if (html.isNull())
-        return;
+    m_failure = nullptr;
+    if (html.isNull()) {
+        if (unread->isEmpty())
+            *unread = tr("Die Übersicht konnte nicht erstellt werden.");
+        return false;
+    }
     DalvoDocPrinter documentPrinter;
     QTextDocument document;
     document.setHtml(html);
-    documentPrinter.print(printer, &document, nullptr, QString());
+    if (documentPrinter.print(printer, &document, nullptr, QString()))
+        return true;
+    *unread = documentPrinter.errorString();
+    return false;
 }
 
 QString TeamExport::previewHtml()
@@ -69,31 +79,35 @@ QString TeamExport::previewHtml()
     for (int id : qAsConst(teamIds)) {
         if (!loadValidTeam(team, id))
             return QString();
-        if (team.teamData().discipline != 1)
-            html += teamHtml(team);
+        if (team.teamData().discipline != 1 && !appendTeamHtml(html, team))
+            return QString();
     }
     return html;
 }
 
-QString TeamExport::teamHtml(ACTeam &team)
+// A team whose members could not be read is told and ends the preview:
+// a page without its members would look complete.
+bool TeamExport::appendTeamHtml(QString &html, ACTeam &team)
 {
-    QString html = QStringLiteral("<br><p><b>%1 &nbsp;&nbsp; %2</b><br>%3\n")
-                       .arg(esc(team.originText(0)),
-                            team.isStartgemeinschaft() ? QStringLiteral("(Startgemeinschaft)") : QString(),
-                            esc(bdrDisziplinName(team)));
-    html += QStringLiteral("<table border=\"0\" width=\"100%\">");
+    bool multiClub = false;
+    QString disziplin;
     DalvoDBList<ExpandedAthlete> members;
-    if (!team.expandedAthletes(members, 0, false))
-        return QString();
+    if (!team.isStartgemeinschaft(multiClub) || !bdrDisziplinName(disziplin, team)
+        || !team.expandedAthletes(members, 0, false))
+        return fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    html += QStringLiteral("<br><p><b>%1 &nbsp;&nbsp; %2</b><br>%3\n")
+                .arg(esc(team.teamData().name), multiClub ? QStringLiteral("(Startgemeinschaft)") : QString(),
+                     esc(disziplin));
+    html += QStringLiteral("<table border=\"0\" width=\"100%\">");
     for (const ExpandedAthlete &member : members) {
         html += memberRow("\n<tr><td width=\"5%\"></td><td width=\"30%\">%1</td><td>%2</td>"
                           "<td width=\"15%\">%3</td><td width=\"10%\">%4</td></tr>\n",
                           member);
     }
     if (!team.expandedAthletes(members, 1, false))
-        return QString();
+        return fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     for (const ExpandedAthlete &member : members)
         html += memberRow("\n<tr><td></td><td>(%1)</td><td>%2</td><td>%3</td><td>%4</td></tr>\n", member);
     html += QStringLiteral("</table></p>\n");
-    return html;
+    return true;
 }

@@ -119,7 +119,9 @@ bool XmlExporter::addStarter(ACCompetitorSheet &sheet)
 bool XmlExporter::addKopfdaten(QDomElement &starter, ACCompetitorSheet &sheet, const SheetHeader &header)
 {
     const ACCompetitorData &entry = sheet.data;
-    const bool multiClub = sheet.team.isStartgemeinschaft();
+    bool multiClub = false;
+    if (!sheet.team.isStartgemeinschaft(multiClub))
+        return false;
     QDomElement kopfdaten = appendBlock(starter, QStringLiteral("Kopfdaten"));
     append(kopfdaten, QStringLiteral("Disziplin"), header.categoryText);
     append(kopfdaten, QStringLiteral("AK"), QString(QLatin1Char(akLetter(entry.getAgeClass()))));

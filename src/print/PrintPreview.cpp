@@ -51,8 +51,8 @@ QAction *addToolAction(QToolBar *bar, int icon, const QString &text, const char 
 
 } // namespace
 
-PrintPreview::PrintPreview(QWidget *parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+PrintPreview::PrintPreview(const Paint &paint, QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), m_paint(paint)
 {
     buildUi();
 }
@@ -190,7 +190,7 @@ void PrintPreview::createPreviewWidget()
 {
     m_preview = new QPrintPreviewWidget(m_printer, this);
     m_preview->setObjectName(QStringLiteral("preview"));
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::paintRequested);
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::paintShown);
     connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &PrintPreview::previewChanged);
 }
 
@@ -201,6 +201,20 @@ void PrintPreview::setInitialSize()
         return;
     const QRect available = screen->availableGeometry();
     resize(std::min(int(0.9 * available.width()), 800), std::min(int(0.9 * available.height()), 1200));
+}
+
+// Pages without what could not be read are no document: the preview tells
+// why and closes.
+void PrintPreview::paintShown(QPrinter *printer)
+{
+    if (m_closing)
+        return;
+    QString reason;
+    if (m_paint(printer, &reason))
+        return;
+    m_closing = true;
+    WholePdf::tellUnprinted(reason, this);
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 void PrintPreview::previewChanged()
@@ -318,13 +332,17 @@ void PrintPreview::print()
 {
     m_printer->setFullPage(false);
     m_printer->setCreator(QStringLiteral("Tessro"));
-    WholePdf::print(m_printer, [this] { emit paintRequested(m_printer); }, this);
+    WholePdf::printOrTell(m_printer, [this](QString *reason) { return m_paint(m_printer, reason); }, this);
 }
 
 QString PrintPreview::askPdfFileName(const QString &startPath)
 {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Export to PDF"), startPath,
-                                        QStringLiteral("*.pdf"));
+    QFileDialog dialog(this, QStringLiteral("Export to PDF"), startPath, QStringLiteral("*.pdf"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (Dialogs::run(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 void PrintPreview::pdf()
@@ -347,7 +365,7 @@ bool PrintPreview::askPictureFileName(QString *fileName, QString *nameFilter)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setModal(true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (Dialogs::run(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     *fileName = dialog.selectedFiles().constFirst();
     *nameFilter = dialog.selectedNameFilter();
@@ -374,20 +392,26 @@ void PrintPreview::picture()
         return;
     const QString fileName = pictureFileName(selected, nameFilter);
     QString error;
-    if (!writePicture(fileName, &error)) {
+    bool painted = true;
+    if (writePicture(fileName, &error, &painted))
+        return;
+    if (!painted)
+        WholePdf::tellUnprinted(error, this);
+    else
         Dialogs::critical(windowTitle(),
                           tr("Das Bild konnte nicht in die Datei %1 geschrieben werden:<br><br>%2")
                               .arg(richTextValue(QDir::toNativeSeparators(fileName)), richTextValue(error)),
                           this);
-    }
 }
 
 // All pages one below the other, painted anew at screen resolution; written
 // whole or not at all.
-bool PrintPreview::writePicture(const QString &fileName, QString *error)
+bool PrintPreview::writePicture(const QString &fileName, QString *error, bool *painted)
 {
     PreviewPrinter pagePrinter;
-    emit paintRequested(&pagePrinter);
+    *painted = m_paint(&pagePrinter, error);
+    if (!*painted)
+        return false;
     const QPixmap pages = pagePrinter.stackedPages();
     if (pages.isNull()) {
         *error = tr("Das Dokument hat keine Seiten.");

@@ -1,10 +1,15 @@
 #pragma once
 // The modal print preview: shows a document page by page and prints it, or
 // exports it as a PDF file or as one picture of all pages. It holds no
-// document: whenever it needs pages it emits paintRequested(), and the
-// receiver paints the whole document onto the printer it is given.
+// document: whenever it needs pages it runs the paint it was built with,
+// which paints the whole document onto the printer it is given. A paint
+// whose reads fail says so; then nothing is printed, no file is written (an
+// existing one stays as it was), the user is told why in one box, and a
+// preview that cannot show its pages closes.
 
 #include <QDialog>
+
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -21,7 +26,12 @@ class PrintPreview : public QDialog
     Q_OBJECT
 
 public:
-    explicit PrintPreview(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    // Paints the whole document onto printer; false with the reason when a
+    // read the pages depend on failed (a job on a real printer is aborted
+    // before the painter ends).
+    using Paint = std::function<bool(QPrinter *printer, QString *reason)>;
+
+    explicit PrintPreview(const Paint &paint, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
     ~PrintPreview() override;
 
     QPrinter *printer() const { return m_printer; }
@@ -30,9 +40,6 @@ public:
     // A picture name without suffix takes the one of the selected name
     // filter ("PNG ( *.png )" gives ".png").
     static QString pictureFileName(const QString &selected, const QString &nameFilter);
-
-signals:
-    void paintRequested(QPrinter *printer);
 
 public slots:
     void previewChanged();
@@ -71,8 +78,13 @@ private:
     void updatePageCount();
     void updateZoomText();
     void uncheckFitting();
-    bool writePicture(const QString &fileName, QString *error);
+    void paintShown(QPrinter *printer);
+    // False with the reason when the pages could not be painted (painted
+    // false) or the file not written.
+    bool writePicture(const QString &fileName, QString *error, bool *painted);
 
+    Paint m_paint;
+    bool m_closing = false;
     bool m_ownsPrinter = false;
     QPrinter *m_printer = nullptr;
     QPrintPreviewWidget *m_preview = nullptr;

@@ -16,6 +16,13 @@ namespace {
 // The trailer's "startxref", its offset and "%%EOF" lie within the end.
 constexpr qint64 TailSize = 1024;
 
+// A box's title: its window's, else the fallback.
+QString boxTitle(QWidget *parent, const QString &fallback)
+{
+    const QString title = parent ? parent->window()->windowTitle() : QString();
+    return title.isEmpty() ? fallback : title;
+}
+
 } // namespace
 
 bool WholePdf::isWhole(const QString &fileName)
@@ -36,18 +43,6 @@ bool WholePdf::isWhole(const QString &fileName)
     if (!ok || xref <= 0 || xref >= size || !file.seek(xref))
         return false;
     return file.read(4) == "xref";
-}
-
-bool WholePdf::print(QPrinter *printer, const std::function<void()> &paint, QString *reason)
-{
-    bool painted = true;
-    return printChecked(
-        printer,
-        [&paint](QString *) {
-            paint();
-            return true;
-        },
-        reason, &painted);
 }
 
 bool WholePdf::printChecked(QPrinter *printer, const CheckedPaint &paint, QString *reason, bool *painted)
@@ -77,23 +72,31 @@ bool WholePdf::printChecked(QPrinter *printer, const CheckedPaint &paint, QStrin
     return draft.commit(DraftFile::AsUsual, reason);
 }
 
-bool WholePdf::print(QPrinter *printer, const std::function<void()> &paint, QWidget *parent)
+bool WholePdf::printOrTell(QPrinter *printer, const CheckedPaint &paint, QWidget *parent)
 {
     QString reason;
-    if (print(printer, paint, &reason))
+    bool painted = true;
+    if (printChecked(printer, paint, &reason, &painted))
         return true;
-    tellUnwritten(printer, reason, parent);
+    if (painted)
+        tellUnwritten(printer, reason, parent);
+    else
+        tellUnprinted(reason, parent);
     return false;
 }
 
 void WholePdf::tellUnwritten(QPrinter *printer, const QString &reason, QWidget *parent)
 {
-    const QString title = parent ? parent->window()->windowTitle() : QString();
-    Dialogs::critical(title.isEmpty() ? QStringLiteral("PDF") : title,
+    Dialogs::critical(boxTitle(parent, QStringLiteral("PDF")),
                       tr("Die PDF-Datei %1 konnte nicht geschrieben werden:<br><br>%2<br><br>Eine schon vorhandene Datei dieses "
                          "Namens ist unverändert. Schaffen Sie Platz auf dem Datenträger oder wählen Sie einen "
                          "anderen Ordner, und versuchen Sie es dann noch einmal.")
                           .arg(richTextValue(QDir::toNativeSeparators(printer->outputFileName())),
                                richTextValue(reason)),
                       parent);
+}
+
+void WholePdf::tellUnprinted(const QString &reason, QWidget *parent)
+{
+    Dialogs::critical(boxTitle(parent, QString()), tr("Es wurde nichts gedruckt.<br><br>") + reason, parent);
 }

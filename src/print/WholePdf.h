@@ -23,19 +23,22 @@ class WholePdf
 public:
     // Runs paint onto printer. When the printer writes a PDF file, false
     // with the reason when the file could not be written whole; any other
-    // printer is left as paint leaves it, and the result is true.
-    static bool print(QPrinter *printer, const std::function<void()> &paint, QString *reason);
-    // The same, and a failure told to the user in a box over parent.
-    static bool print(QPrinter *printer, const std::function<void()> &paint, QWidget *parent);
-
-    // A paint that can fail (a read the pages depend on), false with its
-    // reason: the PDF's draft is then dropped and an existing file stays as
-    // it was. painted tells such a failure from a failed write.
+    // printer is left as paint leaves it.
+    // A paint that can fail (a read the pages depend on) returns false with
+    // its reason: the PDF's draft is then dropped and an existing file stays
+    // as it was; a paint onto any other printer aborts its job before it
+    // ends its painter. painted tells such a failure from a failed write.
     using CheckedPaint = std::function<bool(QString *reason)>;
     static bool printChecked(QPrinter *printer, const CheckedPaint &paint, QString *reason, bool *painted);
+    // The same, and one box over parent that tells why nothing was printed
+    // or why the PDF file could not be written; true when all went out.
+    static bool printOrTell(QPrinter *printer, const CheckedPaint &paint, QWidget *parent);
     // Tells the user in a box over parent that the printer's PDF file could
     // not be written, and why.
     static void tellUnwritten(QPrinter *printer, const QString &reason, QWidget *parent);
+    // Tells the user in a box over parent that nothing was printed because
+    // of reason (a failed read).
+    static void tellUnprinted(const QString &reason, QWidget *parent);
 
     // Whether the PDF file is whole: not empty, ending with the trailer,
     // its cross-reference table where the trailer points.

@@ -226,7 +226,7 @@ void ACTeam::fitSubstitutes(const QDate &date)
     }
 }
 
-void ACTeam::ageClasses(QList<AgeClassRule> &list, const QDate &date, int mode)
+bool ACTeam::ageClasses(QList<AgeClassRule> &list, const QDate &date, int mode)
 {
     const QDate day = date.isValid() ? date : Clock::today();
     list.clear();
@@ -234,61 +234,84 @@ void ACTeam::ageClasses(QList<AgeClassRule> &list, const QDate &date, int mode)
         cacheDate = day;
         computeAgeClasses(day);
     }
+    if (!readFailure().isEmpty())
+        return false;
     if (mode == AllMembers && substituteUnfit)
-        return;
+        return true;
     list = ageClassCache;
+    return true;
 }
 
 // A team keeps its age class while that class is still possible.
-int ACTeam::ageClass(const QDate &date, int mode)
+bool ACTeam::ageClass(int &code, const QDate &date, int mode)
 {
+    code = 0;
     QList<AgeClassRule> list;
-    ageClasses(list, date, mode);
+    if (!ageClasses(list, date, mode))
+        return false;
     if (list.isEmpty())
-        return 0;
+        return true;
+    code = list.first().ageClass;
     for (const AgeClassRule &rule : qAsConst(list)) {
         if (rule.ageClass == team.ageClass)
-            return team.ageClass;
+            code = team.ageClass;
     }
-    return list.first().ageClass;
+    return true;
 }
 
-QString ACTeam::ageClassName(const QDate &date, int mode)
+bool ACTeam::ageClassName(QString &name, const QDate &date, int mode)
 {
-    const int code = ageClass(date, mode);
+    name.clear();
+    int code = 0;
+    if (!ageClass(code, date, mode))
+        return false;
     for (const AgeClassRule &rule : qAsConst(ageClassCache)) {
-        if (code != 0 && rule.ageClass == code)
-            return team.gender == 2 ? rule.femaleName : rule.maleName;
+        if (code != 0 && rule.ageClass == code) {
+            name = team.gender == 2 ? rule.femaleName : rule.maleName;
+            break;
+        }
     }
-    return QString();
+    return true;
 }
 
-void ACTeam::ageClassChoices(QList<DalvoDBString> &list, const QDate &date, int mode)
+bool ACTeam::ageClassChoices(QList<DalvoDBString> &list, const QDate &date, int mode)
 {
     QList<AgeClassRule> rules;
-    ageClasses(rules, date, mode);
     list.clear();
+    if (!ageClasses(rules, date, mode))
+        return false;
     for (const AgeClassRule &rule : qAsConst(rules))
         list << DalvoDBString(team.gender == 2 ? rule.femaleName : rule.maleName, rule.ageClass);
+    return true;
 }
 
 // ------------------------------------------------------------ names and checks
 
-QString ACTeam::makeTeamName(bool combineFirstNames, bool *hasNumber)
+bool ACTeam::makeTeamName(QString &name, bool combineFirstNames, bool *hasNumber)
 {
-    switch (team.discipline) {
-    case 1: {
-        const DalvoDBList<Athlete> list = athletes(Athletes);
-        return list.isEmpty() ? QString() : list.first().displayName();
+    name.clear();
+    if (hasNumber)
+        *hasNumber = false;
+    DalvoDBList<Athlete> list;
+    if (team.discipline == 1 || team.discipline == 2) {
+        if (!athletes(list, Athletes))
+            return false;
+        if (team.discipline == 2)
+            name = pairName(list, combineFirstNames);
+        else if (!list.isEmpty())
+            name = list.first().displayName();
+        return true;
     }
-    case 2: return pairName(combineFirstNames);
-    default: return groupName(hasNumber);
-    }
+    bool several = false;
+    QStringList clubs;
+    if (!isStartgemeinschaft(several) || !clubNames(clubs, AllMembers))
+        return false;
+    name = groupName(several, clubs, hasNumber);
+    return true;
 }
 
-QString ACTeam::pairName(bool combineFirstNames)
+QString ACTeam::pairName(const DalvoDBList<Athlete> &pair, bool combineFirstNames)
 {
-    const DalvoDBList<Athlete> pair = athletes(Athletes);
     if (pair.size() != 2)
         return QString();
     const Athlete &first = pair.at(0);
@@ -307,14 +330,12 @@ QString ACTeam::pairName(bool combineFirstNames)
 
 // A team number (or roman numeral) in the current name is carried over, so
 // that "RSC 2" stays the second team of its clubs; a year is not.
-QString ACTeam::groupName(bool *hasNumber)
+QString ACTeam::groupName(bool several, const QStringList &clubs, bool *hasNumber)
 {
-    if (hasNumber)
-        *hasNumber = false;
-    QString text = isStartgemeinschaft() ? QStringLiteral("SG: ") : QString();
-    QString clubs = clubNames(AllMembers).join(QStringLiteral(" / "));
-    clubs.remove(QRegularExpression(QStringLiteral("[1234567890]")));
-    text += clubs;
+    QString text = several ? QStringLiteral("SG: ") : QString();
+    QString joined = clubs.join(QStringLiteral(" / "));
+    joined.remove(QRegularExpression(QStringLiteral("[1234567890]")));
+    text += joined;
     static const QRegularExpression number(QStringLiteral(" (\\d+|[XIV]+|[xiv]+)"));
     const QRegularExpressionMatch match = number.match(team.name);
     if (match.hasMatch() && match.captured(1).size() <= 2) {
@@ -339,8 +360,8 @@ void ACTeam::checkTeam(int which)
         validityErrors += tr("Stammsportler sind fehlerhaft") + QLatin1Char('\n');
     if (substitutesChecked && (team.validity & TeamDataBase::BadSubstitutes))
         validityErrors += tr("Ersatzsportler sind fehlerhaft") + QLatin1Char('\n');
-    if (!validityErrors.isEmpty()) {
-        const DalvoDBList<Athlete> list = athletes(which);
+    DalvoDBList<Athlete> list;
+    if (!validityErrors.isEmpty() && athletes(list, which)) {
         for (int i = 0; i < list.size(); ++i) {
             for (int j = i + 1; j < list.size(); ++j) {
                 if (list.at(j).ID != list.at(i).ID)
@@ -361,6 +382,5 @@ bool ACTeam::isValid(const QDate &date, int mode)
 {
     checkTeam(mode);
     QList<AgeClassRule> list;
-    ageClasses(list, date, mode);
-    return validityErrors.isEmpty() && !list.isEmpty();
+    return ageClasses(list, date, mode) && validityErrors.isEmpty() && !list.isEmpty();
 }

@@ -37,12 +37,15 @@ public:
     const ACTeamData &teamData() const { return team; }
 
     QString disciplineName() const;
-    // An invalid date stands for today (Clock::today()).
-    void ageClasses(QList<AgeClassRule> &list, const QDate &date, int mode);
-    int ageClass(const QDate &date, int mode);
-    QString ageClassName(const QDate &date, int mode);
-    void ageClassChoices(QList<DalvoDBString> &list, const QDate &date, int mode);
-    QString makeTeamName(bool combineFirstNames, bool *hasNumber = nullptr);
+    // An invalid date stands for today (Clock::today()). What depends on
+    // the members is false (the result empty or 0, the reason in
+    // readFailure) when they could not be read.
+    [[nodiscard]] bool ageClasses(QList<AgeClassRule> &list, const QDate &date, int mode);
+    // code: the team's age class, 0 when it has none.
+    [[nodiscard]] bool ageClass(int &code, const QDate &date, int mode);
+    [[nodiscard]] bool ageClassName(QString &name, const QDate &date, int mode);
+    [[nodiscard]] bool ageClassChoices(QList<DalvoDBString> &list, const QDate &date, int mode);
+    [[nodiscard]] bool makeTeamName(QString &name, bool combineFirstNames, bool *hasNumber = nullptr);
     void checkTeam(int which);
     bool isValid(const QDate &date, int mode);
 
@@ -55,8 +58,8 @@ private:
     const QList<AgeClassRule> &disciplineAgeClasses();
     QList<int> athleteAges(const QDate &date);
     void fitSubstitutes(const QDate &date);
-    QString pairName(bool combineFirstNames);
-    QString groupName(bool *hasNumber);
+    QString pairName(const DalvoDBList<Athlete> &pair, bool combineFirstNames);
+    QString groupName(bool several, const QStringList &clubs, bool *hasNumber);
 
     MeldeListeDB *meldeDB;
     ReglementDB *reglementDB;

@@ -97,6 +97,12 @@ QList<const ExpandedAthlete *> TeamMembers::selection(int which)
     return selected;
 }
 
+bool TeamMembers::membersRead()
+{
+    load();
+    return unreadMembers.isEmpty();
+}
+
 bool TeamMembers::expandedAthletes(DalvoDBList<ExpandedAthlete> &list, int which,
                                    bool upperCaseNachname)
 {
@@ -109,89 +115,102 @@ bool TeamMembers::expandedAthletes(DalvoDBList<ExpandedAthlete> &list, int which
     return unreadMembers.isEmpty();
 }
 
-DalvoDBList<Athlete> TeamMembers::athletes(int which)
+bool TeamMembers::athletes(DalvoDBList<Athlete> &list, int which)
 {
-    DalvoDBList<Athlete> list;
+    list.clear();
     for (const ExpandedAthlete *member : selection(which))
         list.append(*member);
-    return list;
+    return unreadMembers.isEmpty();
 }
 
-QStringList TeamMembers::displayNames(int which)
+bool TeamMembers::displayNames(QStringList &names, int which)
 {
-    QStringList names;
+    names.clear();
+    if (!membersRead())
+        return false;
     if (which == Athletes || which == AllMembers) {
-        for (const Athlete &athlete : athletes(Athletes))
-            names << athlete.displayName();
+        for (const ExpandedAthlete *athlete : selection(Athletes))
+            names << athlete->displayName();
     }
     if (which == Substitutes || which == AllMembers) {
-        for (const Athlete &substitute : athletes(Substitutes)) {
+        for (const ExpandedAthlete *substitute : selection(Substitutes)) {
             names << (which == AllMembers
-                          ? QStringLiteral("( ") + substitute.displayName() + QStringLiteral(" )")
-                          : substitute.displayName());
+                          ? QStringLiteral("( ") + substitute->displayName() + QStringLiteral(" )")
+                          : substitute->displayName());
         }
     }
-    return names;
+    return true;
 }
 
 // Leading members without gender are passed over; after the first gender,
 // any other value (unset included) makes the team mixed.
-int TeamMembers::gender(int which)
+bool TeamMembers::gender(int &code, int which)
 {
-    int result = 0;
+    code = 0;
     for (const ExpandedAthlete *member : selection(which)) {
-        if (result == 0) {
-            result = member->gender;
-        } else if (member->gender != result) {
-            return 3;
+        if (code == 0) {
+            code = member->gender;
+        } else if (member->gender != code) {
+            code = 3;
+            break;
         }
     }
-    return result;
+    if (unreadMembers.isEmpty())
+        return true;
+    code = 0;
+    return false;
 }
 
-QList<int> TeamMembers::clubIDs(int which)
+bool TeamMembers::clubIDs(QList<int> &ids, int which)
 {
-    QList<int> ids;
+    ids.clear();
     for (const ExpandedAthlete *member : selection(which)) {
         if (!ids.contains(member->clubID))
             ids << member->clubID;
     }
-    return ids;
+    return unreadMembers.isEmpty();
 }
 
-QStringList TeamMembers::clubNames(int which)
+bool TeamMembers::clubNames(QStringList &names, int which)
 {
     QList<int> ids;
-    QStringList names;
+    names.clear();
     for (const ExpandedAthlete *member : selection(which)) {
         if (ids.contains(member->clubID))
             continue;
         ids << member->clubID;
         names << member->clubName;
     }
-    return names;
+    return unreadMembers.isEmpty();
 }
 
-QStringList TeamMembers::verbandNames(int which)
+bool TeamMembers::verbandNames(QStringList &names, int which)
 {
-    QStringList names;
+    names.clear();
     for (const ExpandedAthlete *member : selection(which)) {
         if (!names.contains(member->clubVerband))
             names << member->clubVerband;
     }
-    return names;
+    return unreadMembers.isEmpty();
 }
 
-bool TeamMembers::isStartgemeinschaft()
+bool TeamMembers::isStartgemeinschaft(bool &several)
 {
-    return clubIDs(AllMembers).size() > 1;
+    QList<int> ids;
+    const bool read = clubIDs(ids, AllMembers);
+    several = ids.size() > 1;
+    return read;
 }
 
-QString TeamMembers::originText(int kind)
+bool TeamMembers::originText(QString &text, int kind)
 {
+    QStringList names;
+    bool read = true;
     switch (kind) {
-    case OriginClubs: return clubNames(AllMembers).join(QStringLiteral(" / "));
-    case OriginFederations: return verbandNames(AllMembers).join(QStringLiteral(" / "));
-    default: return listedTeam->name;
+    case OriginClubs: read = clubNames(names, AllMembers); break;
+    case OriginFederations: read = verbandNames(names, AllMembers); break;
+    default: text = listedTeam->name; return true;
     }
+    text = names.join(QStringLiteral(" / "));
+    return read;
 }

@@ -33,17 +33,22 @@ public:
     // Takes member records read elsewhere (for many teams at once) instead of
     // reading them one by one; records of other persons are ignored.
     void setMembers(const QList<const Athlete *> &records);
-    // False (the list empty, the reason in readFailure) when the members
-    // could not be read.
+    // Each of these is false (the result empty or 0, the reason in
+    // readFailure) when the members could not be read: a team whose members
+    // are unknown has no members, clubs or gender to write or to decide on.
     [[nodiscard]] bool expandedAthletes(DalvoDBList<ExpandedAthlete> &list, int which, bool upperCaseNachname);
-    DalvoDBList<Athlete> athletes(int which);
-    QStringList displayNames(int which);
-    int gender(int which);
-    QList<int> clubIDs(int which);
-    QStringList clubNames(int which);
-    QStringList verbandNames(int which);
-    bool isStartgemeinschaft();
-    QString originText(int kind);
+    [[nodiscard]] bool athletes(DalvoDBList<Athlete> &list, int which);
+    [[nodiscard]] bool displayNames(QStringList &names, int which);
+    // 0 unknown, 1 male, 2 female, 3 mixed.
+    [[nodiscard]] bool gender(int &code, int which);
+    [[nodiscard]] bool clubIDs(QList<int> &ids, int which);
+    [[nodiscard]] bool clubNames(QStringList &names, int which);
+    [[nodiscard]] bool verbandNames(QStringList &names, int which);
+    // several: the members come from more than one club.
+    [[nodiscard]] bool isStartgemeinschaft(bool &several);
+    [[nodiscard]] bool originText(QString &text, int kind);
+    // Whether the members were read (read first when not yet).
+    [[nodiscard]] bool membersRead();
 
     const QString &loadErrors() const { return errors; }
     // Why the members could not be read (another program holds the file),

@@ -138,7 +138,7 @@ bool ACCompetitorSheet::testAthletesAndAge()
     testTeamValidity(date);
     // Members that could not be read tell nothing of the sheet's club, age
     // class and gender: the sheet keeps them.
-    if (team.readFailure().isEmpty()) {
+    if (team.membersRead()) {
         adjustClub();
         adjustAgeClass(date);
         adjustGender();
@@ -158,14 +158,18 @@ void ACCompetitorSheet::testTeamValidity(const QDate &date)
     if (!team.errorText().isEmpty())
         errorFlags |= checkBit(CheckAthletes);
     appendLines(CheckAthletes, team.errorText());
-    if (team.ageClass(date, TeamMembers::Athletes) == 0)
+    int ageClass = 0;
+    if (!team.ageClass(ageClass, date, TeamMembers::Athletes) || ageClass == 0)
         errorFlags |= checkBit(CheckAgeClass);
 }
 
 void ACCompetitorSheet::adjustClub()
 {
     int club = 0;
-    if (team.isStartgemeinschaft()) {
+    bool several = false;
+    if (!team.isStartgemeinschaft(several))
+        return;
+    if (several) {
         club = -1;
         // A setting that could not be read allows nothing: the check says
         // why, and the sheet is neither stored nor put out.
@@ -177,7 +181,9 @@ void ACCompetitorSheet::adjustClub()
             addError(CheckAthletes, tr("Startgemeinschaften sind nicht erlaubt"));
         }
     } else {
-        const QList<int> clubs = team.clubIDs(TeamMembers::Athletes);
+        QList<int> clubs;
+        if (!team.clubIDs(clubs, TeamMembers::Athletes))
+            return;
         club = clubs.isEmpty() ? 0 : clubs.first();
     }
     if (data.clubID != club) {
@@ -188,7 +194,9 @@ void ACCompetitorSheet::adjustClub()
 
 void ACCompetitorSheet::adjustAgeClass(const QDate &date)
 {
-    const int ageClass = team.ageClass(date, TeamMembers::AllMembers);
+    int ageClass = 0;
+    if (!team.ageClass(ageClass, date, TeamMembers::AllMembers))
+        return;
     if (data.getAgeClass() != ageClass) {
         data.setAgeClass(ageClass);
         emit ageClassChanged(data.getAgeClass());
@@ -197,7 +205,9 @@ void ACCompetitorSheet::adjustAgeClass(const QDate &date)
 
 void ACCompetitorSheet::adjustGender()
 {
-    int gender = team.gender(TeamMembers::Athletes);
+    int gender = 0;
+    if (!team.gender(gender, TeamMembers::Athletes))
+        return;
     if (gender == 3)
         gender = 1;
     if (data.getGender() != gender)
@@ -211,27 +221,28 @@ void ACCompetitorSheet::appendLines(SheetCheck check, const QString &text)
         addNote(check, line);
 }
 
-void ACCompetitorSheet::ageClasses(QList<AgeClassRule> &out)
+bool ACCompetitorSheet::ageClasses(QList<AgeClassRule> &out)
 {
-    team.ageClasses(out, checkDate(), TeamMembers::Athletes);
+    return team.ageClasses(out, checkDate(), TeamMembers::Athletes);
 }
 
-QList<DalvoDBString> ACCompetitorSheet::ageClassChoices()
+bool ACCompetitorSheet::ageClassChoices(QList<DalvoDBString> &choices)
 {
+    choices = {DalvoDBString(QString(), 0)};
     QList<AgeClassRule> classes;
-    ageClasses(classes);
-    int gender = team.gender(TeamMembers::Athletes);
+    int gender = 0;
+    if (!ageClasses(classes) || !team.gender(gender, TeamMembers::Athletes))
+        return false;
     if (gender == 3)
         gender = 1;
     const bool bothNames = disciplineClass() == 2;
-    QList<DalvoDBString> choices{DalvoDBString(QString(), 0)};
     for (const AgeClassRule &rule : qAsConst(classes)) {
         if (gender == 2)
             choices.append(DalvoDBString(rule.femaleName, 0x200 + rule.ageClass));
         if (gender == 1 || bothNames)
             choices.append(DalvoDBString(rule.maleName, 0x100 + rule.ageClass));
     }
-    return choices;
+    return true;
 }
 
 int ACCompetitorSheet::disciplineClass() const
@@ -247,12 +258,12 @@ void ACCompetitorSheet::setDisciplineClassMode(bool mode)
     disciplineClassMode = mode;
 }
 
-QString ACCompetitorSheet::teamName(const ACCompetitorData &entry, bool flag, bool *hasNumber)
+bool ACCompetitorSheet::teamName(QString &name, const ACCompetitorData &entry, bool flag, bool *hasNumber)
 {
     if (entry == data)
-        return team.makeTeamName(flag, hasNumber);
+        return team.makeTeamName(name, flag, hasNumber);
     ACTeam other(db, reglement, entry);
-    return other.makeTeamName(flag, hasNumber);
+    return other.makeTeamName(name, flag, hasNumber);
 }
 
 bool ACCompetitorSheet::getAthletes(DalvoDBList<ExpandedAthlete> *out, int which, bool upperCaseNachname)
@@ -271,11 +282,16 @@ bool ACCompetitorSheet::emailAddresses(QStringList &addresses)
     if (data.team.ID != 0) {
         appendAddresses(addresses, team.teamData().email);
     } else if (data.getDisci() == 1 && data.getAgeClass() > 5) {
-        const DalvoDBList<Athlete> athletes = team.athletes(TeamMembers::Athletes);
+        DalvoDBList<Athlete> athletes;
+        if (!team.athletes(athletes, TeamMembers::Athletes))
+            return false;
         if (!athletes.isEmpty())
             appendAddresses(addresses, athletes.first().Email);
     }
-    for (int clubID : team.clubIDs(TeamMembers::Athletes)) {
+    QList<int> clubs;
+    if (!team.clubIDs(clubs, TeamMembers::Athletes))
+        return false;
+    for (int clubID : qAsConst(clubs)) {
         Club club;
         if (db && db->getVerein(club, clubID))
             appendAddresses(addresses, club.contact.Email);

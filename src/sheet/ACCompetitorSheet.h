@@ -52,18 +52,22 @@ public:
     bool testAndSave();
     bool testAthletesAndAge();
 
-    void ageClasses(QList<AgeClassRule> &out);
+    // These are false when the members could not be read (the reason in
+    // the database's readFailure): what they give then is only the empty
+    // choice or nothing.
+    [[nodiscard]] bool ageClasses(QList<AgeClassRule> &out);
     // The choices of an age-class selector: an empty entry (0), then per
     // possible class its female (512 + class) and/or male (256 + class) name.
-    QList<DalvoDBString> ageClassChoices();
+    [[nodiscard]] bool ageClassChoices(QList<DalvoDBString> &choices);
     int disciplineClass() const;
     static void setDisciplineClassMode(bool mode);
-    QString teamName(const ACCompetitorData &entry, bool flag, bool *hasNumber = nullptr);
+    [[nodiscard]] bool teamName(QString &name, const ACCompetitorData &entry, bool flag,
+                                bool *hasNumber = nullptr);
     // False (the list empty) when the members could not be read.
     [[nodiscard]] bool getAthletes(DalvoDBList<ExpandedAthlete> *out, int which, bool upperCaseNachname);
     // Where the judges' report goes: the team's, a pair's first rider's and
     // the riders' clubs' addresses; false (the reason in the database's
-    // readFailure) when a club could not be read.
+    // readFailure) when the members or a club could not be read.
     [[nodiscard]] bool emailAddresses(QStringList &addresses);
 
     // The date the team is judged at: the competition's, else today.

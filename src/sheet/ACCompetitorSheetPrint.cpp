@@ -222,8 +222,8 @@ QString figureValueText(double points)
 
 bool ACCompetitorSheet::getHeader(SheetHeader *out)
 {
-    out->clubNames = team.originText(TeamMembers::OriginClubs);
-    out->federationNames = team.originText(TeamMembers::OriginFederations);
+    const bool clubsRead = team.originText(out->clubNames, TeamMembers::OriginClubs)
+        && team.originText(out->federationNames, TeamMembers::OriginFederations);
     out->sheetName = data.name;
     out->bestPlace = data.team.pbPlace;
     out->bestPoints = data.team.pbBest ? QString::fromLatin1(pointsText(data.team.pbBest)) : QString();
@@ -233,8 +233,10 @@ bool ACCompetitorSheet::getHeader(SheetHeader *out)
     out->difficultyText = QString::fromLatin1(pointsText(difficultyPoints()));
     out->competition = competition();
     const QDate date = out->competition.Datum.isValid() ? out->competition.Datum : Clock::today();
-    out->categoryText = team.disciplineName() + QLatin1Char(' ') + team.ageClassName(date, TeamMembers::Athletes);
-    return membersRead();
+    QString ageClassName;
+    const bool ageClassRead = team.ageClassName(ageClassName, date, TeamMembers::Athletes);
+    out->categoryText = team.disciplineName() + QLatin1Char(' ') + ageClassName;
+    return clubsRead && ageClassRead && membersRead();
 }
 
 bool ACCompetitorSheet::print(QPainter *painter, int *pageCounter)

@@ -39,11 +39,16 @@ void ACAthleteSelectionTable::readFromDB()
         AthleteSelectionTable::readFromDB();
         return;
     }
-    choiceRecords.clear();
+    // Members that could not be read leave the choices as they were.
+    DalvoDBList<Athlete> read;
     if (auto *melde = qobject_cast<MeldeListeDB *>(db)) {
         ACTeam team(melde, nullptr, teamFilter);
-        choiceRecords = team.athletes(TeamMembers::AllMembers);
+        if (!team.athletes(read, TeamMembers::AllMembers)) {
+            qWarning("ACAthleteSelectionTable: team members not read: %s", qUtf8Printable(melde->lastError()));
+            return;
+        }
     }
+    choiceRecords.swap(read);
     fillNameChoices();
     emit choicesRead();
 }

@@ -110,7 +110,10 @@ void ACSheetListing::loadLookups(RowContext &context)
 void ACSheetListing::loadFavorites(RowContext &context)
 {
     const QString prefix = QLatin1String(MeldeListeDB::favoritePrefix);
-    const QHash<QString, QString> marks = DalvoProps::instance()->valuesWithPrefix(prefix);
+    QHash<QString, QString> marks;
+    // Marks that could not be read are not shown; none is stored from that.
+    if (!DalvoProps::instance()->valuesWithPrefix(prefix, marks))
+        qWarning("ACSheetListing: favourite marks not read: %s", qUtf8Printable(DalvoProps::instance()->lastError()));
     for (auto it = marks.constBegin(); it != marks.constEnd(); ++it) {
         bool number = false;
         const int id = it.key().mid(prefix.size()).toInt(&number);

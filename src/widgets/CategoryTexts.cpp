@@ -77,7 +77,12 @@ QString CategoryTexts::text(const ACTeamData &team, RecordLookup &persons, const
         return found.value();
     scratch->setTeam(team);
     scratch->setMembers(persons.persons(team.athletes + team.substitutes));
-    const QString text = scratch->disciplineName() + QLatin1Char(' ') + scratch->ageClassName(date, which);
-    known.insert(k, text);
+    QString ageClassName;
+    // Members the lookup does not hold count as missing, not as unread:
+    // setMembers reads nothing.
+    const bool read = scratch->ageClassName(ageClassName, date, which);
+    const QString text = scratch->disciplineName() + QLatin1Char(' ') + ageClassName;
+    if (read)
+        known.insert(k, text);
     return text;
 }

@@ -225,7 +225,8 @@ void DalvoDialog::print()
     if (!choose)
         reportMissingHook("EditorHooks::choosePrinter");
     else if (choose(&printer) == 1)
-        WholePdf::print(&printer, [this, &printer] { printPreview(&printer); }, this);
+        WholePdf::printOrTell(&printer, [this, &printer](QString *unread) { return printPreview(&printer, unread); },
+                              this);
 }
 
 void DalvoDialog::preview()
@@ -236,14 +237,16 @@ void DalvoDialog::preview()
         reportMissingHook("EditorHooks::preview");
 }
 
-void DalvoDialog::printPreview(QPrinter *printer)
+bool DalvoDialog::printPreview(QPrinter *printer, QString *unread)
 {
+    Q_UNUSED(unread)
     QPainter painter;
     if (!painter.begin(printer))
-        return;
+        return true;
     int page = 0;
     printContents(&painter, &page, true);
     painter.end();
+    return true;
 }
 
 void DalvoDialog::help()

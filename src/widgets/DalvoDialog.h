@@ -64,7 +64,12 @@ public slots:
     void reject() override;
     void mapEnterToTab();
     void askForUndo();
-    virtual void printPreview(QPrinter *printer);
+
+public:
+    // Paints the window's contents onto printer, for the Print button and
+    // the preview; false with the reason when a read they depend on failed
+    // (nothing is then printed).
+    [[nodiscard]] virtual bool printPreview(QPrinter *printer, QString *unread);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

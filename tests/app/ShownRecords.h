@@ -44,6 +44,18 @@ inline QStringList stored(DalvoDB &db, const QString &select)
     return sorted(ids);
 }
 
+// Makes the list's row of the record the current one, as a click does.
+inline bool selectRow(DalvoDBListing *list, int id)
+{
+    for (QTreeWidgetItemIterator it(list->treeWidget()); *it; ++it) {
+        if (DalvoDBListing::rowId(*it) == id) {
+            list->treeWidget()->setCurrentItem(*it);
+            return true;
+        }
+    }
+    return false;
+}
+
 // A top-level row as its id, a child row as "<parent id>/<its id>"; the team
 // list gives its score sheets negative ids.
 inline QStringList shown(DalvoDBListing *list)

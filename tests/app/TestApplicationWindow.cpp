@@ -318,9 +318,9 @@ void TestApplicationWindow::restoreOnNewDatabase()
 
 void TestApplicationWindow::restoreTooltipsOff()
 {
-    DalvoProps::instance()->setInt("TOOLTIP", 0);
-    DalvoProps::setNameFormat(1);
-    DalvoProps::setDecimalSeparator('.');
+    QVERIFY(DalvoProps::instance()->setInt("TOOLTIP", 0));
+    QVERIFY(DalvoProps::setNameFormat(1));
+    QVERIFY(DalvoProps::setDecimalSeparator('.'));
     Window window;
     window.restoreSettings();
     QVERIFY(!window.tooltipAction->isChecked());
@@ -330,7 +330,7 @@ void TestApplicationWindow::restoreTooltipsOff()
 
 void TestApplicationWindow::unknownStyleChangesNothing()
 {
-    DalvoProps::instance()->setString("STYLE", QStringLiteral("Klingon"));
+    QVERIFY(DalvoProps::instance()->setString("STYLE", QStringLiteral("Klingon")));
     QStyle *before = QApplication::style();
     Window window;
     window.restoreSettings();

@@ -32,7 +32,7 @@ void TestApplicationWindowTouch::settingsMenuWithoutFontAndStyles()
     DalvoDB db;
     QVERIFY(db.open(dir.path(QStringLiteral("data.ldb")), false));
     DalvoProps::instance()->setDB(&db);
-    DalvoProps::instance()->setString("STYLE", QStringLiteral("Windows"));
+    QVERIFY(DalvoProps::instance()->setString("STYLE", QStringLiteral("Windows")));
     FakeTouchPlatform platform;
     TestSupport::ScriptedDialogs dialogs;
     dialogs.enqueueChoice(1);

@@ -135,6 +135,7 @@ private:
 class PdfPreview : public PrintPreview
 {
 public:
+    explicit PdfPreview(const Paint &paint) : PrintPreview(paint) {}
     QString pdfName;
 
 protected:
@@ -215,7 +216,7 @@ void TestDalvoMainWindow::init()
     QVERIFY(dbs->ok);
     dialogs.reset(new TestSupport::ScriptedDialogs);
     populate();
-    DalvoProps::setDefaultClub(ids["alpha"]);
+    QVERIFY(DalvoProps::setDefaultClub(ids["alpha"]));
     panel.reset(new Panel(nullptr, &dbs->db, &dbs->rules));
 }
 
@@ -391,18 +392,18 @@ void TestDalvoMainWindow::teamNumberPrompt()
     ACCompetitorData four = MeldeFixture::sheet(QStringLiteral("Vierer"), 4, 0, {101, 102, 104, 105});
     sheet.setCompetitor(four);
     panel->numbers = {3};
-    panel->checkEntryTeamNames(sheet);
+    QVERIFY(panel->checkEntryTeamNames(sheet));
     QCOMPARE(panel->prompts.size(), 1);
     QVERIFY(panel->prompts.first().contains(QStringLiteral("<b>Vierer --> RSV Alpha</b>")));
     QCOMPARE(sheet.data.name, QStringLiteral("RSV Alpha 3"));
 
     sheet.setCompetitor(four);
-    panel->checkEntryTeamNames(sheet); // cancelled
+    QVERIFY(panel->checkEntryTeamNames(sheet)); // cancelled
     QCOMPARE(sheet.data.name, QStringLiteral("Vierer"));
 
     ACCompetitorData duo = MeldeFixture::sheet(QStringLiteral("x"), 2, 0, {101, 103});
     sheet.setCompetitor(duo);
-    panel->checkEntryTeamNames(sheet);
+    QVERIFY(panel->checkEntryTeamNames(sheet));
     QCOMPARE(panel->prompts.size(), 2);
     QVERIFY(sheet.data.name != QStringLiteral("x"));
 }
@@ -475,12 +476,10 @@ void TestDalvoMainWindow::previewPdfAfterRangedPrint()
     TestSupport::TempDir dir;
     const QString printed = dir.path(QStringLiteral("printed.pdf"));
     RangedPrinter printerDialog(printed, 2, 3);
-    PdfPreview preview;
-    connect(&preview, &PrintPreview::paintRequested, panel.data(), [this](QPrinter *printer) {
+    PdfPreview preview([this](QPrinter *printer, QString *unread) {
         QPainter painter(printer);
         int page = 0;
-        QString unread;
-        QVERIFY(panel->composeEntryPrint(&painter, &page, 5, &unread));
+        return panel->composeEntryPrint(&painter, &page, 5, unread);
     });
     preview.show();
     preview.selectPrinter();

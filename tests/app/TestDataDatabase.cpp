@@ -98,10 +98,11 @@ bool writeAnsweredDatabase(const QString &path, const QString &clubName, DalvoDB
     if (!db.open(path, false) || !addClub(db, clubName))
         return false;
     DalvoProps::instance()->setDB(&db);
+    bool stored = true;
     for (const char *key : {"newLizense", "Einrad2012", "Startgemeinschaften"})
-        DalvoProps::instance()->setInt(key, 1);
+        stored = stored && DalvoProps::instance()->setInt(key, 1);
     DalvoProps::instance()->setDB(current);
-    return true;
+    return stored;
 }
 
 enum Damage { Sound, PagesOverwritten, CutShort };
@@ -450,8 +451,8 @@ void TestDataDatabase::alternativeCarriesLanguage()
 {
     TestSupport::ScriptedDialogs dialogs;
     QVERIFY(m_db->open(m_dir->path(QStringLiteral("start.ldb")), false));
-    DalvoProps::instance()->setString("LANGUAGE", QStringLiteral("GB"));
-    DalvoProps::instance()->setString("FBS_LANGUAGE", QStringLiteral("de"));
+    QVERIFY(DalvoProps::instance()->setString("LANGUAGE", QStringLiteral("GB")));
+    QVERIFY(DalvoProps::instance()->setString("FBS_LANGUAGE", QStringLiteral("de")));
     const QString other = m_dir->path(QStringLiteral("other.ldb"));
     {
         MeldeListeDB create;

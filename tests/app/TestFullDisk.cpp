@@ -257,7 +257,8 @@ void TestFullDisk::settingOnFullDiskIsTold()
     QVERIFY(window.db.isOpen());
     // The team permissions were shown at the first start.
     QVERIFY(DalvoProps::instance()->setInt("Startgemeinschaften", 1));
-    const QHash<QString, QString> stored = DalvoProps::instance()->valuesWithPrefix(QString());
+    QHash<QString, QString> stored;
+    QVERIFY(DalvoProps::instance()->valuesWithPrefix(QString(), stored));
     const QStringList shown = shownSettings(window);
     QSignalSpy shownAnew(DalvoProps::instance(), &DalvoProps::displayFormatChanged);
     QVERIFY(disk.fill());
@@ -276,7 +277,9 @@ void TestFullDisk::settingOnFullDiskIsTold()
     if (entry == 150)
         QCOMPARE(permissionShown, QStringLiteral("1 1"));
     QCOMPARE(shownAnew.count(), 0);
-    QCOMPARE(DalvoProps::instance()->valuesWithPrefix(QString()), stored);
+    QHash<QString, QString> after;
+    QVERIFY(DalvoProps::instance()->valuesWithPrefix(QString(), after));
+    QCOMPARE(after, stored);
 }
 
 // The first start's steps on a database that can no longer be written: each
@@ -290,7 +293,8 @@ void TestFullDisk::startupMarkersOnFullDiskToldOnce()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     QVERIFY(window.db.isOpen());
-    const QHash<QString, QString> stored = DalvoProps::instance()->valuesWithPrefix(QString());
+    QHash<QString, QString> stored;
+    QVERIFY(DalvoProps::instance()->valuesWithPrefix(QString(), stored));
     QVERIFY(!stored.contains(QStringLiteral("Einrad2012")));
     QVERIFY(disk.fill());
     const int firstBox = dialogs.count();
@@ -303,7 +307,9 @@ void TestFullDisk::startupMarkersOnFullDiskToldOnce()
             ++notStored;
     }
     QVERIFY2(notStored == 1, qPrintable(textsOf(dialogs, firstBox)));
-    QCOMPARE(DalvoProps::instance()->valuesWithPrefix(QString()), stored);
+    QHash<QString, QString> after;
+    QVERIFY(DalvoProps::instance()->valuesWithPrefix(QString(), after));
+    QCOMPARE(after, stored);
 }
 
 QTEST_MAIN(TestFullDisk)

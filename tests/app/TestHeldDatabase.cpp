@@ -12,6 +12,7 @@
 #include "FileDialogAnswer.h"
 #include "HeldDatabaseFixture.h"
 #include "HeldWindow.h"
+#include "MenuDump.h"
 #include "ProgramWindowTest.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
@@ -48,6 +49,8 @@ class Window : public HeldWindow
 public:
     using TessroAppWindow::checks;
     using TessroAppWindow::db;
+    using TessroAppWindow::decimalMenu;
+    using TessroAppWindow::nameFormatMenu;
     using TessroAppWindow::reglement;
 };
 
@@ -117,18 +120,6 @@ DalvoMainWindow *panelOf(Window &window)
     return qobject_cast<DalvoMainWindow *>(window.centralWidget());
 }
 
-// Makes the list's row of the record the current one, as a click does.
-bool selectRow(DalvoDBListing *list, int id)
-{
-    for (QTreeWidgetItemIterator it(list->treeWidget()); *it; ++it) {
-        if (DalvoDBListing::rowId(*it) == id) {
-            list->treeWidget()->setCurrentItem(*it);
-            return true;
-        }
-    }
-    return false;
-}
-
 int firstId(MeldeListeDB &db, const QString &table)
 {
     const QStringList ids = ShownRecords::stored(db, QStringLiteral("SELECT ID FROM %1 ORDER BY ID;").arg(table));
@@ -171,6 +162,8 @@ private slots:
     void sheetCheckSaysTheDatabaseIsBusy();
     void startupStepsWaitForTheNextStart_data();
     void startupStepsWaitForTheNextStart();
+    void settingNotStoredSaysSo_data();
+    void settingNotStoredSaysSo();
 
 };
 
@@ -331,7 +324,7 @@ void TestHeldDatabase::unreadRecordOpensNoEditor()
         DalvoDBListing *listing = ShownRecords::listOf(panel, qPrintable(list));
         QVERIFY(listing);
         panel->tabWidget()->setCurrentWidget(listing);
-        QVERIFY(selectRow(listing, id));
+        QVERIFY(ShownRecords::selectRow(listing, id));
     }
     const Counts before = counts(window.db);
     OtherProgram other(window.db.fileName());
@@ -449,7 +442,7 @@ void TestHeldDatabase::sheetCheckSaysTheDatabaseIsBusy()
         DalvoMainWindow *panel = panelOf(window);
         QVERIFY(panel);
         const int id = firstId(window.db, QStringLiteral("starter"));
-        QVERIFY(selectRow(panel->sheetList(), id));
+        QVERIFY(ShownRecords::selectRow(panel->sheetList(), id));
         panel->tabWidget()->setCurrentWidget(panel->sheetList());
         const QStringList stored = ShownRecords::stored(window.db, QStringLiteral("SELECT * FROM starter;"));
         panel->openSelected();
@@ -531,6 +524,52 @@ void TestHeldDatabase::startupStepsWaitForTheNextStart()
     QCOMPARE(helpShown(), !withClub);
     if (HelpViewer::instance())
         HelpViewer::instance()->close();
+}
+
+void TestHeldDatabase::settingNotStoredSaysSo_data()
+{
+    QTest::addColumn<bool>("nameFormat");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QByteArray>("key");
+
+    QTest::newRow("name format") << true << 142 << 141 << QByteArray("NAMEFORMAT");
+    QTest::newRow("decimal separator") << false << 147 << 146 << QByteArray("DEZIMALSEPARATION");
+}
+
+// The user picks another setting in the menu while another program holds
+// the file: the setting is not stored, the menu shows the stored choice
+// again, and the user is told so once.
+void TestHeldDatabase::settingNotStoredSaysSo()
+{
+    QFETCH(bool, nameFormat);
+    QFETCH(int, chosen);
+    QFETCH(int, stored);
+    QFETCH(QByteArray, key);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QMenu *menu = nameFormat ? window.nameFormatMenu : window.decimalMenu;
+    QVERIFY(menu);
+    QAction *choice = entry(menu, chosen);
+    QVERIFY(choice);
+    QVERIFY(entry(menu, stored)->isChecked());
+    OtherProgram other(window.db.fileName());
+    QVERIFY(other.hold());
+    const int firstBox = dialogs.count();
+    choice->trigger();
+    other.release();
+
+    const QStringList told = criticalTexts(dialogs, firstBox);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("Einstellung konnte nicht gespeichert")), qPrintable(told.first()));
+    QVERIFY(entry(menu, stored)->isChecked());
+    QVERIFY(!choice->isChecked());
+    QCOMPARE(nameFormat ? DalvoProps::nameFormat() : DalvoProps::decimalSeparator() == '.', false);
+    QString value;
+    bool found = false;
+    QVERIFY(DalvoProps::instance()->lookUp(key.constData(), value, found));
+    QVERIFY2(!found || value.isEmpty() || value == QLatin1String("0") || value == QLatin1String(","),
+             qPrintable(value));
 }
 
 QTEST_MAIN(TestHeldDatabase)

@@ -12,10 +12,12 @@
 #include "HeldDatabaseFixture.h"
 #include "HeldWindow.h"
 #include "PdfPrinterChoice.h"
+#include "PdfTools.h"
 #include "ProgramFolders.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
 #include "db/DalvoProps.h"
+#include "editors/ACSheetEdit.h"
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
 #include "editors/WettkampfEdit.h"
@@ -34,6 +36,7 @@
 #include <QButtonGroup>
 #include <QCryptographicHash>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QSettings>
 
@@ -70,6 +73,11 @@ public:
     explicit Answers(OtherProgram &other) : m_other(other)
     {
         onDialog = [this](QDialog *dialog) {
+            // The preview's own file choice (PDF or picture).
+            if (auto *chooser = qobject_cast<QFileDialog *>(dialog)) {
+                chooser->selectFile(file);
+                return int(QDialog::Accepted);
+            }
             auto *files = qobject_cast<DateiDialog *>(dialog);
             if (!files)
                 return int(QDialog::Rejected);
@@ -146,6 +154,53 @@ private:
     QTimer m_timer;
 };
 
+// The window, the other program ready to take its file, and the answers.
+struct Scene
+{
+    Window window;
+    OtherProgram other{window.db.fileName()};
+    Answers dialogs{other};
+    DalvoMainWindow *panel = nullptr;
+};
+
+// Where the pages come from, and which of the preview's outputs is chosen
+// (by its action's name).
+enum Source { PanelPreview, SheetPreview, SheetPrintButton };
+
+// Runs the chosen output of every preview that opens, then closes it;
+// armed, the other program takes the file as the preview has shown its
+// pages and before the output is chosen.
+class PreviewOutput
+{
+public:
+    explicit PreviewOutput(const QString &action, Answers &answers) : m_answers(answers)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, action] {
+            auto *preview = qobject_cast<PrintPreview *>(QApplication::activeModalWidget());
+            if (!preview || m_running)
+                return;
+            m_running = true;
+            ++opened;
+            if (holdInPreview) {
+                holdInPreview = false;
+                m_answers.holdNow();
+            }
+            if (auto *output = preview->findChild<QAction *>(action))
+                output->trigger();
+            preview->reject();
+            m_running = false;
+        });
+        m_timer.start(20);
+    }
+    int opened = 0;
+    bool holdInPreview = false;
+
+private:
+    Answers &m_answers;
+    QTimer m_timer;
+    bool m_running = false;
+};
+
 QByteArray fileHash(const QString &file)
 {
     QFile in(file);
@@ -175,8 +230,13 @@ private slots:
     void cleanupTestCase();
     void outputWritesNothingUnread_data();
     void outputWritesNothingUnread();
+    void previewWritesNothingUnread_data();
+    void previewWritesNothingUnread();
 
 private:
+    void fillPanel(Scene &scene, bool withCompetition, int choice);
+    void walkHeld(Scene &scene, const std::function<void()> &walk, int *firstBox);
+
     ProgramFolders m_folders;
 };
 
@@ -204,6 +264,62 @@ void TestHeldOutput::cleanup()
 void TestHeldOutput::cleanupTestCase()
 {
     m_folders.leave();
+}
+
+// Three sheets of RSV Alpha imported and ticked, the club with a contact,
+// the competition filled in when asked, the output choice set.
+void TestHeldOutput::fillPanel(Scene &scene, bool withCompetition, int choice)
+{
+    Window &window = scene.window;
+    QVERIFY(window.db.isOpen());
+    {
+        FileDialogAnswer files(HeldDatabaseFixture::entryFile(m_folders.home(), QStringLiteral("erste.xml"),
+                                                              window.reglement.version(), false));
+        window.Import();
+    }
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+    scene.panel = panel;
+
+    // The registering club with a contact, as the BDR/Kuras format needs it.
+    const QStringList clubIds = ShownRecords::stored(window.db, QStringLiteral("SELECT ID FROM vereine;"));
+    QCOMPARE(clubIds.size(), 1);
+    Club club;
+    QVERIFY(window.db.getVerein(club, clubIds.first().toInt()));
+    club.contact.setVorname(QStringLiteral("Erika"));
+    club.contact.setNachname(QStringLiteral("Muster"));
+    club.contact.setEmail(QStringLiteral("info@rsv-alpha.de"));
+    QVERIFY(window.db.updateVerein(club));
+    panel->clubBox()->selector()->setVerein(club.ID);
+    QCOMPARE(panel->registeringClub().ID, club.ID);
+
+    // Without a competition the question about it comes before the sheets
+    // are read.
+    if (withCompetition) {
+        WettkampfEdit *box = panel->competitionBox();
+        box->chooser()->comboBox()->setEditText(QStringLiteral("Cup"));
+        box->placeField()->setText(QStringLiteral("Ulm"));
+        box->dateField()->setDate(QDate::currentDate().addDays(7));
+    }
+    panel->outputChoice()->button(choice)->setChecked(true);
+    const QStringList sheets = ShownRecords::stored(window.db, QStringLiteral("SELECT ID FROM starter;"));
+    QCOMPARE(sheets.size(), 3);
+    for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it)
+        (*it)->setCheckState(0, Qt::Checked);
+    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+}
+
+// Walks the road with the other program armed to take the file, lets it go,
+// and checks that one error box said the database is busy.
+void TestHeldOutput::walkHeld(Scene &scene, const std::function<void()> &walk, int *firstBox)
+{
+    *firstBox = scene.dialogs.count();
+    walk();
+    QVERIFY(scene.dialogs.held);
+    scene.other.release();
+    const QStringList told = criticalTexts(scene.dialogs, *firstBox);
+    QVERIFY2(told.size() == 1, qPrintable(allTexts(scene.dialogs, *firstBox).join('\n')));
+    QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
 }
 
 void TestHeldOutput::outputWritesNothingUnread_data()
@@ -243,44 +359,12 @@ void TestHeldOutput::outputWritesNothingUnread()
     QFETCH(int, heldAt);
     QFETCH(QString, file);
 
-    Window window;
-    QVERIFY(window.db.isOpen());
-    OtherProgram other(window.db.fileName());
-    Answers dialogs(other);
-    {
-        FileDialogAnswer files(HeldDatabaseFixture::entryFile(m_folders.home(), QStringLiteral("erste.xml"),
-                                                              window.reglement.version(), false));
-        window.Import();
-    }
-    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
-    QVERIFY(panel);
-
-    // The registering club with a contact, as the BDR/Kuras format needs it.
-    const QStringList clubIds = ShownRecords::stored(window.db, QStringLiteral("SELECT ID FROM vereine;"));
-    QCOMPARE(clubIds.size(), 1);
-    Club club;
-    QVERIFY(window.db.getVerein(club, clubIds.first().toInt()));
-    club.contact.setVorname(QStringLiteral("Erika"));
-    club.contact.setNachname(QStringLiteral("Muster"));
-    club.contact.setEmail(QStringLiteral("info@rsv-alpha.de"));
-    QVERIFY(window.db.updateVerein(club));
-    panel->clubBox()->selector()->setVerein(club.ID);
-    QCOMPARE(panel->registeringClub().ID, club.ID);
-
-    // Without a competition the question about it comes before the sheets
-    // are read.
-    if (heldAt != AtQuestion) {
-        WettkampfEdit *box = panel->competitionBox();
-        box->chooser()->comboBox()->setEditText(QStringLiteral("Cup"));
-        box->placeField()->setText(QStringLiteral("Ulm"));
-        box->dateField()->setDate(QDate::currentDate().addDays(7));
-    }
-    panel->outputChoice()->button(choice)->setChecked(true);
-    const QStringList sheets = ShownRecords::stored(window.db, QStringLiteral("SELECT ID FROM starter;"));
-    QCOMPARE(sheets.size(), 3);
-    for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it)
-        (*it)->setCheckState(0, Qt::Checked);
-    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+    Scene scene;
+    fillPanel(scene, heldAt != AtQuestion, choice);
+    if (QTest::currentTestFailed())
+        return;
+    Answers &dialogs = scene.dialogs;
+    DalvoMainWindow *panel = scene.panel;
 
     const QString path = file.isEmpty() ? QString() : m_folders.home().path(file);
     dialogs.file = path;
@@ -319,14 +403,9 @@ void TestHeldOutput::outputWritesNothingUnread()
         break;
     default: dialogs.holdNow(); break;
     }
-    firstBox = dialogs.count();
-    walk();
-    QVERIFY(dialogs.held);
-    other.release();
-
-    const QStringList told = criticalTexts(dialogs, firstBox);
-    QVERIFY2(told.size() == 1, qPrintable(allTexts(dialogs, firstBox).join('\n')));
-    QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
+    walkHeld(scene, walk, &firstBox);
+    if (QTest::currentTestFailed())
+        return;
     for (const QString &text : allTexts(dialogs, firstBox)) {
         QVERIFY2(!text.contains(QStringLiteral("Kein Skarol")) && !text.contains(QStringLiteral("meldenden Vereins"))
                      && !text.contains(QStringLiteral("email-Programm")),
@@ -336,6 +415,94 @@ void TestHeldOutput::outputWritesNothingUnread()
         QCOMPARE(fileHash(path), written);
     QCOMPARE(mails.opened.size(), road == Mail ? 1 : 0);
     QCOMPARE(previews.opened, road == Preview ? 1 : 0);
+}
+
+void TestHeldOutput::previewWritesNothingUnread_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("panel's preview, PDF") << int(PanelPreview) << "pdf" << "preview.pdf";
+    QTest::newRow("panel's preview, picture") << int(PanelPreview) << "picture" << "preview.png";
+    QTest::newRow("panel's preview, printer") << int(PanelPreview) << "print" << "printed.pdf";
+    QTest::newRow("sheet editor's preview, PDF") << int(SheetPreview) << "pdf" << "sheet.pdf";
+    QTest::newRow("sheet editor's preview, picture") << int(SheetPreview) << "picture" << "sheet.png";
+    QTest::newRow("sheet editor's Print button") << int(SheetPrintButton) << QString() << "sheet-printed.pdf";
+}
+
+// The preview opened while the file is free shows its pages; then another
+// program takes the file, and the preview's output (or the editor's own
+// Print button) reads the riders again. The second walk writes nothing
+// (the first file stays as it was) and says in one box that nothing was
+// printed and why.
+void TestHeldOutput::previewWritesNothingUnread()
+{
+    QFETCH(int, source);
+    QFETCH(QString, action);
+    QFETCH(QString, file);
+
+    Scene scene;
+    fillPanel(scene, true, 1);
+    if (QTest::currentTestFailed())
+        return;
+    Answers &dialogs = scene.dialogs;
+    DalvoMainWindow *panel = scene.panel;
+    Window &window = scene.window;
+    ACSheetEdit *editor = nullptr;
+    if (source != PanelPreview) {
+        const QStringList sheets = ShownRecords::stored(window.db, QStringLiteral("SELECT ID FROM starter;"));
+        const int id = sheets.first().toInt();
+        panel->tabWidget()->setCurrentWidget(panel->sheetList());
+        QVERIFY(ShownRecords::selectRow(panel->sheetList(), id));
+        panel->openSelected();
+        editor = qobject_cast<ACSheetEdit *>(DalvoDialog::findOpenEditor("ACSheetEdit", id));
+        QVERIFY(editor);
+    }
+
+    const QString path = m_folders.home().path(file);
+    dialogs.file = path;
+    HeldPrinterChoice printer(path, dialogs);
+    PreviewOutput previews(action, dialogs);
+    const auto walk = [&] {
+        switch (source) {
+        case PanelPreview: panel->previewAll(); break;
+        case SheetPreview:
+            dialogs.enqueueChoice(0);
+            editor->preview();
+            break;
+        default:
+            dialogs.enqueueChoice(0);
+            editor->print();
+            break;
+        }
+        QTest::qWait(100);
+    };
+
+    int firstBox = dialogs.count();
+    walk();
+    QVERIFY2(criticalTexts(dialogs, firstBox).isEmpty(), qPrintable(criticalTexts(dialogs, firstBox).join('\n')));
+    const QByteArray written = fileHash(path);
+    QVERIFY(!written.isEmpty());
+    if (path.endsWith(QLatin1String(".pdf")))
+        QVERIFY2(PdfTools::text(path).contains(QStringLiteral("Anna Adler")), qPrintable(PdfTools::text(path)));
+    QCOMPARE(previews.opened, source == SheetPrintButton ? 0 : 1);
+
+    if (source == SheetPrintButton)
+        printer.holdAtFile = true;
+    else
+        previews.holdInPreview = true;
+    walkHeld(scene, walk, &firstBox);
+    if (QTest::currentTestFailed())
+        return;
+    const QString told = criticalTexts(dialogs, firstBox).first();
+    QVERIFY2(told.startsWith(QStringLiteral("Es wurde nichts gedruckt.")), qPrintable(told));
+    QCOMPARE(fileHash(path), written);
+    QCOMPARE(QDir(m_folders.home().path()).entryList({QStringLiteral("*.pdf*"), QStringLiteral("*.png*")}),
+             QStringList{file});
+    QCOMPARE(previews.opened, source == SheetPrintButton ? 0 : 2);
+    if (editor)
+        editor->close();
 }
 
 QTEST_MAIN(TestHeldOutput)

@@ -745,7 +745,7 @@ void TestImportRoad::registeringClubKeepsItsContact()
         pattern.setName(homeClub);
         QVERIFY(window.db.getVereine(clubs, &pattern, 0));
         QCOMPARE(clubs.size(), 1);
-        DalvoProps::setDefaultClub(clubs.first().ID);
+        QVERIFY(DalvoProps::setDefaultClub(clubs.first().ID));
     }
     DalvoProps::instance()->setDB(nullptr);
 

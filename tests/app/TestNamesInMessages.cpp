@@ -199,7 +199,7 @@ void teamNumberPrompt(Scene &scene, const QString &name)
             scene.prompts << Shown{prompt->labelText()};
         return int(QDialog::Rejected);
     };
-    panel.checkEntryTeamNames(sheet);
+    QVERIFY(panel.checkEntryTeamNames(sheet));
     scene.dialogs.onDialog = nullptr;
 }
 
@@ -212,7 +212,7 @@ void exportError(Scene &scene, const QString &name)
     ACCompetitorData entry = MeldeFixture::sheet(name, 1, club, {101});
     SheetFixture::setProgram(entry, QStringLiteral("1101a 1001a 1102a"));
     const int id = db.insertACCompetitor(entry);
-    DalvoProps::setDefaultClub(club);
+    QVERIFY(DalvoProps::setDefaultClub(club));
     DalvoMainWindow panel(nullptr, &db, &scene.dbs.rules);
     WettkampfEdit *competition = panel.competitionBox();
     competition->chooser()->comboBox()->setEditText(QStringLiteral("Cup"));

@@ -131,7 +131,7 @@ void TestStartupChecks::markersNotStoredToldOnce()
 void TestStartupChecks::licenceQuestionAnsweredNoComesBack()
 {
     MeldeFixture::addClub(databases->db, 1, QStringLiteral("RV Alpha"));
-    DalvoProps::instance()->setString("Reglement", databases->rules.version());
+    QVERIFY(DalvoProps::instance()->setString("Reglement", databases->rules.version()));
     dialogs->enqueue(QMessageBox::No);
     checks->startupChecks({QStringLiteral("tessro")});
     QVERIFY(dialogs->requests.first().text.contains("UCI-Lizenzen"));
@@ -153,9 +153,9 @@ void TestStartupChecks::newRulebookIsAnnouncedOnce()
 {
     QFETCH(int, answer);
     MeldeFixture::addClub(databases->db, 1, QStringLiteral("RV Alpha"));
-    DalvoProps::instance()->setInt("newLizense", 1);
-    DalvoProps::instance()->setInt("Einrad2012", 1);
-    DalvoProps::instance()->setInt("Startgemeinschaften", 1);
+    QVERIFY(DalvoProps::instance()->setInt("newLizense", 1));
+    QVERIFY(DalvoProps::instance()->setInt("Einrad2012", 1));
+    QVERIFY(DalvoProps::instance()->setInt("Startgemeinschaften", 1));
     dialogs->enqueue(QMessageBox::StandardButton(answer));
     checks->startupChecks({QStringLiteral("tessro")});
     QCOMPARE(dialogs->requests.first().title, QStringLiteral("Reglement"));
@@ -199,8 +199,8 @@ void TestStartupChecks::closedRulebookSkipsItsSteps()
         RecheckSheets sheets;
         addRecheckSheets(databases->db, &databases->rules, &sheets, QStringLiteral(" 1020a"));
         for (const char *key : {"newLizense", "Einrad2012", "Startgemeinschaften"})
-            DalvoProps::instance()->setInt(key, 1);
-        DalvoProps::instance()->setString("Reglement", QStringLiteral("01.01.2017"));
+            QVERIFY(DalvoProps::instance()->setInt(key, 1));
+        QVERIFY(DalvoProps::instance()->setString("Reglement", QStringLiteral("01.01.2017")));
     }
     ReglementDB closed;
     RecordingOpeners openers;

@@ -203,7 +203,7 @@ void TestTessroAppWindow::storedAgeClassesShownWithoutQuestion()
         QVERIFY(QDir().mkpath(m_folders.paths.dataFolder()));
         QVERIFY(db.open(standardPath(m_folders.paths), false));
         DalvoProps::instance()->setDB(&db);
-        DalvoProps::instance()->setString("BRV_EXTENTION", stored);
+        QVERIFY(DalvoProps::instance()->setString("BRV_EXTENTION", stored));
         DalvoProps::instance()->setDB(nullptr);
     }
     TestSupport::ScriptedDialogs dialogs;
@@ -260,7 +260,7 @@ void TestTessroAppWindow::cancelledHomeClubKeepsSetting()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    DalvoProps::setDefaultClub(7);
+    QVERIFY(DalvoProps::setDefaultClub(7));
     dialogs.onDialog = [](QDialog *) { return int(QDialog::Rejected); };
     window.setDefaultClub();
     QCOMPARE(dialogs.dialogsRun, 1);
@@ -636,9 +636,9 @@ QList<int> addClubWithTeams(const QString &path)
         teams << db.insertTeam(team);
     }
     DalvoProps::instance()->setDB(&db);
-    DalvoProps::setDefaultClub(club);
+    const bool stored = DalvoProps::setDefaultClub(club);
     DalvoProps::instance()->setDB(nullptr);
-    return teams;
+    return stored ? teams : QList<int>();
 }
 
 } // namespace
@@ -726,7 +726,7 @@ void TestTessroAppWindow::proposedTeamNameKeepsTheClubName()
         sheetId = db.insertACCompetitor(entry);
         QVERIFY(sheetId > 0);
         DalvoProps::instance()->setDB(&db);
-        DalvoProps::setDefaultClub(clubId);
+        QVERIFY(DalvoProps::setDefaultClub(clubId));
         DalvoProps::instance()->setDB(nullptr);
     }
     TestSupport::ScriptedDialogs dialogs;

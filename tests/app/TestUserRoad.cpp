@@ -448,8 +448,8 @@ void TestUserRoad::init()
 void TestUserRoad::cleanup()
 {
     if (m_window) {
-        DalvoProps::setNameFormat(0);
-        DalvoProps::setDecimalSeparator(',');
+        QVERIFY(DalvoProps::setNameFormat(0));
+        QVERIFY(DalvoProps::setDecimalSeparator(','));
     }
     closeWindows();
     m_window.reset();
@@ -481,7 +481,7 @@ void TestUserRoad::addRecords()
     ACCompetitorData empty = MeldeFixture::sheet(QStringLiteral("Anna Meier"), 1, club, {anna});
     m_sheets[QStringLiteral("Anna Meier")] = db.insertACCompetitor(empty);
     DalvoProps::instance()->setDB(&db);
-    DalvoProps::setDefaultClub(club);
+    QVERIFY(DalvoProps::setDefaultClub(club));
     DalvoProps::instance()->setDB(nullptr);
 }
 
@@ -772,7 +772,7 @@ void TestUserRoad::restartWindow()
 {
     m_window.reset();
     DalvoProps::instance()->setDB(nullptr);
-    DalvoProps::setNameFormat(0); // without a database: what a new process starts with
+    QVERIFY(!DalvoProps::setNameFormat(0)); // without a database: what a new process starts with
     m_window.reset(new Window);
     QVERIFY(m_window->showSettled());
 }

@@ -157,7 +157,7 @@ void TestWindowsFit::addRecords()
     m_sheets << MeldeFixture::addSheet(db, QStringLiteral("Emma Schmidt"), 1, club, {persons.at(3)});
     m_sheets << MeldeFixture::addSheet(db, QStringLiteral("Hannah Fischer"), 1, club, {persons.at(4)});
     DalvoProps::instance()->setDB(&db);
-    DalvoProps::setDefaultClub(club);
+    QVERIFY(DalvoProps::setDefaultClub(club));
     DalvoProps::instance()->setDB(nullptr);
 }
 

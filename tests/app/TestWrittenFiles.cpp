@@ -85,9 +85,9 @@ bool fillDatabase(const QString &path, int count)
     if (!db.commitTransaction())
         return false;
     DalvoProps::instance()->setDB(&db);
-    DalvoProps::setDefaultClub(club);
+    const bool stored = DalvoProps::setDefaultClub(club);
     DalvoProps::instance()->setDB(nullptr);
-    return true;
+    return stored;
 }
 
 QStringList entriesOf(const QString &folder)

@@ -64,12 +64,15 @@ void TestClub::init()
     QVERIFY(m_fixture->opened);
     m_dir = &m_fixture->dir;
     m_db = &m_fixture->db;
+    // The name format rows store their format in this database.
+    DalvoProps::instance()->setDB(m_db);
 }
 
 void TestClub::cleanup()
 {
+    QVERIFY(DalvoProps::setNameFormat(0));
+    DalvoProps::instance()->setDB(nullptr);
     m_fixture.reset();
-    DalvoProps::setNameFormat(0);
 }
 
 void TestClub::newClub()
@@ -207,7 +210,7 @@ void TestClub::contactReadsBackExactly()
     QFETCH(int, format);
     QFETCH(QString, first);
     QFETCH(QString, last);
-    DalvoProps::setNameFormat(format);
+    QVERIFY(DalvoProps::setNameFormat(format));
     Club c = club(QStringLiteral("RSV Alpha"));
     c.contact.setVorname(first);
     c.contact.setNachname(last);

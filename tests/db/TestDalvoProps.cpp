@@ -125,7 +125,7 @@ void TestDalvoProps::startgemeinschaftAndGetBool()
     QCOMPARE(DalvoProps::startgemeinschaft(4), allowed);
     QCOMPARE(DalvoProps::instance()->getBool("STARTGEMEINSCHAFT_4", true), asBool);
     QVERIFY(DalvoProps::startgemeinschaft(5));
-    DalvoProps::setStartgemeinschaft(5, false);
+    QVERIFY(DalvoProps::setStartgemeinschaft(5, false));
     QVERIFY(!DalvoProps::startgemeinschaft(5));
 }
 
@@ -141,8 +141,8 @@ void TestDalvoProps::transactionNames()
 {
     TestSupport::LogCapture log;
     DalvoProps *props = DalvoProps::instance();
-    props->setInt("Einrad2012", 1);
-    props->setInt("Einrad2012", 0);
+    QVERIFY(props->setInt("Einrad2012", 1));
+    QVERIFY(props->setInt("Einrad2012", 0));
     const QStringList texts = log.texts().filter(QStringLiteral("TRANSACTION props_"));
     QCOMPARE(texts.size(), 4);
     const QRegularExpression begin(QStringLiteral("^BEGIN TRANSACTION props_(\\d+);"));
@@ -317,12 +317,12 @@ void TestDalvoProps::longKeyIsFoundAgain()
 void TestDalvoProps::separatorAndNameFormat()
 {
     QCOMPARE(QString::fromLatin1(pointsText(1234)), QStringLiteral("12,34"));
-    DalvoProps::setDecimalSeparator('.');
+    QVERIFY(DalvoProps::setDecimalSeparator('.'));
     QCOMPARE(DalvoProps::decimalSeparator(), '.');
     QCOMPARE(QString::fromLatin1(pointsText(1234)), QStringLiteral("12.34"));
     QVERIFY(DalvoProps::instance()->setString("DEZIMALSEPARATION", QString()));
     QCOMPARE(DalvoProps::decimalSeparator(), ',');
-    DalvoProps::setNameFormat(1);
+    QVERIFY(DalvoProps::setNameFormat(1));
     QVERIFY(DalvoProps::nameFormatFlag());
     QVERIFY(DalvoProps::nameFormat());
     QVERIFY(DalvoProps::instance()->setInt("NAMEFORMAT", 0));
@@ -334,8 +334,8 @@ void TestDalvoProps::separatorAndNameFormat()
 // bound, before anyone asks for the setting; the lists hear of the change.
 void TestDalvoProps::boundDatabaseGivesDisplayFormat()
 {
-    DalvoProps::setNameFormat(1);
-    DalvoProps::setDecimalSeparator('.');
+    QVERIFY(DalvoProps::setNameFormat(1));
+    QVERIFY(DalvoProps::setDecimalSeparator('.'));
     DalvoProps::instance()->setDB(nullptr);
     QVERIFY(!DalvoProps::nameFormatFlag());
     QCOMPARE(pointsSeparator(), ',');
@@ -346,8 +346,8 @@ void TestDalvoProps::boundDatabaseGivesDisplayFormat()
     QCOMPARE(announced.count(), 1);
     DalvoProps::instance()->setDB(m_db);
     QCOMPARE(announced.count(), 1);
-    DalvoProps::setNameFormat(0);
-    DalvoProps::setDecimalSeparator(',');
+    QVERIFY(DalvoProps::setNameFormat(0));
+    QVERIFY(DalvoProps::setDecimalSeparator(','));
 }
 
 QTEST_MAIN(TestDalvoProps)

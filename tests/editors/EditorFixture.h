@@ -96,7 +96,7 @@ struct SheetDatabases : Databases
 {
     SheetDatabases()
     {
-        DalvoProps::setDecimalSeparator(',');
+        ok = ok && DalvoProps::setDecimalSeparator(',');
         ACCompetitorSheet::setDisciplineClassMode(false);
         using namespace MeldeFixture;
         ok = ok && addClub(db, 1, QStringLiteral("RSV Alpha")) == 1 && addClub(db, 2, QStringLiteral("RV Beta")) == 2;

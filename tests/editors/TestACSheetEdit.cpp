@@ -331,7 +331,7 @@ void TestACSheetEdit::genderFromAthletes()
     QFETCH(int, discipline);
     QFETCH(QList<int>, athletes);
     QFETCH(int, storedGender);
-    DalvoProps::setStartgemeinschaft(discipline, true);
+    QVERIFY(DalvoProps::setStartgemeinschaft(discipline, true));
     const int id = m_data->addSheet(QStringLiteral("Team"), discipline, athletes, {}, storedGender);
     ACSheetEdit *editor = open(id);
     QTEST(editor->editedData().getGender(), "gender");
@@ -445,7 +445,8 @@ void TestACSheetEdit::printedForms()
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_data->dir.path(QStringLiteral("preview.pdf")));
         printer.setPageOrientation(landscape ? QPageLayout::Portrait : QPageLayout::Landscape);
-        shown->printPreview(&printer);
+        QString unread;
+        QVERIFY2(shown->printPreview(&printer, &unread), qPrintable(unread));
         drawn = printer.pageLayout().orientation();
     };
     dialogs.enqueueChoice(choice);

@@ -90,7 +90,7 @@ void TestSportlerEdit::checkLinesInFlagOrder()
 void TestSportlerEdit::responsibleWithoutBirthDateIsSaved()
 {
     addClubsAndAthletes(databases->db);
-    DalvoProps::setDefaultClub(1);
+    QVERIFY(DalvoProps::setDefaultClub(1));
     auto *editor = newAthlete(QStringLiteral("Otto"), QStringLiteral("Obmann"));
     editor->athleteBox()->setChecked(false);
     editor->responsibleBox()->setChecked(true);

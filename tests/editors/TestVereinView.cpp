@@ -58,7 +58,7 @@ void TestVereinView::displayModeStartsWithHomeClub()
     ListFixture::Databases dbs;
     MeldeFixture::addClub(dbs.db, 4, QStringLiteral("Heim"), QStringLiteral("BDR"));
     MeldeFixture::addClub(dbs.db, 5, QStringLiteral("Anderer"));
-    DalvoProps::setDefaultClub(4);
+    QVERIFY(DalvoProps::setDefaultClub(4));
     Club club;
     VereinView view(nullptr, &dbs.db, &club, true);
     QCOMPARE(club.ID, 4);

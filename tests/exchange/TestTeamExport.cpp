@@ -286,7 +286,8 @@ void TestTeamExport::previewPrintsSummary()
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        d->printPreview(&printer);
+        QString unread;
+        QVERIFY2(d->printPreview(&printer, &unread), qPrintable(unread));
     }
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -310,9 +310,9 @@ void TestHttpUpdateChecker::notesLanguage()
     QVERIFY(db.open(dir.path(QStringLiteral("props.ldb")), false));
     DalvoProps::instance()->setDB(&db);
     if (!language.isEmpty())
-        DalvoProps::instance()->setString("LANGUAGE", language);
+        QVERIFY(DalvoProps::instance()->setString("LANGUAGE", language));
     if (!fallback.isEmpty())
-        DalvoProps::instance()->setString("FBS_LANGUAGE", fallback);
+        QVERIFY(DalvoProps::instance()->setString("FBS_LANGUAGE", fallback));
     m_server->route(kNewsPath, LocalResponse{200, "notes"});
     NotesAnswerer answerer(QStringLiteral("OK"), false);
     HttpUpdateChecker checker;

@@ -25,22 +25,26 @@
 namespace {
 
 // The object that owns the document: paints "Seite n" on each of its pages.
-class PageDocument : public QObject
+// With a failure set, its read fails after the first page is painted.
+class PageDocument
 {
-    Q_OBJECT
-
 public:
     explicit PageDocument(int pages) : m_pages(pages) {}
     int requests = 0;
     QPrinter *lastPrinter = nullptr;
+    QString failure;
 
-public slots:
-    void printPreview(QPrinter *printer)
+    PrintPreview::Paint paint()
+    {
+        return [this](QPrinter *printer, QString *reason) { return printPreview(printer, reason); };
+    }
+
+    bool printPreview(QPrinter *printer, QString *reason)
     {
         ++requests;
         lastPrinter = printer;
         if (m_pages == 0)
-            return;
+            return true;
         QPainter painter(printer);
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSize(40);
@@ -51,7 +55,12 @@ public slots:
                 printer->newPage();
             painter.drawText(page, Qt::AlignTop | Qt::AlignHCenter, QStringLiteral("Seite %1").arg(i));
             painter.drawRect(page.adjusted(0, 0, -1, -1));
+            if (!failure.isEmpty()) {
+                *reason = failure;
+                return false;
+            }
         }
+        return true;
     }
 
 private:
@@ -62,6 +71,7 @@ private:
 class ScriptedPreview : public PrintPreview
 {
 public:
+    explicit ScriptedPreview(const Paint &paint) : PrintPreview(paint) {}
     QString pdfName;
     QString pictureName;
     QString pictureFilter;
@@ -124,6 +134,18 @@ bool hasInk(const QImage &image, const QRect &area)
     return false;
 }
 
+bool writeBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestPrintPreview : public QObject
@@ -146,6 +168,8 @@ private slots:
     void pdfThatCannotBeWrittenIsTold();
     void printButtonPrintsOnlyWhenTheDialogAccepts_data();
     void printButtonPrintsOnlyWhenTheDialogAccepts();
+    void unreadPagesGoNowhere_data();
+    void unreadPagesGoNowhere();
     void windowOfItsOwn_data();
     void windowOfItsOwn();
     void screenshot();
@@ -155,9 +179,8 @@ private:
     {
         PageDocument document;
         ScriptedPreview preview;
-        explicit Shown(int pages) : document(pages)
+        explicit Shown(int pages) : document(pages), preview(document.paint())
         {
-            QObject::connect(&preview, &PrintPreview::paintRequested, &document, &PageDocument::printPreview);
             preview.show();
         }
     };
@@ -406,6 +429,64 @@ void TestPrintPreview::printButtonPrintsOnlyWhenTheDialogAccepts()
         QVERIFY(PdfTools::text(file, 2, 2).contains(QStringLiteral("Seite 2")));
 }
 
+enum Output { PdfButton, PictureButton, PrintButton, OnScreen };
+
+void TestPrintPreview::unreadPagesGoNowhere_data()
+{
+    QTest::addColumn<int>("output");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PDF") << int(PdfButton) << "document.pdf";
+    QTest::newRow("picture") << int(PictureButton) << "pages.png";
+    QTest::newRow("printer into a file") << int(PrintButton) << "printed.pdf";
+    QTest::newRow("shown") << int(OnScreen) << QString();
+}
+
+// The document's read fails after its first page: no output road writes
+// those pages (the file of an earlier run stays as it was), the user is
+// told once why nothing was printed, and a preview that cannot show its
+// pages closes.
+void TestPrintPreview::unreadPagesGoNowhere()
+{
+    QFETCH(int, output);
+    QFETCH(QString, name);
+    TestSupport::TempDir dir;
+    TestSupport::ScriptedDialogs dialogs;
+    const QString file = name.isEmpty() ? QString() : dir.path(name);
+    const QByteArray old("earlier run");
+    if (!file.isEmpty())
+        QVERIFY(writeBytes(file, old));
+    PrinterRunner runner(file);
+    runner.accept = 1;
+    const QString failure = QStringLiteral("Die Datenbank ist gesperrt.");
+    PageDocument document(2);
+    if (output == OnScreen)
+        document.failure = failure;
+    ScriptedPreview preview(document.paint());
+    preview.pdfName = file;
+    preview.pictureName = file;
+    preview.show();
+    // A preview that could not show its pages is on its way out already.
+    if (output != OnScreen)
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    document.failure = failure;
+    switch (output) {
+    case PdfButton: child<QAction>(preview, "pdf")->trigger(); break;
+    case PictureButton: child<QAction>(preview, "picture")->trigger(); break;
+    case PrintButton: child<QAction>(preview, "print")->trigger(); break;
+    default: break;
+    }
+    QTest::qWait(50);
+
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.requests.first().icon, QMessageBox::Critical);
+    QVERIFY2(dialogs.lastText().startsWith(QStringLiteral("Es wurde nichts gedruckt.")), qPrintable(dialogs.lastText()));
+    QVERIFY2(dialogs.lastText().contains(failure), qPrintable(dialogs.lastText()));
+    QCOMPARE(preview.isVisible(), output != OnScreen);
+    if (!file.isEmpty())
+        QCOMPARE(readBytes(file), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), file.isEmpty() ? QStringList() : QStringList{name});
+}
+
 void TestPrintPreview::windowOfItsOwn_data()
 {
     QTest::addColumn<bool>("withParent");
@@ -423,8 +504,7 @@ void TestPrintPreview::windowOfItsOwn()
     opener.resize(300, 200);
     opener.show();
     PageDocument document(1);
-    PrintPreview preview(withParent ? &opener : nullptr);
-    QObject::connect(&preview, &PrintPreview::paintRequested, &document, &PageDocument::printPreview);
+    PrintPreview preview(document.paint(), withParent ? &opener : nullptr);
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     QCOMPARE(TestSupport::windowFaults(&preview), QString());

@@ -7,7 +7,30 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using namespace MeldeFixture;
+
+namespace {
+
+// The getters' results with their read checked: every team here is read.
+int ageClassOf(ACTeam &team, const QDate &date, int mode)
+{
+    int code = -1;
+    if (!team.ageClass(code, date, mode))
+        return -1;
+    return code;
+}
+
+QString ageClassNameOf(ACTeam &team, const QDate &date, int mode)
+{
+    QString name;
+    if (!team.ageClassName(name, date, mode))
+        return QStringLiteral("(not read)");
+    return name;
+}
+
+} // namespace
 
 // Team members and team rules over a registration file and test rulebooks:
 // age classes with quotas and substitutes, names, checks and the alignment
@@ -22,6 +45,7 @@ private slots:
     void cleanup();
 
     void members();
+    void membersHeldByAnotherProgram();
     void gender_data();
     void gender();
 
@@ -88,7 +112,7 @@ void TestACTeam::init()
     m_db = new MeldeListeDB;
     QVERIFY(m_db->open(m_dir->path(QStringLiteral("melde.ldb")), false));
     DalvoProps::instance()->setDB(m_db);
-    DalvoProps::setNameFormat(0);
+    QVERIFY(DalvoProps::setNameFormat(0));
     m_rules = new ReglementDB;
     QVERIFY(m_rules->open(m_standardRules));
     m_nextPerson = 100;
@@ -138,14 +162,23 @@ void TestACTeam::members()
     const ACTeamData data = team(QStringLiteral("Vierer"), 4, {5, 0, 9}, {7});
     ACTeam t(m_db, m_rules, data);
 
-    QCOMPARE(t.displayNames(TeamMembers::AllMembers),
-             QStringList({QStringLiteral("Anna Adam"), QStringLiteral("( Ben Berg )")}));
+    QStringList names;
+    QVERIFY(t.displayNames(names, TeamMembers::AllMembers));
+    QCOMPARE(names, QStringList({QStringLiteral("Anna Adam"), QStringLiteral("( Ben Berg )")}));
     QCOMPARE(t.loadErrors(), QStringLiteral("Sportler Nummer 3 nicht in der Datenbank!\n"));
-    QCOMPARE(t.clubIDs(TeamMembers::AllMembers), QList<int>({0, 4}));
-    QVERIFY(t.isStartgemeinschaft());
-    QCOMPARE(t.originText(TeamMembers::OriginClubs), QStringLiteral(" / RSC Sued"));
-    QCOMPARE(t.originText(TeamMembers::OriginFederations), QStringLiteral(" / BW"));
-    QCOMPARE(t.originText(0), QStringLiteral("Vierer"));
+    QList<int> clubs;
+    QVERIFY(t.clubIDs(clubs, TeamMembers::AllMembers));
+    QCOMPARE(clubs, QList<int>({0, 4}));
+    bool several = false;
+    QVERIFY(t.isStartgemeinschaft(several));
+    QVERIFY(several);
+    QString origin;
+    QVERIFY(t.originText(origin, TeamMembers::OriginClubs));
+    QCOMPARE(origin, QStringLiteral(" / RSC Sued"));
+    QVERIFY(t.originText(origin, TeamMembers::OriginFederations));
+    QCOMPARE(origin, QStringLiteral(" / BW"));
+    QVERIFY(t.originText(origin, 0));
+    QCOMPARE(origin, QStringLiteral("Vierer"));
 
     DalvoDBList<ExpandedAthlete> upper;
     QVERIFY(t.expandedAthletes(upper, TeamMembers::Athletes, true));
@@ -153,8 +186,67 @@ void TestACTeam::members()
     QCOMPARE(upper.first().Nachname, QStringLiteral("ADAM"));
     QVERIFY(t.expandedAthletes(upper, TeamMembers::Athletes, false));
     QCOMPARE(upper.first().Nachname, QStringLiteral("Adam"));
-    QVERIFY(t.athletes(3).isEmpty());
-    QCOMPARE(t.gender(3), 0);
+    DalvoDBList<Athlete> none;
+    QVERIFY(t.athletes(none, 3));
+    QVERIFY(none.isEmpty());
+    int gender = -1;
+    QVERIFY(t.gender(gender, 3));
+    QCOMPARE(gender, 0);
+}
+
+// Another program holds the file (BEGIN EXCLUSIVE) as the members are
+// read: no getter takes the failed read for a team without members, clubs,
+// gender or age class; once the file is free, the team is read again.
+void TestACTeam::membersHeldByAnotherProgram()
+{
+    addClub(*m_db, 4, QStringLiteral("RSC Sued"), QStringLiteral("BW"));
+    ACTeamData data = team(QStringLiteral("Paar"), 2, {});
+    data.athletes << person(QStringLiteral("Anna"), QStringLiteral("Adam"), 4, 2010, 2)
+                  << person(QStringLiteral("Berta"), QStringLiteral("Berg"), 4, 2010, 2);
+    ACTeam t(m_db, m_rules, data);
+    DalvoDB other;
+    QVERIFY(other.open(m_db->fileName(), false));
+    QVERIFY(other.exec("BEGIN EXCLUSIVE;"));
+
+    DalvoDBList<Athlete> athletes;
+    DalvoDBList<ExpandedAthlete> expanded;
+    QStringList names;
+    QList<int> clubs;
+    int code = -1;
+    bool several = true;
+    QString text = QStringLiteral("x");
+    QList<AgeClassRule> classes;
+    QList<DalvoDBString> choices;
+    const QList<QPair<const char *, std::function<bool()>>> getters{
+        {"athletes", [&] { return t.athletes(athletes, TeamMembers::AllMembers) || !athletes.isEmpty(); }},
+        {"expandedAthletes",
+         [&] { return t.expandedAthletes(expanded, TeamMembers::AllMembers, false) || !expanded.isEmpty(); }},
+        {"displayNames", [&] { return t.displayNames(names, TeamMembers::AllMembers) || !names.isEmpty(); }},
+        {"gender", [&] { return t.gender(code, TeamMembers::Athletes) || code != 0; }},
+        {"clubIDs", [&] { return t.clubIDs(clubs, TeamMembers::AllMembers) || !clubs.isEmpty(); }},
+        {"clubNames", [&] { return t.clubNames(names, TeamMembers::AllMembers) || !names.isEmpty(); }},
+        {"verbandNames", [&] { return t.verbandNames(names, TeamMembers::AllMembers) || !names.isEmpty(); }},
+        {"isStartgemeinschaft", [&] { return t.isStartgemeinschaft(several) || several; }},
+        {"originText", [&] { return t.originText(text, TeamMembers::OriginClubs) || !text.isEmpty(); }},
+        {"ageClasses", [&] { return t.ageClasses(classes, day, TeamMembers::Athletes) || !classes.isEmpty(); }},
+        {"ageClass", [&] { return t.ageClass(code, day, TeamMembers::Athletes) || code != 0; }},
+        {"ageClassName", [&] { return t.ageClassName(text, day, TeamMembers::Athletes) || !text.isEmpty(); }},
+        {"ageClassChoices",
+         [&] { return t.ageClassChoices(choices, day, TeamMembers::Athletes) || !choices.isEmpty(); }},
+        {"makeTeamName", [&] { return t.makeTeamName(text, false) || !text.isEmpty(); }},
+        {"isValid", [&] { return t.isValid(day, TeamMembers::Athletes); }},
+    };
+    for (const auto &getter : getters)
+        QVERIFY2(!getter.second(), getter.first);
+    QVERIFY(!t.readFailure().isEmpty());
+    QVERIFY(t.errorText().contains(t.readFailure()));
+
+    QVERIFY(other.exec("COMMIT;"));
+    t.setTeam(data);
+    QVERIFY(t.clubIDs(clubs, TeamMembers::AllMembers));
+    QCOMPARE(clubs, QList<int>{4});
+    QVERIFY(t.makeTeamName(text, false));
+    QCOMPARE(text, QStringLiteral("Adam / Berg"));
 }
 
 void TestACTeam::gender_data()
@@ -177,7 +269,9 @@ void TestACTeam::gender()
     for (int g : genders)
         data.athletes << person(QStringLiteral("P"), QStringLiteral("Person"), 1, 2000, g);
     ACTeam t(m_db, m_rules, data);
-    QCOMPARE(t.gender(TeamMembers::Athletes), expected);
+    int code = -1;
+    QVERIFY(t.gender(code, TeamMembers::Athletes));
+    QCOMPARE(code, expected);
 }
 
 // ------------------------------------------------------------ age classes
@@ -206,7 +300,7 @@ void TestACTeam::quotaExample()
     QVERIFY(rules.open(m_quotaRules));
     ACTeam t(m_db, &rules, teamOfAges(4, ages));
     QList<AgeClassRule> list;
-    t.ageClasses(list, day, TeamMembers::Athletes);
+    QVERIFY(t.ageClasses(list, day, TeamMembers::Athletes));
     QCOMPARE(codes(list), classes);
     QCOMPARE(t.ageClassText(), messages);
 }
@@ -239,7 +333,7 @@ void TestACTeam::youngTeams()
     m_rules->allowU13U11Teams = admitted;
     ACTeam t(m_db, m_rules, teamOfAges(discipline, ages));
     QList<AgeClassRule> list;
-    t.ageClasses(list, day, TeamMembers::Athletes);
+    QVERIFY(t.ageClasses(list, day, TeamMembers::Athletes));
     QTEST(codes(list), "classes");
     QVERIFY(t.ageClassText().isEmpty());
 }
@@ -276,9 +370,9 @@ void TestACTeam::substitutes()
     data.ageClass = athletesOnly.value(0);
     ACTeam t(m_db, m_rules, data);
     QList<AgeClassRule> list;
-    t.ageClasses(list, day, TeamMembers::Athletes);
+    QVERIFY(t.ageClasses(list, day, TeamMembers::Athletes));
     QCOMPARE(codes(list), athletesOnly);
-    t.ageClasses(list, day, TeamMembers::AllMembers);
+    QVERIFY(t.ageClasses(list, day, TeamMembers::AllMembers));
     QCOMPARE(codes(list), wholeTeam);
     QCOMPARE(t.ageClassText(), messages);
     if (discipline == 4) {
@@ -292,12 +386,12 @@ void TestACTeam::invalidDateMeansClockToday()
     TestSupport::FixedClock clock(day);
     ACTeam t(m_db, m_rules, teamOfAges(1, {10}));
     TestSupport::LogCapture log;
-    QCOMPARE(t.ageClass(QDate(), TeamMembers::Athletes), 2);
-    QCOMPARE(t.ageClass(day, TeamMembers::Athletes), 2);
+    QCOMPARE(ageClassOf(t, QDate(), TeamMembers::Athletes), 2);
+    QCOMPARE(ageClassOf(t, day, TeamMembers::Athletes), 2);
     QCOMPARE(log.count(QStringLiteral("getAltersklassen:")), 1);
 
     clock.set(QDateTime(day.addYears(5), QTime(12, 0)));
-    QCOMPARE(t.ageClass(QDate(), TeamMembers::Athletes), 6);
+    QCOMPARE(ageClassOf(t, QDate(), TeamMembers::Athletes), 6);
 }
 
 void TestACTeam::ageClassKeepsTeamClassAndNames()
@@ -306,10 +400,10 @@ void TestACTeam::ageClassKeepsTeamClassAndNames()
     data.gender = 2;
     data.ageClass = 5;
     ACTeam t(m_db, m_rules, data);
-    QCOMPARE(t.ageClass(day, TeamMembers::Athletes), 5);
-    QCOMPARE(t.ageClassName(day, TeamMembers::Athletes), QStringLiteral("Schülerinnen"));
+    QCOMPARE(ageClassOf(t, day, TeamMembers::Athletes), 5);
+    QCOMPARE(ageClassNameOf(t, day, TeamMembers::Athletes), QStringLiteral("Schülerinnen"));
     QList<DalvoDBString> choices;
-    t.ageClassChoices(choices, day, TeamMembers::Athletes);
+    QVERIFY(t.ageClassChoices(choices, day, TeamMembers::Athletes));
     QCOMPARE(choices.size(), 2);
     QCOMPARE(choices.at(0).text, QStringLiteral("Schülerinnen U15"));
     QCOMPARE(choices.at(0).ID, 4);
@@ -317,8 +411,8 @@ void TestACTeam::ageClassKeepsTeamClassAndNames()
     data.ageClass = 7;
     data.gender = 1;
     t.setTeam(data);
-    QCOMPARE(t.ageClass(day, TeamMembers::Athletes), 4);
-    QCOMPARE(t.ageClassName(day, TeamMembers::Athletes), QStringLiteral("Schüler U15"));
+    QCOMPARE(ageClassOf(t, day, TeamMembers::Athletes), 4);
+    QCOMPARE(ageClassNameOf(t, day, TeamMembers::Athletes), QStringLiteral("Schüler U15"));
     QCOMPARE(t.disciplineName(), QStringLiteral("Zweier-Kunstradfahren"));
 }
 
@@ -327,8 +421,8 @@ void TestACTeam::withoutRulebook()
     ACTeamData data = teamOfAges(1, {10});
     data.ageClass = 3;
     ACTeam t(m_db, nullptr, data);
-    QCOMPARE(t.ageClass(day, TeamMembers::Athletes), 0);
-    QCOMPARE(t.ageClassName(day, TeamMembers::Athletes), QString());
+    QCOMPARE(ageClassOf(t, day, TeamMembers::Athletes), 0);
+    QCOMPARE(ageClassNameOf(t, day, TeamMembers::Athletes), QString());
     QVERIFY(!t.isValid(day, TeamMembers::Athletes));
     QCOMPARE(t.ageClassText(), QStringLiteral("no Reglement-Database\n"));
 }
@@ -379,7 +473,7 @@ void TestACTeam::teamNames()
     QFETCH(bool, hasNumber);
     addClub(*m_db, 1, QStringLiteral("RV 1920 Nord"));
     addClub(*m_db, 2, QStringLiteral("RSC Sued"));
-    DalvoProps::setNameFormat(nameFormat);
+    QVERIFY(DalvoProps::setNameFormat(nameFormat));
     ACTeamData data = team(currentName, discipline, {});
     for (const QString &member : members) {
         const QStringList parts = member.split(QLatin1Char(' '));
@@ -387,8 +481,9 @@ void TestACTeam::teamNames()
     }
     ACTeam t(m_db, m_rules, data);
     bool numbered = !hasNumber;
-    const QString name = t.makeTeamName(combine, &numbered);
-    DalvoProps::setNameFormat(0);
+    QString name;
+    QVERIFY(t.makeTeamName(name, combine, &numbered));
+    QVERIFY(DalvoProps::setNameFormat(0));
     QCOMPARE(name, expected);
     if (discipline > 2)
         QCOMPARE(numbered, hasNumber);

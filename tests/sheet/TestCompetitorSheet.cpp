@@ -145,7 +145,7 @@ void TestCompetitorSheet::athletesAndClubs()
     QFETCH(QString, lines);
 
     if (setting >= 0)
-        DalvoProps::setStartgemeinschaft(discipline, setting > 0);
+        QVERIFY(DalvoProps::setStartgemeinschaft(discipline, setting > 0));
     auto members = [this](const QString &clubs) {
         QList<int> ids;
         for (QChar c : clubs)
@@ -455,7 +455,9 @@ void TestCompetitorSheet::ageClassChoices()
     sheet.setCompetitor(entry(discipline, members));
     QStringList names;
     QList<int> ids;
-    for (const DalvoDBString &choice : sheet.ageClassChoices()) {
+    QList<DalvoDBString> choices;
+    QVERIFY(sheet.ageClassChoices(choices));
+    for (const DalvoDBString &choice : qAsConst(choices)) {
         names << choice.text;
         ids << choice.ID;
     }

@@ -112,7 +112,7 @@ void TestACFigureSelectionTable::initTestCase()
     QVERIFY(open(m_rules, m_dir, variant(), QStringLiteral("Reglement.ldb")));
     QVERIFY(m_db.open(m_dir.path(QStringLiteral("TessroMelde.ldb")), false));
     DalvoProps::instance()->setDB(&m_db);
-    DalvoProps::setDecimalSeparator(',');
+    QVERIFY(DalvoProps::setDecimalSeparator(','));
 }
 
 void TestACFigureSelectionTable::init()

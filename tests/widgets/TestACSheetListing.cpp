@@ -144,7 +144,9 @@ void TestACSheetListing::categoryIsTheTeamsCategory()
         ACCompetitorData entry;
         QVERIFY(dbs->db.getACCompetitor(entry, it.value()));
         ACTeam team(&dbs->db, &dbs->rules, entry.team);
-        const QString expected = team.disciplineName() + ' ' + team.ageClassName(today, TeamMembers::Athletes);
+        QString ageClassName;
+        QVERIFY(team.ageClassName(ageClassName, today, TeamMembers::Athletes));
+        const QString expected = team.disciplineName() + ' ' + ageClassName;
         QCOMPARE(rowOf(list.treeWidget(), it.value())->text(1), expected);
         categories << expected;
     }

@@ -84,7 +84,9 @@ void TestTeamListing::teamsWithTheirSheets()
     list.treeWidget()->sortItems(0, Qt::AscendingOrder);
     QStringList shown = rows(list.treeWidget(), 3);
     ACTeam duo(&dbs->db, &dbs->rules, ids["Duo"]);
-    const QString duoCategory = duo.disciplineName() + ' ' + duo.ageClassName(today, TeamMembers::AllMembers);
+    QString duoAgeClass;
+    QVERIFY(duo.ageClassName(duoAgeClass, today, TeamMembers::AllMembers));
+    const QString duoCategory = duo.disciplineName() + ' ' + duoAgeClass;
     QVERIFY(duoCategory.size() > 8);
     QCOMPARE(rowOf(list.treeWidget(), ids["Duo"])->text(3), duoCategory);
     QCOMPARE(shown, (QStringList{"Duo||0,00", "  Duo A|00000000|       0,00", "  Duo B|00000000|       0,00",
