@@ -4,7 +4,8 @@
 // unpacking to MEGABYTES (default 100) of small elements no reader knows,
 // one with 200 MB of blanks in <Version>, one unpacking past the longest
 // text the program reads, ones holding one token of 100 or 200 MB of markup
-// (a comment, a CDATA section, a processing instruction, a DOCTYPE subset),
+// (a comment, also in UTF-16, a CDATA section, a processing instruction, a
+// DOCTYPE subset),
 // and a federation file of 180 KB whose entity references stand for 240 M
 // characters. Each file is read by its reader in a process of
 // its own, so that the peak memory (maximum resident set) is the file's;
@@ -116,7 +117,7 @@ int main(int argc, char **argv)
     const Case cases[] = {{"nested.xml", false},       {"short.xqz", true},       {"many-elements.xqz", false},
                           {"long-version.xqz", true}, {"past-limit.xqz", true},  {"comment.xqz", true},
                           {"cdata.xqz", true},        {"instruction.xqz", true}, {"doctype.xqz", true},
-                          {"entities.xml", true}};
+                          {"comment-utf16.xqz", true}, {"entities.xml", true}};
     QTextStream out(stdout);
     bool allMet = true;
     qint64 manyMs = 0;

@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets that read entry files, from
 // the entry files the reader tests write by hand, also nested deep:
-// fuzzseeds <folder> makes <folder>/fuzz_xmlimport and <folder>/fuzz_kurasxml.
+// fuzzseeds <folder> makes <folder>/fuzz_xmlimport and <folder>/fuzz_kurasxml,
+// and <folder>/fuzz_xmltoken of documents holding each kind of token.
 // The crafted containers of tools/make-crafted-entries.py join them there. The workbook seeds
 // come from tools/make-workbooks.py and tools/make-damaged-xls.py
 // (tools/fuzz.sh runs all of them).
@@ -64,5 +65,24 @@ int main(int argc, char **argv)
          && write(federation, QStringLiteral("pair.xml"),
                   kurasFile(kopf(QStringLiteral("8,00"), QStringLiteral("1.50")),
                             {sportler("Anna", "Adler"), sportler("Bea", "Berg")}, figures));
+
+    // The target reads the first byte as the size of the pieces, and allows
+    // tokens of 256 characters: the tokens of these come near it or pass it
+    // by a little, with near-terminators inside.
+    const QString tokens = root + QStringLiteral("/fuzz_xmltoken");
+    for (const int repeats : {25, 33}) {
+        const QByteArray markup = QByteArray("<x>a</x>").repeated(repeats);
+        const QByteArray kinds = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"]>\"><!ATTLIST r a CDATA '>'>"
+                                 "<!-- ]> --><?p ]>?>]><r a=\"x>&e;/>\"><!-- - -> " + markup + " --><![CDATA[ ]> ]] "
+                                 + markup + "]]><?p ?a> " + markup + "?><b c='" + markup + "'/>&e;&lt;&#60;</r>";
+        const QString wide = QString::fromLatin1(kinds);
+        const QByteArray utf16(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2);
+        const QString size = QString::number(repeats);
+        ok = ok && write(tokens, QStringLiteral("kinds-%1.xml").arg(size), QByteArray(1, '\x07') + kinds)
+             && write(tokens, QStringLiteral("utf-16-%1.xml").arg(size), QByteArray(1, '\x03') + "\xff\xfe" + utf16);
+    }
+    ok = ok && write(tokens, QStringLiteral("latin-1.xml"),
+                     QByteArray(1, '\x05')
+                         + "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xe4<!-- \xe4 --><![CDATA[\xe4]]></r>");
     return ok ? 0 : 1;
 }

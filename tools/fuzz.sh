@@ -49,14 +49,16 @@ rm -rf "$seeds/workbooks" "$seeds/damaged"
 # The crafted containers of tools/make-crafted-entries.py for the own-format
 # target, whose first byte 3 takes the rest as the container itself.
 /usr/bin/python3 tools/make-crafted-entries.py "$seeds/crafted" 1
-for name in short many-elements long-version past-limit; do
+for name in short many-elements long-version past-limit comment cdata instruction doctype; do
   { printf '\003'; cat "$seeds/crafted/$name.xqz"; } >"$seeds/fuzz_xmlimport/$name"
 done
+cp "$seeds/crafted/entities.xml" "$seeds/fuzz_kurasxml/"
 rm -rf "$seeds/crafted"
 
 # Inputs may grow beyond the largest seed up to this length, so that a
 # target can make files nested deeper or unpacking larger than its seeds.
-declare -A max_len=([fuzz_kurasxml]=1048576 [fuzz_xmlimport]=1048576 [fuzz_cahk]=65536 [fuzz_xlsx]=262144)
+declare -A max_len=([fuzz_kurasxml]=1048576 [fuzz_xmlimport]=1048576 [fuzz_cahk]=65536 [fuzz_xlsx]=262144
+                   [fuzz_xmltoken]=65536)
 
 failed=()
 for target in "${targets[@]}"; do

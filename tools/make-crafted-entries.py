@@ -24,6 +24,8 @@ Usage: make-crafted-entries.py <folder> [megabytes] [entry-file]
                     100 MB of markup
   doctype.xqz       an own entry file whose DOCTYPE has an internal subset
                     of 100 MB of comments and declarations
+  comment-utf16.xqz the comment of comment.xqz in an own entry file written
+                    in UTF-16 (400 MB unpacked)
   entities.xml      a federation entry file whose element <x> holds 60,000
                     references to an entity of 4,000 characters (240 M
                     characters, 180 KB on disk)
@@ -109,6 +111,11 @@ def main():
     for name, (head, piece, megabytes, tail) in tokens.items():
         token = [(head, 1), (piece, megabytes * MB // len(piece)), (tail, 1)]
         write_container(os.path.join(folder, name), token, length(token))
+
+    wide = [(b"\xff\xfe" + OWN_START.replace(b"UTF-8", b"UTF-16").decode().encode("utf-16-le") + "<!-- ".encode("utf-16-le"), 1),
+            (markup.decode().encode("utf-16-le"), 200 * MB // len(markup)),
+            (" --></Meldung>\n".encode("utf-16-le"), 1)]
+    write_container(os.path.join(folder, "comment-utf16.xqz"), wide, length(wide))
 
     with open(os.path.join(folder, "entities.xml"), "wb") as out:
         out.write(FEDERATION.replace(b"<Kunstradmeldung>", b"<!DOCTYPE Kunstradmeldung [<!ENTITY e '%s'>]>"

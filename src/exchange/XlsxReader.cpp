@@ -120,7 +120,7 @@ private:
         if (m_beyondLimit || m_textTooLong)
             return true;
         m_held.append(chunk, int(got));
-        const int ended = m_held.size() - int(m_guard.unfinishedBytes());
+        const int ended = qMax(0, m_held.size() - int(m_guard.unfinishedBytes()));
         m_ready = m_held.left(ended);
         m_readyAt = 0;
         m_held.remove(0, ended);

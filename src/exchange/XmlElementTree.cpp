@@ -15,6 +15,19 @@ namespace {
 // is measured as it grows.
 constexpr qint64 ChunkSize = 64 * 1024;
 
+// A device that unpacks or filters its input hands out less than asked for.
+QByteArray readPiece(QIODevice *input, qint64 size)
+{
+    QByteArray piece = input->read(size);
+    while (piece.size() < size) {
+        const QByteArray more = input->read(size - piece.size());
+        if (more.isEmpty())
+            break;
+        piece += more;
+    }
+    return piece;
+}
+
 } // namespace
 
 XmlElementTree::XmlElementTree(const Use &use) : m_keepsAll(false), m_use(use)
@@ -89,12 +102,17 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     // The bytes of a token not yet ended wait here until it ends.
     QByteArray held;
     bool inputEnded = false;
+    // Where the guard cannot tell where a token began (a document it
+    // decodes), the reader gets every piece and scans a token that goes on
+    // from its beginning again with each: the pieces then grow while no
+    // token ends, so that a long one is scanned a few times, not thousands.
+    qint64 pieceSize = ChunkSize;
     for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::Invalid) {
             if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || inputEnded)
                 break;
-            const QByteArray chunk = input->read(ChunkSize);
+            const QByteArray chunk = readPiece(input, pieceSize);
             if (chunk.isEmpty()) {
                 inputEnded = true;
                 reader.addData(held);
@@ -111,8 +129,11 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
                 reader.addData(held.left(ready));
                 held.remove(0, ready);
             }
+            if (held.isEmpty())
+                pieceSize = qMin(pieceSize * 2, qint64(MaxTextBytes));
             continue;
         }
+        pieceSize = ChunkSize;
         documentEnded = documentEnded || token == QXmlStreamReader::EndDocument;
         if (!takeToken(reader, open))
             break;

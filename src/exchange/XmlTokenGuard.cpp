@@ -44,7 +44,7 @@ bool isPredefinedEntity(const QByteArray &name)
 
 } // namespace
 
-XmlTokenGuard::XmlTokenGuard(qint64 limit) : m_limit(limit) {}
+XmlTokenGuard::XmlTokenGuard(qint64 limit, int entityLength) : m_limit(limit), m_entityLength(entityLength) {}
 
 XmlTokenGuard::~XmlTokenGuard() = default;
 
@@ -71,9 +71,25 @@ bool XmlTokenGuard::take(const char *data, qint64 size)
 void XmlTokenGuard::detectEncoding(const char *data, qint64 size)
 {
     m_encodingKnown = true;
-    const int mib = wideEncoding(QByteArray::fromRawData(data, int(size)));
-    if (mib != 0)
-        m_decoder.reset(QTextCodec::codecForMib(mib)->makeDecoder());
+    const QByteArray head = QByteArray::fromRawData(data, int(size));
+    const int mib = wideEncoding(head);
+    if (mib == 0)
+        return;
+    m_decoder.reset(QTextCodec::codecForMib(mib)->makeDecoder());
+    m_unitBytes = mib >= 1017 ? 4 : 2;
+    // The byte order mark gives no character.
+    if (mib == 1015 || mib == 1017)
+        m_bytesOfCharacters = mib == 1017 ? 4 : 2;
+}
+
+qint64 XmlTokenGuard::unfinishedBytes() const
+{
+    if (!m_encodingKnown)
+        return m_head.size();
+    if (!m_decoder)
+        return m_tokenBytes;
+    // What the decoder holds of a character begun is unfinished too.
+    return m_unitBytes == 0 ? 0 : m_tokenBytes + (m_bytesDecoded - m_bytesOfCharacters);
 }
 
 void XmlTokenGuard::takeBytes(const char *data, qint64 size)
@@ -93,8 +109,13 @@ void XmlTokenGuard::takeBytes(const char *data, qint64 size)
 void XmlTokenGuard::takeDecoded(const char *data, qint64 size)
 {
     const QString text = m_decoder->toUnicode(data, int(size));
-    for (int i = 0; i < text.size() && !m_tooLong; ++i)
-        step(text.at(i).unicode());
+    m_bytesDecoded += size;
+    for (int i = 0; i < text.size() && !m_tooLong; ++i) {
+        const QChar c = text.at(i);
+        m_stepBytes = m_unitBytes == 4 && c.isSurrogate() ? 2 : m_unitBytes;
+        m_bytesOfCharacters += m_stepBytes;
+        step(c.unicode());
+    }
 }
 
 void XmlTokenGuard::step(ushort c)
@@ -103,11 +124,11 @@ void XmlTokenGuard::step(ushort c)
     if (m_state == State::Text && c == '<') {
         m_inReference = false;
         m_length = 1;
-        m_tokenBytes = 1;
+        m_tokenBytes = m_stepBytes;
         m_state = State::Open;
         return;
     }
-    ++m_tokenBytes;
+    m_tokenBytes += m_stepBytes;
     if (++m_length > m_limit) {
         m_tooLong = true;
         return;
@@ -139,7 +160,7 @@ void XmlTokenGuard::step(ushort c)
         } else {
             m_state = State::StartTag;
             --m_length;
-            --m_tokenBytes;
+            m_tokenBytes -= m_stepBytes;
             step(c);
         }
         m_markupSeen = true;
@@ -148,12 +169,8 @@ void XmlTokenGuard::step(ushort c)
         stepBang(c);
         break;
     case State::StartTag:
-        if (isQuote(c)) {
-            m_quote = c;
-            m_state = State::AttributeValue;
-        } else if (c == '>') {
+        if (!beginLiteral(c, State::AttributeValue) && c == '>')
             endToken();
-        }
         break;
     case State::EndTag:
         if (c == '>')
@@ -195,10 +212,9 @@ void XmlTokenGuard::step(ushort c)
         }
         break;
     case State::Doctype:
-        if (isQuote(c)) {
-            m_quote = c;
-            m_state = State::DoctypeLiteral;
-        } else if (c == '[') {
+        if (beginLiteral(c, State::DoctypeLiteral))
+            break;
+        if (c == '[') {
             m_seen = 0;
             m_state = State::Subset;
         } else if (c == '>') {
@@ -217,6 +233,17 @@ void XmlTokenGuard::step(ushort c)
             m_state = State::Subset;
         break;
     }
+}
+
+// A quote begins a literal (an attribute value, a system id, an entity's
+// value) that ends only at the same quote.
+bool XmlTokenGuard::beginLiteral(ushort c, State literal)
+{
+    if (!isQuote(c))
+        return false;
+    m_quote = c;
+    m_state = literal;
+    return true;
 }
 
 // After "<!": a comment, a CDATA section, a DOCTYPE, or markup the stream
@@ -240,7 +267,7 @@ void XmlTokenGuard::stepBang(ushort c)
     m_keyword = nullptr;
     m_state = State::StartTag;
     --m_length;
-    --m_tokenBytes;
+    m_tokenBytes -= m_stepBytes;
     step(c);
 }
 
@@ -259,24 +286,24 @@ void XmlTokenGuard::stepSubset(ushort c)
             m_state = State::SubsetComment;
         else
             m_seen = 3;
-    } else if (isQuote(c)) {
-        m_quote = c;
-        m_state = State::SubsetLiteral;
     } else if (c == ']') {
         m_state = State::Doctype;
     } else if (c == '<') {
         m_seen = 1;
+    } else {
+        beginLiteral(c, State::SubsetLiteral);
     }
 }
 
 // An entity reference in a text or an attribute value ends at ";"; one of
-// the document's own entities stands for up to EntityLength characters.
+// the document's own entities stands for up to the reader's entity
+// expansion limit of characters.
 void XmlTokenGuard::stepReference(ushort c)
 {
     if (c == ';') {
         m_inReference = false;
         if (!isPredefinedEntity(m_reference)) {
-            m_length += EntityLength;
+            m_length += m_entityLength;
             m_tooLong = m_length > m_limit;
         }
         return;
@@ -307,6 +334,8 @@ void XmlTokenGuard::endDeclaration()
         return;
     const QString name = match.captured(1) + match.captured(2);
     QTextCodec *codec = QTextCodec::codecForName(name.toLatin1());
-    if (codec && codec->mibEnum() != Utf8Mib)
+    if (codec && codec->mibEnum() != Utf8Mib) {
         m_decoder.reset(codec->makeDecoder());
+        m_unitBytes = 0;
+    }
 }

@@ -30,7 +30,8 @@ public:
     // for; readers behind the guard keep it.
     static constexpr int EntityLength = 4096;
 
-    explicit XmlTokenGuard(qint64 limit);
+    // entityLength: the reader's entity expansion limit, if not its default.
+    explicit XmlTokenGuard(qint64 limit, int entityLength = EntityLength);
     ~XmlTokenGuard();
 
     // Takes the next bytes of the document; false once a token has grown
@@ -40,9 +41,9 @@ public:
     bool tooLong() const { return m_tooLong; }
     // The last bytes taken that begin a token not yet ended: a reader that
     // holds them back until the token ends gets each token in one piece
-    // and never scans a part of one again. Known while the document is
-    // read byte by byte (UTF-8); 0 when it is decoded.
-    qint64 unfinishedBytes() const { return !m_encodingKnown ? m_head.size() : m_decoder ? 0 : m_tokenBytes; }
+    // and never scans a part of one again. Known in UTF-8, UTF-16 and
+    // UTF-32; 0 in an encoding the declaration names.
+    qint64 unfinishedBytes() const;
 
 private:
     enum class State {
@@ -67,6 +68,7 @@ private:
     void takeDecoded(const char *data, qint64 size);
     void detectEncoding(const char *data, qint64 size);
     void step(ushort c);
+    bool beginLiteral(ushort c, State literal);
     void stepBang(ushort c);
     void stepSubset(ushort c);
     void stepReference(ushort c);
@@ -79,6 +81,7 @@ private:
     void endDeclaration();
 
     const qint64 m_limit;
+    const int m_entityLength;
     qint64 m_length = 0;
     qint64 m_tokenBytes = 0;
     bool m_tooLong = false;
@@ -98,6 +101,13 @@ private:
     QByteArray m_declaration;
     // The first bytes, held until the encoding can be told from them.
     QByteArray m_head;
+    // In UTF-16 and UTF-32, the bytes a character takes (UTF-32: 4, or 2 for
+    // each half of a surrogate pair); 0 in a declared encoding.
+    int m_unitBytes = 1;
+    int m_stepBytes = 1;
+    // Bytes given to the decoder and those of the characters it gave back.
+    qint64 m_bytesDecoded = 0;
+    qint64 m_bytesOfCharacters = 0;
     bool m_encodingKnown = false;
     std::unique_ptr<QTextDecoder> m_decoder;
 };

@@ -401,6 +401,7 @@ void TestXmlImport::craftedFiles_data()
     QTest::newRow("200 MB of blanks in a value") << "long-version.xqz" << "mehr als 16 MB";
     QTest::newRow("unpacking past the longest text") << "past-limit.xqz" << "mehr als 16 MB";
     QTest::newRow("200 MB comment of markup") << "comment.xqz" << "mehr als 16 MB";
+    QTest::newRow("200 MB comment of markup in UTF-16") << "comment-utf16.xqz" << "mehr als 16 MB";
     QTest::newRow("100 MB CDATA of markup in a value") << "cdata.xqz" << "mehr als 16 MB";
     QTest::newRow("100 MB processing instruction") << "instruction.xqz" << "mehr als 16 MB";
     QTest::newRow("100 MB internal DOCTYPE subset") << "doctype.xqz" << "mehr als 16 MB";
