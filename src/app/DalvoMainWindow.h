@@ -107,7 +107,6 @@ private:
     // False when the sheet could not be read (the reason in sheet).
     [[nodiscard]] bool addStarter(int id, bool withChecks, bool competitionComplete, bool *ownClub);
     [[nodiscard]] bool printEntries(QPrinter *printer, QString *unread);
-    void tellUnprinted(const QString &reason);
     [[nodiscard]] bool entriesReadable();
     bool confirmOwnClub(bool ownClub);
     bool exportPdf(const QString &fileName, QString *reason);

@@ -282,20 +282,13 @@ bool DalvoMainWindow::printEntries(QPrinter *printer, QString *unread)
     if (!printer)
         return true;
     printer->setPageOrientation((checkedChoice() & 2) ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QPainter painter;
-    if (!WholePdf::begin(&painter, printer, unread))
-        return false;
-    int page = 0;
-    const bool printed = composeEntryPrint(&painter, &page, 0, unread);
-    if (!printed && printer->outputFormat() == QPrinter::NativeFormat)
-        printer->abort();
-    painter.end();
-    return printed;
-}
-
-void DalvoMainWindow::tellUnprinted(const QString &reason)
-{
-    WholePdf::tellUnprinted(reason, this);
+    return WholePdf::paintPages(
+        printer,
+        [this](QPainter *painter, QString *why) {
+            int page = 0;
+            return composeEntryPrint(painter, &page, 0, why);
+        },
+        unread);
 }
 
 // Every entry's riders are read before the preview opens; a preview that
@@ -306,7 +299,7 @@ bool DalvoMainWindow::entriesReadable()
     for (const ACCompetitorData &entry : qAsConst(starters)) {
         read.setCompetitor(entry);
         if (!read.membersRead()) {
-            tellUnprinted(read.readFailure());
+            WholePdf::tellUnprinted(read.readFailure(), this);
             return false;
         }
     }
@@ -394,13 +387,13 @@ bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason)
     return WholePdf::printChecked(
         &printer,
         [this, &printer](QString *unread) {
-            QPainter painter;
-            if (!WholePdf::begin(&painter, &printer, unread))
-                return false;
-            int page = 0;
-            const bool composed = composeEntryPrint(&painter, &page, 5, unread);
-            painter.end();
-            return composed;
+            return WholePdf::paintPages(
+                &printer,
+                [this](QPainter *painter, QString *why) {
+                    int page = 0;
+                    return composeEntryPrint(painter, &page, 5, why);
+                },
+                unread);
         },
         reason, &painted);
 }

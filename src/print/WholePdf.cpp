@@ -89,6 +89,18 @@ bool WholePdf::begin(QPainter *painter, QPrinter *printer, QString *reason)
     return false;
 }
 
+bool WholePdf::paintPages(QPrinter *printer, const PagePaint &paint, QString *reason)
+{
+    QPainter painter;
+    if (!begin(&painter, printer, reason))
+        return false;
+    const bool painted = paint(&painter, reason);
+    if (!painted && printer->outputFormat() == QPrinter::NativeFormat)
+        printer->abort();
+    painter.end();
+    return painted;
+}
+
 bool WholePdf::printOrTell(QPrinter *printer, const CheckedPaint &paint, QWidget *parent)
 {
     QString reason;

@@ -43,8 +43,14 @@ public:
 
     // Begins painting on printer; false with the reason, said so that the
     // user knows what to do, when the printer or its file cannot be painted
-    // on. A paint that may fail starts with this.
+    // on.
     [[nodiscard]] static bool begin(QPainter *painter, QPrinter *printer, QString *reason);
+    // Begins on printer, paints the pages and ends: false with the reason
+    // when the printer cannot be painted on or paint fails, and a real
+    // printer's job is then aborted before the painter ends, so that nothing
+    // comes out. Every paint of pages that can fail goes through this.
+    using PagePaint = std::function<bool(QPainter *painter, QString *reason)>;
+    [[nodiscard]] static bool paintPages(QPrinter *printer, const PagePaint &paint, QString *reason);
 
     // Whether the PDF file is whole: not empty, ending with the trailer,
     // its cross-reference table where the trailer points.

@@ -268,15 +268,16 @@ bool ACCompetitorSheet::print(QPrinter *printer, QString *reason)
         *reason = readFailure();
         return false;
     }
-    QPainter painter;
-    if (!WholePdf::begin(&painter, printer, reason))
-        return false;
-    int counter = 0;
-    const bool printed = print(&painter, &counter);
-    painter.end();
-    if (!printed)
-        *reason = readFailure();
-    return printed;
+    return WholePdf::paintPages(
+        printer,
+        [this](QPainter *painter, QString *why) {
+            int counter = 0;
+            if (print(painter, &counter))
+                return true;
+            *why = readFailure();
+            return false;
+        },
+        reason);
 }
 
 void ACCompetitorSheet::paint(QPainter *painter, const QRectF &rect)

@@ -239,13 +239,14 @@ void DalvoDialog::preview()
 
 bool DalvoDialog::printPreview(QPrinter *printer, QString *unread)
 {
-    QPainter painter;
-    if (!WholePdf::begin(&painter, printer, unread))
-        return false;
-    int page = 0;
-    printContents(&painter, &page, true);
-    painter.end();
-    return true;
+    return WholePdf::paintPages(
+        printer,
+        [this](QPainter *painter, QString *) {
+            int page = 0;
+            printContents(painter, &page, true);
+            return true;
+        },
+        unread);
 }
 
 void DalvoDialog::help()
