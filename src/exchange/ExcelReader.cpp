@@ -1,6 +1,7 @@
 #include "exchange/ExcelReader.h"
 
 #include <QDebug>
+#include "exchange/XlsCompoundFile.h"
 #include "exchange/XlsReader.h"
 #include "exchange/XlsxReader.h"
 
@@ -19,7 +20,7 @@ namespace {
 bool isCompoundFile(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    return file.open(QIODevice::ReadOnly) && XlsCompoundFile::hasSignature(file.read(8));
 }
 
 QString xlsxRefusal(const XlsxReader &reader)

@@ -46,11 +46,16 @@ bool entryName(const QByteArray &entry, QString *name)
 
 } // namespace
 
-XlsCompoundFile::Result XlsCompoundFile::open(const QByteArray &file)
+bool XlsCompoundFile::hasSignature(const QByteArray &start)
 {
     static const char magic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    return start.startsWith(QByteArray(magic, 8));
+}
+
+XlsCompoundFile::Result XlsCompoundFile::open(const QByteArray &file)
+{
     m_workbook.clear();
-    if (!file.startsWith(QByteArray(magic, 8)))
+    if (!hasSignature(file))
         return NotCompound;
     m_file = file;
     const Result result = [this] {

@@ -31,6 +31,8 @@ public:
     static constexpr qint64 MaxStreamSize = 64 * 1024 * 1024;
 
     // Reads the container and finds the workbook stream in it.
+    // Whether the bytes begin as a compound file does.
+    static bool hasSignature(const QByteArray &start);
     Result open(const QByteArray &file);
     // The workbook stream after a successful open.
     const QByteArray &workbook() const { return m_workbook; }

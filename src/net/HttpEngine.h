@@ -87,7 +87,6 @@ private:
     bool writeRest(QNetworkReply *reply, const QString &target);
     void deliver(QNetworkReply *reply);
     void scheduleNext(int delayMs);
-    void refuseTooLarge();
 
     QList<HttpRequest> queue;
     QMutex mutex;
