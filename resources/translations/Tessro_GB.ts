@@ -945,13 +945,6 @@
     </message>
 </context>
 <context>
-    <name>DalvoHelpers</name>
-    <message>
-        <source>Unter dem Namen &apos;%1&apos; steht eine Verknüpfung auf eine andere Datei. Durch eine Verknüpfung wird nicht geschrieben, damit keine fremde Datei überschrieben wird: wählen Sie bitte einen anderen Namen.</source>
-        <translation>Under the name &apos;%1&apos; there is a link to another file. Nothing is written through a link, so that no other file is overwritten: please choose another name.</translation>
-    </message>
-</context>
-<context>
     <name>DalvoMainWindow</name>
     <message>
         <source>&lt;b&gt;Bearbeiten von Einträgen&lt;/b&gt;&lt;br&gt;Sie können einen Datensatz, durch &lt;b&gt;&apos;Doppelklick&apos;&lt;/b&gt; mit der &lt;b&gt; linken Maustaste&lt;/b&gt; zum Bearbeiten öffnen.&lt;br&gt;Ein Doppelklick in der &lt;b&gt;&apos;sort&apos;-Spalte&lt;/b&gt; setzt/entfernt die Favoritenmarke.&lt;p&gt;Mit der &lt;b&gt;rechten Maustaste&lt;/b&gt; stehen die Funktionen Duplizieren und Löschen zur Verfügung.&lt;/p&gt;&lt;p&gt;Mit den Knöpfen unter dieser Liste können die ausgewählten Einträge gleichzeitig bearbeitet werden</source>
@@ -1129,6 +1122,69 @@ Kind regards
     <message>
         <source>Die Datei enthält einen Text von mehr als %1 MB; so lang ist kein Wert einer Meldung.</source>
         <translation>The file holds a text of more than %1 MB; no value of an entry is that long.</translation>
+    </message>
+</context>
+<context>
+    <name>FileRefusal</name>
+    <message>
+        <source>„%1“ kann nicht geschrieben werden (Systemfehler %2). Wählen Sie bitte einen anderen Ordner oder Namen.</source>
+        <translation>“%1” cannot be written (system error %2). Please choose another folder or name.</translation>
+    </message>
+    <message>
+        <source>Unter dem Namen „%1“ steht eine Verknüpfung auf eine andere Datei. Durch eine Verknüpfung wird nicht geschrieben, damit keine fremde Datei überschrieben wird: wählen Sie bitte einen anderen Namen.</source>
+        <translation>Under the name “%1” there is a link to another file. Nothing is written through a link, so that no other file is overwritten: please choose another name.</translation>
+    </message>
+    <message>
+        <source>Unter dem Namen „%1“ steht eine Datei eines anderen Benutzers. Sie wird weder verwendet noch überschrieben: wählen Sie bitte einen anderen Namen oder einen Ordner, der nur Ihnen gehört.</source>
+        <translation>Under the name “%1” there is a file of another user. It is neither used nor overwritten: please choose another name or a folder that is yours alone.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ hat noch weitere Namen (eine harte Verknüpfung), vielleicht in einem fremden Ordner. Sie wird nicht verwendet: wählen Sie bitte einen anderen Namen.</source>
+        <translation>The file “%1” has further names (a hard link), perhaps in another user&apos;s folder. It is not used: please choose another name.</translation>
+    </message>
+    <message>
+        <source>Unter dem Namen „%1“ steht keine gewöhnliche Datei, sondern ein Ordner, eine Pipe oder ein Gerät: wählen Sie bitte einen anderen Namen.</source>
+        <translation>Under the name “%1” there is no ordinary file but a folder, a pipe or a device: please choose another name.</translation>
+    </message>
+    <message>
+        <source>Während „%1“ geschrieben wurde, hat ein anderer Benutzer den Entwurf daneben durch eine andere Datei oder eine Verknüpfung ersetzt. Es wurde nichts überschrieben. In diesen Ordner dürfen andere Benutzer schreiben: wählen Sie bitte einen Ordner, der nur Ihnen gehört.</source>
+        <translation>While “%1” was being written, another user replaced the draft beside it with another file or a link. Nothing was overwritten. Other users may write into this folder: please choose a folder that is yours alone.</translation>
+    </message>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr frei für „%1“. Schaffen Sie Platz oder wählen Sie einen anderen Datenträger.</source>
+        <translation>There is no space left on the disk for “%1”. Free some space or choose another disk.</translation>
+    </message>
+    <message>
+        <source>„%1“ wird größer, als das Dateisystem des Datenträgers erlaubt. Wählen Sie bitte einen anderen Datenträger.</source>
+        <translation>“%1” grows larger than the disk&apos;s file system allows. Please choose another disk.</translation>
+    </message>
+    <message>
+        <source>Sie dürfen „%1“ nicht schreiben: die Datei oder ihr Ordner ist schreibgeschützt oder gehört einem anderen Benutzer. Wählen Sie bitte einen Ordner, in dem Sie schreiben dürfen.</source>
+        <translation>You may not write “%1”: the file or its folder is write-protected or belongs to another user. Please choose a folder you may write in.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist nicht vorhanden, oder sein Ordner ist nicht (mehr) da. Prüfen Sie bitte den Namen, oder wählen Sie einen anderen Ordner.</source>
+        <translation>“%1” does not exist, or its folder is not there (any more). Please check the name, or choose another folder.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger von „%1“ ist schreibgeschützt. Wählen Sie bitte einen anderen Datenträger.</source>
+        <translation>The disk of “%1” is write-protected. Please choose another disk.</translation>
+    </message>
+    <message>
+        <source>Der Name „%1“ ist zu lang. Wählen Sie bitte einen kürzeren Namen.</source>
+        <translation>The name “%1” is too long. Please choose a shorter name.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger von „%1“ meldet einen Fehler beim Lesen oder Schreiben. Prüfen Sie den Datenträger, oder wählen Sie einen anderen.</source>
+        <translation>The disk of “%1” reports an error while reading or writing. Check the disk, or choose another one.</translation>
+    </message>
+    <message>
+        <source>„%1“ wird gerade von einem anderen Programm verwendet. Schließen Sie es, und versuchen Sie es dann noch einmal.</source>
+        <translation>“%1” is in use by another program. Close it, and then try again.</translation>
+    </message>
+    <message>
+        <source>„%1“ kann nicht geschrieben werden. Wählen Sie bitte einen anderen Ordner oder Namen.</source>
+        <translation>“%1” cannot be written. Please choose another folder or name.</translation>
     </message>
 </context>
 <context>
@@ -1636,6 +1692,10 @@ points</translation>
     <message>
         <source>Das Bildformat &quot;%1&quot; wird nicht unterstützt.</source>
         <translation>The picture format &quot;%1&quot; is not supported.</translation>
+    </message>
+    <message>
+        <source>Das Bild kann in diesem Format nicht gespeichert werden. Wählen Sie bitte ein anderes Format.</source>
+        <translation>The picture cannot be saved in this format. Please choose another format.</translation>
     </message>
 </context>
 <context>
@@ -2649,16 +2709,8 @@ marks</translation>
         <translation>The printer %1 cannot be reached. Check that it is switched on and set up, or choose another printer.</translation>
     </message>
     <message>
-        <source>Auf dem Datenträger ist kein Platz mehr frei.</source>
-        <translation>There is no space left on the disk.</translation>
-    </message>
-    <message>
-        <source>Die Datei wurde nicht vollständig geschrieben.</source>
-        <translation>The file was not written completely.</translation>
-    </message>
-    <message>
-        <source>Die PDF-Datei %1 konnte nicht geschrieben werden:&lt;br&gt;&lt;br&gt;%2&lt;br&gt;&lt;br&gt;Eine schon vorhandene Datei dieses Namens ist unverändert. Schaffen Sie Platz auf dem Datenträger oder wählen Sie einen anderen Ordner, und versuchen Sie es dann noch einmal.</source>
-        <translation>The PDF file %1 could not be written:&lt;br&gt;&lt;br&gt;%2&lt;br&gt;&lt;br&gt;A file of that name that was already there is unchanged. Free some space on the disk or choose another folder, then try again.</translation>
+        <source>Die PDF-Datei %1 konnte nicht geschrieben werden:&lt;br&gt;&lt;br&gt;%2&lt;br&gt;&lt;br&gt;Eine schon vorhandene Datei dieses Namens ist unverändert.</source>
+        <translation>The PDF file %1 could not be written:&lt;br&gt;&lt;br&gt;%2&lt;br&gt;&lt;br&gt;A file of that name that was already there is unchanged.</translation>
     </message>
     <message>
         <source>Es wurde nichts gedruckt.&lt;br&gt;&lt;br&gt;</source>
@@ -2723,6 +2775,10 @@ marks</translation>
     <message>
         <source>Die Datei kann nicht angelegt werden: </source>
         <translation>The file cannot be created: </translation>
+    </message>
+    <message>
+        <source>Die Meldung konnte nicht gepackt werden. Exportieren Sie sie bitte ungepackt.</source>
+        <translation>The entry could not be compressed. Please export it uncompressed.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "app/ProgramHooks.h"
 #include "app/SingleInstance.h"
 #include "app/TessroAppWindow.h"
+#include "db/DalvoHelpers.h"
 #include "db/DebugLog.h"
 #include "db/Dialogs.h"
 #include "net/HttpUpdateChecker.h"
@@ -10,6 +11,7 @@
 #include "platform/TouchPlatform.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QTextStream>
 #include <QTimer>
@@ -25,8 +27,11 @@ bool saveShot(QWidget *widget, const QString &file)
 {
     const QPixmap shot = widget->grab();
     QTextStream out(stdout);
-    if (shot.isNull() || !shot.save(file, "PNG")) {
-        out << "Could not save a screenshot as " << file << '\n';
+    QBuffer picture;
+    QString reason;
+    if (shot.isNull() || !picture.open(QIODevice::WriteOnly) || !shot.save(&picture, "PNG")
+        || !writeWholeFile(picture.data(), file, &reason)) {
+        out << "Could not save a screenshot as " << file << ": " << reason << '\n';
         return false;
     }
     out << "Screenshot of the window '" << widget->windowTitle() << "': " << file << '\n';

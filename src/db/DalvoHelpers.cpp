@@ -2,13 +2,13 @@
 
 #include "db/Dialogs.h"
 #include "db/DraftFile.h"
+#include "db/FileRefusal.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -519,28 +519,7 @@ bool refusedLink(const QString &fileName, QString *reason)
 {
     if (!QFileInfo(fileName).isSymLink())
         return false;
-    *reason = QCoreApplication::translate("DalvoHelpers",
-                                          "Unter dem Namen '%1' steht eine Verknüpfung auf eine andere Datei. "
-                                          "Durch eine Verknüpfung wird nicht geschrieben, damit keine fremde "
-                                          "Datei überschrieben wird: wählen Sie bitte einen anderen Namen.")
-                  .arg(QFileInfo(fileName).fileName());
-    return true;
-}
-
-bool openToReplace(QSaveFile &file, QString *reason)
-{
-    if (refusedLink(file.fileName(), reason))
-        return false;
-    if (!file.open(QIODevice::WriteOnly)) {
-        *reason = file.errorString();
-        return false;
-    }
-    // The open resolves a link: one planted since is refused as well.
-    if (refusedLink(file.fileName(), reason)) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
+    *reason = FileRefusal::text(FileRefusal::Link, fileName);
     return true;
 }
 
@@ -562,48 +541,49 @@ bool copyFile(const QString &source, const QString &destination, QString *error)
         && sourceInfo.canonicalFilePath() == destinationInfo.canonicalFilePath())
         return true;
     QFile in(source);
+    errno = 0;
     if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
+        return fail(FileRefusal::fromError(errno, source));
     DraftFile out(destination);
     QString reason;
     if (!out.open(&reason))
         return fail(reason);
     char buffer[64 * 1024];
     for (;;) {
+        errno = 0;
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0)
-            return fail(in.errorString());
+            return fail(FileRefusal::fromError(errno != 0 ? errno : EIO, source));
         if (n == 0)
             break;
         errno = 0;
         if (out.draft().write(buffer, n) != n)
-            return fail(out.draft().errorString());
+            return fail(FileRefusal::fromError(errno != 0 ? errno : ENOSPC, destination));
     }
     if (!out.commit(DraftFile::Private, &reason))
         return fail(reason);
     return true;
 }
 
-// QSaveFile buffers: a write cut short at flush shows only in the size of
-// what was written, so that is compared as well.
 bool writeWholeFile(const QByteArray &bytes, const QString &fileName, QString *reason)
 {
-    QSaveFile output(fileName);
-    const auto fail = [&](const QString &why) {
+    QString why;
+    DraftFile output(fileName);
+    if (!output.open(&why)) {
         if (reason)
             *reason = why;
         return false;
-    };
-    QString refused;
-    if (!openToReplace(output, &refused))
-        return fail(refused);
-    errno = 0;
-    if (output.write(bytes) != bytes.size() || !output.flush() || output.size() != bytes.size()) {
-        const int code = errno != 0 ? errno : ENOSPC;
-        output.cancelWriting();
-        return fail(QString::fromLocal8Bit(std::strerror(code)));
     }
-    if (!output.commit())
-        return fail(output.errorString());
+    errno = 0;
+    if (output.draft().write(bytes) != bytes.size()) {
+        if (reason)
+            *reason = FileRefusal::fromError(errno != 0 ? errno : ENOSPC, fileName);
+        return false;
+    }
+    if (!output.commit(DraftFile::AsUsual, &why)) {
+        if (reason)
+            *reason = why;
+        return false;
+    }
     return true;
 }

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QString>
 
-class QSaveFile;
 
 // A display text with the record id (or key) it stands for.
 struct DalvoDBString
@@ -116,10 +115,8 @@ bool copyFile(const QString &source, const QString &destination, QString *error)
 // planted the link to have a file of this user's overwritten. True, with
 // the reason, when the name is a link and must not be written.
 bool refusedLink(const QString &fileName, QString *reason);
-// Opens the file for writing it whole (QSaveFile, which would follow a
-// link); a name that is a link is refused with the reason.
-bool openToReplace(QSaveFile &file, QString *reason);
-// Replaces the file with the bytes whole, or leaves the old one (or none):
-// a write cut short at flush (a full disk, a file size limit) counts as a
-// failure too. False with the reason in reason (when given).
+// Replaces the file with the bytes whole through a draft (DraftFile), or
+// leaves the old one (or none). The file takes the rights of any new file
+// of the user's, an existing one of the user's keeping its own. False with
+// the reason in reason (when given).
 bool writeWholeFile(const QByteArray &bytes, const QString &fileName, QString *reason = nullptr);

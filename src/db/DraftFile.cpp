@@ -1,31 +1,26 @@
 #include "db/DraftFile.h"
 
-#include "db/DalvoHelpers.h"
+#include "db/FileRefusal.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+std::function<void(const QString &draftName)> DraftFile::afterDrafting;
 std::function<void(const QString &fileName)> DraftFile::beforeReplacing;
 
 namespace {
 
-// The characters QTemporaryFile puts in place of "XXXXXX".
+// The letters and digits standing in place of "XXXXXX" in a draft's name.
 constexpr int uniquePart = 6;
-
-QString systemReason(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code != 0 ? code : EIO));
-}
 
 QString draftStart(const QFileInfo &file)
 {
@@ -48,37 +43,116 @@ bool isDraftName(const QString &name, const QString &start, const QString &end)
     return true;
 }
 
+QString uniqueLetters()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString part;
+    for (int i = 0; i < uniquePart; ++i)
+        part += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return part;
+}
+
 } // namespace
 
 DraftFile::DraftFile(const QString &fileName) : m_fileName(QFileInfo(fileName).absoluteFilePath())
 {
-    const QFileInfo file(m_fileName);
-    m_draft.setFileTemplate(file.absolutePath() + QLatin1Char('/') + draftStart(file) + QStringLiteral("XXXXXX")
-                            + draftEnd(file));
+    m_baseName = QFile::encodeName(QFileInfo(m_fileName).fileName());
+}
+
+DraftFile::~DraftFile()
+{
+    m_draft.close();
+    if (m_folder < 0)
+        return;
+    if (!m_committed && !m_draftBaseName.isEmpty() && holdsDraft(m_draftBaseName))
+        ::unlinkat(m_folder, m_draftBaseName.constData(), 0);
+    ::close(m_folder);
+}
+
+QString DraftFile::draftName() const
+{
+    return QFileInfo(m_fileName).absolutePath() + QLatin1Char('/') + QFile::decodeName(m_draftBaseName);
+}
+
+QString DraftFile::writerPath() const
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(m_draft.handle());
+}
+
+bool DraftFile::refuse(int code, const QString &path, QString *reason) const
+{
+    *reason = FileRefusal::fromError(code, path);
+    return false;
+}
+
+bool DraftFile::holdsDraft(const QByteArray &name) const
+{
+    struct stat info;
+    return ::fstatat(m_folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_dev == m_device
+        && info.st_ino == m_inode;
 }
 
 bool DraftFile::open(QString *reason)
 {
-    if (refusedLink(m_fileName, reason))
-        return false;
-    removeLeftDrafts();
-    if (!m_draft.open()) {
-        *reason = m_draft.errorString();
-        return false;
+    const QString folder = QFileInfo(m_fileName).absolutePath();
+    m_folder = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0)
+        return refuse(errno, folder, reason);
+    struct stat old;
+    if (::fstatat(m_folder, m_baseName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(old.st_mode)) {
+            *reason = FileRefusal::text(FileRefusal::Link, m_fileName);
+            return false;
+        }
+        if (!S_ISREG(old.st_mode)) {
+            *reason = FileRefusal::text(FileRefusal::NotRegular, m_fileName);
+            return false;
+        }
     }
+    removeLeftDrafts();
+    if (!makeDraft(reason))
+        return false;
+    if (afterDrafting)
+        afterDrafting(draftName());
     return true;
+}
+
+bool DraftFile::makeDraft(QString *reason)
+{
+    const QFileInfo file(m_fileName);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = QFile::encodeName(draftStart(file) + uniqueLetters() + draftEnd(file));
+        const int fd = ::openat(m_folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return refuse(errno, file.absolutePath(), reason);
+        struct stat made;
+        if (::fstat(fd, &made) != 0 || !m_draft.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+            const int code = errno;
+            ::unlinkat(m_folder, name.constData(), 0);
+            ::close(fd);
+            return refuse(code, m_fileName, reason);
+        }
+        m_draftBaseName = name;
+        m_device = made.st_dev;
+        m_inode = made.st_ino;
+        return true;
+    }
+    return refuse(EEXIST, m_fileName, reason);
 }
 
 void DraftFile::removeLeftDrafts() const
 {
-    const QFileInfo file(m_fileName);
-    const int folder = ::open(QFile::encodeName(file.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::dup(m_folder);
     DIR *entries = folder >= 0 ? ::fdopendir(folder) : nullptr;
     if (!entries) {
         if (folder >= 0)
             ::close(folder);
         return;
     }
+    const QFileInfo file(m_fileName);
     const QString start = draftStart(file);
     const QString end = draftEnd(file);
     QList<QByteArray> left;
@@ -86,13 +160,13 @@ void DraftFile::removeLeftDrafts() const
         if (isDraftName(QFile::decodeName(entry->d_name), start, end))
             left << QByteArray(entry->d_name);
     }
+    ::closedir(entries);
     for (const QByteArray &name : qAsConst(left)) {
         struct stat info;
-        if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
-            && info.st_uid == ::geteuid() && ::unlinkat(folder, name.constData(), 0) == 0)
+        if (::fstatat(m_folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == ::geteuid() && ::unlinkat(m_folder, name.constData(), 0) == 0)
             qDebug().noquote() << "removed a draft left beside" << m_fileName << ":" << QFile::decodeName(name);
     }
-    ::closedir(entries);
 }
 
 int DraftFile::usualRights()
@@ -114,41 +188,45 @@ int DraftFile::usualRights()
 
 bool DraftFile::commit(Rights rights, QString *reason)
 {
-    const auto fail = [reason](const QString &why) {
-        *reason = why;
-        return false;
-    };
-    if (m_draft.isOpen() && !m_draft.flush())
-        return fail(m_draft.errorString());
-    const QByteArray draftPath = QFile::encodeName(m_draft.fileName());
-    const QByteArray target = QFile::encodeName(m_fileName);
-    const int fd = ::open(draftPath.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return fail(systemReason(errno));
-    struct stat written;
-    struct stat old;
+    if (m_folder < 0 || !m_draft.isOpen())
+        return refuse(EBADF, m_fileName, reason);
+    errno = 0;
+    if (!m_draft.flush())
+        return refuse(errno != 0 ? errno : ENOSPC, m_fileName, reason);
     int mode = S_IRUSR | S_IWUSR;
+    struct stat old;
     if (rights == AsUsual) {
-        const bool ownFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) && old.st_uid == ::geteuid();
+        const bool ownFile = ::fstatat(m_folder, m_baseName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(old.st_mode) && old.st_uid == ::geteuid();
         mode = ownFile ? int(old.st_mode & 07777) : usualRights();
     }
-    errno = 0;
-    const bool ready = ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode) && written.st_uid == ::geteuid()
-        && ::fchmod(fd, mode_t(mode)) == 0 && ::fsync(fd) == 0;
-    const int readyError = errno;
-    ::close(fd);
-    if (!ready)
-        return fail(systemReason(readyError));
+    const int fd = m_draft.handle();
+    if (::fchmod(fd, mode_t(mode)) != 0 || ::fsync(fd) != 0)
+        return refuse(errno, m_fileName, reason);
     if (beforeReplacing)
         beforeReplacing(m_fileName);
-    if (refusedLink(m_fileName, reason))
+    if (::fstatat(m_folder, m_baseName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(old.st_mode)) {
+            *reason = FileRefusal::text(FileRefusal::Link, m_fileName);
+            return false;
+        }
+        if (!S_ISREG(old.st_mode)) {
+            *reason = FileRefusal::text(FileRefusal::NotRegular, m_fileName);
+            return false;
+        }
+    }
+    if (!holdsDraft(m_draftBaseName)) {
+        *reason = FileRefusal::text(FileRefusal::DraftReplaced, m_fileName);
         return false;
-    struct stat draftNow;
-    if (::lstat(draftPath.constData(), &draftNow) != 0 || draftNow.st_dev != written.st_dev
-        || draftNow.st_ino != written.st_ino)
-        return fail(systemReason(ENOENT));
-    if (std::rename(draftPath.constData(), target.constData()) != 0)
-        return fail(systemReason(errno));
-    m_draft.setAutoRemove(false);
+    }
+    if (::renameat(m_folder, m_draftBaseName.constData(), m_folder, m_baseName.constData()) != 0)
+        return refuse(errno, m_fileName, reason);
+    // Another account may have swapped the draft's name between the look
+    // and the rename: what then took the file's name is not the user's.
+    if (!holdsDraft(m_baseName)) {
+        *reason = FileRefusal::text(FileRefusal::DraftReplaced, m_fileName);
+        return false;
+    }
+    m_committed = true;
     return true;
 }

@@ -2,18 +2,28 @@
 // A file written whole or not at all, through a draft beside it: the draft
 // ".name.XXXXXX.suffix" is made for its user alone from its first byte
 // (rights 0600, never through a link) and takes the file's place by a rename
-// only when it is complete, with no copy in between. Nothing is ever written
-// through a link standing under the file's name: such a link is refused, and
-// one planted during the writing is replaced by the rename or refused.
+// only when it is complete, with no copy in between. Every file the program
+// writes goes this one road.
+//
+// The draft is written only through the descriptor opened when it was
+// made, never reopened by its name: in a folder other accounts can write,
+// one of them may swap the draft's name for a link to a file of the user's.
+// A writer that takes only a name (Qt's PDF engine) gets writerPath(), which
+// reaches the open draft through this process's descriptor. A draft whose
+// name no longer holds it when it is to take the file's place is refused,
+// and so is a link standing under the file's name; the rename never
+// follows a link.
 //
 // A draft of the user's own that a crash left beside the file is removed
 // the next time the file is written; links and other users' files of that
-// name stay.
+// name stay. Every refusal comes with its reason in words (FileRefusal).
 
+#include <QFile>
 #include <QString>
-#include <QTemporaryFile>
 
 #include <functional>
+
+#include <sys/types.h>
 
 class DraftFile
 {
@@ -24,29 +34,52 @@ public:
     enum Rights { Private, AsUsual };
 
     explicit DraftFile(const QString &fileName);
+    // Removes the draft unless it took the file's place.
+    ~DraftFile();
+    DraftFile(const DraftFile &) = delete;
+    DraftFile &operator=(const DraftFile &) = delete;
 
-    // Removes drafts left by a crash and makes the draft, open for writing;
-    // false with the reason.
-    bool open(QString *reason);
+    // Removes drafts left by a crash and makes the draft, open for reading
+    // and writing; false with the reason. A link, a folder, pipe or device
+    // under the file's name is refused.
+    [[nodiscard]] bool open(QString *reason);
     QFile &draft() { return m_draft; }
-    QString draftName() const { return m_draft.fileName(); }
+    // The draft's name in the folder, for messages and tests only: it is
+    // never opened.
+    QString draftName() const;
     QString fileName() const { return m_fileName; }
+    // A name that reaches the open draft through the descriptor, for a
+    // writer in this process that takes only a name. It opens the draft
+    // even when its name in the folder has been swapped meanwhile.
+    QString writerPath() const;
 
     // Gives the draft its rights, hands it to the disk and renames it over
     // the file; false with the reason, the draft removed and the file as it
-    // was. The draft may have been closed and written by name meanwhile.
-    bool commit(Rights rights, QString *reason);
+    // was.
+    [[nodiscard]] bool commit(Rights rights, QString *reason);
 
     // The rights a new file of the user's gets under the umask.
     static int usualRights();
 
+    // Called once the draft is made, with its name; tests swap it there.
+    static std::function<void(const QString &draftName)> afterDrafting;
     // Called just before the draft replaces the file, with the file's name;
     // tests plant a link there.
     static std::function<void(const QString &fileName)> beforeReplacing;
 
 private:
     void removeLeftDrafts() const;
+    bool makeDraft(QString *reason);
+    // Whether the entry name of the folder is the draft itself.
+    bool holdsDraft(const QByteArray &name) const;
+    bool refuse(int code, const QString &path, QString *reason) const;
 
     QString m_fileName;
-    QTemporaryFile m_draft;
+    QByteArray m_baseName;
+    QByteArray m_draftBaseName;
+    int m_folder = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    bool m_committed = false;
+    QFile m_draft;
 };

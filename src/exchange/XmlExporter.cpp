@@ -3,14 +3,14 @@
 #include "db/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
+#include "db/DraftFile.h"
+#include "db/FileRefusal.h"
 #include "db/ExpandedAthlete.h"
 #include "db/RichText.h"
 #include "exchange/XmlText.h"
 #include "exchange/XqzFile.h"
 #include "registration/MeldeListeDB.h"
 #include "sheet/ACCompetitorSheet.h"
-
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -34,12 +34,11 @@ QString prolog()
               .arg(QLatin1String(XmlExporter::stylesheetUrl()));
 }
 
-// Why a write to the device failed: the system's reason when it gave one.
-QString writeFailure(const QIODevice *device)
+// Why a write to the file failed, in words: a write cut short without an
+// error number is a full disk.
+QString writeFailure(const QString &fileName)
 {
-    if (errno != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return device->errorString();
+    return FileRefusal::fromError(errno != 0 ? errno : ENOSPC, fileName);
 }
 
 } // namespace
@@ -264,26 +263,35 @@ bool XmlExporter::writeText(const QString &serialised)
         return false;
     errno = 0;
     if (m_output->write(bytes) != bytes.size())
-        return failed(writeFailure(m_output));
+        return packFailed();
     m_textSize += bytes.size();
     return true;
 }
 
 bool XmlExporter::openOutput()
 {
-    m_file.reset(new QSaveFile(fileName));
+    m_file.reset(new DraftFile(fileName));
     QString reason;
-    if (!openToReplace(*m_file, &reason))
+    if (!m_file->open(&reason))
         return failed(reason);
-    m_output = m_file.get();
+    m_output = &m_file->draft();
     if (m_compressed) {
         errno = 0;
-        m_packer.reset(new XqzWriter(m_file.get()));
+        m_packer.reset(new XqzWriter(m_output));
         if (m_packer->failed())
-            return failed(m_packer->errorString());
+            return packFailed();
         m_output = m_packer.get();
     }
     return true;
+}
+
+bool XmlExporter::packFailed()
+{
+    if (m_packer && m_packer->failed() && m_packer->writeError() == 0)
+        return failed(tr("Die Meldung konnte nicht gepackt werden. Exportieren Sie sie bitte ungepackt."));
+    if (m_packer && m_packer->writeError() != 0)
+        errno = m_packer->writeError();
+    return failed(writeFailure(fileName));
 }
 
 bool XmlExporter::failed(const QString &reason)
@@ -293,8 +301,6 @@ bool XmlExporter::failed(const QString &reason)
     error = tr("Die Datei kann nicht angelegt werden: ") + richTextValue(reason);
     m_output = nullptr;
     m_packer.reset();
-    if (m_file)
-        m_file->cancelWriting();
     m_file.reset();
     return false;
 }
@@ -336,11 +342,9 @@ bool XmlExporter::writeFile()
             return false;
     }
     if (m_packer && !m_packer->finish())
-        return failed(m_packer->errorString());
-    errno = 0;
-    if (!m_file->flush())
-        return failed(writeFailure(m_file.get()));
-    if (!m_file->commit())
-        return failed(m_file->errorString());
+        return packFailed();
+    QString reason;
+    if (!m_file->commit(DraftFile::AsUsual, &reason))
+        return failed(reason);
     return true;
 }

@@ -16,7 +16,7 @@
 class ExpandedAthlete;
 struct SheetHeader;
 class QIODevice;
-class QSaveFile;
+class DraftFile;
 class XqzWriter;
 
 class XmlExporter : public MeldeExporter
@@ -50,6 +50,8 @@ private:
     bool writeText(const QString &serialised);
     bool openOutput();
     bool failed(const QString &reason);
+    // A failed write or pack, told as such.
+    bool packFailed();
     // A read the file depends on failed: nothing is written.
     bool unread(const QString &reason);
 
@@ -65,7 +67,7 @@ private:
     bool m_failed = false;
     int m_added = 0;
     qint64 m_textSize = 0;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<DraftFile> m_file;
     std::unique_ptr<XqzWriter> m_packer;
     QIODevice *m_output = nullptr;
     QString m_errorString;

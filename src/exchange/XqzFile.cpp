@@ -1,11 +1,7 @@
 #include "exchange/XqzFile.h"
 
-#include "db/DalvoHelpers.h"
-
 #include <QBuffer>
 #include <QDebug>
-#include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -62,10 +58,16 @@ XqzWriter::XqzWriter(QIODevice *target, qint64 knownSize, QObject *parent)
     qToBigEndian<quint32>(quint32(qMax<qint64>(m_knownSize, 0)), header);
     errno = 0;
     if (m_target->write(reinterpret_cast<const char *>(header), HeaderSize) != HeaderSize)
-        fail(systemReason(errno));
+        failWrite();
 }
 
 XqzWriter::~XqzWriter() = default;
+
+bool XqzWriter::failWrite()
+{
+    m_writeError = errno != 0 ? errno : EIO;
+    return fail(systemReason(m_writeError));
+}
 
 bool XqzWriter::fail(const QString &reason)
 {
@@ -110,7 +112,7 @@ bool XqzWriter::deflateInto(const char *data, qint64 size, bool last)
         const qint64 produced = ChunkSize - zlib.avail_out;
         errno = 0;
         if (produced > 0 && m_target->write(out, produced) != produced)
-            return fail(systemReason(errno));
+            return failWrite();
     } while (zlib.avail_out == 0 || (last && result != Z_STREAM_END));
     return true;
 }
@@ -130,7 +132,7 @@ bool XqzWriter::finish()
     errno = 0;
     if (!m_target->seek(m_start) || m_target->write(reinterpret_cast<const char *>(header), HeaderSize) != HeaderSize
         || !m_target->seek(end))
-        return fail(systemReason(errno));
+        return failWrite();
     return true;
 }
 
@@ -281,35 +283,4 @@ bool writeCompressed(const QByteArray &text, QIODevice *device)
         return false;
     XqzWriter writer(device, text.size());
     return writer.write(text) == text.size() && writer.finish();
-}
-
-bool writeCompressed(const QByteArray &text, const QString &fileName)
-{
-    QSaveFile output(fileName);
-    QString reason;
-    if (!openToReplace(output, &reason)) {
-        qDebug() << "cannot write" << fileName << reason;
-        return false;
-    }
-    if (!writeCompressed(text, &output) || !output.flush()) {
-        qDebug() << "cannot write" << fileName << output.errorString();
-        output.cancelWriting();
-        return false;
-    }
-    return output.commit();
-}
-
-bool uncompressFile(const QString &source, const QString &target)
-{
-    QFile input(source);
-    QSaveFile output(target);
-    QString reason;
-    const bool ok = input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly)
-        && unpackInto(&input, &output, &reason) && output.flush() && output.commit();
-    if (!ok) {
-        qDebug() << "cannot unpack" << source << "into" << target << reason << output.errorString();
-        output.cancelWriting();
-        QFile::remove(target);
-    }
-    return ok;
 }

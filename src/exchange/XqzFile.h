@@ -36,6 +36,9 @@ public:
     bool finish();
     qint64 textSize() const { return m_textSize; }
     bool failed() const { return m_failed; }
+    // The system's error number of a failed write to the target, else 0:
+    // the caller knows the file and can say what stands in the way.
+    int writeError() const { return m_writeError; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -45,12 +48,14 @@ private:
     struct Stream;
     bool deflateInto(const char *data, qint64 size, bool last);
     bool fail(const QString &reason);
+    bool failWrite();
 
     QIODevice *m_target;
     std::unique_ptr<Stream> m_stream;
     qint64 m_knownSize;
     qint64 m_start = 0;
     qint64 m_textSize = 0;
+    int m_writeError = 0;
     bool m_failed = false;
 };
 
@@ -91,12 +96,6 @@ private:
 };
 
 bool writeCompressed(const QByteArray &text, QIODevice *device);
-// Writes the whole file or, on any failure, leaves the old one (or none).
-bool writeCompressed(const QByteArray &text, const QString &fileName);
-
-// Unpacks the container source into the plain file target; on failure no
-// file named target is left.
-bool uncompressFile(const QString &source, const QString &target);
 
 // The text of a container held in memory; empty when it is damaged, cut off,
 // empty or claims more than MaxTextSize.

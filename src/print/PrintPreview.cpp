@@ -6,6 +6,8 @@
 #include "print/ZoomFactorValidator.h"
 
 #include "db/DalvoHelpers.h"
+#include "db/DraftFile.h"
+#include "db/FileRefusal.h"
 #include "db/Dialogs.h"
 #include "db/RichText.h"
 #include "ui/BaseText.h"
@@ -24,12 +26,12 @@
 #include <QPixmap>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -422,18 +424,16 @@ bool PrintPreview::writePicture(const QString &fileName, QString *error, bool *p
         *error = tr("Das Bildformat \"%1\" wird nicht unterstützt.").arg(QString::fromLatin1(format));
         return false;
     }
-    QSaveFile file(fileName);
-    if (!openToReplace(file, error))
+    DraftFile file(fileName);
+    if (!file.open(error))
         return false;
-    QImageWriter writer(&file, format);
+    QImageWriter writer(&file.draft(), format);
+    errno = 0;
     if (!writer.write(pages.toImage())) {
-        *error = writer.errorString();
-        file.cancelWriting();
+        *error = writer.error() == QImageWriter::DeviceError
+            ? FileRefusal::fromError(errno != 0 ? errno : ENOSPC, fileName)
+            : tr("Das Bild kann in diesem Format nicht gespeichert werden. Wählen Sie bitte ein anderes Format.");
         return false;
     }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return file.commit(DraftFile::AsUsual, error);
 }

@@ -1,12 +1,14 @@
 #include "print/WholePdf.h"
 
 #include "db/DraftFile.h"
+#include "db/FileRefusal.h"
 #include "db/Dialogs.h"
 #include "db/RichText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
 #include <QStorageInfo>
@@ -24,16 +26,33 @@ QString boxTitle(QWidget *parent, const QString &fallback)
     return title.isEmpty() ? fallback : title;
 }
 
+// The files printers write while their drafts stand in for them: a box
+// names the file the user chose, not the draft's.
+QHash<const QPrinter *, QString> &targets()
+{
+    static QHash<const QPrinter *, QString> drafting;
+    return drafting;
+}
+
+QString chosenFile(const QPrinter *printer)
+{
+    return targets().value(printer, printer->outputFileName());
+}
+
 } // namespace
 
 bool WholePdf::isWhole(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+    return file.open(QIODevice::ReadOnly) && isWhole(&file);
+}
+
+bool WholePdf::isWhole(QIODevice *file)
+{
+    const qint64 size = file->size();
+    if (size == 0 || !file->seek(qMax<qint64>(0, size - TailSize)))
         return false;
-    const qint64 size = file.size();
-    file.seek(qMax<qint64>(0, size - TailSize));
-    const QByteArray tail = file.read(TailSize).trimmed();
+    const QByteArray tail = file->read(TailSize).trimmed();
     if (!tail.endsWith("%%EOF"))
         return false;
     const int at = tail.lastIndexOf("startxref");
@@ -41,11 +60,14 @@ bool WholePdf::isWhole(const QString &fileName)
         return false;
     bool ok = false;
     const qint64 xref = tail.mid(at + 9, tail.size() - 5 - at - 9).trimmed().toLongLong(&ok);
-    if (!ok || xref <= 0 || xref >= size || !file.seek(xref))
+    if (!ok || xref <= 0 || xref >= size || !file->seek(xref))
         return false;
-    return file.read(4) == "xref";
+    return file->read(4) == "xref";
 }
 
+// Qt's PDF engine opens its file by name: it gets the name that reaches the
+// open draft through this process's descriptor, so that a link another
+// account puts in the draft's place is never written through.
 bool WholePdf::printChecked(QPrinter *printer, const CheckedPaint &paint, QString *reason, bool *painted)
 {
     *painted = true;
@@ -57,17 +79,18 @@ bool WholePdf::printChecked(QPrinter *printer, const CheckedPaint &paint, QStrin
     DraftFile draft(target);
     if (!draft.open(reason))
         return false;
-    draft.draft().close();
-    printer->setOutputFileName(draft.draftName());
+    printer->setOutputFileName(draft.writerPath());
+    targets().insert(printer, target);
     *painted = paint(reason);
+    targets().remove(printer);
     printer->setOutputFileName(target);
     if (!*painted)
         return false;
-    if (!isWhole(draft.draftName())) {
+    if (!isWhole(&draft.draft())) {
         const QStorageInfo disk(QFileInfo(draft.fileName()).absolutePath());
         *reason = disk.isValid() && disk.bytesAvailable() < 64 * 1024
-            ? tr("Auf dem Datenträger ist kein Platz mehr frei.")
-            : tr("Die Datei wurde nicht vollständig geschrieben.");
+            ? FileRefusal::text(FileRefusal::NoSpace, target)
+            : FileRefusal::text(FileRefusal::DiskError, target);
         return false;
     }
     return draft.commit(DraftFile::AsUsual, reason);
@@ -77,7 +100,7 @@ bool WholePdf::begin(QPainter *painter, QPrinter *printer, QString *reason)
 {
     if (painter->begin(printer))
         return true;
-    const QString file = printer->outputFileName();
+    const QString file = chosenFile(printer);
     if (!file.isEmpty()) {
         *reason = tr("Die Datei %1 kann nicht geschrieben werden. Wählen Sie einen anderen Ordner oder Namen.")
                       .arg(richTextValue(QDir::toNativeSeparators(file)));
@@ -118,8 +141,7 @@ void WholePdf::tellUnwritten(QPrinter *printer, const QString &reason, QWidget *
 {
     Dialogs::critical(boxTitle(parent, QStringLiteral("PDF")),
                       tr("Die PDF-Datei %1 konnte nicht geschrieben werden:<br><br>%2<br><br>Eine schon vorhandene Datei dieses "
-                         "Namens ist unverändert. Schaffen Sie Platz auf dem Datenträger oder wählen Sie einen "
-                         "anderen Ordner, und versuchen Sie es dann noch einmal.")
+                         "Namens ist unverändert.")
                           .arg(richTextValue(QDir::toNativeSeparators(printer->outputFileName())),
                                richTextValue(reason)),
                       parent);

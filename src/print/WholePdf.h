@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QIODevice;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -55,4 +56,5 @@ public:
     // Whether the PDF file is whole: not empty, ending with the trailer,
     // its cross-reference table where the trailer points.
     static bool isWhole(const QString &fileName);
+    static bool isWhole(QIODevice *file);
 };

@@ -1,8 +1,10 @@
 #include "ui/TouchStyle.h"
 
+#include "db/DalvoHelpers.h"
 #include "db/PrivateFiles.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -104,7 +106,14 @@ bool writeArrowPicture(const QSize &strut)
     const QIcon arrow = QIcon::fromTheme(QStringLiteral("go-down"), fallback);
     const QString path = arrowPicturePath();
     PrivateFiles::makePath(QFileInfo(path).absolutePath());
-    return arrow.pixmap(strut.width() * 3 / 4, strut.height() * 3 / 4).save(path, "png");
+    QBuffer picture;
+    QString reason;
+    if (picture.open(QIODevice::WriteOnly)
+        && arrow.pixmap(strut.width() * 3 / 4, strut.height() * 3 / 4).save(&picture, "png")
+        && writeWholeFile(picture.data(), path, &reason))
+        return true;
+    qDebug() << "touch style:" << reason;
+    return false;
 }
 
 void applyTouchStyle(QWidget *window)

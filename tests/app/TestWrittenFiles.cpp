@@ -9,29 +9,37 @@
 #include "app/TessroAppWindow.h"
 #include "HeldWindow.h"
 #include "PdfPrinterChoice.h"
+#include "PdfTools.h"
 #include "ProgramFolders.h"
 #include "TestSupport.h"
 #include "UnwritableFile.h"
 #include "db/Clock.h"
 #include "db/DalvoProps.h"
+#include "editors/ACSheetEdit.h"
 #include "editors/WettkampfEdit.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "exchange/XmlImport.h"
 #include "ui/BaseText.h"
 #include "db/DraftFile.h"
+#include "print/PrintPreview.h"
 #include "print/WholePdf.h"
 #include "registration/MeldeListeDB.h"
 #include "MenuDump.h"
 #include "ui/MenuText.h"
 #include "widgets/ACSheetListing.h"
 #include "widgets/DalvoComboBox.h"
+#include "widgets/DalvoDBListing.h"
+#include "widgets/DalvoDialog.h"
 #include "widgets/DalvoDBSelector.h"
 #include "../registration/MeldeFixture.h"
 
 #include <QtTest>
 
+#include <QButtonGroup>
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QtEndian>
 #include <QLineEdit>
@@ -134,6 +142,8 @@ private slots:
     void pdfRightsAndLeftDrafts();
     void backupIntoSharedFolder_data();
     void backupIntoSharedFolder();
+    void draftSwappedForALink_data();
+    void draftSwappedForALink();
 
 private:
     // The window's panel with every sheet ticked and the competition filled in.
@@ -405,6 +415,146 @@ void TestWrittenFiles::backupIntoSharedFolder()
              qPrintable(told));
     QCOMPARE(entriesOf(shared), QStringList{QStringLiteral("Sicherung.ldb")});
     QCOMPARE(QFileInfo(target).symLinkTarget(), theirs);
+}
+
+// Every road that writes a file, into a folder other accounts may write (a
+// club's group share without the sticky bit), while such an account swaps
+// the draft for a link to a file of the user's as soon as it is made. The
+// road writes nothing through the link, tells in one box that another user
+// swapped the draft, and leaves the old file as it was; without the swap
+// the same road writes a file that reads back.
+void TestWrittenFiles::draftSwappedForALink_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("swapped");
+    const QList<QPair<QString, QString>> roads{
+        {QStringLiteral("print sheets"), QStringLiteral("Meldung.pdf")},
+        {QStringLiteral("print entry form"), QStringLiteral("Meldeformular.pdf")},
+        {QStringLiteral("export PDF"), QStringLiteral("Export.pdf")},
+        {QStringLiteral("export XML"), QStringLiteral("Meldung.xml")},
+        {QStringLiteral("export XQZ"), QStringLiteral("Meldung.xqz")},
+        {QStringLiteral("preview, PDF"), QStringLiteral("Vorschau.pdf")},
+        {QStringLiteral("preview, picture"), QStringLiteral("Vorschau.png")},
+        {QStringLiteral("sheet editor's Print button"), QStringLiteral("Skarol.pdf")},
+        {QStringLiteral("backup"), QStringLiteral("Sicherung.ldb")},
+    };
+    for (const auto &road : roads) {
+        for (const bool swapped : {false, true}) {
+            QTest::newRow(qPrintable(road.first + (swapped ? QStringLiteral(", draft swapped") : QString())))
+                << road.first << road.second << swapped;
+        }
+    }
+}
+
+void TestWrittenFiles::draftSwappedForALink()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, file);
+    QFETCH(bool, swapped);
+    QVERIFY(fillDatabase(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), 3));
+    const QString shared = m_folders.home().path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0777) == 0);
+    const QString target = shared + QLatin1Char('/') + file;
+    QVERIFY(writeFile(target, "the old file\n"));
+    const QString mine = m_folders.home().path(QStringLiteral("Brief.txt"));
+    QVERIFY(writeFile(mine, "the user's own file\n"));
+    QString swappedDraft;
+    if (swapped) {
+        DraftFile::afterDrafting = [&](const QString &draft) {
+            swappedDraft = draft;
+            QVERIFY(QFile::remove(draft) && QFile::link(mine, draft));
+        };
+    }
+
+    TestSupport::ScriptedDialogs dialogs;
+    dialogs.onDialog = [&](QDialog *dialog) {
+        if (auto *chooser = qobject_cast<QFileDialog *>(dialog)) {
+            chooser->selectFile(target);
+            return int(QDialog::Accepted);
+        }
+        auto *files = qobject_cast<DateiDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->setFilename(target);
+        if (auto *formats = files->findChild<DalvoDBSelector *>())
+            formats->setCurrentId(file.endsWith(QLatin1String(".pdf")) ? FormatPdf
+                                      : file.endsWith(QLatin1String(".xqz")) ? FormatCompressedXml
+                                                                             : FormatXml);
+        files->done(QDialog::Accepted);
+        return files->result();
+    };
+    // Every question whether the old file may be replaced: yes.
+    for (int i = 0; i < 4; ++i)
+        dialogs.enqueue(QMessageBox::Yes);
+    HeldWindow window;
+    DalvoMainWindow *panel = readyPanel(window);
+    QVERIFY(panel);
+    PdfPrinterChoice printer(target);
+    // Runs the preview's output named like its action, then closes it.
+    QTimer previewDriver;
+    const QString action = road == QLatin1String("preview, PDF") ? QStringLiteral("pdf") : QStringLiteral("picture");
+    bool driving = false;
+    connect(&previewDriver, &QTimer::timeout, [&] {
+        auto *preview = qobject_cast<PrintPreview *>(QApplication::activeModalWidget());
+        if (!preview || driving)
+            return;
+        driving = true;
+        if (auto *output = preview->findChild<QAction *>(action))
+            output->trigger();
+        preview->reject();
+    });
+    previewDriver.start(20);
+
+    if (road == QLatin1String("print sheets")) {
+        panel->printAll();
+    } else if (road == QLatin1String("print entry form")) {
+        panel->outputChoice()->button(4)->setChecked(true);
+        panel->printAll();
+    } else if (road.startsWith(QLatin1String("export"))) {
+        panel->slotExport();
+    } else if (road.startsWith(QLatin1String("preview"))) {
+        panel->previewAll();
+    } else if (road == QLatin1String("backup")) {
+        entry(window.fileMenu, 13)->trigger();
+    } else {
+        panel->tabWidget()->setCurrentWidget(panel->sheetList());
+        QTreeWidgetItem *row = panel->sheetList()->treeWidget()->topLevelItem(0);
+        QVERIFY(row);
+        panel->sheetList()->treeWidget()->setCurrentItem(row);
+        panel->openSelected();
+        auto *editor =
+            qobject_cast<ACSheetEdit *>(DalvoDialog::findOpenEditor("ACSheetEdit", DalvoDBListing::rowId(row)));
+        QVERIFY(editor);
+        dialogs.enqueueChoice(0);
+        editor->print();
+        editor->close();
+    }
+    QTest::qWait(100);
+    DraftFile::afterDrafting = nullptr;
+
+    QStringList critical;
+    for (const DialogRequest &box : qAsConst(dialogs.requests)) {
+        if (box.icon == QMessageBox::Critical)
+            critical << box.text;
+    }
+    QCOMPARE(contents(mine), QByteArray("the user's own file\n"));
+    if (!swapped) {
+        QVERIFY2(critical.isEmpty(), qPrintable(critical.join(QLatin1Char('\n'))));
+        QCOMPARE(entriesOf(shared), QStringList{file});
+        if (file.endsWith(QLatin1String(".pdf")))
+            QVERIFY2(PdfTools::text(target).contains(QStringLiteral("Adler")), qPrintable(PdfTools::text(target)));
+        else
+            QVERIFY(contents(target) != "the old file\n");
+        return;
+    }
+    QVERIFY(!swappedDraft.isEmpty());
+    QVERIFY2(critical.size() == 1 && critical.first().contains(QStringLiteral("den Entwurf daneben")),
+             qPrintable(critical.join(QLatin1Char('\n'))));
+    QCOMPARE(contents(target), QByteArray("the old file\n"));
+    // The other account's link stays where it put it; nothing else is left.
+    QCOMPARE(entriesOf(shared), (QStringList{QFileInfo(swappedDraft).fileName(), file}));
 }
 
 QTEST_MAIN(TestWrittenFiles)

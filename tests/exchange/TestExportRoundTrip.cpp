@@ -233,7 +233,11 @@ void TestExportRoundTrip::ownFormat()
     }
     if (compressed) {
         const QString plain = m_dir.path(QStringLiteral("ausgepackt.xml"));
-        QVERIFY(uncompressFile(file, plain));
+        QFile container(file);
+        QVERIFY(container.open(QIODevice::ReadOnly));
+        QFile unpacked(plain);
+        QVERIFY(unpacked.open(QIODevice::WriteOnly));
+        QVERIFY(unpacked.write(uncompressText(container.readAll())) > 0 && unpacked.flush());
         QCOMPARE(xmllintErrors(plain), QString());
     } else {
         QCOMPARE(xmllintErrors(file), QString());

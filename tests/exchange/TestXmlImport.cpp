@@ -194,7 +194,7 @@ void TestXmlImport::pointsReadBack()
     QString path;
     if (compressed) {
         path = m_dir.path(QStringLiteral("punkte.xqz"));
-        QVERIFY(writeCompressed(xml.toUtf8(), path));
+        QVERIFY(saveCompressed(path, xml.toUtf8()));
     } else {
         path = write(QStringLiteral("punkte.xml"), xml.toUtf8());
     }
@@ -370,7 +370,7 @@ void TestXmlImport::compressedFileIsReadInMemory()
     const QByteArray text = document({starter(QStringLiteral("Anna Adler"))});
     const QString sub = m_dir.path(QStringLiteral("ro"));
     QVERIFY(QDir().mkpath(sub));
-    QVERIFY(writeCompressed(text, sub + QStringLiteral("/club.XQZ")));
+    QVERIFY(saveCompressed(sub + QStringLiteral("/club.XQZ"), text));
     // A same-named plain file beside it is neither read, changed nor removed.
     QVERIFY(save(sub + QStringLiteral("/club.xml"), "keep me"));
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);

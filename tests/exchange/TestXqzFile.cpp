@@ -1,6 +1,7 @@
 // The compressed entry file: its bytes, the round trip, and containers that
-// are cut, damaged, empty or too large, which leave no target file.
+// are cut, damaged, empty or too large, which give no text.
 
+#include "db/DraftFile.h"
 #include "exchange/XqzFile.h"
 #include "TestSupport.h"
 
@@ -70,10 +71,7 @@ private slots:
     void streamedIsQCompressed();
     void refusedContainers_data();
     void refusedContainers();
-    void unreadableSourceLeavesNoTarget();
-    void targetInMissingFolder();
-    void writeIntoMissingFolderFails();
-    void shortWriteKeepsOldFile_data();
+    void writeWithoutDeviceFails();
     void shortWriteKeepsOldFile();
 
 private:
@@ -83,16 +81,14 @@ private:
 void TestXqzFile::headerAndRoundTrip()
 {
     const QByteArray text = sampleText();
-    const QString container = m_dir.path(QStringLiteral("m.xqz"));
-    QVERIFY(writeCompressed(text, container));
-    const QByteArray bytes = readAll(container);
+    QBuffer container;
+    QVERIFY(container.open(QIODevice::WriteOnly));
+    QVERIFY(writeCompressed(text, &container));
+    const QByteArray bytes = container.data();
     QCOMPARE(qFromBigEndian<quint32>(bytes.constData()), quint32(text.size()));
     QCOMPARE(bytes.mid(4, 2), QByteArray("\x78\xDA"));
     QVERIFY(bytes.size() < text.size());
-
-    const QString plain = m_dir.path(QStringLiteral("m.xml"));
-    QVERIFY(uncompressFile(container, plain));
-    QCOMPARE(readAll(plain), text);
+    QCOMPARE(uncompressText(bytes), text);
 }
 
 // Packed piece by piece with the length written last, a container is the
@@ -150,62 +146,31 @@ void TestXqzFile::refusedContainers_data()
 void TestXqzFile::refusedContainers()
 {
     QFETCH(QByteArray, bytes);
-    const QString container = m_dir.path(QStringLiteral("bad.xqz"));
-    const QString target = m_dir.path(QStringLiteral("bad.xml"));
-    QVERIFY(writeAll(container, bytes));
-    QVERIFY(writeAll(target, "left over"));
-    QVERIFY(!uncompressFile(container, target));
-    QVERIFY(!QFile::exists(target));
+    QCOMPARE(uncompressText(bytes), QByteArray());
 }
 
-void TestXqzFile::unreadableSourceLeavesNoTarget()
+void TestXqzFile::writeWithoutDeviceFails()
 {
-    const QString target = m_dir.path(QStringLiteral("none.xml"));
-    QVERIFY(writeAll(target, "left over"));
-    QVERIFY(!uncompressFile(m_dir.path(QStringLiteral("missing.xqz")), target));
-    QVERIFY(!QFile::exists(target));
-}
-
-void TestXqzFile::targetInMissingFolder()
-{
-    const QString container = m_dir.path(QStringLiteral("ok.xqz"));
-    QVERIFY(writeCompressed(sampleText(), container));
-    QVERIFY(!uncompressFile(container, m_dir.path(QStringLiteral("no/such/folder/ok.xml"))));
-}
-
-void TestXqzFile::writeIntoMissingFolderFails()
-{
-    QVERIFY(!writeCompressed(sampleText(), m_dir.path(QStringLiteral("no/such/folder/m.xqz"))));
     QVERIFY(!writeCompressed(sampleText(), static_cast<QIODevice *>(nullptr)));
 }
 
-void TestXqzFile::shortWriteKeepsOldFile_data()
-{
-    QTest::addColumn<bool>("unpack");
-    QTest::newRow("writing the container") << false;
-    QTest::newRow("unpacking the container") << true;
-}
-
-// A short write is a failure: the container keeps the old file, the
-// unpacked scratch file is removed, and no temporary file is left.
+// A short write is a failure: written through a draft, the container
+// keeps the old file and leaves no draft behind.
 void TestXqzFile::shortWriteKeepsOldFile()
 {
-    QFETCH(bool, unpack);
-    const QString container = m_dir.path(QStringLiteral("full.xqz"));
-    QVERIFY(writeCompressed(sampleText(), container));
-    const QString target = m_dir.path(unpack ? QStringLiteral("full.xml") : QStringLiteral("old.xqz"));
+    const QString target = m_dir.path(QStringLiteral("old.xqz"));
     QVERIFY(writeAll(target, "old file"));
     bool written = true;
     {
         FileSizeLimit limit(64);
-        written = unpack ? uncompressFile(container, target) : writeCompressed(sampleText(), target);
+        DraftFile draft(target);
+        QString reason;
+        QVERIFY2(draft.open(&reason), qPrintable(reason));
+        written = writeCompressed(sampleText(), &draft.draft()) && draft.commit(DraftFile::AsUsual, &reason);
     }
     QVERIFY(!written);
-    if (unpack)
-        QVERIFY(!QFile::exists(target));
-    else
-        QCOMPARE(readAll(target), QByteArray("old file"));
-    QCOMPARE(QDir(m_dir.path()).entryList({QFileInfo(target).fileName() + QStringLiteral("?*")}), QStringList());
+    QCOMPARE(readAll(target), QByteArray("old file"));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xqz")});
 }
 
 QTEST_GUILESS_MAIN(TestXqzFile)

@@ -2,6 +2,9 @@
 // Own-format entry files written by hand for the reader tests: one Starter
 // per call of starter(), wrapped by document().
 
+#include "exchange/XqzFile.h"
+
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -55,6 +58,13 @@ inline bool save(const QString &fileName, const QByteArray &bytes)
 {
     QFile file(fileName);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A compressed entry file of the text, packed as the export packs it.
+inline bool saveCompressed(const QString &fileName, const QByteArray &text)
+{
+    QBuffer packed;
+    return packed.open(QIODevice::WriteOnly) && writeCompressed(text, &packed) && save(fileName, packed.data());
 }
 
 } // namespace XmlFixture

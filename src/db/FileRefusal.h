@@ -1,0 +1,39 @@
+#pragma once
+// Why a file or folder could not be written, made, renamed or removed, said
+// in the program's language: what stands in the way and what the user can
+// do about it. The system's own texts (strerror, QFile::errorString) are
+// English and name no cause the user can act on, so no refusal shows them.
+
+#include <QCoreApplication>
+#include <QString>
+
+class FileRefusal
+{
+    Q_DECLARE_TR_FUNCTIONS(FileRefusal)
+
+public:
+    enum Kind {
+        Link,          // a symbolic link stands under the name
+        ForeignFile,   // another account's file or folder stands there
+        HardLink,      // the file has further names elsewhere
+        NotRegular,    // a folder, pipe or device stands there
+        DraftReplaced, // another account swapped the draft while it was written
+        NoSpace,       // the disk or the user's quota is full
+        TooLarge,      // larger than the file system allows
+        NoPermission,  // the folder or file may not be written by the user
+        FolderMissing, // the folder (or the file to read) is not there
+        ReadOnlyDisk,  // the disk is mounted read-only
+        NameTooLong,
+        DiskError,     // the disk reported an input/output error
+        Busy,          // the file is in use
+        Unknown
+    };
+
+    // The sentence for kind about the file or folder at path.
+    static QString text(Kind kind, const QString &path);
+    // The sentence for a failed system call's error number at path. Where
+    // the number alone is vague (no permission, no such name, 0 when Qt
+    // kept it), what stands at path is looked at to say which it is.
+    static QString fromError(int code, const QString &path);
+    static Kind kindOf(int code, const QString &path);
+};
