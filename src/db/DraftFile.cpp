@@ -92,23 +92,32 @@ bool DraftFile::holdsDraft(const QByteArray &name) const
         && info.st_ino == m_inode;
 }
 
+bool DraftFile::refusedTarget(QString *reason) const
+{
+    struct stat old;
+    if (::fstatat(m_folder, m_baseName.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    FileRefusal::Kind kind = FileRefusal::Unknown;
+    if (S_ISLNK(old.st_mode))
+        kind = FileRefusal::Link;
+    else if (!S_ISREG(old.st_mode))
+        kind = FileRefusal::NotRegular;
+    else if (old.st_uid != ::geteuid())
+        kind = FileRefusal::ForeignFile;
+    else
+        return false;
+    *reason = FileRefusal::text(kind, m_fileName);
+    return true;
+}
+
 bool DraftFile::open(QString *reason)
 {
     const QString folder = QFileInfo(m_fileName).absolutePath();
     m_folder = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder < 0)
         return refuse(errno, folder, reason);
-    struct stat old;
-    if (::fstatat(m_folder, m_baseName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISLNK(old.st_mode)) {
-            *reason = FileRefusal::text(FileRefusal::Link, m_fileName);
-            return false;
-        }
-        if (!S_ISREG(old.st_mode)) {
-            *reason = FileRefusal::text(FileRefusal::NotRegular, m_fileName);
-            return false;
-        }
-    }
+    if (refusedTarget(reason))
+        return false;
     removeLeftDrafts();
     if (!makeDraft(reason))
         return false;
@@ -205,16 +214,8 @@ bool DraftFile::commit(Rights rights, QString *reason)
         return refuse(errno, m_fileName, reason);
     if (beforeReplacing)
         beforeReplacing(m_fileName);
-    if (::fstatat(m_folder, m_baseName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISLNK(old.st_mode)) {
-            *reason = FileRefusal::text(FileRefusal::Link, m_fileName);
-            return false;
-        }
-        if (!S_ISREG(old.st_mode)) {
-            *reason = FileRefusal::text(FileRefusal::NotRegular, m_fileName);
-            return false;
-        }
-    }
+    if (refusedTarget(reason))
+        return false;
     if (!holdsDraft(m_draftBaseName)) {
         *reason = FileRefusal::text(FileRefusal::DraftReplaced, m_fileName);
         return false;

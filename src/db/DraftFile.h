@@ -11,8 +11,8 @@
 // A writer that takes only a name (Qt's PDF engine) gets writerPath(), which
 // reaches the open draft through this process's descriptor. A draft whose
 // name no longer holds it when it is to take the file's place is refused,
-// and so is a link standing under the file's name; the rename never
-// follows a link.
+// and so is a link, a file that is not regular or another account's file
+// standing under the file's name; the rename never follows a link.
 //
 // A draft of the user's own that a crash left beside the file is removed
 // the next time the file is written; links and other users' files of that
@@ -41,7 +41,7 @@ public:
 
     // Removes drafts left by a crash and makes the draft, open for reading
     // and writing; false with the reason. A link, a folder, pipe or device
-    // under the file's name is refused.
+    // or another account's file under the file's name is refused.
     [[nodiscard]] bool open(QString *reason);
     QFile &draft() { return m_draft; }
     // The draft's name in the folder, for messages and tests only: it is
@@ -73,6 +73,9 @@ private:
     // Whether the entry name of the folder is the draft itself.
     bool holdsDraft(const QByteArray &name) const;
     bool refuse(int code, const QString &path, QString *reason) const;
+    // True with the reason when what stands under the file's name must not
+    // be replaced: a link, a folder, pipe or device, another account's file.
+    bool refusedTarget(QString *reason) const;
 
     QString m_fileName;
     QByteArray m_baseName;

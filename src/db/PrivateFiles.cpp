@@ -59,31 +59,6 @@ void closeToOthers(const QString &fileName)
 #endif
 }
 
-bool createNew(const QString &fileName, QString *reason)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(fileName).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0 || !tighten(fd, true)) {
-        *reason = systemError();
-        if (fd >= 0) {
-            ::close(fd);
-            QFile::remove(fileName);
-        }
-        return false;
-    }
-    ::close(fd);
-    return true;
-#else
-    QFile file(fileName);
-    if (file.exists() || !file.open(QIODevice::WriteOnly)) {
-        *reason = file.exists() ? QStringLiteral("exists") : file.errorString();
-        return false;
-    }
-    return true;
-#endif
-}
-
 bool makePath(const QString &path)
 {
 #ifdef Q_OS_UNIX

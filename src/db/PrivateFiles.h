@@ -15,10 +15,6 @@ namespace PrivateFiles {
 // so a database file made or closed here keeps its journal private too.
 void closeToOthers(const QString &fileName);
 
-// A new, empty file for its user alone at exactly this name: false, with the
-// reason, when anything (a file, a link) already stands there.
-bool createNew(const QString &fileName, QString *reason);
-
 // Makes the folders of the path that are missing, each for its user alone
 // (0700, as the XDG base directory rules ask), whatever the umask; folders
 // that are there keep their rights. False when the path is no folder then.

@@ -1,6 +1,7 @@
 #include "net/HttpUpdateChecker.h"
 
 #include "db/Dialogs.h"
+#include "db/DraftFile.h"
 #include "db/PrivateFiles.h"
 #include "db/RichText.h"
 #include "net/HttpEngine.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVersionNumber>
 
@@ -70,16 +70,15 @@ InstallerRecord readRecord(QIODevice &device)
 bool writeRecord(const QString &installer, qint64 size, quint32 crc)
 {
     const QString record = installer + QLatin1String(kRecordSuffix);
-    QSaveFile file(record);
-    if (!file.open(QIODevice::WriteOnly))
+    const QByteArray text = QFileInfo(installer).fileName().toUtf8() + '\n' + QByteArray::number(size) + '\n'
+        + QByteArray::number(crc, 16) + '\n';
+    DraftFile file(record);
+    QString reason;
+    if (!file.open(&reason) || file.draft().write(text) != text.size() || !file.commit(DraftFile::Private, &reason)) {
+        qDebug() << "the installer's record is not written:" << record << reason;
         return false;
-    file.write(QFileInfo(installer).fileName().toUtf8() + '\n');
-    file.write(QByteArray::number(size) + '\n');
-    file.write(QByteArray::number(crc, 16) + '\n');
-    if (!file.commit())
-        return false;
+    }
     PrivateFiles::closeToOthers(installer);
-    PrivateFiles::closeToOthers(record);
     return true;
 }
 

@@ -144,6 +144,8 @@ private slots:
     void backupIntoSharedFolder();
     void draftSwappedForALink_data();
     void draftSwappedForALink();
+    void backupRefusalSaysWhatStandsInTheWay_data();
+    void backupRefusalSaysWhatStandsInTheWay();
 
 private:
     // The window's panel with every sheet ticked and the competition filled in.
@@ -555,6 +557,72 @@ void TestWrittenFiles::draftSwappedForALink()
     QCOMPARE(contents(target), QByteArray("the old file\n"));
     // The other account's link stays where it put it; nothing else is left.
     QCOMPARE(entriesOf(shared), (QStringList{QFileInfo(swappedDraft).fileName(), file}));
+}
+
+// "Datei > Speichern..." refused: the box says in the program's language
+// what stands at the name and what to do, never the system's English text,
+// and what stands there stays as it was.
+void TestWrittenFiles::backupRefusalSaysWhatStandsInTheWay_data()
+{
+    QTest::addColumn<QString>("standing");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the folder is missing") << "missing folder" << "ist nicht vorhanden";
+    QTest::newRow("a folder under the name") << "folder" << "keine gewöhnliche Datei";
+    QTest::newRow("a pipe under the name") << "pipe" << "keine gewöhnliche Datei";
+    QTest::newRow("another user's file under the name") << "foreign" << "Datei eines anderen Benutzers";
+    QTest::newRow("a folder the user may not write") << "closed folder" << "Sie dürfen";
+}
+
+void TestWrittenFiles::backupRefusalSaysWhatStandsInTheWay()
+{
+    QFETCH(QString, standing);
+    QFETCH(QString, said);
+    if (standing == QLatin1String("foreign") && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    if (standing == QLatin1String("closed folder") && ::geteuid() == 0)
+        QSKIP("root may write into any folder");
+    QVERIFY(fillDatabase(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), 3));
+    const QString folder = m_folders.home().path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(folder));
+    QString target = folder + QStringLiteral("/Sicherung.ldb");
+    const QByteArray name = QFile::encodeName(target);
+    if (standing == QLatin1String("missing folder"))
+        target = folder + QStringLiteral("/gone/Sicherung.ldb");
+    else if (standing == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(target));
+    else if (standing == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else if (standing == QLatin1String("foreign"))
+        QVERIFY(writeFile(target, "theirs") && ::lchown(name.constData(), 65534, 65534) == 0);
+    else
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    const QStringList before = entriesOf(folder);
+
+    TestSupport::ScriptedDialogs dialogs;
+    for (int i = 0; i < 3; ++i)
+        dialogs.enqueue(QMessageBox::Yes); // replace what stands there?
+    dialogs.onDialog = [&](QDialog *dialog) {
+        auto *files = qobject_cast<DateiDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->setFilename(target);
+        files->accept();
+        return files->result();
+    };
+    HeldWindow window;
+    entry(window.fileMenu, 13)->trigger();
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+
+    QCOMPARE(dialogs.requests.constLast().icon, QMessageBox::Critical);
+    const QString told = dialogs.lastText();
+    QVERIFY2(told.startsWith(QLatin1String("Die Sicherung ist fehlgeschlagen!")) && told.contains(said)
+                 && told.contains(QStringLiteral("bitte")),
+             qPrintable(told));
+    for (const char *english : {"No such file", "not permitted", "Permission denied", "Is a directory"})
+        QVERIFY2(!told.contains(QLatin1String(english)), qPrintable(told));
+    QCOMPARE(entriesOf(folder), before);
+    if (standing == QLatin1String("foreign"))
+        QCOMPARE(contents(target), QByteArray("theirs"));
 }
 
 QTEST_MAIN(TestWrittenFiles)
