@@ -14,7 +14,9 @@ section in the shared strings (cdata-strings.xlsx), and small workbooks each
 beyond one more limit of what a real workbook holds: a cell of 2,000
 attributes (attributes.xlsx), a sheet nested 300 deep (deep.xlsx), a shared
 string of two runs of 20,000 characters (runs.xlsx), an entity standing for
-an element in the workbook part (entity.xlsx); "limits" writes these small
+an element in the workbook part (entity.xlsx), 10,001 sheets (sheets.xlsx)
+and 10,001 relationships of the workbook part (relations.xlsx); "limits"
+writes these small
 ones alone. "strings" also writes
 many-strings.xlsx, a small workbook of 18 million empty shared strings
 (90 MB unpacked, below the limit) whose one cell names the last. "stored" also writes
@@ -184,6 +186,11 @@ def limits_xlsx(folder):
                  "<si><r><t>%s</t></r><r><t>%s</t></r></si></sst>" % ("a" * 20000, "b" * 20000))
     changed_xlsx(os.path.join(folder, "entity.xlsx"), "book/main.xml", "<workbook ",
                  "<!DOCTYPE workbook [<!ENTITY e '<x/>'>]><workbook ")
+    changed_xlsx(os.path.join(folder, "sheets.xlsx"), "book/main.xml", "<sheets>",
+                 "<sheets>" + '<sheet name="Blatt" sheetId="1" rel:id="rB"/>' * 10001)
+    changed_xlsx(os.path.join(folder, "relations.xlsx"), "book/_rels/main.xml.rels", "</Relationships>",
+                 "".join('<Relationship Id="r%d" Type="t" Target="t"/>' % i for i in range(10001))
+                 + "</Relationships>")
 
 
 def many_strings_xlsx(path, count=18 * 1000 * 1000):

@@ -2698,6 +2698,10 @@ marks</translation>
         <source>Eine Zelle der Arbeitsmappe enthält mehr als %1 Zeichen; so viele fasst keine Zelle.</source>
         <translation>A cell of the workbook holds more than %1 characters; no cell holds that many.</translation>
     </message>
+    <message>
+        <source>Die Arbeitsmappe hat mehr als %1 Blätter oder Verweise zwischen ihren Teilen; so viele hat keine echte Arbeitsmappe.</source>
+        <translation>The workbook has more than %1 sheets or references between its parts; no real workbook has that many.</translation>
+    </message>
 </context>
 <context>
     <name>XmlElementTree</name>

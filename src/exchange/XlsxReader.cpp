@@ -278,6 +278,15 @@ QString XlsxReader::textTooLongError()
     return QStringLiteral("the workbook holds a text of more than %1 MB").arg(maxTextBytes >> 20);
 }
 
+void XlsxReader::failTooManySheets()
+{
+    m_error = QCoreApplication::translate("XlsxReader",
+                                          "Die Arbeitsmappe hat mehr als %1 Blätter oder Verweise zwischen ihren "
+                                          "Teilen; so viele hat keine echte Arbeitsmappe.")
+                  .arg(maxSheets);
+    m_failure = BeyondLimit;
+}
+
 void XlsxReader::failGuard(XmlTokenGuard::Refusal refusal)
 {
     if (refusal == XmlTokenGuard::Refusal::TokenTooLong) {
@@ -312,8 +321,13 @@ QHash<QString, QPair<QString, QString>> XlsxReader::readRelations(const QString 
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QXmlStreamReader xml(&buffer);
+    int count = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")) {
+            if (++count > maxSheets) {
+                failTooManySheets();
+                return {};
+            }
             result.insert(attribute(xml, "Id"),
                           qMakePair(attribute(xml, "Type"), resolveTarget(partPath, attribute(xml, "Target"))));
         }
@@ -350,6 +364,10 @@ bool XlsxReader::readWorkbook(const QString &path)
         } else if (xml.name() == QLatin1String("workbookView") && xml.attributes().hasAttribute("activeTab")) {
             m_activeSheet = qMax(0, attribute(xml, "activeTab").toInt());
         } else if (xml.name() == QLatin1String("sheet")) {
+            if (m_sheets.size() == maxSheets) {
+                failTooManySheets();
+                return false;
+            }
             const auto rel = rels.value(relationId(xml));
             m_sheets.append({attribute(xml, "name"), rel.second, rel.first.endsWith(QLatin1String("/worksheet"))});
         }

@@ -52,13 +52,17 @@ public:
     // comparison of each attribute with those before it cheap. Parts are
     // about ten levels deep; 256 is the default of a widely used XML parser.
     // A cell holds at most 32,767 characters in the programs that write
-    // workbooks, however many runs of rich text carry them. Parts declare
+    // workbooks, however many runs of rich text carry them. The spreadsheet
+    // programs that limit a workbook's sheets allow 10,000 at most, and a
+    // part relates to its sheets and a few parts besides: 10,000 sheets, and
+    // as many relationships of one part. Parts declare
     // no entities (the container's rules forbid a DOCTYPE); all references
     // to those of a part may stand for no more than its longest token. A
     // workbook beyond any of these is refused (BeyondLimit).
     static constexpr int maxAttributes = 64;
     static constexpr int maxDepth = 256;
     static constexpr int maxValueCharacters = 32767;
+    static constexpr int maxSheets = 10000;
     static constexpr qint64 maxEntityCharacters = maxTextBytes;
     static XmlTokenGuard::Limits guardLimits() { return {maxTextBytes, maxAttributes, maxDepth, maxEntityCharacters}; }
 
@@ -100,6 +104,7 @@ private:
     QString workbookPath();
     static QString textTooLongError();
     void failGuard(XmlTokenGuard::Refusal refusal);
+    void failTooManySheets();
     bool readWorkbook(const QString &path);
     QHash<QString, QPair<QString, QString>> readRelations(const QString &partPath);
     void readSharedStrings(const QString &path);

@@ -293,6 +293,9 @@ void TestExcelReader::inflatingBeyondTheLimitIsRefused_data()
     QTest::newRow("a sheet nested 300 deep") << "deep.xlsx" << deep << deep;
     QTest::newRow("a shared string of two runs of 20,000 characters") << "runs.xlsx" << runs << runs;
     QTest::newRow("an entity standing for an element") << "entity.xlsx" << entity << entity;
+    const QString sheets = QStringLiteral("mehr als 10000 Blätter oder Verweise");
+    QTest::newRow("10,001 sheets") << "sheets.xlsx" << sheets << sheets;
+    QTest::newRow("10,001 relationships of the workbook part") << "relations.xlsx" << sheets << sheets;
 }
 
 // Parts of about 100 kB packed, read as they inflate: refused once the
