@@ -40,13 +40,12 @@ QByteArray nested(const QByteArray &entry, const QByteArray &rootStart, int dept
 }
 
 // The entry file whose root element carries count attributes.
-QByteArray attributed(const QByteArray &entry, const QByteArray &root, int count)
+QByteArray attributed(QByteArray entry, const QByteArray &root, int count)
 {
     QByteArray attributes;
     for (int i = 0; i < count; ++i)
         attributes += " a" + QByteArray::number(i) + "=\"\"";
-    QByteArray start = "<" + root + ">";
-    return entry.replace(start, "<" + root + attributes + ">");
+    return entry.replace("<" + root + ">", "<" + root + attributes + ">");
 }
 
 } // namespace
