@@ -1712,6 +1712,10 @@ points</translation>
         <source>Bitte wählen Sie eine gewöhnliche Datei.</source>
         <translation>Please choose a regular file.</translation>
     </message>
+    <message>
+        <source>Bitte prüfen Sie, ob es die Datei gibt und Sie sie lesen dürfen.</source>
+        <translation>Please check that the file exists and that you may read it.</translation>
+    </message>
 </context>
 <context>
     <name>PrintPreview</name>

@@ -37,34 +37,43 @@ bool OutsideFile::open(OpenMode mode)
     if (isOpen())
         close();
     if ((mode & ~(QIODevice::Text | QIODevice::Unbuffered)) != QIODevice::ReadOnly)
-        return refuse(tr("Sie wird nur gelesen, nie geschrieben."));
+        return refuse(tr("Sie wird nur gelesen, nie geschrieben."), false);
     // Not blocking: opening a named pipe for reading would wait for a writer.
     const int fd = ::open(QFile::encodeName(m_name).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return refuse(tr("Sie kann nicht geöffnet werden (%1).").arg(richTextValue(QString::fromLocal8Bit(std::strerror(errno)))));
+        return cannotOpen(errno);
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const QString kind = kindOf(info.st_mode);
+    if (::fstat(fd, &info) != 0)
+        return cannotOpen(errno, fd);
+    if (!S_ISREG(info.st_mode)) {
         ::close(fd);
         return refuse(tr("Sie ist keine gewöhnliche Datei, sondern %1; gelesen werden nur gewöhnliche Dateien.")
-                          .arg(kind));
+                          .arg(kindOf(info.st_mode)),
+                      true);
     }
     // A regular file is read as usual from here on.
     const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return refuse(tr("Sie kann nicht geöffnet werden (%1).").arg(richTextValue(QString::fromLocal8Bit(std::strerror(errno)))));
-    }
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return cannotOpen(errno, fd);
     if (!QFile::open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return refuse(tr("Sie kann nicht geöffnet werden (%1).").arg(richTextValue(QFile::errorString())));
+        return refuse(tr("Sie kann nicht geöffnet werden (%1).").arg(richTextValue(QFile::errorString())), false);
     }
     return true;
 }
 
-bool OutsideFile::refuse(const QString &reason)
+bool OutsideFile::cannotOpen(int error, int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    return refuse(tr("Sie kann nicht geöffnet werden (%1).").arg(richTextValue(QString::fromLocal8Bit(std::strerror(error)))),
+                  false);
+}
+
+bool OutsideFile::refuse(const QString &reason, bool notAFile)
 {
     m_reason = reason;
+    m_notAFile = notAFile;
     setErrorString(message());
     return false;
 }
@@ -75,9 +84,10 @@ QString OutsideFile::message() const
         .arg(richTextValue(QDir::toNativeSeparators(m_name)), m_reason, advice());
 }
 
-QString OutsideFile::advice()
+QString OutsideFile::advice() const
 {
-    return tr("Bitte wählen Sie eine gewöhnliche Datei.");
+    return m_notAFile ? tr("Bitte wählen Sie eine gewöhnliche Datei.")
+                      : tr("Bitte prüfen Sie, ob es die Datei gibt und Sie sie lesen dürfen.");
 }
 
 bool OutsideFile::isReadableFile(const QString &name, QString *message)

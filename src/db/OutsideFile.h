@@ -30,7 +30,7 @@ public:
     // The whole message, naming the file; rich text.
     QString message() const;
     // What the user can do about it.
-    static QString advice();
+    QString advice() const;
 
     // Whether the name leads to a regular file that can be opened for
     // reading, asked the same way, for code that must hand the name to
@@ -38,8 +38,10 @@ public:
     static bool isReadableFile(const QString &name, QString *message = nullptr);
 
 private:
-    bool refuse(const QString &reason);
+    bool refuse(const QString &reason, bool notAFile);
+    bool cannotOpen(int error, int fd = -1);
 
     QString m_name;
     QString m_reason;
+    bool m_notAFile = false;
 };

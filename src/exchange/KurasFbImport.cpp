@@ -83,7 +83,10 @@ bool KurasFbImport::restoreMe5()
         restoreDir->filePath(QFileInfo(fileName).fileName().replace(QLatin1String(".me5"), QLatin1String(".mel"),
                                                                    Qt::CaseInsensitive));
     FirebirdRestore gbak;
-    switch (gbak.restore(copy, target)) {
+    const FirebirdRestore::Result restored = gbak.restore(copy, target);
+    // The restored database is all that is read from here on.
+    QFile::remove(copy);
+    switch (restored) {
     case FirebirdRestore::Restored:
         qDebug("alles OK, starte converter");
         fileName = target;
@@ -111,7 +114,7 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
 {
     OutsideFile source(fileName);
     if (!source.open()) {
-        refuseFile(source.reason(), OutsideFile::advice());
+        refuseFile(source.reason(), source.advice());
         return false;
     }
     QFile target(copy);

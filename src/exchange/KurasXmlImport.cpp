@@ -54,7 +54,7 @@ KurasXmlImport::KurasXmlImport(const QString &fileName)
     : XmlEntryImport(fileName, federationUse()), file(fileName)
 {
     if (!file.open()) {
-        refuseFile(file.reason(), OutsideFile::advice());
+        refuseFile(file.reason(), file.advice());
         return;
     }
     readDocument(&file, QStringLiteral("Kunstradmeldung"),

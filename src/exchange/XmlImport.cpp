@@ -97,7 +97,7 @@ XmlImport::XmlImport(const QString &fileName) : XmlEntryImport(fileName, ownForm
 {
     OutsideFile input(fileName);
     if (!input.open()) {
-        refuseFile(input.reason(), OutsideFile::advice());
+        refuseFile(input.reason(), input.advice());
         return;
     }
     if (!isCompressedName(fileName) || isPlainText(input.peek(64))) {

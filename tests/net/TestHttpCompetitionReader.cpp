@@ -211,25 +211,26 @@ void TestHttpCompetitionReader::errorReplyWithArrayShowsNotice()
 void TestHttpCompetitionReader::unreadAnswerShowsNoticeWithCause_data()
 {
     QTest::addColumn<LocalResponse>("answer");
+    QTest::addColumn<int>("deadlineMs");
     QTest::addColumn<QString>("cause");
     const QByteArray start = "[{\"date\":\"2017-05-21\",\"name\":\"a\",\"nation\":\"GER\"},";
     LocalResponse flood{200, start, "application/json"};
     flood.fillBytes = 2 * HttpEngine::maxReplyBytes;
     flood.framing = LocalResponse::Chunked;
-    QTest::newRow("endless entries") << flood
+    QTest::newRow("endless entries") << flood << HttpEngine::answerDeadlineMs
                                      << "Die Antwort des Servers ist größer als erwartet (mehr als 16 MB); sie "
                                         "wurde abgebrochen.";
     // One byte every 50 ms: never silent for long, never at its end.
     LocalResponse trickle{200, start + QByteArray(400, ' ') + "]", "application/json", false, 1, 50};
     QTest::newRow("a trickle past the deadline")
-        << trickle
+        << trickle << 1000
         << "Die Antwort des Servers war nach 1 Sekunden noch nicht vollständig; sie wurde abgebrochen. Versuchen "
            "Sie es später noch einmal.";
     QByteArray nations = "[";
     for (int i = 0; i <= HttpPortavoReader::maxNations; ++i)
         nations += QByteArray(i ? "," : "") + "{\"date\":\"2017-05-21\",\"name\":\"a\",\"nation\":\"N" + QByteArray::number(i) + "\"}";
     QTest::newRow("more nations than a calendar knows")
-        << LocalResponse{200, nations + "]", "application/json"}
+        << LocalResponse{200, nations + "]", "application/json"} << HttpEngine::answerDeadlineMs
         << "Die Antwort nennt 301 Nationen, mehr als ein Kalender kennt; sie wird nicht angezeigt.";
 }
 
@@ -239,8 +240,9 @@ void TestHttpCompetitionReader::unreadAnswerShowsNoticeWithCause_data()
 void TestHttpCompetitionReader::unreadAnswerShowsNoticeWithCause()
 {
     QFETCH(LocalResponse, answer);
+    QFETCH(int, deadlineMs);
     QFETCH(QString, cause);
-    HttpEngine::instance()->setDeadlineMs(1000);
+    HttpEngine::instance()->setDeadlineMs(deadlineMs);
     m_server->route("/calendarquery.php", answer);
     HttpPortavoReader reader;
     listen(reader);
