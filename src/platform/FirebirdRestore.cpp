@@ -1,5 +1,6 @@
 #include "platform/FirebirdRestore.h"
 
+#include "db/ProgramEnd.h"
 #include "db/RichText.h"
 #include "platform/PrivateTemporaryFolder.h"
 #include "platform/QuitSignals.h"
@@ -199,7 +200,7 @@ bool FirebirdRestore::waitFor(QProcess &gbak, int timeoutMs)
     // A cancel by call (the end of the session) sends no signal.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &progress] {
-        if (progress.wasCanceled())
+        if (progress.wasCanceled() || ProgramEnd::requested())
             loop.quit();
     });
     poll.start(100);
@@ -208,7 +209,7 @@ bool FirebirdRestore::waitFor(QProcess &gbak, int timeoutMs)
         loop.quit();
     });
     deadline.start(timeoutMs);
-    if (gbak.state() != QProcess::NotRunning && !QuitSignals::received())
+    if (gbak.state() != QProcess::NotRunning && !QuitSignals::received() && !ProgramEnd::requested())
         loop.exec();
     if (gbak.state() == QProcess::NotRunning)
         return true;
