@@ -3,6 +3,7 @@
 #include "db/Dialogs.h"
 #include "db/DraftFile.h"
 #include "db/FileRefusal.h"
+#include "db/OutsideFile.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -540,10 +541,9 @@ bool copyFile(const QString &source, const QString &destination, QString *error)
     if (sourceInfo.exists() && destinationInfo.exists()
         && sourceInfo.canonicalFilePath() == destinationInfo.canonicalFilePath())
         return true;
-    QFile in(source);
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(FileRefusal::fromError(errno, source));
+    OutsideFile in(source);
+    if (!in.open())
+        return fail(in.message());
     DraftFile out(destination);
     QString reason;
     if (!out.open(&reason))
