@@ -1259,6 +1259,10 @@ Kind regards
         <source>Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, unvollständig oder keine ME5-Datei (gbak: %1).</source>
         <translation>Firebird cannot restore it as a Kuras backup (ME5); it is damaged, incomplete or no ME5 file (gbak: %1).</translation>
     </message>
+    <message>
+        <source>Der Import wurde &lt;b&gt;abgebrochen&lt;/b&gt;: der Ordner &lt;b&gt;%1&lt;/b&gt;, in dem Tessro die ME5-Datei liest, wurde während des Imports gelöscht (etwa von einem Programm, das Zwischendateien aufräumt).&lt;br&gt;Bitte lesen Sie die Datei noch einmal ein.</source>
+        <translation>The import was &lt;b&gt;cancelled&lt;/b&gt;: the folder &lt;b&gt;%1&lt;/b&gt; in which Tessro reads the ME5 file was deleted during the import (for example by a program that clears away temporary files).&lt;br&gt;Please import the file again.</translation>
+    </message>
 </context>
 <context>
     <name>KurasXmlExporter</name>
