@@ -4,6 +4,7 @@
 // paths of their own.
 
 #include <QString>
+#include <QStringList>
 
 class PlatformPaths
 {
@@ -27,6 +28,13 @@ public:
     // fits in it, else "Tessro_Morvik-run" in the user's cache folder, made
     // for this user. Empty when neither can be trusted.
     virtual QString privateRuntimeFolder(const QString &socketName = QString()) const;
+
+    // The folders that are the program's own (the maker's folder with the
+    // update folder, the data, settings and cache folders of the maker's
+    // programs), outermost first. The shared folders they lie in (the home,
+    // ~/.cache, ~/.config, ~/.local/share) are the user's other programs'
+    // as much as this one's and are not among them.
+    virtual QStringList ownFolders() const;
 
     // A real folder (no link) of this user that nobody else may enter.
     static bool isPrivateFolder(const QString &path);
