@@ -22,6 +22,7 @@
 #include "editors/ACSheetEdit.h"
 #include "editors/SportlerEdit.h"
 #include "editors/StartgemeinschaftEdit.h"
+#include "ui/DalvoAction.h"
 #include "editors/VereinEdit.h"
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
@@ -33,6 +34,8 @@
 
 #include <QtTest>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QPointer>
 #include <QSettings>
 

@@ -535,9 +535,8 @@ void TestHeldOutput::exportWithRulebookHeld()
     scene.panel->slotExport();
     QVERIFY(hold.finish());
 
-    const QStringList told = criticalTexts(scene.dialogs, firstBox);
-    if (!told.isEmpty()) {
-        QVERIFY(!QFile::exists(path));
+    if (!QFile::exists(path)) {
+        QVERIFY(!criticalTexts(scene.dialogs, firstBox).isEmpty());
         return;
     }
     QFile written(path);

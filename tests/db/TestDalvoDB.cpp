@@ -159,10 +159,9 @@ void TestDalvoDB::setMagicOnNewFile()
     QVERIFY(db.open(dir.path(QStringLiteral("m.ldb")), false));
     TestSupport::LogCapture log;
     QVERIFY(db.setMagic(DalvoDB::AddressMagic));
-    QCOMPARE(log.count(QStringLiteral("SQL FAILED")), 1);
-    QVERIFY(log.contains(QStringLiteral("DROP TABLE Descriptor;")));
+    QCOMPARE(log.count(QStringLiteral("SQL FAILED")), 0);
     QCOMPARE(StoredValues::magic(db), int(DalvoDB::AddressMagic));
-    QCOMPARE(db.version(), QString());
+    QCOMPARE(StoredValues::version(db), QString());
     QueryResult result;
     QVERIFY(db.query("SELECT * FROM Descriptor;", result));
     QCOMPARE(result.rows.size(), 1);
@@ -374,7 +373,9 @@ void TestDalvoDB::closedDatabaseErrors()
     QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
     QVERIFY(!db.setMagic(1));
     QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
-    QCOMPARE(StoredValues::magic(db), -1);
+    int magic = 0;
+    QVERIFY(!db.magic(magic));
+    QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
 }
 
 void TestDalvoDB::errorTexts_data()

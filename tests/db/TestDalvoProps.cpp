@@ -70,16 +70,22 @@ void TestDalvoProps::refuseWrites()
                        "CREATE TRIGGER refuseUpdate BEFORE UPDATE ON DalvoProps BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
 }
 
+// Without a database the permissions are their defaults; a setting is not
+// read, and what only shows it gets its default.
 void TestDalvoProps::defaultsWithoutDatabase()
 {
     DalvoProps::instance()->setDB(nullptr);
-    QCOMPARE(StoredValues::defaultClub(), 0);
+    int club = -1;
+    QVERIFY(!DalvoProps::defaultClub(club));
+    QCOMPARE(club, 0);
     QVERIFY(!StoredValues::multiClubAllowed(1));
     for (int diszi = 2; diszi <= 7; ++diszi)
         QVERIFY(StoredValues::multiClubAllowed(diszi));
     QCOMPARE(DalvoProps::decimalSeparator(), ',');
     bool found = true;
-    QCOMPARE(StoredValues::setting("LANGUAGE", "DE", &found), QStringLiteral("DE"));
+    QString language;
+    QVERIFY(!DalvoProps::instance()->getValue("LANGUAGE", "DE", language, &found));
+    QCOMPARE(language, QStringLiteral("DE"));
     QVERIFY(!found);
     QVERIFY(!DalvoProps::instance()->setInt("DEFAULT_CLUB", 3));
     QVERIFY(!DalvoProps::instance()->setValue(nullptr, "x"));
