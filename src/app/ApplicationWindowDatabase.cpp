@@ -86,18 +86,44 @@ void warnTakeOverFailed(const QString &source)
     Dialogs::show(request);
 }
 
-// Copies the older installation's database to the new place once.
+// A marker or a database that another user of the computer could have put
+// there, or changed, is not taken: it would become the user's database.
+void warnTakeOverUntrusted(const QString &file, const QString &which)
+{
+    qDebug() << "take-over refused, others could have changed" << which << "on the way to" << file;
+    Dialogs::show({QStringLiteral("Windows Migration"),
+                   ApplicationWindow::tr("Die Daten Ihrer bisherigen Installation werden <b>nicht übernommen</b>: "
+                                         "'<b>%1</b>' gehört nicht Ihnen allein, oder andere Benutzer dieses "
+                                         "Computers dürfen '<b>%2</b>' ändern.<br>Tessro beginnt mit einer leeren "
+                                         "Datenbank.<br><br>Wenn die Daten Ihre eigenen sind, öffnen Sie die "
+                                         "Datei nach einer Prüfung über 'Datei - Öffnen'.")
+                       .arg(richTextValue(QDir::toNativeSeparators(file)),
+                            richTextValue(QDir::toNativeSeparators(which))),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+}
+
+// Copies the older installation's database to the new place once; only a
+// marker and a database that nobody else could have put there are used.
 void takeOver(const QString &fileName, const QString &path)
 {
     const QString marker = PlatformPaths::instance()->takeOverMarker(QStringLiteral("Tessro2008.txt"));
-    if (!QFileInfo::exists(marker))
+    if (!QFileInfo::exists(marker) && !QFileInfo(marker).isSymLink())
         return;
+    QString which;
+    if (!PrivateFiles::isTrustedAllTheWay(marker, &which)) {
+        warnTakeOverUntrusted(marker, which);
+        return;
+    }
     const QString oldFolder = readTakeOverFolder(marker);
     if (oldFolder.isEmpty())
         return;
     qDebug() << "Windows version:" << QSysInfo::productVersion();
     const QString source = takeOverSource(oldFolder, fileName);
     QString error;
+    if (QFileInfo::exists(source) && !PrivateFiles::isTrustedAllTheWay(source, &which)) {
+        warnTakeOverUntrusted(source, which);
+        return;
+    }
     if (QFileInfo(source).size() >= takeOverMinimum && copyFile(source, path, &error))
         return;
     qDebug() << "take-over failed:" << source << error;

@@ -274,6 +274,8 @@ private slots:
     void existingStandardFileSkipsTakeOver();
     void takeOver_data();
     void takeOver();
+    void plantedTakeOverNotUsed_data();
+    void plantedTakeOverNotUsed();
     void newFileGetsSuffixOnce_data();
     void newFileGetsSuffixOnce();
     void openEditorBlocksSwitch();
@@ -411,6 +413,72 @@ void TestDataDatabase::takeOver()
         QCOMPARE(dialogs.lastTitle(), QStringLiteral("Windows Migration"));
         QVERIFY(dialogs.lastText().contains(oldFolder + QStringLiteral("/TessroMelde.ldb")));
     }
+}
+
+// Another account of the computer wrote a marker (the update folder was open
+// to everyone under an older version) naming a database of its own, or the
+// user's marker names a database others could have put there: nothing of it
+// becomes the user's database; the user is told which file stood in the way.
+void TestDataDatabase::plantedTakeOverNotUsed_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("markerKept");
+    QTest::newRow("a marker of another account") << "marker foreign" << true;
+    QTest::newRow("a marker others may write") << "marker open" << true;
+    QTest::newRow("the marker a link of another account") << "marker link" << true;
+    QTest::newRow("a database of another account") << "database foreign" << false;
+    QTest::newRow("a database in a folder others may write") << "folder open" << false;
+    QTest::newRow("a database behind a link of another account") << "folder link" << false;
+}
+
+void TestDataDatabase::plantedTakeOverNotUsed()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, markerKept);
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    const auto giveAway = [](const QString &path) {
+        return ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+    };
+    TestSupport::ScriptedDialogs dialogs;
+    const QString theirs = m_dir->path(QStringLiteral("theirs"));
+    QVERIFY(QDir().mkpath(theirs));
+    QString oldFolder = theirs;
+    if (planted == QLatin1String("folder link")) {
+        oldFolder = m_dir->path(QStringLiteral("old install"));
+        QVERIFY(QFile::link(theirs, oldFolder));
+        QVERIFY(giveAway(oldFolder));
+    }
+    writeBytes(theirs + QStringLiteral("/TessroMelde.ldb"), 5000);
+    if (planted == QLatin1String("database foreign"))
+        QVERIFY(giveAway(theirs + QStringLiteral("/TessroMelde.ldb")));
+    if (planted == QLatin1String("folder open"))
+        QCOMPARE(::chmod(QFile::encodeName(theirs).constData(), 0777), 0);
+
+    const QString marker = m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt"));
+    const QString written = planted == QLatin1String("marker link") ? theirs + QStringLiteral("/marker") : marker;
+    writeBytes(written, 0);
+    QFile markerFile(written);
+    QVERIFY(markerFile.open(QIODevice::WriteOnly));
+    markerFile.write(QString(oldFolder).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8() + "\r\n");
+    markerFile.close();
+    if (planted == QLatin1String("marker link")) {
+        QVERIFY(QDir().mkpath(QFileInfo(marker).path()));
+        QVERIFY(QFile::link(written, marker));
+        QVERIFY(giveAway(marker));
+    }
+    if (planted == QLatin1String("marker foreign"))
+        QVERIFY(giveAway(marker));
+    if (planted == QLatin1String("marker open"))
+        QCOMPARE(::chmod(QFile::encodeName(marker).constData(), 0666), 0);
+
+    QCOMPARE(ApplicationWindow::getFullDBName("TessroMelde.ldb"), standardPath());
+    QVERIFY(!QFileInfo::exists(standardPath()));
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.lastTitle(), QStringLiteral("Windows Migration"));
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>nicht übernommen</b>")), qPrintable(dialogs.lastText()));
+    QCOMPARE(QFileInfo(marker).exists() || QFileInfo(marker).isSymLink(), markerKept);
+    QCOMPARE(QFileInfo(theirs + QStringLiteral("/TessroMelde.ldb")).size(), qint64(5000));
 }
 
 void TestDataDatabase::newFileGetsSuffixOnce_data()
