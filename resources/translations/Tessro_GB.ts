@@ -549,6 +549,10 @@
         <translation>The database cannot be used as the standard database!&lt;br&gt;&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</translation>
     </message>
     <message>
+        <source>Die bisher verwendete Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; konnte nicht wieder geöffnet werden:&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das Programm arbeitet jetzt ohne Datenbank. Beenden Sie das Programm, das die Datei verwendet, und öffnen Sie die Datenbank dann mit &apos;Datei &amp;gt; Öffnen&apos;.</source>
+        <translation>The database used so far &apos;&lt;b&gt;%1&lt;/b&gt;&apos; could not be opened again:&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;The program now works without a database. End the program that uses the file, then open the database with &apos;File &amp;gt; Open&apos;.</translation>
+    </message>
+    <message>
         <source>Die Sicherung ist fehlgeschlagen!&lt;br&gt;&lt;br&gt;&lt;b&gt;</source>
         <translation>The backup failed!&lt;br&gt;&lt;br&gt;&lt;b&gt;</translation>
     </message>

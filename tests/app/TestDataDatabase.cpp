@@ -1,6 +1,8 @@
+#include "StoredValues.h"
 #include "app/ApplicationWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
+#include "HeldDatabaseFixture.h"
 #include "SettingsFolder.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
@@ -279,6 +281,8 @@ private slots:
     void openEditorBlocksSwitch();
     void alternativeCarriesLanguage();
     void failedSwitchReopensPrevious();
+    void heldDatabaseGivesNoLanguage_data();
+    void heldDatabaseGivesNoLanguage();
     void standardReplacedByCopy();
     void failedCopyKeepsOldDatabase();
     void backupHoldsSameRows();
@@ -531,8 +535,8 @@ void TestDataDatabase::alternativeCarriesLanguage()
     dialogs.enqueueChoice(0); // "alternativ"
     QVERIFY(window.chooseDatabase(m_db));
     QCOMPARE(m_db->fileName(), other);
-    QCOMPARE(DalvoProps::instance()->getValue("LANGUAGE", ""), QStringLiteral("GB"));
-    QCOMPARE(DalvoProps::instance()->getValue("FBS_LANGUAGE", ""), QStringLiteral("de"));
+    QCOMPARE(StoredValues::setting("LANGUAGE", ""), QStringLiteral("GB"));
+    QCOMPARE(StoredValues::setting("FBS_LANGUAGE", ""), QStringLiteral("de"));
 }
 
 void TestDataDatabase::failedSwitchReopensPrevious()
@@ -549,6 +553,67 @@ void TestDataDatabase::failedSwitchReopensPrevious()
     QCOMPARE(clubCount(*m_db), 1);
     QVERIFY(!ApplicationWindow::usesAlternativeDB());
     QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
+}
+
+void TestDataDatabase::heldDatabaseGivesNoLanguage_data()
+{
+    QTest::addColumn<bool>("throughFileChoice");
+    // "Datei > Öffnen": the database in use is closed while the chosen file
+    // is looked at, and cannot be opened again.
+    QTest::newRow("file chosen, its use asked") << true;
+    // The switch itself: the languages in use cannot be read.
+    QTest::newRow("switch to the chosen file") << false;
+}
+
+// Another program holds the database in use while the user switches to
+// another: its languages, which the switch carries over, cannot be read.
+// Their defaults were written over the chosen database's language, and
+// after a failed reopen the window went on without a database unsaid. Now
+// the chosen database keeps its language and the user is told.
+void TestDataDatabase::heldDatabaseGivesNoLanguage()
+{
+    QFETCH(bool, throughFileChoice);
+    TestSupport::ScriptedDialogs dialogs;
+    const QString start = m_dir->path(QStringLiteral("start.ldb"));
+    QVERIFY(m_db->open(start, false));
+    QVERIFY(DalvoProps::instance()->setString("LANGUAGE", QStringLiteral("NL")));
+    const QString other = m_dir->path(QStringLiteral("other.ldb"));
+    const auto chosenLanguage = [&other] {
+        MeldeListeDB chosen;
+        return chosen.open(other, false) ? ShownRecords::stored(chosen, QStringLiteral("SELECT value FROM DalvoProps "
+                                                                                      "WHERE key = 'LANGUAGE';"))
+                                         : QStringList(QStringLiteral("not opened"));
+    };
+    {
+        MeldeListeDB create;
+        QVERIFY(create.open(other, false));
+        DalvoProps::instance()->setDB(&create);
+        QVERIFY(DalvoProps::instance()->setString("LANGUAGE", QStringLiteral("GB")));
+        DalvoProps::instance()->setDB(m_db);
+    }
+    QCOMPARE(chosenLanguage(), QStringList(QStringLiteral("GB")));
+    Window window(m_db);
+    HeldDatabaseFixture::OtherProgram holder(start);
+    QVERIFY(holder.hold());
+    const int firstBox = dialogs.count();
+    if (throughFileChoice) {
+        dialogs.onDialog = chooseFile(other);
+        dialogs.enqueueChoice(0); // "alternativ"
+        QVERIFY(!window.chooseDatabase(m_db));
+    } else {
+        QVERIFY(!ApplicationWindow::switchDatabase(m_db, other));
+    }
+    holder.release();
+
+    QCOMPARE(chosenLanguage(), QStringList(QStringLiteral("GB")));
+    QVERIFY(!ApplicationWindow::usesAlternativeDB());
+    const QStringList told = HeldDatabaseFixture::criticalTexts(dialogs, firstBox);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(HeldDatabaseFixture::BusyAdvice)
+                 || told.first().contains(QStringLiteral("ohne Datenbank")),
+             qPrintable(told.first()));
+    // The database in use stays open where it could be read.
+    QCOMPARE(m_db->isOpen(), !throughFileChoice);
 }
 
 void TestDataDatabase::standardReplacedByCopy()
