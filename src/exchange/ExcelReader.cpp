@@ -1,5 +1,6 @@
 #include "exchange/ExcelReader.h"
 
+#include "db/RichText.h"
 #include <QDebug>
 #include "exchange/XlsCompoundFile.h"
 #include "exchange/XlsReader.h"
@@ -29,7 +30,10 @@ QString xlsxRefusal(const XlsxReader &reader)
     case XlsxReader::Unreadable:
         return QCoreApplication::translate("ExcelReader", "Sie kann nicht gelesen werden (%1).").arg(reader.errorString());
     case XlsxReader::Damaged:
-        return QCoreApplication::translate("ExcelReader", "Sie ist beschädigt (%1).").arg(reader.errorString());
+        if (!reader.failedSheet().isEmpty())
+            return QCoreApplication::translate("ExcelReader", "Ihr Blatt <b>%1</b> ist beschädigt (%2).")
+                .arg(richTextValue(reader.failedSheet()), richTextValue(reader.errorString()));
+        return QCoreApplication::translate("ExcelReader", "Sie ist beschädigt (%1).").arg(richTextValue(reader.errorString()));
     case XlsxReader::TooLarge:
         return QCoreApplication::translate("ExcelReader", "Entpackt wäre sie größer als %1 MB.")
             .arg(XlsxReader::inflateLimit >> 20);
@@ -52,6 +56,11 @@ ExcelReader *ExcelReader::create(const QString &path, QString *refusal)
         refusal->clear();
     if (!QFileInfo::exists(path))
         return nullptr;
+    if (QFileInfo(path).isDir()) {
+        if (refusal)
+            *refusal = QCoreApplication::translate("ExcelReader", "Sie ist ein Ordner, keine Datei.");
+        return nullptr;
+    }
     QString why;
     if (!isCompoundFile(path)) {
         std::unique_ptr<XlsxReader> xlsx(new XlsxReader);

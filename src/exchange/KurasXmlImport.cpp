@@ -54,7 +54,7 @@ KurasXmlImport::KurasXmlImport(const QString &fileName)
     : XmlEntryImport(fileName, federationUse()), file(fileName)
 {
     if (!file.open(QIODevice::ReadOnly)) {
-        error = tr("file couldn't be opened");
+        refuseUnopened(file);
         return;
     }
     readDocument(&file, QStringLiteral("Kunstradmeldung"),

@@ -1,9 +1,11 @@
 #include "exchange/XmlEntryImport.h"
 
-#include "db/Dialogs.h"
 #include "db/RichText.h"
 #include "exchange/XmlCarriedInput.h"
 #include "exchange/XqzFile.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 XmlEntryImport::XmlEntryImport(const QString &fileName, const XmlElementTree::Use &use)
     : MeldeImporter(fileName), m_document(use)
@@ -33,25 +35,29 @@ void XmlEntryImport::readDocument(QIODevice *input, const QString &root, const Q
                                     .arg(message, QString::number(line), QString::number(column));
     // A container refused as it was unpacked (damaged, cut off, longer than
     // the program reads) gives no entry file, not even a part of one: its
-    // reason is the one message, as is a text no value can be.
+    // reason is the one message, as is a text no value can be. So does a
+    // file that is not well-formed: what follows its error (entries, the
+    // rest of an entry, an expansion beyond the parser's limit) would be
+    // taken as not there.
     if (container && container->failed())
         refuseFile(container->errorString());
     else if (m_document.textTooLong())
         refuseFile(message);
-    else if (!hasRoot && !read)
+    else if (!read)
         refuseFile(tr("Sie ist beschädigt oder keine Meldedatei (%1).").arg(richTextValue(syntaxError)));
     else if (!hasRoot)
         refuseFile(otherFormat, tr("Bitte wählen Sie beim Import den Dateityp, der zur Datei passt."));
-    if (refused()) {
+    if (refused())
         m_document.clear();
-        return;
-    }
-    if (!read) {
-        error = syntaxError;
-        Dialogs::information(QString::fromLatin1(metaObject()->className()),
-                             tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"
-                                "Sollten im anschließenden Import <b>unerwartete Fehler</b> auftreten, ist die "
-                                "<b>Datei beschädigt</b>. Anderenfalls konnte die Meldung trotzdem gelesen werden.<br>")
-                                 .arg(richTextValue(error)));
-    }
+}
+
+// A file that cannot be opened is refused with the reason: a folder that is
+// named like an entry file, or a file the user may not read.
+void XmlEntryImport::refuseUnopened(const QFile &file)
+{
+    if (QFileInfo(file.fileName()).isDir())
+        refuseFile(tr("Sie ist ein Ordner, keine Datei."), tr("Bitte wählen Sie eine Meldedatei aus."));
+    else
+        refuseFile(tr("Sie kann nicht geöffnet werden (%1).").arg(richTextValue(file.errorString())),
+                   tr("Bitte prüfen Sie, ob Sie die Datei lesen dürfen."));
 }

@@ -7,6 +7,7 @@
 #include "exchange/MeldeImporter.h"
 #include "exchange/XmlElementTree.h"
 
+class QFile;
 class QIODevice;
 class XqzReader;
 
@@ -26,15 +27,14 @@ protected:
     // use: every element, text and attribute the reader looks at.
     XmlEntryImport(const QString &fileName, const XmlElementTree::Use &use);
 
-    // Reads the document from input. A syntax error after the root element
-    // (every file of the format holds one) is told in a box, and the reader
-    // goes on with what was read before it. The file is refused as a whole,
-    // with one message, when it has no root element (otherFormat is the
-    // reason for a well-formed file of another kind), when a text is longer
-    // than any value of an entry file, or when the unpacking device of a
-    // compressed file (container) failed.
+    // Reads the document from input. The file is refused as a whole, with
+    // one message, when it is not well-formed, when it has no root element
+    // (otherFormat is the reason for a well-formed file of another kind),
+    // when a text is longer than any value of an entry file, or when the
+    // unpacking device of a compressed file (container) failed.
     void readDocument(QIODevice *input, const QString &root, const QString &otherFormat,
                       const XqzReader *container = nullptr);
+    void refuseUnopened(const QFile &file);
     bool found(int node) const { return node != XmlElementTree::Null; }
 
     XmlElementTree m_document;

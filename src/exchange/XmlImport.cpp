@@ -97,7 +97,7 @@ XmlImport::XmlImport(const QString &fileName) : XmlEntryImport(fileName, ownForm
 {
     QFile input(fileName);
     if (!input.open(QIODevice::ReadOnly)) {
-        error = tr("file couldn't be opened");
+        refuseUnopened(input);
         return;
     }
     if (!isCompressedName(fileName) || isPlainText(input.peek(64))) {

@@ -273,6 +273,7 @@ private slots:
     void refusedFileTellsOnce();
     void deeplyNestedFederationFileIsImported_data();
     void deeplyNestedFederationFileIsImported();
+    void workbookOfStyledTemplatesReadWhole();
 
 private:
     QString ruleYear(Window &window) const { return window.reglement.version(); }
@@ -877,6 +878,16 @@ void TestImportRoad::refusedFileTellsOnce_data()
                                                         << otherType;
     QTest::newRow("workbook inflating beyond 100 MB") << "bomb.xlsx" << "größer als 100 MB" << newCopy;
     QTest::newRow("text named .xls") << "text.xls" << "keine CAHK Datei" << otherType;
+    // Workbooks whose sheets hold no club, each sheet a box of its own
+    // before, and a workbook whose container is cut off.
+    const QString enterClub = QStringLiteral("tragen Sie auf jedem Meldeblatt den Verein ein");
+    QTest::newRow("29 sheets without club") << "sheets-without-club.xls" << "und 24 weitere" << enterClub;
+    QTest::newRow("a sheet listed 60,000 times") << "60000-sheets.xls" << "und 59995 weitere" << enterClub;
+    QTest::newRow("a sheet listed 5,000 times, .xlsx") << "listed-sheets.xlsx" << "und 4995 weitere" << enterClub;
+    QTest::newRow("workbook cut off") << "cut-off.xlsx" << "beschädigt (the zip container is damaged)" << newCopy;
+    // Entry files that are not well-formed, or no file at all.
+    QTest::newRow("entity expanding beyond the parser's limit") << "entities.xml" << "XML-Syntax-Error" << newCopy;
+    QTest::newRow("folder named .xml") << "ordner.xml" << "ein Ordner, keine Datei" << "Meldedatei aus";
     // Compressed entry files the reader refuses as it unpacks them.
     QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm einliest" << newCopy;
     QTest::newRow("container unpacking to more") << "zu-lang.xqz" << "ist beschädigt" << newCopy;
@@ -901,8 +912,23 @@ void TestImportRoad::refusedFileTellsOnce()
         QVERIFY(XmlFixture::save(file, "Meldung: Anna Adler\n"));
     } else if (name.endsWith(QLatin1String(".xls"))) {
         QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path(), 2, name == QLatin1String("too-large.xls")));
-    } else if (name.endsWith(QLatin1String(".xlsx"))) {
+    } else if (name == QLatin1String("bomb.xlsx")) {
         QVERIFY(WorkbookFixture::make(m_folders.home().path(), {QStringLiteral("bomb")}));
+    } else if (name.endsWith(QLatin1String(".xlsx"))) {
+        QVERIFY(WorkbookFixture::make(m_folders.home().path(), {QStringLiteral("entries")}));
+    } else if (name == QLatin1String("ordner.xml")) {
+        QVERIFY(QDir().mkpath(file));
+    } else if (name == QLatin1String("entities.xml")) {
+        QByteArray entities = "<!DOCTYPE Meldung [<!ENTITY a0 \"aaaaaaaaaa\">";
+        for (int i = 1; i < 6; ++i)
+            entities += QStringLiteral("<!ENTITY a%1 \"%2\">").arg(i).arg(QStringLiteral("&a%1;").arg(i - 1).repeated(10)).toLatin1();
+        QFile plain(entryFile(m_folders.home(), QStringLiteral("meldung.xml"),
+                              {starter("Anna Adler"), starter("Bea Berg")}, ruleYear(window)));
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        QByteArray text = plain.readAll();
+        text.replace("<Meldung>", entities + "]>\n<Meldung>");
+        text.replace("<SKName>Bea Berg</SKName>", "<SKName>&a5;</SKName>");
+        QVERIFY(XmlFixture::save(file, text));
     } else if (name == QLatin1String("short.xqz") || name == QLatin1String("long-version.xqz")) {
         QVERIFY(CraftedFixture::make(m_folders.home().path(QStringLiteral("crafted")), 1));
         file = m_folders.home().path(QStringLiteral("crafted/") + name);
@@ -998,6 +1024,35 @@ void TestImportRoad::deeplyNestedFederationFileIsImported()
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Sportler übernommen"))
                  && dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Skarols übernommen")),
              qPrintable(shown.join(QStringLiteral("\n---\n"))));
+}
+
+// A workbook of 60 entry sheets, each with 1,200 template rows of styled
+// empty cells (37 MB unpacked), lost 15 entries and took the rule year of
+// another sheet, without a word: every club and person is stored, and the
+// rule year is the 2020 of its first sheet's A1.
+void TestImportRoad::workbookOfStyledTemplatesReadWhole()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QVERIFY(WorkbookFixture::make(m_folders.home().path(), {QStringLiteral("entries")}));
+    const bool sameYear = ruleYear(window).endsWith(QLatin1String("2020"));
+    if (!sameYear)
+        dialogs.enqueue(QMessageBox::No);  // the file's rule year is not the installed one
+    FileDialogAnswer files(m_folders.home().path(QStringLiteral("styled-entries.xlsx")), false);
+    window.Import();
+
+    QCOMPARE(files.accepted, 1);
+    QCOMPARE(texts(dialogs, QMessageBox::Critical), QStringList());
+    QCOMPARE(rowCount(window.db, "vereine"), 60);
+    QCOMPARE(rowCount(window.db, "sportler"), 60);
+    if (!sameYear) {
+        const QStringList asked = texts(dialogs, QMessageBox::Question);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("Reglement von: <b>2020</b>")), qPrintable(asked.first()));
+    }
+    const QString report = dialogs.lastText();
+    QVERIFY2(report.contains(QStringLiteral("<b>60 neue</b> Vereine übernommen")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("<b>60 neue</b> Sportler übernommen")), qPrintable(report));
 }
 
 QTEST_MAIN(TestImportRoad)
