@@ -2730,6 +2730,10 @@ marks</translation>
         <translation>Please choose the file type that fits the file when you import it.</translation>
     </message>
     <message>
+        <source>Es gibt sie nicht (mehr).</source>
+        <translation>It does not exist (any more).</translation>
+    </message>
+    <message>
         <source>Sie ist ein Ordner, keine Datei.</source>
         <translation>It is a folder, not a file.</translation>
     </message>

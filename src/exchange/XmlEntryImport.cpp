@@ -51,11 +51,15 @@ void XmlEntryImport::readDocument(QIODevice *input, const QString &root, const Q
         m_document.clear();
 }
 
-// A file that cannot be opened is refused with the reason: a folder that is
-// named like an entry file, or a file the user may not read.
+// A file that cannot be opened is refused with the reason: one that is
+// gone, a folder that is named like an entry file, or a file the user may
+// not read.
 void XmlEntryImport::refuseUnopened(const QFile &file)
 {
-    if (QFileInfo(file.fileName()).isDir())
+    const QFileInfo info(file.fileName());
+    if (!info.exists())
+        refuseFile(tr("Es gibt sie nicht (mehr)."), tr("Bitte wählen Sie eine Meldedatei aus."));
+    else if (info.isDir())
         refuseFile(tr("Sie ist ein Ordner, keine Datei."), tr("Bitte wählen Sie eine Meldedatei aus."));
     else
         refuseFile(tr("Sie kann nicht geöffnet werden (%1).").arg(richTextValue(file.errorString())),
