@@ -255,13 +255,16 @@ def raw_workbook(path, sheets, listed=None):
 
 
 def entry_cells(number):
-    """The cells of the number-th single woman, old layout, rule year 2020."""
-    cells = {(0, 0): 2020, (2, 6): "12.50", (3, 5): "Club %02d" % number, (3, 6): "HKG",
+    """The cells of the number-th single woman, old layout; the first one
+    holds the rule year 2020 in A1."""
+    cells = {(2, 6): "12.50", (3, 5): "Club %02d" % number, (3, 6): "HKG",
              (7, 5): "Elite Women Single", (2, 2): "Rider%02d Chan" % number, (2, 4): 1995, (10, 0): "Seq."}
     for i in range(30):
         cells[(13 + i, 0)] = i + 1
     cells[(13, 1)] = "1020a"
     cells[(14, 1)] = "1021a"
+    if number == 1:
+        cells[(0, 0)] = 2020
     return cells
 
 

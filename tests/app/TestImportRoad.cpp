@@ -273,6 +273,7 @@ private slots:
     void refusedFileTellsOnce();
     void deeplyNestedFederationFileIsImported_data();
     void deeplyNestedFederationFileIsImported();
+    void workbookOfStyledTemplatesReadWhole_data();
     void workbookOfStyledTemplatesReadWhole();
 
 private:
@@ -1026,23 +1027,39 @@ void TestImportRoad::deeplyNestedFederationFileIsImported()
              qPrintable(shown.join(QStringLiteral("\n---\n"))));
 }
 
+void TestImportRoad::workbookOfStyledTemplatesReadWhole_data()
+{
+    QTest::addColumn<bool>("interactive");
+    QTest::newRow("summary asked first") << true;
+    QTest::newRow("straight run") << false;
+}
+
 // A workbook of 60 entry sheets, each with 1,200 template rows of styled
-// empty cells (37 MB unpacked), lost 15 entries and took the rule year of
-// another sheet, without a word: every club and person is stored, and the
-// rule year is the 2020 of its first sheet's A1.
+// empty cells (37 MB unpacked), lost entries and took the rule year of
+// another sheet, without a word: the summary counts all 60 entries, every
+// club and person is stored, and the rule year asked about is the 2020 of
+// the first sheet's A1.
 void TestImportRoad::workbookOfStyledTemplatesReadWhole()
 {
+    QFETCH(bool, interactive);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     QVERIFY(WorkbookFixture::make(m_folders.home().path(), {QStringLiteral("entries")}));
     const bool sameYear = ruleYear(window).endsWith(QLatin1String("2020"));
-    if (!sameYear)
+    if (interactive)
+        dialogs.enqueue(QMessageBox::No);  // the summary: seen, nothing stored
+    else if (!sameYear)
         dialogs.enqueue(QMessageBox::No);  // the file's rule year is not the installed one
-    FileDialogAnswer files(m_folders.home().path(QStringLiteral("styled-entries.xlsx")), false);
+    FileDialogAnswer files(m_folders.home().path(QStringLiteral("styled-entries.xlsx")), interactive);
     window.Import();
 
     QCOMPARE(files.accepted, 1);
     QCOMPARE(texts(dialogs, QMessageBox::Critical), QStringList());
+    if (interactive) {
+        QCOMPARE(dialogs.count(), 1);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("60 Sportler<br>60 Starter")), qPrintable(dialogs.lastText()));
+        return;
+    }
     QCOMPARE(rowCount(window.db, "vereine"), 60);
     QCOMPARE(rowCount(window.db, "sportler"), 60);
     if (!sameYear) {
