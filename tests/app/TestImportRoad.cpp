@@ -278,6 +278,17 @@ private slots:
 
 private:
     QString ruleYear(Window &window) const { return window.reglement.version(); }
+    // A workbook of tools/make-workbooks.py "entries", written once for
+    // every test that reads one.
+    QString entryWorkbook(const QString &name)
+    {
+        if (!m_entryWorkbooksMade)
+            m_entryWorkbooksMade = WorkbookFixture::make(m_entryWorkbooks.path(), {QStringLiteral("entries")});
+        return m_entryWorkbooksMade ? m_entryWorkbooks.path(name) : QString();
+    }
+
+    TestSupport::TempDir m_entryWorkbooks;
+    bool m_entryWorkbooksMade = false;
 };
 
 // Set up as the program does it, no hook of the lower layers is left empty;
@@ -916,7 +927,8 @@ void TestImportRoad::refusedFileTellsOnce()
     } else if (name == QLatin1String("bomb.xlsx")) {
         QVERIFY(WorkbookFixture::make(m_folders.home().path(), {QStringLiteral("bomb")}));
     } else if (name.endsWith(QLatin1String(".xlsx"))) {
-        QVERIFY(WorkbookFixture::make(m_folders.home().path(), {QStringLiteral("entries")}));
+        file = entryWorkbook(name);
+        QVERIFY(!file.isEmpty());
     } else if (name == QLatin1String("ordner.xml")) {
         QVERIFY(QDir().mkpath(file));
     } else if (name == QLatin1String("entities.xml")) {
@@ -1044,13 +1056,14 @@ void TestImportRoad::workbookOfStyledTemplatesReadWhole()
     QFETCH(bool, interactive);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    QVERIFY(WorkbookFixture::make(m_folders.home().path(), {QStringLiteral("entries")}));
+    const QString file = entryWorkbook(QStringLiteral("styled-entries.xlsx"));
+    QVERIFY(!file.isEmpty());
     const bool sameYear = ruleYear(window).endsWith(QLatin1String("2020"));
     if (interactive)
         dialogs.enqueue(QMessageBox::No);  // the summary: seen, nothing stored
     else if (!sameYear)
         dialogs.enqueue(QMessageBox::No);  // the file's rule year is not the installed one
-    FileDialogAnswer files(m_folders.home().path(QStringLiteral("styled-entries.xlsx")), interactive);
+    FileDialogAnswer files(file, interactive);
     window.Import();
 
     QCOMPARE(files.accepted, 1);
