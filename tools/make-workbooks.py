@@ -20,7 +20,8 @@ each sheet with a comment of 3 MB) and listed-sheets.xlsx (one empty sheet
 listed 5,000 times, and a "figure" sheet), and workbooks of which one
 part cannot be read: broken-sheet.xlsx (a sheet's XML breaks off after its
 first row), missing-sheet.xlsx and missing-strings.xlsx (a part named by
-the workbook is not there), bad-checksum.xlsx (a sheet stored whose bytes
+the workbook is not there), unknown-string.xlsx (a cell names a shared
+string that is not there), bad-checksum.xlsx (a sheet stored whose bytes
 do not match their checksum), wide-row.xlsx (a row of 16,385 cells without
 reference, the last a number) and cut-off.xlsx (the first half of
 cahk-import.xlsx). "stored" also writes
@@ -124,7 +125,7 @@ RAW_PARTS = {
 <c r="D1" t="b"><v>1</v></c><c r="E1" t="e"><v>#DIV/0!</v></c><c r="F1"><f>1+2</f><v>3</v></c>
 <c r="G1" t="str"><f>"a"&amp;"b"</f><v>ab</v></c></row>
 <row r="2"><c r="A2" s="1"><v>0</v></c><c r="B2" s="2"><v>7</v></c><c r="C2" s="3"><v>43465</v></c>
-<c r="D2" s="4"><v>0.75</v></c><c r="E2" s="1"/><c r="F2" t="s"><v>99</v></c></row>
+<c r="D2" s="4"><v>0.75</v></c><c r="E2" s="1"/></row>
 <row><c><v>5</v></c><c><v>6</v></c></row>
 </sheetData></worksheet>""",
     "book/sheets/second.xml": """<?xml version="1.0" encoding="UTF-8"?>
@@ -295,6 +296,9 @@ def unreadable_parts(folder):
     missing = dict(RAW_PARTS)
     del missing["book/strings.xml"]
     write("missing-strings.xlsx", missing)
+    unknown = dict(RAW_PARTS)
+    unknown[second] = unknown[second].replace('<c r="C3"><v>33</v></c>', '<c r="C3" t="s"><v>99</v></c>')
+    write("unknown-string.xlsx", unknown)
     wide = dict(RAW_PARTS)
     wide[second] = (SHEET_HEAD + '<row r="1"><c r="A1" t="inlineStr"><is><t>A1</t></is></c></row><row r="2">'
                     + "<c/>" * 16384 + "<c><v>7</v></c></row></sheetData></worksheet>")

@@ -702,8 +702,13 @@ void XlsxReader::readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumbe
         cell.index = keepText(inlineText);
     } else if (type == QLatin1String("s")) {
         cell.kind = XlsxCell::SharedText;
-        const int index = value.toInt();
-        cell.index = index >= 0 && size_t(index) < m_sharedEnds.size() ? quint32(index) : quint32(m_sharedEnds.size());
+        bool isIndex = false;
+        const int index = value.toInt(&isIndex);
+        if (!isIndex || index < 0 || size_t(index) >= m_sharedEnds.size()) {
+            xml.raiseError(QStringLiteral("the cell %1 names shared string %2, which is not there").arg(ref, value));
+            return;
+        }
+        cell.index = quint32(index);
     } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
         cell.kind = XlsxCell::Text;
         cell.index = keepText(value);

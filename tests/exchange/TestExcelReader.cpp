@@ -200,7 +200,6 @@ void TestExcelReader::xmlParts_data()
     QTest::newRow("1904 built-in date") << 1 << 2 << QVariant(QDate(2023, 1, 1));
     QTest::newRow("built-in time") << 1 << 3 << QVariant(QTime(18, 0));
     QTest::newRow("styled empty cell holds nothing") << 1 << 4 << QVariant();
-    QTest::newRow("shared string out of range") << 1 << 5 << QVariant(QString());
     QTest::newRow("cell without reference") << 2 << 1 << QVariant(6.0);
 }
 
@@ -326,6 +325,7 @@ void TestExcelReader::unreadablePartRefusesTheWorkbook_data()
     QTest::newRow("sheet breaks off after its first row") << "broken-sheet.xlsx" << "Zweites" << "second.xml";
     QTest::newRow("sheet's part missing") << "missing-sheet.xlsx" << "Zweites" << "is missing";
     QTest::newRow("shared strings missing") << "missing-strings.xlsx" << "" << "strings.xml is missing";
+    QTest::newRow("cell naming a shared string not there") << "unknown-string.xlsx" << "Zweites" << "shared string 99";
     QTest::newRow("checksum of a sheet fails") << "bad-checksum.xlsx" << "Zweites" << "cannot be unpacked";
     QTest::newRow("row of 16,385 cells without reference") << "wide-row.xlsx" << "Zweites"
                                                              << "more than 16384 cells";
