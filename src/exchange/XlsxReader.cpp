@@ -4,6 +4,7 @@
 #include "exchange/XmlTokenGuard.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -20,6 +21,8 @@
 namespace {
 
 const int maxRows = 1048576;
+// A shared string longer than this is kept on its own.
+const int longSharedString = 64;
 const int maxColumns = 16384;
 
 bool inSheetOrder(const XlsxCell &a, const XlsxCell &b)
@@ -97,7 +100,7 @@ public:
 
     bool openEntry() { return m_entry.open(QIODevice::ReadOnly) && open(QIODevice::ReadOnly); }
     bool beyondLimit() const { return m_beyondLimit; }
-    bool textTooLong() const { return m_textTooLong; }
+    XmlTokenGuard::Refusal refusal() const { return m_guard.refusal(); }
     // The entry could not be inflated, or its checksum failed.
     bool damaged() const { return m_damaged; }
     bool isSequential() const override { return true; }
@@ -106,7 +109,7 @@ protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
         while (m_readyAt == m_ready.size()) {
-            if (m_beyondLimit || m_textTooLong || m_damaged)
+            if (m_beyondLimit || m_guard.refusal() != XmlTokenGuard::Refusal::None || m_damaged)
                 return -1;
             if (!inflateMore())
                 return 0;
@@ -142,8 +145,7 @@ private:
         }
         *m_inflated += got;
         m_beyondLimit = *m_inflated > XlsxReader::inflateLimit;
-        m_textTooLong = !m_beyondLimit && !m_guard.take(chunk, got);
-        if (m_beyondLimit || m_textTooLong)
+        if (m_beyondLimit || !m_guard.take(chunk, got))
             return true;
         m_held.append(chunk, int(got));
         const int ended = qMax(0, m_held.size() - int(m_guard.unfinishedBytes()));
@@ -155,12 +157,11 @@ private:
 
     QuaZipFile m_entry;
     qint64 *m_inflated;
-    XmlTokenGuard m_guard{XlsxReader::maxTextBytes};
+    XmlTokenGuard m_guard{XlsxReader::guardLimits()};
     QByteArray m_held;
     QByteArray m_ready;
     int m_readyAt = 0;
     bool m_beyondLimit = false;
-    bool m_textTooLong = false;
     bool m_damaged = false;
     bool m_finished = false;
 };
@@ -260,6 +261,8 @@ void XlsxReader::close()
     m_sharedText.clear();
     m_sharedEnds.clear();
     m_sharedEnds.shrink_to_fit();
+    m_longShared.clear();
+    m_longShared.shrink_to_fit();
     m_styleKinds.clear();
     m_date1904 = false;
     m_activeSheet = 0;
@@ -287,7 +290,7 @@ XlsxReader::EntryRead XlsxReader::readEntry(const QString &path, QByteArray &dat
         refuse(Damaged, QStringLiteral("the part %1 cannot be unpacked").arg(path));
         return EntryRead::Failed;
     }
-    XmlTokenGuard guard(maxTextBytes);
+    XmlTokenGuard guard(guardLimits());
     char chunk[65536];
     for (;;) {
         const qint64 got = entry.read(chunk, sizeof chunk);
@@ -305,7 +308,7 @@ XlsxReader::EntryRead XlsxReader::readEntry(const QString &path, QByteArray &dat
             return EntryRead::Failed;
         }
         if (!guard.take(chunk, got)) {
-            refuse(TextTooLong, textTooLongError());
+            failGuard(guard.refusal());
             data.clear();
             return EntryRead::Failed;
         }
@@ -326,13 +329,19 @@ XlsxReader::EntryRead XlsxReader::parseEntry(const QString &path,
         return EntryRead::Failed;
     }
     QXmlStreamReader xml(&entry);
+    m_valueTooLong = false;
     parse(xml);
     if (entry.beyondLimit())
         refuse(TooLarge, QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20));
-    else if (entry.textTooLong())
-        refuse(TextTooLong, textTooLongError());
+    else if (entry.refusal() != XmlTokenGuard::Refusal::None)
+        failGuard(entry.refusal());
     else if (entry.damaged())
         refuse(Damaged, QStringLiteral("the part %1 cannot be unpacked").arg(path));
+    else if (m_valueTooLong)
+        refuse(BeyondLimit, QCoreApplication::translate("XlsxReader",
+                                                        "Eine Zelle der Arbeitsmappe enthält mehr als %1 Zeichen; so "
+                                                        "viele fasst keine Zelle.")
+                                .arg(maxValueCharacters));
     else if (xml.hasError())
         refuse(Damaged, QStringLiteral("the part %1: %2 (line %3, column %4)")
                             .arg(path, xml.errorString(), QString::number(xml.lineNumber()),
@@ -345,6 +354,26 @@ XlsxReader::EntryRead XlsxReader::parseEntry(const QString &path,
 QString XlsxReader::textTooLongError()
 {
     return QStringLiteral("the workbook holds a text of more than %1 MB").arg(maxTextBytes >> 20);
+}
+
+void XlsxReader::failTooManySheets()
+{
+    m_error = QCoreApplication::translate("XlsxReader",
+                                          "Die Arbeitsmappe hat mehr als %1 Blätter oder Verweise zwischen ihren "
+                                          "Teilen; so viele hat keine echte Arbeitsmappe.")
+                  .arg(maxSheets);
+    m_failure = BeyondLimit;
+}
+
+void XlsxReader::failGuard(XmlTokenGuard::Refusal refusal)
+{
+    if (refusal == XmlTokenGuard::Refusal::TokenTooLong) {
+        m_error = textTooLongError();
+        m_failure = TextTooLong;
+    } else {
+        m_error = XmlTokenGuard::reason(refusal, guardLimits());
+        m_failure = BeyondLimit;
+    }
 }
 
 QString XlsxReader::workbookPath()
@@ -371,8 +400,13 @@ QHash<QString, QPair<QString, QString>> XlsxReader::readRelations(const QString 
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QXmlStreamReader xml(&buffer);
+    int count = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")) {
+            if (++count > maxSheets) {
+                failTooManySheets();
+                return {};
+            }
             result.insert(attribute(xml, "Id"),
                           qMakePair(attribute(xml, "Type"), resolveTarget(partPath, attribute(xml, "Target"))));
         }
@@ -413,6 +447,10 @@ bool XlsxReader::readWorkbook(const QString &path)
         } else if (xml.name() == QLatin1String("workbookView") && xml.attributes().hasAttribute("activeTab")) {
             m_activeSheet = qMax(0, attribute(xml, "activeTab").toInt());
         } else if (xml.name() == QLatin1String("sheet")) {
+            if (m_sheets.size() == maxSheets) {
+                failTooManySheets();
+                return false;
+            }
             const auto rel = rels.value(relationId(xml));
             m_sheets.append({attribute(xml, "name"), rel.second, rel.first.endsWith(QLatin1String("/worksheet"))});
         }
@@ -423,6 +461,8 @@ bool XlsxReader::readWorkbook(const QString &path)
 }
 
 // All text of an element and its children except phonetic runs (<rPh>).
+// A text longer than any cell holds ends the part's reading, however many
+// pieces carry it.
 QString XlsxReader::readText(QXmlStreamReader &xml)
 {
     QString text;
@@ -441,8 +481,14 @@ QString XlsxReader::readText(QXmlStreamReader &xml)
             --depth;
             break;
         case QXmlStreamReader::Characters:
-            if (!phonetic)
-                text += xml.text();
+            if (phonetic)
+                break;
+            if (text.size() + xml.text().size() > maxValueCharacters) {
+                m_valueTooLong = true;
+                xml.raiseError(QStringLiteral("a value of more than %1 characters").arg(maxValueCharacters));
+                return QString();
+            }
+            text += xml.text();
             break;
         default:
             break;
@@ -463,7 +509,11 @@ bool XlsxReader::readSharedStrings(const QString &path)
                 if (count > 0)
                     m_sharedEnds.reserve(size_t(qMin<qint64>(count, inflateLimit / 5)));
             } else if (xml.name() == QLatin1String("si")) {
-                m_sharedText += readText(xml);
+                const QString text = readText(xml);
+                if (text.size() > longSharedString)
+                    m_longShared.emplace_back(quint32(m_sharedEnds.size()), text);
+                else
+                    m_sharedText += text;
                 m_sharedEnds.push_back(quint32(m_sharedText.size()));
             }
         }
@@ -472,12 +522,18 @@ bool XlsxReader::readSharedStrings(const QString &path)
     return read == EntryRead::Read || (read == EntryRead::Missing && refuseMissingPart(path));
 }
 
-QString XlsxReader::sharedString(int index) const
+QString XlsxReader::sharedString(quint32 index) const
 {
-    if (index < 0 || size_t(index) >= m_sharedEnds.size())
+    if (size_t(index) >= m_sharedEnds.size())
         return QString();
-    const quint32 start = index > 0 ? m_sharedEnds[size_t(index) - 1] : 0;
-    return m_sharedText.mid(int(start), int(m_sharedEnds[size_t(index)] - start));
+    const quint32 start = index > 0 ? m_sharedEnds[index - 1] : 0;
+    if (m_sharedEnds[index] > start)
+        return m_sharedText.mid(int(start), int(m_sharedEnds[index] - start));
+    const auto kept = std::lower_bound(m_longShared.begin(), m_longShared.end(), index,
+                                       [](const std::pair<quint32, QString> &shared, quint32 wanted) {
+                                           return shared.first < wanted;
+                                       });
+    return kept != m_longShared.end() && kept->first == index ? kept->second : QString();
 }
 
 bool XlsxReader::readStyles(const QString &path)
@@ -486,7 +542,8 @@ bool XlsxReader::readStyles(const QString &path)
     const EntryRead read = readEntry(path, data);
     if (read != EntryRead::Read)
         return read == EntryRead::Missing && refuseMissingPart(path);
-    QHash<int, QString> custom;
+    // Each format is read once, however many styles use it.
+    QHash<int, NumberKind> custom;
     bool inCellXfs = false;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -498,12 +555,13 @@ bool XlsxReader::readStyles(const QString &path)
         if (token != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("numFmt")) {
-            custom.insert(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
+            custom.insert(attribute(xml, "numFmtId").toInt(), customNumberKind(attribute(xml, "formatCode")));
         } else if (xml.name() == QLatin1String("cellXfs")) {
             inCellXfs = true;
         } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
             const int id = attribute(xml, "numFmtId").toInt();
-            m_styleKinds.append(custom.contains(id) ? customNumberKind(custom.value(id)) : builtinNumberKind(id));
+            const auto found = custom.constFind(id);
+            m_styleKinds.append(found != custom.constEnd() ? *found : builtinNumberKind(id));
         }
     }
     if (xml.hasError())
@@ -586,7 +644,7 @@ QVariant XlsxReader::valueOf(const XlsxCell &cell) const
     case XlsxCell::Time:
         return numberOfKind(cell.number, NumberKind(cell.kind), m_date1904);
     case XlsxCell::SharedText:
-        return sharedString(int(cell.index));
+        return sharedString(cell.index);
     case XlsxCell::Boolean:
         return cell.number != 0;
     case XlsxCell::Text:

@@ -30,8 +30,10 @@ protected:
     // Reads the document from input. The file is refused as a whole, with
     // one message, when it is not well-formed, when it has no root element
     // (otherFormat is the reason for a well-formed file of another kind),
-    // when a text is longer than any value of an entry file, or when the
-    // unpacking device of a compressed file (container) failed.
+    // when it goes beyond a limit of what an entry file holds
+    // (XmlElementTree: a text longer than any value, too many attributes,
+    // elements or levels), or when the unpacking device of a compressed
+    // file (container) failed.
     void readDocument(QIODevice *input, const QString &root, const QString &otherFormat,
                       const XqzReader *container = nullptr);
     void refuseUnopened(const QFile &file);
