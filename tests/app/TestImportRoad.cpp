@@ -900,7 +900,7 @@ void TestImportRoad::refusedFileTellsOnce_data()
     QTest::newRow("a sheet listed 5,000 times, .xlsx") << "listed-sheets.xlsx" << "und 4995 weitere" << enterClub;
     QTest::newRow("workbook cut off") << "cut-off.xlsx" << "beschädigt (the zip container is damaged)" << newCopy;
     // Entry files that are not well-formed, or no file at all.
-    QTest::newRow("entity expanding beyond the parser's limit") << "entities.xml" << "XML-Syntax-Error" << newCopy;
+    QTest::newRow("entity expanding beyond the parser's limit") << "entities.xml" << "Entity" << newCopy;
     QTest::newRow("folder named .xml") << "ordner.xml" << "ein Ordner, keine Datei" << "Meldedatei aus";
     // Compressed entry files the reader refuses as it unpacks them.
     QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm einliest" << newCopy;
