@@ -80,6 +80,12 @@ void DatabaseLock::dropNext()
     m_next = Held();
 }
 
+void DatabaseLock::release()
+{
+    m_next = Held();
+    m_held = Held();
+}
+
 bool DatabaseLock::holds(const QString &databasePath) const
 {
     return holds(m_held, databasePath);

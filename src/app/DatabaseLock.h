@@ -39,6 +39,9 @@ public:
     void dropNext();
 
     bool holds(const QString &databasePath) const;
+    // At the end of the run, once the database is closed: the next start
+    // may take it, also while this process still ends.
+    void release();
 
 private:
     struct Held

@@ -2,6 +2,7 @@
 
 #include "db/Dialogs.h"
 #include "db/DraftFile.h"
+#include "db/OutsideFile.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -561,9 +562,9 @@ bool copyFile(const QString &source, const QString &destination, QString *error)
     if (sourceInfo.exists() && destinationInfo.exists()
         && sourceInfo.canonicalFilePath() == destinationInfo.canonicalFilePath())
         return true;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
+    OutsideFile in(source);
+    if (!in.open())
+        return fail(in.message());
     DraftFile out(destination);
     QString reason;
     if (!out.open(&reason))

@@ -1,5 +1,6 @@
 #include "exchange/ExcelReader.h"
 
+#include "db/OutsideFile.h"
 #include "db/RichText.h"
 #include <QDebug>
 #include "exchange/XlsCompoundFile.h"
@@ -8,8 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
+#include <QDebug>
 
 #include <cmath>
 #include <memory>
@@ -17,12 +17,6 @@
 ExcelReader::~ExcelReader() = default;
 
 namespace {
-
-bool isCompoundFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && XlsCompoundFile::hasSignature(file.read(8));
-}
 
 QString xlsxRefusal(const XlsxReader &reader)
 {
@@ -56,15 +50,14 @@ ExcelReader *ExcelReader::create(const QString &path, QString *refusal)
 {
     if (refusal)
         refusal->clear();
-    if (!QFileInfo::exists(path))
-        return nullptr;
-    if (QFileInfo(path).isDir()) {
+    OutsideFile file(path);
+    if (!file.open()) {
         if (refusal)
-            *refusal = QCoreApplication::translate("ExcelReader", "Sie ist ein Ordner, keine Datei.");
+            *refusal = file.reason();
         return nullptr;
     }
     QString why;
-    if (!isCompoundFile(path)) {
+    if (!XlsCompoundFile::hasSignature(file.peek(8))) {
         std::unique_ptr<XlsxReader> xlsx(new XlsxReader);
         if (xlsx->open(path))
             return xlsx.release();

@@ -4,8 +4,6 @@
 #include "exchange/XmlCarriedInput.h"
 #include "exchange/XqzFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 XmlEntryImport::XmlEntryImport(const QString &fileName, const XmlElementTree::Use &use)
     : MeldeImporter(fileName), m_document(use)
@@ -49,19 +47,4 @@ void XmlEntryImport::readDocument(QIODevice *input, const QString &root, const Q
         refuseFile(otherFormat, tr("Bitte wählen Sie beim Import den Dateityp, der zur Datei passt."));
     if (refused())
         m_document.clear();
-}
-
-// A file that cannot be opened is refused with the reason: one that is
-// gone, a folder that is named like an entry file, or a file the user may
-// not read.
-void XmlEntryImport::refuseUnopened(const QFile &file)
-{
-    const QFileInfo info(file.fileName());
-    if (!info.exists())
-        refuseFile(tr("Es gibt sie nicht (mehr)."), tr("Bitte wählen Sie eine Meldedatei aus."));
-    else if (info.isDir())
-        refuseFile(tr("Sie ist ein Ordner, keine Datei."), tr("Bitte wählen Sie eine Meldedatei aus."));
-    else
-        refuseFile(tr("Sie kann nicht geöffnet werden (%1).").arg(richTextValue(file.errorString())),
-                   tr("Bitte prüfen Sie, ob Sie die Datei lesen dürfen."));
 }

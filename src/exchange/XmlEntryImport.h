@@ -7,7 +7,6 @@
 #include "exchange/MeldeImporter.h"
 #include "exchange/XmlElementTree.h"
 
-class QFile;
 class QIODevice;
 class XqzReader;
 
@@ -36,7 +35,6 @@ protected:
     // file (container) failed.
     void readDocument(QIODevice *input, const QString &root, const QString &otherFormat,
                       const XqzReader *container = nullptr);
-    void refuseUnopened(const QFile &file);
     bool found(int node) const { return node != XmlElementTree::Null; }
 
     XmlElementTree m_document;
