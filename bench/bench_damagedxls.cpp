@@ -8,12 +8,17 @@
 // sheet that inflates beyond 100 MB, one of 101 MB of blanks, sheets of 24
 // million empty cells and of 4.5 million cells naming one shared string,
 // a comment of 90 MB in a sheet and in the workbook part, a CDATA section
-// of 90 MB in the shared strings).
+// of 90 MB in the shared strings), and entry workbooks whose every sheet
+// must be read: 60 sheets of 1,200 styled template rows, 12 sheets with a
+// comment of 3 MB each, one empty sheet listed 5,000 (.xlsx) and 60,000
+// times (.xls); and a legacy workbook of 63 MB of MULRK cells, which may
+// take up to 250 MB (a cell in every six bytes of the file).
 // Each file is opened through
 // ExcelReader::create, every sheet selected and a cell read, in a process
 // of its own, so that the peak memory (maximum resident set) is the file's.
 // The benchmark fails (exit 1) when a file is not read or refused as it
-// should be, its peak goes beyond 150 MB or it takes more than 10 seconds.
+// should be, its peak goes beyond its goal (150 MB but for the MULRK
+// workbook) or it takes more than 10 seconds.
 // Usage: bench_damagedxls [MEGABYTES]   (default 16; at most 48, since a
 // file above 64 MB is refused unread)
 
@@ -88,16 +93,18 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid()
         || !runScript(QStringLiteral("tools/make-damaged-xls.py"),
-                      {dir.filePath(QStringLiteral("xls")), QString::number(megabytes), QStringLiteral("large")})
+                      {dir.filePath(QStringLiteral("xls")), QString::number(megabytes), QStringLiteral("large"),
+                       QStringLiteral("mulrk")})
         || !runScript(QStringLiteral("tools/make-workbooks.py"),
                       {dir.filePath(QStringLiteral("xlsx")), QStringLiteral("bomb"), QStringLiteral("strings"),
-                       QStringLiteral("cells")}))
+                       QStringLiteral("cells"), QStringLiteral("entries")}))
         return 1;
 
     struct Case
     {
         const char *name;
         bool read;
+        qint64 goalKb = MemoryGoalKb;
     };
     const Case cases[] = {{"xls/sound.xls", true},           {"xls/dimensions-8.xls", true},
                           {"xls/dimensions-30.xls", true},   {"xls/listed-twice.xls", true},
@@ -107,7 +114,10 @@ int main(int argc, char **argv)
                           {"xlsx/many-strings.xlsx", true},  {"xlsx/bomb.xlsx", false},
                           {"xlsx/blanks.xlsx", false},       {"xlsx/empty-cells.xlsx", true},
                           {"xlsx/shared-cells.xlsx", true},  {"xlsx/comment.xlsx", false},
-                          {"xlsx/comment-workbook.xlsx", false}, {"xlsx/cdata-strings.xlsx", false}};
+                          {"xlsx/comment-workbook.xlsx", false}, {"xlsx/cdata-strings.xlsx", false},
+                          {"xlsx/styled-entries.xlsx", true}, {"xlsx/commented-entries.xlsx", true},
+                          {"xlsx/listed-sheets.xlsx", true},  {"xls/60000-sheets.xls", true},
+                          {"xls/mulrk-63mb.xls", true, 250 * 1024}};
     QTextStream out(stdout);
     bool allMet = true;
     for (const Case &c : cases) {
@@ -117,11 +127,11 @@ int main(int argc, char **argv)
         const bool read = result.value(2) == QLatin1String("1");
         const qint64 ms = result.value(0).toLongLong();
         const qint64 peak = result.value(1).toLongLong();
-        const bool met = result.size() >= 3 && read == c.read && peak < MemoryGoalKb && ms < TimeGoalMs;
+        const bool met = result.size() >= 3 && read == c.read && peak < c.goalKb && ms < TimeGoalMs;
         allMet = allMet && met;
         out << QFileInfo(file).fileName() << " (" << QFileInfo(file).size() / 1024 << " kB): "
             << (read ? "read" : "refused") << " in " << ms << " ms, peak " << peak / 1024 << " MB (goal: "
-            << (c.read ? "read" : "refused") << ", under " << MemoryGoalKb / 1024 << " MB and " << TimeGoalMs / 1000
+            << (c.read ? "read" : "refused") << ", under " << c.goalKb / 1024 << " MB and " << TimeGoalMs / 1000
             << " s)" << (met ? "" : "  MISSED") << (read ? QString() : QStringLiteral("  ") + result.mid(3).join(QLatin1Char(' ')))
             << '\n';
     }

@@ -2,7 +2,7 @@
 """Writes legacy workbooks (.xls) whose compound-file tables are damaged the
 way a crafted file damages them, next to the same workbook undamaged.
 
-Usage: make-damaged-xls.py <folder> [megabytes] [large]
+Usage: make-damaged-xls.py <folder> [megabytes] [large] [mulrk]
 
 The workbook stream is that of cahk-old.xls of make-workbooks.py (an
 old-layout CAHK entry, written by xlwt); the container around it is
@@ -25,6 +25,8 @@ each but the first three is to be refused:
   dimensions-30.xls    hold one (30 sheets)
   listed-twice.xls     one sheet of many cells listed 2,000 times
   root-name-ffff.xls   the root's name length is 0xFFFF
+  long-name.xls        an unused stream whose name length (128) is longer
+                       than its entry has room for, and nothing else wrong
   second-root.xls      a second entry of the root's kind, named as the root
   two-workbooks.xls    two streams named "Workbook"
   chain-leaves.xls     the workbook's chain goes on past the FAT
@@ -43,6 +45,16 @@ each but the first three is to be refused:
   nested.xls           sheets nested in each other beyond any real depth
   encrypted.xls        a workbook protected by a password (FILEPASS)
   biff5.xls            a workbook of an older format (no workbook to read)
+
+CAHK entry workbooks whose sheets hold no club, to be told in one message:
+
+  sheets-without-club.xls  29 empty sheets and a "figure" sheet
+  one-club-of-30.xls   one entry sheet of cahk-old.xls, 28 empty sheets and
+                       a "figure" sheet
+  60000-sheets.xls     one empty sheet listed 60,000 times, and a "figure"
+                       sheet
+
+With "mulrk" also mulrk-63mb.xls: one sheet of MULRK records, 63 MB.
 """
 import importlib.util
 import os
@@ -294,6 +306,32 @@ def listed_twice_stream():
     return workbook([("Viele", cells)], FORMATS, names=[0] * 2000)[0]
 
 
+def empty_sheets_stream(count, entry_records=None, listed=1):
+    """count empty sheets, each listed that often, after the entry sheet of
+    the records given (when given), and a "figure" sheet."""
+    sheets = [("Entry", entry_records)] if entry_records is not None else []
+    sheets += [("Leer%d" % i, []) for i in range(count)] + [("figure", [labelsst(0, 0, 0)])]
+    first = 1 if entry_records is not None else 0
+    names = list(range(first)) + [i for i in range(first, first + count) for _ in range(listed)] + [len(sheets) - 1]
+    return workbook(sheets, FORMATS + [sst(["figure list"])], names=names)[0]
+
+
+def mulrk_stream(megabytes):
+    """One sheet of MULRK records of 255 cells each, 6 bytes a cell."""
+    row = mulrk(0, 0, list(range(255)))
+    rows = [row[:4] + struct.pack("<H", r & 0xFFFF) + row[6:] for r in range(megabytes * (1 << 20) // len(row))]
+    return workbook([("Zahlen", rows)], FORMATS)[0]
+
+
+def cahk_entry_records():
+    """The entry sheet of cahk-old.xls as records: club, federation, one
+    athlete and 30 figure positions."""
+    cells = [label(0, 0, "2019"), label(3, 5, "Tsuen Wan Wheels"), label(3, 6, "HKG"),
+             label(7, 5, "Junior Boys Single"), label(2, 2, "Cheung Wing Kit"), number(2, 4, 2005.0),
+             label(11, 0, "Seq.")]
+    return cells + [number(14 + i, 0, float(i + 1)) for i in range(30)]
+
+
 def single_cell(cells, globals_records=()):
     return workbook([("Blatt", cells)], list(FORMATS) + list(globals_records))[0]
 
@@ -389,6 +427,8 @@ def directory_variants(folder, stream):
         c.write(os.path.join(folder, name + ".xls"))
 
     write("root-name-ffff", lambda e: [e[0][:0x40] + struct.pack("<H", 0xFFFF) + e[0][0x42:]] + e[1:])
+    extra = directory_entry("Extra", 2, END, 0)
+    write("long-name", lambda e: e[:2] + [extra[:0x40] + struct.pack("<H", 128) + extra[0x42:]] + e[3:])
     write("second-root", lambda e: e[:2] + [directory_entry("Root Entry", 5, END, 0)] + e[3:])
     write("two-workbooks", lambda e: e[:2] + [e[1]] + e[3:])
     write("chain-leaves", change_fat=lambda c: c.fat.__setitem__(c.stream_sectors[2], 0x7FFFFFF0))
@@ -427,6 +467,9 @@ def main():
         "nested": nested_stream(),
         "encrypted": single_cell([number(0, 0, 1.0)], [rec(0x002F, b"\0" * 6)]),
         "biff5": bof(0x0005, 0x0500) + eof(),
+        "sheets-without-club": empty_sheets_stream(29),
+        "one-club-of-30": empty_sheets_stream(28, cahk_entry_records()),
+        "60000-sheets": empty_sheets_stream(1, listed=60000),
     }
     for name, crafted_stream in crafted.items():
         Container(crafted_stream).write(os.path.join(folder, name + ".xls"))
@@ -434,6 +477,8 @@ def main():
     mini_variants(folder)
     if "large" in sys.argv[3:]:
         Container(stream, (64 << 20) // SECTOR + 16).write(os.path.join(folder, "too-large.xls"))
+    if "mulrk" in sys.argv[3:]:
+        Container(mulrk_stream(63)).write(os.path.join(folder, "mulrk-63mb.xls"))
 
 
 if __name__ == "__main__":

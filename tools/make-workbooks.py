@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the spreadsheet fixtures of the exchange tests into a folder.
 
-Usage: make-workbooks.py <folder> [bomb] [limits] [stored] [strings] [cells]
+Usage: make-workbooks.py <folder> [bomb] [limits] [stored] [strings] [cells] [entries]
 
 Workbooks come from openpyxl (.xlsx) and xlwt (.xls); what openpyxl cannot
 write (rich text, inline strings, cached formula values, errors, the 1904
@@ -19,7 +19,19 @@ and 10,001 relationships of the workbook part (relations.xlsx); "limits"
 writes these small
 ones alone. "strings" also writes
 many-strings.xlsx, a small workbook of 18 million empty shared strings
-(90 MB unpacked, below the limit) whose one cell names the last. "stored" also writes
+(90 MB unpacked, below the limit) whose one cell names the last. "entries"
+also writes CAHK workbooks of many entry sheets, written as raw XML:
+styled-entries.xlsx (60 entries, each sheet with 1,200 template rows of 26
+styled empty cells, 38 MB unpacked), commented-entries.xlsx (12 entries,
+each sheet with a comment of 3 MB) and listed-sheets.xlsx (one empty sheet
+listed 5,000 times, and a "figure" sheet), and workbooks of which one
+part cannot be read: broken-sheet.xlsx (a sheet's XML breaks off after its
+first row), missing-sheet.xlsx and missing-strings.xlsx (a part named by
+the workbook is not there), unknown-string.xlsx (a cell names a shared
+string that is not there), bad-checksum.xlsx (a sheet stored whose bytes
+do not match their checksum), wide-row.xlsx (a row of 16,385 cells without
+reference, the last a number) and cut-off.xlsx (the first half of
+cahk-import.xlsx). "stored" also writes
 each .xlsx again with its parts stored uncompressed, into <folder>/stored
 (seeds for fuzzing: a changed byte there changes the XML, not the packing).
 """
@@ -120,7 +132,7 @@ RAW_PARTS = {
 <c r="D1" t="b"><v>1</v></c><c r="E1" t="e"><v>#DIV/0!</v></c><c r="F1"><f>1+2</f><v>3</v></c>
 <c r="G1" t="str"><f>"a"&amp;"b"</f><v>ab</v></c></row>
 <row r="2"><c r="A2" s="1"><v>0</v></c><c r="B2" s="2"><v>7</v></c><c r="C2" s="3"><v>43465</v></c>
-<c r="D2" s="4"><v>0.75</v></c><c r="E2" s="1"/><c r="F2" t="s"><v>99</v></c></row>
+<c r="D2" s="4"><v>0.75</v></c><c r="E2" s="1"/></row>
 <row><c><v>5</v></c><c><v>6</v></c></row>
 </sheetData></worksheet>""",
     "book/sheets/second.xml": """<?xml version="1.0" encoding="UTF-8"?>
@@ -208,6 +220,133 @@ def many_strings_xlsx(path, count=18 * 1000 * 1000):
             for _ in range(count // 100000 - 1):
                 f.write(block)
             f.write(b"<si/>" * 99999 + b"<si><t>last</t></si></sst>")
+
+
+SHEET_HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n<worksheet xmlns="http://schemas.openxmlformats.org/'
+              'spreadsheetml/2006/main"><sheetData>')
+
+
+def column_name(column):
+    name = ""
+    column += 1
+    while column:
+        column, rest = divmod(column - 1, 26)
+        name = chr(ord("A") + rest) + name
+    return name
+
+
+def raw_cell(row, column, value):
+    ref = "%s%d" % (column_name(column), row + 1)
+    if value is None:
+        return '<c r="%s" s="0"/>' % ref
+    if isinstance(value, (int, float)):
+        return '<c r="%s"><v>%s</v></c>' % (ref, value)
+    text = value.replace("&", "&amp;").replace("<", "&lt;")
+    return '<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, text)
+
+
+def raw_sheet(cells, template_rows=0, columns=26, tail=""):
+    """A sheet of the cells {(row, column): value}, zero-based; with
+    template_rows, every cell of those rows up to columns that holds no value
+    is written as a styled empty cell, as a template leaves them."""
+    rows = max([r for r, _ in cells] + [template_rows - 1]) + 1
+    out = [SHEET_HEAD]
+    for row in range(rows):
+        if row < template_rows:
+            used = range(max([columns] + [c + 1 for r, c in cells if r == row]))
+        else:
+            used = sorted(c for r, c in cells if r == row)
+        if not used:
+            continue
+        out.append('<row r="%d">' % (row + 1))
+        out.extend(raw_cell(row, c, cells.get((row, c))) for c in used)
+        out.append("</row>")
+    out.append("</sheetData>" + tail + "</worksheet>")
+    return "".join(out)
+
+
+def raw_workbook(path, sheets, listed=None):
+    """A workbook of the sheets [(title, xml)]; listed names, in order, the
+    index of the sheet each <sheet> element points to (default: each once)."""
+    listed = list(range(len(sheets))) if listed is None else listed
+    rels = "".join('<Relationship Id="rId%d" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+                   'relationships/worksheet" Target="worksheets/sheet%d.xml"/>' % (i + 1, i + 1)
+                   for i in range(len(sheets)))
+    entries = "".join('<sheet name="%s%s" sheetId="%d" r:id="rId%d"/>'
+                      % (sheets[i][0], "" if listed.count(i) == 1 else " %d" % n, n + 1, i + 1)
+                      for n, i in enumerate(listed))
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml", RAW_PARTS["[Content_Types].xml"])
+        z.writestr("_rels/.rels", RAW_PARTS["_rels/.rels"].replace("book/main.xml", "xl/workbook.xml"))
+        z.writestr("xl/_rels/workbook.xml.rels", '<?xml version="1.0" encoding="UTF-8"?>\n<Relationships xmlns='
+                   '"http://schemas.openxmlformats.org/package/2006/relationships">%s</Relationships>' % rels)
+        z.writestr("xl/workbook.xml", '<?xml version="1.0" encoding="UTF-8"?>\n<workbook xmlns="http://schemas.'
+                   'openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/'
+                   'officeDocument/2006/relationships"><sheets>%s</sheets></workbook>' % entries)
+        for i, (_, xml) in enumerate(sheets):
+            z.writestr("xl/worksheets/sheet%d.xml" % (i + 1), xml)
+
+
+def entry_cells(number):
+    """The cells of the number-th single woman, old layout; the first one
+    holds the rule year 2020 in A1."""
+    cells = {(2, 6): "12.50", (3, 5): "Club %02d" % number, (3, 6): "HKG",
+             (7, 5): "Elite Women Single", (2, 2): "Rider%02d Chan" % number, (2, 4): 1995, (10, 0): "Seq."}
+    for i in range(30):
+        cells[(13 + i, 0)] = i + 1
+    cells[(13, 1)] = "1020a"
+    cells[(14, 1)] = "1021a"
+    if number == 1:
+        cells[(0, 0)] = 2020
+    return cells
+
+
+def many_entries(folder):
+    styled = [("Entry %02d" % n, raw_sheet(entry_cells(n), template_rows=1200)) for n in range(1, 61)]
+    raw_workbook(os.path.join(folder, "styled-entries.xlsx"), styled + [("figure", raw_sheet({(0, 0): "figures"}))])
+    comment = "<!--" + "x" * (3 << 20) + "-->"
+    commented = [("Entry %02d" % n, raw_sheet(entry_cells(n), tail=comment)) for n in range(1, 13)]
+    raw_workbook(os.path.join(folder, "commented-entries.xlsx"),
+                 commented + [("figure", raw_sheet({(0, 0): "figures"}))])
+    raw_workbook(os.path.join(folder, "listed-sheets.xlsx"), [("Leer", raw_sheet({})), ("figure", raw_sheet({}))],
+                 listed=[0] * 5000 + [1])
+
+
+def unreadable_parts(folder):
+    def write(name, parts, stored=None):
+        with zipfile.ZipFile(os.path.join(folder, name), "w", zipfile.ZIP_DEFLATED) as z:
+            for part, text in parts.items():
+                z.writestr(part, text, zipfile.ZIP_STORED if part == stored else zipfile.ZIP_DEFLATED)
+
+    second = "book/sheets/second.xml"
+    broken = dict(RAW_PARTS)
+    broken[second] = broken[second].replace("</row>", "</row><row", 1).replace("<row r=", "<row r=", 1)
+    write("broken-sheet.xlsx", broken)
+    missing = dict(RAW_PARTS)
+    del missing[second]
+    write("missing-sheet.xlsx", missing)
+    missing = dict(RAW_PARTS)
+    del missing["book/strings.xml"]
+    write("missing-strings.xlsx", missing)
+    unknown = dict(RAW_PARTS)
+    unknown[second] = unknown[second].replace('<c r="C3"><v>33</v></c>', '<c r="C3" t="s"><v>99</v></c>')
+    write("unknown-string.xlsx", unknown)
+    wide = dict(RAW_PARTS)
+    wide[second] = (SHEET_HEAD + '<row r="1"><c r="A1" t="inlineStr"><is><t>A1</t></is></c></row><row r="2">'
+                    + "<c/>" * 16384 + "<c><v>7</v></c></row></sheetData></worksheet>")
+    write("wide-row.xlsx", wide)
+    path = os.path.join(folder, "bad-checksum.xlsx")
+    write("bad-checksum.xlsx", RAW_PARTS, stored=second)
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    at = data.find(b"<v>33</v>")
+    data[at + 4] = ord("4")
+    with open(path, "wb") as f:
+        f.write(data)
+    with open(os.path.join(folder, "cahk-import.xlsx"), "rb") as f:
+        whole = f.read()
+    with open(os.path.join(folder, "cut-off.xlsx"), "wb") as f:
+        f.write(whole[:len(whole) // 2])
 
 
 def cahk_entry_new(ws, marker, club, category, points, athletes, figures):
@@ -467,6 +606,9 @@ def main():
         bomb_xlsx(os.path.join(folder, "empty-cells.xlsx"), b"<row>" + b"<c/>" * 1000 + b"</row>", 24 * 1000)
         bomb_xlsx(os.path.join(folder, "shared-cells.xlsx"),
                   b"<row>" + b'<c t="s"><v>0</v></c>' * 1000 + b"</row>", 4500)
+    if "entries" in sys.argv[2:]:
+        many_entries(folder)
+        unreadable_parts(folder)
     if "stored" in sys.argv[2:]:
         store_xlsx(folder)
 

@@ -718,16 +718,32 @@
         <translation>CAHK import</translation>
     </message>
     <message>
-        <source>invalid/empty sheet &apos;%1&apos; ignored!</source>
-        <translation>invalid/empty sheet &apos;%1&apos; ignored!</translation>
-    </message>
-    <message>
         <source>invalid Sporter reference</source>
         <translation>invalid athlete reference</translation>
     </message>
     <message>
         <source>Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.</source>
         <translation>Please choose the file type that fits the file when you import it.</translation>
+    </message>
+    <message>
+        <source>und %1 weitere</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Ihr Blatt &lt;b&gt;%1&lt;/b&gt; kann nicht gelesen werden.</source>
+        <translation>Its sheet &lt;b&gt;%1&lt;/b&gt; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Diese Blätter nennen keinen Verein: %1.</source>
+        <translation>These sheets name no club: %1.</translation>
+    </message>
+    <message>
+        <source>Bitte tragen Sie auf jedem Meldeblatt den Verein ein und importieren Sie die Datei erneut.</source>
+        <translation>Please enter the club on every entry sheet and import the file again.</translation>
+    </message>
+    <message>
+        <source>In der Datei &lt;b&gt;%1&lt;/b&gt; wurden Blätter übergangen. %2&lt;br&gt;&lt;br&gt;Die übrigen Blätter werden gelesen; tragen Sie den Verein nach und importieren Sie die Datei erneut, um auch diese zu übernehmen.</source>
+        <translation>Sheets of the file &lt;b&gt;%1&lt;/b&gt; were passed over. %2&lt;br&gt;&lt;br&gt;The other sheets are read; enter the club and import the file again to take these too.</translation>
     </message>
 </context>
 <context>
@@ -1138,6 +1154,10 @@ Kind regards
     <message>
         <source>Die Datei enthält einen Text von mehr als %1 MB; so lang ist kein Wert einer Meldung.</source>
         <translation>The file holds a text of more than %1 MB; no value of an entry is that long.</translation>
+    </message>
+    <message>
+        <source>Ihr Blatt &lt;b&gt;%1&lt;/b&gt; ist beschädigt (%2).</source>
+        <translation>Its sheet &lt;b&gt;%1&lt;/b&gt; is damaged (%2).</translation>
     </message>
 </context>
 <context>
@@ -2897,10 +2917,6 @@ marks</translation>
     <message>
         <source>Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.</source>
         <translation>Please choose the file type that fits the file when you import it.</translation>
-    </message>
-    <message>
-        <source>Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Sollten im anschließenden Import &lt;b&gt;unerwartete Fehler&lt;/b&gt; auftreten, ist die &lt;b&gt;Datei beschädigt&lt;/b&gt;. Anderenfalls konnte die Meldung trotzdem gelesen werden.&lt;br&gt;</source>
-        <translation>The following warning came up while reading the entry file:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;If &lt;b&gt;unexpected errors&lt;/b&gt; occur in the import that follows, the &lt;b&gt;file is damaged&lt;/b&gt;. Otherwise the entry could be read all the same.&lt;br&gt;</translation>
     </message>
 </context>
 <context>

@@ -42,13 +42,19 @@ QDate birthDateOf(const QVariant &cell)
     return plausibleBirthYear(cell.toInt()) ? QDate(cell.toInt(), 1, 1) : QDate();
 }
 
-// A worksheet's name is the workbook author's text: shown plain.
-void warnInvalidSheet(const QString &sheetName)
+// The sheets named in a message: the first few, then how many more; a
+// worksheet's name is the workbook author's text.
+const int namedSheets = 5;
+
+QString sheetList(const QStringList &names)
 {
-    DialogRequest request{CahkImport::tr("CAHK import"), CahkImport::tr("invalid/empty sheet '%1' ignored!").arg(sheetName),
-                          QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok};
-    request.textFormat = Qt::PlainText;
-    Dialogs::show(request);
+    QStringList shown;
+    for (const QString &name : names.mid(0, namedSheets))
+        shown << QStringLiteral("<b>") + richTextValue(name) + QStringLiteral("</b>");
+    QString list = shown.join(QStringLiteral(", "));
+    if (names.size() > namedSheets)
+        list += QLatin1Char(' ') + CahkImport::tr("und %1 weitere").arg(names.size() - namedSheets);
+    return list;
 }
 
 } // namespace
@@ -87,9 +93,21 @@ void CahkImport::checkWorkbook(const QString &refusal)
         reader.reset();
         return;
     }
-    reader->selectSheet(0);
+    if (!selectReadableSheet(0))
+        return;
     const QString marker = text(0, 0);
     newLayout = marker.compare(QLatin1String("2020b"), Qt::CaseInsensitive) == 0 || stringToInt(marker) > 2020;
+}
+
+// A sheet that cannot be read refuses the whole file: an entry is never
+// left out in silence.
+bool CahkImport::selectReadableSheet(int index)
+{
+    if (reader->selectSheet(index))
+        return true;
+    refuseFile(tr("Ihr Blatt <b>%1</b> kann nicht gelesen werden.").arg(richTextValue(reader->sheetNames().value(index))));
+    reader.reset();
+    return false;
 }
 
 CahkImport::~CahkImport() = default;
@@ -293,7 +311,7 @@ bool CahkImport::decodeFigures(ACCompetitorData &entry)
 
 bool CahkImport::isEntrySheet(int index)
 {
-    return reader->selectSheet(index) && !isFigureSheetName(reader->currentSheetName());
+    return selectReadableSheet(index) && !isFigureSheetName(reader->currentSheetName());
 }
 
 // Selects the sheet; true when it is an entry sheet whose club was read.
@@ -305,31 +323,55 @@ bool CahkImport::selectEntryClub(int index, Club &club, int &clubId)
     return clubId != 0;
 }
 
+// Sheets without a club are told once, all in one message that names the
+// file: a workbook of only such sheets is refused with it, else the first
+// run shows it and the other sheets are read.
 bool CahkImport::ImportVereine()
 {
     if (!reader)
         return false;
-    for (int index = 0; index < reader->sheetCount(); ++index) {
+    QStringList ignored;
+    for (int index = 0; reader && index < reader->sheetCount(); ++index) {
         if (!isEntrySheet(index))
             continue;
         Club club;
-        if (decodeVerein(club)) {
+        if (decodeVerein(club))
             mergeClub(club);
-            continue;
-        }
+        else
+            ignored << reader->currentSheetName();
+    }
+    if (!reader)
+        return false;
+    if (!ignored.isEmpty()) {
         error = tr("Zuordnung des Vereins fehlgeschlagen.");
+        const QString sheets = tr("Diese Blätter nennen keinen Verein: %1.").arg(sheetList(ignored));
+        if (clubs.isEmpty()) {
+            refuseFile(sheets, tr("Bitte tragen Sie auf jedem Meldeblatt den Verein ein und importieren Sie die Datei "
+                                  "erneut."));
+            reader.reset();
+            return false;
+        }
         if (warnInvalidSheets)
-            warnInvalidSheet(reader->currentSheetName());
+            tellIgnoredSheets(sheets);
     }
     warnInvalidSheets = false;
     return !clubs.isEmpty();
+}
+
+void CahkImport::tellIgnoredSheets(const QString &sheets)
+{
+    Dialogs::show({tr("CAHK import"),
+                   tr("In der Datei <b>%1</b> wurden Blätter übergangen. %2<br><br>Die übrigen Blätter werden gelesen; "
+                      "tragen Sie den Verein nach und importieren Sie die Datei erneut, um auch diese zu übernehmen.")
+                       .arg(richTextValue(QDir::toNativeSeparators(fileName)), sheets),
+                   QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
 }
 
 bool CahkImport::ImportSportler()
 {
     if (!reader)
         return false;
-    for (int index = 0; index < reader->sheetCount(); ++index) {
+    for (int index = 0; reader && index < reader->sheetCount(); ++index) {
         Club club;
         int clubId = 0;
         if (!selectEntryClub(index, club, clubId))
@@ -342,7 +384,7 @@ bool CahkImport::ImportSportler()
             addAthlete(athlete);
         }
     }
-    return !athletes.isEmpty();
+    return reader && !athletes.isEmpty();
 }
 
 bool CahkImport::ImportStarter()
@@ -350,7 +392,7 @@ bool CahkImport::ImportStarter()
     if (!reader)
         return false;
     int number = 1;
-    for (int index = 0; index < reader->sheetCount(); ++index) {
+    for (int index = 0; reader && index < reader->sheetCount(); ++index) {
         Club club;
         int clubId = 0;
         if (!selectEntryClub(index, club, clubId))
@@ -380,14 +422,13 @@ bool CahkImport::ImportStarter()
         if (!decodeFigures(entry) || !mergeCompetitor(entry))
             return false;
     }
-    return !entries.isEmpty();
+    return reader && !entries.isEmpty();
 }
 
 int CahkImport::ReglementVersion()
 {
-    if (!reader)
+    if (!reader || !selectReadableSheet(0))
         return 0;
-    reader->selectSheet(0);
     const QString marker = text(0, 0);
     const int year = marker.isEmpty() ? 0 : stringToInt(marker);
     return year > 2017 ? year : 2017;

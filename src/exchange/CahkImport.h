@@ -51,10 +51,13 @@ private:
     QString federation() const;
     QString category() const;
     void decodeCategory(ACCompetitorData &entry);
+    bool selectReadableSheet(int index);
     bool isEntrySheet(int index);
+    void tellIgnoredSheets(const QString &sheets);
     bool selectEntryClub(int index, Club &club, int &clubId);
 
     std::unique_ptr<ExcelReader> reader;
     bool newLayout = false;
+    // True until the first ImportVereine has told the sheets without club.
     bool warnInvalidSheets = true;
 };

@@ -1,6 +1,8 @@
 #include "exchange/ExcelReader.h"
 
 #include "db/OutsideFile.h"
+#include "db/RichText.h"
+#include <QDebug>
 #include "exchange/XlsCompoundFile.h"
 #include "exchange/XlsReader.h"
 #include "exchange/XlsxReader.h"
@@ -22,7 +24,10 @@ QString xlsxRefusal(const XlsxReader &reader)
     case XlsxReader::Unreadable:
         return QCoreApplication::translate("ExcelReader", "Sie kann nicht gelesen werden (%1).").arg(reader.errorString());
     case XlsxReader::Damaged:
-        return QCoreApplication::translate("ExcelReader", "Sie ist beschädigt (%1).").arg(reader.errorString());
+        if (!reader.failedSheet().isEmpty())
+            return QCoreApplication::translate("ExcelReader", "Ihr Blatt <b>%1</b> ist beschädigt (%2).")
+                .arg(richTextValue(reader.failedSheet()), richTextValue(reader.errorString()));
+        return QCoreApplication::translate("ExcelReader", "Sie ist beschädigt (%1).").arg(richTextValue(reader.errorString()));
     case XlsxReader::TooLarge:
         return QCoreApplication::translate("ExcelReader", "Entpackt wäre sie größer als %1 MB.")
             .arg(XlsxReader::inflateLimit >> 20);

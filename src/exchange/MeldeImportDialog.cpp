@@ -179,6 +179,9 @@ bool MeldeImportDialog::askBeforeImport(MeldeImporter &reader)
     DialogRequest request;
     request.title = QStringLiteral("MeldungsImport");
     request.text = summaryText(reader);
+    // Nor has a file refused while it was read: the run tells its message.
+    if (reader.refused())
+        return true;
     request.icon = QMessageBox::Information;
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::Yes;

@@ -52,6 +52,14 @@ bool XlsCompoundFile::hasSignature(const QByteArray &start)
     return start.startsWith(QByteArray(magic, 8));
 }
 
+void XlsCompoundFile::clear()
+{
+    m_file.clear();
+    m_fat.clear();
+    m_directory.clear();
+    m_workbook.clear();
+}
+
 XlsCompoundFile::Result XlsCompoundFile::open(const QByteArray &file)
 {
     m_workbook.clear();
@@ -164,8 +172,10 @@ bool XlsCompoundFile::regular(quint32 start, qint64 size, QByteArray *out) const
     QVector<quint32> sectors;
     if (size > MaxStreamSize || !chain(m_fat, start, &sectors) || size > qint64(sectors.size()) * m_sectorSize)
         return false;
+    out->reserve(sectors.size() * m_sectorSize);
     for (quint32 sector : qAsConst(sectors))
-        out->append(m_file.mid((qint64(sector) + 1) * m_sectorSize, m_sectorSize));
+        out->append(m_file.constData() + qMin<qint64>((qint64(sector) + 1) * m_sectorSize, m_file.size()),
+                    int(qBound<qint64>(0, m_file.size() - (qint64(sector) + 1) * m_sectorSize, m_sectorSize)));
     if (size >= 0)
         out->truncate(int(size));
     return size < 0 || out->size() == size;

@@ -34,6 +34,8 @@ public:
     // Whether the bytes begin as a compound file does.
     static bool hasSignature(const QByteArray &start);
     Result open(const QByteArray &file);
+    // Lets go of the file and of everything read from it.
+    void clear();
     // The workbook stream after a successful open.
     const QByteArray &workbook() const { return m_workbook; }
 

@@ -21,11 +21,16 @@ bool XlsReader::open(const QString &path)
         return refuse(file.reason());
     if (file.size() > MaxFileSize)
         return refuse(tr("Sie ist größer als %1 MB.").arg(MaxFileSize >> 20));
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    QByteArray bytes = file.read(MaxFileSize + 1);
     if (bytes.size() != file.size() || file.error() != QFileDevice::NoError)
         return refuse(tr("Sie kann nicht gelesen werden (%1).").arg(file.errorString()));
+    // Only the workbook stream is kept while its records are read.
     XlsCompoundFile compound;
-    switch (compound.open(bytes)) {
+    const XlsCompoundFile::Result opened = compound.open(bytes);
+    const QByteArray stream = compound.workbook();
+    bytes.clear();
+    compound.clear();
+    switch (opened) {
     case XlsCompoundFile::Read:
         break;
     case XlsCompoundFile::NotCompound:
@@ -36,7 +41,7 @@ bool XlsReader::open(const QString &path)
     case XlsCompoundFile::DamagedDirectory:
         return refuse(tr("Sie ist beschädigt: Ihr Inhaltsverzeichnis ergibt keinen Sinn."));
     }
-    switch (m_workbook.read(compound.workbook())) {
+    switch (m_workbook.read(stream)) {
     case XlsWorkbook::Read:
         break;
     case XlsWorkbook::NotBiff8:

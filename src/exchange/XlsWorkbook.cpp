@@ -1,5 +1,6 @@
 #include "exchange/XlsWorkbook.h"
 
+#include "exchange/XlsCompoundFile.h"
 #include "exchange/XmlText.h"
 
 #include <QtEndian>
@@ -219,6 +220,105 @@ quint32 cellKey(quint16 row, quint16 column)
     return (quint32(row) << 16) | column;
 }
 
+// A cell keeps its place in the stream in 28 bits.
+static_assert(XlsCompoundFile::MaxStreamSize < (qint64(1) << 28), "a stream's places fit 28 bits");
+
+// Walks a sheet's records from its BOF up to its EOF (or end), checking
+// each, and hands every cell to add (row, column, place of its value, kind).
+template <typename Add>
+XlsWorkbook::Result walkSheet(const QByteArray &stream, size_t sharedStrings, qint64 start, qint64 end, const Add &add)
+{
+    RecordAt record;
+    if (!recordAt(stream, start, end, &record) || record.id != RecordBof)
+        return XlsWorkbook::Damaged;
+    int depth = 1;
+    bool formulaText = false;
+    quint16 formulaRow = 0;
+    quint16 formulaColumn = 0;
+    while (depth > 0) {
+        const qint64 at = record.end;
+        if (!recordAt(stream, at, end, &record))
+            return XlsWorkbook::Damaged;
+        const qint64 length = record.end - record.data;
+        if (record.id == RecordBof) {
+            if (++depth > MaxNesting)
+                return XlsWorkbook::Damaged;
+            continue;
+        }
+        if (record.id == RecordEof) {
+            --depth;
+            continue;
+        }
+        if (depth > 1)
+            continue;  // a chart or object inside the sheet
+        const quint16 row = u16(stream, record.data);
+        const quint16 column = u16(stream, record.data + 2);
+        switch (record.id) {
+        case RecordNumber:
+            if (length < 14)
+                return XlsWorkbook::Damaged;
+            add(row, column, at, NumberCell);
+            break;
+        case RecordRk:
+            if (length < 10)
+                return XlsWorkbook::Damaged;
+            add(row, column, at, RkCell);
+            break;
+        case RecordMulRk: {
+            const qint64 count = (length - 6) / 6;
+            if (length < 12 || (length - 6) % 6 != 0 || u16(stream, record.end - 2) != column + count - 1)
+                return XlsWorkbook::Damaged;
+            for (qint64 i = 0; i < count; ++i)
+                add(row, quint16(column + i), record.data + 4 + 6 * i, MulRkCell);
+            break;
+        }
+        case RecordLabelSst:
+            if (length < 10 || u32(stream, record.data + 6) >= sharedStrings)
+                return XlsWorkbook::Damaged;
+            add(row, column, at, SharedTextCell);
+            break;
+        case RecordLabel:
+            if (length < 9 || !TextReader(stream, record.data + 6, record.end).unicodeString(nullptr))
+                return XlsWorkbook::Damaged;
+            add(row, column, at, TextCell);
+            break;
+        case RecordBoolErr:
+            if (length < 8)
+                return XlsWorkbook::Damaged;
+            if (u8(stream, record.data + 7) == 0)
+                add(row, column, at, BoolCell);
+            break;
+        case RecordFormula:
+            if (length < 20)
+                return XlsWorkbook::Damaged;
+            formulaText = false;
+            if (u16(stream, record.data + 12) != 0xFFFF) {
+                add(row, column, at, FormulaNumberCell);
+            } else if (u8(stream, record.data + 6) == 0) {
+                formulaText = true;  // the text follows in a STRING record
+                formulaRow = row;
+                formulaColumn = column;
+            } else if (u8(stream, record.data + 6) == 1) {
+                add(row, column, at, FormulaBoolCell);
+            } else if (u8(stream, record.data + 6) == 3) {
+                add(row, column, at, EmptyTextCell);
+            }
+            break;
+        case RecordString:
+            if (!formulaText)
+                break;
+            if (length < 3 || !TextReader(stream, record.data, record.end).unicodeString(nullptr))
+                return XlsWorkbook::Damaged;
+            add(formulaRow, formulaColumn, at, FormulaTextCell);
+            formulaText = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return XlsWorkbook::Read;
+}
+
 } // namespace
 
 void XlsWorkbook::clear()
@@ -335,104 +435,28 @@ XlsWorkbook::Result XlsWorkbook::readSharedStrings(qint64 data, qint64 end)
     return Read;
 }
 
+// The sheet's records are walked twice: once to count its cells, so that
+// they are kept without a spare half, then to keep them.
 XlsWorkbook::Result XlsWorkbook::readSheet(qint64 start, qint64 end, CellTable *table)
 {
-    RecordAt record;
-    if (!recordAt(m_stream, start, end, &record) || record.id != RecordBof)
-        return Damaged;
+    size_t count = 0;
+    const Result counted = walkSheet(m_stream, m_sharedStrings.size(), start, end,
+                                     [&count](quint16, quint16, qint64, CellKind) { ++count; });
+    if (counted != Read)
+        return counted;
     std::vector<Cell> &cells = table->cells;
-    const auto add = [&](quint16 row, quint16 column, qint64 at, CellKind kind) {
-        cells.push_back({cellKey(row, column), quint32(at), kind});
+    cells.reserve(count);
+    walkSheet(m_stream, m_sharedStrings.size(), start, end, [&](quint16 row, quint16 column, qint64 at, CellKind kind) {
+        cells.push_back({cellKey(row, column), (quint32(at) << 4) | kind});
         table->rows = qMax(table->rows, row + 1);
         table->columns = qMax(table->columns, column + 1);
-    };
-    int depth = 1;
-    bool formulaText = false;
-    quint16 formulaRow = 0;
-    quint16 formulaColumn = 0;
-    while (depth > 0) {
-        const qint64 at = record.end;
-        if (!recordAt(m_stream, at, end, &record))
-            return Damaged;
-        const qint64 length = record.end - record.data;
-        if (record.id == RecordBof) {
-            if (++depth > MaxNesting)
-                return Damaged;
-            continue;
-        }
-        if (record.id == RecordEof) {
-            --depth;
-            continue;
-        }
-        if (depth > 1)
-            continue;  // a chart or object inside the sheet
-        const quint16 row = u16(m_stream, record.data);
-        const quint16 column = u16(m_stream, record.data + 2);
-        switch (record.id) {
-        case RecordNumber:
-            if (length < 14)
-                return Damaged;
-            add(row, column, at, NumberCell);
-            break;
-        case RecordRk:
-            if (length < 10)
-                return Damaged;
-            add(row, column, at, RkCell);
-            break;
-        case RecordMulRk: {
-            const qint64 count = (length - 6) / 6;
-            if (length < 12 || (length - 6) % 6 != 0 || u16(m_stream, record.end - 2) != column + count - 1)
-                return Damaged;
-            for (qint64 i = 0; i < count; ++i)
-                add(row, quint16(column + i), record.data + 4 + 6 * i, MulRkCell);
-            break;
-        }
-        case RecordLabelSst:
-            if (length < 10 || u32(m_stream, record.data + 6) >= m_sharedStrings.size())
-                return Damaged;
-            add(row, column, at, SharedTextCell);
-            break;
-        case RecordLabel:
-            if (length < 9 || !TextReader(m_stream, record.data + 6, record.end).unicodeString(nullptr))
-                return Damaged;
-            add(row, column, at, TextCell);
-            break;
-        case RecordBoolErr:
-            if (length < 8)
-                return Damaged;
-            if (u8(m_stream, record.data + 7) == 0)
-                add(row, column, at, BoolCell);
-            break;
-        case RecordFormula:
-            if (length < 20)
-                return Damaged;
-            formulaText = false;
-            if (u16(m_stream, record.data + 12) != 0xFFFF) {
-                add(row, column, at, FormulaNumberCell);
-            } else if (u8(m_stream, record.data + 6) == 0) {
-                formulaText = true;  // the text follows in a STRING record
-                formulaRow = row;
-                formulaColumn = column;
-            } else if (u8(m_stream, record.data + 6) == 1) {
-                add(row, column, at, FormulaBoolCell);
-            } else if (u8(m_stream, record.data + 6) == 3) {
-                add(row, column, at, EmptyTextCell);
-            }
-            break;
-        case RecordString:
-            if (!formulaText)
-                break;
-            if (length < 3 || !TextReader(m_stream, record.data, record.end).unicodeString(nullptr))
-                return Damaged;
-            add(formulaRow, formulaColumn, at, FormulaTextCell);
-            formulaText = false;
-            break;
-        default:
-            break;
-        }
-    }
-    // Where a cell is written twice, the later record holds it.
-    std::stable_sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) { return a.key < b.key; });
+    });
+    // Where a cell is written twice, the later record holds it: places grow
+    // in stream order, so sorting by place after key keeps the records'
+    // order without the buffer of a stable sort.
+    const auto inOrder = [](const Cell &a, const Cell &b) { return a.key != b.key ? a.key < b.key : a.place < b.place; };
+    if (!std::is_sorted(cells.begin(), cells.end(), inOrder))
+        std::sort(cells.begin(), cells.end(), inOrder);
     auto last = cells.begin();
     for (auto it = cells.begin(); it != cells.end(); ++it) {
         if (last != it && last->key == it->key)
@@ -478,10 +502,10 @@ QVariant XlsWorkbook::cellValue(int sheet, int row, int column) const
     const auto found = std::lower_bound(cells.cbegin(), cells.cend(), key, [](const Cell &cell, quint32 k) { return cell.key < k; });
     if (found == cells.cend() || found->key != key)
         return QVariant();
-    const qint64 at = found->at;
+    const qint64 at = found->at();
     const qint64 data = at + 4;
     const qint64 end = data + u16(m_stream, at + 2);
-    switch (found->kind) {
+    switch (found->kind()) {
     case NumberCell:
     case FormulaNumberCell:
         return number(f64(m_stream, data + 6), u16(m_stream, data + 4));

@@ -45,11 +45,14 @@ public:
     int columnCount(int sheet) const;
 
 private:
+    // Eight bytes a cell: a stream of MULRK records holds a cell in every
+    // six bytes.
     struct Cell
     {
         quint32 key;
-        quint32 at;  // the cell's record (or its place in a MULRK record)
-        quint8 kind;
+        quint32 place;  // the cell's record (or its place in a MULRK record), then its kind in 4 bits
+        qint64 at() const { return place >> 4; }
+        quint8 kind() const { return quint8(place & 0x0F); }
     };
     struct CellTable
     {

@@ -13,6 +13,7 @@
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/unzip.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,22 @@ const int maxColumns = 16384;
 bool inSheetOrder(const XlsxCell &a, const XlsxCell &b)
 {
     return a.row != b.row ? a.row < b.row : a.column < b.column;
+}
+
+// Whether the bytes begin as a zip container does: a local file header, or
+// the end record of an empty container.
+bool hasZipSignature(QIODevice *device)
+{
+    const QByteArray start = device->peek(4);
+    return start == QByteArray("PK\x03\x04", 4) || start == QByteArray("PK\x05\x06", 4);
+}
+
+// Reads the rest of an open entry and closes it; false when the entry cannot
+// be inflated or its checksum fails.
+bool finishEntry(QuaZipFile &entry)
+{
+    entry.close();
+    return entry.getZipError() == UNZ_OK;
 }
 
 // "B12" -> row 12, column 2 (1-based); false for anything else.
@@ -84,13 +101,15 @@ public:
     bool openEntry() { return m_entry.open(QIODevice::ReadOnly) && open(QIODevice::ReadOnly); }
     bool beyondLimit() const { return m_beyondLimit; }
     XmlTokenGuard::Refusal refusal() const { return m_guard.refusal(); }
+    // The entry could not be inflated, or its checksum failed.
+    bool damaged() const { return m_damaged; }
     bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
         while (m_readyAt == m_ready.size()) {
-            if (m_beyondLimit || m_guard.refusal() != XmlTokenGuard::Refusal::None)
+            if (m_beyondLimit || m_guard.refusal() != XmlTokenGuard::Refusal::None || m_damaged)
                 return -1;
             if (!inflateMore())
                 return 0;
@@ -109,9 +128,16 @@ private:
     // entry. False at the end of the entry with nothing left.
     bool inflateMore()
     {
+        if (m_finished)
+            return false;
         char chunk[65536];
         const qint64 got = m_entry.read(chunk, sizeof chunk);
-        if (got <= 0) {
+        if (got < 0 || (got == 0 && !finishEntry(m_entry))) {
+            m_damaged = true;
+            return true;
+        }
+        if (got == 0) {
+            m_finished = true;
             m_ready = m_held;
             m_readyAt = 0;
             m_held.clear();
@@ -136,6 +162,8 @@ private:
     QByteArray m_ready;
     int m_readyAt = 0;
     bool m_beyondLimit = false;
+    bool m_damaged = false;
+    bool m_finished = false;
 };
 
 } // namespace
@@ -157,34 +185,70 @@ bool XlsxReader::open(const QString &path)
         return false;
     }
     m_file = std::move(file);
-    return openZip(new QuaZip(m_file.get()));
+    return openZip(m_file.get());
 }
 
 bool XlsxReader::open(QIODevice *device)
 {
     close();
-    return openZip(new QuaZip(device));
+    return openZip(device);
 }
 
-bool XlsxReader::openZip(QuaZip *zip)
+bool XlsxReader::openZip(QIODevice *device)
 {
-    m_zip.reset(zip);
+    // A file that begins as a zip container and cannot be opened as one is
+    // a damaged workbook, not some other kind of file.
+    const bool looksLikeZip = hasZipSignature(device);
+    m_zip.reset(new QuaZip(device));
     if (!m_zip->open(QuaZip::mdUnzip)) {
-        m_error = QStringLiteral("not a zip container");
-        m_failure = NotWorkbook;
-        return false;
+        if (looksLikeZip)
+            return refuse(Damaged, QStringLiteral("the zip container is damaged"));
+        return refuse(NotWorkbook, QStringLiteral("not a zip container"));
     }
     const QString workbook = workbookPath();
-    if (!readWorkbook(workbook))
+    if (!m_error.isEmpty() || !readWorkbook(workbook))
         return false;
-    if (m_sheets.isEmpty()) {
-        m_error = QStringLiteral("the workbook has no sheets");
-        m_failure = NotWorkbook;
+    if (m_sheets.isEmpty())
+        return refuse(NotWorkbook, QStringLiteral("the workbook has no sheets"));
+    if (!loadSheets())
         return false;
+    return selectSheet(m_activeSheet < m_sheets.size() ? m_activeSheet : 0);
+}
+
+bool XlsxReader::refuse(Failure failure, const QString &error)
+{
+    m_failure = failure;
+    m_error = error;
+    return false;
+}
+
+bool XlsxReader::refuseMissingPart(const QString &path)
+{
+    return refuse(Damaged, QStringLiteral("the part %1 is missing").arg(path));
+}
+
+// Every sheet is read once, in workbook order; the first that cannot be
+// read refuses the workbook, named.
+bool XlsxReader::loadSheets()
+{
+    m_parked.resize(size_t(m_sheets.size()));
+    for (int i = 0; i < m_sheets.size(); ++i) {
+        if (!loadSheet(i)) {
+            m_failedSheet = m_sheets.at(i).name;
+            return false;
+        }
+        swapSelected(m_parked[size_t(i)]);
     }
-    if (!selectSheet(m_activeSheet < m_sheets.size() ? m_activeSheet : 0))
-        selectSheet(0);
-    return m_error.isEmpty();
+    return true;
+}
+
+void XlsxReader::swapSelected(SheetCells &other)
+{
+    m_cells.swap(other.cells);
+    m_cellText.swap(other.text);
+    m_cellTextEnds.swap(other.textEnds);
+    std::swap(m_rows, other.rows);
+    std::swap(m_columns, other.columns);
 }
 
 void XlsxReader::close()
@@ -205,72 +269,86 @@ void XlsxReader::close()
     m_inflated = 0;
     m_error.clear();
     m_failure = NoFailure;
+    m_failedSheet.clear();
     m_current = -1;
+    m_parked.clear();
     m_cells.clear();
     m_cellText.clear();
     m_cellTextEnds.clear();
     m_rows = m_columns = 0;
 }
 
-bool XlsxReader::readEntry(const QString &path, QByteArray &data)
+// Missing: the container holds no such part (m_error stays as it was);
+// Failed: the part could not be read whole, and m_error says why.
+XlsxReader::EntryRead XlsxReader::readEntry(const QString &path, QByteArray &data)
 {
     data.clear();
     if (!m_zip || !m_zip->setCurrentFile(path, QuaZip::csInsensitive))
-        return false;
+        return EntryRead::Missing;
     QuaZipFile entry(m_zip.get());
-    if (!entry.open(QIODevice::ReadOnly))
-        return false;
+    if (!entry.open(QIODevice::ReadOnly)) {
+        refuse(Damaged, QStringLiteral("the part %1 cannot be unpacked").arg(path));
+        return EntryRead::Failed;
+    }
     XmlTokenGuard guard(guardLimits());
     char chunk[65536];
     for (;;) {
         const qint64 got = entry.read(chunk, sizeof chunk);
-        if (got <= 0)
-            break;
+        if (got < 0 || (got == 0 && !finishEntry(entry))) {
+            refuse(Damaged, QStringLiteral("the part %1 cannot be unpacked").arg(path));
+            data.clear();
+            return EntryRead::Failed;
+        }
+        if (got == 0)
+            return EntryRead::Read;
         m_inflated += got;
         if (m_inflated > inflateLimit) {
-            m_error = QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20);
-            m_failure = TooLarge;
+            refuse(TooLarge, QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20));
             data.clear();
-            return false;
+            return EntryRead::Failed;
         }
         if (!guard.take(chunk, got)) {
             failGuard(guard.refusal());
             data.clear();
-            return false;
+            return EntryRead::Failed;
         }
         data.append(chunk, int(got));
     }
-    return true;
 }
 
-bool XlsxReader::parseEntry(const QString &path, const std::function<void(QXmlStreamReader &)> &parse)
+// Parses the part as it inflates. A part that is no well-formed XML, or
+// that parse found outside what a workbook can hold (raiseError), fails.
+XlsxReader::EntryRead XlsxReader::parseEntry(const QString &path,
+                                             const std::function<void(QXmlStreamReader &)> &parse)
 {
     if (!m_zip || !m_zip->setCurrentFile(path, QuaZip::csInsensitive))
-        return false;
+        return EntryRead::Missing;
     InflatingEntry entry(m_zip.get(), &m_inflated);
-    if (!entry.openEntry())
-        return false;
+    if (!entry.openEntry()) {
+        refuse(Damaged, QStringLiteral("the part %1 cannot be unpacked").arg(path));
+        return EntryRead::Failed;
+    }
     QXmlStreamReader xml(&entry);
     m_valueTooLong = false;
     parse(xml);
-    if (entry.beyondLimit()) {
-        m_error = QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20);
-        m_failure = TooLarge;
-        return false;
-    }
-    if (entry.refusal() != XmlTokenGuard::Refusal::None) {
+    if (entry.beyondLimit())
+        refuse(TooLarge, QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20));
+    else if (entry.refusal() != XmlTokenGuard::Refusal::None)
         failGuard(entry.refusal());
-        return false;
-    }
-    if (m_valueTooLong) {
-        m_error = QCoreApplication::translate("XlsxReader",
-                                              "Eine Zelle der Arbeitsmappe enthält mehr als %1 Zeichen; so viele "
-                                              "fasst keine Zelle.")
-                      .arg(maxValueCharacters);
-        m_failure = BeyondLimit;
-        return false;
-    }
-    return true;
+    else if (entry.damaged())
+        refuse(Damaged, QStringLiteral("the part %1 cannot be unpacked").arg(path));
+    else if (m_valueTooLong)
+        refuse(BeyondLimit, QCoreApplication::translate("XlsxReader",
+                                                        "Eine Zelle der Arbeitsmappe enthält mehr als %1 Zeichen; so "
+                                                        "viele fasst keine Zelle.")
+                                .arg(maxValueCharacters));
+    else if (xml.hasError())
+        refuse(Damaged, QStringLiteral("the part %1: %2 (line %3, column %4)")
+                            .arg(path, xml.errorString(), QString::number(xml.lineNumber()),
+                                 QString::number(xml.columnNumber())));
+    else
+        return EntryRead::Read;
+    return EntryRead::Failed;
 }
 
 QString XlsxReader::textTooLongError()
@@ -315,8 +393,9 @@ QHash<QString, QPair<QString, QString>> XlsxReader::readRelations(const QString 
     const int slash = partPath.lastIndexOf(QLatin1Char('/'));
     const QString relsPath = (slash < 0 ? QString() : partPath.left(slash + 1)) + QStringLiteral("_rels/")
                              + partPath.mid(slash + 1) + QStringLiteral(".rels");
+    // A part without relations has no relations part.
     QByteArray data;
-    if (!readEntry(relsPath, data))
+    if (readEntry(relsPath, data) != EntryRead::Read)
         return result;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -332,25 +411,29 @@ QHash<QString, QPair<QString, QString>> XlsxReader::readRelations(const QString 
                           qMakePair(attribute(xml, "Type"), resolveTarget(partPath, attribute(xml, "Target"))));
         }
     }
+    if (xml.hasError()) {
+        refuse(Damaged, QStringLiteral("the part %1: %2").arg(relsPath, xml.errorString()));
+        result.clear();
+    }
     return result;
 }
 
 bool XlsxReader::readWorkbook(const QString &path)
 {
     QByteArray data;
-    if (!readEntry(path, data)) {
-        if (m_error.isEmpty()) {
-            m_error = QStringLiteral("no workbook in the container");
-            m_failure = NotWorkbook;
-        }
+    const EntryRead read = readEntry(path, data);
+    if (read == EntryRead::Missing)
+        return refuse(NotWorkbook, QStringLiteral("no workbook in the container"));
+    if (read == EntryRead::Failed)
         return false;
-    }
     const auto rels = readRelations(path);
+    if (!m_error.isEmpty())
+        return false;
     for (const auto &rel : rels) {
-        if (rel.first.endsWith(QLatin1String("/sharedStrings")))
-            readSharedStrings(rel.second);
-        else if (rel.first.endsWith(QLatin1String("/styles")))
-            readStyles(rel.second);
+        if (rel.first.endsWith(QLatin1String("/sharedStrings")) && !readSharedStrings(rel.second))
+            return false;
+        if (rel.first.endsWith(QLatin1String("/styles")) && !readStyles(rel.second))
+            return false;
     }
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -372,11 +455,8 @@ bool XlsxReader::readWorkbook(const QString &path)
             m_sheets.append({attribute(xml, "name"), rel.second, rel.first.endsWith(QLatin1String("/worksheet"))});
         }
     }
-    if (xml.hasError()) {
-        m_error = QStringLiteral("damaged workbook: %1").arg(xml.errorString());
-        m_failure = Damaged;
-        return false;
-    }
+    if (xml.hasError())
+        return refuse(Damaged, QStringLiteral("damaged workbook: %1").arg(xml.errorString()));
     return m_error.isEmpty();
 }
 
@@ -417,9 +497,9 @@ QString XlsxReader::readText(QXmlStreamReader &xml)
     return text;
 }
 
-void XlsxReader::readSharedStrings(const QString &path)
+bool XlsxReader::readSharedStrings(const QString &path)
 {
-    parseEntry(path, [this](QXmlStreamReader &xml) {
+    const EntryRead read = parseEntry(path, [this](QXmlStreamReader &xml) {
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -439,6 +519,7 @@ void XlsxReader::readSharedStrings(const QString &path)
         }
     });
     m_sharedText.squeeze();
+    return read == EntryRead::Read || (read == EntryRead::Missing && refuseMissingPart(path));
 }
 
 QString XlsxReader::sharedString(quint32 index) const
@@ -455,11 +536,12 @@ QString XlsxReader::sharedString(quint32 index) const
     return kept != m_longShared.end() && kept->first == index ? kept->second : QString();
 }
 
-void XlsxReader::readStyles(const QString &path)
+bool XlsxReader::readStyles(const QString &path)
 {
     QByteArray data;
-    if (!readEntry(path, data))
-        return;
+    const EntryRead read = readEntry(path, data);
+    if (read != EntryRead::Read)
+        return read == EntryRead::Missing && refuseMissingPart(path);
     // Each format is read once, however many styles use it.
     QHash<int, NumberKind> custom;
     bool inCellXfs = false;
@@ -482,6 +564,9 @@ void XlsxReader::readStyles(const QString &path)
             m_styleKinds.append(found != custom.constEnd() ? *found : builtinNumberKind(id));
         }
     }
+    if (xml.hasError())
+        return refuse(Damaged, QStringLiteral("the part %1: %2").arg(path, xml.errorString()));
+    return true;
 }
 
 int XlsxReader::sheetCount()
@@ -512,8 +597,15 @@ bool XlsxReader::selectSheet(int index)
 bool XlsxReader::selectSheet(const QString &name)
 {
     for (int i = 0; i < m_sheets.size(); ++i) {
-        if (m_sheets.at(i).name == name)
-            return i == m_current || loadSheet(i);
+        if (m_sheets.at(i).name != name)
+            continue;
+        if (i != m_current) {
+            if (m_current >= 0)
+                swapSelected(m_parked[size_t(m_current)]);
+            swapSelected(m_parked[size_t(i)]);
+            m_current = i;
+        }
+        return true;
     }
     return false;
 }
@@ -574,48 +666,45 @@ quint32 XlsxReader::keepText(const QString &text)
     return quint32(m_cellTextEnds.size() - 1);
 }
 
-// The sheet's cells replace those of the selected sheet only once the whole
-// sheet is read.
+// Reads the sheet's cells into the selected ones, which are empty. A sheet
+// of another kind (a chart, a dialog) holds no cells; a sheet without a
+// part of its own is damaged.
 bool XlsxReader::loadSheet(int index)
 {
-    if (!m_sheets.at(index).isWorksheet)
-        return false;
-    std::deque<XlsxCell> cells;
-    QString cellText;
-    std::vector<quint32> cellTextEnds;
-    int rows = 0;
-    int columns = 0;
-    cells.swap(m_cells);
-    cellText.swap(m_cellText);
-    cellTextEnds.swap(m_cellTextEnds);
-    std::swap(rows, m_rows);
-    std::swap(columns, m_columns);
-    const bool read = parseEntry(m_sheets.at(index).path, [this](QXmlStreamReader &xml) {
+    const Sheet &sheet = m_sheets.at(index);
+    if (sheet.path.isEmpty())
+        return refuse(Damaged, QStringLiteral("the sheet has no part"));
+    if (!sheet.isWorksheet)
+        return true;
+    const EntryRead read = parseEntry(sheet.path, [this](QXmlStreamReader &xml) {
         int rowNumber = 0;
         while (!xml.atEnd()) {
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("row"))
                 readRow(xml, rowNumber);
         }
     });
-    if (!read) {
-        m_cells.swap(cells);
-        m_cellText.swap(cellText);
-        m_cellTextEnds.swap(cellTextEnds);
-        m_rows = rows;
-        m_columns = columns;
+    if (read == EntryRead::Missing)
+        return refuseMissingPart(sheet.path);
+    if (read == EntryRead::Failed)
         return false;
-    }
     if (!std::is_sorted(m_cells.begin(), m_cells.end(), inSheetOrder))
         std::stable_sort(m_cells.begin(), m_cells.end(), inSheetOrder);
     m_cellText.squeeze();
-    m_current = index;
     return true;
 }
 
+// A row or cell without a reference follows the one before it; one beyond
+// the last row or column a sheet has ends the sheet as damaged instead of
+// wrapping round onto another cell.
 void XlsxReader::readRow(QXmlStreamReader &xml, int &rowNumber)
 {
-    const int given = attribute(xml, "r").toInt();
-    rowNumber = given >= 1 && given <= maxRows ? given : rowNumber + 1;
+    const QString given = attribute(xml, "r");
+    bool isNumber = true;
+    rowNumber = given.isEmpty() ? rowNumber + 1 : given.toInt(&isNumber);
+    if (!isNumber || rowNumber < 1 || rowNumber > maxRows) {
+        xml.raiseError(QStringLiteral("row %1 lies outside the sheet").arg(given.isEmpty() ? QString::number(rowNumber) : given));
+        return;
+    }
     int columnNumber = 0;
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("c"))
@@ -631,7 +720,11 @@ void XlsxReader::readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumbe
     int column = columnNumber + 1;
     const QString ref = attribute(xml, "r");
     if (!ref.isEmpty() && !parseReference(ref, row, column)) {
-        xml.skipCurrentElement();
+        xml.raiseError(QStringLiteral("the cell reference %1 lies outside the sheet").arg(ref));
+        return;
+    }
+    if (column > maxColumns) {
+        xml.raiseError(QStringLiteral("row %1 holds more than %2 cells").arg(row).arg(maxColumns));
         return;
     }
     columnNumber = column;
@@ -667,8 +760,13 @@ void XlsxReader::readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumbe
         cell.index = keepText(inlineText);
     } else if (type == QLatin1String("s")) {
         cell.kind = XlsxCell::SharedText;
-        const int index = value.toInt();
-        cell.index = index >= 0 && size_t(index) < m_sharedEnds.size() ? quint32(index) : quint32(m_sharedEnds.size());
+        bool isIndex = false;
+        const int index = value.toInt(&isIndex);
+        if (!isIndex || index < 0 || size_t(index) >= m_sharedEnds.size()) {
+            xml.raiseError(QStringLiteral("the cell %1 names shared string %2, which is not there").arg(ref, value));
+            return;
+        }
+        cell.index = quint32(index);
     } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
         cell.kind = XlsxCell::Text;
         cell.index = keepText(value);

@@ -1,12 +1,17 @@
 #pragma once
 // Reads Office Open XML workbooks (.xlsx): the zip container through QuaZip,
 // the workbook, its relations, shared strings and styles through
-// QXmlStreamReader. A sheet's cells are read when it is selected.
+// QXmlStreamReader. Every sheet's cells are read once, when the workbook is
+// opened: a workbook is read whole or refused whole, however often its
+// sheets are selected afterwards.
 //
 // The container is untrusted: every entry is inflated in pieces and the
 // whole workbook may not inflate beyond inflateLimit bytes in total, so a
 // small zip that expands to gigabytes is refused instead of filling memory;
-// no token of a part may grow beyond maxTextBytes (XmlTokenGuard).
+// no token of a part may grow beyond maxTextBytes (XmlTokenGuard). A part
+// that the workbook names but that is missing, cannot be unpacked or is no
+// well-formed XML refuses the workbook; so does a cell outside the sheet's
+// bounds.
 
 #include "exchange/ExcelReader.h"
 #include "exchange/SpreadsheetNumbers.h"
@@ -88,6 +93,8 @@ public:
     // Of a workbook BeyondLimit, the reason in a sentence for its user.
     QString errorString() const { return m_error; }
     Failure failure() const { return m_failure; }
+    // The sheet whose part refused the workbook; empty when another part did.
+    QString failedSheet() const { return m_failedSheet; }
     bool isDate1904() const { return m_date1904; }
 
 private:
@@ -97,19 +104,33 @@ private:
         QString path;
         bool isWorksheet = false;
     };
+    // The cells of a sheet as loadSheet reads them (see m_cells).
+    struct SheetCells
+    {
+        std::deque<XlsxCell> cells;
+        QString text;
+        std::vector<quint32> textEnds;
+        int rows = 0;
+        int columns = 0;
+    };
+    enum class EntryRead { Read, Missing, Failed };
 
-    bool openZip(QuaZip *zip);
-    bool readEntry(const QString &path, QByteArray &data);
-    bool parseEntry(const QString &path, const std::function<void(QXmlStreamReader &)> &parse);
+    bool openZip(QIODevice *device);
+    EntryRead readEntry(const QString &path, QByteArray &data);
+    EntryRead parseEntry(const QString &path, const std::function<void(QXmlStreamReader &)> &parse);
+    bool refuse(Failure failure, const QString &error);
+    bool refuseMissingPart(const QString &path);
+    bool loadSheets();
+    void swapSelected(SheetCells &other);
     QString workbookPath();
     static QString textTooLongError();
     void failGuard(XmlTokenGuard::Refusal refusal);
     void failTooManySheets();
     bool readWorkbook(const QString &path);
     QHash<QString, QPair<QString, QString>> readRelations(const QString &partPath);
-    void readSharedStrings(const QString &path);
+    bool readSharedStrings(const QString &path);
     QString sharedString(quint32 index) const;
-    void readStyles(const QString &path);
+    bool readStyles(const QString &path);
     bool loadSheet(int index);
     void readRow(QXmlStreamReader &xml, int &rowNumber);
     void readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumber);
@@ -135,8 +156,11 @@ private:
     bool m_valueTooLong = false;
     QString m_error;
     Failure m_failure = NoFailure;
+    QString m_failedSheet;
 
     int m_current = -1;
+    // The cells of every sheet but the selected one, by the sheet's index.
+    std::vector<SheetCells> m_parked;
     // The selected sheet's cells in sheet order, 16 bytes each: a value
     // becomes a QVariant only when it is asked for. Texts of the cells
     // (inline strings, formula texts, errors) lie one after another in

@@ -1,9 +1,9 @@
 #include "exchange/XmlEntryImport.h"
 
-#include "db/Dialogs.h"
 #include "db/RichText.h"
 #include "exchange/XmlCarriedInput.h"
 #include "exchange/XqzFile.h"
+
 
 XmlEntryImport::XmlEntryImport(const QString &fileName, const XmlElementTree::Use &use)
     : MeldeImporter(fileName), m_document(use)
@@ -34,25 +34,17 @@ void XmlEntryImport::readDocument(QIODevice *input, const QString &root, const Q
     // A container refused as it was unpacked (damaged, cut off, longer than
     // the program reads) gives no entry file, not even a part of one: its
     // reason is the one message, as is a text no value can be or any other
-    // limit of what an entry file holds.
+    // limit of what an entry file holds. So does a file that is not
+    // well-formed: what follows its error (entries, the rest of an entry, an
+    // expansion beyond the parser's limit) would be taken as not there.
     if (container && container->failed())
         refuseFile(container->errorString());
     else if (m_document.beyondLimit())
         refuseFile(message);
-    else if (!hasRoot && !read)
+    else if (!read)
         refuseFile(tr("Sie ist beschädigt oder keine Meldedatei (%1).").arg(richTextValue(syntaxError)));
     else if (!hasRoot)
         refuseFile(otherFormat, tr("Bitte wählen Sie beim Import den Dateityp, der zur Datei passt."));
-    if (refused()) {
+    if (refused())
         m_document.clear();
-        return;
-    }
-    if (!read) {
-        error = syntaxError;
-        Dialogs::information(QString::fromLatin1(metaObject()->className()),
-                             tr("Beim Einlesen der Meldedatei ist folgende Warnung aufgetreten:<br>%1<br><br>"
-                                "Sollten im anschließenden Import <b>unerwartete Fehler</b> auftreten, ist die "
-                                "<b>Datei beschädigt</b>. Anderenfalls konnte die Meldung trotzdem gelesen werden.<br>")
-                                 .arg(richTextValue(error)));
-    }
 }

@@ -277,11 +277,24 @@ private slots:
     void refusedFileTellsOnce();
     void deeplyNestedFederationFileIsImported_data();
     void deeplyNestedFederationFileIsImported();
+    void workbookOfStyledTemplatesReadWhole_data();
+    void workbookOfStyledTemplatesReadWhole();
     void logoutAtAQuestionStoresNothing_data();
     void logoutAtAQuestionStoresNothing();
 
 private:
     QString ruleYear(Window &window) const { return window.reglement.ruleVersion(); }
+    // A workbook of tools/make-workbooks.py "entries", written once for
+    // every test that reads one.
+    QString entryWorkbook(const QString &name)
+    {
+        if (!m_entryWorkbooksMade)
+            m_entryWorkbooksMade = WorkbookFixture::make(m_entryWorkbooks.path(), {QStringLiteral("entries")});
+        return m_entryWorkbooksMade ? m_entryWorkbooks.path(name) : QString();
+    }
+
+    TestSupport::TempDir m_entryWorkbooks;
+    bool m_entryWorkbooksMade = false;
 };
 
 // Set up as the program does it, no hook of the lower layers is left empty;
@@ -889,6 +902,15 @@ void TestImportRoad::refusedFileTellsOnce_data()
     QTest::newRow("workbook with a text of 40,000 characters in runs") << "runs.xlsx" << "mehr als 32767 Zeichen"
                                                                       << newCopy;
     QTest::newRow("text named .xls") << "text.xls" << "keine CAHK Datei" << otherType;
+    // Workbooks whose sheets hold no club, each sheet a box of its own
+    // before, and a workbook whose container is cut off.
+    const QString enterClub = QStringLiteral("tragen Sie auf jedem Meldeblatt den Verein ein");
+    QTest::newRow("29 sheets without club") << "sheets-without-club.xls" << "und 24 weitere" << enterClub;
+    QTest::newRow("a sheet listed 60,000 times") << "60000-sheets.xls" << "und 59995 weitere" << enterClub;
+    QTest::newRow("a sheet listed 5,000 times, .xlsx") << "listed-sheets.xlsx" << "und 4995 weitere" << enterClub;
+    QTest::newRow("workbook cut off") << "cut-off.xlsx" << "beschädigt (the zip container is damaged)" << newCopy;
+    // Entry files that are not well-formed, or no file at all.
+    QTest::newRow("entity expanding beyond the parser's limit") << "entities.xml" << "Entity" << newCopy;
     // Compressed entry files the reader refuses as it unpacks them.
     QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm einliest" << newCopy;
     QTest::newRow("container unpacking to more") << "zu-lang.xqz" << "ist beschädigt" << newCopy;
@@ -915,8 +937,22 @@ void TestImportRoad::refusedFileTellsOnce()
         QVERIFY(XmlFixture::save(file, "Meldung: Anna Adler\n"));
     } else if (name.endsWith(QLatin1String(".xls"))) {
         QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path(), 2, name == QLatin1String("too-large.xls")));
-    } else if (name.endsWith(QLatin1String(".xlsx"))) {
+    } else if (name == QLatin1String("bomb.xlsx")) {
         QVERIFY(WorkbookFixture::make(m_folders.home().path(), {QStringLiteral("bomb")}));
+    } else if (name.endsWith(QLatin1String(".xlsx"))) {
+        file = entryWorkbook(name);
+        QVERIFY(!file.isEmpty());
+    } else if (name == QLatin1String("entities.xml")) {
+        QByteArray entities = "<!DOCTYPE Meldung [<!ENTITY a0 \"aaaaaaaaaa\">";
+        for (int i = 1; i < 6; ++i)
+            entities += QStringLiteral("<!ENTITY a%1 \"%2\">").arg(i).arg(QStringLiteral("&a%1;").arg(i - 1).repeated(10)).toLatin1();
+        QFile plain(entryFile(m_folders.home(), QStringLiteral("meldung.xml"),
+                              {starter("Anna Adler"), starter("Bea Berg")}, ruleYear(window)));
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        QByteArray text = plain.readAll();
+        text.replace("<Meldung>", entities + "]>\n<Meldung>");
+        text.replace("<SKName>Bea Berg</SKName>", "<SKName>&a5;</SKName>");
+        QVERIFY(XmlFixture::save(file, text));
     } else if (QStringList{"short.xqz", "long-version.xqz", "attributes.xqz", "many-uebung.xqz"}.contains(name)) {
         QVERIFY(CraftedFixture::make(m_folders.home().path(QStringLiteral("crafted")), 1));
         file = m_folders.home().path(QStringLiteral("crafted/") + name);
@@ -1014,6 +1050,50 @@ void TestImportRoad::deeplyNestedFederationFileIsImported()
              qPrintable(shown.join(QStringLiteral("\n---\n"))));
 }
 
+void TestImportRoad::workbookOfStyledTemplatesReadWhole_data()
+{
+    QTest::addColumn<bool>("interactive");
+    QTest::newRow("summary asked first") << true;
+    QTest::newRow("straight run") << false;
+}
+
+// A workbook of 60 entry sheets, each with 1,200 template rows of styled
+// empty cells (37 MB unpacked), lost entries and took the rule year of
+// another sheet, without a word: the summary counts all 60 entries, every
+// club and person is stored, and the rule year asked about is the 2020 of
+// the first sheet's A1.
+void TestImportRoad::workbookOfStyledTemplatesReadWhole()
+{
+    QFETCH(bool, interactive);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    const QString file = entryWorkbook(QStringLiteral("styled-entries.xlsx"));
+    QVERIFY(!file.isEmpty());
+    const bool sameYear = ruleYear(window).endsWith(QLatin1String("2020"));
+    if (interactive)
+        dialogs.enqueue(QMessageBox::No);  // the summary: seen, nothing stored
+    else if (!sameYear)
+        dialogs.enqueue(QMessageBox::No);  // the file's rule year is not the installed one
+    FileDialogAnswer files(file, interactive);
+    window.Import();
+
+    QCOMPARE(files.accepted, 1);
+    QCOMPARE(texts(dialogs, QMessageBox::Critical), QStringList());
+    if (interactive) {
+        QCOMPARE(dialogs.count(), 1);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("60 Sportler<br>60 Starter")), qPrintable(dialogs.lastText()));
+        return;
+    }
+    QCOMPARE(rowCount(window.db, "vereine"), 60);
+    QCOMPARE(rowCount(window.db, "sportler"), 60);
+    if (!sameYear) {
+        const QStringList asked = texts(dialogs, QMessageBox::Question);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("Reglement von: <b>2020</b>")), qPrintable(asked.first()));
+    }
+    const QString report = dialogs.lastText();
+    QVERIFY2(report.contains(QStringLiteral("<b>60 neue</b> Vereine übernommen")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("<b>60 neue</b> Sportler übernommen")), qPrintable(report));
 void TestImportRoad::logoutAtAQuestionStoresNothing_data()
 {
     QTest::addColumn<int>("sheets");

@@ -52,6 +52,10 @@ private slots:
     void bestPointsReadBack();
     void throughTheImportDialog_data();
     void throughTheImportDialog();
+    void everyEntrySheetRead_data();
+    void everyEntrySheetRead();
+    void sheetsWithoutClubToldOnce_data();
+    void sheetsWithoutClubToldOnce();
 
 private:
     QString file(const QString &name) const { return m_dir.path(name); }
@@ -69,7 +73,8 @@ bool TestCahkImport::openFor2021(ReglementDB &rules, MeldeListeDB &db, const QSt
 
 void TestCahkImport::initTestCase()
 {
-    QVERIFY(WorkbookFixture::make(m_dir.path()));
+    QVERIFY(WorkbookFixture::make(m_dir.path(), {QStringLiteral("entries")}));
+    QVERIFY(WorkbookFixture::makeDamaged(m_dir.path(QStringLiteral("damaged"))));
 }
 
 void TestCahkImport::layoutMarker_data()
@@ -183,7 +188,9 @@ void TestCahkImport::twoSheetsOfOneClub()
     // The sheet without club is reported once, on the first run only.
     QCOMPARE(dialogs.count(), 1);
     QCOMPARE(dialogs.lastTitle(), QStringLiteral("CAHK import"));
-    QCOMPARE(dialogs.lastText(), QStringLiteral("invalid/empty sheet 'Notes' ignored!"));
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>%1</b>").arg(QDir::toNativeSeparators(file("cahk-new.xlsx")))),
+             qPrintable(dialogs.lastText()));
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("keinen Verein: <b>Notes</b>.")), qPrintable(dialogs.lastText()));
     QVERIFY(reader.Import());
     QCOMPARE(dialogs.count(), 1);
     QCOMPARE(reader.entries.size(), 2);
@@ -364,6 +371,72 @@ void TestCahkImport::throughTheImportDialog()
     // The pair has neither substitutes nor an e-mail address: no team record.
     QCOMPARE(ImportDialogFixture::counts(db), (ImportDialogFixture::Counts{1, 3, 0, 3}));
     DalvoProps::instance()->setDB(nullptr);
+}
+
+void TestCahkImport::everyEntrySheetRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("60 sheets of 1,200 styled template rows") << "styled-entries.xlsx" << 60;
+    QTest::newRow("12 sheets with a comment of 3 MB each") << "commented-entries.xlsx" << 12;
+}
+
+// Workbooks within the limits whose sheets the passes of the reader visit
+// again and again: every entry is read, and the rule year is that of the
+// first sheet's A1, where sheets were skipped without a word.
+void TestCahkImport::everyEntrySheetRead()
+{
+    QFETCH(QString, name);
+    QFETCH(int, entries);
+    TestSupport::ScriptedDialogs dialogs;
+    CahkImport reader(file(name));
+    QVERIFY2(reader.error.isEmpty(), qPrintable(reader.error));
+    QVERIFY2(reader.Import(), qPrintable(reader.error));
+    QCOMPARE(reader.clubs.size(), entries);
+    QCOMPARE(reader.athletes.size(), entries);
+    QCOMPARE(reader.entries.size(), entries);
+    QCOMPARE(reader.clubs.last().Name, QStringLiteral("Club %1").arg(entries));
+    QCOMPARE(reader.ReglementVersion(), 2020);
+    QCOMPARE(dialogs.count(), 0);
+}
+
+void TestCahkImport::sheetsWithoutClubToldOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("entries");  // 0: the file is refused
+    QTest::addColumn<QString>("named");
+    QTest::newRow("29 of 30 sheets without club") << "damaged/sheets-without-club.xls" << 0
+                                                 << "<b>Leer0</b>, <b>Leer1</b>, <b>Leer2</b>, <b>Leer3</b>, "
+                                                    "<b>Leer4</b> und 24 weitere";
+    QTest::newRow("one sheet listed 60,000 times") << "damaged/60000-sheets.xls" << 0
+                                                  << "<b>Leer0</b> und 59995 weitere";
+    QTest::newRow("one sheet listed 5,000 times, .xlsx") << "listed-sheets.xlsx" << 0
+                                                        << "<b>Leer 0</b>, <b>Leer 1</b>, <b>Leer 2</b>, "
+                                                           "<b>Leer 3</b>, <b>Leer 4</b> und 4995 weitere";
+    QTest::newRow("one entry and 28 sheets without club") << "damaged/one-club-of-30.xls" << 1
+                                                         << "<b>Leer4</b> und 23 weitere";
+}
+
+// Sheets without a club are named in one message about the file, where
+// each asked for a click of its own: the whole message when no sheet holds
+// an entry, else one box on the first run while the entries are read.
+void TestCahkImport::sheetsWithoutClubToldOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(int, entries);
+    QFETCH(QString, named);
+    TestSupport::ScriptedDialogs dialogs;
+    CahkImport reader(file(name));
+    QVERIFY2(reader.error.isEmpty(), qPrintable(reader.error));
+    QCOMPARE(reader.Import(), entries > 0);
+    QCOMPARE(reader.refused(), entries == 0);
+    QCOMPARE(reader.entries.size(), entries);
+    const QString told = entries > 0 ? dialogs.lastText() : reader.error;
+    QCOMPARE(dialogs.count(), entries > 0 ? 1 : 0);
+    QVERIFY2(told.contains(QStringLiteral("<b>%1</b>").arg(QDir::toNativeSeparators(file(name)))), qPrintable(told));
+    QVERIFY2(told.contains(named), qPrintable(told));
+    QVERIFY(!reader.Import() || entries > 0);
+    QCOMPARE(dialogs.count(), entries > 0 ? 1 : 0);
 }
 
 QTEST_MAIN(TestCahkImport)

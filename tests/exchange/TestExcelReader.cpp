@@ -37,6 +37,9 @@ private slots:
     void inflatingBeyondTheLimitIsRefused_data();
     void inflatingBeyondTheLimitIsRefused();
     void millionsOfEmptySharedStrings();
+    void unreadablePartRefusesTheWorkbook_data();
+    void unreadablePartRefusesTheWorkbook();
+    void everySheetReadOnce();
     void craftedXls_data();
     void craftedXls();
     void xlsRecords_data();
@@ -49,7 +52,8 @@ private:
 
 void TestExcelReader::initTestCase()
 {
-    QVERIFY(WorkbookFixture::make(m_dir.path(), {QStringLiteral("bomb"), QStringLiteral("strings")}));
+    QVERIFY(WorkbookFixture::make(m_dir.path(),
+                                  {QStringLiteral("bomb"), QStringLiteral("strings"), QStringLiteral("entries")}));
     QVERIFY(WorkbookFixture::makeDamaged(m_dir.path(QStringLiteral("damaged")), 2, true));
 }
 
@@ -196,7 +200,6 @@ void TestExcelReader::xmlParts_data()
     QTest::newRow("1904 built-in date") << 1 << 2 << QVariant(QDate(2023, 1, 1));
     QTest::newRow("built-in time") << 1 << 3 << QVariant(QTime(18, 0));
     QTest::newRow("styled empty cell holds nothing") << 1 << 4 << QVariant();
-    QTest::newRow("shared string out of range") << 1 << 5 << QVariant(QString());
     QTest::newRow("cell without reference") << 2 << 1 << QVariant(6.0);
 }
 
@@ -325,6 +328,60 @@ void TestExcelReader::millionsOfEmptySharedStrings()
     QCOMPARE(reader.cellValue(2, 2), QVariant(QStringLiteral("last")));
 }
 
+void TestExcelReader::unreadablePartRefusesTheWorkbook_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("refusal");
+    // Each of these was read in part: the cells before the break, a sheet
+    // or texts taken as not there, a value not checked, A1 overwritten.
+    QTest::newRow("sheet breaks off after its first row") << "broken-sheet.xlsx" << "Zweites" << "second.xml";
+    QTest::newRow("sheet's part missing") << "missing-sheet.xlsx" << "Zweites" << "is missing";
+    QTest::newRow("shared strings missing") << "missing-strings.xlsx" << "" << "strings.xml is missing";
+    QTest::newRow("cell naming a shared string not there") << "unknown-string.xlsx" << "Zweites" << "shared string 99";
+    QTest::newRow("checksum of a sheet fails") << "bad-checksum.xlsx" << "Zweites" << "cannot be unpacked";
+    QTest::newRow("row of 16,385 cells without reference") << "wide-row.xlsx" << "Zweites"
+                                                             << "more than 16384 cells";
+    QTest::newRow("container cut off") << "cut-off.xlsx" << "" << "zip container is damaged";
+}
+
+// A workbook whose part cannot be read whole is refused whole, its cause
+// and the sheet it concerns named, never read without that part.
+void TestExcelReader::unreadablePartRefusesTheWorkbook()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sheet);
+    QFETCH(QString, refusal);
+    XlsxReader reader;
+    QVERIFY(!reader.open(m_dir.path(name)));
+    QCOMPARE(reader.failure(), XlsxReader::Damaged);
+    QVERIFY2(reader.errorString().contains(refusal), qPrintable(reader.errorString()));
+    QCOMPARE(reader.failedSheet(), sheet);
+    QString created;
+    QVERIFY(!ExcelReader::create(m_dir.path(name), &created));
+    QVERIFY2(created.contains(QStringLiteral("beschädigt")), qPrintable(created));
+    if (!sheet.isEmpty())
+        QVERIFY2(created.contains(QStringLiteral("<b>%1</b>").arg(sheet)), qPrintable(created));
+}
+
+// 60 sheets of 1,200 template rows (37 MB unpacked in all) selected again
+// and again, as the entry reader does in each of its passes: each sheet is
+// unpacked once, so the workbook stays within its limit however often.
+void TestExcelReader::everySheetReadOnce()
+{
+    XlsxReader reader;
+    QVERIFY2(reader.open(file("styled-entries.xlsx")), qPrintable(reader.errorString()));
+    QCOMPARE(reader.sheetCount(), 61);
+    for (int pass = 0; pass < 5; ++pass) {
+        for (int sheet = 0; sheet < 60; ++sheet) {
+            QVERIFY2(reader.selectSheet(sheet), qPrintable(QStringLiteral("pass %1, sheet %2: %3")
+                                                              .arg(pass).arg(sheet).arg(reader.errorString())));
+            QCOMPARE(reader.cellValue(3, 5), QVariant(QStringLiteral("Club %1").arg(sheet + 1, 2, 10, QLatin1Char('0'))));
+            QCOMPARE(reader.rowCount(), 1200);
+        }
+    }
+}
+
 void TestExcelReader::craftedXls_data()
 {
     QTest::addColumn<QString>("name");
@@ -349,6 +406,7 @@ void TestExcelReader::craftedXls_data()
     QTest::newRow("mini stream shorter than the workbook") << "mini-stream-short.xls" << loops;
     QTest::newRow("over 64 MB") << "too-large.xls" << "größer als 64 MB";
     QTest::newRow("root name length 0xFFFF") << "root-name-ffff.xls" << directory;
+    QTest::newRow("name longer than its entry") << "long-name.xls" << directory;
     QTest::newRow("second root entry") << "second-root.xls" << directory;
     QTest::newRow("two workbook streams") << "two-workbooks.xls" << directory;
     QTest::newRow("LABEL text past its record") << "label-overrun.xls" << records;

@@ -223,6 +223,9 @@ void TestKurasXml::damagedFileIsRefusedOnce_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("not XML") << QByteArray("\x03\x00garbage", 9) << "XML-Syntax-Error";
     QTest::newRow("cut off before the root") << QByteArray("<?xml version=\"1.0\"?>\n<Kunstr") << "XML-Syntax-Error";
+    QTest::newRow("broken after the root")
+        << QByteArray("<Kunstradmeldung><VereinMeldung>A</VereinMeldung><Starter></Kunstradmeldung>")
+        << "XML-Syntax-Error";
     QTest::newRow("own format") << QByteArray("<Meldung><Verein>A</Verein></Meldung>") << "<b>Tessro XML</b>";
     QTest::newRow("a value of 17 MB")
         << "<Kunstradmeldung><VereinMeldung>" + QByteArray(17 << 20, 'a') + "</VereinMeldung></Kunstradmeldung>"

@@ -38,7 +38,8 @@ private slots:
     void startNumberFromName();
     void ruleYear_data();
     void ruleYear();
-    void syntaxErrorInLastLine();
+    void syntaxErrorRefusesTheFile_data();
+    void syntaxErrorRefusesTheFile();
     void syntaxErrorQuotingTheFile();
     void kurasFileGivesHint();
     void entitiesAreNotExpanded_data();
@@ -292,17 +293,40 @@ void TestXmlImport::ruleYear()
     QCOMPARE(reader.ReglementVersion(), year);
 }
 
-void TestXmlImport::syntaxErrorInLastLine()
+void TestXmlImport::syntaxErrorRefusesTheFile_data()
 {
-    QByteArray bytes = document({starter(QStringLiteral("Anna Adler")), starter(QStringLiteral("Bea Berg"))});
-    bytes.replace("</Startpositionen></Meldung>\n", "</Startpositionen>\n</Meldungx>\n");
-    XmlImport reader(write(QStringLiteral("broken.xml"), bytes));
-    QCOMPARE(m_dialogs->count(), 1);
-    QVERIFY(m_dialogs->lastText().contains(QStringLiteral("XML-Syntax-Error")));
-    QVERIFY(reader.error.contains(QStringLiteral("(line 3,")));
-    QVERIFY(reader.Import());
-    QCOMPARE(reader.entries.size(), 2);
-    QCOMPARE(m_dialogs->count(), 1);
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("where");
+    QByteArray lastLine = document({starter(QStringLiteral("Anna Adler")), starter(QStringLiteral("Bea Berg"))});
+    lastLine.replace("</Startpositionen></Meldung>\n", "</Startpositionen>\n</Meldungx>\n");
+    QTest::newRow("last line broken") << lastLine << "XML-Syntax-Error Opening and ending tag mismatch.";
+    // Each entity ten times the one before: the name of the second entry
+    // expands beyond the parser's limit.
+    QByteArray expanding = document({starter(QStringLiteral("Anna Adler")), starter(QStringLiteral("Bea Berg"))});
+    QByteArray entities = "<!DOCTYPE Meldung [<!ENTITY a0 \"aaaaaaaaaa\">";
+    for (int i = 1; i < 6; ++i)
+        entities += QStringLiteral("<!ENTITY a%1 \"%2\">").arg(i).arg(QStringLiteral("&a%1;").arg(i - 1).repeated(10)).toLatin1();
+    expanding.replace("<Meldung>", entities + "]>\n<Meldung>");
+    expanding.replace("<SKName>Bea Berg</SKName>", "<SKName>&a5;</SKName>");
+    QTest::newRow("entity expanding beyond the limit") << expanding << "Entity";
+}
+
+// A file that is not well-formed is refused whole with one message that
+// names it, where its entries up to the error were read after a box about
+// a warning and the rest taken as not there.
+void TestXmlImport::syntaxErrorRefusesTheFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, where);
+    const QString name = write(QStringLiteral("broken.xml"), bytes);
+    XmlImport reader(name);
+    QCOMPARE(m_dialogs->count(), 0);
+    QVERIFY(reader.refused());
+    QVERIFY2(reader.error.contains(QStringLiteral("<b>%1</b>").arg(QDir::toNativeSeparators(name))), qPrintable(reader.error));
+    QVERIFY2(reader.error.contains(where), qPrintable(reader.error));
+    QVERIFY(!reader.Import());
+    QVERIFY(reader.entries.isEmpty() && reader.clubs.isEmpty() && reader.athletes.isEmpty());
+    QCOMPARE(m_dialogs->count(), 0);
 }
 
 // The parser's message may quote the file; what it quotes is shown as
