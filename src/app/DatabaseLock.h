@@ -39,6 +39,11 @@ public:
     void dropNext();
 
     bool holds(const QString &databasePath) const;
+    // Whether another running copy holds the database's lock now.
+    bool heldElsewhere(const QString &databasePath) const;
+    // The database worked on is given up (it could not be opened): its lock
+    // is left to whoever may work on it.
+    void release();
 
 private:
     struct Held

@@ -1,7 +1,6 @@
 #include "db/DalvoHelpers.h"
 
 #include "db/Dialogs.h"
-#include "db/DraftFile.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -541,46 +540,6 @@ bool openToReplace(QSaveFile &file, QString *reason)
         file.commit();
         return false;
     }
-    return true;
-}
-
-bool copyFile(const QString &source, const QString &destination)
-{
-    return copyFile(source, destination, nullptr);
-}
-
-bool copyFile(const QString &source, const QString &destination, QString *error)
-{
-    const auto fail = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
-    const QFileInfo sourceInfo(source);
-    const QFileInfo destinationInfo(destination);
-    if (sourceInfo.exists() && destinationInfo.exists()
-        && sourceInfo.canonicalFilePath() == destinationInfo.canonicalFilePath())
-        return true;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
-    DraftFile out(destination);
-    QString reason;
-    if (!out.open(&reason))
-        return fail(reason);
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
-            return fail(in.errorString());
-        if (n == 0)
-            break;
-        errno = 0;
-        if (out.draft().write(buffer, n) != n)
-            return fail(out.draft().errorString());
-    }
-    if (!out.commit(DraftFile::Private, &reason))
-        return fail(reason);
     return true;
 }
 
