@@ -24,6 +24,13 @@ QString boxTitle(QWidget *parent, const QString &fallback)
     return title.isEmpty() ? fallback : title;
 }
 
+// Everything else is a job for a printer (or a printer's own engine), which
+// can be aborted, but not taken back once it is ended.
+bool writesPdfFile(const QPrinter *printer)
+{
+    return printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty();
+}
+
 } // namespace
 
 bool WholePdf::isWhole(const QString &fileName)
@@ -50,7 +57,7 @@ bool WholePdf::printChecked(QPrinter *printer, const CheckedPaint &paint, QStrin
 {
     *painted = true;
     const QString target = printer->outputFileName();
-    if (printer->outputFormat() != QPrinter::PdfFormat || target.isEmpty()) {
+    if (!writesPdfFile(printer)) {
         *painted = paint(reason);
         return *painted;
     }
@@ -95,7 +102,7 @@ bool WholePdf::paintPages(QPrinter *printer, const PagePaint &paint, QString *re
     if (!begin(&painter, printer, reason))
         return false;
     const bool painted = paint(&painter, reason);
-    if (!painted && printer->outputFormat() == QPrinter::NativeFormat)
+    if (!painted && !writesPdfFile(printer))
         printer->abort();
     painter.end();
     return painted;

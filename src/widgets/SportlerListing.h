@@ -21,7 +21,7 @@ public:
     QString countText(int count) override;
     QIcon icon() override;
     DalvoDialog *open(int id, bool copy) override;
-    void remove(int id) override;
+    bool removeRecord(int id, QString *reason) override;
 
     // Adds the row of the person; null when the club filter hides it.
     QTreeWidgetItem *addItem(const Athlete &person);
