@@ -868,15 +868,15 @@
         <source>Löschen nicht möglich:
 %1
 
-Nicht gelöscht: %2
-
-Beenden Sie ein anderes Programm, das die Datenbank verwendet, und löschen Sie diese Einträge dann noch einmal.</source>
+Nicht gelöscht: %2</source>
         <translation>Cannot delete:
 %1
 
-Not deleted: %2
-
-Close any other program that uses the database, and then delete these entries again.</translation>
+Not deleted: %2</translation>
+    </message>
+    <message>
+        <source>Beenden Sie das andere Programm und löschen Sie diese Einträge dann noch einmal.</source>
+        <translation>Close the other program and then delete these entries again.</translation>
     </message>
     <message>
         <source>Unbekannter Fehler</source>

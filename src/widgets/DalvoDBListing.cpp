@@ -1,6 +1,7 @@
 #include "widgets/DalvoDBListing.h"
 
 #include "db/AddressDB.h"
+#include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
 #include "ui/BaseText.h"
@@ -252,9 +253,11 @@ QString DalvoDBListing::rowName(int id) const
 
 void DalvoDBListing::refuseRemoval(const QString &reason, const QStringList &kept)
 {
-    showRemoveRefusal(tr("Löschen nicht möglich:\n%1\n\nNicht gelöscht: %2\n\nBeenden Sie ein anderes Programm, das "
-                         "die Datenbank verwendet, und löschen Sie diese Einträge dann noch einmal.")
-                          .arg(reason, kept.join(QStringLiteral(", "))));
+    QString text = tr("Löschen nicht möglich:\n%1\n\nNicht gelöscht: %2").arg(reason, kept.join(QStringLiteral(", ")));
+    if (reason == DalvoDB::errorText(10))
+        text += QStringLiteral("\n\n")
+            + tr("Beenden Sie das andere Programm und löschen Sie diese Einträge dann noch einmal.");
+    showRemoveRefusal(text);
 }
 
 void DalvoDBListing::neu()

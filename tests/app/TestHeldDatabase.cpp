@@ -396,7 +396,8 @@ void TestHeldDatabase::heldListSaysSo()
         listing->delSelected();
         QVERIFY2(dialogs.count() - firstBox == 2, qPrintable(dialogs.lastText()));
         const QString told = dialogs.lastText();
-        QVERIFY2(told.contains(QStringLiteral("Nicht gelöscht: ")) && told.count(QStringLiteral(", ")) >= rows.size() - 1,
+        QVERIFY2(told.contains(QStringLiteral("Nicht gelöscht: ")) && told.count(QStringLiteral(", ")) >= rows.size() - 1
+                     && told.contains(BusyAdvice),
                  qPrintable(told));
         other.release();
         QCoreApplication::processEvents();
