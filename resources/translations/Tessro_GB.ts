@@ -875,6 +875,12 @@ Nicht gelöscht: %2</source>
 Not deleted: %2</translation>
     </message>
     <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Cannot delete:
+</translation>
+    </message>
+    <message>
         <source>Beenden Sie das andere Programm und löschen Sie diese Einträge dann noch einmal.</source>
         <translation>Close the other program and then delete these entries again.</translation>
     </message>

@@ -235,6 +235,7 @@ bool DalvoDBListing::removeRecord(int id, QString *reason)
 
 void DalvoDBListing::remove(int id)
 {
+    flushUpdates();
     const QString name = rowName(id);
     QString reason;
     if (!removeRecord(id, &reason))
@@ -246,14 +247,19 @@ QString DalvoDBListing::rowName(int id) const
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         bool ok = false;
         if (rowId(*it, &ok) == id && ok)
-            return (*it)->text(0).trimmed();
+            return (*it)->text(nameColumn()).trimmed();
     }
     return QString();
 }
 
 void DalvoDBListing::refuseRemoval(const QString &reason, const QStringList &kept)
 {
-    QString text = tr("Löschen nicht möglich:\n%1\n\nNicht gelöscht: %2").arg(reason, kept.join(QStringLiteral(", ")));
+    QStringList named = kept;
+    named.removeAll(QString());
+    // A record the list does not show has no name to give.
+    QString text = named.isEmpty()
+        ? tr("Löschen nicht möglich:\n") + reason
+        : tr("Löschen nicht möglich:\n%1\n\nNicht gelöscht: %2").arg(reason, named.join(QStringLiteral(", ")));
     if (reason == DalvoDB::errorText(10))
         text += QStringLiteral("\n\n")
             + tr("Beenden Sie das andere Programm und löschen Sie diese Einträge dann noch einmal.");

@@ -106,6 +106,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
 
+    // The column that names a row's record in a message.
+    virtual int nameColumn() const { return 0; }
     // The warning box of a refused deletion.
     void showRemoveRefusal(const QString &text);
     // The rows could not be read (another program holds the database): the
