@@ -1,22 +1,33 @@
 // The memory and time it takes to read or refuse the entry files of
 // tools/make-crafted-entries.py, each built to break the XML readers: a
-// federation file nested 40,000 levels deep, a 4-byte container, one
+// federation file nested 200 levels deep and one nested 40,000 deep, a
+// 4-byte container, one
 // unpacking to MEGABYTES (default 100) of small elements no reader knows,
 // one with 200 MB of blanks in <Version>, one unpacking past the longest
 // text the program reads, ones holding one token of 100 or 200 MB of markup
 // (a comment, also in UTF-16, a CDATA section, a processing instruction, a
 // DOCTYPE subset),
-// and a federation file of 180 KB whose entity references stand for 240 M
-// characters. Each file is read by its reader in a process of
+// a federation file of 180 KB whose entity references stand for 240 M
+// characters, files beyond the readers' other limits (a tag of 2,000
+// attributes, 2,000 attribute defaults, an entity standing for markup,
+// 5,000 references to an entity, 2.1 million figures of one sheet, three
+// texts of 12 million characters), and the workbooks of
+// tools/make-workbooks.py beyond them (a cell of 2,000 attributes, a sheet
+// nested 300 deep, a shared string of two runs of 20,000 characters, an
+// entity standing for an element, 10,001 sheets, 10,001 relationships).
+// Further files, such as workbooks, may
+// be named after MEGABYTES: each is read alike and told, without a goal.
+// Each file is read by its reader in a process of
 // its own, so that the peak memory (maximum resident set) is the file's;
 // the stream reader merely going through the same many-elements text is
 // the baseline of its time. The benchmark fails (exit 1) when a file is
 // not read or refused as it should be, or its reading grows beyond 300 MB.
-// Usage: bench_craftedentries [MEGABYTES]
+// Usage: bench_craftedentries [MEGABYTES [FILE...]]
 
 #include "BenchSupport.h"
 #include "TestSupport.h"
 
+#include "exchange/ExcelReader.h"
 #include "exchange/KurasXmlImport.h"
 #include "exchange/XmlImport.h"
 #include "exchange/XqzFile.h"
@@ -48,6 +59,16 @@ int readSide(const QString &file)
 {
     QElapsedTimer timer;
     timer.start();
+    if (file.endsWith(QLatin1String(".xlsx"))) {
+        QString refusal;
+        const std::unique_ptr<ExcelReader> workbook(ExcelReader::create(file, &refusal));
+        const qint64 ms = timer.elapsed();
+        QTextStream(stdout) << ms << ' ' << peakKilobytes() << ' ' << int(!refusal.isEmpty()) << ' '
+                            << int(workbook != nullptr) << '\n';
+        if (!refusal.isEmpty())
+            QTextStream(stderr) << file << ": " << refusal << '\n';
+        return 0;
+    }
     std::unique_ptr<XmlEntryImport> reader;
     if (file.endsWith(QLatin1String(".xml")))
         reader.reset(new KurasXmlImport(file));
@@ -101,13 +122,16 @@ int main(int argc, char **argv)
         return baselineSide(QString::fromLocal8Bit(argv[2]));
     const int megabytes = qMin(Bench::sizeArgument(argc, argv, 100), 500);
     QTemporaryDir dir;
-    QProcess python;
-    python.setProcessChannelMode(QProcess::ForwardedChannels);
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {TestSupport::sourcePath(QStringLiteral("tools/make-crafted-entries.py")), dir.path(),
-                  QString::number(megabytes)});
-    if (!dir.isValid() || !python.waitForFinished(600000) || python.exitCode() != 0)
-        return 1;
+    for (const QStringList &script :
+         {QStringList{QStringLiteral("tools/make-crafted-entries.py"), dir.path(), QString::number(megabytes)},
+          QStringList{QStringLiteral("tools/make-workbooks.py"), dir.path(), QStringLiteral("limits")}}) {
+        QProcess python;
+        python.setProcessChannelMode(QProcess::ForwardedChannels);
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     QStringList{TestSupport::sourcePath(script.first())} + script.mid(1));
+        if (!dir.isValid() || !python.waitForFinished(600000) || python.exitCode() != 0)
+            return 1;
+    }
 
     struct Case
     {
@@ -117,7 +141,11 @@ int main(int argc, char **argv)
     const Case cases[] = {{"nested.xml", false},       {"short.xqz", true},       {"many-elements.xqz", false},
                           {"long-version.xqz", true}, {"past-limit.xqz", true},  {"comment.xqz", true},
                           {"cdata.xqz", true},        {"instruction.xqz", true}, {"doctype.xqz", true},
-                          {"comment-utf16.xqz", true}, {"entities.xml", true}};
+                          {"comment-utf16.xqz", true}, {"entities.xml", true},      {"too-deep.xml", true},
+                          {"attributes.xqz", true},    {"defaults.xml", true},      {"entity-markup.xml", true},
+                          {"entity-total.xml", true},  {"many-uebung.xqz", true},   {"long-texts.xqz", true},
+                          {"attributes.xlsx", true},   {"deep.xlsx", true},         {"runs.xlsx", true},
+                          {"entity.xlsx", true},       {"sheets.xlsx", true},       {"relations.xlsx", true}};
     QTextStream out(stdout);
     bool allMet = true;
     qint64 manyMs = 0;
@@ -135,6 +163,13 @@ int main(int argc, char **argv)
             << (result.value(2) == QLatin1String("1") ? "refused" : "read") << " in " << result.value(0)
             << " ms, peak " << peak / 1024 << " MB (goal: " << (c.refused ? "refused" : "read") << ", under "
             << MemoryGoalKb / 1024 << " MB)" << (met ? "" : "  MISSED") << '\n';
+    }
+    for (int i = 2; i < argc; ++i) {
+        const QString file = QString::fromLocal8Bit(argv[i]);
+        const QStringList result = runSide(QStringLiteral("--read"), file);
+        out << file << " (" << QFileInfo(file).size() / 1024 << " kB): "
+            << (result.value(2) == QLatin1String("1") ? "refused" : "read") << " in " << result.value(0)
+            << " ms, peak " << result.value(1).toLongLong() / 1024 << " MB\n";
     }
     const QStringList baseline = runSide(QStringLiteral("--baseline"), dir.filePath(QStringLiteral("many-elements.xqz")));
     const qint64 baselineMs = qMax<qint64>(1, baseline.value(0).toLongLong());

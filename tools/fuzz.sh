@@ -35,9 +35,9 @@ seeds=$build_dir/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds/fuzz_xlsx" "$seeds/fuzz_cahk"
 "$build_dir/fuzz/fuzzseeds" "$seeds"
-/usr/bin/python3 tools/make-workbooks.py "$seeds/workbooks" stored
+/usr/bin/python3 tools/make-workbooks.py "$seeds/workbooks" limits stored
 /usr/bin/python3 tools/make-damaged-xls.py "$seeds/damaged" 0.1
-for name in types special cahk-new cahk-names; do
+for name in types special cahk-new cahk-names attributes deep runs entity; do
   cp "$seeds/workbooks/$name.xlsx" "$seeds/fuzz_xlsx/"
   cp "$seeds/workbooks/stored/$name.xlsx" "$seeds/fuzz_xlsx/stored-$name.xlsx"
 done
@@ -49,10 +49,10 @@ rm -rf "$seeds/workbooks" "$seeds/damaged"
 # The crafted containers of tools/make-crafted-entries.py for the own-format
 # target, whose first byte 3 takes the rest as the container itself.
 /usr/bin/python3 tools/make-crafted-entries.py "$seeds/crafted" 1
-for name in short many-elements long-version past-limit comment cdata instruction doctype; do
+for name in short many-elements long-version past-limit comment cdata instruction doctype attributes; do
   { printf '\003'; cat "$seeds/crafted/$name.xqz"; } >"$seeds/fuzz_xmlimport/$name"
 done
-cp "$seeds/crafted/entities.xml" "$seeds/fuzz_kurasxml/"
+cp "$seeds/crafted"/{entities,entity-markup,entity-total}.xml "$seeds/fuzz_kurasxml/"
 rm -rf "$seeds/crafted"
 
 # Inputs may grow beyond the largest seed up to this length, so that a

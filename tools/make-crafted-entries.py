@@ -5,8 +5,9 @@ nested deeper or unpacking larger than any real entry file.
 Usage: make-crafted-entries.py <folder> [megabytes] [entry-file]
 
   nested.xml        the entry file given (or a federation entry file without
-                    starters) with 40,000 elements nested inside its root
+                    starters) with 200 elements nested inside its root
                     element, right after the root's start tag
+  too-deep.xml      the same with 40,000 elements nested
   short.xqz         a compressed entry file of four bytes
   many-elements.xqz an own entry file of small elements no reader knows
                     (<x>a</x>) unpacking to the megabytes given (default 100:
@@ -29,6 +30,18 @@ Usage: make-crafted-entries.py <folder> [megabytes] [entry-file]
   entities.xml      a federation entry file whose element <x> holds 60,000
                     references to an entity of 4,000 characters (240 M
                     characters, 180 KB on disk)
+  attributes.xqz    an own entry file whose root element carries 2,000
+                    attributes
+  defaults.xml      a federation entry file whose DOCTYPE gives its root
+                    element 2,000 attribute defaults
+  entity-markup.xml a federation entry file declaring an entity that stands
+                    for an element
+  entity-total.xml  a federation entry file with 5,000 elements, each
+                    holding a reference to an entity of the file
+  many-uebung.xqz   an own entry file of one sheet holding 2.1 million
+                    empty <Uebung/> (19 MB unpacked)
+  long-texts.xqz    an own entry file of three <Name> texts of 12 million
+                    characters each
 
 A compressed file is the program's container: the length of the text as
 four big-endian bytes, then the text as a zlib stream at level 9.
@@ -41,7 +54,8 @@ import zlib
 
 MB = 1024 * 1024
 MAX_TEXT = 512 * MB
-DEPTH = 40000
+DEPTH = 200
+TOO_DEEP = 40000
 OWN_START = b'<?xml version="1.0" encoding="UTF-8"?>\n<Meldung><Version>20030602</Version>'
 FEDERATION = (b'<?xml version="1.0" encoding="UTF-8"?>\n<Kunstradmeldung><Hauptversion>17</Hauptversion>'
               b'<VereinMeldung>RSV Alpha</VereinMeldung></Kunstradmeldung>\n')
@@ -65,11 +79,11 @@ def length(pieces):
     return sum(len(piece) * count for piece, count in pieces)
 
 
-def nested(entry):
+def nested(entry, depth):
     root = re.search(rb"<(Kunstradmeldung|Meldung)\b[^>]*>", entry)
     if not root:
         sys.exit("make-crafted-entries.py: the entry file has no root element")
-    return entry[:root.end()] + b"<a>" * DEPTH + b"</a>" * DEPTH + entry[root.end():]
+    return entry[:root.end()] + b"<a>" * depth + b"</a>" * depth + entry[root.end():]
 
 
 def main():
@@ -83,7 +97,9 @@ def main():
         with open(sys.argv[3], "rb") as source:
             entry = source.read()
     with open(os.path.join(folder, "nested.xml"), "wb") as out:
-        out.write(nested(entry))
+        out.write(nested(entry, DEPTH))
+    with open(os.path.join(folder, "too-deep.xml"), "wb") as out:
+        out.write(nested(entry, TOO_DEEP))
     with open(os.path.join(folder, "short.xqz"), "wb") as out:
         out.write(b"\0\0\0\x10")
 
@@ -105,7 +121,7 @@ def main():
         "comment.xqz": (OWN_START + b"<!-- ", markup, 200, b" -->" + end),
         "cdata.xqz": (declaration + b"<Meldung><Version><![CDATA[", markup, 100, b"]]></Version>" + end),
         "instruction.xqz": (OWN_START + b"<?tessro ", markup, 100, b"?>" + end),
-        "doctype.xqz": (declaration + b"<!DOCTYPE Meldung [", b"<!-- <x> --><!ENTITY x '<x>'>", 100,
+        "doctype.xqz": (declaration + b"<!DOCTYPE Meldung [", b"<!-- <x> --><!ENTITY x ']> x'>", 100,
                         b"]><Meldung><Version>20030602</Version>" + end),
     }
     for name, (head, piece, megabytes, tail) in tokens.items():
@@ -120,6 +136,25 @@ def main():
     with open(os.path.join(folder, "entities.xml"), "wb") as out:
         out.write(FEDERATION.replace(b"<Kunstradmeldung>", b"<!DOCTYPE Kunstradmeldung [<!ENTITY e '%s'>]>"
                                      b"<Kunstradmeldung><x>%s</x>" % (b"e" * 4000, b"&e;" * 60000), 1))
+
+    attributes = b"".join(b' a%d=""' % i for i in range(2000))
+    tagged = [(OWN_START.replace(b"<Meldung>", b"<Meldung" + attributes + b">"), 1), (b"</Meldung>\n", 1)]
+    write_container(os.path.join(folder, "attributes.xqz"), tagged, length(tagged))
+    federation_files = {
+        "defaults.xml": (b"<!DOCTYPE Kunstradmeldung [<!ATTLIST Kunstradmeldung %s>]>"
+                         % b"".join(b' a%d CDATA "v"' % i for i in range(2000)), b""),
+        "entity-markup.xml": (b"<!DOCTYPE Kunstradmeldung [<!ENTITY e '<Starter/>'>]>", b"<x>&e;</x>"),
+        "entity-total.xml": (b"<!DOCTYPE Kunstradmeldung [<!ENTITY e 'e'>]>", b"<x>&e;</x>" * 5000),
+    }
+    for name, (doctype, content) in federation_files.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(FEDERATION.replace(b"<Kunstradmeldung>", doctype + b"<Kunstradmeldung>" + content, 1))
+
+    uebung = [(OWN_START + b"<Startpositionen><Starter><Skarol>", 1), (b"<Uebung/>", 2100 * 1000),
+              (b"</Skarol></Starter></Startpositionen></Meldung>\n", 1)]
+    write_container(os.path.join(folder, "many-uebung.xqz"), uebung, length(uebung))
+    texts = [(OWN_START, 1)] + [(b"<Name>", 1), (b"n", 12 * 1000 * 1000), (b"</Name>", 1)] * 3 + [(b"</Meldung>\n", 1)]
+    write_container(os.path.join(folder, "long-texts.xqz"), texts, length(texts))
 
 
 if __name__ == "__main__":

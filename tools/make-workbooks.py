@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the spreadsheet fixtures of the exchange tests into a folder.
 
-Usage: make-workbooks.py <folder> [bomb] [stored] [strings] [cells]
+Usage: make-workbooks.py <folder> [bomb] [limits] [stored] [strings] [cells]
 
 Workbooks come from openpyxl (.xlsx) and xlwt (.xls); what openpyxl cannot
 write (rich text, inline strings, cached formula values, errors, the 1904
@@ -10,7 +10,14 @@ writes a workbook whose sheet inflates beyond 100 MB (bomb.xlsx), and one
 whose sheet holds 101 MB of blanks between two elements (blanks.xlsx), and
 workbooks holding one token of 90 MB of markup: a comment in the sheet
 (comment.xlsx) and in the workbook part (comment-workbook.xlsx), a CDATA
-section in the shared strings (cdata-strings.xlsx). "strings" also writes
+section in the shared strings (cdata-strings.xlsx), and small workbooks each
+beyond one more limit of what a real workbook holds: a cell of 2,000
+attributes (attributes.xlsx), a sheet nested 300 deep (deep.xlsx), a shared
+string of two runs of 20,000 characters (runs.xlsx), an entity standing for
+an element in the workbook part (entity.xlsx), 10,001 sheets (sheets.xlsx)
+and 10,001 relationships of the workbook part (relations.xlsx); "limits"
+writes these small
+ones alone. "strings" also writes
 many-strings.xlsx, a small workbook of 18 million empty shared strings
 (90 MB unpacked, below the limit) whose one cell names the last. "stored" also writes
 each .xlsx again with its parts stored uncompressed, into <folder>/stored
@@ -159,6 +166,31 @@ def token_xlsx(path, part, before, opening, closing, megabytes=90):
             for _ in range(megabytes):
                 f.write(block)
             f.write(closing + (before + tail).encode())
+
+
+def changed_xlsx(path, part, old, new):
+    """The raw workbook with old replaced by new in one part."""
+    parts = dict(RAW_PARTS)
+    parts[part] = parts[part].replace(old, new, 1)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts.items():
+            z.writestr(name, text)
+
+
+def limits_xlsx(folder):
+    sheet = "book/sheets/second.xml"
+    changed_xlsx(os.path.join(folder, "attributes.xlsx"), sheet, '<c r="C3">',
+                 '<c r="C3"%s>' % "".join(' a%d=""' % i for i in range(2000)))
+    changed_xlsx(os.path.join(folder, "deep.xlsx"), sheet, "<sheetData>", "<sheetData>" + "<x>" * 300 + "</x>" * 300)
+    changed_xlsx(os.path.join(folder, "runs.xlsx"), "book/strings.xml", "</sst>",
+                 "<si><r><t>%s</t></r><r><t>%s</t></r></si></sst>" % ("a" * 20000, "b" * 20000))
+    changed_xlsx(os.path.join(folder, "entity.xlsx"), "book/main.xml", "<workbook ",
+                 "<!DOCTYPE workbook [<!ENTITY e '<x/>'>]><workbook ")
+    changed_xlsx(os.path.join(folder, "sheets.xlsx"), "book/main.xml", "<sheets>",
+                 "<sheets>" + '<sheet name="Blatt" sheetId="1" rel:id="rB"/>' * 10001)
+    changed_xlsx(os.path.join(folder, "relations.xlsx"), "book/_rels/main.xml.rels", "</Relationships>",
+                 "".join('<Relationship Id="r%d" Type="t" Target="t"/>' % i for i in range(10001))
+                 + "</Relationships>")
 
 
 def many_strings_xlsx(path, count=18 * 1000 * 1000):
@@ -425,6 +457,8 @@ def main():
         token_xlsx(os.path.join(folder, "comment-workbook.xlsx"), "book/main.xml", "</workbook>", b"<!--", b"-->")
         token_xlsx(os.path.join(folder, "cdata-strings.xlsx"), "book/strings.xml", "</sst>",
                    b"<si><t><![CDATA[", b"]]></t></si>")
+    if "bomb" in sys.argv[2:] or "limits" in sys.argv[2:]:
+        limits_xlsx(folder)
     if "strings" in sys.argv[2:]:
         many_strings_xlsx(os.path.join(folder, "many-strings.xlsx"))
     if "cells" in sys.argv[2:]:

@@ -2716,10 +2716,29 @@ marks</translation>
     </message>
 </context>
 <context>
+    <name>XlsxReader</name>
+    <message>
+        <source>Eine Zelle der Arbeitsmappe enthält mehr als %1 Zeichen; so viele fasst keine Zelle.</source>
+        <translation>A cell of the workbook holds more than %1 characters; no cell holds that many.</translation>
+    </message>
+    <message>
+        <source>Die Arbeitsmappe hat mehr als %1 Blätter oder Verweise zwischen ihren Teilen; so viele hat keine echte Arbeitsmappe.</source>
+        <translation>The workbook has more than %1 sheets or references between its parts; no real workbook has that many.</translation>
+    </message>
+</context>
+<context>
     <name>XmlElementTree</name>
     <message>
         <source>Die Datei enthält einen Text von mehr als %1 MB; so lang ist kein Wert einer Meldung.</source>
         <translation>The file holds a text of more than %1 MB; no value of an entry is that long.</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält mehr als %1 Elemente, die gelesen werden; so viele hat keine Meldung.</source>
+        <translation>The file holds more than %1 elements that are read; no entry file has that many.</translation>
+    </message>
+    <message>
+        <source>Die Texte der Datei sind zusammen länger als %1 Zeichen; so viel Text hat keine Meldung.</source>
+        <translation>The texts of the file are longer than %1 characters together; no entry file has that much text.</translation>
     </message>
 </context>
 <context>
@@ -2797,6 +2816,25 @@ marks</translation>
     <message>
         <source>keine aufgestellten Punkte</source>
         <translation>no submitted points</translation>
+    </message>
+</context>
+<context>
+    <name>XmlTokenGuard</name>
+    <message>
+        <source>Ein Element der Datei hat mehr als %1 Attribute; so viele hat keine echte Datei.</source>
+        <translation>An element of the file has more than %1 attributes; no real file has that many.</translation>
+    </message>
+    <message>
+        <source>Die Elemente der Datei sind mehr als %1 Ebenen tief verschachtelt; so tief ist keine echte Datei.</source>
+        <translation>The elements of the file are nested more than %1 levels deep; no real file is that deep.</translation>
+    </message>
+    <message>
+        <source>Die Datei erklärt eine Entity, die mehr als Text enthält; das tut keine echte Datei.</source>
+        <translation>The file declares an entity that holds more than text; no real file does that.</translation>
+    </message>
+    <message>
+        <source>Die Entities der Datei stehen zusammen für mehr als %1 Zeichen; so viel ersetzt keine echte Datei.</source>
+        <translation>The entities of the file stand for more than %1 characters together; no real file replaces that much.</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,8 @@ QString xlsxRefusal(const XlsxReader &reader)
         return QCoreApplication::translate("ExcelReader", "Die Datei enthält einen Text von mehr als %1 MB; "
                                                           "so lang ist kein Wert einer Meldung.")
             .arg(XlsxReader::maxTextBytes >> 20);
+    case XlsxReader::BeyondLimit:
+        return reader.errorString();
     case XlsxReader::NoFailure:
     case XlsxReader::NotWorkbook:
         break;

@@ -4,6 +4,7 @@
 #include "exchange/XmlTokenGuard.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -19,6 +20,8 @@
 namespace {
 
 const int maxRows = 1048576;
+// A shared string longer than this is kept on its own.
+const int longSharedString = 64;
 const int maxColumns = 16384;
 
 bool inSheetOrder(const XlsxCell &a, const XlsxCell &b)
@@ -80,14 +83,14 @@ public:
 
     bool openEntry() { return m_entry.open(QIODevice::ReadOnly) && open(QIODevice::ReadOnly); }
     bool beyondLimit() const { return m_beyondLimit; }
-    bool textTooLong() const { return m_textTooLong; }
+    XmlTokenGuard::Refusal refusal() const { return m_guard.refusal(); }
     bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
         while (m_readyAt == m_ready.size()) {
-            if (m_beyondLimit || m_textTooLong)
+            if (m_beyondLimit || m_guard.refusal() != XmlTokenGuard::Refusal::None)
                 return -1;
             if (!inflateMore())
                 return 0;
@@ -116,8 +119,7 @@ private:
         }
         *m_inflated += got;
         m_beyondLimit = *m_inflated > XlsxReader::inflateLimit;
-        m_textTooLong = !m_beyondLimit && !m_guard.take(chunk, got);
-        if (m_beyondLimit || m_textTooLong)
+        if (m_beyondLimit || !m_guard.take(chunk, got))
             return true;
         m_held.append(chunk, int(got));
         const int ended = qMax(0, m_held.size() - int(m_guard.unfinishedBytes()));
@@ -129,12 +131,11 @@ private:
 
     QuaZipFile m_entry;
     qint64 *m_inflated;
-    XmlTokenGuard m_guard{XlsxReader::maxTextBytes};
+    XmlTokenGuard m_guard{XlsxReader::guardLimits()};
     QByteArray m_held;
     QByteArray m_ready;
     int m_readyAt = 0;
     bool m_beyondLimit = false;
-    bool m_textTooLong = false;
 };
 
 } // namespace
@@ -196,6 +197,8 @@ void XlsxReader::close()
     m_sharedText.clear();
     m_sharedEnds.clear();
     m_sharedEnds.shrink_to_fit();
+    m_longShared.clear();
+    m_longShared.shrink_to_fit();
     m_styleKinds.clear();
     m_date1904 = false;
     m_activeSheet = 0;
@@ -217,7 +220,7 @@ bool XlsxReader::readEntry(const QString &path, QByteArray &data)
     QuaZipFile entry(m_zip.get());
     if (!entry.open(QIODevice::ReadOnly))
         return false;
-    XmlTokenGuard guard(maxTextBytes);
+    XmlTokenGuard guard(guardLimits());
     char chunk[65536];
     for (;;) {
         const qint64 got = entry.read(chunk, sizeof chunk);
@@ -231,8 +234,7 @@ bool XlsxReader::readEntry(const QString &path, QByteArray &data)
             return false;
         }
         if (!guard.take(chunk, got)) {
-            m_error = textTooLongError();
-            m_failure = TextTooLong;
+            failGuard(guard.refusal());
             data.clear();
             return false;
         }
@@ -249,15 +251,23 @@ bool XlsxReader::parseEntry(const QString &path, const std::function<void(QXmlSt
     if (!entry.openEntry())
         return false;
     QXmlStreamReader xml(&entry);
+    m_valueTooLong = false;
     parse(xml);
     if (entry.beyondLimit()) {
         m_error = QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20);
         m_failure = TooLarge;
         return false;
     }
-    if (entry.textTooLong()) {
-        m_error = textTooLongError();
-        m_failure = TextTooLong;
+    if (entry.refusal() != XmlTokenGuard::Refusal::None) {
+        failGuard(entry.refusal());
+        return false;
+    }
+    if (m_valueTooLong) {
+        m_error = QCoreApplication::translate("XlsxReader",
+                                              "Eine Zelle der Arbeitsmappe enthält mehr als %1 Zeichen; so viele "
+                                              "fasst keine Zelle.")
+                      .arg(maxValueCharacters);
+        m_failure = BeyondLimit;
         return false;
     }
     return true;
@@ -266,6 +276,26 @@ bool XlsxReader::parseEntry(const QString &path, const std::function<void(QXmlSt
 QString XlsxReader::textTooLongError()
 {
     return QStringLiteral("the workbook holds a text of more than %1 MB").arg(maxTextBytes >> 20);
+}
+
+void XlsxReader::failTooManySheets()
+{
+    m_error = QCoreApplication::translate("XlsxReader",
+                                          "Die Arbeitsmappe hat mehr als %1 Blätter oder Verweise zwischen ihren "
+                                          "Teilen; so viele hat keine echte Arbeitsmappe.")
+                  .arg(maxSheets);
+    m_failure = BeyondLimit;
+}
+
+void XlsxReader::failGuard(XmlTokenGuard::Refusal refusal)
+{
+    if (refusal == XmlTokenGuard::Refusal::TokenTooLong) {
+        m_error = textTooLongError();
+        m_failure = TextTooLong;
+    } else {
+        m_error = XmlTokenGuard::reason(refusal, guardLimits());
+        m_failure = BeyondLimit;
+    }
 }
 
 QString XlsxReader::workbookPath()
@@ -291,8 +321,13 @@ QHash<QString, QPair<QString, QString>> XlsxReader::readRelations(const QString 
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QXmlStreamReader xml(&buffer);
+    int count = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")) {
+            if (++count > maxSheets) {
+                failTooManySheets();
+                return {};
+            }
             result.insert(attribute(xml, "Id"),
                           qMakePair(attribute(xml, "Type"), resolveTarget(partPath, attribute(xml, "Target"))));
         }
@@ -329,6 +364,10 @@ bool XlsxReader::readWorkbook(const QString &path)
         } else if (xml.name() == QLatin1String("workbookView") && xml.attributes().hasAttribute("activeTab")) {
             m_activeSheet = qMax(0, attribute(xml, "activeTab").toInt());
         } else if (xml.name() == QLatin1String("sheet")) {
+            if (m_sheets.size() == maxSheets) {
+                failTooManySheets();
+                return false;
+            }
             const auto rel = rels.value(relationId(xml));
             m_sheets.append({attribute(xml, "name"), rel.second, rel.first.endsWith(QLatin1String("/worksheet"))});
         }
@@ -342,6 +381,8 @@ bool XlsxReader::readWorkbook(const QString &path)
 }
 
 // All text of an element and its children except phonetic runs (<rPh>).
+// A text longer than any cell holds ends the part's reading, however many
+// pieces carry it.
 QString XlsxReader::readText(QXmlStreamReader &xml)
 {
     QString text;
@@ -360,8 +401,14 @@ QString XlsxReader::readText(QXmlStreamReader &xml)
             --depth;
             break;
         case QXmlStreamReader::Characters:
-            if (!phonetic)
-                text += xml.text();
+            if (phonetic)
+                break;
+            if (text.size() + xml.text().size() > maxValueCharacters) {
+                m_valueTooLong = true;
+                xml.raiseError(QStringLiteral("a value of more than %1 characters").arg(maxValueCharacters));
+                return QString();
+            }
+            text += xml.text();
             break;
         default:
             break;
@@ -382,7 +429,11 @@ void XlsxReader::readSharedStrings(const QString &path)
                 if (count > 0)
                     m_sharedEnds.reserve(size_t(qMin<qint64>(count, inflateLimit / 5)));
             } else if (xml.name() == QLatin1String("si")) {
-                m_sharedText += readText(xml);
+                const QString text = readText(xml);
+                if (text.size() > longSharedString)
+                    m_longShared.emplace_back(quint32(m_sharedEnds.size()), text);
+                else
+                    m_sharedText += text;
                 m_sharedEnds.push_back(quint32(m_sharedText.size()));
             }
         }
@@ -390,12 +441,18 @@ void XlsxReader::readSharedStrings(const QString &path)
     m_sharedText.squeeze();
 }
 
-QString XlsxReader::sharedString(int index) const
+QString XlsxReader::sharedString(quint32 index) const
 {
-    if (index < 0 || size_t(index) >= m_sharedEnds.size())
+    if (size_t(index) >= m_sharedEnds.size())
         return QString();
-    const quint32 start = index > 0 ? m_sharedEnds[size_t(index) - 1] : 0;
-    return m_sharedText.mid(int(start), int(m_sharedEnds[size_t(index)] - start));
+    const quint32 start = index > 0 ? m_sharedEnds[index - 1] : 0;
+    if (m_sharedEnds[index] > start)
+        return m_sharedText.mid(int(start), int(m_sharedEnds[index] - start));
+    const auto kept = std::lower_bound(m_longShared.begin(), m_longShared.end(), index,
+                                       [](const std::pair<quint32, QString> &shared, quint32 wanted) {
+                                           return shared.first < wanted;
+                                       });
+    return kept != m_longShared.end() && kept->first == index ? kept->second : QString();
 }
 
 void XlsxReader::readStyles(const QString &path)
@@ -403,7 +460,8 @@ void XlsxReader::readStyles(const QString &path)
     QByteArray data;
     if (!readEntry(path, data))
         return;
-    QHash<int, QString> custom;
+    // Each format is read once, however many styles use it.
+    QHash<int, NumberKind> custom;
     bool inCellXfs = false;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -415,12 +473,13 @@ void XlsxReader::readStyles(const QString &path)
         if (token != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("numFmt")) {
-            custom.insert(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
+            custom.insert(attribute(xml, "numFmtId").toInt(), customNumberKind(attribute(xml, "formatCode")));
         } else if (xml.name() == QLatin1String("cellXfs")) {
             inCellXfs = true;
         } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
             const int id = attribute(xml, "numFmtId").toInt();
-            m_styleKinds.append(custom.contains(id) ? customNumberKind(custom.value(id)) : builtinNumberKind(id));
+            const auto found = custom.constFind(id);
+            m_styleKinds.append(found != custom.constEnd() ? *found : builtinNumberKind(id));
         }
     }
 }
@@ -493,7 +552,7 @@ QVariant XlsxReader::valueOf(const XlsxCell &cell) const
     case XlsxCell::Time:
         return numberOfKind(cell.number, NumberKind(cell.kind), m_date1904);
     case XlsxCell::SharedText:
-        return sharedString(int(cell.index));
+        return sharedString(cell.index);
     case XlsxCell::Boolean:
         return cell.number != 0;
     case XlsxCell::Text:

@@ -10,6 +10,7 @@
 
 #include "exchange/ExcelReader.h"
 #include "exchange/SpreadsheetNumbers.h"
+#include "exchange/XmlTokenGuard.h"
 
 #include <QHash>
 #include <QVector>
@@ -44,6 +45,26 @@ public:
     // The longest token of a part (a text, blanks between elements, a
     // comment, a tag): no cell holds that much.
     static constexpr qint64 maxTextBytes = 16 * 1024 * 1024;
+    // What a part may spend beyond that, with room to spare over what real
+    // workbooks hold. The tag with the most attributes a spreadsheet program
+    // writes (a sheet's protection, a sheet view, the page setup) has about
+    // twenty, namespace declarations included: 64 keep the stream reader's
+    // comparison of each attribute with those before it cheap. Parts are
+    // about ten levels deep; 256 is the default of a widely used XML parser.
+    // A cell holds at most 32,767 characters in the programs that write
+    // workbooks, however many runs of rich text carry them. The spreadsheet
+    // programs that limit a workbook's sheets allow 10,000 at most, and a
+    // part relates to its sheets and a few parts besides: 10,000 sheets, and
+    // as many relationships of one part. Parts declare
+    // no entities (the container's rules forbid a DOCTYPE); all references
+    // to those of a part may stand for no more than its longest token. A
+    // workbook beyond any of these is refused (BeyondLimit).
+    static constexpr int maxAttributes = 64;
+    static constexpr int maxDepth = 256;
+    static constexpr int maxValueCharacters = 32767;
+    static constexpr int maxSheets = 10000;
+    static constexpr qint64 maxEntityCharacters = maxTextBytes;
+    static XmlTokenGuard::Limits guardLimits() { return {maxTextBytes, maxAttributes, maxDepth, maxEntityCharacters}; }
 
     XlsxReader();
     ~XlsxReader() override;
@@ -62,8 +83,9 @@ public:
     QVariant cellValue(int row, int column) override;
 
     // What kept the last open from reading the workbook.
-    enum Failure { NoFailure, Unreadable, NotWorkbook, Damaged, TooLarge, TextTooLong };
+    enum Failure { NoFailure, Unreadable, NotWorkbook, Damaged, TooLarge, TextTooLong, BeyondLimit };
 
+    // Of a workbook BeyondLimit, the reason in a sentence for its user.
     QString errorString() const { return m_error; }
     Failure failure() const { return m_failure; }
     bool isDate1904() const { return m_date1904; }
@@ -81,29 +103,36 @@ private:
     bool parseEntry(const QString &path, const std::function<void(QXmlStreamReader &)> &parse);
     QString workbookPath();
     static QString textTooLongError();
+    void failGuard(XmlTokenGuard::Refusal refusal);
+    void failTooManySheets();
     bool readWorkbook(const QString &path);
     QHash<QString, QPair<QString, QString>> readRelations(const QString &partPath);
     void readSharedStrings(const QString &path);
-    QString sharedString(int index) const;
+    QString sharedString(quint32 index) const;
     void readStyles(const QString &path);
     bool loadSheet(int index);
     void readRow(QXmlStreamReader &xml, int &rowNumber);
     void readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumber);
     QVariant valueOf(const struct XlsxCell &cell) const;
     quint32 keepText(const QString &text);
-    static QString readText(QXmlStreamReader &xml);
+    QString readText(QXmlStreamReader &xml);
 
     std::unique_ptr<QIODevice> m_file;
     std::unique_ptr<QuaZip> m_zip;
     QVector<Sheet> m_sheets;
-    // The shared strings one after another, and where each ends: millions
-    // of empty ones cost four bytes each.
+    // The short shared strings one after another, and where each ends:
+    // millions of empty ones cost four bytes each. A longer one is kept on
+    // its own (with its index, in order) and ends where the one before it
+    // ended: a cell gives it without a copy, however often it is read.
     QString m_sharedText;
     std::vector<quint32> m_sharedEnds;
+    std::vector<std::pair<quint32, QString>> m_longShared;
     QVector<NumberKind> m_styleKinds;
     bool m_date1904 = false;
     int m_activeSheet = 0;
     qint64 m_inflated = 0;
+    // The part being parsed held a value longer than maxValueCharacters.
+    bool m_valueTooLong = false;
     QString m_error;
     Failure m_failure = NoFailure;
 

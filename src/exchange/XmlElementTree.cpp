@@ -64,7 +64,8 @@ void XmlElementTree::clear()
     m_kinds.clear();
     m_keptOpen = 0;
     m_textStart = -1;
-    m_textTooLong = false;
+    m_limit = Limit::None;
+    m_guardRefusal = XmlTokenGuard::Refusal::None;
     if (!m_keepsAll)
         nameUse();
 }
@@ -86,15 +87,16 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
 {
     clear();
     QXmlStreamReader reader;
-    XmlTokenGuard guard(MaxTextBytes);
+    XmlTokenGuard guard(guardLimits());
     // Room for about one element and one text per line of a typical entry
     // file, and for all of its characters, so that a large file is not
     // copied over and over while the tree grows. Room that is never written
     // costs no memory; beyond 64 MB the tree grows as it reads.
     const qint64 bytes = qBound(qint64(0), input->size(), qint64(64) << 20);
-    m_nodes.reserve(size_t(bytes) / 24 + 1);
-    m_texts.reserve(size_t(bytes) / 24 + 1);
-    m_chars.reserve(int(bytes));
+    const size_t elements = qMin(size_t(bytes) / 24 + 1, size_t(MaxKeptElements) + 1);
+    m_nodes.reserve(elements);
+    m_texts.reserve(elements);
+    m_chars.reserve(int(qMin(bytes, qint64(MaxKeptCharacters))));
     m_nodes.emplace_back();
     std::vector<OpenElement> open{{Document, Null, 0, false}};
     m_keptOpen = 1;
@@ -120,7 +122,8 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
                 continue;
             }
             if (!guard.take(chunk)) {
-                m_textTooLong = true;
+                m_guardRefusal = guard.refusal();
+                m_limit = guard.tooLong() ? Limit::TextTooLong : Limit::Guard;
                 break;
             }
             held += chunk;
@@ -147,20 +150,41 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     // Past the end of the document the reader waits for more: the input
     // has none, and the document is whole.
     const bool whole = documentEnded && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError;
-    if (!m_textTooLong && (!reader.hasError() || whole))
+    if (!beyondLimit() && (!reader.hasError() || whole))
         return true;
-    if (message) {
-        *message = m_textTooLong ? QCoreApplication::translate("XmlElementTree",
-                                                               "Die Datei enthält einen Text von mehr als %1 MB; "
-                                                               "so lang ist kein Wert einer Meldung.")
-                                       .arg(MaxTextBytes >> 20)
-                                 : reader.errorString();
-    }
+    if (message)
+        *message = beyondLimit() ? limitMessage() : reader.errorString();
     if (line)
         *line = int(reader.lineNumber());
     if (column)
         *column = int(reader.columnNumber());
     return false;
+}
+
+QString XmlElementTree::limitMessage() const
+{
+    switch (m_limit) {
+    case Limit::TextTooLong:
+        return QCoreApplication::translate("XmlElementTree",
+                                           "Die Datei enthält einen Text von mehr als %1 MB; "
+                                           "so lang ist kein Wert einer Meldung.")
+            .arg(MaxTextBytes >> 20);
+    case Limit::Guard:
+        return XmlTokenGuard::reason(m_guardRefusal, guardLimits());
+    case Limit::KeptElements:
+        return QCoreApplication::translate("XmlElementTree",
+                                           "Die Datei enthält mehr als %1 Elemente, die gelesen werden; so viele "
+                                           "hat keine Meldung.")
+            .arg(MaxKeptElements);
+    case Limit::KeptCharacters:
+        return QCoreApplication::translate("XmlElementTree",
+                                           "Die Texte der Datei sind zusammen länger als %1 Zeichen; so viel "
+                                           "Text hat keine Meldung.")
+            .arg(MaxKeptCharacters);
+    case Limit::None:
+        break;
+    }
+    return QString();
 }
 
 // False when the reading must end here.
@@ -179,7 +203,11 @@ bool XmlElementTree::takeToken(QXmlStreamReader &reader, std::vector<OpenElement
     default:
         break;
     }
-    return !m_textTooLong;
+    if (m_limit == Limit::None && m_nodes.size() > size_t(MaxKeptElements))
+        m_limit = Limit::KeptElements;
+    if (m_limit == Limit::None && m_chars.size() > MaxKeptCharacters)
+        m_limit = Limit::KeptCharacters;
+    return m_limit == Limit::None;
 }
 
 void XmlElementTree::startElement(QXmlStreamReader &reader, std::vector<OpenElement> &open)
@@ -256,7 +284,8 @@ void XmlElementTree::keepText(const QStringRef &text, const std::vector<OpenElem
     if (!open.back().keepsText || text.trimmed().isEmpty())
         return;
     m_texts.push_back(keep(text));
-    m_textTooLong = m_chars.size() - m_textStart > MaxTextBytes;
+    if (m_chars.size() - m_textStart > MaxTextBytes)
+        m_limit = Limit::TextTooLong;
 }
 
 const XmlElementTree::AttributeRange *XmlElementTree::attributesOf(int node) const

@@ -13,6 +13,8 @@
 // from outside may hold anything besides, and what is not kept costs
 // neither memory nor a node.
 
+#include "exchange/XmlTokenGuard.h"
+
 #include <QMultiHash>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,32 @@ public:
     // reading; textTooLong() then says so. The stream reader holds a token
     // whole, so it is refused before it grows (XmlTokenGuard).
     static constexpr int MaxTextBytes = 16 << 20;
+
+    // What an entry file may spend beyond that, with room to spare over
+    // what real ones hold. A tag of an entry file carries at most three
+    // attributes and its namespace declarations: 64 keep the stream
+    // reader's comparison of each attribute with those before it cheap.
+    // Entry files are six levels deep and workbook parts about ten; 256,
+    // the default of a widely used XML parser, leaves every real file
+    // readable and keeps the record of open elements small. A sheet of an
+    // entry file keeps about 200 elements and the largest files hold a few
+    // thousand sheets: 2 million elements (40 MB of nodes) is ten thousand
+    // sheets of the largest kind. Their texts, a logo of a few hundred
+    // kilobytes included, come to a few million characters; 32 million
+    // (64 MB) is far more. Entry files declare no entities; all references
+    // to those of a file may stand for no more than the longest text. A
+    // file beyond any
+    // of these is refused as it is read: read() returns false and
+    // beyondLimit() says so.
+    static constexpr int MaxAttributes = 64;
+    static constexpr int MaxDepth = 256;
+    static constexpr int MaxKeptElements = 2000000;
+    static constexpr int MaxKeptCharacters = 32 << 20;
+    static constexpr qint64 MaxEntityCharacters = MaxTextBytes;
+    static XmlTokenGuard::Limits guardLimits()
+    {
+        return {MaxTextBytes, MaxAttributes, MaxDepth, MaxEntityCharacters};
+    }
 
     // What a reader uses of a document: the elements it finds or walks,
     // those whose text it reads (kept as elements too) and the attributes
@@ -60,7 +88,9 @@ public:
     void clear();
     bool isEmpty() const { return m_nodes.size() < 2; }
     // The last read ended at a text longer than MaxTextBytes.
-    bool textTooLong() const { return m_textTooLong; }
+    bool textTooLong() const { return m_limit == Limit::TextTooLong; }
+    // The last read ended at a limit above, the text's length or another.
+    bool beyondLimit() const { return m_limit != Limit::None; }
 
     int firstChild(int node) const { return valid(node) ? m_nodes[node].firstChild : Null; }
     int nextSibling(int node) const { return valid(node) ? m_nodes[node].next : Null; }
@@ -120,6 +150,7 @@ private:
     Span keep(const QStringRef &text);
     QString textOf(const Span &span) const { return m_chars.mid(span.offset, span.length); }
     bool takeToken(QXmlStreamReader &reader, std::vector<OpenElement> &open);
+    QString limitMessage() const;
     void startElement(QXmlStreamReader &reader, std::vector<OpenElement> &open);
     void endElement(std::vector<OpenElement> &open);
     void keepText(const QStringRef &text, const std::vector<OpenElement> &open);
@@ -143,7 +174,10 @@ private:
     size_t m_keptOpen = 0;
     // Where the outermost open element whose text is read began its text.
     int m_textStart = -1;
-    bool m_textTooLong = false;
+    // The limit the last read ended at.
+    enum class Limit { None, TextTooLong, Guard, KeptElements, KeptCharacters };
+    Limit m_limit = Limit::None;
+    XmlTokenGuard::Refusal m_guardRefusal = XmlTokenGuard::Refusal::None;
 
     std::vector<Node> m_nodes;
     std::vector<Span> m_texts;

@@ -33,10 +33,11 @@ void XmlEntryImport::readDocument(QIODevice *input, const QString &root, const Q
                                     .arg(message, QString::number(line), QString::number(column));
     // A container refused as it was unpacked (damaged, cut off, longer than
     // the program reads) gives no entry file, not even a part of one: its
-    // reason is the one message, as is a text no value can be.
+    // reason is the one message, as is a text no value can be or any other
+    // limit of what an entry file holds.
     if (container && container->failed())
         refuseFile(container->errorString());
-    else if (m_document.textTooLong())
+    else if (m_document.beyondLimit())
         refuseFile(message);
     else if (!hasRoot && !read)
         refuseFile(tr("Sie ist beschädigt oder keine Meldedatei (%1).").arg(richTextValue(syntaxError)));

@@ -30,8 +30,10 @@ protected:
     // (every file of the format holds one) is told in a box, and the reader
     // goes on with what was read before it. The file is refused as a whole,
     // with one message, when it has no root element (otherFormat is the
-    // reason for a well-formed file of another kind), when a text is longer
-    // than any value of an entry file, or when the unpacking device of a
+    // reason for a well-formed file of another kind), when it goes beyond a
+    // limit of what an entry file holds (XmlElementTree: a text longer than
+    // any value, too many attributes, elements or levels), or when the
+    // unpacking device of a
     // compressed file (container) failed.
     void readDocument(QIODevice *input, const QString &root, const QString &otherFormat,
                       const XqzReader *container = nullptr);

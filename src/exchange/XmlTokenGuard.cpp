@@ -1,5 +1,6 @@
 #include "exchange/XmlTokenGuard.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QString>
 #include <QTextCodec>
@@ -44,13 +45,17 @@ bool isPredefinedEntity(const QByteArray &name)
 
 } // namespace
 
-XmlTokenGuard::XmlTokenGuard(qint64 limit, int entityLength) : m_limit(limit), m_entityLength(entityLength) {}
+XmlTokenGuard::XmlTokenGuard(qint64 limit, int entityLength) : XmlTokenGuard(Limits{limit}, entityLength) {}
+
+XmlTokenGuard::XmlTokenGuard(const Limits &limits, int entityLength) : m_limits(limits), m_entityLength(entityLength)
+{
+}
 
 XmlTokenGuard::~XmlTokenGuard() = default;
 
 bool XmlTokenGuard::take(const char *data, qint64 size)
 {
-    if (m_tooLong)
+    if (refused())
         return false;
     if (!m_encodingKnown) {
         m_head.append(data, int(size));
@@ -65,7 +70,7 @@ bool XmlTokenGuard::take(const char *data, qint64 size)
         takeDecoded(data, size);
     else
         takeBytes(data, size);
-    return !m_tooLong;
+    return !refused();
 }
 
 void XmlTokenGuard::detectEncoding(const char *data, qint64 size)
@@ -94,7 +99,7 @@ qint64 XmlTokenGuard::unfinishedBytes() const
 
 void XmlTokenGuard::takeBytes(const char *data, qint64 size)
 {
-    for (qint64 i = 0; i < size && !m_tooLong; ++i) {
+    for (qint64 i = 0; i < size && !refused(); ++i) {
         if (m_inDeclaration)
             m_declaration.append(data[i]);
         step(uchar(data[i]));
@@ -110,7 +115,7 @@ void XmlTokenGuard::takeDecoded(const char *data, qint64 size)
 {
     const QString text = m_decoder->toUnicode(data, int(size));
     m_bytesDecoded += size;
-    for (int i = 0; i < text.size() && !m_tooLong; ++i) {
+    for (int i = 0; i < text.size() && !refused(); ++i) {
         const QChar c = text.at(i);
         m_stepBytes = m_unitBytes == 4 && c.isSurrogate() ? 2 : m_unitBytes;
         m_bytesOfCharacters += m_stepBytes;
@@ -129,8 +134,8 @@ void XmlTokenGuard::step(ushort c)
         return;
     }
     m_tokenBytes += m_stepBytes;
-    if (++m_length > m_limit) {
-        m_tooLong = true;
+    if (++m_length > m_limits.tokenLength) {
+        refuse(Refusal::TokenTooLong);
         return;
     }
     switch (m_state) {
@@ -158,7 +163,7 @@ void XmlTokenGuard::step(ushort c)
         } else if (c == '/') {
             m_state = State::EndTag;
         } else {
-            m_state = State::StartTag;
+            beginTag();
             --m_length;
             m_tokenBytes -= m_stepBytes;
             step(c);
@@ -169,12 +174,21 @@ void XmlTokenGuard::step(ushort c)
         stepBang(c);
         break;
     case State::StartTag:
-        if (!beginLiteral(c, State::AttributeValue) && c == '>')
-            endToken();
+        if (beginLiteral(c, State::AttributeValue)) {
+            m_slash = false;
+            if (++m_attributes > m_limits.attributes)
+                refuse(Refusal::TooManyAttributes);
+        } else if (c == '>') {
+            endStartTag();
+        } else {
+            m_slash = c == '/';
+        }
         break;
     case State::EndTag:
-        if (c == '>')
+        if (c == '>') {
+            m_depth = qMax(0, m_depth - 1);
             endToken();
+        }
         break;
     case State::Comment:
     case State::SubsetComment:
@@ -232,7 +246,36 @@ void XmlTokenGuard::step(ushort c)
         if (c == m_quote)
             m_state = State::Subset;
         break;
+    case State::EntityValue:
+        stepEntityValue(c);
+        break;
     }
+}
+
+void XmlTokenGuard::beginTag()
+{
+    m_state = State::StartTag;
+    m_attributes = 0;
+    m_slash = false;
+}
+
+// A tag that does not end in "/>" opens an element.
+void XmlTokenGuard::endStartTag()
+{
+    if (!m_slash && ++m_depth > m_limits.depth)
+        refuse(Refusal::TooDeep);
+    endToken();
+}
+
+// The value of an entity is plain text: markup, a character reference (which
+// may stand for "<") or a reference to another entity would give the
+// reader tags, attributes and text the guard has not counted.
+void XmlTokenGuard::stepEntityValue(ushort c)
+{
+    if (c == m_quote)
+        m_state = State::Subset;
+    else if (c == '<' || c == '&' || c == '%')
+        refuse(Refusal::EntityNotText);
 }
 
 // A quote begins a literal (an attribute value, a system id, an entity's
@@ -265,19 +308,40 @@ void XmlTokenGuard::stepBang(ushort c)
         return;
     }
     m_keyword = nullptr;
-    m_state = State::StartTag;
+    beginTag();
     --m_length;
     m_tokenBytes -= m_stepBytes;
     step(c);
 }
 
+namespace {
+
+// Follows a keyword after "<!": progress is the count of its characters seen
+// so far, 0 when the declaration is of another kind.
+void followKeyword(int &progress, const char *keyword, ushort c)
+{
+    if (progress > 0 && keyword[progress] != '\0')
+        progress = c == uchar(keyword[progress]) ? progress + 1 : 0;
+}
+
+const char Attlist[] = "ATTLIST";
+const char Entity[] = "ENTITY";
+
+} // namespace
+
 // Inside the internal subset: declarations with quoted literals (which may
 // hold "]" and ">"), comments and processing instructions, up to the "]".
+// Each literal of an attribute list is a default the reader gives every
+// tag of its element.
 void XmlTokenGuard::stepSubset(ushort c)
 {
     const int seen = m_seen;
     m_seen = 0;
-    if (seen == 1 && c == '!') {
+    followKeyword(m_attlist, Attlist, c);
+    followKeyword(m_entity, Entity, c);
+    if (seen == 2 && (c == 'A' || c == 'E')) {
+        (c == 'A' ? m_attlist : m_entity) = 1;
+    } else if (seen == 1 && c == '!') {
         m_seen = 2;
     } else if (seen == 1 && c == '?') {
         m_state = State::SubsetInstruction;
@@ -290,8 +354,14 @@ void XmlTokenGuard::stepSubset(ushort c)
         m_state = State::Doctype;
     } else if (c == '<') {
         m_seen = 1;
-    } else {
-        beginLiteral(c, State::SubsetLiteral);
+    } else if (c == '>') {
+        m_attlist = 0;
+        m_entity = 0;
+    } else if (m_entity == int(sizeof Entity) - 1) {
+        beginLiteral(c, State::EntityValue);
+    } else if (beginLiteral(c, State::SubsetLiteral) && m_attlist == int(sizeof Attlist) - 1
+               && ++m_defaults > m_limits.attributes) {
+        refuse(Refusal::TooManyAttributes);
     }
 }
 
@@ -304,7 +374,11 @@ void XmlTokenGuard::stepReference(ushort c)
         m_inReference = false;
         if (!isPredefinedEntity(m_reference)) {
             m_length += m_entityLength;
-            m_tooLong = m_length > m_limit;
+            m_entityCharacters += m_entityLength;
+            if (m_length > m_limits.tokenLength)
+                refuse(Refusal::TokenTooLong);
+            else if (m_entityCharacters > m_limits.entityCharacters)
+                refuse(Refusal::EntitiesTooLong);
         }
         return;
     }
@@ -338,4 +412,33 @@ void XmlTokenGuard::endDeclaration()
         m_decoder.reset(codec->makeDecoder());
         m_unitBytes = 0;
     }
+}
+
+QString XmlTokenGuard::reason(Refusal refusal, const Limits &limits)
+{
+    switch (refusal) {
+    case Refusal::TooManyAttributes:
+        return QCoreApplication::translate("XmlTokenGuard",
+                                           "Ein Element der Datei hat mehr als %1 Attribute; so viele hat keine "
+                                           "echte Datei.")
+            .arg(limits.attributes);
+    case Refusal::TooDeep:
+        return QCoreApplication::translate("XmlTokenGuard",
+                                           "Die Elemente der Datei sind mehr als %1 Ebenen tief verschachtelt; so "
+                                           "tief ist keine echte Datei.")
+            .arg(limits.depth);
+    case Refusal::EntityNotText:
+        return QCoreApplication::translate("XmlTokenGuard",
+                                           "Die Datei erklärt eine Entity, die mehr als Text enthält; das tut "
+                                           "keine echte Datei.");
+    case Refusal::EntitiesTooLong:
+        return QCoreApplication::translate("XmlTokenGuard",
+                                           "Die Entities der Datei stehen zusammen für mehr als %1 Zeichen; so "
+                                           "viel ersetzt keine echte Datei.")
+            .arg(limits.entityCharacters);
+    case Refusal::TokenTooLong:
+    case Refusal::None:
+        break;
+    }
+    return QString();
 }

@@ -15,10 +15,22 @@
 // entity of the document's own counts as the most characters the reader
 // lets one entity stand for (EntityLength), the length of a predefined or
 // numeric one as one character.
+//
+// The guard also counts what the stream reader would spend more than the
+// token's length on: the attributes of one tag (the reader compares each
+// with every one before it), the elements open at once (the reader and
+// the tree above it keep a record of each), the attribute defaults that
+// the DOCTYPE declares (the reader compares each with every attribute of
+// every tag), and the characters the document's own entities stand for in
+// all. An entity may stand for plain text only: one whose value holds
+// markup or a reference would bring tags, attributes and nesting past the
+// guard's counts.
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
+#include <limits>
 #include <memory>
 
 class QTextDecoder;
@@ -30,15 +42,39 @@ public:
     // for; readers behind the guard keep it.
     static constexpr int EntityLength = 4096;
 
+    // What a document may spend. Each reader family sets its own from what
+    // its real files hold.
+    struct Limits
+    {
+        // Characters of one token.
+        qint64 tokenLength;
+        // Attributes of one tag; also the attribute defaults the DOCTYPE
+        // declares, all together.
+        int attributes = std::numeric_limits<int>::max();
+        // Elements open at once.
+        int depth = std::numeric_limits<int>::max();
+        // Characters the references to the document's own entities stand
+        // for, all together; each counts as the most one entity may stand
+        // for (EntityLength).
+        qint64 entityCharacters = std::numeric_limits<qint64>::max();
+    };
+
+    // Why the guard stopped a document.
+    enum class Refusal { None, TokenTooLong, TooManyAttributes, TooDeep, EntityNotText, EntitiesTooLong };
+
     // entityLength: the reader's entity expansion limit, if not its default.
     explicit XmlTokenGuard(qint64 limit, int entityLength = EntityLength);
+    explicit XmlTokenGuard(const Limits &limits, int entityLength = EntityLength);
     ~XmlTokenGuard();
 
-    // Takes the next bytes of the document; false once a token has grown
-    // beyond the limit (and for every call after).
+    // Takes the next bytes of the document; false once the document has
+    // gone beyond a limit (and for every call after).
     bool take(const char *data, qint64 size);
     bool take(const QByteArray &bytes) { return take(bytes.constData(), bytes.size()); }
-    bool tooLong() const { return m_tooLong; }
+    Refusal refusal() const { return m_refusal; }
+    bool tooLong() const { return m_refusal == Refusal::TokenTooLong; }
+    // The reason of a refusal other than a long token, for the user.
+    static QString reason(Refusal refusal, const Limits &limits);
     // The last bytes taken that begin a token not yet ended: a reader that
     // holds them back until the token ends gets each token in one piece
     // and never scans a part of one again. Known in UTF-8, UTF-16 and
@@ -60,6 +96,7 @@ private:
         DoctypeLiteral,
         Subset,         // the DOCTYPE's internal subset, inside "[" and "]"
         SubsetLiteral,
+        EntityValue,    // a literal of an ENTITY declaration
         SubsetComment,
         SubsetInstruction
     };
@@ -79,12 +116,29 @@ private:
         m_state = State::Text;
     }
     void endDeclaration();
+    void refuse(Refusal refusal) { m_refusal = refusal; }
+    bool refused() const { return m_refusal != Refusal::None; }
+    void beginTag();
+    void endStartTag();
+    void stepEntityValue(ushort c);
 
-    const qint64 m_limit;
+    const Limits m_limits;
     const int m_entityLength;
     qint64 m_length = 0;
     qint64 m_tokenBytes = 0;
-    bool m_tooLong = false;
+    Refusal m_refusal = Refusal::None;
+    // The tag being read: its attributes so far, and whether its last
+    // character was "/" (an empty element, which opens nothing).
+    int m_attributes = 0;
+    bool m_slash = false;
+    int m_depth = 0;
+    // In the internal subset: how much of "ATTLIST" or "ENTITY" follows the
+    // "<!" being read (the keyword is whole at 7 and 6), and the attribute
+    // defaults declared so far.
+    int m_attlist = 0;
+    int m_entity = 0;
+    int m_defaults = 0;
+    qint64 m_entityCharacters = 0;
     State m_state = State::Text;
     ushort m_quote = 0;
     // Characters of a terminator or a keyword seen so far ("--", "]]", "?",

@@ -283,6 +283,19 @@ void TestExcelReader::inflatingBeyondTheLimitIsRefused_data()
                                                         << "Text von mehr als 16 MB";
     QTest::newRow("90 MB CDATA in the shared strings") << "cdata-strings.xlsx" << "text of more than 16 MB"
                                                        << "Text von mehr als 16 MB";
+    // Small workbooks beyond what a real one holds, refused before the
+    // stream reader spends more than a real one costs.
+    const QString attributes = QStringLiteral("mehr als 64 Attribute");
+    const QString deep = QStringLiteral("mehr als 256 Ebenen");
+    const QString runs = QStringLiteral("mehr als 32767 Zeichen");
+    const QString entity = QStringLiteral("eine Entity, die mehr als Text enthält");
+    QTest::newRow("a cell of 2,000 attributes") << "attributes.xlsx" << attributes << attributes;
+    QTest::newRow("a sheet nested 300 deep") << "deep.xlsx" << deep << deep;
+    QTest::newRow("a shared string of two runs of 20,000 characters") << "runs.xlsx" << runs << runs;
+    QTest::newRow("an entity standing for an element") << "entity.xlsx" << entity << entity;
+    const QString sheets = QStringLiteral("mehr als 10000 Blätter oder Verweise");
+    QTest::newRow("10,001 sheets") << "sheets.xlsx" << sheets << sheets;
+    QTest::newRow("10,001 relationships of the workbook part") << "relations.xlsx" << sheets << sheets;
 }
 
 // Parts of about 100 kB packed, read as they inflate: refused once the

@@ -28,6 +28,8 @@ private slots:
     void fileOfOwnFormatGivesHint();
     void damagedFileIsRefusedOnce_data();
     void damagedFileIsRefusedOnce();
+    void fileBeyondALimitIsRefusedOnce_data();
+    void fileBeyondALimitIsRefusedOnce();
     void deeplyNestedFileIsRead();
     void seventhAthleteIsDropped();
     void readerRefusals_data();
@@ -48,6 +50,7 @@ private:
     ACCompetitorData single();
     ACCompetitorData pair();
     int export1(const QString &path, const QList<ACCompetitorData> &entries, int clubId, QString *error);
+    void expectRefusedOnce(const QString &path, const QString &reason);
 
     TestSupport::TempDir m_dir;
     TestSupport::FixedClock m_clock{QDate(2022, 6, 1)};
@@ -242,6 +245,11 @@ void TestKurasXml::damagedFileIsRefusedOnce()
     QFETCH(QString, reason);
     const QString path = m_dir.path(QStringLiteral("damaged.xml"));
     QVERIFY(writeFile(path, bytes));
+    expectRefusedOnce(path, reason);
+}
+
+void TestKurasXml::expectRefusedOnce(const QString &path, const QString &reason)
+{
     KurasXmlImport reader(path);
     QVERIFY(reader.refused());
     QCOMPARE(m_dialogs->count(), 0);
@@ -252,9 +260,33 @@ void TestKurasXml::damagedFileIsRefusedOnce()
     QVERIFY(reader.clubs.isEmpty() && reader.entries.isEmpty());
 }
 
-// A registration with 40,000 elements nested inside its root (a stack
-// overflow for a reader that recurses per level) reads like the same file
-// as written: the same clubs, persons and entry, to the last figure.
+void TestKurasXml::fileBeyondALimitIsRefusedOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("2,000 attribute defaults") << "defaults.xml" << "mehr als 64 Attribute";
+    QTest::newRow("an entity standing for an element") << "entity-markup.xml" << "Entity, die mehr als Text";
+    QTest::newRow("5,000 references to an entity") << "entity-total.xml" << "zusammen für mehr als 16777216 Zeichen";
+    QTest::newRow("nested 40,000 deep") << "too-deep.xml" << "mehr als 256 Ebenen";
+}
+
+// Files of tools/make-crafted-entries.py that the stream reader would spend
+// far more on than on a real registration: each is refused before it does,
+// with one message naming the file and the limit.
+void TestKurasXml::fileBeyondALimitIsRefusedOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const QString folder = m_dir.path(QStringLiteral("crafted"));
+    if (!QFile::exists(folder + QStringLiteral("/defaults.xml")))
+        QVERIFY(CraftedFixture::make(folder, 1));
+    expectRefusedOnce(folder + QLatin1Char('/') + name, reason);
+}
+
+// A registration with 200 elements nested inside its root (a stack
+// overflow for a reader that recurses per level, were it deeper) reads like
+// the same file as written: the same clubs, persons and entry, to the last
+// figure.
 void TestKurasXml::deeplyNestedFileIsRead()
 {
     const QString plain = m_dir.path(QStringLiteral("plain.xml"));

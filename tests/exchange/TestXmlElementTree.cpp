@@ -80,38 +80,57 @@ void walkTree(const XmlElementTree &tree, int node, const QDomElement &sameEleme
 void TestXmlElementTree::readsLikeTheDomReader_data()
 {
     QTest::addColumn<QByteArray>("xml");
+    // What the tree refuses beyond the limits of an entry file, which the
+    // DOM reader reads: its message.
+    QTest::addColumn<QString>("refusal");
+    const QString read;
+    const QString notText = QStringLiteral("eine Entity, die mehr als Text enthält");
 
-    QTest::newRow("nested elements") << QByteArray("<a><b>1</b><c><d>2</d><d>3</d></c><e/></a>");
-    QTest::newRow("mixed text") << QByteArray("<a>x <b>y</b> z<c> </c>\n <d>\n</d></a>");
-    QTest::newRow("CDATA") << QByteArray("<a><![CDATA[<b>]]><c><![CDATA[ ]]></c>t<![CDATA[u]]>v</a>");
-    QTest::newRow("Unicode spaces") << QByteArray("<a><b>&#160;</b><c>&#x2003;x</c><d>&#133;<![CDATA[\t]]></d></a>");
-    QTest::newRow("references") << QByteArray("<a>&amp;&lt;&#65;&#x42; &quot;q&quot;<b x=\"&amp;1\"/></a>");
+    QTest::newRow("nested elements") << QByteArray("<a><b>1</b><c><d>2</d><d>3</d></c><e/></a>") << read;
+    QTest::newRow("mixed text") << QByteArray("<a>x <b>y</b> z<c> </c>\n <d>\n</d></a>") << read;
+    QTest::newRow("CDATA") << QByteArray("<a><![CDATA[<b>]]><c><![CDATA[ ]]></c>t<![CDATA[u]]>v</a>") << read;
+    QTest::newRow("Unicode spaces")
+        << QByteArray("<a><b>&#160;</b><c>&#x2003;x</c><d>&#133;<![CDATA[\t]]></d></a>") << read;
+    QTest::newRow("references") << QByteArray("<a>&amp;&lt;&#65;&#x42; &quot;q&quot;<b x=\"&amp;1\"/></a>") << read;
     QTest::newRow("comments and instructions")
-        << QByteArray("<?xml version=\"1.0\"?><!-- c --><a>1<!-- x -->2<?pi data?>3</a><!-- d -->");
-    QTest::newRow("internal entity") << QByteArray("<!DOCTYPE a [<!ENTITY e \"ee<x/>\">]><a>1&e;2</a>");
-    QTest::newRow("external entity") << QByteArray("<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><a>1&x;2</a>");
-    QTest::newRow("default attribute") << QByteArray("<!DOCTYPE a [<!ATTLIST a v CDATA \"d\">]><a w=\"1\">t</a>");
-    QTest::newRow("namespace prefixes") << QByteArray("<p:a xmlns:p=\"urn:x\" xmlns=\"urn:y\" p:v=\"1\"><b>t</b></p:a>");
-    QTest::newRow("undeclared prefix") << QByteArray("<a><p:b>t</p:b><c>u</c></a>");
-    QTest::newRow("unclosed at the end") << QByteArray("<a><b>1</b><c>2<d>3");
-    QTest::newRow("mismatched tag") << QByteArray("<a><b>1</b><c>2</d><e>3</e></a>");
-    QTest::newRow("second root") << QByteArray("<a>1</a><b>2</b>");
-    QTest::newRow("broken first line") << QByteArray("<a <b/>");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("text only") << QByteArray("just text");
-    QTest::newRow("bad character") << QByteArray("<a>1\x01</a>");
-    QTest::newRow("duplicate attribute") << QByteArray("<a><b x=\"1\" x=\"2\">t</b></a>");
+        << QByteArray("<?xml version=\"1.0\"?><!-- c --><a>1<!-- x -->2<?pi data?>3</a><!-- d -->") << read;
+    QTest::newRow("internal entity") << QByteArray("<!DOCTYPE a [<!ENTITY e \"ee<x/>\">]><a>1&e;2</a>") << notText;
+    QTest::newRow("external entity")
+        << QByteArray("<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><a>1&x;2</a>") << read;
+    QTest::newRow("default attribute")
+        << QByteArray("<!DOCTYPE a [<!ATTLIST a v CDATA \"d\">]><a w=\"1\">t</a>") << read;
+    QTest::newRow("namespace prefixes")
+        << QByteArray("<p:a xmlns:p=\"urn:x\" xmlns=\"urn:y\" p:v=\"1\"><b>t</b></p:a>") << read;
+    QTest::newRow("undeclared prefix") << QByteArray("<a><p:b>t</p:b><c>u</c></a>") << read;
+    QTest::newRow("unclosed at the end") << QByteArray("<a><b>1</b><c>2<d>3") << read;
+    QTest::newRow("mismatched tag") << QByteArray("<a><b>1</b><c>2</d><e>3</e></a>") << read;
+    QTest::newRow("second root") << QByteArray("<a>1</a><b>2</b>") << read;
+    QTest::newRow("broken first line") << QByteArray("<a <b/>") << read;
+    QTest::newRow("empty") << QByteArray() << read;
+    QTest::newRow("text only") << QByteArray("just text") << read;
+    QTest::newRow("bad character") << QByteArray("<a>1\x01</a>") << read;
+    QTest::newRow("duplicate attribute") << QByteArray("<a><b x=\"1\" x=\"2\">t</b></a>") << read;
     QTest::newRow("nested entities")
         << QByteArray("<!DOCTYPE a [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
                       "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">"
                       "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;\">"
-                      "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;\">]><a><b>1</b>&g;</a>");
-    QTest::newRow("latin-1 declared") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe4</a>");
+                      "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;\">]><a><b>1</b>&g;</a>") << notText;
+    QTest::newRow("latin-1 declared")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe4</a>") << read;
 }
 
 void TestXmlElementTree::readsLikeTheDomReader()
 {
     QFETCH(QByteArray, xml);
+    QFETCH(QString, refusal);
+    if (!refusal.isEmpty()) {
+        XmlElementTree tree;
+        QString message;
+        QVERIFY(!tree.read(xml, &message));
+        QVERIFY(tree.beyondLimit());
+        QVERIFY2(message.contains(refusal), qPrintable(message));
+        return;
+    }
 
     QDomDocument document;
     QXmlStreamReader domStream(xml);
@@ -175,23 +194,33 @@ void TestXmlElementTree::findLooksAtChildrenBeforeGoingDeeper()
     QCOMPARE(tree.find(tag, XmlElementTree::Null), XmlElementTree::Null);
 }
 
+namespace {
+
+// The root, depth elements <n> inside it and a leaf in the innermost.
+QByteArray nestedDocument(int depth)
+{
+    return "<r>" + QByteArray("<n>").repeated(depth) + "<leaf>end</leaf>" + QByteArray("</n>").repeated(depth)
+           + "<other/></r>";
+}
+
+} // namespace
+
+// A document as deep as the limit is searched like any other; one level
+// more is refused as it is read.
 void TestXmlElementTree::deepNestingIsSearchedWithoutRecursion()
 {
-    const int depth = 200000;
-    QByteArray xml = "<r>";
-    for (int i = 0; i < depth; ++i)
-        xml += "<n>";
-    xml += "<leaf>end</leaf>";
-    for (int i = 0; i < depth; ++i)
-        xml += "</n>";
-    xml += "<other/></r>";
+    const int depth = XmlElementTree::MaxDepth - 2;
     XmlElementTree tree;
-    QVERIFY(tree.read(xml));
+    QVERIFY(tree.read(nestedDocument(depth)));
     QCOMPARE(tree.text(tree.find(QStringLiteral("leaf"))), QStringLiteral("end"));
     const int chain = tree.find(QStringLiteral("n"));
     QVERIFY(chain != XmlElementTree::Null);
     QCOMPARE(tree.find(QStringLiteral("other"), chain), XmlElementTree::Null);
     QCOMPARE(tree.text(chain), QStringLiteral("end"));
+    QString message;
+    QVERIFY(!tree.read(nestedDocument(depth + 1), &message));
+    QVERIFY(tree.beyondLimit());
+    QVERIFY2(message.contains(QStringLiteral("mehr als 256 Ebenen")), qPrintable(message));
 }
 
 namespace {

@@ -406,7 +406,11 @@ void TestXmlImport::craftedFiles_data()
     QTest::newRow("100 MB processing instruction") << "instruction.xqz" << "mehr als 16 MB";
     QTest::newRow("100 MB internal DOCTYPE subset") << "doctype.xqz" << "mehr als 16 MB";
     QTest::newRow("small elements no reader knows") << "many-elements.xqz" << "";
-    QTest::newRow("nested 40,000 deep") << "nested.xml" << "";
+    QTest::newRow("nested 200 deep") << "nested.xml" << "";
+    QTest::newRow("nested 40,000 deep") << "too-deep.xml" << "mehr als 256 Ebenen";
+    QTest::newRow("2,000 attributes on one tag") << "attributes.xqz" << "mehr als 64 Attribute";
+    QTest::newRow("2.1 million figures of one sheet") << "many-uebung.xqz" << "mehr als 2000000 Elemente";
+    QTest::newRow("three texts of 12 million characters") << "long-texts.xqz" << "zusammen länger als 33554432";
 }
 
 // Files built to break the reader: each is read, or refused as a whole with
