@@ -375,27 +375,41 @@ void TestDataDatabase::takeOver_data()
 {
     QTest::addColumn<int>("storeSize"); // 0: no copy in the store
     QTest::addColumn<int>("oldSize");   // 0: no file in the old folder
-    QTest::addColumn<int>("takenSize"); // 0: nothing taken, a warning
-    QTest::newRow("store copy above the limit") << 2049 << 5000 << 2049;
-    QTest::newRow("store copy at the limit, old file used") << 2048 << 2048 << 2048;
-    QTest::newRow("no store, old file") << 0 << 3000 << 3000;
-    QTest::newRow("old file too small") << 0 << 1000 << 0;
-    QTest::newRow("old file missing") << 0 << 0 << 0;
+    QTest::addColumn<QString>("taken"); // empty: nothing taken, a warning
+    QTest::newRow("store copy above the limit") << 2049 << 5000 << "store";
+    QTest::newRow("store copy at the limit, old file used") << 2048 << 2048 << "old";
+    QTest::newRow("no store, old file") << 0 << 3000 << "old";
+    QTest::newRow("old file too small") << 0 << 1000 << "";
+    QTest::newRow("old file missing") << 0 << 0 << "";
 }
 
 void TestDataDatabase::takeOver()
 {
     QFETCH(int, storeSize);
     QFETCH(int, oldSize);
-    QFETCH(int, takenSize);
+    QFETCH(QString, taken);
     TestSupport::ScriptedDialogs dialogs;
     const QString oldFolder = m_dir->path(QStringLiteral("old install"));
     QDir().mkpath(oldFolder);
+    // A database that says where it came from, grown to the size.
+    const auto writeDatabase = [](const QString &path, int size, const char *origin) {
+        QDir().mkpath(QFileInfo(path).path());
+        if (size >= 1024) {
+            QProcess sqlite;
+            sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA page_size=512; CREATE TABLE origin (t "
+                                                                          "TEXT); INSERT INTO origin VALUES ('%1');")
+                                                               .arg(QLatin1String(origin))});
+            QVERIFY(sqlite.waitForFinished(10000) && sqlite.exitCode() == 0);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(size));
+    };
     if (oldSize)
-        writeBytes(oldFolder + QStringLiteral("/TessroMelde.ldb"), oldSize);
+        writeDatabase(oldFolder + QStringLiteral("/TessroMelde.ldb"), oldSize, "old");
     if (storeSize) {
         m_paths.storeCopy = m_dir->path(QStringLiteral("store/TessroMelde.ldb"));
-        writeBytes(m_paths.storeCopy, storeSize);
+        writeDatabase(m_paths.storeCopy, storeSize, "store");
     }
     const QString marker = m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt"));
     writeBytes(marker, 0);
@@ -407,8 +421,12 @@ void TestDataDatabase::takeOver()
     QCOMPARE(ApplicationWindow::getFullDBName("TessroMelde.ldb"), standardPath());
     QVERIFY(!QFileInfo::exists(marker));
     QVERIFY(QFileInfo::exists(marker + QStringLiteral(".txt")));
-    if (takenSize) {
-        QCOMPARE(QFileInfo(standardPath()).size(), qint64(takenSize));
+    if (!taken.isEmpty()) {
+        // The copy is read through SQLite: it holds the source's pages.
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), standardPath(), QStringLiteral("SELECT t FROM origin;")});
+        QVERIFY(sqlite.waitForFinished(10000));
+        QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput().trimmed()), taken);
         QCOMPARE(dialogs.count(), 0);
     } else {
         QVERIFY(!QFileInfo::exists(standardPath()));
