@@ -984,6 +984,14 @@ Not deleted: %2</translation>
 <context>
     <name>DalvoMainWindow</name>
     <message>
+        <source>Der Druck wurde abgebrochen.</source>
+        <translation>The print was cancelled.</translation>
+    </message>
+    <message>
+        <source>Der Export wurde abgebrochen.</source>
+        <translation>The export was cancelled.</translation>
+    </message>
+    <message>
         <source>&lt;b&gt;Bearbeiten von Einträgen&lt;/b&gt;&lt;br&gt;Sie können einen Datensatz, durch &lt;b&gt;&apos;Doppelklick&apos;&lt;/b&gt; mit der &lt;b&gt; linken Maustaste&lt;/b&gt; zum Bearbeiten öffnen.&lt;br&gt;Ein Doppelklick in der &lt;b&gt;&apos;sort&apos;-Spalte&lt;/b&gt; setzt/entfernt die Favoritenmarke.&lt;p&gt;Mit der &lt;b&gt;rechten Maustaste&lt;/b&gt; stehen die Funktionen Duplizieren und Löschen zur Verfügung.&lt;/p&gt;&lt;p&gt;Mit den Knöpfen unter dieser Liste können die ausgewählten Einträge gleichzeitig bearbeitet werden</source>
         <translation>&lt;b&gt;Editing entries&lt;/b&gt;&lt;br&gt;You can open a record for editing with a &lt;b&gt;&apos;double click&apos;&lt;/b&gt; of the &lt;b&gt;left mouse button&lt;/b&gt;.&lt;br&gt;A double click in the &lt;b&gt;&apos;sort&apos; column&lt;/b&gt; sets or removes the favourite mark.&lt;p&gt;The &lt;b&gt;right mouse button&lt;/b&gt; offers the functions Duplicate and Delete.&lt;/p&gt;&lt;p&gt;With the buttons below this list, the selected entries can be edited at the same time</translation>
     </message>
@@ -2304,6 +2312,10 @@ marks</translation>
 </context>
 <context>
     <name>TeamExport</name>
+    <message>
+        <source>Der Export wurde abgebrochen.</source>
+        <translation>The export was cancelled.</translation>
+    </message>
     <message>
         <source>&lt;html&gt;Bitte wählen Sie vorher die zu exportierenden Teams aus!</source>
         <translation>&lt;html&gt;Please select the teams to export first!</translation>

@@ -6,6 +6,7 @@
 #include "db/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
+#include "db/ProgramEnd.h"
 #include "db/RichText.h"
 #include "editors/WettkampfEdit.h"
 #include "exchange/DateiDialog.h"
@@ -64,6 +65,11 @@ void DalvoMainWindow::collectStarters(bool withChecks)
     const bool complete = competition.isValid();
     bool ownClub = false;
     for (int id : chooseSheetIds()) {
+        // The session ends: nothing is put out, and nobody is asked.
+        if (ProgramEnd::requested()) {
+            starters.clear();
+            return;
+        }
         if (!addStarter(id, withChecks, complete, &ownClub)) {
             // A sheet that could not be read is no sheet left out: nothing
             // is put out without it.
@@ -265,6 +271,11 @@ bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice
         ACCompetitorSheet printed(db, reglement, Competition());
         printed.setCompetition(competition);
         for (const ACCompetitorData &entry : qAsConst(starters)) {
+            // The session ends: the print is given up as a whole.
+            if (ProgramEnd::requested()) {
+                *unread = tr("Der Druck wurde abgebrochen.");
+                return false;
+            }
             printed.setCompetitor(entry);
             if (!printed.print(painter, page)) {
                 *unread = printed.readFailure();
@@ -297,6 +308,8 @@ bool DalvoMainWindow::entriesReadable()
 {
     ACCompetitorSheet read(db, reglement, Competition());
     for (const ACCompetitorData &entry : qAsConst(starters)) {
+        if (ProgramEnd::requested())
+            return false;
         read.setCompetitor(entry);
         if (!read.membersRead()) {
             WholePdf::tellUnprinted(read.readFailure(), this);
@@ -405,6 +418,12 @@ bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QStr
     ACCompetitorSheet exported(db, reglement, Competition());
     exported.setCompetition(competition);
     for (const ACCompetitorData &entry : qAsConst(starters)) {
+        // The session ends: no file is written by halves.
+        if (ProgramEnd::requested()) {
+            *reason = tr("Der Export wurde abgebrochen.");
+            writer->discard();
+            return false;
+        }
         exported.setCompetitor(entry);
         // An entry without its riders is never written, whatever the format.
         if (!exported.membersRead()) {

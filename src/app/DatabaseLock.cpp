@@ -80,6 +80,12 @@ void DatabaseLock::dropNext()
     m_next = Held();
 }
 
+void DatabaseLock::release()
+{
+    m_next = Held();
+    m_held = Held();
+}
+
 bool DatabaseLock::holds(const QString &databasePath) const
 {
     return holds(m_held, databasePath);
@@ -101,12 +107,6 @@ bool DatabaseLock::heldElsewhere(const QString &databasePath) const
         return false;
     }
     return lock.error() == QLockFile::LockFailedError;
-}
-
-void DatabaseLock::release()
-{
-    m_held = Held();
-    m_next = Held();
 }
 
 bool DatabaseLock::holds(const Held &held, const QString &databasePath)

@@ -41,8 +41,10 @@ public:
     bool holds(const QString &databasePath) const;
     // Whether another running copy holds the database's lock now.
     bool heldElsewhere(const QString &databasePath) const;
-    // The database worked on is given up (it could not be opened): its lock
-    // is left to whoever may work on it.
+    // Lets go of every lock: at the end of the run, once the database is
+    // closed (the next start may take it, also while this process still
+    // ends), and when the database could not be opened (whoever may work
+    // on it is not kept out).
     void release();
 
 private:

@@ -5,6 +5,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
+#include "db/ProgramEnd.h"
 #include "db/RichText.h"
 #include "editors/StartgemeinschaftEdit.h"
 #include "editors/VereinEdit.h"
@@ -138,6 +139,9 @@ void StartupChecks::startupChecks(const QStringList &arguments)
     // could be stored: the steps would come back at every start.
     if (db->isOpen())
         databaseSteps(arguments);
+    // The end of the last run showed nothing: why its update was not
+    // installed is told now.
+    HttpUpdateChecker::tellHeldInstallRefusal(window);
     if (updateCheck)
         updateCheck();
 }
@@ -321,7 +325,7 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
     MemberRecords members(db);
     checker.team.setMemberRecords(&members);
     for (int i = 0; i < sheets.size(); ++i) {
-        if (progress && !progress(i, sheets.size())) {
+        if ((progress && !progress(i, sheets.size())) || ProgramEnd::requested()) {
             counts.cancelled = true;
             break;
         }
@@ -417,6 +421,10 @@ StartupChecks::RecheckCounts StartupChecks::checkAllStarter()
         return !progressDialog.wasCanceled();
     });
     progressDialog.reset();
+    // The session ends: what was checked is kept, as on a cancel, and no
+    // editor or summary waits for a user who is gone.
+    if (ProgramEnd::requested())
+        return counts;
     // The editors open after the run, side by side; each costs a window's
     // memory, so the others are reached through the ticks in the list.
     QList<QPointer<DalvoDialog>> editors;

@@ -1,3 +1,4 @@
+#include "app/DatabaseLock.h"
 #include "app/ProgramHooks.h"
 #include "app/SingleInstance.h"
 #include "app/TessroAppWindow.h"
@@ -126,7 +127,17 @@ int main(int argc, char *argv[])
             qDebug("quitting on a signal that came before the window ran");
         }
     }
-    HttpUpdateChecker::checkInstallUpdate();
+    // The database is closed with the window: a next start (the user
+    // logging in again) may take it and be handed nothing, however long
+    // this process still takes to end.
     delete instance;
+    DatabaseLock::current().release();
+    // An installer started while the session ends would be ended with it,
+    // or go on where nobody sees it; it is kept for the next end of the
+    // program, which starts it then.
+    if (QuitSignals::received())
+        qDebug("the update is not installed now: the session ends; the next end of the program installs it");
+    else
+        HttpUpdateChecker::checkInstallUpdate();
     return 0;
 }

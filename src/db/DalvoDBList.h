@@ -2,6 +2,7 @@
 // Record lists with duplicate searches.
 
 #include "db/Dialogs.h"
+#include "db/ProgramEnd.h"
 #include "db/RichText.h"
 
 #include <QCoreApplication>
@@ -38,9 +39,13 @@ public:
         return nullptr;
     }
 
+    // Each similar element is a question: once the program is asked to end,
+    // nothing more is asked and none is taken.
     const T *findSimilar(const T &record) const
     {
         for (const T &element : *this) {
+            if (ProgramEnd::requested())
+                return nullptr;
             if (isTakenFor(element, record))
                 return &element;
         }
@@ -54,6 +59,8 @@ public:
     int findSimilarAt(const T &record, const Positions &positions) const
     {
         for (int position : positions) {
+            if (ProgramEnd::requested())
+                return -1;
             if (isTakenFor(this->at(position), record))
                 return position;
         }

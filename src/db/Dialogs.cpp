@@ -1,5 +1,7 @@
 #include "db/Dialogs.h"
 
+#include "db/ProgramEnd.h"
+
 #include <QCheckBox>
 #include <QPushButton>
 #include <QApplication>
@@ -23,6 +25,28 @@ bool canShowWindows()
             && QGuiApplication::platformName() != QLatin1String("minimal"));
 }
 
+// The program is ending: nobody is there to answer, and an answer given
+// for the user would be acted on. The box is not shown; it is answered as
+// a box the user closed, and the work that asked stops at its next step.
+bool endingUnasked(const DialogRequest &request)
+{
+    if (!ProgramEnd::requested())
+        return false;
+    qDebug().noquote() << "not asked, the program ends:" << request.title << request.text;
+    return true;
+}
+
+// What closing the box gives: the button Escape presses.
+QMessageBox::StandardButton closedAnswer(QMessageBox::StandardButtons buttons)
+{
+    for (QMessageBox::StandardButton button : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort,
+                                               QMessageBox::Close, QMessageBox::NoToAll, QMessageBox::Ignore}) {
+        if (buttons.testFlag(button))
+            return button;
+    }
+    return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
+}
+
 } // namespace
 
 namespace Dialogs {
@@ -34,6 +58,8 @@ QString boxTitle(const DialogRequest &request)
 
 QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent)
 {
+    if (endingUnasked(request))
+        return closedAnswer(request.buttons);
     if (installedHandler)
         return installedHandler->answer(request);
     const QMessageBox::StandardButton fallback =
@@ -52,6 +78,8 @@ QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent)
 int choose(const DialogRequest &request, const QStringList &actions, QWidget *parent,
            const QList<QIcon> &icons)
 {
+    if (endingUnasked(request))
+        return -1;
     if (installedHandler)
         return installedHandler->choose(request, actions);
     if (!canShowWindows()) {
@@ -80,6 +108,8 @@ int choose(const DialogRequest &request, const QStringList &actions, QWidget *pa
 QMessageBox::StandardButton showWithCheckBox(const DialogRequest &request, const QString &checkBoxText,
                                              bool *checked, QWidget *parent)
 {
+    if (endingUnasked(request))
+        return closedAnswer(request.buttons);
     if (installedHandler)
         return installedHandler->answerWithCheckBox(request, checkBoxText, checked);
     if (!canShowWindows()) {
@@ -112,6 +142,8 @@ void information(const QString &title, const QString &text, QWidget *parent)
 
 void about(const QString &title, const QString &text, QWidget *parent)
 {
+    if (endingUnasked({title, text}))
+        return;
     if (installedHandler) {
         installedHandler->about({title, text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok},
                                 parent ? parent->windowIcon() : QApplication::windowIcon());
@@ -131,6 +163,8 @@ void critical(const QString &title, const QString &text, QWidget *parent)
 
 int run(QDialog *dialog)
 {
+    if (endingUnasked({dialog->windowTitle(), QString()}))
+        return QDialog::Rejected;
     if (installedHandler)
         return installedHandler->run(dialog);
     if (!canShowWindows()) {
@@ -142,7 +176,7 @@ int run(QDialog *dialog)
 
 bool canAnswer()
 {
-    return installedHandler || canShowWindows();
+    return !ProgramEnd::requested() && (installedHandler || canShowWindows());
 }
 
 void showWithoutScreen(bool on)

@@ -1,7 +1,8 @@
 #pragma once
 // The one seam for modal questions and message boxes. The program shows real
 // QMessageBox windows; tests install a handler that scripts the answers and
-// records what was asked.
+// records what was asked. Once the program is asked to end (ProgramEnd), no
+// box is shown or handed to the handler: each is answered as if closed.
 
 #include <QIcon>
 #include <QList>
@@ -102,7 +103,7 @@ void critical(const QString &title, const QString &text, QWidget *parent = nullp
 int run(QDialog *dialog);
 
 // Whether a box reaches anyone: a handler is installed or the boxes can be
-// shown. Otherwise every box answers with its default at once.
+// shown, and the program is not ending. Otherwise every box answers at once.
 bool canAnswer();
 
 // Shows the real boxes also where no screen can be looked at (the offscreen

@@ -2,6 +2,7 @@
 
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
+#include "db/ProgramEnd.h"
 #include "db/RichText.h"
 #include "exchange/AddressImport.h"
 #include "exchange/MatchIndex.h"
@@ -80,6 +81,8 @@ bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
         qDebug().noquote() << error;
         return false;
     }
+    if (endRequested())
+        return false;
     clubs = reader->clubs;
     athletes = reader->athletes;
     fillClubNations();
@@ -100,6 +103,14 @@ bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
         keepEditorSaves(db);
         return false;
     }
+    return true;
+}
+
+bool AddressImportEngine::endRequested()
+{
+    if (!ProgramEnd::requested())
+        return false;
+    error = tr("Der Import wurde abgebrochen.");
     return true;
 }
 
@@ -240,6 +251,10 @@ bool AddressImportEngine::mergeClubs(AddressDB *db)
     for (Club &club : clubs) {
         if (club.Name.isEmpty())
             continue;
+        if (endRequested()) {
+            complete = false;
+            break;
+        }
         const int temporaryID = club.ID;
         club.ID = 0;
         int storedID = index.findExistingID(stored, club, true);
@@ -303,6 +318,10 @@ bool AddressImportEngine::mergePersons(AddressDB *db)
     int identical = 0;
     bool complete = true;
     for (Athlete &person : athletes) {
+        if (endRequested()) {
+            complete = false;
+            break;
+        }
         const int temporaryID = person.ID;
         person.ID = 0;
         const int storedID = index.findExistingID(stored, person, true);

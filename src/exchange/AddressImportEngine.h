@@ -59,6 +59,9 @@ protected:
     // After the rollback of the outermost transaction: stores again what
     // the user saved in an editor, and says so in the report and the error.
     void keepEditorSaves(AddressDB *db);
+    // The program is asked to end (the session ends): the run stops at the
+    // step that asks, as on a cancel, and says so in `error`.
+    bool endRequested();
 
 private:
     void fillClubNations();

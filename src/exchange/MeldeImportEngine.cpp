@@ -2,6 +2,7 @@
 
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
+#include "db/ProgramEnd.h"
 #include "exchange/MeldeImporter.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
@@ -53,7 +54,7 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     if (!db->beginTransaction())
         return failSheets(db->lastError());
     storeSheets(db, rulebook);
-    if (m_cancelled)
+    if (m_cancelled || endRequested())
         return cancel(db);
     if (!m_readFailure.isEmpty()) {
         db->rollbackTransaction();
@@ -95,7 +96,7 @@ bool MeldeImportEngine::importAddressPart(MeldeImporter *reader, MeldeListeDB *d
         keepEditorSaves(db);
         return false;
     }
-    if (!importTeams(reader, db)) {
+    if (!importTeams(reader, db) || endRequested()) {
         db->rollbackTransaction();
         reportNothingStored();
         error += reportLines();
@@ -147,7 +148,7 @@ void MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
     ACCompetitorSheet sheet(db, rulebook, Competition());
     m_cancelled = false;
     for (int i = 0; i < entries.size(); ++i) {
-        if (!sheetProgress(i, entries.size())) {
+        if (!sheetProgress(i, entries.size()) || endRequested()) {
             m_cancelled = true;
             return;
         }
@@ -201,6 +202,10 @@ void MeldeImportEngine::showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook)
 {
     ACCompetitorSheet sheet(db, rulebook, Competition());
     for (const SheetStep &step : qAsConst(m_sheetSteps)) {
+        // The sheets still to be decided wait for nobody: they are not
+        // stored, and nobody is asked about them.
+        if (ProgramEnd::requested())
+            break;
         const bool waitsForUser = step.kind != SheetStep::RenamedTeam && step.kind != SheetStep::StoreError;
         if (m_seriesEnded && waitsForUser)
             continue;

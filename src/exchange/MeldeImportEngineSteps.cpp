@@ -99,6 +99,8 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
     int updated = 0;
     int identical = 0;
     for (ACCompetitorData &entry : entries) {
+        if (endRequested())
+            return false;
         entry.ID = 0;
         ACTeamData team = entry.team;
         if (team.name.isEmpty())

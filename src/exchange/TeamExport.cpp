@@ -3,6 +3,7 @@
 #include "db/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
+#include "db/ProgramEnd.h"
 #include "db/RichText.h"
 #include "exchange/BdrDisziplinTable.h"
 #include "exchange/BdrFormat.h"
@@ -225,6 +226,9 @@ bool TeamExport::doExport()
         return false;
     ACTeam team(db, rules, 0);
     for (int id : qAsConst(teamIds)) {
+        // The session ends: no file is written by halves.
+        if (ProgramEnd::requested())
+            return fail(tr("Der Export wurde abgebrochen."));
         if (!loadValidTeam(team, id))
             return false;
         if (team.teamData().discipline != 1 && !appendTeam(doc, root, team))

@@ -9,6 +9,7 @@
 class ProgressWindow;
 class QNetworkReply;
 class QVersionNumber;
+class QWidget;
 
 class HttpUpdateChecker : public QObject
 {
@@ -28,8 +29,10 @@ public:
     static QString installerFileName(int code);
     // The install step after the event loop: removes outdated installers and
     // partial downloads, starts the newest verified installer above the
-    // running version.
+    // running version. It shows nothing: why an installer was not started
+    // is logged and told at the next start (tellHeldInstallRefusal).
     static void checkInstallUpdate();
+    static void tellHeldInstallRefusal(QWidget *parent);
     // The version text as it may appear in a file name.
     static QString fileNameVersion(const QString &version);
     // A version number ("4.4.7"), perhaps followed by letters, digits, "-",

@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QSettings>
 #include <QTimer>
 #include <QVersionNumber>
 
@@ -83,6 +84,54 @@ bool writeRecord(const QString &installer, qint64 size, quint32 crc)
     return true;
 }
 
+// Why an installer was not started at the end of a run. The program has
+// ended its windows then: nothing is shown, the reason is logged and kept in
+// the settings, and the next start tells it.
+enum class InstallRefusal { None, OpenFolder, ChangeableInstaller, NotStarted };
+
+const char *const kRefusalKey = "installRefusal";
+const char *const kRefusalFileKey = "installRefusalFile";
+
+QString refusalText(InstallRefusal refusal, const QString &path)
+{
+    const QString shown = richTextValue(QDir::toNativeSeparators(path));
+    switch (refusal) {
+    case InstallRefusal::OpenFolder:
+        return HttpUpdateChecker::tr("Der Ordner '<b>%1</b>' für Updates gehört nicht Ihnen allein: andere "
+                                     "Benutzer dieses Computers können darin Dateien ablegen oder ändern. "
+                                     "Updates werden deshalb weder dort gespeichert noch von dort "
+                                     "gestartet.<br><br>Entfernen Sie den Ordner oder geben Sie ihn nur "
+                                     "sich selbst frei, und starten Sie Tessro danach neu.")
+            .arg(shown);
+    case InstallRefusal::ChangeableInstaller:
+        return HttpUpdateChecker::tr("Die Updatedatei '<b>%1</b>' gehört einem anderen Benutzer oder "
+                                     "kann von anderen Benutzern dieses Computers geändert werden. Sie "
+                                     "wird deshalb nicht gestartet.<br><br>Löschen Sie die Datei und "
+                                     "laden Sie das Update erneut herunter.")
+            .arg(shown);
+    case InstallRefusal::NotStarted:
+        return HttpUpdateChecker::tr("Das Update '<b>%1</b>' konnte nicht gestartet werden.<br><br>Starten Sie "
+                                     "es bitte selbst, oder beim nächsten Programmende wird es noch einmal "
+                                     "versucht.")
+            .arg(richTextValue(path));
+    case InstallRefusal::None:
+        break;
+    }
+    return QString();
+}
+
+void holdRefusal(InstallRefusal refusal, const QString &path)
+{
+    qWarning().noquote() << "HttpUpdateChecker: the update is not installed, told at the next start:"
+                         << refusalText(refusal, path);
+    QSettings settings;
+    settings.setValue(QLatin1String(kRefusalKey), static_cast<int>(refusal));
+    settings.setValue(QLatin1String(kRefusalFileKey), path);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qWarning() << "HttpUpdateChecker: the refusal could not be kept for the next start" << settings.status();
+}
+
 // What stands in the update folder is started as a program: the folder
 // must be the user's alone, else anyone could have put an installer there.
 bool trustedUpdateDir(const QString &path)
@@ -90,14 +139,8 @@ bool trustedUpdateDir(const QString &path)
     if (PrivateFiles::makeTrustedFolder(path))
         return true;
     qDebug() << "HttpUpdateChecker: the update folder is open to others" << path;
-    Dialogs::show({QStringLiteral("Update"),
-                   HttpUpdateChecker::tr("Der Ordner '<b>%1</b>' für Updates gehört nicht Ihnen allein: andere "
-                                         "Benutzer dieses Computers können darin Dateien ablegen oder ändern. "
-                                         "Updates werden deshalb weder dort gespeichert noch von dort "
-                                         "gestartet.<br><br>Entfernen Sie den Ordner oder geben Sie ihn nur "
-                                         "sich selbst frei, und starten Sie Tessro danach neu.")
-                       .arg(richTextValue(QDir::toNativeSeparators(path))),
-                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+    Dialogs::show({QStringLiteral("Update"), refusalText(InstallRefusal::OpenFolder, path), QMessageBox::Warning,
+                   QMessageBox::Ok, QMessageBox::Ok});
     return false;
 }
 
@@ -124,39 +167,25 @@ void removeInstaller(const QFileInfo &entry)
     QFile::remove(entry.absoluteFilePath() + QLatin1String(kRecordSuffix));
 }
 
-void startInstaller(const QFileInfo &installer)
+InstallRefusal startInstaller(const QFileInfo &installer)
 {
     const QString path = installer.absoluteFilePath();
     const QString record = path + QLatin1String(kRecordSuffix);
     if (!PrivateFiles::isOwnUnchangedByOthers(path)
         || (QFileInfo::exists(record) && !PrivateFiles::isOwnUnchangedByOthers(record))) {
         qDebug() << "HttpUpdateChecker: not started, others could have changed the installer" << path;
-        Dialogs::show({QStringLiteral("Update"),
-                       HttpUpdateChecker::tr("Die Updatedatei '<b>%1</b>' gehört einem anderen Benutzer oder "
-                                             "kann von anderen Benutzern dieses Computers geändert werden. Sie "
-                                             "wird deshalb nicht gestartet.<br><br>Löschen Sie die Datei und "
-                                             "laden Sie das Update erneut herunter.")
-                           .arg(richTextValue(QDir::toNativeSeparators(path))),
-                       QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
-        return;
+        return InstallRefusal::ChangeableInstaller;
     }
     if (!matchesRecord(installer)) {
         qDebug() << "HttpUpdateChecker: not started, the installer differs from the verified download" << path;
-        return;
+        return InstallRefusal::None;
     }
     const bool started = installer.suffix() == QLatin1String("tgz") ? UpdaterLauncher::start(path)
                                                                      : UrlOpener::open(QUrl::fromLocalFile(path));
     if (started)
-        return;
-    // The program has ended its window: the box stands alone, and the next
-    // end of the program tries again.
+        return InstallRefusal::None;
     qDebug() << "HttpUpdateChecker: the installer did not start" << path;
-    Dialogs::show({QString(),
-                   HttpUpdateChecker::tr("Das Update '<b>%1</b>' konnte nicht gestartet werden.<br><br>Starten Sie "
-                                         "es bitte selbst, oder beim nächsten Programmende wird es noch einmal "
-                                         "versucht.")
-                       .arg(richTextValue(path)),
-                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+    return InstallRefusal::NotStarted;
 }
 
 } // namespace
@@ -355,8 +384,10 @@ bool HttpUpdateChecker::moveToVersionedName()
 
 void HttpUpdateChecker::checkInstallUpdate()
 {
-    if (!trustedUpdateDir(updateDir()))
+    if (!PrivateFiles::makeTrustedFolder(updateDir())) {
+        holdRefusal(InstallRefusal::OpenFolder, updateDir());
         return;
+    }
     const QDir folder(updateDir());
     const QFileInfo installer(installerFileName());
     if (installer.fileName().isEmpty()) {
@@ -386,7 +417,24 @@ void HttpUpdateChecker::checkInstallUpdate()
     }
     if (!best.fileName().isEmpty()) {
         qDebug() << best.absoluteFilePath();
-        startInstaller(best);
+        const InstallRefusal refusal = startInstaller(best);
+        if (refusal != InstallRefusal::None)
+            holdRefusal(refusal, best.absoluteFilePath());
     }
     qDebug() << "new version found" << best.fileName();
+}
+
+void HttpUpdateChecker::tellHeldInstallRefusal(QWidget *parent)
+{
+    QSettings settings;
+    const auto refusal = static_cast<InstallRefusal>(settings.value(QLatin1String(kRefusalKey), 0).toInt());
+    const QString path = settings.value(QLatin1String(kRefusalFileKey)).toString();
+    if (refusal == InstallRefusal::None && path.isEmpty())
+        return;
+    settings.remove(QLatin1String(kRefusalKey));
+    settings.remove(QLatin1String(kRefusalFileKey));
+    const QString text = refusalText(refusal, path);
+    if (!text.isEmpty())
+        Dialogs::show({QStringLiteral("Update"), text, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+                      parent);
 }

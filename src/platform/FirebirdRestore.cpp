@@ -1,11 +1,13 @@
 #include "platform/FirebirdRestore.h"
 
+#include "db/ProgramEnd.h"
 #include "db/RichText.h"
 #include "platform/PrivateTemporaryFolder.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -89,6 +91,25 @@ bool makeRunFolder(QString *error)
     return true;
 }
 
+enum class Wait { Finished, TimedOut, Ended };
+
+// A restore is long work: the program asked to end stops it within a tenth
+// of a second, as its time-out does.
+Wait waitForGbak(QProcess &gbak, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const qint64 left = timeoutMs - waited.elapsed();
+        if (gbak.waitForFinished(int(qBound<qint64>(0, left, 100))) || gbak.state() == QProcess::NotRunning)
+            return Wait::Finished;
+        if (ProgramEnd::requested())
+            return Wait::Ended;
+        if (waited.elapsed() >= timeoutMs)
+            return Wait::TimedOut;
+    }
+}
+
 } // namespace
 
 bool FirebirdRestore::usePrivateFolders(QString *error)
@@ -141,12 +162,13 @@ FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QS
     // gbak asks on its input for the next volume of a short backup; a closed
     // input makes it give up instead of waiting.
     gbak.closeWriteChannel();
-    const bool finished = gbak.waitForFinished(timeoutMs);
+    const Wait wait = waitForGbak(gbak, timeoutMs);
     m_output = QString::fromLocal8Bit(gbak.readAll()).simplified();
-    if (!finished) {
+    if (wait != Wait::Finished) {
         gbak.kill();
         gbak.waitForFinished(5000);
-        m_error = QStringLiteral("gbak did not finish within %1 s").arg(timeoutMs / 1000);
+        m_error = wait == Wait::Ended ? QStringLiteral("gbak stopped: the program ends")
+                                      : QStringLiteral("gbak did not finish within %1 s").arg(timeoutMs / 1000);
     } else if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0) {
         m_error = m_output.isEmpty() ? QStringLiteral("gbak exit code %1").arg(gbak.exitCode()) : m_output;
     } else if (QFileInfo::exists(target)) {

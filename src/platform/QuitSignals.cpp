@@ -1,5 +1,7 @@
 #include "platform/QuitSignals.h"
 
+#include "db/ProgramEnd.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QProgressDialog>
@@ -15,15 +17,15 @@ namespace {
 
 constexpr int QuitSignalNumbers[] = {SIGTERM, SIGINT, SIGHUP};
 
-// A handler may do next to nothing: it leaves a byte in this pipe, and the
-// event loop, woken by it, quits.
+// A handler may do next to nothing: it raises the end request, which long
+// work reads at its next step, and leaves a byte in this pipe, and the event
+// loop, woken by it, quits.
 int pipeEnds[2] = {-1, -1};
-volatile std::sig_atomic_t quitReceived = 0;
 
 void onQuitSignal(int)
 {
     const int saved = errno;
-    quitReceived = 1;
+    ProgramEnd::request();
     const char byte = 1;
     // A full pipe already holds a byte that wakes the loop.
     if (::write(pipeEnds[1], &byte, 1) < 0) {
@@ -74,7 +76,7 @@ bool QuitSignals::install()
 
 bool QuitSignals::received()
 {
-    return quitReceived != 0;
+    return ProgramEnd::requested();
 }
 
 void QuitSignals::reclaim()

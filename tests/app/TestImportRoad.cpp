@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 #include "WindowCheck.h"
 #include "db/DalvoProps.h"
+#include "db/ProgramEnd.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/AnsprechpartnerView.h"
 #include "editors/DalvoLineEdit.h"
@@ -25,6 +26,7 @@
 #include "editors/SportlerEdit.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/ImportEditors.h"
+#include "exchange/MeldeImportDialog.h"
 #include "exchange/XqzFile.h"
 #include "platform/QuitSignals.h"
 #include "rulebook/ReglementDB.h"
@@ -119,6 +121,7 @@ void undoQuit()
 {
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(); });
     QCoreApplication::exec();
+    ProgramEnd::forget();
 }
 
 // One own-format entry file; `edit` changes its text before it is written.
@@ -273,6 +276,8 @@ private slots:
     void refusedFileTellsOnce();
     void deeplyNestedFederationFileIsImported_data();
     void deeplyNestedFederationFileIsImported();
+    void logoutAtAQuestionStoresNothing_data();
+    void logoutAtAQuestionStoresNothing();
 
 private:
     QString ruleYear(Window &window) const { return window.reglement.version(); }
@@ -854,7 +859,11 @@ void TestImportRoad::cancelledImportShowsWhatIsStored()
     QCOMPARE(editors, withoutBirthDate ? QStringList{QStringLiteral("SportlerEdit")} : QStringList());
     QCOMPARE(rowCount(window.db, "vereine"), clubsKept);
     QCOMPARE(rowCount(window.db, "starter"), 0);
-    QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
+    // The session's end is nobody's to be told: no box follows the signal.
+    if (logout)
+        QCOMPARE(dialogs.count(), 0);
+    else
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
     QCOMPARE(ShownRecords::mismatches(window.findChild<DalvoMainWindow *>(), window.db), QString());
 }
 
@@ -1002,6 +1011,53 @@ void TestImportRoad::deeplyNestedFederationFileIsImported()
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Sportler übernommen"))
                  && dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Skarols übernommen")),
              qPrintable(shown.join(QStringLiteral("\n---\n"))));
+}
+
+void TestImportRoad::logoutAtAQuestionStoresNothing_data()
+{
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("a few sheets") << 3;
+    // Enough for the run's progress dialog.
+    QTest::newRow("sheets with a progress dialog") << 2 * MeldeImportDialog::ProgressThreshold;
+}
+
+// The session ends (logout: SIGTERM) while the real box asks whether the
+// file's club is one of three similar stored clubs. The box closes, and
+// with it the import: nothing more is asked, for the user or of the user,
+// and nothing of the file is stored.
+void TestImportRoad::logoutAtAQuestionStoresNothing()
+{
+    QFETCH(int, sheets);
+    Window window;
+    for (const char *name : {"RSV Alphaville", "RSV Alphaberg", "RSV Alphatal"}) {
+        Club similar;
+        similar.setName(QString::fromLatin1(name));
+        QVERIFY(window.db.insertVerein(similar) > 0);
+    }
+    QStringList starters;
+    for (int i = 0; i < sheets; ++i)
+        starters << starter(QStringLiteral("Anna%1 Adler").arg(i));
+    const QString file = entryFile(m_folders.home(), QStringLiteral("abmelden.xml"), starters, ruleYear(window));
+    QuitSignals::install();
+    TestSupport::RealBoxes boxes;
+    QStringList shown;
+    boxes.whenShown = [&shown](QMessageBox *box) {
+        shown << box->text();
+        if (shown.size() == 1)
+            std::raise(SIGTERM);
+    };
+    FileDialogAnswer files(file, false);
+    window.Import();
+    QVERIFY(QuitSignals::received());
+    undoQuit();
+
+    QCOMPARE(files.accepted, 1);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("sehr ähnlich")), qPrintable(shown.first()));
+    QCOMPARE(rowCount(window.db, "vereine"), 3);
+    QCOMPARE(rowCount(window.db, "sportler"), 0);
+    QCOMPARE(rowCount(window.db, "starter"), 0);
+    QCOMPARE(ShownRecords::mismatches(window.findChild<DalvoMainWindow *>(), window.db), QString());
 }
 
 QTEST_MAIN(TestImportRoad)

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "net/HttpEngine.h"
 #include "registration/MeldeListeDB.h"
 
 #include <QtTest>
@@ -6,6 +7,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLockFile>
 #include <QProcess>
 
 #include <csignal>
@@ -106,6 +108,37 @@ QString settingsFile(const TestSupport::TempDir &home)
 
 constexpr uid_t otherAccount = 65534;
 
+// A verified installer of a version above the running one in the update
+// folder, as a download leaves it: due at the end of the run. No updater
+// stands beside the program here, so it does not start. Its path.
+QString installerDue(const TestSupport::TempDir &home)
+{
+    const QString folder = home.path(QStringLiteral("Kunstrad/update"));
+    const QString name = QSysInfo::buildCpuArchitecture().contains(QLatin1String("64"))
+        ? QStringLiteral("TessroLinux2008_64-99.0.0.tgz")
+        : QStringLiteral("TessroLinux2008-99.0.0.tgz");
+    const QString installer = folder + QLatin1Char('/') + name;
+    const QByteArray bytes("not a package");
+    QFile file(installer);
+    QFile record(installer + QStringLiteral(".crc32"));
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFileDevice::Permissions(0x7700))
+        || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !record.open(QIODevice::WriteOnly))
+        return QString();
+    file.close();
+    record.write(QStringLiteral("%1\n%2\n%3\n").arg(name).arg(bytes.size()).arg(fileCrc32(installer), 0, 16).toUtf8());
+    record.close();
+    return installer;
+}
+
+// Whether a start could take the database's lock now.
+bool lockFree(const QString &database)
+{
+    QLockFile lock(database + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    return lock.tryLock(0);
+}
+
 } // namespace
 
 // The real program, started as a new user on a fresh machine would start it.
@@ -129,6 +162,9 @@ private slots:
     void settingsOthersCouldWriteAreNotUsed();
     void logoutInAStartupBox_data();
     void logoutInAStartupBox();
+    void logoutWithAnUpdateDue_data();
+    void logoutWithAnUpdateDue();
+    void updateNotStartedIsToldAtTheNextStart();
 };
 
 // Anyone may make a named pipe under the log's name in the shared temporary
@@ -468,6 +504,71 @@ void TestProgramStart::logoutInAStartupBox()
     QVERIFY(contents(logNamed(output)).contains("quitting on a signal"));
     if (settings.isEmpty())
         QVERIFY(!contents(settingsFile(home)).contains("LANGUAGE"));
+}
+
+void TestProgramStart::logoutWithAnUpdateDue_data()
+{
+    QTest::addColumn<bool>("otherAccounts"); // the installer was planted by another account
+    QTest::newRow("installer that does not start") << false;
+    QTest::newRow("installer of another account") << true;
+}
+
+// The session ends with an installer due at the end of the run: the
+// program ends within seconds, on a screen where its boxes would wait for
+// a click, and lets go of its database before anything else, so that the
+// user's next login starts it. The installer is kept for a later end.
+void TestProgramStart::logoutWithAnUpdateDue()
+{
+    QFETCH(bool, otherAccounts);
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("the program shows its boxes on a screen only: app/TestProgramStart-screen runs this on one");
+    if (otherAccounts && ::geteuid() != 0)
+        QSKIP("only root can give a file to another account");
+    TestSupport::TempDir home;
+    QVERIFY(languageChosen(home));
+    const QString installer = installerDue(home);
+    QVERIFY(!installer.isEmpty());
+    if (otherAccounts)
+        QCOMPARE(::chown(QFile::encodeName(installer).constData(), otherAccount, otherAccount), 0);
+    const QString database = home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb"));
+    QProcess program;
+    program.setProcessEnvironment(onScreen(home));
+    program.start(::program(), QStringList());
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Tessro2008 - Qt")), 60000);
+    QVERIFY(!lockFree(database));
+
+    QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    QVERIFY2(program.waitForFinished(10000), "the program runs on after the signal");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(lockFree(database));
+    QVERIFY(QFileInfo::exists(installer));
+    const QByteArray log = contents(logNamed(QString::fromUtf8(program.readAllStandardOutput())));
+    QVERIFY2(log.contains("quitting on a signal") && log.contains("the update is not installed now"), log.constData());
+}
+
+// An installer that does not start at a normal end: the end shows nothing
+// and waits for nothing; the next start tells why, once.
+void TestProgramStart::updateNotStartedIsToldAtTheNextStart()
+{
+    TestSupport::TempDir home;
+    TestSupport::TempDir shots;
+    QVERIFY(languageChosen(home));
+    const QString installer = installerDue(home);
+    QVERIFY(!installer.isEmpty());
+    const QByteArray told = "konnte nicht gestartet werden";
+    const QString first = runToItsEnd(newUser(home), shots.path(QStringLiteral("first.png")));
+    QVERIFY(!first.isEmpty());
+    QVERIFY(contents(logNamed(first)).contains("told at the next start"));
+    // The user has since removed it: only the held word can tell of it.
+    QVERIFY(QFile::remove(installer));
+    const QString second = runToItsEnd(newUser(home), shots.path(QStringLiteral("second.png")));
+    QVERIFY(!second.isEmpty());
+    const QByteArray secondLog = contents(logNamed(second));
+    QVERIFY2(secondLog.contains(told), secondLog.constData());
+    const QString third = runToItsEnd(newUser(home), shots.path(QStringLiteral("third.png")));
+    QVERIFY(!contents(logNamed(third)).contains(told));
 }
 
 QTEST_MAIN(TestProgramStart)

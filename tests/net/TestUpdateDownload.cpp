@@ -339,8 +339,9 @@ void TestUpdateDownload::installerOthersCouldChangeIsNotStarted_data()
 // Another account that could put an installer with a matching record into
 // the update folder would have the program start it: an installer is
 // started only from a folder that is the user's alone, and only when
-// nobody else could have changed it or its record. The user is told; the
-// files stay as they are.
+// nobody else could have changed it or its record. The files stay as they
+// are. The end of the run shows nothing: the user is told once, at the
+// next start.
 void TestUpdateDownload::installerOthersCouldChangeIsNotStarted()
 {
     QFETCH(QString, changed);
@@ -362,6 +363,9 @@ void TestUpdateDownload::installerOthersCouldChangeIsNotStarted()
         QCOMPARE(::chmod(name.constData(), 0666), 0);
 
     QCOMPARE(installAtTheEnd(program, false), QString());
+    QCOMPARE(m_dialogs->count(), 0);
+    HttpUpdateChecker::tellHeldInstallRefusal(nullptr);
+    HttpUpdateChecker::tellHeldInstallRefusal(nullptr);
     QCOMPARE(m_dialogs->count(), 1);
     QVERIFY2(m_dialogs->lastText().contains(changed == "folder" ? folder : installer), qPrintable(m_dialogs->lastText()));
     QVERIFY(QFile::exists(installer));
