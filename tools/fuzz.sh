@@ -10,12 +10,20 @@
 # edges reached) once the seeds are read (INITED) and at the end (DONE).
 # A finding is written to build-fuzz/findings/<target>/ and fails the run,
 # as does anything a target leaves in its temporary folder; the script ends
-# with status 0 only when every target ended its run clean.
+# with status 0 only when every target ended its run clean. An input that
+# takes longer than TIMEOUT seconds (default 10) or makes the target hold
+# more than RSS_MB megabytes (default 2048) is a finding too: no real entry
+# file takes that long or that much, even under the sanitizers. The seeds
+# are small, each read in milliseconds, so that the time goes into new
+# inputs; the limits themselves are reached by the tests.
+# For each target the script prints the runs per second it managed.
 # Usage: bash tools/fuzz.sh [SECONDS]   (JOBS=n sets the build's parallel jobs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh clang-14 libclang-rt-14-dev
 seconds=${1:-60}
+timeout=${TIMEOUT:-10}
+rss_mb=${RSS_MB:-2048}
 build_dir=${BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
 # Optimised, with line tables for the sanitizers' reports.
@@ -46,10 +54,12 @@ for name in cahk-new cahk-import; do
   cp "$seeds/workbooks/stored/$name.xlsx" "$seeds/fuzz_cahk/stored-$name.xlsx"
 done
 rm -rf "$seeds/workbooks" "$seeds/damaged"
-# The crafted containers of tools/make-crafted-entries.py for the own-format
-# target, whose first byte 3 takes the rest as the container itself.
-/usr/bin/python3 tools/make-crafted-entries.py "$seeds/crafted" 1
-for name in short many-elements long-version past-limit comment cdata instruction doctype attributes; do
+# The crafted containers of tools/make-crafted-entries.py, in their seed
+# sizes, for the own-format target, whose first byte 3 takes the rest as the
+# container itself.
+/usr/bin/python3 tools/make-crafted-entries.py --seeds "$seeds/crafted" 64
+for name in short many-elements long-version past-limit comment cdata instruction doctype attributes many-uebung \
+            long-texts; do
   { printf '\003'; cat "$seeds/crafted/$name.xqz"; } >"$seeds/fuzz_xmlimport/$name"
 done
 cp "$seeds/crafted"/{entities,entity-markup,entity-total}.xml "$seeds/fuzz_kurasxml/"
@@ -73,8 +83,12 @@ for target in "${targets[@]}"; do
   status=0
   TMPDIR=$(realpath "$scratch") XDG_RUNTIME_DIR=$(realpath "$runtime") "$build_dir/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
     ${max_len[$target]:+-max_len=${max_len[$target]}} \
+    -timeout="$timeout" -rss_limit_mb="$rss_mb" -malloc_limit_mb="$rss_mb" \
     -artifact_prefix="$findings/" "$corpus" "$seeds/$target" >"$build_dir/$target.log" 2>&1 || status=$?
-  grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::number_of_executed_units|ERROR|SUMMARY' "$build_dir/$target.log" || true
+  grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::|ERROR|SUMMARY|ALARM|out-of-memory|Test unit written' \
+    "$build_dir/$target.log" || true
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build_dir/$target.log" | tail -n 1)
+  [ -z "$runs" ] || echo "$target: $runs runs, $((runs / seconds)) runs/s"
   left=$(ls -A "$scratch")
   if [ -n "$left" ]; then
     echo "$target left in its temporary folder: $left"

@@ -2,7 +2,12 @@
 """Writes entry files built to break the XML entry readers: small on disk,
 nested deeper or unpacking larger than any real entry file.
 
-Usage: make-crafted-entries.py <folder> [megabytes] [entry-file]
+Usage: make-crafted-entries.py [--seeds] <folder> [megabytes] [entry-file]
+
+With --seeds every size below is in kilobytes instead of megabytes, and
+past-limit.xqz claims a little less than it unpacks to: the same shapes as
+seeds for the fuzz targets, each read in milliseconds (the limits
+themselves are the tests' to reach).
 
   nested.xml        the entry file given (or a federation entry file without
                     starters) with 200 elements nested inside its root
@@ -87,14 +92,19 @@ def nested(entry, depth):
 
 
 def main():
-    if len(sys.argv) < 2:
+    args = sys.argv[1:]
+    unit = MB
+    if args and args[0] == "--seeds":
+        unit = 1024
+        args = args[1:]
+    if not args:
         sys.exit(__doc__)
-    folder = sys.argv[1]
-    megabytes = int(sys.argv[2]) if len(sys.argv) > 2 else 100
+    folder = args[0]
+    megabytes = int(args[1]) if len(args) > 1 else 100
     os.makedirs(folder, exist_ok=True)
     entry = FEDERATION
-    if len(sys.argv) > 3:
-        with open(sys.argv[3], "rb") as source:
+    if len(args) > 2:
+        with open(args[2], "rb") as source:
             entry = source.read()
     with open(os.path.join(folder, "nested.xml"), "wb") as out:
         out.write(nested(entry, DEPTH))
@@ -104,15 +114,19 @@ def main():
         out.write(b"\0\0\0\x10")
 
     element = b"<x>a</x>"
-    many = [(OWN_START, 1), (element, megabytes * MB // len(element)), (b"</Meldung>\n", 1)]
+    many = [(OWN_START, 1), (element, megabytes * unit // len(element)), (b"</Meldung>\n", 1)]
     write_container(os.path.join(folder, "many-elements.xqz"), many, length(many))
 
-    version = [(b'<?xml version="1.0" encoding="UTF-8"?>\n<Meldung><Version>', 1), (b" ", 200 * MB),
+    version = [(b'<?xml version="1.0" encoding="UTF-8"?>\n<Meldung><Version>', 1), (b" ", 200 * unit),
                (b"</Version></Meldung>\n", 1)]
     write_container(os.path.join(folder, "long-version.xqz"), version, length(version))
 
-    past = [(OWN_START, 1), (b" ", MAX_TEXT + 120 * MB), (b"</Meldung>\n", 1)]
-    write_container(os.path.join(folder, "past-limit.xqz"), past, MAX_TEXT)
+    if unit == MB:
+        past = [(OWN_START, 1), (b" ", MAX_TEXT + 120 * MB), (b"</Meldung>\n", 1)]
+        write_container(os.path.join(folder, "past-limit.xqz"), past, MAX_TEXT)
+    else:
+        past = [(OWN_START, 1), (b" ", 120 * unit), (b"</Meldung>\n", 1)]
+        write_container(os.path.join(folder, "past-limit.xqz"), past, length(past) - 100 * unit)
 
     markup = b"<x>a</x>"
     declaration = b'<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -125,17 +139,17 @@ def main():
                         b"]><Meldung><Version>20030602</Version>" + end),
     }
     for name, (head, piece, megabytes, tail) in tokens.items():
-        token = [(head, 1), (piece, megabytes * MB // len(piece)), (tail, 1)]
+        token = [(head, 1), (piece, megabytes * unit // len(piece)), (tail, 1)]
         write_container(os.path.join(folder, name), token, length(token))
 
     wide = [(b"\xff\xfe" + OWN_START.replace(b"UTF-8", b"UTF-16").decode().encode("utf-16-le") + "<!-- ".encode("utf-16-le"), 1),
-            (markup.decode().encode("utf-16-le"), 200 * MB // len(markup)),
+            (markup.decode().encode("utf-16-le"), 200 * unit // len(markup)),
             (" --></Meldung>\n".encode("utf-16-le"), 1)]
     write_container(os.path.join(folder, "comment-utf16.xqz"), wide, length(wide))
 
     with open(os.path.join(folder, "entities.xml"), "wb") as out:
         out.write(FEDERATION.replace(b"<Kunstradmeldung>", b"<!DOCTYPE Kunstradmeldung [<!ENTITY e '%s'>]>"
-                                     b"<Kunstradmeldung><x>%s</x>" % (b"e" * 4000, b"&e;" * 60000), 1))
+                                     b"<Kunstradmeldung><x>%s</x>" % (b"e" * 4000, b"&e;" * max(1, 60000 * unit // MB)), 1))
 
     attributes = b"".join(b' a%d=""' % i for i in range(2000))
     tagged = [(OWN_START.replace(b"<Meldung>", b"<Meldung" + attributes + b">"), 1), (b"</Meldung>\n", 1)]
@@ -150,10 +164,10 @@ def main():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(FEDERATION.replace(b"<Kunstradmeldung>", doctype + b"<Kunstradmeldung>" + content, 1))
 
-    uebung = [(OWN_START + b"<Startpositionen><Starter><Skarol>", 1), (b"<Uebung/>", 2100 * 1000),
+    uebung = [(OWN_START + b"<Startpositionen><Starter><Skarol>", 1), (b"<Uebung/>", 2100 * 1000 * unit // MB),
               (b"</Skarol></Starter></Startpositionen></Meldung>\n", 1)]
     write_container(os.path.join(folder, "many-uebung.xqz"), uebung, length(uebung))
-    texts = [(OWN_START, 1)] + [(b"<Name>", 1), (b"n", 12 * 1000 * 1000), (b"</Name>", 1)] * 3 + [(b"</Meldung>\n", 1)]
+    texts = [(OWN_START, 1)] + [(b"<Name>", 1), (b"n", 12 * 1000 * 1000 * unit // MB), (b"</Name>", 1)] * 3 + [(b"</Meldung>\n", 1)]
     write_container(os.path.join(folder, "long-texts.xqz"), texts, length(texts))
 
 

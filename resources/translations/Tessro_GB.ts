@@ -1190,6 +1190,22 @@ Kind regards
         <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; aus der Umgebungsvariablen %2 gehört nicht Ihnen allein (ein Verweis, ein Ordner eines anderen Benutzers oder einer, den andere öffnen dürfen).&lt;br&gt;Bitte entfernen Sie die Variable oder lassen Sie sie einen Ordner nennen, den nur Sie öffnen dürfen (Rechte 700).</source>
         <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; named by the environment variable %2 is not yours alone (a link, another user&apos;s folder or one that others may open).&lt;br&gt;Please remove the variable or let it name a folder that only you may open (permissions 700).</translation>
     </message>
+    <message>
+        <source>Das Zurückspielen wurde abgebrochen.</source>
+        <translation>The restore was cancelled.</translation>
+    </message>
+    <message>
+        <source>Die Kuras-Meldung wird zurückgespielt ...</source>
+        <translation>The Kuras entry is being restored ...</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>gbak ist nach %1 Sekunden nicht fertig geworden.</source>
+        <translation>gbak did not finish within %1 seconds.</translation>
+    </message>
 </context>
 <context>
     <name>HelpViewer</name>
@@ -1232,7 +1248,18 @@ Kind regards
     </message>
     <message>
         <source>Die Antwort des Servers ist größer als erwartet (mehr als %1); sie wurde abgebrochen.</source>
-        <translation>The server's answer is larger than expected (more than %1); it was cut off.</translation>
+        <translation>The server&apos;s answer is larger than expected (more than %1); it was cut off.</translation>
+    </message>
+    <message>
+        <source>Die Antwort des Servers war nach %1 Sekunden noch nicht vollständig; sie wurde abgebrochen. Versuchen Sie es später noch einmal.</source>
+        <translation>The server&apos;s answer was still not complete after %1 seconds; it was cut off. Try again later.</translation>
+    </message>
+</context>
+<context>
+    <name>HttpPortavoReader</name>
+    <message>
+        <source>Die Antwort nennt %1 Nationen, mehr als ein Kalender kennt; sie wird nicht angezeigt.</source>
+        <translation>The answer names %1 nations, more than any calendar knows; it is not shown.</translation>
     </message>
 </context>
 <context>
@@ -1308,6 +1335,30 @@ Kind regards
         <source>Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, unvollständig oder keine ME5-Datei (gbak: %1).</source>
         <translation>Firebird cannot restore it as a Kuras backup (ME5); it is damaged, incomplete or no ME5 file (gbak: %1).</translation>
     </message>
+    <message>
+        <source>Sie wurde nicht zurückgespielt: das Zurückspielen wurde abgebrochen.</source>
+        <translation>It was not restored: the restore was cancelled.</translation>
+    </message>
+    <message>
+        <source>Starten Sie den Import erneut, wenn Sie die Datei lesen wollen.</source>
+        <translation>Start the import again if you want to read the file.</translation>
+    </message>
+    <message>
+        <source>Sie kann nicht in den Zwischenordner kopiert werden (%1).</source>
+        <translation>It cannot be copied into the folder for temporary files (%1).</translation>
+    </message>
+    <message>
+        <source>Bitte prüfen Sie, ob im Ordner für Zwischendateien Platz ist.</source>
+        <translation>Please check that the folder for temporary files has room.</translation>
+    </message>
+    <message>
+        <source>Sie ist größer als %1 MB; so groß ist keine Kuras-Meldung.</source>
+        <translation>It is larger than %1 MB; no Kuras entry is that large.</translation>
+    </message>
+    <message>
+        <source>Sie kann nicht gelesen werden (%1).</source>
+        <translation>It cannot be read (%1).</translation>
+    </message>
 </context>
 <context>
     <name>KurasXmlExporter</name>
@@ -1350,10 +1401,6 @@ Kind regards
 </context>
 <context>
     <name>KurasXmlImport</name>
-    <message>
-        <source>file couldn&apos;t be opened</source>
-        <translation>file couldn&apos;t be opened</translation>
-    </message>
     <message>
         <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;Tessro XML&lt;/b&gt; Meldung.</source>
         <translation>The file does not hold the expected data format.&lt;br&gt;It is probably a &lt;b&gt;Tessro XML&lt;/b&gt; entry.</translation>
@@ -1670,6 +1717,53 @@ points</translation>
     <message>
         <source>Interner Fehler: &lt;b&gt;%1&lt;/b&gt; fehlt.&lt;br&gt;Der Befehl wurde nicht ausgeführt.</source>
         <translation>Internal error: &lt;b&gt;%1&lt;/b&gt; is missing.&lt;br&gt;The command was not carried out.</translation>
+    </message>
+</context>
+<context>
+    <name>OutsideFile</name>
+    <message>
+        <source>ein Ordner</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>eine benannte Pipe</source>
+        <translation>a named pipe</translation>
+    </message>
+    <message>
+        <source>ein Socket</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>ein Gerät</source>
+        <translation>a device</translation>
+    </message>
+    <message>
+        <source>keine Datei</source>
+        <translation>not a file</translation>
+    </message>
+    <message>
+        <source>Sie wird nur gelesen, nie geschrieben.</source>
+        <translation>It is only read, never written.</translation>
+    </message>
+    <message>
+        <source>Sie kann nicht geöffnet werden (%1).</source>
+        <translation>It cannot be opened (%1).</translation>
+    </message>
+    <message>
+        <source>Sie ist keine gewöhnliche Datei, sondern %1; gelesen werden nur gewöhnliche Dateien.</source>
+        <translation>It is not a regular file but %1; only regular files are read.</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wird nicht gelesen: %2 %3</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; is not read: %2 %3</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie eine gewöhnliche Datei.</source>
+        <translation>Please choose a regular file.</translation>
+    </message>
+    <message>
+        <source>Bitte prüfen Sie, ob es die Datei gibt und Sie sie lesen dürfen.</source>
+        <translation>Please check that the file exists and that you may read it.</translation>
     </message>
 </context>
 <context>
@@ -2781,10 +2875,6 @@ marks</translation>
 </context>
 <context>
     <name>XmlImport</name>
-    <message>
-        <source>file couldn&apos;t be opened</source>
-        <translation>file couldn&apos;t be opened</translation>
-    </message>
     <message>
         <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldung.</source>
         <translation>The file does not hold the expected data format.&lt;br&gt;It is probably a &lt;b&gt;BDR/Kuras XML&lt;/b&gt; entry.</translation>

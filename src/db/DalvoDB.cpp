@@ -2,6 +2,7 @@
 
 #include "db/DalvoHelpers.h"
 #include "db/DatabaseCopy.h"
+#include "db/OutsideFile.h"
 #include "db/PrivateFiles.h"
 #include "db/RichText.h"
 
@@ -190,6 +191,17 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
                                                               "und wird nicht geöffnet.")
                           .arg(richTextValue(fileName));
         qDebug().noquote() << fileName << m_lastError;
+        return false;
+    }
+    // SQLite opens by name and would wait on a named pipe standing there.
+    QString notAFile;
+    const QFileInfo standing(fileName);
+    if (standing.exists() && !standing.isFile() && !OutsideFile::isReadableFile(fileName, &notAFile)) {
+        emit newDB();
+        m_openFailure = FileUnreachable;
+        m_lastError = notAFile;
+        qDebug().noquote() << fileName << m_lastError;
+        messageBox(m_lastError, QMessageBox::Critical);
         return false;
     }
     if (m_personalData && !readOnly)

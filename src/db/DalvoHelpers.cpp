@@ -1,6 +1,7 @@
 #include "db/DalvoHelpers.h"
 
 #include "db/Dialogs.h"
+#include "db/OutsideFile.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,6 +1,7 @@
 #include "db/DatabaseCopy.h"
 
 #include "db/DraftFile.h"
+#include "db/OutsideFile.h"
 #include "db/RichText.h"
 
 #include <QCoreApplication>
@@ -187,6 +188,11 @@ bool copyFile(const QString &source, const QString &target, QString *reason)
 {
     if (sameFile(source, target))
         return true;
+    // SQLite would wait on a named pipe and read a device: only a regular
+    // file is handed to it.
+    QString notAFile;
+    if (!OutsideFile::isReadableFile(source, &notAFile))
+        return fail(reason, notAFile);
     sqlite3 *connection = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &connection,
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE, nullptr);

@@ -1,14 +1,13 @@
 #include "exchange/ExcelReader.h"
 
-#include <QDebug>
+#include "db/OutsideFile.h"
 #include "exchange/XlsCompoundFile.h"
 #include "exchange/XlsReader.h"
 #include "exchange/XlsxReader.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
+#include <QDebug>
 
 #include <cmath>
 #include <memory>
@@ -16,12 +15,6 @@
 ExcelReader::~ExcelReader() = default;
 
 namespace {
-
-bool isCompoundFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && XlsCompoundFile::hasSignature(file.read(8));
-}
 
 QString xlsxRefusal(const XlsxReader &reader)
 {
@@ -52,10 +45,14 @@ ExcelReader *ExcelReader::create(const QString &path, QString *refusal)
 {
     if (refusal)
         refusal->clear();
-    if (!QFileInfo::exists(path))
+    OutsideFile file(path);
+    if (!file.open()) {
+        if (refusal)
+            *refusal = file.reason();
         return nullptr;
+    }
     QString why;
-    if (!isCompoundFile(path)) {
+    if (!XlsCompoundFile::hasSignature(file.peek(8))) {
         std::unique_ptr<XlsxReader> xlsx(new XlsxReader);
         if (xlsx->open(path))
             return xlsx.release();

@@ -1,18 +1,19 @@
 #include "exchange/FileFormat.h"
 
+#include "db/OutsideFile.h"
 #include "db/PrivateFiles.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
 // The text of the first bytes of a file up to the first zero byte; empty
-// when the file cannot be read.
+// when the file cannot be read or is no regular file. The file dialog asks
+// for every entry of a folder another account may have filled.
 QString leadingText(const QFileInfo &file, qint64 maxBytes)
 {
-    QFile input(file.absoluteFilePath());
-    if (!input.open(QIODevice::ReadOnly))
+    OutsideFile input(file.absoluteFilePath());
+    if (!input.open())
         return QString();
     QByteArray bytes = input.read(maxBytes);
     input.close();

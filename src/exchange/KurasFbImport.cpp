@@ -1,11 +1,13 @@
 #include "exchange/KurasFbImport.h"
 
 #include "db/DalvoHelpers.h"
+#include "db/OutsideFile.h"
 #include "db/RichText.h"
 #include "platform/FirebirdRestore.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdlib>
@@ -55,10 +57,11 @@ KurasFbImport::~KurasFbImport()
     std::free(outSqlda);
 }
 
+// Neither gbak nor the engine opens the user's file: both open by name and
+// wait on whatever stands there. The file is copied through one checked
+// descriptor into a private folder, and the copy is what they read.
 bool KurasFbImport::restoreMe5()
 {
-    if (!fileName.contains(QLatin1String(".me5"), Qt::CaseInsensitive))
-        return true;
     restoreDir = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::Me5);
     if (!restoreDir->isValid()) {
         error = tr("Die ME5-Datei kann nicht gelesen werden: im Ordner <b>%1</b> kann kein Zwischenordner angelegt "
@@ -69,17 +72,31 @@ bool KurasFbImport::restoreMe5()
         qWarning().noquote() << error;
         return false;
     }
+    const QString copy = restoreDir->filePath(QFileInfo(fileName).fileName());
+    if (!copyIntoRestoreFolder(copy))
+        return false;
+    if (!fileName.contains(QLatin1String(".me5"), Qt::CaseInsensitive)) {
+        fileName = copy;
+        return true;
+    }
     const QString target =
         restoreDir->filePath(QFileInfo(fileName).fileName().replace(QLatin1String(".me5"), QLatin1String(".mel"),
                                                                    Qt::CaseInsensitive));
     FirebirdRestore gbak;
-    switch (gbak.restore(fileName, target)) {
+    const FirebirdRestore::Result restored = gbak.restore(copy, target);
+    // The restored database is all that is read from here on.
+    QFile::remove(copy);
+    switch (restored) {
     case FirebirdRestore::Restored:
         qDebug("alles OK, starte converter");
         fileName = target;
         return true;
     case FirebirdRestore::NotStarted:
         error = tr("Das erforderliche Programm 'gbak' wurde nicht gefunden!") + QStringLiteral("<br>");
+        return false;
+    case FirebirdRestore::Cancelled:
+        refuseFile(tr("Sie wurde nicht zurückgespielt: das Zurückspielen wurde abgebrochen."),
+                   tr("Starten Sie den Import erneut, wenn Sie die Datei lesen wollen."));
         return false;
     case FirebirdRestore::Failed:
         break;
@@ -91,6 +108,47 @@ bool KurasFbImport::restoreMe5()
                    .arg(richTextValue(gbak.errorString().simplified())));
     qWarning().noquote() << error;
     return false;
+}
+
+bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
+{
+    OutsideFile source(fileName);
+    if (!source.open()) {
+        refuseFile(source.reason(), source.advice());
+        return false;
+    }
+    QFile target(copy);
+    const auto notCopied = [this, &target] {
+        refuseFile(tr("Sie kann nicht in den Zwischenordner kopiert werden (%1).")
+                       .arg(richTextValue(target.errorString())),
+                   tr("Bitte prüfen Sie, ob im Ordner für Zwischendateien Platz ist."));
+        return false;
+    };
+    const auto tooLarge = [this] {
+        refuseFile(tr("Sie ist größer als %1 MB; so groß ist keine Kuras-Meldung.").arg(maxFileBytes >> 20));
+        return false;
+    };
+    if (source.size() > maxFileBytes)
+        return tooLarge();
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return notCopied();
+    char block[64 * 1024];
+    qint64 copied = 0;
+    for (;;) {
+        const qint64 n = source.read(block, sizeof block);
+        if (n < 0) {
+            refuseFile(tr("Sie kann nicht gelesen werden (%1).").arg(richTextValue(source.errorString())));
+            return false;
+        }
+        if (n == 0)
+            break;
+        copied += n;
+        if (copied > maxFileBytes)
+            return tooLarge();
+        if (target.write(block, n) != n)
+            return notCopied();
+    }
+    return target.flush() || notCopied();
 }
 
 int KurasFbImport::ruleYearOf(int version)

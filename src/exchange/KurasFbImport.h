@@ -5,7 +5,7 @@
 // TESSRO_PERSON, SKAROL and TESSRO_UEBUNG give one club with its contact
 // person, the athletes, the entries with their figures, the competition and
 // the rule year. A file whose name does not hold ".me5" is taken to be a
-// restored database already and read where it is.
+// restored database already. Either is read from a copy in that folder.
 //
 // Rows are fetched into a buffer sized for each statement; a row wider than
 // maxRowBytes, text longer than its declared size and BLOBs beyond
@@ -28,6 +28,8 @@ class KurasFbImport : public MeldeImporter
 public:
     static constexpr int maxRowBytes = 1 << 20;
     static constexpr int maxBlobBytes = 16 << 20;
+    // Far beyond the entries of one club.
+    static constexpr qint64 maxFileBytes = 256 << 20;
 
     explicit KurasFbImport(const QString &file);
     ~KurasFbImport() override;
@@ -69,6 +71,7 @@ public:
     bool decodeUebung(ACCompetitorData &entry);
 
 private:
+    bool copyIntoRestoreFolder(const QString &copy);
     void attach();
     bool refusePoints();
     int statementType(isc_stmt_handle *stmt);

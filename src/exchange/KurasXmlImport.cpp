@@ -53,8 +53,8 @@ QVector<int> KurasXmlImport::childElements(int parent, const QString &tagName) c
 KurasXmlImport::KurasXmlImport(const QString &fileName)
     : XmlEntryImport(fileName, federationUse()), file(fileName)
 {
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = tr("file couldn't be opened");
+    if (!file.open()) {
+        refuseFile(file.reason(), file.advice());
         return;
     }
     readDocument(&file, QStringLiteral("Kunstradmeldung"),

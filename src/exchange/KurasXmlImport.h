@@ -4,9 +4,8 @@
 // starters, one entry per starter with its best performance and figures,
 // the competition and the rule year of the file.
 
+#include "db/OutsideFile.h"
 #include "exchange/XmlEntryImport.h"
-
-#include <QFile>
 
 class KurasXmlImport : public XmlEntryImport
 {
@@ -39,5 +38,5 @@ private:
     void readContact(int verantwortlich, Athlete &contact);
     bool readBest(int kopf, ACCompetitorData &entry);
 
-    QFile file;
+    OutsideFile file;
 };

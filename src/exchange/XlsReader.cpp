@@ -1,9 +1,9 @@
 #include "exchange/XlsReader.h"
 
+#include "db/OutsideFile.h"
 #include "exchange/XlsCompoundFile.h"
 
 #include <QDebug>
-#include <QFile>
 
 XlsReader::XlsReader() = default;
 
@@ -16,9 +16,9 @@ bool XlsReader::open(const QString &path)
 {
     close();
     m_damage.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(tr("Sie kann nicht gelesen werden (%1).").arg(file.errorString()));
+    OutsideFile file(path);
+    if (!file.open())
+        return refuse(file.reason());
     if (file.size() > MaxFileSize)
         return refuse(tr("Sie ist größer als %1 MB.").arg(MaxFileSize >> 20));
     const QByteArray bytes = file.read(MaxFileSize + 1);

@@ -1,5 +1,6 @@
 #include "exchange/XlsxReader.h"
 
+#include "db/OutsideFile.h"
 #include "exchange/SpreadsheetNumbers.h"
 #include "exchange/XmlTokenGuard.h"
 
@@ -8,7 +9,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QXmlStreamReader>
 
 #include <quazip/quazip.h>
@@ -150,9 +150,9 @@ XlsxReader::~XlsxReader()
 bool XlsxReader::open(const QString &path)
 {
     close();
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        m_error = file->errorString();
+    auto file = std::make_unique<OutsideFile>(path);
+    if (!file->open()) {
+        m_error = file->reason();
         m_failure = Unreadable;
         return false;
     }

@@ -1,11 +1,11 @@
 #include "exchange/XmlImport.h"
 
+#include "db/OutsideFile.h"
 #include "db/RichText.h"
 #include "exchange/XqzFile.h"
 
 #include <QBuffer>
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -95,9 +95,9 @@ bool logoSizeAcceptable(const QByteArray &picture)
 
 XmlImport::XmlImport(const QString &fileName) : XmlEntryImport(fileName, ownFormatUse())
 {
-    QFile input(fileName);
-    if (!input.open(QIODevice::ReadOnly)) {
-        error = tr("file couldn't be opened");
+    OutsideFile input(fileName);
+    if (!input.open()) {
+        refuseFile(input.reason(), input.advice());
         return;
     }
     if (!isCompressedName(fileName) || isPlainText(input.peek(64))) {

@@ -1,6 +1,7 @@
 #include "exchange/XqzFile.h"
 
 #include "db/DalvoHelpers.h"
+#include "db/OutsideFile.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -301,10 +302,10 @@ bool writeCompressed(const QByteArray &text, const QString &fileName)
 
 bool uncompressFile(const QString &source, const QString &target)
 {
-    QFile input(source);
+    OutsideFile input(source);
     QSaveFile output(target);
     QString reason;
-    const bool ok = input.open(QIODevice::ReadOnly) && output.open(QIODevice::WriteOnly)
+    const bool ok = input.open() && output.open(QIODevice::WriteOnly)
         && unpackInto(&input, &output, &reason) && output.flush() && output.commit();
     if (!ok) {
         qDebug() << "cannot unpack" << source << "into" << target << reason << output.errorString();

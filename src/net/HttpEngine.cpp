@@ -15,6 +15,8 @@
 #include <QSslSocket>
 #include <QUrl>
 
+#include <climits>
+
 namespace {
 
 HttpEngine *theInstance = nullptr;
@@ -22,6 +24,8 @@ HttpEngine *theInstance = nullptr;
 const char *const kFileNameProperty = "FILENAME";
 // On a reply the engine cut off: the bytes its request could take.
 const char *const kTooLargeProperty = "TOO_LARGE";
+// On a reply the engine cut off at its deadline: the milliseconds it had.
+const char *const kOverdueProperty = "OVERDUE";
 const int kChunkSize = 4096;
 // What a download may hold in memory before it is written to its file.
 const qint64 kDownloadBuffer = 1024 * 1024;
@@ -65,9 +69,11 @@ HttpEngine::HttpEngine()
 {
     theInstance = this;
     timer.setSingleShot(true);
+    deadline.setSingleShot(true);
     manager = new QNetworkAccessManager;
     connect(manager, &QNetworkAccessManager::finished, this, &HttpEngine::httpResponse);
     connect(&timer, &QTimer::timeout, this, &HttpEngine::timeout);
+    connect(&deadline, &QTimer::timeout, this, &HttpEngine::overdue);
     // The application owns the engine: it stops at aboutToQuit and is deleted
     // right after it, or with the application object at the latest.
     if (QCoreApplication *app = QCoreApplication::instance()) {
@@ -127,8 +133,10 @@ void HttpEngine::limitDownload(const QString &fileName, qint64 maxBytes)
                 request.maxBytes = qMin(request.maxBytes, maxBytes);
         }
     }
-    if (m_reply && m_reply->property(kFileNameProperty).toString() == fileName)
+    if (m_reply && m_reply->property(kFileNameProperty).toString() == fileName) {
         m_limit = qMin(m_limit, maxBytes);
+        startDeadline();
+    }
 }
 
 bool HttpEngine::isTooLarge(const QNetworkReply *reply)
@@ -136,8 +144,19 @@ bool HttpEngine::isTooLarge(const QNetworkReply *reply)
     return reply && reply->property(kTooLargeProperty).isValid();
 }
 
+bool HttpEngine::isOverdue(const QNetworkReply *reply)
+{
+    return reply && reply->property(kOverdueProperty).isValid();
+}
+
 QString HttpEngine::failureText(const QNetworkReply *reply)
 {
+    if (isOverdue(reply)) {
+        const qint64 seconds = (reply->property(kOverdueProperty).toLongLong() + 999) / 1000;
+        return tr("Die Antwort des Servers war nach %1 Sekunden noch nicht vollständig; sie wurde abgebrochen. "
+                  "Versuchen Sie es später noch einmal.")
+            .arg(seconds);
+    }
     if (!isTooLarge(reply))
         return reply ? reply->errorString() : QString();
     const qint64 limit = reply->property(kTooLargeProperty).toLongLong();
@@ -250,6 +269,36 @@ void HttpEngine::sendRequest(HttpRequest &head)
     connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
     connect(m_reply, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
     timer.start(timeoutMs);
+    m_download = !head.fileName.isEmpty();
+    m_sent.start();
+    startDeadline();
+}
+
+qint64 HttpEngine::deadlineFor(qint64 limit, bool download) const
+{
+    if (!download)
+        return deadlineMs;
+    return deadlineMs + limit / slowestBytesPerSecond * 1000;
+}
+
+// Started with the send, and again when a download learns its limit: its
+// time is counted from the send all the same.
+void HttpEngine::startDeadline()
+{
+    if (!m_reply)
+        return;
+    const qint64 left = deadlineFor(m_limit, m_download) - m_sent.elapsed();
+    deadline.start(int(qBound<qint64>(0, left, INT_MAX)));
+}
+
+void HttpEngine::overdue()
+{
+    if (!m_reply || m_reply->isFinished())
+        return;
+    const qint64 allowed = deadlineFor(m_limit, m_download);
+    qDebug() << "HttpEngine: the answer did not end within" << allowed << "ms";
+    m_reply->setProperty(kOverdueProperty, allowed);
+    m_reply->abort();
 }
 
 void HttpEngine::progress()
@@ -285,7 +334,7 @@ void HttpEngine::progress()
 // Counts what arrived, and what the server announces, against the limit.
 void HttpEngine::watchSize()
 {
-    if (!m_reply || m_reply->isFinished() || isTooLarge(m_reply))
+    if (!m_reply || m_reply->isFinished() || isCutOff(m_reply))
         return;
     const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     const qint64 received = m_taken + m_reply->bytesAvailable();
@@ -325,11 +374,13 @@ void HttpEngine::httpResponse(QNetworkReply *)
 {
     if (m_cutting) {
         timer.stop();
+        deadline.stop();
         QMetaObject::invokeMethod(this, [this] { httpResponse(nullptr); }, Qt::QueuedConnection);
         return;
     }
     qDebug("HttpEngine::httpResponse(%p)", static_cast<void *>(m_reply));
     timer.stop();
+    deadline.stop();
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     if (!reply) {
@@ -342,10 +393,10 @@ void HttpEngine::httpResponse(QNetworkReply *)
         err = QNetworkReply::OperationCanceledError;
     // The same server would send the same answer again: a cut-off answer is
     // not asked for twice, and nothing of it is kept.
-    const bool tooLarge = isTooLarge(reply);
-    if (tooLarge && !target.isEmpty())
+    const bool cutOff = isCutOff(reply);
+    if (cutOff && !target.isEmpty())
         QFile::remove(partName(target));
-    if (err != QNetworkReply::NoError && !tooLarge && ++tries < maxTries) {
+    if (err != QNetworkReply::NoError && !cutOff && ++tries < maxTries) {
         active = false;
         scheduleNext(errorDelayMs);
         reply->deleteLater();
@@ -439,6 +490,7 @@ void HttpEngine::quit()
     if (theInstance == this)
         theInstance = nullptr;
     timer.stop();
+    deadline.stop();
     {
         QMutexLocker lock(&mutex);
         queue.clear();

@@ -5,9 +5,13 @@
 // delivery of each finished reply to a receiving method named by its SLOT
 // text. An answer larger than its request may take is cut off as it
 // arrives, whatever the server announces or sends: a reply kept in memory
-// holds at most maxReplyBytes, a download at most its file's limit.
+// holds at most maxReplyBytes, a download at most its file's limit. An
+// answer that has not arrived whole by its deadline is cut off as well, so a
+// server that keeps the line open with a trickle of bytes holds neither its
+// caller nor the queue behind it.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QNetworkRequest>
@@ -41,6 +45,11 @@ public:
     // A download without a size announced for it: the largest file the
     // update's side file can announce.
     static constexpr qint64 maxDownloadBytes = 0x7FFFFFFF;
+    // The time an answer kept in memory may take from its send to its end;
+    // a download has this plus the time its limit takes at the slowest rate
+    // a line still delivers updates at.
+    static constexpr int answerDeadlineMs = 60000;
+    static constexpr qint64 slowestBytesPerSecond = 16 * 1024;
 
     static HttpEngine *instance();
     ~HttpEngine() override;
@@ -54,11 +63,17 @@ public:
     // Whether the engine cut the reply off because the answer was larger
     // than its request may take.
     static bool isTooLarge(const QNetworkReply *reply);
+    // Whether the engine cut the reply off because it did not end by its
+    // deadline.
+    static bool isOverdue(const QNetworkReply *reply);
+    // Either of the two: the answer was not read, and is not asked for again.
+    static bool isCutOff(const QNetworkReply *reply) { return isTooLarge(reply) || isOverdue(reply); }
     // Why a failed reply failed, in words for the user.
     static QString failureText(const QNetworkReply *reply);
 
     // Timings; tests shorten them.
     void setTimeoutMs(int ms) { timeoutMs = ms; }
+    void setDeadlineMs(int ms) { deadlineMs = ms; }
     void setDelays(int afterSuccessMs, int afterErrorMs);
     int pendingRequests();
 
@@ -71,6 +86,7 @@ private slots:
     void progress();
     void watchSize();
     void timeout();
+    void overdue();
     void sendFromQueue();
     void objectDeleted(QObject *obj);
     void quit();
@@ -87,6 +103,8 @@ private:
     bool writeRest(QNetworkReply *reply, const QString &target);
     void deliver(QNetworkReply *reply);
     void scheduleNext(int delayMs);
+    qint64 deadlineFor(qint64 limit, bool download) const;
+    void startDeadline();
 
     QList<HttpRequest> queue;
     QMutex mutex;
@@ -94,13 +112,17 @@ private:
     QNetworkReply *m_reply = nullptr;
     int maxTries = 3;
     int timeoutMs = 10000;
+    int deadlineMs = answerDeadlineMs;
     int successDelayMs = 100;
     int errorDelayMs = 1000;
     int tries = 0;
     qint64 m_limit = 0;
     qint64 m_taken = 0; // bytes of the running download written to its file
     bool m_cutting = false;
+    bool m_download = false;
+    QElapsedTimer m_sent;
     QTimer timer;
+    QTimer deadline;
     bool active = false;
 };
 

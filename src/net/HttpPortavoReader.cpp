@@ -5,6 +5,7 @@
 #include "net/NetConfig.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,13 +88,13 @@ bool HttpPortavoReader::parse(const QByteArray &body, QList<HttpCompetition> &en
 QList<QList<HttpCompetition>> HttpPortavoReader::groupByNation(const QList<HttpCompetition> &entries)
 {
     QList<QList<HttpCompetition>> groups;
-    QStringList nations;
+    QHash<QString, int> groupOfNation;
     for (const HttpCompetition &entry : entries) {
-        int index = nations.indexOf(entry.nation);
+        int index = groupOfNation.value(entry.nation, -1);
         if (index < 0) {
-            nations.append(entry.nation);
+            index = groups.size();
+            groupOfNation.insert(entry.nation, index);
             groups.append(QList<HttpCompetition>());
-            index = groups.size() - 1;
         }
         groups[index].append(entry);
     }
@@ -108,17 +109,29 @@ void HttpPortavoReader::dataFromHttp(QNetworkReply *reply)
         return;
     if (reply->error() != QNetworkReply::NoError)
         error = true;
-    if (HttpEngine::isTooLarge(reply)) {
-        // Nothing of a cut-off answer is read: the notice tells why the
-        // calendar stays empty.
-        errorCause = HttpEngine::failureText(reply);
-        QList<HttpCompetition> none;
-        deliver(none);
+    // Nothing of a cut-off answer is read.
+    if (HttpEngine::isCutOff(reply)) {
+        refuseAnswer(HttpEngine::failureText(reply));
         return;
     }
     QList<HttpCompetition> entries;
     if (!parse(reply->readAll(), entries))
         return;
-    for (QList<HttpCompetition> &group : groupByNation(entries))
+    QList<QList<HttpCompetition>> groups = groupByNation(entries);
+    if (groups.size() > maxNations) {
+        refuseAnswer(tr("Die Antwort nennt %1 Nationen, mehr als ein Kalender kennt; sie wird nicht angezeigt.")
+                         .arg(groups.size()));
+        return;
+    }
+    for (QList<HttpCompetition> &group : groups)
         deliver(group);
+}
+
+// The notice tells why the calendar stays empty.
+void HttpPortavoReader::refuseAnswer(const QString &cause)
+{
+    error = true;
+    errorCause = cause;
+    QList<HttpCompetition> none;
+    deliver(none);
 }

@@ -3,14 +3,17 @@
 #include "db/ProgramEnd.h"
 #include "db/RichText.h"
 #include "platform/PrivateTemporaryFolder.h"
+#include "platform/QuitSignals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <memory>
 
@@ -91,25 +94,6 @@ bool makeRunFolder(QString *error)
     return true;
 }
 
-enum class Wait { Finished, TimedOut, Ended };
-
-// A restore is long work: the program asked to end stops it within a tenth
-// of a second, as its time-out does.
-Wait waitForGbak(QProcess &gbak, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        const qint64 left = timeoutMs - waited.elapsed();
-        if (gbak.waitForFinished(int(qBound<qint64>(0, left, 100))) || gbak.state() == QProcess::NotRunning)
-            return Wait::Finished;
-        if (ProgramEnd::requested())
-            return Wait::Ended;
-        if (waited.elapsed() >= timeoutMs)
-            return Wait::TimedOut;
-    }
-}
-
 } // namespace
 
 bool FirebirdRestore::usePrivateFolders(QString *error)
@@ -162,19 +146,22 @@ FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QS
     // gbak asks on its input for the next volume of a short backup; a closed
     // input makes it give up instead of waiting.
     gbak.closeWriteChannel();
-    const Wait wait = waitForGbak(gbak, timeoutMs);
-    m_output = QString::fromLocal8Bit(gbak.readAll()).simplified();
-    if (wait != Wait::Finished) {
+    const bool finished = waitFor(gbak, timeoutMs);
+    const bool cancelled = !finished && m_error.isEmpty();
+    if (!finished) {
         gbak.kill();
         gbak.waitForFinished(5000);
-        m_error = wait == Wait::Ended ? QStringLiteral("gbak stopped: the program ends")
-                                      : QStringLiteral("gbak did not finish within %1 s").arg(timeoutMs / 1000);
-    } else if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0) {
-        m_error = m_output.isEmpty() ? QStringLiteral("gbak exit code %1").arg(gbak.exitCode()) : m_output;
-    } else if (QFileInfo::exists(target)) {
-        return Restored;
-    } else {
-        m_error = QStringLiteral("gbak wrote no database");
+    }
+    m_output = QString::fromLocal8Bit(gbak.readAll()).simplified();
+    if (cancelled) {
+        m_error = QCoreApplication::translate("FirebirdRestore", "Das Zurückspielen wurde abgebrochen.");
+    } else if (finished) {
+        if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0)
+            m_error = m_output.isEmpty() ? QStringLiteral("gbak exit code %1").arg(gbak.exitCode()) : m_output;
+        else if (QFileInfo::exists(target))
+            return Restored;
+        else
+            m_error = QStringLiteral("gbak wrote no database");
     }
     // Only a file gbak made goes: one that stood under the name before (gbak
     // does not overwrite it), a link or another user's file stay.
@@ -183,5 +170,51 @@ FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QS
         && left.st_uid == ::geteuid())
         ::unlink(targetName.constData());
     qWarning().noquote() << "restore failed:" << m_error;
-    return Failed;
+    return cancelled ? Cancelled : Failed;
+}
+
+// True when gbak ended within the time; false when it did not (m_error says
+// so) or the user cancelled (m_error stays empty). The wait turns the event
+// loop under a modal progress dialog, so the window is redrawn and nothing
+// else can be started meanwhile.
+bool FirebirdRestore::waitFor(QProcess &gbak, int timeoutMs)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        if (gbak.waitForFinished(timeoutMs))
+            return true;
+        m_error = QStringLiteral("gbak did not finish within %1 s").arg(timeoutMs / 1000);
+        return false;
+    }
+    QProgressDialog progress(QCoreApplication::translate("FirebirdRestore", "Die Kuras-Meldung wird zurückgespielt ..."),
+                             QCoreApplication::translate("FirebirdRestore", "Abbrechen"), 0, 0);
+    progress.setWindowTitle(QStringLiteral("Tessro"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    progress.setValue(0);
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool overdue = false;
+    QObject::connect(&gbak, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    // A cancel by call (the end of the session) sends no signal.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &progress] {
+        if (progress.wasCanceled() || ProgramEnd::requested())
+            loop.quit();
+    });
+    poll.start(100);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&loop, &overdue] {
+        overdue = true;
+        loop.quit();
+    });
+    deadline.start(timeoutMs);
+    if (gbak.state() != QProcess::NotRunning && !QuitSignals::received() && !ProgramEnd::requested())
+        loop.exec();
+    if (gbak.state() == QProcess::NotRunning)
+        return true;
+    if (overdue)
+        m_error = QCoreApplication::translate("FirebirdRestore", "gbak ist nach %1 Sekunden nicht fertig geworden.")
+                      .arg(timeoutMs / 1000);
+    return false;
 }

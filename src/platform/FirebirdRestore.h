@@ -9,14 +9,22 @@
 //
 // A restore succeeds only when gbak exits normally with code 0 within the
 // time-out; otherwise the partial database is deleted, because gbak leaves
-// one behind when the backup is truncated or damaged.
+// one behind when the backup is truncated or damaged. The window is not
+// held while gbak works: after a moment a progress dialog shows, and its
+// cancel (or the end of the session) stops gbak.
+//
+// gbak opens the backup by its name and waits on whatever stands there, so
+// it is only ever given a copy of the user's file in a folder of the
+// program's own.
 
 #include <QString>
+
+class QProcess;
 
 class FirebirdRestore
 {
 public:
-    enum Result { Restored, NotStarted, Failed };
+    enum Result { Restored, NotStarted, Failed, Cancelled };
 
     // Sets FIREBIRD_LOCK and FIREBIRD_TMP of this process (and so of its
     // children) to this run's private folder, made here the first time, unless
@@ -35,6 +43,8 @@ public:
     static QString program;
 
 private:
+    bool waitFor(QProcess &gbak, int timeoutMs);
+
     QString m_error;
     QString m_output;
 };

@@ -1,4 +1,6 @@
 #include "widgets/LogoInput.h"
+
+#include "db/OutsideFile.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
 
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -296,10 +299,16 @@ bool LogoInput::takeFile(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    QPixmap pixmap;
-    if (!pixmap.load(QFileInfo(path).absoluteFilePath()))
+    // A file dropped or chosen may stand in a folder others fill: it is read
+    // only when it is a regular file.
+    OutsideFile file(QFileInfo(path).absoluteFilePath());
+    if (!file.open())
         return false;
-    setPixmap(pixmap);
+    QImageReader reader(&file);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    setPixmap(QPixmap::fromImage(image));
     return true;
 }
 

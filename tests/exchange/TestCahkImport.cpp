@@ -99,7 +99,7 @@ void TestCahkImport::refusedFiles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
     QTest::newRow("only a sheet \"Figures\"") << "cahk-no-figure.xlsx" << "'Figure' sheet nicht gefunden";
-    QTest::newRow("no workbook") << "missing.xlsx" << "falsches Dateiformat";
+    QTest::newRow("no workbook") << "missing.xlsx" << "Sie kann nicht geöffnet werden";
 }
 
 void TestCahkImport::refusedFiles()

@@ -215,8 +215,11 @@ void TestKurasFbImport::olderSchemaWithFallbacks()
 void TestKurasFbImport::restoredDatabaseAttachedDirectly()
 {
     {
+        // Read from a copy in the program's own folder: the engine opens by
+        // name and would wait on whatever stood under the user's.
         KurasFbImport reader(path("full.mel"));
-        QCOMPARE(reader.fileName, path("full.mel"));
+        QVERIFY(reader.fileName.endsWith(QLatin1String("/full.mel")));
+        QVERIFY(!reader.fileName.startsWith(m_dir.path()));
         QVERIFY(reader.Import());
         QCOMPARE(reader.entries.size(), 3);
     }

@@ -52,7 +52,8 @@ private slots:
     void queryRange_data();
     void queryRange();
     void errorReplyWithArrayShowsNotice();
-    void answerTooLargeShowsNoticeWithCause();
+    void unreadAnswerShowsNoticeWithCause_data();
+    void unreadAnswerShowsNoticeWithCause();
 
 private:
     void listen(HttpPortavoReader &reader);
@@ -131,6 +132,14 @@ void TestHttpCompetitionReader::grouping_data()
         << QStringList{": ", "GER: b"};
     QTest::newRow("object instead of array") << QByteArray("{\"date\":\"2017-05-21\"}") << QStringList{};
     QTest::newRow("no JSON") << QByteArray("<html>busy</html>") << QStringList{};
+    QByteArray nations = "[";
+    QStringList groups;
+    for (int i = 0; i < HttpPortavoReader::maxNations; ++i) {
+        const QByteArray nation = "N" + QByteArray::number(i);
+        nations += (i ? "," : "") + entry("2017-05-21", "a", nation.constData());
+        groups << QStringLiteral("N%1: a").arg(i);
+    }
+    QTest::newRow("as many nations as a calendar knows") << nations + "]" << groups;
 }
 
 void TestHttpCompetitionReader::grouping()
@@ -199,22 +208,49 @@ void TestHttpCompetitionReader::errorReplyWithArrayShowsNotice()
     QCOMPARE(m_deliveries.size(), 6);
 }
 
-// A calendar of endless entries is cut off unread: the notice says why the
-// calendar stays empty.
-void TestHttpCompetitionReader::answerTooLargeShowsNoticeWithCause()
+void TestHttpCompetitionReader::unreadAnswerShowsNoticeWithCause_data()
 {
-    LocalResponse flood{200, "[{\"date\":\"2017-05-21\",\"name\":\"a\",\"nation\":\"GER\"},", "application/json"};
+    QTest::addColumn<LocalResponse>("answer");
+    QTest::addColumn<int>("deadlineMs");
+    QTest::addColumn<QString>("cause");
+    const QByteArray start = "[{\"date\":\"2017-05-21\",\"name\":\"a\",\"nation\":\"GER\"},";
+    LocalResponse flood{200, start, "application/json"};
     flood.fillBytes = 2 * HttpEngine::maxReplyBytes;
     flood.framing = LocalResponse::Chunked;
-    m_server->route("/calendarquery.php", flood);
+    QTest::newRow("endless entries") << flood << HttpEngine::answerDeadlineMs
+                                     << "Die Antwort des Servers ist größer als erwartet (mehr als 16 MB); sie "
+                                        "wurde abgebrochen.";
+    // One byte every 50 ms: never silent for long, never at its end.
+    LocalResponse trickle{200, start + QByteArray(400, ' ') + "]", "application/json", false, 1, 50};
+    QTest::newRow("a trickle past the deadline")
+        << trickle << 1000
+        << "Die Antwort des Servers war nach 1 Sekunden noch nicht vollständig; sie wurde abgebrochen. Versuchen "
+           "Sie es später noch einmal.";
+    QByteArray nations = "[";
+    for (int i = 0; i <= HttpPortavoReader::maxNations; ++i)
+        nations += QByteArray(i ? "," : "") + "{\"date\":\"2017-05-21\",\"name\":\"a\",\"nation\":\"N" + QByteArray::number(i) + "\"}";
+    QTest::newRow("more nations than a calendar knows")
+        << LocalResponse{200, nations + "]", "application/json"} << HttpEngine::answerDeadlineMs
+        << "Die Antwort nennt 301 Nationen, mehr als ein Kalender kennt; sie wird nicht angezeigt.";
+}
+
+// An answer the engine cut off is not read, nor one that would give the
+// dialog a tab for each of its nations: the notice says why the calendar
+// stays empty, and the answer is not asked for again.
+void TestHttpCompetitionReader::unreadAnswerShowsNoticeWithCause()
+{
+    QFETCH(LocalResponse, answer);
+    QFETCH(int, deadlineMs);
+    QFETCH(QString, cause);
+    HttpEngine::instance()->setDeadlineMs(deadlineMs);
+    m_server->route("/calendarquery.php", answer);
     HttpPortavoReader reader;
     listen(reader);
     run(reader, QDate(2017, 5, 20), QDate(2017, 5, 24));
     QCOMPARE(describe(m_deliveries), QStringList{": "});
     QCOMPARE(m_dialogs->count(), 1);
     QCOMPARE(m_dialogs->lastText(), "Es konnten nicht alle Daten von <b>" + reader.sourceName()
-                                        + "</b> gelesen werden.<br><br>Die Antwort des Servers ist größer als "
-                                          "erwartet (mehr als 16 MB); sie wurde abgebrochen.");
+                                        + "</b> gelesen werden.<br><br>" + cause);
     QCOMPARE(m_server->count("/calendarquery.php"), 1);
 
     // The cause belongs to that answer alone.

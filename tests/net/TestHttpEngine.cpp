@@ -45,6 +45,8 @@ private slots:
     void serverErrorIsSentThreeTimes();
     void silenceTimesOutAfterThreeSends();
     void slowSteadyStreamIsNotCut();
+    void trickleIsCutAtItsDeadline_data();
+    void trickleIsCutAtItsDeadline();
     void downloadReportsProgressAndRenames();
     void smallDownloadIsWrittenAtTheEnd();
     void failedDownloadKeepsItsPartFile();
@@ -162,6 +164,44 @@ void TestHttpEngine::slowSteadyStreamIsNotCut()
     QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::NoError));
     QCOMPARE(receiver.deliveries.first().body, body);
     QCOMPARE(m_server->count("/slow"), 1);
+}
+
+void TestHttpEngine::trickleIsCutAtItsDeadline_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::newRow("answer kept in memory") << false;
+    QTest::newRow("download") << true;
+}
+
+// One byte every 50 ms keeps the silence watch content and would take 20 s:
+// the answer is cut off at its deadline, not asked for again, nothing of it
+// is kept, and the request queued behind it goes out.
+void TestHttpEngine::trickleIsCutAtItsDeadline()
+{
+    QFETCH(bool, download);
+    m_engine->setTimeoutMs(400);
+    m_engine->setDeadlineMs(1200);
+    m_server->route("/trickle", LocalResponse{200, QByteArray(400, 't'), "text/plain", false, 1, 50});
+    m_server->route("/next", LocalResponse{200, "next"});
+    const QString target = download ? m_dir->path(QStringLiteral("trickle.bin")) : QString();
+    Receiver receiver;
+    QElapsedTimer clock;
+    clock.start();
+    m_engine->get(QUrl(url("/trickle")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    if (download)
+        m_engine->limitDownload(target, 400);
+    m_engine->get(QUrl(url("/next")), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 2, 15000);
+    QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+    const Receiver::Delivery &cut = receiver.deliveries.first();
+    QCOMPARE(cut.path, QStringLiteral("/trickle"));
+    QCOMPARE(cut.error, int(QNetworkReply::OperationCanceledError));
+    QVERIFY(!cut.tooLarge);
+    QVERIFY(cut.body.isEmpty());
+    QVERIFY2(cut.failure.startsWith(QStringLiteral("Die Antwort des Servers war nach ")), qPrintable(cut.failure));
+    QCOMPARE(m_server->count("/trickle"), 1);
+    QCOMPARE(receiver.deliveries.at(1).body, QByteArray("next"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 }
 
 void TestHttpEngine::downloadReportsProgressAndRenames()

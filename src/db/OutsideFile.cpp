@@ -1,0 +1,100 @@
+#include "db/OutsideFile.h"
+
+#include "db/RichText.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return OutsideFile::tr("ein Ordner");
+    if (S_ISFIFO(mode))
+        return OutsideFile::tr("eine benannte Pipe");
+    if (S_ISSOCK(mode))
+        return OutsideFile::tr("ein Socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return OutsideFile::tr("ein Gerät");
+    return OutsideFile::tr("keine Datei");
+}
+
+} // namespace
+
+OutsideFile::OutsideFile(const QString &name) : QFile(name), m_name(name) {}
+
+OutsideFile::~OutsideFile() = default;
+
+bool OutsideFile::open(OpenMode mode)
+{
+    m_reason.clear();
+    if (isOpen())
+        close();
+    if ((mode & ~(QIODevice::Text | QIODevice::Unbuffered)) != QIODevice::ReadOnly)
+        return refuse(tr("Sie wird nur gelesen, nie geschrieben."), false);
+    // Not blocking: opening a named pipe for reading would wait for a writer.
+    const int fd = ::open(QFile::encodeName(m_name).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return cannotOpen(errno);
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return cannotOpen(errno, fd);
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse(tr("Sie ist keine gewöhnliche Datei, sondern %1; gelesen werden nur gewöhnliche Dateien.")
+                          .arg(kindOf(info.st_mode)),
+                      true);
+    }
+    // A regular file is read as usual from here on.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return cannotOpen(errno, fd);
+    if (!QFile::open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse(tr("Sie kann nicht geöffnet werden (%1).").arg(richTextValue(QFile::errorString())), false);
+    }
+    return true;
+}
+
+bool OutsideFile::cannotOpen(int error, int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    return refuse(tr("Sie kann nicht geöffnet werden (%1).").arg(richTextValue(QString::fromLocal8Bit(std::strerror(error)))),
+                  false);
+}
+
+bool OutsideFile::refuse(const QString &reason, bool notAFile)
+{
+    m_reason = reason;
+    m_notAFile = notAFile;
+    setErrorString(message());
+    return false;
+}
+
+QString OutsideFile::message() const
+{
+    return tr("Die Datei <b>%1</b> wird nicht gelesen: %2 %3")
+        .arg(richTextValue(QDir::toNativeSeparators(m_name)), m_reason, advice());
+}
+
+QString OutsideFile::advice() const
+{
+    return m_notAFile ? tr("Bitte wählen Sie eine gewöhnliche Datei.")
+                      : tr("Bitte prüfen Sie, ob es die Datei gibt und Sie sie lesen dürfen.");
+}
+
+bool OutsideFile::isReadableFile(const QString &name, QString *message)
+{
+    OutsideFile file(name);
+    const bool readable = file.open();
+    if (!readable && message)
+        *message = file.message();
+    return readable;
+}
