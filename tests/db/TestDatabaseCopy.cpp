@@ -129,7 +129,7 @@ void TestDatabaseCopy::unreadableSourceKeepsTarget()
     const QByteArray before = contents(target);
     QString reason;
     QVERIFY(!DatabaseCopy::copyFile(dir.path(source), target, &reason));
-    QVERIFY2(reason.contains(QStringLiteral("nichts ersetzt")), qPrintable(reason));
+    QVERIFY2(reason.contains(dir.path(source)), qPrintable(reason));
     QCOMPARE(contents(target), before);
 }
 
