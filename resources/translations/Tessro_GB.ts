@@ -543,6 +543,10 @@
         <translation>The database cannot be used as the standard database!&lt;br&gt;&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</translation>
     </message>
     <message>
+        <source>Die bisher verwendete Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; konnte nicht wieder geöffnet werden:&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das Programm arbeitet jetzt ohne Datenbank. Beenden Sie das Programm, das die Datei verwendet, und öffnen Sie die Datenbank dann mit &apos;Datei &amp;gt; Öffnen&apos;.</source>
+        <translation>The database used so far &apos;&lt;b&gt;%1&lt;/b&gt;&apos; could not be opened again:&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;The program now works without a database. End the program that uses the file, then open the database with &apos;File &amp;gt; Open&apos;.</translation>
+    </message>
+    <message>
         <source>Die Sicherung ist fehlgeschlagen!&lt;br&gt;&lt;br&gt;&lt;b&gt;</source>
         <translation>The backup failed!&lt;br&gt;&lt;br&gt;&lt;b&gt;</translation>
     </message>
@@ -669,6 +673,10 @@
     <message>
         <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen laufenden %2&lt;/b&gt; verwendet; es wurde nichts kopiert und nichts ersetzt.&lt;br&gt;Arbeiten Sie bitte dort weiter, oder beenden Sie das andere Programm und versuchen Sie es dann noch einmal.</source>
         <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another running %2&lt;/b&gt;; nothing was copied and nothing was replaced.&lt;br&gt;Please go on working there, or close the other program and then try again.</translation>
+    </message>
+    <message>
+        <source>Die Daten Ihrer bisherigen Installation werden &lt;b&gt;nicht übernommen&lt;/b&gt;: &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört nicht Ihnen allein, oder andere Benutzer dieses Computers dürfen &apos;&lt;b&gt;%2&lt;/b&gt;&apos; ändern.&lt;br&gt;Tessro beginnt mit einer leeren Datenbank.&lt;br&gt;&lt;br&gt;Wenn die Daten Ihre eigenen sind, öffnen Sie die Datei nach einer Prüfung über &apos;Datei - Öffnen&apos;.</source>
+        <translation>The data of your previous installation are &lt;b&gt;not copied&lt;/b&gt;: &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is not yours alone, or other users of this computer may change &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;Tessro starts with an empty database.&lt;br&gt;&lt;br&gt;If the data are your own, check the file and then open it with &apos;File - Open&apos;.</translation>
     </message>
 </context>
 <context>
@@ -1334,6 +1342,10 @@ Kind regards
     <message>
         <source>Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, unvollständig oder keine ME5-Datei (gbak: %1).</source>
         <translation>Firebird cannot restore it as a Kuras backup (ME5); it is damaged, incomplete or no ME5 file (gbak: %1).</translation>
+    </message>
+    <message>
+        <source>Der Import wurde &lt;b&gt;abgebrochen&lt;/b&gt;: der Ordner &lt;b&gt;%1&lt;/b&gt;, in dem Tessro die ME5-Datei liest, wurde während des Imports gelöscht (etwa von einem Programm, das Zwischendateien aufräumt).&lt;br&gt;Bitte lesen Sie die Datei noch einmal ein.</source>
+        <translation>The import was &lt;b&gt;cancelled&lt;/b&gt;: the folder &lt;b&gt;%1&lt;/b&gt; in which Tessro reads the ME5 file was deleted during the import (for example by a program that clears away temporary files).&lt;br&gt;Please import the file again.</translation>
     </message>
     <message>
         <source>Sie wurde nicht zurückgespielt: das Zurückspielen wurde abgebrochen.</source>

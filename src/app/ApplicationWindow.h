@@ -70,8 +70,12 @@ public:
     static bool switchDBpossible();
     // Opens the database on the path (empty: the standard database) and
     // carries the language choice over; a failed open reopens the previous
-    // file. A database that another running copy holds is not opened.
+    // file. A database that another running copy holds is not opened, nor
+    // one whose languages could not be read from the database in use.
     static bool switchDatabase(DalvoDB *database, const QString &path);
+    // Opens the file used before again; one that cannot be opened leaves
+    // the window without a database, and the user is told what to do.
+    static void reopenPrevious(DalvoDB *database, const QString &previousFile);
     // Lets the user pick another data database; true when one was opened.
     bool chooseDatabase(DalvoDB *database);
     // False, after telling the user, when the database cannot be edited; an

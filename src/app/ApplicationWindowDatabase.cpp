@@ -103,18 +103,44 @@ void warnTakeOverFailed(const QString &source)
     Dialogs::show(request);
 }
 
-// Copies the older installation's database to the new place once.
+// A marker or a database that another user of the computer could have put
+// there, or changed, is not taken: it would become the user's database.
+void warnTakeOverUntrusted(const QString &file, const QString &which)
+{
+    qDebug() << "take-over refused, others could have changed" << which << "on the way to" << file;
+    Dialogs::show({QStringLiteral("Windows Migration"),
+                   ApplicationWindow::tr("Die Daten Ihrer bisherigen Installation werden <b>nicht übernommen</b>: "
+                                         "'<b>%1</b>' gehört nicht Ihnen allein, oder andere Benutzer dieses "
+                                         "Computers dürfen '<b>%2</b>' ändern.<br>Tessro beginnt mit einer leeren "
+                                         "Datenbank.<br><br>Wenn die Daten Ihre eigenen sind, öffnen Sie die "
+                                         "Datei nach einer Prüfung über 'Datei - Öffnen'.")
+                       .arg(richTextValue(QDir::toNativeSeparators(file)),
+                            richTextValue(QDir::toNativeSeparators(which))),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
+}
+
+// Copies the older installation's database to the new place once; only a
+// marker and a database that nobody else could have put there are used.
 void takeOver(const QString &fileName, const QString &path)
 {
     const QString marker = PlatformPaths::instance()->takeOverMarker(QStringLiteral("Tessro2008.txt"));
-    if (!QFileInfo::exists(marker))
+    if (!QFileInfo::exists(marker) && !QFileInfo(marker).isSymLink())
         return;
+    QString which;
+    if (!PrivateFiles::isTrustedAllTheWay(marker, &which)) {
+        warnTakeOverUntrusted(marker, which);
+        return;
+    }
     const QString oldFolder = readTakeOverFolder(marker);
     if (oldFolder.isEmpty())
         return;
     qDebug() << "Windows version:" << QSysInfo::productVersion();
     const QString source = takeOverSource(oldFolder, fileName);
     QString error;
+    if (QFileInfo::exists(source) && !PrivateFiles::isTrustedAllTheWay(source, &which)) {
+        warnTakeOverUntrusted(source, which);
+        return;
+    }
     if (QFileInfo(source).size() >= takeOverMinimum && copyDatabase(source, path, &error))
         return;
     qDebug() << "take-over failed:" << source << error;
@@ -323,9 +349,18 @@ bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
 {
     if (!switchDBpossible())
         return false;
+    // The languages in use go with the user to the chosen database; ones
+    // that could not be read change nothing. Without a database in use the
+    // chosen one keeps its own.
     DalvoProps *props = DalvoProps::instance();
-    const QString fallbackLanguage = database->isOpen() ? props->getValue("FBS_LANGUAGE", "") : QString();
-    const QString language = database->isOpen() ? props->getValue("LANGUAGE", "DE") : QStringLiteral("DE");
+    const bool carried = database->isOpen();
+    QString fallbackLanguage;
+    QString language;
+    if (carried
+        && (!props->getValue("FBS_LANGUAGE", "", fallbackLanguage) || !props->getValue("LANGUAGE", "DE", language))) {
+        Dialogs::critical(QString(), props->lastError());
+        return false;
+    }
     const QString previousFile = database->fileName();
     const QString previousAlternative = alternativeDB();
     setAlternativeDB(path);
@@ -344,19 +379,27 @@ bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
         DatabaseLock::current().dropNext();
         const QString error = database->lastError();
         setAlternativeDB(previousAlternative);
-        // The file used before; one that cannot be opened again leaves the
-        // window without a database, as a failed start does.
-        if (!previousFile.isEmpty())
-            (void)database->open(previousFile, false);
+        reopenPrevious(database, previousFile);
         Dialogs::show({QString(), error, QMessageBox::Critical, QMessageBox::Abort, QMessageBox::Abort});
         return false;
     }
     DatabaseLock::current().keepNext();
     // The new file keeps its own language when it takes none (write-protected,
     // a full disk): the switch itself has succeeded.
-    if (!props->setString("LANGUAGE", language) || !props->setString("FBS_LANGUAGE", fallbackLanguage))
+    if (carried && (!props->setString("LANGUAGE", language) || !props->setString("FBS_LANGUAGE", fallbackLanguage)))
         DalvoProps::tellNotStored(nullptr);
     return true;
+}
+
+void ApplicationWindow::reopenPrevious(DalvoDB *database, const QString &previousFile)
+{
+    if (previousFile.isEmpty() || database->open(previousFile, false))
+        return;
+    Dialogs::critical(QString(),
+                      tr("Die bisher verwendete Datenbank '<b>%1</b>' konnte nicht wieder geöffnet werden:<br><b>%2</b>"
+                         "<br><br>Das Programm arbeitet jetzt ohne Datenbank. Beenden Sie das Programm, das die Datei "
+                         "verwendet, und öffnen Sie die Datenbank dann mit 'Datei &gt; Öffnen'.")
+                          .arg(richTextValue(previousFile), richTextValue(database->userError())));
 }
 
 bool ApplicationWindow::chooseDatabase(DalvoDB *database)
@@ -394,9 +437,10 @@ bool ApplicationWindow::chooseDatabase(DalvoDB *database)
     }
     const bool usable = database->open(name, true);
     const QString error = database->lastError();
-    // The file used before; one that cannot be opened again leaves the
-    // window without a database, as a failed start does.
-    (void)database->open(previousFile, false);
+    reopenPrevious(database, previousFile);
+    // The user has been told that the window works without a database.
+    if (!previousFile.isEmpty() && !database->isOpen())
+        return false;
     if (!usable) {
         Dialogs::critical(windowTitle(), tr("Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>").arg(error),
                           this);
@@ -445,9 +489,7 @@ bool ApplicationWindow::replaceByStandard(DalvoDB *database, const QString &chos
     if (!copyDatabase(chosen, target, &error)) {
         DatabaseLock::current().dropNext();
         setAlternativeDB(previousAlternative);
-        // The file used before; one that cannot be opened again leaves the
-        // window without a database, as a failed start does.
-        (void)database->open(previousFile, false);
+        reopenPrevious(database, previousFile);
         Dialogs::critical(windowTitle(), tr("Die Datenbank kann nicht übernommen werden!<br><br><b>%1</b>").arg(error),
                           this);
         return false;

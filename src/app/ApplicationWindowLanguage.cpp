@@ -148,7 +148,16 @@ void ApplicationWindow::openLanguageFolder(const QString &code)
 bool ApplicationWindow::storedLanguage()
 {
     bool found = false;
-    language = DalvoProps::instance()->getValue("LANGUAGE", fallbackLanguage, &found);
+    QString stored;
+    if (!DalvoProps::instance()->getValue("LANGUAGE", fallbackLanguage, stored, &found)) {
+        // Nothing is asked (the answer would be stored over the stored
+        // language): the language in use, or the user's own, holds for now.
+        qWarning().noquote() << "storedLanguage: not read:" << DalvoProps::instance()->lastError();
+        if (language.isEmpty())
+            language = QSettings().value(QStringLiteral("LANGUAGE"), QString::fromLatin1(fallbackLanguage)).toString();
+        return true;
+    }
+    language = stored;
     if (!found) {
         const QVariant stored = QSettings().value(QStringLiteral("LANGUAGE"));
         if (stored.isValid()) {
@@ -207,8 +216,11 @@ void ApplicationWindow::loadTranslations(const QString &code)
         QApplication::installTranslator(&qtTranslator);
     QString appFile = languageFile(code, QStringLiteral("Tessro.qm"));
     if (!QFileInfo::exists(appFile)) {
-        const QString fallback = QStringLiteral("Tessro_%1.qm")
-                                     .arg(DalvoProps::instance()->getValue("FBS_LANGUAGE", "gb"));
+        // Texts are only shown: an unread fallback shows the English ones.
+        QString fallbackCode;
+        if (!DalvoProps::instance()->getValue("FBS_LANGUAGE", "gb", fallbackCode))
+            qWarning().noquote() << "loadTranslations: fallback not read:" << DalvoProps::instance()->lastError();
+        const QString fallback = QStringLiteral("Tessro_%1.qm").arg(fallbackCode);
         qDebug() << "QM filename:" << fallback;
         appFile = languageFile(code, fallback);
     }

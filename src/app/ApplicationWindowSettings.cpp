@@ -40,8 +40,14 @@ void ApplicationWindow::restoreSettings()
     languageChanged();
     restoreTooltips();
     restoreChoices();
-    QAction style(DalvoProps::instance()->getValue("STYLE", ""), nullptr);
-    styleSelected(&style);
+    // A style that could not be read leaves the program's own.
+    QString styleName;
+    if (DalvoProps::instance()->getValue("STYLE", "", styleName)) {
+        QAction style(styleName, nullptr);
+        styleSelected(&style);
+    } else {
+        qWarning().noquote() << "restoreSettings: the style is not read:" << DalvoProps::instance()->lastError();
+    }
     const QFont font = QSettings().value(QStringLiteral("GlobalFont")).value<QFont>();
     if (font != QFont())
         QApplication::setFont(font);
@@ -55,7 +61,14 @@ void ApplicationWindow::restoreTooltips()
         tooltipAction->setVisible(false);
         return;
     }
-    tooltipAction->setChecked(DalvoProps::instance()->getInt("TOOLTIP", 1) != 0);
+    // A choice that could not be read leaves the entry as it is; switching
+    // it reads the stored one again.
+    int on = 1;
+    if (!DalvoProps::instance()->getInt("TOOLTIP", 1, on)) {
+        qWarning().noquote() << "restoreTooltips: the choice is not read:" << DalvoProps::instance()->lastError();
+        return;
+    }
+    tooltipAction->setChecked(on != 0);
 }
 
 void ApplicationWindow::restoreChoices()
@@ -90,9 +103,12 @@ void ApplicationWindow::styleSelected(QAction *action)
     if (!style)
         return;
     // The stored style, applied again at start, needs no write; a style
-    // that could not be stored is not applied either.
+    // that could not be stored, or read to know whether it must be, is not
+    // applied either.
     DalvoProps *props = DalvoProps::instance();
-    if (action->text() != props->getValue("STYLE", "") && !props->setString("STYLE", action->text())) {
+    QString stored;
+    if (!props->getValue("STYLE", "", stored)
+        || (action->text() != stored && !props->setString("STYLE", action->text()))) {
         delete style;
         tellSettingNotStored();
         return;

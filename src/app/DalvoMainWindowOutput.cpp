@@ -188,7 +188,7 @@ bool DalvoMainWindow::checkCompetitionData()
     }
     if (!reglement)
         return true;
-    const QDate validFrom = parseDate(QString::fromUtf8(reglement->version().toUtf8().left(63)));
+    const QDate validFrom = parseDate(QString::fromUtf8(reglement->ruleVersion().toUtf8().left(63)));
     if (day < validFrom
         && ask(tr("Zum angegebenen Wettkampfdatum ist ihr <b><font color=#FF0000>Reglement noch nicht "
                   "gültig</font></b>!<br><br>Wollen Sie trotzdem fortfahren?"),

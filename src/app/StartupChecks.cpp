@@ -176,7 +176,7 @@ void StartupChecks::oneTimeSteps(bool newDatabase, bool rulebook)
         mark("newLizense", QStringLiteral("1"));
         mark("Einrad2012", QStringLiteral("1"));
         if (rulebook)
-            mark("Reglement", rules->version());
+            mark("Reglement", rules->ruleVersion());
     }
     if (stepDue("newLizense"))
         newLizense();
@@ -185,7 +185,7 @@ void StartupChecks::oneTimeSteps(bool newDatabase, bool rulebook)
     if (stepDue("Startgemeinschaften"))
         Startgemeinschaften();
     QString announced;
-    if (rulebook && readMarker("Reglement", "01.01.2012", announced) && announced != rules->version())
+    if (rulebook && readMarker("Reglement", "01.01.2012", announced) && announced != rules->ruleVersion())
         newReglement();
 }
 
@@ -199,7 +199,7 @@ bool StartupChecks::rulebookExpires(const QString &version, int validityYears, c
 void StartupChecks::warnIfRulebookExpires()
 {
     const QDate day = today.isValid() ? today : Clock::today();
-    if (!rulebookExpires(rules->version(), rules->validityYears(), day))
+    if (!rulebookExpires(rules->ruleVersion(), rules->validityYears(), day))
         return;
     Dialogs::show({window ? window->windowTitle() : QString(),
                    WindowText::tr("Zum Jahreswechsel ist das <b><font color=#FF0000>Reglement wahrscheinlich nicht mehr "
@@ -277,13 +277,15 @@ bool StartupChecks::MannschaftenU13(bool on)
                     "untertstützt!<br><b>Wollen Sie die Alterklassen trotzdem verwenden?</b>"),
                  QMessageBox::Warning);
     }
-    // What cannot be stored is not taken: the entry shows the stored state.
+    // What cannot be stored, or read to know whether it must be, is not
+    // taken: the entry shows, and the rulebook keeps, the rule in force.
     DalvoProps *props = DalvoProps::instance();
     bool found = false;
-    const bool stored = props->getBool("BRV_EXTENTION", false, &found);
-    if ((!found || on != stored) && !props->setInt("BRV_EXTENTION", on ? 1 : 0)) {
+    bool stored = false;
+    if (!props->getBool("BRV_EXTENTION", false, stored, &found)
+        || ((!found || on != stored) && !props->setInt("BRV_EXTENTION", on ? 1 : 0))) {
         DalvoProps::tellNotStored(window);
-        on = stored;
+        return rules->allowU13U11Teams;
     }
     rules->allowU13U11Teams = on;
     return on;
@@ -296,13 +298,13 @@ void StartupChecks::newReglement()
         WindowText::tr("Das Reglement wurde auf die Version <b>%1</b> aktualisiert.<br><b>Bitte prüfen und korrigieren sie die "
             "betroffenen Skarol!</b><br><br>Nähere Informationen zu den Reglementänderungen finden Sie im Internet "
             "unter:<br>")
-            .arg(rules->version())
+            .arg(rules->ruleVersion())
         + rulebookLinks() + WindowText::tr("Wollen Sie alle Skarol jetzt prüfen?");
     // Sheets that could not be read were not checked: the notice comes again.
     if (ask(QStringLiteral("Reglement"), text, QMessageBox::Information)
         && !checkAllStarter().readFailure.isEmpty())
         return;
-    mark("Reglement", rules->version());
+    mark("Reglement", rules->ruleVersion());
 }
 
 StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(int, int)> &progress)

@@ -80,8 +80,8 @@ void TessroAppWindow::openDataBase()
     dbName = getFullDBName("TessroMelde.ldb");
     // No name: the data folder is not the user's alone (and the user was
     // told); the window runs without a database.
-    if (!dbName.isEmpty())
-        (void)db.open(dbName, false);
+    if (!dbName.isEmpty() && !db.open(dbName, false))
+        qDebug().noquote() << "openDataBase: the start-up checks tell:" << db.lastError();
     DalvoProps::instance()->setDB(&db);
 }
 
@@ -126,7 +126,13 @@ void TessroAppWindow::createSettingsEntries()
 {
     u13Action = new DalvoAction(settingsMenu, QStringLiteral("MannschaftenU13"), 151);
     u13Action->setCheckable(true);
-    const bool on = DalvoProps::instance()->getBool("BRV_EXTENTION", false);
+    // A choice that could not be read admits no U13/U11 teams for now, the
+    // rule of most federations; switching it reads the stored one again.
+    bool on = false;
+    if (!DalvoProps::instance()->getBool("BRV_EXTENTION", false, on)) {
+        qWarning().noquote() << "U13/U11 teams: the choice is not read:" << DalvoProps::instance()->lastError();
+        on = false;
+    }
     u13Action->setChecked(on);
     reglement.allowU13U11Teams = on;
     connect(u13Action, &QAction::toggled, this, &TessroAppWindow::MannschaftenU13);

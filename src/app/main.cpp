@@ -4,7 +4,9 @@
 #include "app/TessroAppWindow.h"
 #include "db/DebugLog.h"
 #include "db/Dialogs.h"
+#include "db/PrivateFiles.h"
 #include "net/HttpUpdateChecker.h"
+#include "platform/PlatformPaths.h"
 #include "platform/PrivateTemporaryFolder.h"
 #include "platform/QuitSignals.h"
 #include "platform/SettingsFile.h"
@@ -93,6 +95,8 @@ int main(int argc, char *argv[])
     TouchPlatform::requestVirtualKeyboard(*TouchPlatform::instance());
     QApplication app(argc, argv);
     ApplicationWindow::identify(QStringLiteral("Tessro2008"));
+    // An older version left its folders open to everyone.
+    PrivateFiles::closeOwnFolders(PlatformPaths::instance()->ownFolders());
     // A logout ends the program at any moment, also in the boxes of its start.
     QuitSignals::install();
     auto *instance = new SingleInstance(QStringLiteral("Tessro2008"));

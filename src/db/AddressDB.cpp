@@ -48,8 +48,9 @@ QString AddressDB::fieldLabel(int id)
 
 bool AddressDB::isNewFile()
 {
+    int fileMagic = -1;
     QStringList tables;
-    return magic() == -1 && tableList(tables) && tables.isEmpty();
+    return magic(fileMagic) && fileMagic == -1 && tableList(tables) && tables.isEmpty();
 }
 
 bool AddressDB::setUpAddressTables()
@@ -87,15 +88,19 @@ void AddressDB::refuseNewFile()
     setOpenFailure(NewFileNotSetUp);
 }
 
+void AddressDB::refuseUnreadFile()
+{
+    const QString reason = lastError();
+    refuseFile();
+    setLastError(reason);
+}
+
 bool AddressDB::refuseIncompleteFile(const QStringList &tables)
 {
     QStringList present;
     if (!tableList(present)) {
-        // Nothing is known to be missing: the file is refused for the reason
-        // it could not be read.
-        const QString reason = lastError();
-        refuseFile();
-        setLastError(reason);
+        // Nothing is known to be missing.
+        refuseUnreadFile();
         return true;
     }
     QStringList missing;
@@ -126,7 +131,12 @@ bool AddressDB::checkDBType()
         refuseNewFile();
         return false;
     }
-    if (magic() == AddressMagic) {
+    int fileMagic = -1;
+    if (!magic(fileMagic)) {
+        refuseUnreadFile();
+        return false;
+    }
+    if (fileMagic == AddressMagic) {
         if (refuseIncompleteFile({QLatin1String(Club::tableName), QLatin1String(Athlete::tableName)}))
             return false;
         return AddressDB::upgradeDB();
@@ -152,13 +162,18 @@ bool AddressDB::upgradeDB()
 
 bool AddressDB::upgradeAddressTables()
 {
-    if (!hasTable(QLatin1String(namenTable))) {
+    bool present = false;
+    if (!hasTable(QLatin1String(namenTable), present))
+        return false;
+    if (!present) {
         qDebug() << "ADD TABLE namen";
         if (!exec(QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,NAME VARCHAR );")
                       .arg(QLatin1String(namenTable))))
             return false;
     }
-    if (!hasTable(QLatin1String(Competition::tableName))) {
+    if (!hasTable(QLatin1String(Competition::tableName), present))
+        return false;
+    if (!present) {
         qDebug() << "ADD TABLE wettkampf";
         if (!Competition::createTable(this) || !Competition::upgradeTable(this))
             return false;

@@ -76,6 +76,9 @@ protected:
     // Refuses a new file that could not be set up (a full disk), with the
     // reason of that failure as the error.
     void refuseNewFile();
+    // Refuses a file whose descriptor or tables could not be read, for that
+    // reason: nothing is known of it.
+    void refuseUnreadFile();
     // Refuses (as refuseFile, naming the missing ones) a file that lacks
     // one of the tables; true when it was refused.
     bool refuseIncompleteFile(const QStringList &tables);

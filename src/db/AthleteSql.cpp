@@ -75,7 +75,10 @@ void addCondition(QString &sql, const QString &condition)
 
 bool Athlete::createTable(DalvoDB *db)
 {
-    if (db->hasTable(QLatin1String(tableName)))
+    bool present = false;
+    if (!db->hasTable(QLatin1String(tableName), present))
+        return false;
+    if (present)
         return upgradeTable(db);
     return db->exec(tableStatement(createStatement));
 }

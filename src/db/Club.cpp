@@ -193,7 +193,10 @@ bool Club::merge(const Club &other, bool apply, QString *report)
 
 bool Club::createTable(DalvoDB *db)
 {
-    if (db->hasTable(QLatin1String(tableName)))
+    bool present = false;
+    if (!db->hasTable(QLatin1String(tableName), present))
+        return false;
+    if (present)
         return upgradeTable(db);
     return db->exec(QString::fromLatin1(createStatement).arg(QLatin1String(tableName)));
 }

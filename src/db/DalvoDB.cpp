@@ -231,8 +231,10 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
 
     m_readLocked = false;
     m_writeLocked = false;
-    readDescriptor();
-    if (m_heldRead)
+    forgetDescriptor();
+    // A file whose descriptor cannot be read for another reason (a damaged
+    // one) is judged by its type check below.
+    if (!readDescriptor() && m_heldRead)
         return refuseHeldFile();
     // SQLite knows best whether it can write the file (permissions, a newer
     // file format it only reads); it has read the header by now.
@@ -252,9 +254,9 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     // The descriptor is read again for its magic; the reason of the refusal
     // stays the error.
     const QString reason = m_lastError;
-    readDescriptor();
+    const bool described = readDescriptor();
     m_lastError = reason;
-    if (m_magic == m_expectedMagic)
+    if (described && m_magic == m_expectedMagic)
         m_writeLocked = true;
     else
         close();
@@ -667,10 +669,12 @@ bool DalvoDB::tableList(QStringList &tables)
     return false;
 }
 
-bool DalvoDB::hasTable(const QString &name)
+bool DalvoDB::hasTable(const QString &name, bool &present)
 {
     QStringList tables;
-    return tableList(tables) && tables.contains(name, Qt::CaseSensitive);
+    const bool read = tableList(tables);
+    present = tables.contains(name, Qt::CaseSensitive);
+    return read;
 }
 
 bool DalvoDB::columns(const char *table, QueryResult &result)
@@ -678,16 +682,18 @@ bool DalvoDB::columns(const char *table, QueryResult &result)
     return query(QString::asprintf("SELECT *  FROM %s  LIMIT 0;", table), result);
 }
 
-int DalvoDB::magic()
+bool DalvoDB::magic(int &magic)
 {
-    readDescriptor();
-    return m_magic;
+    const bool read = readDescriptor();
+    magic = m_magic;
+    return read;
 }
 
-QString DalvoDB::version()
+bool DalvoDB::version(QString &version)
 {
-    readDescriptor();
-    return m_version;
+    const bool read = readDescriptor();
+    version = m_version;
+    return read;
 }
 
 bool DalvoDB::setMagic(int magic)
@@ -720,8 +726,7 @@ bool DalvoDB::unlockRead(const char *password)
         return false;
     }
     const QString hash = passwordHash(password);
-    readDescriptor();
-    m_readLocked = hash.isEmpty() || m_rdPasswd != hash;
+    m_readLocked = !readDescriptor() || hash.isEmpty() || m_rdPasswd != hash;
     return !m_readLocked;
 }
 
@@ -732,8 +737,7 @@ bool DalvoDB::unlockWrite(const char *password)
         return false;
     }
     const QString hash = passwordHash(password);
-    readDescriptor();
-    m_writeLocked = hash.isEmpty() || m_wrPasswd != hash;
+    m_writeLocked = !readDescriptor() || hash.isEmpty() || m_wrPasswd != hash;
     return !m_writeLocked;
 }
 
@@ -823,8 +827,8 @@ void DalvoDB::rollBackOutermost()
     m_transactionError.clear();
     // A rollback that fails is in the log (exec writes it there); the
     // transaction's own failure stays what the caller is told.
-    if (!ended)
-        (void)exec("ROLLBACK TRANSACTION;");
+    if (!ended && !exec("ROLLBACK TRANSACTION;"))
+        qWarning().noquote() << "DalvoDB: the failed transaction could not be rolled back:" << m_lastError;
     m_lastError = reason;
     m_announcements.drop();
 }
@@ -923,32 +927,42 @@ bool DalvoDB::checkDBType()
     return true;
 }
 
-void DalvoDB::readDescriptor()
+bool DalvoDB::readDescriptor()
 {
     const QString keptError = m_lastError;
     const bool keptReadLock = m_readLocked;
-    m_hasDescriptor = false;
     m_readLocked = false;
     QueryResult result;
-    // A file without the table fails the query: it has no descriptor.
-    const bool read = query(kSelectDescriptor, result);
-    if (!read)
-        noteHeldRead();
+    // A file without the table has no descriptor; one whose tables or
+    // descriptor could not be read keeps what was known of it.
+    bool present = false;
+    const bool read = hasTable(QStringLiteral("Descriptor"), present)
+        && (!present || query(kSelectDescriptor, result));
     m_readLocked = keptReadLock;
+    if (!read) {
+        noteHeldRead();
+        return false;
+    }
     m_lastError = keptError;
-    if (read && !result.rows.isEmpty() && result.rows.first().size() == 4) {
+    forgetDescriptor();
+    if (!result.rows.isEmpty() && result.rows.first().size() == 4) {
         const QStringList &row = result.rows.first();
         m_magic = stringToInt(row.at(0));
         m_version = row.at(1);
         m_rdPasswd = row.at(2);
         m_wrPasswd = row.at(3);
         m_hasDescriptor = true;
-    } else {
-        m_magic = -1;
-        m_version.clear();
-        m_rdPasswd.clear();
-        m_wrPasswd.clear();
     }
+    return true;
+}
+
+void DalvoDB::forgetDescriptor()
+{
+    m_hasDescriptor = false;
+    m_magic = -1;
+    m_version.clear();
+    m_rdPasswd.clear();
+    m_wrPasswd.clear();
 }
 
 bool DalvoDB::ensureDescriptor()
@@ -963,10 +977,9 @@ bool DalvoDB::ensureDescriptor()
     }
     if (m_hasDescriptor)
         return true;
-    // On a file without the table the drop fails (and is logged); the
-    // creation tells whether the file takes a descriptor.
-    (void)exec("DROP TABLE Descriptor;");
-    if (!exec(kCreateDescriptor))
+    // A table without a row, as an interrupted set-up may leave, is made
+    // again; the creation tells whether the file takes a descriptor.
+    if (!exec("DROP TABLE IF EXISTS Descriptor;") || !exec(kCreateDescriptor))
         return false;
     return exec(QString::fromLatin1(kInsertDescriptor),
                 {m_magic, descriptorText(m_version), descriptorText(m_rdPasswd),

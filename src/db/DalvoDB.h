@@ -70,14 +70,21 @@ public:
     // False, with the reason in lastError, when the tables could not be
     // read (then tables is empty, which tells nothing about the file).
     [[nodiscard]] bool tableList(QStringList &tables);
-    // False also when the tables could not be read.
-    bool hasTable(const QString &name);
+    // Whether the file has the table; false, with the reason in lastError,
+    // when the tables could not be read (present is false then, which tells
+    // nothing about the file).
+    [[nodiscard]] bool hasTable(const QString &name, bool &present);
     [[nodiscard]] bool columns(const char *table, QueryResult &result);
 
-    int magic();
-    QString version();
+    // The descriptor's type number and version, -1 and "" for a file
+    // without one; false, with the reason in lastError, when the descriptor
+    // could not be read (another program holds the file).
+    [[nodiscard]] bool magic(int &magic);
+    [[nodiscard]] bool version(QString &version);
     [[nodiscard]] bool setMagic(int magic);
 
+    // Whether the password opens the file; a descriptor that could not be
+    // read leaves it locked.
     bool unlockRead(const char *password);
     bool unlockWrite(const char *password);
 
@@ -166,7 +173,9 @@ signals:
 protected:
     virtual bool checkDBType();
 
-    void readDescriptor();
+    // Reads the descriptor again; false, with what was known of it kept,
+    // when it could not be read. A file without one has magic -1.
+    [[nodiscard]] bool readDescriptor();
     [[nodiscard]] bool ensureDescriptor();
     void setLastError(const QString &text) { m_lastError = text; }
     void setLastErrorCode(int code) { m_lastError = errorText(code); }
@@ -198,6 +207,7 @@ private:
     bool transactionEnded(const QString &reason = QString());
     QString unreadableReason();
     bool refuseHeldFile();
+    void forgetDescriptor();
     void noteHeldRead();
     QString connectionError() const;
     bool busyElsewhere() const;

@@ -62,10 +62,12 @@ bool DalvoProps::isBound() const
 
 void DalvoProps::createTable()
 {
-    // A table that cannot be made now (a read-only file) leaves the
-    // settings at their defaults, and each write then fails on its own.
-    if (m_db->isOpen() && !m_db->hasTable(QString::fromLatin1(tableName))
-        && !m_db->exec(QString::asprintf("CREATE TABLE %s ( key VARCHAR(64), value VARCHAR(1024));", tableName)))
+    // A table that cannot be made now (a read-only file, another program
+    // holds the file) leaves the settings unread, and each write then fails
+    // on its own.
+    if (m_db->isOpen()
+        && !m_db->exec(QString::asprintf("CREATE TABLE IF NOT EXISTS %s ( key VARCHAR(64), value VARCHAR(1024));",
+                                         tableName)))
         qWarning().noquote() << "DalvoProps: no settings table:" << m_db->lastError();
 }
 
@@ -73,10 +75,22 @@ void DalvoProps::createTable()
 // helpers keep the name format and the separator, and the settings hand them
 // down whenever they may change: from the first database bound on, before
 // anything shows a name.
+//
+// A format that could not be read leaves names and points as they are shown;
+// without a database the defaults hold.
 void DalvoProps::pushDisplayFormat()
 {
-    const QString value = getValue(kSeparatorKey, ",");
-    useDisplayFormat(getInt(kNameFormatKey, 0) == 1, value.isEmpty() ? ',' : value.at(0).toLatin1());
+    if (!isBound()) {
+        useDisplayFormat(false, ',');
+        return;
+    }
+    QString separator;
+    int format = 0;
+    if (!getValue(kSeparatorKey, ",", separator) || !getInt(kNameFormatKey, 0, format)) {
+        qWarning().noquote() << "DalvoProps: the display format stays, it could not be read:" << m_lastError;
+        return;
+    }
+    useDisplayFormat(format == 1, separator.isEmpty() ? ',' : separator.at(0).toLatin1());
 }
 
 void DalvoProps::useDisplayFormat(bool lastNameFirst, char separator)
@@ -102,15 +116,15 @@ bool DalvoProps::lookUp(const char *key, QString &value, bool &found)
     return false;
 }
 
-QString DalvoProps::getValue(const char *key, const char *defaultValue, bool *found)
+bool DalvoProps::getValue(const char *key, const char *defaultValue, QString &value, bool *found)
 {
-    QString value;
     bool stored = false;
-    if (!lookUp(key, value, stored) || !stored)
+    const bool read = lookUp(key, value, stored);
+    if (!read || !stored)
         value = fromCString(defaultValue);
     if (found)
         *found = stored;
-    return value;
+    return read;
 }
 
 // Keys are stored cut to their column; a long key is looked up the same
@@ -130,17 +144,20 @@ bool DalvoProps::readValue(const QByteArray &storedKey, QString &value, bool &st
     return true;
 }
 
-int DalvoProps::getInt(const char *key, int defaultValue, bool *found)
+bool DalvoProps::getInt(const char *key, int defaultValue, int &value, bool *found)
 {
-    const QString value = getValue(key, nullptr, found);
-    if (value.isEmpty())
-        return defaultValue;
-    return stringToInt(value);
+    QString text;
+    const bool read = getValue(key, nullptr, text, found);
+    value = text.isEmpty() ? defaultValue : stringToInt(text);
+    return read;
 }
 
-bool DalvoProps::getBool(const char *key, bool defaultValue, bool *found)
+bool DalvoProps::getBool(const char *key, bool defaultValue, bool &value, bool *found)
 {
-    return getInt(key, defaultValue ? 1 : 0, found) == 1;
+    int number = 0;
+    const bool read = getInt(key, defaultValue ? 1 : 0, number, found);
+    value = number == 1;
+    return read;
 }
 
 bool DalvoProps::setValue(const char *key, const char *value)
@@ -301,12 +318,7 @@ QByteArray startgemeinschaftKey(int diszi)
 
 } // namespace
 
-bool DalvoProps::startgemeinschaft(int diszi)
-{
-    return instance()->getInt(startgemeinschaftKey(diszi).constData(), diszi > 1 ? 1 : 0) > 0;
-}
-
-bool DalvoProps::lookUpStartgemeinschaft(int diszi, bool &allowed)
+bool DalvoProps::startgemeinschaft(int diszi, bool &allowed)
 {
     allowed = diszi > 1;
     // Without a database no setting is stored: the default holds.
@@ -326,9 +338,9 @@ bool DalvoProps::setStartgemeinschaft(int diszi, bool allowed)
     return instance()->setInt(startgemeinschaftKey(diszi).constData(), allowed ? 1 : 0);
 }
 
-int DalvoProps::defaultClub()
+bool DalvoProps::defaultClub(int &id)
 {
-    return instance()->getInt("DEFAULT_CLUB", 0);
+    return instance()->getInt("DEFAULT_CLUB", 0, id);
 }
 
 bool DalvoProps::setDefaultClub(int id)

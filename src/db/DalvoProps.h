@@ -21,14 +21,18 @@ public:
     // only hold for the run (every write fails).
     bool isBound() const;
 
-    // The getters take a key that could not be read (another program holds
-    // the file) for a missing one. What decides on a read's result, such as
-    // a step done once, looks it up instead: false, with the reason in
-    // lastError(), when the table could not be read.
+    // A stored value as it is stored (found false and value empty where
+    // none is); false, with the reason in lastError(), when the table could
+    // not be read (another program holds the file): that tells nothing about
+    // the key.
     [[nodiscard]] bool lookUp(const char *key, QString &value, bool &found);
-    QString getValue(const char *key, const char *defaultValue, bool *found = nullptr);
-    int getInt(const char *key, int defaultValue, bool *found = nullptr);
-    bool getBool(const char *key, bool defaultValue, bool *found = nullptr);
+    // The same with the default where no value is stored. On a failed read
+    // value is the default too, for what only shows it: whoever writes,
+    // asks or puts a rule in force on it must not take it for stored.
+    [[nodiscard]] bool getValue(const char *key, const char *defaultValue, QString &value,
+                                bool *found = nullptr);
+    [[nodiscard]] bool getInt(const char *key, int defaultValue, int &value, bool *found = nullptr);
+    [[nodiscard]] bool getBool(const char *key, bool defaultValue, bool &value, bool *found = nullptr);
     // The setters are false (the reason in lastError()) when the value
     // could not be stored.
     [[nodiscard]] bool setValue(const char *key, const char *value);
@@ -51,14 +55,13 @@ public:
     // reason in lastError()) when it could not be stored: what is shown
     // stays as stored.
     [[nodiscard]] static bool setNameFormat(int format);
-    // Whether teams of several clubs may start in the discipline, as shown;
-    // a setting that could not be read counts as its default.
-    static bool startgemeinschaft(int diszi);
-    // The same for what a check or a write depends on: false (the reason in
-    // instance()->lastError()) when the setting could not be read.
-    [[nodiscard]] static bool lookUpStartgemeinschaft(int diszi, bool &allowed);
+    // Whether teams of several clubs may start in the discipline; false
+    // (the reason in instance()->lastError()) when the setting could not be
+    // read.
+    [[nodiscard]] static bool startgemeinschaft(int diszi, bool &allowed);
     [[nodiscard]] static bool setStartgemeinschaft(int diszi, bool allowed);
-    static int defaultClub();
+    // The club preset for new persons (0: none); false, as above.
+    [[nodiscard]] static bool defaultClub(int &id);
     [[nodiscard]] static bool setDefaultClub(int id);
     static char decimalSeparator();
     [[nodiscard]] static bool setDecimalSeparator(char separator);

@@ -36,6 +36,46 @@ bool tighten(int fd, bool made)
     return (info.st_mode & 07777) == wanted || ::fchmod(fd, wanted) == 0;
 }
 
+// The folder open as fd is the user's and nobody else may enter it: its
+// rights for others are taken away through the descriptor, whatever its
+// name leads to meanwhile.
+bool closeFolderToOthers(int fd)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & othersRights) == 0 || ::fchmod(fd, info.st_mode & 07700) == 0;
+}
+
+// An entry that only its user or the system may change. A folder on the way
+// that others may write but whose sticky bit keeps them from renaming the
+// entries of others (the shared temporary folder) is passed: what lies in it
+// is judged in turn.
+bool unchangedByOthers(const struct stat &info, bool last)
+{
+    const bool owner = info.st_uid == ::geteuid() || (!last && info.st_uid == 0);
+    const bool sticky = !last && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX);
+    return owner && (S_ISLNK(info.st_mode) || sticky || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0);
+}
+
+// Every entry from the root down to path, path itself last; false at the
+// first that fails, named in *which.
+bool trustedPath(const QString &path, QString *which)
+{
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString walked;
+    for (int index = -1; index < parts.size(); ++index) {
+        walked = index < 0 ? QStringLiteral("/") : walked + (index == 0 ? QString() : QStringLiteral("/")) + parts.at(index);
+        struct stat info;
+        if (::lstat(QFile::encodeName(walked).constData(), &info) != 0
+            || !unchangedByOthers(info, index == parts.size() - 1)) {
+            *which = walked;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 #endif
 
@@ -109,20 +149,36 @@ bool makeFolder(const QString &path)
     const QString clean = QDir::cleanPath(path);
     makePath(QFileInfo(clean).path());
     const QByteArray name = QFile::encodeName(clean);
-    if (::mkdir(name.constData(), S_IRWXU) == 0)
-        ::chmod(name.constData(), S_IRWXU);
-    struct stat info;
-    if (::stat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
-    if ((info.st_mode & othersRights) == 0)
-        return true;
-    if (::chmod(name.constData(), info.st_mode & 07700) != 0) {
-        qDebug() << "cannot close to others:" << path << systemError();
+    ::mkdir(name.constData(), S_IRWXU);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        qDebug() << "not a folder of the user's (a link?):" << path << systemError();
         return false;
     }
-    return true;
+    const bool closed = closeFolderToOthers(fd);
+    if (!closed)
+        qDebug() << "cannot close to others:" << path << systemError();
+    ::close(fd);
+    return closed;
 #else
     return QDir().mkpath(path);
+#endif
+}
+
+void closeOwnFolders(const QStringList &paths)
+{
+#ifdef Q_OS_UNIX
+    for (const QString &path : paths) {
+        const int fd = ::open(QFile::encodeName(QDir::cleanPath(path)).constData(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (!closeFolderToOthers(fd))
+            qDebug() << "left as it is, not the user's or not to be changed:" << path;
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(paths)
 #endif
 }
 
@@ -140,9 +196,28 @@ bool isOwnUnchangedByOthers(const QString &path)
 #endif
 }
 
+bool isTrustedAllTheWay(const QString &path, QString *which)
+{
+    QString ignored;
+    if (!which)
+        which = &ignored;
+#ifdef Q_OS_UNIX
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    const QString target = QFileInfo(absolute).canonicalFilePath();
+    if (target.isEmpty()) {
+        *which = absolute;
+        return false;
+    }
+    return trustedPath(absolute, which) && (target == absolute || trustedPath(target, which));
+#else
+    *which = path;
+    return QFileInfo::exists(path);
+#endif
+}
+
 bool makeTrustedFolder(const QString &path)
 {
-    return makeFolder(path) || isOwnUnchangedByOthers(path);
+    return makeFolder(path) || (!QFileInfo(QDir::cleanPath(path)).isSymLink() && isOwnUnchangedByOthers(path));
 }
 
 } // namespace PrivateFiles

@@ -4,6 +4,7 @@
 // computer can neither read nor list them.
 
 #include <QString>
+#include <QStringList>
 
 namespace PrivateFiles {
 
@@ -26,10 +27,18 @@ bool makePath(const QString &path);
 
 // Makes the folder with its missing parents (as makePath); the folder itself
 // is closed to other users, one of the user's own that others may enter is
-// tightened. A link to a folder is followed: users keep their data
-// elsewhere that way. False when others may still enter the folder (it
-// belongs to another user, or its rights cannot be changed).
+// tightened through its descriptor. A link in the folder's place is never
+// followed: it is no folder of the program's (another user may have put it
+// there while an older version left the folder above open to everyone).
+// False when others may still enter the folder (it belongs to another user,
+// it is a link, or its rights cannot be changed).
 bool makeFolder(const QString &path);
+
+// The program's own folders that exist are closed to other users, whatever
+// rights an older version left them: each is opened without following a
+// link and tightened through its descriptor; links, other users' folders
+// and missing ones are left as they are.
+void closeOwnFolders(const QStringList &paths);
 
 // A file or folder of this user that nobody else may change: the name
 // itself (a link too) and what it leads to belong to this user, and neither
@@ -37,6 +46,15 @@ bool makeFolder(const QString &path);
 // to be trusted; what they may only read is private no more, but still
 // the user's.
 bool isOwnUnchangedByOthers(const QString &path);
+
+// Whether nobody but the user could have put there, or changed, the file or
+// folder at this path, nor anything on the way to it: the entry is the
+// user's, and it and every folder and link on the way belong to the user or
+// to the system (root, who owns the folders above the homes), and neither
+// group nor others may write any of them. Links on the way are judged
+// themselves and then along the path they lead to. Where not, *which names
+// the first entry that fails.
+bool isTrustedAllTheWay(const QString &path, QString *which = nullptr);
 
 // Makes the folder as makeFolder does; false when what is in it cannot be
 // trusted (see isOwnUnchangedByOthers), though others may still read it.

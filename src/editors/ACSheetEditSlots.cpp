@@ -70,13 +70,16 @@ void ACSheetEdit::updateMultiClubBox()
 {
     const QSignalBlocker blocker(sgBox);
     bool severalClubs = false;
-    // Members that could not be read leave the box as it is.
+    // Members or a permission that could not be read leave the box as it is.
     if (!sheet.team.isStartgemeinschaft(severalClubs))
         return;
+    bool allowed = false;
     if (sheet.team.teamData().ID != 0 || severalClubs) {
         sgBox->setEnabled(false);
         sgBox->setChecked(severalClubs);
-    } else if (DalvoProps::startgemeinschaft(currentData.getDisci())) {
+    } else if (!DalvoProps::startgemeinschaft(currentData.getDisci(), allowed)) {
+        return;
+    } else if (allowed) {
         sgBox->setEnabled(true);
     } else {
         sgBox->setEnabled(false);

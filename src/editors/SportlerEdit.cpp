@@ -569,8 +569,11 @@ SportlerEdit *openPersonEditor(AddressDB *db, void *data, int id, bool copy, int
 {
     if (auto *open = raiseOpenEditor<SportlerEdit>(id, copy))
         return open;
-    if (clubId <= 0)
-        clubId = DalvoProps::defaultClub();
+    // A preset that could not be read is none: the user chooses the club.
+    if (clubId <= 0 && !DalvoProps::defaultClub(clubId)) {
+        qWarning().noquote() << "openPersonEditor: club preset not read:" << DalvoProps::instance()->lastError();
+        clubId = 0;
+    }
     return showNewEditor(new SportlerEdit(db, data, id, copy, clubId));
 }
 

@@ -49,21 +49,39 @@ void StartgemeinschaftEdit::addDisciplineBoxes(ReglementDB *rules)
         if (code == 1)
             continue;
         auto *check = new QCheckBox(disciplines.at(i).text, this);
-        check->setChecked(DalvoProps::startgemeinschaft(code));
         grid->addWidget(check, i, 1);
         group->addButton(check, code);
+        showStored(check, code);
     }
     connect(group, &QButtonGroup::idClicked, this,
             &StartgemeinschaftEdit::buttonPressed);
     static_cast<QVBoxLayout *>(layout())->addLayout(grid);
 }
 
-// A permission that could not be stored shows as stored again.
+// A permission that could not be read shows as neither and cannot be
+// switched: a click would store a guess. The reason is its tooltip.
+void StartgemeinschaftEdit::showStored(QCheckBox *box, int diszi)
+{
+    bool allowed = false;
+    const bool read = DalvoProps::startgemeinschaft(diszi, allowed);
+    box->setEnabled(read);
+    box->setCheckState(!read ? Qt::PartiallyChecked : allowed ? Qt::Checked : Qt::Unchecked);
+    box->setToolTip(read ? QString() : DalvoProps::instance()->lastError());
+}
+
+// The click stores what the box shows; a permission that could not be
+// stored shows as stored again: as read now, or else as the box showed it
+// before the click (as last read or stored).
 void StartgemeinschaftEdit::buttonPressed(int diszi)
 {
-    if (DalvoProps::setStartgemeinschaft(diszi, !DalvoProps::startgemeinschaft(diszi)))
+    auto *box = qobject_cast<QCheckBox *>(group->button(diszi));
+    if (!box)
         return;
-    if (QAbstractButton *box = group->button(diszi))
-        box->setChecked(DalvoProps::startgemeinschaft(diszi));
+    if (DalvoProps::setStartgemeinschaft(diszi, box->isChecked()))
+        return;
     DalvoProps::tellNotStored(this);
+    bool allowed = false;
+    if (!DalvoProps::startgemeinschaft(diszi, allowed))
+        allowed = !box->isChecked();
+    box->setChecked(allowed);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QButtonGroup;
+class QCheckBox;
 class ReglementDB;
 
 class StartgemeinschaftEdit : public QWidget
@@ -22,6 +23,7 @@ public slots:
 private:
     void addCentredLabel(const QString &text);
     void addDisciplineBoxes(ReglementDB *rules);
+    static void showStored(QCheckBox *box, int diszi);
 
     QButtonGroup *group = nullptr;
 };

@@ -312,10 +312,16 @@ void TeamEdit::updateAgeClassesAndGender()
     substitutes->setSingleClub(filter);
 }
 
+// A permission that could not be read allows no change: the box shows the
+// members as they are.
 void TeamEdit::updateSgBox(bool severalClubs)
 {
     const bool blocked = sg->blockSignals(true);
-    if (!DalvoProps::startgemeinschaft(current.discipline)) {
+    bool allowed = false;
+    if (!DalvoProps::startgemeinschaft(current.discipline, allowed)) {
+        sg->setEnabled(false);
+        sg->setChecked(severalClubs);
+    } else if (!allowed) {
         sg->setEnabled(false);
         sg->setChecked(false);
     } else if (severalClubs) {

@@ -35,7 +35,11 @@ void VereinView::createNameRow(QFormLayout *form, bool display)
         connect(vereinSelector, &VereinSelector::vereinSelected, this,
                 qOverload<int>(&VereinView::vereinSelected));
         form->addRow(Skarol::labelText(11), vereinSelector);
-        vereinSelector->setVerein(DalvoProps::defaultClub());
+        // A preset that could not be read selects no club.
+        int club = 0;
+        if (!DalvoProps::defaultClub(club))
+            qWarning().noquote() << "VereinView: club preset not read:" << DalvoProps::instance()->lastError();
+        vereinSelector->setVerein(club);
         return;
     }
     nameEdit = new QLineEdit(this);

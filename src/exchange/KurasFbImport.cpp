@@ -50,11 +50,43 @@ KurasFbImport::KurasFbImport(const QString &file) : MeldeImporter(file)
 
 KurasFbImport::~KurasFbImport()
 {
+    // The engine keeps its lock files in its folder and aborts the program
+    // when the folder has gone by the time it closes the database.
+    FirebirdRestore::usePrivateFolders();
     if (trans)
         isc_rollback_transaction(status, &trans);
     if (db && isc_detach_database(status, &db))
         isc_print_status(status);
     std::free(outSqlda);
+}
+
+// A cleaner, or the user, may delete the folders of the reading during the
+// import. Firebird gets its folder back to close the database in; the
+// import ends with a message instead of reading on.
+bool KurasFbImport::foldersInPlace()
+{
+    QString gone;
+    if (!FirebirdRestore::runFolderInPlace())
+        gone = FirebirdRestore::runFolderPath();
+    else if (restoreDir && !restoreDir->isInPlace())
+        gone = restoreDir->path();
+    if (gone.isEmpty())
+        return true;
+    qWarning().noquote() << "folder deleted during the import:" << gone;
+    FirebirdRestore::usePrivateFolders();
+    if (trans)
+        endTransaction(false);
+    if (db && isc_detach_database(status, &db))
+        isc_print_status(status);
+    db = 0;
+    if (!folderGone)
+        error = tr("Der Import wurde <b>abgebrochen</b>: der Ordner <b>%1</b>, in dem Tessro die ME5-Datei liest, "
+                   "wurde während des Imports gelöscht (etwa von einem Programm, das Zwischendateien "
+                   "aufräumt).<br>Bitte lesen Sie die Datei noch einmal ein.")
+                    .arg(richTextValue(QDir::toNativeSeparators(gone)))
+            + QStringLiteral("<br>");
+    folderGone = true;
+    return false;
 }
 
 // Neither gbak nor the engine opens the user's file: both open by name and
@@ -66,7 +98,7 @@ bool KurasFbImport::restoreMe5()
     if (!restoreDir->isValid()) {
         error = tr("Die ME5-Datei kann nicht gelesen werden: im Ordner <b>%1</b> kann kein Zwischenordner angelegt "
                    "werden (%2).<br>Bitte prüfen Sie, ob dort Platz ist und Sie dort Dateien anlegen dürfen.")
-                    .arg(richTextValue(QDir::toNativeSeparators(QDir::tempPath())),
+                    .arg(richTextValue(QDir::toNativeSeparators(PrivateTemporaryFolder::base())),
                          richTextValue(restoreDir->errorString()))
             + QStringLiteral("<br>");
         qWarning().noquote() << error;
@@ -79,9 +111,10 @@ bool KurasFbImport::restoreMe5()
         fileName = copy;
         return true;
     }
-    const QString target =
-        restoreDir->filePath(QFileInfo(fileName).fileName().replace(QLatin1String(".me5"), QLatin1String(".mel"),
-                                                                   Qt::CaseInsensitive));
+    // gbak and the engine reach the restored file through the folder this
+    // run holds, whatever stands under the folder's name by then.
+    const QString target = restoreDir->heldPath() + QLatin1Char('/')
+        + QFileInfo(fileName).fileName().replace(QLatin1String(".me5"), QLatin1String(".mel"), Qt::CaseInsensitive);
     FirebirdRestore gbak;
     const FirebirdRestore::Result restored = gbak.restore(copy, target);
     // The restored database is all that is read from here on.
@@ -357,6 +390,8 @@ bool KurasFbImport::ImportVereine()
         }
         return true;
     });
+    if (folderGone)
+        return false;
     if (persons == Cycle::Failed && ruleYear <= 2016) {
         error = tr("Kuras Meldungen aus dem Jahr <b>%1</b> können nicht mehr importiert werden!").arg(ruleYear);
         return false;

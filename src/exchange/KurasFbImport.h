@@ -73,6 +73,7 @@ public:
 private:
     bool copyIntoRestoreFolder(const QString &copy);
     void attach();
+    bool foldersInPlace();
     bool refusePoints();
     int statementType(isc_stmt_handle *stmt);
     bool executeWithoutRows(isc_stmt_handle *stmt);
@@ -90,5 +91,8 @@ private:
     // Set by decodeSkarol when a row's points are out of range: unlike an
     // unusable row, such a row ends the entry step.
     bool pointsRefused = false;
+    // A folder of the reading was deleted during the import: the database
+    // is detached, and the message stays the one said.
+    bool folderGone = false;
     std::unique_ptr<PrivateTemporaryFolder> restoreDir;
 };

@@ -4,11 +4,13 @@
 #include "exchange/KurasFbImport.h"
 
 #include "db/DalvoHelpers.h"
+#include "platform/FirebirdRestore.h"
 #include "platform/QuitSignals.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <cstring>
@@ -30,9 +32,11 @@ void appendDpbText(QByteArray &dpb, char item, const QByteArray &text)
 }
 
 // The client library's embedded engine keeps threads and memory until it is
-// shut down; once it has been used, it is shut down with the application.
+// shut down; once it has been used, it is shut down with the application,
+// in its folder, which may have been deleted since.
 void shutDownFirebird()
 {
+    FirebirdRestore::usePrivateFolders();
     if (fb_shutdown(10000, fb_shutrsn_app_stopped))
         qWarning("fb_shutdown failed");
 }
@@ -67,7 +71,9 @@ void KurasFbImport::attach()
     QuitSignals::reclaim();
     if (failed) {
         qWarning("isc_attach_database FAILED, %ld", long(status[1]));
-        const QString text = attachErrorText(long(status[1]), fileName);
+        // The user knows the restored file by its folder's name.
+        const QString text = attachErrorText(
+            long(status[1]), restoreDir ? restoreDir->filePath(QFileInfo(fileName).fileName()) : fileName);
         if (text.startsWith(QLatin1String("Datenbank <b>Version 7")))
             error = text;
         else
@@ -220,7 +226,7 @@ KurasFbImport::Cycle KurasFbImport::runCycle(const char *sql, const char *fallba
                                             const std::function<bool()> &row)
 {
     isc_stmt_handle stmt = 0;
-    if (!allocateStatement(&stmt))
+    if (!foldersInPlace() || !allocateStatement(&stmt))
         return Cycle::Failed;
     if (!ibExec(sql, &stmt) && (!fallback || !ibExec(fallback, &stmt))) {
         isc_dsql_free_statement(status, &stmt, DSQL_drop);

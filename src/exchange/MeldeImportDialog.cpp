@@ -66,9 +66,15 @@ MeldeImporter *MeldeImportDialog::createReader(int code, const QString &fileName
     return nullptr;
 }
 
+// A folder that could not be read lets the file dialog start where it
+// starts without one.
 QString MeldeImportDialog::getImportPath()
 {
-    return DalvoProps::instance()->getValue("MELDE_IMPORT_PATH", "");
+    QString folder;
+    if (!DalvoProps::instance()->getValue("MELDE_IMPORT_PATH", "", folder))
+        qWarning().noquote() << "MeldeImportDialog: the import folder is not read:"
+                             << DalvoProps::instance()->lastError();
+    return folder;
 }
 
 void MeldeImportDialog::setImportPath(const QString &folder)

@@ -199,7 +199,7 @@ bool MeldeImportEngine::checkRulebookVersion(ReglementDB *rulebook, int year)
         Dialogs::show({ImporterTitle, text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
         return false;
     }
-    const QString version = rulebook ? rulebook->version() : QString();
+    const QString version = rulebook ? rulebook->ruleVersion() : QString();
     const int installed = parseDate(version).year();
     if (year == installed)
         return true;

@@ -196,7 +196,7 @@ bool XmlExporter::addHeader(ACCompetitorSheet &sheet)
     append(software, QStringLiteral("Programm"), QStringLiteral("Tessro2008-Qt"));
     append(software, QStringLiteral("Release"), QStringLiteral("4.4.6"));
     if (sheet.reglement)
-        append(software, QStringLiteral("Reglement"), sheet.reglement->version());
+        append(software, QStringLiteral("Reglement"), sheet.reglement->ruleVersion());
     const Competition &competition = sheet.competition();
     QDomElement event = appendBlock(m_root, QStringLiteral("Wettkampf"));
     append(event, QStringLiteral("Name"), sqlSafe(competition.Name));

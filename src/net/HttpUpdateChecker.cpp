@@ -45,10 +45,17 @@ qint64 nowSeconds()
 // "DE" or "GB" for the release notes; empty for any other language.
 QString notesLanguage()
 {
+    // The notes are only shown: settings that could not be read show them
+    // in German.
     DalvoProps *props = DalvoProps::instance();
-    QString language = props->getValue("LANGUAGE", "DE").toUpper();
-    if (language != QLatin1String("DE") && language != QLatin1String("GB"))
-        language = props->getValue("FBS_LANGUAGE", "DE").toUpper();
+    QString language;
+    if (!props->getValue("LANGUAGE", "DE", language))
+        qWarning().noquote() << "notesLanguage: language not read:" << props->lastError();
+    language = language.toUpper();
+    if (language != QLatin1String("DE") && language != QLatin1String("GB")
+        && !props->getValue("FBS_LANGUAGE", "DE", language))
+        qWarning().noquote() << "notesLanguage: fallback language not read:" << props->lastError();
+    language = language.toUpper();
     if (language == QLatin1String("DE") || language == QLatin1String("GB"))
         return language;
     return QString();

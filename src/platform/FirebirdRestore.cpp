@@ -67,7 +67,7 @@ QString notMade(const QByteArray &folder, const QString &reason)
                                        "<b>%1</b> kann nicht angelegt werden (%2).<br>Bitte prüfen Sie, ob Sie im "
                                        "Ordner <b>%3</b> Dateien anlegen dürfen, und starten Sie Tessro neu.")
         .arg(shown(folder), richTextValue(reason),
-             richTextValue(QDir::toNativeSeparators(QDir::tempPath())));
+             richTextValue(QDir::toNativeSeparators(QFileInfo(QFile::decodeName(folder)).path())));
 }
 
 // Made with a name no one can guess before, so that no one else can have
@@ -84,8 +84,9 @@ bool makeRunFolder(QString *error)
     }
     auto made = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::Firebird);
     if (!made->isValid()) {
-        *error = notMade(QFile::encodeName(QDir::temp().filePath(PrivateTemporaryFolder::prefix(
-                             PrivateTemporaryFolder::Firebird) + QStringLiteral("-XXXXXX"))),
+        *error = notMade(QFile::encodeName(PrivateTemporaryFolder::base() + QLatin1Char('/')
+                                           + PrivateTemporaryFolder::prefix(PrivateTemporaryFolder::Firebird)
+                                           + QStringLiteral("-XXXXXX")),
                          made->errorString());
         return false;
     }
@@ -122,6 +123,16 @@ bool FirebirdRestore::usePrivateFolders(QString *error)
         return false;
     }
     return true;
+}
+
+bool FirebirdRestore::runFolderInPlace()
+{
+    return !runFolder() || runFolder()->isInPlace();
+}
+
+QString FirebirdRestore::runFolderPath()
+{
+    return runFolder() ? runFolder()->path() : QString();
 }
 
 FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QString &target, int timeoutMs)

@@ -34,6 +34,11 @@ public:
     // such folder can be had; Firebird must then not be used.
     static bool usePrivateFolders(QString *error = nullptr);
 
+    // Whether this run's folder, once made, still stands under its name
+    // (a cleaner, or the user, may delete it), and its name.
+    static bool runFolderInPlace();
+    static QString runFolderPath();
+
     // Absolute paths only reach gbak, so a name starting with "-" is never
     // taken for a switch.
     Result restore(const QString &backup, const QString &target, int timeoutMs = 120000);

@@ -2,6 +2,7 @@
 
 #include "db/PrivateFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,25 @@ QString PlatformPaths::dataFolder() const
 QString PlatformPaths::takeOverMarker(const QString &markerName) const
 {
     return homePath() + QStringLiteral("/Kunstrad/update/oldPath_") + markerName;
+}
+
+QStringList PlatformPaths::ownFolders() const
+{
+    const QString maker = QStringLiteral("/Tessro_Morvik");
+    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        data = homePath() + QStringLiteral("/.local/share");
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!QDir::isAbsolutePath(cache))
+        cache = homePath() + QStringLiteral("/.cache");
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QStringList folders{homePath() + QStringLiteral("/Kunstrad"), homePath() + QStringLiteral("/Kunstrad/update"),
+                        data + maker, QDir::cleanPath(dataFolder()), cache + maker,
+                        cache + maker + QLatin1Char('/') + QCoreApplication::applicationName(),
+                        cache + QStringLiteral("/Tessro_Morvik-run")};
+    if (QDir::isAbsolutePath(config))
+        folders << config + maker;
+    return folders;
 }
 
 // Windows from Vista on redirects writes below the program folder into the

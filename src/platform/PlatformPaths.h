@@ -4,6 +4,7 @@
 // paths of their own.
 
 #include <QString>
+#include <QStringList>
 
 class PlatformPaths
 {
@@ -20,12 +21,20 @@ public:
     // program folder; empty when the system has no such store.
     virtual QString virtualStoreCopy(const QString &oldFolder, const QString &fileName) const;
 
-    // A folder in which only this user can create files, for the program's
-    // local socket of that name: the session's runtime folder
+    // A folder in which only this user can create files and that no cleaner
+    // of a shared temporary folder reaches, for the program's local socket
+    // of that name and its temporary folders: the session's runtime folder
     // (XDG_RUNTIME_DIR) when it is this user's alone and the socket's path
     // fits in it, else "Tessro_Morvik-run" in the user's cache folder, made
     // for this user. Empty when neither can be trusted.
-    virtual QString privateRuntimeFolder(const QString &socketName) const;
+    virtual QString privateRuntimeFolder(const QString &socketName = QString()) const;
+
+    // The folders that are the program's own (the maker's folder with the
+    // update folder, the data, settings and cache folders of the maker's
+    // programs), outermost first. The shared folders they lie in (the home,
+    // ~/.cache, ~/.config, ~/.local/share) are the user's other programs'
+    // as much as this one's and are not among them.
+    virtual QStringList ownFolders() const;
 
     // A real folder (no link) of this user that nobody else may enter.
     static bool isPrivateFolder(const QString &path);

@@ -1,5 +1,7 @@
 #include "platform/PrivateTemporaryFolder.h"
 
+#include "platform/PlatformPaths.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <dirent.h>
@@ -39,8 +42,9 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The names in the folder open as fd, read before anything is removed.
-std::vector<QByteArray> entryNames(int fd)
+// The names in the folder open as fd that the filter keeps, read before
+// anything is removed; the others are passed over as they are read.
+std::vector<QByteArray> entryNames(int fd, const std::function<bool(const char *)> &keep = {})
 {
     std::vector<QByteArray> names;
     const int copy = ::dup(fd);
@@ -52,9 +56,9 @@ std::vector<QByteArray> entryNames(int fd)
     }
     ::rewinddir(dir);
     while (const struct dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 && (!keep || keep(name)))
+            names.emplace_back(name);
     }
     ::closedir(dir);
     return names;
@@ -72,12 +76,18 @@ bool removeNameOf(int parentFd, const QByteArray &name, const struct stat &held)
 
 } // namespace
 
-PrivateTemporaryFolder::PrivateTemporaryFolder(Kind kind) : m_inherited(kind == Firebird)
+PrivateTemporaryFolder::PrivateTemporaryFolder(Kind kind) : m_inherited(kind != Backup)
 {
     // A start that sweeps away folders may take one between its making and
     // its lock: then another name is tried.
+    const QString folder = base();
+    if (folder.isEmpty()) {
+        m_error = systemError(EACCES);
+        qWarning() << "no private folder of the user's for temporary folders";
+        return;
+    }
     for (int attempt = 0; attempt < 5; ++attempt) {
-        QByteArray name = QFile::encodeName(QDir::temp().filePath(prefix(kind) + QStringLiteral("-XXXXXX")));
+        QByteArray name = QFile::encodeName(folder + QLatin1Char('/') + prefix(kind) + QStringLiteral("-XXXXXX"));
         if (!::mkdtemp(name.data())) {
             m_error = systemError(errno);
             qWarning().noquote() << "cannot make a temporary folder:" << QFile::decodeName(name) << m_error;
@@ -108,6 +118,11 @@ QString PrivateTemporaryFolder::prefix(Kind kind)
         return QStringLiteral("tessro-backup");
     }
     return QString();
+}
+
+QString PrivateTemporaryFolder::base()
+{
+    return PlatformPaths::instance()->privateRuntimeFolder();
 }
 
 QString PrivateTemporaryFolder::path() const
@@ -236,20 +251,23 @@ bool PrivateTemporaryFolder::emptyThrough(int fd, int depth)
 
 int PrivateTemporaryFolder::removeStale()
 {
-    const QByteArray temporary = QFile::encodeName(QDir::tempPath());
-    const int parentFd = ::open(temporary.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QString folder = base();
+    if (folder.isEmpty())
+        return 0;
+    const int parentFd = ::open(QFile::encodeName(folder).constData(), openFolderFlags);
     if (parentFd < 0)
         return 0;
     QList<QByteArray> prefixes;
     for (Kind kind : {Firebird, Me5, Backup})
         prefixes << QFile::encodeName(prefix(kind) + QLatin1Char('-'));
-    int removed = 0;
-    for (const QByteArray &name : entryNames(parentFd)) {
-        const bool ours = std::any_of(prefixes.cbegin(), prefixes.cend(), [&name](const QByteArray &start) {
-            return name.size() == start.size() + uniquePart && name.startsWith(start);
+    const auto ours = [&prefixes](const char *name) {
+        const size_t length = std::strlen(name);
+        return std::any_of(prefixes.cbegin(), prefixes.cend(), [name, length](const QByteArray &start) {
+            return length == size_t(start.size() + uniquePart) && std::strncmp(name, start.constData(), start.size()) == 0;
         });
-        if (!ours)
-            continue;
+    };
+    int removed = 0;
+    for (const QByteArray &name : entryNames(parentFd, ours)) {
         const int fd = ::openat(parentFd, name.constData(), openFolderFlags);
         if (fd < 0)
             continue;

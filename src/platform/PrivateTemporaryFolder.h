@@ -1,15 +1,15 @@
 #pragma once
-// A folder of this user's alone in the temporary folder, for files that must
-// not outlive the run: Firebird's lock files, the person data restored from
-// an ME5 file, the copy a backup is taken from.
+// A folder of this user's alone for files that must not outlive the run:
+// Firebird's lock files, the person data restored from an ME5 file, the copy
+// a backup is taken from.
 //
-// The temporary folder may be shared with other users, and a cleaner may
-// remove a folder in it during the run; another user may then put a link to
-// one of this user's folders, or a folder of their own, under its name. So
-// the folder is held open for the whole run and emptied through that
-// descriptor, never through its name: a link is removed itself and never
-// followed, only this user's entries are removed, and the name goes only
-// while it still is this very folder.
+// The folders are made in the user's private runtime folder (base()), which
+// only the user can write and no cleaner of the shared temporary folder
+// reaches. The user (or the end of the session) may still remove one during
+// the run, so the folder is held open for the whole run and emptied through
+// that descriptor, never through its name: a link is removed itself and
+// never followed, only this user's entries are removed, and the name goes
+// only while it still is this very folder.
 //
 // The run holds a lock on the folder. A folder left by a run that was killed
 // holds none, and the next start removes it (removeStale).
@@ -39,8 +39,9 @@ public:
     QString filePath(const QString &name) const;
     // A name for the folder that no one can swap for another: the folder as
     // this process holds it open ("/proc/self/fd/N"), where the system
-    // offers that, else path(). Firebird's folder is held open in the child
-    // programs too (gbak), under the same number, so the name serves them.
+    // offers that, else path(). Firebird's folder and an ME5 import's are
+    // held open in the child programs too (gbak), under the same number, so
+    // the name serves them.
     QString heldPath() const;
 
     // Whether the name still stands for this folder, a folder of the user's
@@ -53,10 +54,15 @@ public:
     // idempotent. The destructor does it too.
     void remove();
 
-    // Removes the folders of the program's kinds in the temporary folder
-    // that are this user's and that no running copy of the program holds;
-    // links, other users' folders and folders open to others stay. The
-    // number of folders removed.
+    // The folder the program's temporary folders are made in (the one its
+    // single-instance socket lies in); empty when the user has none.
+    static QString base();
+
+    // Removes the folders of the program's kinds in base() that are this
+    // user's and that no running copy of the program holds; links, other
+    // users' folders and folders open to others stay. The names are judged
+    // as they are read, never all held at once. The number of folders
+    // removed.
     static int removeStale();
     static QString prefix(Kind kind);
 

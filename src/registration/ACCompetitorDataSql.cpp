@@ -235,7 +235,10 @@ bool ACCompetitorData::update(DalvoDB *db)
 
 bool ACCompetitorData::createTable(DalvoDB *db)
 {
-    if (db->hasTable(StarterTable))
+    bool present = false;
+    if (!db->hasTable(StarterTable, present))
+        return false;
+    if (present)
         return upgradeTable(db);
     const bool created = db->exec(QString::fromLatin1(CreateStarter).arg(StarterTable)) && createIndexes(db);
     const bool teams = ACTeamData::createTable(db);
@@ -246,7 +249,8 @@ bool ACCompetitorData::upgradeTable(DalvoDB *db)
 {
     if (!db->isOpen() || db->isReadLocked() || db->isWriteLocked())
         return true;
-    if (!db->hasTable(StarterTable))
+    bool present = false;
+    if (!db->hasTable(StarterTable, present) || !present)
         return false;
     QueryResult cols;
     if (!db->columns("starter", cols))

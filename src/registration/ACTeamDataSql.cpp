@@ -77,14 +77,18 @@ bool ACTeamData::remove(DalvoDB *db, int teamID)
 
 bool ACTeamData::createTable(DalvoDB *db)
 {
-    if (db->hasTable(TeamsTable))
+    bool present = false;
+    if (!db->hasTable(TeamsTable, present))
+        return false;
+    if (present)
         return upgradeTable(db);
     return db->exec(QString::fromLatin1(CreateTeams).arg(TeamsTable));
 }
 
 bool ACTeamData::upgradeTable(DalvoDB *db)
 {
-    if (!db->hasTable(TeamsTable))
+    bool present = false;
+    if (!db->hasTable(TeamsTable, present) || !present)
         return false;
     QueryResult cols;
     if (!db->columns("Teams", cols))

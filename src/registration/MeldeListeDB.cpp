@@ -25,23 +25,31 @@ MeldeListeDB::MeldeListeDB()
 // kind: the reason of the failure is reported.
 bool MeldeListeDB::checkDBType()
 {
-    const int fileMagic = magic();
-    if (heldRead())
+    int fileMagic = -1;
+    if (!magic(fileMagic)) {
+        refuseUnreadFile();
         return false;
+    }
     if (fileMagic == -1) {
         const bool newFile = isNewFile() && beginTransaction();
         AddressDB::checkDBType();
-        // Unmarked, the file is set up again at its next open.
-        if (magic() != -1 && !setUpRegistrationTables() && !setMagic(-1))
+        // Unmarked, the file is set up again at its next open. What could
+        // not be read is refused below, its set-up rolled back.
+        if (magic(fileMagic) && fileMagic != -1 && !setUpRegistrationTables() && !setMagic(-1))
             qWarning().noquote() << "MeldeListeDB: the file keeps its magic:" << lastError();
-        if (newFile && !(magic() == MeldeListeMagic && commitTransaction())) {
+        const bool read = magic(fileMagic);
+        if (newFile && !(read && fileMagic == MeldeListeMagic && commitTransaction())) {
             if (inTransaction())
                 rollbackTransaction();
             refuseNewFile();
             return false;
         }
+        if (!read) {
+            refuseUnreadFile();
+            return false;
+        }
     }
-    if (magic() == MeldeListeMagic) {
+    if (fileMagic == MeldeListeMagic) {
         if (refuseIncompleteFile({QLatin1String(Club::tableName), QLatin1String(Athlete::tableName),
                                   QStringLiteral("starter"), QStringLiteral("Teams")}))
             return false;

@@ -52,18 +52,29 @@ void ReglementDB::forgetFile()
     m_disciplinesStale = true;
     m_ageClassRows.clear();
     m_ruleYear = -1;
+    m_ruleVersion.clear();
 }
 
+// A descriptor that could not be read refuses the file for that reason.
 bool ReglementDB::checkDBType()
 {
-    bool result = true;
-    if (magic() != ReglementMagic) {
-        unlockRead(nullptr);
-        setLastErrorCode(8);
-        qDebug("This is not a Reglement-DB");
-        result = false;
-    }
     forgetFile();
+    int fileMagic = -1;
+    QString fileVersion;
+    const bool read = magic(fileMagic) && version(fileVersion);
+    const bool result = read && fileMagic == ReglementMagic;
+    if (!result) {
+        const QString reason = lastError();
+        unlockRead(nullptr);
+        if (read) {
+            setLastErrorCode(8);
+            qDebug("This is not a Reglement-DB");
+        } else {
+            setLastError(reason);
+        }
+    } else {
+        m_ruleVersion = fileVersion;
+    }
     unlockWrite(nullptr);
     return result;
 }
@@ -79,7 +90,7 @@ int ReglementDB::yearOfVersion(const QString &version)
 int ReglementDB::ruleYear()
 {
     if (m_ruleYear == -1)
-        m_ruleYear = yearOfVersion(version());
+        m_ruleYear = yearOfVersion(ruleVersion());
     return m_ruleYear;
 }
 
@@ -104,7 +115,7 @@ int ReglementDB::validityYears()
 QString ReglementDB::validityText()
 {
     const int lastYear = ruleYear() + validityYears() - 1;
-    return version() + QStringLiteral(" - 31.12.%1").arg(lastYear);
+    return ruleVersion() + QStringLiteral(" - 31.12.%1").arg(lastYear);
 }
 
 int ReglementDB::basePoints(const ReglementDB *rules)

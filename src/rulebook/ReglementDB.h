@@ -73,6 +73,10 @@ public:
     // follows the setting "BRV_EXTENTION" with it.
     bool allowU13U11Teams = true;
 
+    // The version of the open rulebook ("" when none is open), read when it
+    // was opened: a rulebook is never written, and one whose version could
+    // not be read is not opened.
+    QString ruleVersion() const { return isOpen() ? m_ruleVersion : QString(); }
     int ruleYear();
     bool isNewRules();
     int validityYears();
@@ -119,6 +123,7 @@ private:
     QList<DalvoDBString> m_disciplineCache;
     bool m_disciplinesStale = true;
     QHash<QString, QList<QStringList>> m_ageClassRows;
+    QString m_ruleVersion;
     int m_ruleYear = -1;
     int m_generation = 0;
 };

@@ -174,7 +174,7 @@ void ACCompetitorSheet::adjustClub()
         // A setting that could not be read allows nothing: the check says
         // why, and the sheet is neither stored nor put out.
         bool allowed = false;
-        if (!DalvoProps::lookUpStartgemeinschaft(data.getDisci(), allowed)) {
+        if (!DalvoProps::startgemeinschaft(data.getDisci(), allowed)) {
             addError(CheckAthletes,
                      DalvoProps::instance()->lastError().replace(QStringLiteral("<br>"), QStringLiteral("\n")));
         } else if (!allowed) {

@@ -285,7 +285,7 @@ void ACCompetitorSheet::paint(QPainter *painter, const QRectF &rect)
     QFont font = painter->font();
     font.setPointSize(8);
     painter->setFont(font);
-    const QString version = reglement ? reglement->version() : tr("KEIN Reglement");
+    const QString version = reglement ? reglement->ruleVersion() : tr("KEIN Reglement");
     painter->drawText(rect, Qt::AlignLeft | Qt::AlignBottom, version);
     QRectF dateBox;
     painter->drawText(rect, Qt::AlignRight | Qt::AlignBottom,

@@ -112,7 +112,10 @@ void HelpViewer::setSource(const QString &folder, const QString &file)
 {
     HelpViewer *viewer = create();
     qDebug() << "HelpViewer::setSource" << folder << file;
-    const QString fallback = DalvoProps::instance()->getValue("FBS_LANGUAGE", "de");
+    // Pages are only shown: without the stored fallback the German ones are.
+    QString fallback;
+    if (!DalvoProps::instance()->getValue("FBS_LANGUAGE", "de", fallback))
+        qWarning().noquote() << "HelpViewer: fallback language not read:" << DalvoProps::instance()->lastError();
     viewer->textBrowser->setSearchPaths(searchPaths(folder, fallback));
     const QUrl page = QUrl::fromLocalFile(file);
     // The browser ignores its own source: the page of the new folder is read

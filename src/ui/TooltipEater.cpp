@@ -7,12 +7,17 @@
 bool TooltipEater::setTooltip(bool enable)
 {
     // The stored choice, switched on again at start, needs no write; without
-    // a database the choice holds for the run.
+    // a database the choice holds for the run. One whose stored state could
+    // not be read is not taken (the reason in the settings' lastError()).
     DalvoProps *props = DalvoProps::instance();
-    bool stored = false;
-    const bool storedOn = props->getInt("TOOLTIP", 1, &stored) != 0;
-    if (props->isBound() && (!stored || storedOn != enable) && !props->setInt("TOOLTIP", enable ? 1 : 0))
-        return false;
+    if (props->isBound()) {
+        bool stored = false;
+        int storedOn = 1;
+        if (!props->getInt("TOOLTIP", 1, storedOn, &stored))
+            return false;
+        if ((!stored || (storedOn != 0) != enable) && !props->setInt("TOOLTIP", enable ? 1 : 0))
+            return false;
+    }
     enabled = enable;
     return true;
 }

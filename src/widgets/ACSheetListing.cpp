@@ -48,7 +48,11 @@ ACSheetListing::ACSheetListing(QWidget *parent, MeldeListeDB *db, ReglementDB *r
     connect(db, &MeldeListeDB::signalStarterChanged, this, sheets);
     connect(db, &MeldeListeDB::signalStarterRemoved, this, sheets);
     connect(tree->header(), &QHeaderView::sectionClicked, this, &ACSheetListing::columSelected);
-    if (favoritesSorted())
+    // A choice that could not be read sorts as the tree does.
+    bool sorted = false;
+    if (!favoritesSorted(sorted))
+        qWarning("ACSheetListing: sort choice not read: %s", qUtf8Printable(DalvoProps::instance()->lastError()));
+    if (sorted)
         tree->header()->setSortIndicator(favoriteColumn, Qt::DescendingOrder);
     tree->header()->setStretchLastSection(false);
     resizeColumnsToContents();
@@ -127,7 +131,11 @@ void ACSheetListing::loadFavorites(RowContext &context)
 QTreeWidgetItem *ACSheetListing::fillItem(const ACCompetitorData &entry)
 {
     RowContext context(regDB, rules);
-    if (isFavorite(entry.ID))
+    // A mark that could not be read is not shown, as in a whole fill.
+    bool favorite = false;
+    if (!isFavorite(entry.ID, favorite))
+        qWarning("ACSheetListing: favourite mark not read: %s", qUtf8Printable(DalvoProps::instance()->lastError()));
+    if (favorite)
         context.favorites.insert(entry.ID);
     QTreeWidgetItem *row = makeRow(entry, context);
     if (row)
@@ -208,9 +216,12 @@ void ACSheetListing::setSingleVerein(int ID)
 
 // ------------------------------------------------------------ favourites
 
-bool ACSheetListing::isFavorite(int id)
+bool ACSheetListing::isFavorite(int id, bool &favorite)
 {
-    return DalvoProps::instance()->getInt(favoriteKey(id).toLatin1().constData(), 0) != 0;
+    int mark = 0;
+    const bool read = DalvoProps::instance()->getInt(favoriteKey(id).toLatin1().constData(), 0, mark);
+    favorite = read && mark != 0;
+    return read;
 }
 
 bool ACSheetListing::setFavorite(int id, bool on)
@@ -218,17 +229,23 @@ bool ACSheetListing::setFavorite(int id, bool on)
     return DalvoProps::instance()->setInt(favoriteKey(id).toLatin1().constData(), on ? 1 : 0);
 }
 
-bool ACSheetListing::favoritesSorted()
+bool ACSheetListing::favoritesSorted(bool &sorted)
 {
-    return DalvoProps::instance()->getInt(sortKey, 0) != 0;
+    int choice = 0;
+    const bool read = DalvoProps::instance()->getInt(sortKey, 0, choice);
+    sorted = read && choice != 0;
+    return read;
 }
 
 // The list stays sorted as clicked for this run when the choice cannot be
-// stored; the user is told that the next start sorts as before.
+// stored, nor read to know whether it must be; the user is told that the
+// next start sorts as before.
 void ACSheetListing::columSelected(int col)
 {
     const bool byFavorites = col == tree->header()->count() - 1;
-    if (byFavorites != favoritesSorted() && !DalvoProps::instance()->setInt(sortKey, byFavorites ? 1 : 0))
+    bool stored = false;
+    if (!favoritesSorted(stored)
+        || (byFavorites != stored && !DalvoProps::instance()->setInt(sortKey, byFavorites ? 1 : 0)))
         DalvoProps::tellNotStored(this);
 }
 

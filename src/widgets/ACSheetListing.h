@@ -34,9 +34,11 @@ public:
     // club filter hides the sheet.
     virtual QTreeWidgetItem *fillItem(const ACCompetitorData &entry);
 
-    bool isFavorite(int id);
+    // Both false (the reason in the settings' lastError()) when the stored
+    // mark or choice could not be read.
+    [[nodiscard]] bool isFavorite(int id, bool &favorite);
     bool setFavorite(int id, bool on);
-    bool favoritesSorted();
+    [[nodiscard]] bool favoritesSorted(bool &sorted);
 
     static QString favoriteKey(int id);
 

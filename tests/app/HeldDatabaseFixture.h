@@ -7,6 +7,7 @@
 #include "db/DalvoDB.h"
 #include "../exchange/XmlFixture.h"
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,40 @@ private:
     QString m_file;
     DalvoDB m_db;
     bool m_holding = false;
+};
+
+// Another program that holds a file for a while and then lets go of it by
+// itself, as a backup or sync tool does: a process of its own (Python's
+// sqlite3), so that the hold ends while this program waits for the file.
+class TimedHold
+{
+public:
+    // False when the other program could not take the file.
+    bool start(const QString &file, int milliseconds)
+    {
+        static const char script[] =
+            "import sqlite3, sys, time\n"
+            "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+            "db.execute('BEGIN EXCLUSIVE')\n"
+            "print('held', flush=True)\n"
+            "time.sleep(int(sys.argv[2]) / 1000)\n"
+            "db.execute('COMMIT')\n";
+        m_process.start(QStringLiteral("python3"),
+                        {QStringLiteral("-c"), QString::fromLatin1(script), file, QString::number(milliseconds)});
+        return m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "held";
+    }
+    // Waits until the other program has let go.
+    bool finish() { return m_process.waitForFinished(60000) && m_process.exitCode() == 0; }
+    ~TimedHold()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_process;
 };
 
 inline const QString BusyAdvice = QStringLiteral("Beenden Sie das andere Programm");

@@ -1,3 +1,4 @@
+#include "StoredValues.h"
 #include "app/ApplicationWindow.h"
 #include "Artifacts.h"
 #include "MenuDump.h"
@@ -300,7 +301,7 @@ void TestApplicationWindow::choicesAreStored()
     window.decimalGroup->actions().at(0)->trigger();
     QCOMPARE(DalvoProps::decimalSeparator(), ',');
     window.tooltipAction->setChecked(true);
-    QCOMPARE(DalvoProps::instance()->getInt("TOOLTIP", -1), 1);
+    QCOMPARE(StoredValues::settingInt("TOOLTIP", -1), 1);
 }
 
 void TestApplicationWindow::restoreOnNewDatabase()
@@ -335,7 +336,7 @@ void TestApplicationWindow::unknownStyleChangesNothing()
     Window window;
     window.restoreSettings();
     QCOMPARE(QApplication::style(), before);
-    QCOMPARE(DalvoProps::instance()->getValue("STYLE", ""), QStringLiteral("Klingon"));
+    QCOMPARE(StoredValues::setting("STYLE", ""), QStringLiteral("Klingon"));
     QAction empty(QString(), nullptr);
     window.styleSelected(&empty);
     QCOMPARE(QApplication::style(), before);
@@ -392,7 +393,7 @@ void TestApplicationWindow::languageChangeRetitlesAndStores()
     QTRY_COMPARE(window.menuBar()->actions().at(0)->text(), QStringLiteral("File"));
     QCOMPARE(window.nameFormatGroup->actions().at(0)->text(), QStringLiteral("First name Last name"));
     QCOMPARE(window.languageButton->text(), QStringLiteral("English"));
-    QCOMPARE(DalvoProps::instance()->getValue("LANGUAGE", ""), english);
+    QCOMPARE(StoredValues::setting("LANGUAGE", ""), english);
     QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), english);
     const QString german = QStringLiteral("DE");
     window.setLanguage(&german);

@@ -1,7 +1,9 @@
+#include "StoredValues.h"
 #include "app/ApplicationWindow.h"
 #include "app/DatabaseLock.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
+#include "HeldDatabaseFixture.h"
 #include "SettingsFolder.h"
 #include "SqliteHolder.h"
 #include "ShownRecords.h"
@@ -277,11 +279,15 @@ private slots:
     void existingStandardFileSkipsTakeOver();
     void takeOver_data();
     void takeOver();
+    void plantedTakeOverNotUsed_data();
+    void plantedTakeOverNotUsed();
     void newFileGetsSuffixOnce_data();
     void newFileGetsSuffixOnce();
     void openEditorBlocksSwitch();
     void alternativeCarriesLanguage();
     void failedSwitchReopensPrevious();
+    void heldDatabaseGivesNoLanguage_data();
+    void heldDatabaseGivesNoLanguage();
     void standardReplacedByCopy();
     void failedCopyKeepsOldDatabase();
     void backupHoldsSameRows();
@@ -436,6 +442,72 @@ void TestDataDatabase::takeOver()
     }
 }
 
+// Another account of the computer wrote a marker (the update folder was open
+// to everyone under an older version) naming a database of its own, or the
+// user's marker names a database others could have put there: nothing of it
+// becomes the user's database; the user is told which file stood in the way.
+void TestDataDatabase::plantedTakeOverNotUsed_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("markerKept");
+    QTest::newRow("a marker of another account") << "marker foreign" << true;
+    QTest::newRow("a marker others may write") << "marker open" << true;
+    QTest::newRow("the marker a link of another account") << "marker link" << true;
+    QTest::newRow("a database of another account") << "database foreign" << false;
+    QTest::newRow("a database in a folder others may write") << "folder open" << false;
+    QTest::newRow("a database behind a link of another account") << "folder link" << false;
+}
+
+void TestDataDatabase::plantedTakeOverNotUsed()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, markerKept);
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    const auto giveAway = [](const QString &path) {
+        return ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+    };
+    TestSupport::ScriptedDialogs dialogs;
+    const QString theirs = m_dir->path(QStringLiteral("theirs"));
+    QVERIFY(QDir().mkpath(theirs));
+    QString oldFolder = theirs;
+    if (planted == QLatin1String("folder link")) {
+        oldFolder = m_dir->path(QStringLiteral("old install"));
+        QVERIFY(QFile::link(theirs, oldFolder));
+        QVERIFY(giveAway(oldFolder));
+    }
+    writeBytes(theirs + QStringLiteral("/TessroMelde.ldb"), 5000);
+    if (planted == QLatin1String("database foreign"))
+        QVERIFY(giveAway(theirs + QStringLiteral("/TessroMelde.ldb")));
+    if (planted == QLatin1String("folder open"))
+        QCOMPARE(::chmod(QFile::encodeName(theirs).constData(), 0777), 0);
+
+    const QString marker = m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt"));
+    const QString written = planted == QLatin1String("marker link") ? theirs + QStringLiteral("/marker") : marker;
+    writeBytes(written, 0);
+    QFile markerFile(written);
+    QVERIFY(markerFile.open(QIODevice::WriteOnly));
+    markerFile.write(QString(oldFolder).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8() + "\r\n");
+    markerFile.close();
+    if (planted == QLatin1String("marker link")) {
+        QVERIFY(QDir().mkpath(QFileInfo(marker).path()));
+        QVERIFY(QFile::link(written, marker));
+        QVERIFY(giveAway(marker));
+    }
+    if (planted == QLatin1String("marker foreign"))
+        QVERIFY(giveAway(marker));
+    if (planted == QLatin1String("marker open"))
+        QCOMPARE(::chmod(QFile::encodeName(marker).constData(), 0666), 0);
+
+    QCOMPARE(ApplicationWindow::getFullDBName("TessroMelde.ldb"), standardPath());
+    QVERIFY(!QFileInfo::exists(standardPath()));
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.lastTitle(), QStringLiteral("Windows Migration"));
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>nicht übernommen</b>")), qPrintable(dialogs.lastText()));
+    QCOMPARE(QFileInfo(marker).exists() || QFileInfo(marker).isSymLink(), markerKept);
+    QCOMPARE(QFileInfo(theirs + QStringLiteral("/TessroMelde.ldb")).size(), qint64(5000));
+}
+
 void TestDataDatabase::newFileGetsSuffixOnce_data()
 {
     QTest::addColumn<QString>("chosen");
@@ -490,8 +562,8 @@ void TestDataDatabase::alternativeCarriesLanguage()
     dialogs.enqueueChoice(0); // "alternativ"
     QVERIFY(window.chooseDatabase(m_db));
     QCOMPARE(m_db->fileName(), other);
-    QCOMPARE(DalvoProps::instance()->getValue("LANGUAGE", ""), QStringLiteral("GB"));
-    QCOMPARE(DalvoProps::instance()->getValue("FBS_LANGUAGE", ""), QStringLiteral("de"));
+    QCOMPARE(StoredValues::setting("LANGUAGE", ""), QStringLiteral("GB"));
+    QCOMPARE(StoredValues::setting("FBS_LANGUAGE", ""), QStringLiteral("de"));
 }
 
 void TestDataDatabase::failedSwitchReopensPrevious()
@@ -508,6 +580,67 @@ void TestDataDatabase::failedSwitchReopensPrevious()
     QCOMPARE(clubCount(*m_db), 1);
     QVERIFY(!ApplicationWindow::usesAlternativeDB());
     QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
+}
+
+void TestDataDatabase::heldDatabaseGivesNoLanguage_data()
+{
+    QTest::addColumn<bool>("throughFileChoice");
+    // "Datei > Öffnen": the database in use is closed while the chosen file
+    // is looked at, and cannot be opened again.
+    QTest::newRow("file chosen, its use asked") << true;
+    // The switch itself: the languages in use cannot be read.
+    QTest::newRow("switch to the chosen file") << false;
+}
+
+// Another program holds the database in use while the user switches to
+// another: its languages, which the switch carries over, cannot be read.
+// Their defaults were written over the chosen database's language, and
+// after a failed reopen the window went on without a database unsaid. Now
+// the chosen database keeps its language and the user is told.
+void TestDataDatabase::heldDatabaseGivesNoLanguage()
+{
+    QFETCH(bool, throughFileChoice);
+    TestSupport::ScriptedDialogs dialogs;
+    const QString start = m_dir->path(QStringLiteral("start.ldb"));
+    QVERIFY(m_db->open(start, false));
+    QVERIFY(DalvoProps::instance()->setString("LANGUAGE", QStringLiteral("NL")));
+    const QString other = m_dir->path(QStringLiteral("other.ldb"));
+    const auto chosenLanguage = [&other] {
+        MeldeListeDB chosen;
+        return chosen.open(other, false) ? ShownRecords::stored(chosen, QStringLiteral("SELECT value FROM DalvoProps "
+                                                                                      "WHERE key = 'LANGUAGE';"))
+                                         : QStringList(QStringLiteral("not opened"));
+    };
+    {
+        MeldeListeDB create;
+        QVERIFY(create.open(other, false));
+        DalvoProps::instance()->setDB(&create);
+        QVERIFY(DalvoProps::instance()->setString("LANGUAGE", QStringLiteral("GB")));
+        DalvoProps::instance()->setDB(m_db);
+    }
+    QCOMPARE(chosenLanguage(), QStringList(QStringLiteral("GB")));
+    Window window(m_db);
+    HeldDatabaseFixture::OtherProgram holder(start);
+    QVERIFY(holder.hold());
+    const int firstBox = dialogs.count();
+    if (throughFileChoice) {
+        dialogs.onDialog = chooseFile(other);
+        dialogs.enqueueChoice(0); // "alternativ"
+        QVERIFY(!window.chooseDatabase(m_db));
+    } else {
+        QVERIFY(!ApplicationWindow::switchDatabase(m_db, other));
+    }
+    holder.release();
+
+    QCOMPARE(chosenLanguage(), QStringList(QStringLiteral("GB")));
+    QVERIFY(!ApplicationWindow::usesAlternativeDB());
+    const QStringList told = HeldDatabaseFixture::criticalTexts(dialogs, firstBox);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(HeldDatabaseFixture::BusyAdvice)
+                 || told.first().contains(QStringLiteral("ohne Datenbank")),
+             qPrintable(told.first()));
+    // The database in use stays open where it could be read.
+    QCOMPARE(m_db->isOpen(), !throughFileChoice);
 }
 
 void TestDataDatabase::standardReplacedByCopy()

@@ -3,6 +3,7 @@
 // or none and says which; a first start that cannot write its database
 // keeps no empty file as a damaged one and names the full disk.
 
+#include "StoredValues.h"
 #include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
@@ -83,7 +84,7 @@ void chooseSetting(Window &window, TestSupport::ScriptedDialogs &dialogs, int en
             QAbstractButton *box = permissions->buttons()->buttons().first();
             const int discipline = permissions->buttons()->id(box);
             box->click();
-            *permissionShown = QStringLiteral("%1 %2").arg(box->isChecked()).arg(DalvoProps::startgemeinschaft(discipline));
+            *permissionShown = QStringLiteral("%1 %2").arg(box->isChecked()).arg(StoredValues::multiClubAllowed(discipline));
         }
         return int(QDialog::Accepted);
     };
@@ -176,7 +177,7 @@ void TestFullDisk::importReportsWhatIsStored()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     QVERIFY(window.db.isOpen());
-    const QString ruleYear = window.reglement.version();
+    const QString ruleYear = window.reglement.ruleVersion();
     {
         FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("fuenfzig.xml"), QStringLiteral("Anna"),
                                          stored, ruleYear));

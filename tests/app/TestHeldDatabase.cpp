@@ -15,11 +15,14 @@
 #include "MenuDump.h"
 #include "ProgramWindowTest.h"
 #include "ShownRecords.h"
+#include "StoredValues.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/SportlerEdit.h"
+#include "editors/StartgemeinschaftEdit.h"
+#include "ui/DalvoAction.h"
 #include "editors/VereinEdit.h"
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
@@ -31,6 +34,8 @@
 
 #include <QtTest>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QSettings>
@@ -53,6 +58,7 @@ public:
     using TessroAppWindow::decimalMenu;
     using TessroAppWindow::nameFormatMenu;
     using TessroAppWindow::reglement;
+    using TessroAppWindow::u13Action;
 };
 
 // Answers like ScriptedDialogs; the other program takes the file when the
@@ -167,7 +173,8 @@ private slots:
     void startupStepsWaitForTheNextStart();
     void settingNotStoredSaysSo_data();
     void settingNotStoredSaysSo();
-
+    void unreadSettingDecidesNothing_data();
+    void unreadSettingDecidesNothing();
 };
 
 void TestHeldDatabase::importStoresNothingTwice_data()
@@ -193,7 +200,7 @@ void TestHeldDatabase::importStoresNothingTwice()
     QFETCH(QString, heldAt);
     Window window;
     QVERIFY(window.db.isOpen());
-    const QString ruleYear = window.reglement.version();
+    const QString ruleYear = window.reglement.ruleVersion();
     OtherProgram other(window.db.fileName());
     HoldAtQuestion dialogs(other, heldAt);
     {
@@ -314,7 +321,7 @@ void TestHeldDatabase::unreadRecordOpensNoEditor()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     {
-        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.version(), false));
+        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.ruleVersion(), false));
         window.Import();
     }
     DalvoMainWindow *panel = panelOf(window);
@@ -483,7 +490,7 @@ void TestHeldDatabase::sheetCheckSaysTheDatabaseIsBusy()
             editor->test();
         other.release();
     };
-    QString file = entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.version(), false);
+    QString file = entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.ruleVersion(), false);
     if (imported) {
         // A figure the rulebook lacks fails the sheet's check.
         QFile text(file);
@@ -560,7 +567,7 @@ void TestHeldDatabase::startupStepsWaitForTheNextStart()
     ActAtFirstBox dialogs;
     {
         Window window;
-        QVERIFY(window.reglement.version() != announced);
+        QVERIFY(window.reglement.ruleVersion() != announced);
         if (withClub) {
             Club club;
             club.setName(QStringLiteral("RV Alpha"));
@@ -590,7 +597,7 @@ void TestHeldDatabase::startupStepsWaitForTheNextStart()
     const int firstBox = dialogs.count();
     Window next;
     next.startupChecks();
-    QCOMPARE(stored("Reglement"), next.reglement.version());
+    QCOMPARE(stored("Reglement"), next.reglement.ruleVersion());
     QCOMPARE(textsTitled(dialogs, firstBox, QStringLiteral("Reglement")).size(), withClub ? 1 : 0);
     QCOMPARE(helpShown(), !withClub);
     if (HelpViewer::instance())
@@ -641,6 +648,65 @@ void TestHeldDatabase::settingNotStoredSaysSo()
     QVERIFY(DalvoProps::instance()->lookUp(key.constData(), value, found));
     QVERIFY2(!found || value.isEmpty() || value == QLatin1String("0") || value == QLatin1String(","),
              qPrintable(value));
+}
+
+enum SettingRoad { MultiClubPermission, TeamsU13 };
+
+void TestHeldDatabase::unreadSettingDecidesNothing_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("holdMs");
+    // The read before the write waits in vain; the hold ends while the
+    // write waits: what was stored came from the read's default.
+    QTest::newRow("multi-club permission, held 7 s") << int(MultiClubPermission) << 7000;
+    // Held beyond both waits: the rule in force came from the default.
+    QTest::newRow("U13/U11 teams, held 12 s") << int(TeamsU13) << 12000;
+}
+
+// Another program (a process of its own) holds the file for a few seconds
+// from the moment the user switches a setting. What is shown, what is in
+// force and what is stored agree afterwards; where the click did not take,
+// the user was told that the database is busy.
+void TestHeldDatabase::unreadSettingDecidesNothing()
+{
+    QFETCH(int, road);
+    QFETCH(int, holdMs);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    const int discipline = 4;
+    QVERIFY(DalvoProps::setStartgemeinschaft(discipline, false));
+    window.u13Action->setChecked(true); // asked, and answered yes
+    QVERIFY(window.reglement.allowU13U11Teams);
+    QCOMPARE(StoredValues::settingInt("BRV_EXTENTION", 0), 1);
+    StartgemeinschaftEdit permissions(nullptr, &window.reglement);
+    QAbstractButton *box = permissions.buttons()->button(discipline);
+    QVERIFY(box);
+    QVERIFY(!box->isChecked());
+
+    HeldDatabaseFixture::TimedHold hold;
+    QVERIFY(hold.start(window.db.fileName(), holdMs));
+    const int firstBox = dialogs.count();
+    bool clicked = false;
+    if (road == MultiClubPermission) {
+        box->click();
+        clicked = box->isChecked();
+    } else {
+        window.u13Action->setChecked(false);
+        clicked = !window.u13Action->isChecked();
+    }
+    QVERIFY(hold.finish());
+
+    if (road == MultiClubPermission) {
+        QCOMPARE(StoredValues::multiClubAllowed(discipline), box->isChecked());
+    } else {
+        const bool stored = StoredValues::settingInt("BRV_EXTENTION", 0) == 1;
+        QCOMPARE(window.u13Action->isChecked(), stored);
+        QCOMPARE(window.reglement.allowU13U11Teams, stored);
+    }
+    const QStringList told = criticalTexts(dialogs, firstBox);
+    QCOMPARE(told.size(), clicked ? 0 : 1);
+    if (!clicked)
+        QVERIFY2(told.first().contains(QStringLiteral("Einstellung konnte nicht gespeichert")), qPrintable(told.first()));
 }
 
 QTEST_MAIN(TestHeldDatabase)

@@ -38,6 +38,7 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <functional>
@@ -232,6 +233,7 @@ private slots:
     void outputWritesNothingUnread();
     void previewWritesNothingUnread_data();
     void previewWritesNothingUnread();
+    void exportWithRulebookHeld();
 
 private:
     void fillPanel(Scene &scene, bool withCompetition, int choice);
@@ -274,7 +276,7 @@ void TestHeldOutput::fillPanel(Scene &scene, bool withCompetition, int choice)
     QVERIFY(window.db.isOpen());
     {
         FileDialogAnswer files(HeldDatabaseFixture::entryFile(m_folders.home(), QStringLiteral("erste.xml"),
-                                                              window.reglement.version(), false));
+                                                              window.reglement.ruleVersion(), false));
         window.Import();
     }
     auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
@@ -503,6 +505,46 @@ void TestHeldOutput::previewWritesNothingUnread()
     QCOMPARE(previews.opened, source == SheetPrintButton ? 0 : 2);
     if (editor)
         editor->close();
+}
+
+// Another program (a process of its own) holds the rulebook file for 12 s
+// from the moment the sheets are exported in the program's own format. The
+// export named an empty rulebook version and reported success; now it names
+// the rulebook's version, or says that it failed and leaves no file.
+void TestHeldOutput::exportWithRulebookHeld()
+{
+    Scene scene;
+    fillPanel(scene, true, 1);
+    if (QTest::currentTestFailed())
+        return;
+    ReglementDB &rules = scene.window.reglement;
+    // A copy of its own, so that the hold keeps no other test from the
+    // program's rulebook.
+    const QString rulebook = m_folders.home().path(QStringLiteral("Reglement.ldb"));
+    QVERIFY(QFile::copy(rules.fileName(), rulebook));
+    QVERIFY(rules.open(rulebook));
+    const QString version = rules.ruleVersion();
+    QVERIFY(!version.isEmpty());
+    const QString path = m_folders.home().path(QStringLiteral("meldung.xml"));
+    scene.dialogs.file = path;
+    scene.dialogs.format = FormatXml;
+
+    HeldDatabaseFixture::TimedHold hold;
+    QVERIFY(hold.start(rulebook, 12000));
+    const int firstBox = scene.dialogs.count();
+    scene.panel->slotExport();
+    QVERIFY(hold.finish());
+
+    if (!QFile::exists(path)) {
+        QVERIFY(!criticalTexts(scene.dialogs, firstBox).isEmpty());
+        return;
+    }
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QRegularExpression named(QStringLiteral("<Reglement>([^<]*)</Reglement>"));
+    const QRegularExpressionMatch match = named.match(QString::fromUtf8(written.readAll()));
+    QVERIFY(match.hasMatch());
+    QCOMPARE(match.captured(1), version);
 }
 
 QTEST_MAIN(TestHeldOutput)

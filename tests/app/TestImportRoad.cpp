@@ -4,6 +4,7 @@
 // start-up, every question answered through the dialog seam and the record
 // editors run by it.
 
+#include "StoredValues.h"
 #include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/SingleInstance.h"
@@ -225,7 +226,7 @@ QString multiClubFile(const TestSupport::TempDir &dir, const QString &club, cons
 QString installedRuleYear()
 {
     ReglementDB rules;
-    return rules.open(QStringLiteral("DE/Reglement.ldb"), true) ? rules.version() : QString();
+    return rules.open(QStringLiteral("DE/Reglement.ldb"), true) ? rules.ruleVersion() : QString();
 }
 
 // Waits, inside a question's own loop, until the running copy has read the
@@ -280,7 +281,7 @@ private slots:
     void logoutAtAQuestionStoresNothing();
 
 private:
-    QString ruleYear(Window &window) const { return window.reglement.version(); }
+    QString ruleYear(Window &window) const { return window.reglement.ruleVersion(); }
 };
 
 // Set up as the program does it, no hook of the lower layers is left empty;
@@ -705,7 +706,7 @@ void TestImportRoad::escapedLanguageQuestionKeepsRulebookAndHelp()
     QCOMPARE(rowCount(window.db, "starter"), 2);
     QVERIFY(texts(dialogs, QMessageBox::Critical).isEmpty());
     bool stored = true;
-    DalvoProps::instance()->getValue("LANGUAGE", "", &stored);
+    StoredValues::setting("LANGUAGE", "", &stored);
     QVERIFY(!stored);
     QVERIFY(!QSettings().contains(QStringLiteral("LANGUAGE")));
 }

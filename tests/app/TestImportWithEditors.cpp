@@ -69,7 +69,7 @@ void TestImportWithEditors::openEditorReadsItsChoicesOncePerCommit()
     QSignalSpy reads(table, &AthleteSelectionTable::choicesRead);
 
     const int persons = 40;
-    const QString file = entryFile(m_folders.home(), persons, window.reglement.version());
+    const QString file = entryFile(m_folders.home(), persons, window.reglement.ruleVersion());
     QVERIFY(!file.isEmpty());
     FileDialogAnswer files(file);
     window.Import();

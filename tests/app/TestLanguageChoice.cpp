@@ -1,3 +1,4 @@
+#include "StoredValues.h"
 #include "app/ApplicationWindow.h"
 #include "FlagButton.h"
 #include "RulebookBuilder.h"
@@ -135,7 +136,7 @@ void TestLanguageChoice::userSettingServesNewDatabase()
     QCOMPARE(window.language, QStringLiteral("GB"));
     QCOMPARE(window.languageButton->text(), QStringLiteral("English"));
     bool found = true;
-    DalvoProps::instance()->getValue("LANGUAGE", "", &found);
+    StoredValues::setting("LANGUAGE", "", &found);
     QVERIFY(!found);
 }
 
@@ -152,7 +153,7 @@ void TestLanguageChoice::newDatabaseAsksOnce()
     window.setLanguage(nullptr);
     QCOMPARE(dialogs.dialogsRun, 1);
     QCOMPARE(window.language, QStringLiteral("GB"));
-    QCOMPARE(DalvoProps::instance()->getValue("LANGUAGE", ""), QStringLiteral("GB"));
+    QCOMPARE(StoredValues::setting("LANGUAGE", ""), QStringLiteral("GB"));
     QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), QStringLiteral("GB"));
 }
 
@@ -189,7 +190,7 @@ void TestLanguageChoice::partialTranslation()
     window.languageSelected(&button);
     QCOMPARE(dialogs.count(), choice >= 0 ? 1 : 0);
     QCOMPARE(window.language, QStringLiteral("PT"));
-    QCOMPARE(DalvoProps::instance()->getValue("FBS_LANGUAGE", "gb"), fallback);
+    QCOMPARE(StoredValues::setting("FBS_LANGUAGE", "gb"), fallback);
     const bool loaded = files.contains(QStringLiteral("Tessro_%1.qm").arg(fallback));
     QCOMPARE(menuText(0), loaded ? QStringLiteral("File") : QStringLiteral("Datei"));
 }

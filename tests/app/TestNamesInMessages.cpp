@@ -81,7 +81,7 @@ using Trigger = std::function<void(Scene &, const QString &name)>;
 
 int ruleYear(ReglementDB &rules)
 {
-    return parseDate(rules.version()).year();
+    return parseDate(rules.ruleVersion()).year();
 }
 
 // A file of one club, two persons and one sheet of the first person.

@@ -1,8 +1,10 @@
+#include "StoredValues.h"
 #include "app/StartupChecks.h"
 
 #include "db/DalvoProps.h"
 #include "net/NetConfig.h"
 #include "sheet/ACCompetitorSheet.h"
+#include "HeldDatabaseFixture.h"
 #include "RecheckSheets.h"
 #include "../widgets/ListFixture.h"
 
@@ -45,6 +47,7 @@ private slots:
     void markersNotStoredToldOnce();
     void newRulebookIsAnnouncedOnce_data();
     void newRulebookIsAnnouncedOnce();
+    void heldRulebookIsAnnouncedByItsVersion();
     void closedRulebookSkipsItsSteps_data();
     void closedRulebookSkipsItsSteps();
     void expiryWarningDay_data();
@@ -73,7 +76,7 @@ private:
         recording->today = QDate(2017, 6, 1);
         return recording;
     }
-    int marker(const char *key) { return DalvoProps::instance()->getInt(key, 0); }
+    int marker(const char *key) { return StoredValues::settingInt(key, 0); }
     QScopedPointer<TestSupport::TempDir> home;
     TestSupport::ScriptedDialogs *dialogs = nullptr;
     Databases *databases = nullptr;
@@ -88,7 +91,7 @@ void TestStartupChecks::freshDatabase()
     QCOMPARE(marker("newLizense"), 1);
     QCOMPARE(marker("Einrad2012"), 1);
     QCOMPARE(marker("Startgemeinschaften"), 1);
-    QCOMPARE(DalvoProps::instance()->getValue("Reglement", ""), databases->rules.version());
+    QCOMPARE(StoredValues::setting("Reglement", ""), databases->rules.ruleVersion());
     QCOMPARE(events, QStringList({"Startgemeinschaften ...", "help", "import a.xml", "update"}));
     QCOMPARE(dialogs->count(), 0);
     events.clear();
@@ -131,7 +134,7 @@ void TestStartupChecks::markersNotStoredToldOnce()
 void TestStartupChecks::licenceQuestionAnsweredNoComesBack()
 {
     MeldeFixture::addClub(databases->db, 1, QStringLiteral("RV Alpha"));
-    QVERIFY(DalvoProps::instance()->setString("Reglement", databases->rules.version()));
+    QVERIFY(DalvoProps::instance()->setString("Reglement", databases->rules.ruleVersion()));
     dialogs->enqueue(QMessageBox::No);
     checks->startupChecks({QStringLiteral("tessro")});
     QVERIFY(dialogs->requests.first().text.contains("UCI-Lizenzen"));
@@ -140,6 +143,35 @@ void TestStartupChecks::licenceQuestionAnsweredNoComesBack()
     QCOMPARE(marker("Startgemeinschaften"), 1);
     QCOMPARE(events.count("Startgemeinschaften ..."), 1);
     QVERIFY(!events.contains("help"));
+}
+
+// Another program holds the rulebook file while the start-up steps compare
+// the announced version with it. They compared with an unread, empty
+// version, announced "version ." and moved the marker to "". Now the
+// version is the one read when the rulebook was opened.
+void TestStartupChecks::heldRulebookIsAnnouncedByItsVersion()
+{
+    MeldeFixture::addClub(databases->db, 1, QStringLiteral("RV Alpha"));
+    for (const char *key : {"newLizense", "Einrad2012", "Startgemeinschaften"})
+        QVERIFY(DalvoProps::instance()->setInt(key, 1));
+    QVERIFY(DalvoProps::instance()->setString("Reglement", QStringLiteral("01.01.2012")));
+    // A copy of its own, so that the hold keeps no other test from it.
+    const QString rulebook = home->path(QStringLiteral("Reglement.ldb"));
+    QFile::remove(rulebook);
+    QVERIFY(QFile::copy(databases->rules.fileName(), rulebook));
+    QVERIFY(databases->rules.open(rulebook));
+    const QString version = databases->rules.ruleVersion();
+    QVERIFY(!version.isEmpty());
+    HeldDatabaseFixture::OtherProgram other(rulebook);
+    QVERIFY(other.hold());
+    dialogs->enqueue(QMessageBox::No);
+    checks->startupChecks({QStringLiteral("tessro")});
+    other.release();
+    QVERIFY(dialogs->count() > 0);
+    QCOMPARE(dialogs->requests.first().title, QStringLiteral("Reglement"));
+    QVERIFY2(dialogs->requests.first().text.contains(QStringLiteral("<b>%1</b>").arg(version)),
+             qPrintable(dialogs->requests.first().text));
+    QCOMPARE(StoredValues::setting("Reglement", ""), version);
 }
 
 void TestStartupChecks::newRulebookIsAnnouncedOnce_data()
@@ -160,7 +192,7 @@ void TestStartupChecks::newRulebookIsAnnouncedOnce()
     checks->startupChecks({QStringLiteral("tessro")});
     QCOMPARE(dialogs->requests.first().title, QStringLiteral("Reglement"));
     const QString notice = dialogs->requests.first().text;
-    QVERIFY(notice.contains(databases->rules.version()));
+    QVERIFY(notice.contains(databases->rules.ruleVersion()));
     // Both links lead to the program's rulebook pages and show where.
     QStringList links;
     QRegularExpressionMatchIterator link =
@@ -174,7 +206,7 @@ void TestStartupChecks::newRulebookIsAnnouncedOnce()
     for (const QString &address : links)
         QVERIFY2(address.startsWith(NetConfig::rulebookPagesUrl()), qPrintable(address));
     QCOMPARE(dialogs->lastText().startsWith("Die Prüfung aller Skarol"), answer == QMessageBox::Yes);
-    QCOMPARE(DalvoProps::instance()->getValue("Reglement", ""), databases->rules.version());
+    QCOMPARE(StoredValues::setting("Reglement", ""), databases->rules.ruleVersion());
     const int asked = dialogs->count();
     checks->startupChecks({QStringLiteral("tessro")});
     QCOMPARE(dialogs->count(), asked);
@@ -210,7 +242,7 @@ void TestStartupChecks::closedRulebookSkipsItsSteps()
     QCOMPARE(dialogs->count(), 0);
     QVERIFY(openers.calls.isEmpty());
     bool stored = false;
-    const QString version = DalvoProps::instance()->getValue("Reglement", "", &stored);
+    const QString version = StoredValues::setting("Reglement", "", &stored);
     QCOMPARE(stored, withSheets);
     QCOMPARE(version, withSheets ? QStringLiteral("01.01.2017") : QString());
 }

@@ -1,3 +1,4 @@
+#include "StoredValues.h"
 #include "app/DalvoMainWindow.h"
 #include "app/ProductHooks.h"
 #include "app/RecordEditorOpeners.h"
@@ -104,7 +105,7 @@ bool helpShown()
 
 int marker(const char *key)
 {
-    return DalvoProps::instance()->getInt(key, 0);
+    return StoredValues::settingInt(key, 0);
 }
 
 QList<DalvoDialog *> openEditors()
@@ -181,7 +182,7 @@ void TestTessroAppWindow::databaseInDataFolder()
     window.startupChecks();
     QCOMPARE(dialogs.count(), 0);
     bool found = true;
-    DalvoProps::instance()->getValue("LANGUAGE", "", &found);
+    StoredValues::setting("LANGUAGE", "", &found);
     QVERIFY(!found); // the user's setting served; the database is left alone
 }
 
@@ -221,12 +222,12 @@ void TestTessroAppWindow::declinedAgeClassesUncheck()
     window.u13Action->trigger();
     QCOMPARE(dialogs.count(), 1);
     QVERIFY(!window.u13Action->isChecked());
-    QCOMPARE(DalvoProps::instance()->getInt("BRV_EXTENTION", -1), 0);
+    QCOMPARE(StoredValues::settingInt("BRV_EXTENTION", -1), 0);
     dialogs.enqueue(QMessageBox::Yes);
     window.u13Action->trigger();
     QVERIFY(window.u13Action->isChecked());
     QVERIFY(window.reglement.allowU13U11Teams);
-    QCOMPARE(DalvoProps::instance()->getInt("BRV_EXTENTION", -1), 1);
+    QCOMPARE(StoredValues::settingInt("BRV_EXTENTION", -1), 1);
 }
 
 void TestTessroAppWindow::oneRulebookWindow()
@@ -264,7 +265,7 @@ void TestTessroAppWindow::cancelledHomeClubKeepsSetting()
     dialogs.onDialog = [](QDialog *) { return int(QDialog::Rejected); };
     window.setDefaultClub();
     QCOMPARE(dialogs.dialogsRun, 1);
-    QCOMPARE(DalvoProps::defaultClub(), 7);
+    QCOMPARE(StoredValues::defaultClub(), 7);
 }
 
 void TestTessroAppWindow::importRequestRaisesWindow()
@@ -309,7 +310,7 @@ void TestTessroAppWindow::firstStartOnNewDatabase()
     QCOMPARE(marker("newLizense"), 1);
     QCOMPARE(marker("Einrad2012"), 1);
     QCOMPARE(marker("Startgemeinschaften"), 1);
-    QCOMPARE(DalvoProps::instance()->getValue("Reglement", ""), window.reglement.version());
+    QCOMPARE(StoredValues::setting("Reglement", ""), window.reglement.ruleVersion());
 }
 
 // A database from before the one-time steps, on a machine without a screen
@@ -396,7 +397,7 @@ void TestTessroAppWindow::yearEndWarning()
     TestSupport::FixedClock clock(QDate(2026, 6, 1));
     Window window;
     char buffer[64];
-    const QDate issued = parseDate(toCString(buffer, window.reglement.version(), sizeof buffer));
+    const QDate issued = parseDate(toCString(buffer, window.reglement.ruleVersion(), sizeof buffer));
     QVERIFY(issued.isValid());
     const int lastYear = issued.year() + window.reglement.validityYears() - 1;
     clock.set(QDateTime(QDate(lastYear, 12, 31).addDays(-daysBefore), QTime(10, 0)));

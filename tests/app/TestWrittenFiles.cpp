@@ -371,8 +371,9 @@ void TestWrittenFiles::backupIntoSharedFolder()
 
     const QString temporary = m_folders.home().path(QStringLiteral("tmp"));
     QVERIFY(QDir().mkpath(temporary));
-    const QByteArray previousTemporary = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporary));
+    QVERIFY(::chmod(QFile::encodeName(temporary).constData(), 0700) == 0);
+    const QByteArray previousTemporary = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(temporary));
     TestSupport::Umask mask(0);
     TestSupport::ScriptedDialogs dialogs;
     dialogs.enqueue(QMessageBox::Yes); // where a link stands: replace the file?
@@ -387,8 +388,8 @@ void TestWrittenFiles::backupIntoSharedFolder()
     HeldWindow window;
     entry(window.fileMenu, 13)->trigger();
     DraftFile::beforeReplacing = nullptr;
-    qputenv("TMPDIR", previousTemporary);
-    // Nothing of the copy stays in the temporary folder.
+    qputenv("XDG_RUNTIME_DIR", previousTemporary);
+    // Nothing of the copy stays in the program's temporary folder.
     QCOMPARE(entriesOf(temporary), QStringList());
 
     QCOMPARE(contents(theirs), QByteArray());

@@ -1,3 +1,4 @@
+#include "StoredValues.h"
 #include "db/AddressDB.h"
 #include "db/DalvoHelpers.h"
 #include "Announced.h"
@@ -159,7 +160,7 @@ void TestAddressDB::newFileGetsTablesInOrder()
     QCOMPARE(tables, (QStringList{QStringLiteral("Descriptor"), QStringLiteral("vereine"),
                                              QStringLiteral("sportler"), QStringLiteral("namen"),
                                              QStringLiteral("wettkampf")}));
-    QCOMPARE(m_db->magic(), 940829);
+    QCOMPARE(StoredValues::magic(*m_db), 940829);
     QCOMPARE(m_dialogs->count(), 0);
     QueryResult columns;
     QVERIFY(m_db->columns("sportler", columns));
@@ -246,7 +247,7 @@ void TestAddressDB::fileSqliteOnlyReadsIsWriteLocked()
     AddressDB db;
     QVERIFY(db.open(fileName(), false));
     QVERIFY(db.isWriteLocked());
-    QCOMPARE(db.magic(), 940829);
+    QCOMPARE(StoredValues::magic(db), 940829);
     db.close();
     QCOMPARE(fileHash(fileName()), before);
 }
@@ -311,7 +312,7 @@ void TestAddressDB::upgradeOfWriteLockedFileDoesNothing()
     AddressDB readOnly;
     QVERIFY(readOnly.open(fileName(), true));
     QVERIFY(readOnly.upgradeDB());
-    QVERIFY(!readOnly.hasTable(QStringLiteral("namen")));
+    QVERIFY(!StoredValues::hasTable(readOnly, QStringLiteral("namen")));
 }
 
 void TestAddressDB::partialPersonTablesAreCompleted_data()

@@ -1,3 +1,4 @@
+#include "StoredValues.h"
 #include "db/DalvoDB.h"
 #include "db/RecordSql.h"
 #include "TestSupport.h"
@@ -90,7 +91,7 @@ void TestDalvoDB::newFileIsCreatedAndAccepted()
     QSignalSpy newDB(&db, &DalvoDB::newDB);
     QVERIFY(db.open(dir.path(QStringLiteral("new.ldb")), false));
     QVERIFY(QFile::exists(dir.path(QStringLiteral("new.ldb"))));
-    QCOMPARE(db.magic(), -1);
+    QCOMPARE(StoredValues::magic(db), -1);
     QCOMPARE(newDB.count(), 1);
     QCOMPARE(dialogs.count(), 0);
     QCOMPARE(db.lastError(), QStringLiteral("Ok"));
@@ -158,10 +159,9 @@ void TestDalvoDB::setMagicOnNewFile()
     QVERIFY(db.open(dir.path(QStringLiteral("m.ldb")), false));
     TestSupport::LogCapture log;
     QVERIFY(db.setMagic(DalvoDB::AddressMagic));
-    QCOMPARE(log.count(QStringLiteral("SQL FAILED")), 1);
-    QVERIFY(log.contains(QStringLiteral("DROP TABLE Descriptor;")));
-    QCOMPARE(db.magic(), int(DalvoDB::AddressMagic));
-    QCOMPARE(db.version(), QString());
+    QCOMPARE(log.count(QStringLiteral("SQL FAILED")), 0);
+    QCOMPARE(StoredValues::magic(db), int(DalvoDB::AddressMagic));
+    QCOMPARE(StoredValues::version(db), QString());
     QueryResult result;
     QVERIFY(db.query("SELECT * FROM Descriptor;", result));
     QCOMPARE(result.rows.size(), 1);
@@ -181,7 +181,7 @@ void TestDalvoDB::reopenKeepsMagic()
     }
     TypedDB db(DalvoDB::AddressMagic);
     QVERIFY(db.open(file, false));
-    QCOMPARE(db.magic(), int(DalvoDB::AddressMagic));
+    QCOMPARE(StoredValues::magic(db), int(DalvoDB::AddressMagic));
     QVERIFY(!db.isWriteLocked());
     QCOMPARE(dialogs.count(), 0);
 }
@@ -236,7 +236,7 @@ void TestDalvoDB::readPasswordLocksQueries()
     QStringList tables;
     QVERIFY(!db.tableList(tables));
     QVERIFY(tables.isEmpty());
-    QCOMPARE(db.magic(), 4711);
+    QCOMPARE(StoredValues::magic(db), 4711);
 }
 
 void TestDalvoDB::writeLockedExecFails()
@@ -330,8 +330,8 @@ void TestDalvoDB::hasTableIsCaseSensitive()
     DalvoDB db;
     QVERIFY(db.open(dir.path(QStringLiteral("t.ldb")), false));
     QVERIFY(db.setMagic(1));
-    QVERIFY(db.hasTable(QStringLiteral("Descriptor")));
-    QVERIFY(!db.hasTable(QStringLiteral("descriptor")));
+    QVERIFY(StoredValues::hasTable(db, QStringLiteral("Descriptor")));
+    QVERIFY(!StoredValues::hasTable(db, QStringLiteral("descriptor")));
     QStringList tables;
     QVERIFY(db.tableList(tables));
     QCOMPARE(tables, QStringList{QStringLiteral("Descriptor")});
@@ -373,7 +373,9 @@ void TestDalvoDB::closedDatabaseErrors()
     QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
     QVERIFY(!db.setMagic(1));
     QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
-    QCOMPARE(db.magic(), -1);
+    int magic = 0;
+    QVERIFY(!db.magic(magic));
+    QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
 }
 
 void TestDalvoDB::errorTexts_data()

@@ -1,3 +1,4 @@
+#include "StoredValues.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
@@ -69,16 +70,22 @@ void TestDalvoProps::refuseWrites()
                        "CREATE TRIGGER refuseUpdate BEFORE UPDATE ON DalvoProps BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
 }
 
+// Without a database the permissions are their defaults; a setting is not
+// read, and what only shows it gets its default.
 void TestDalvoProps::defaultsWithoutDatabase()
 {
     DalvoProps::instance()->setDB(nullptr);
-    QCOMPARE(DalvoProps::defaultClub(), 0);
-    QVERIFY(!DalvoProps::startgemeinschaft(1));
+    int club = -1;
+    QVERIFY(!DalvoProps::defaultClub(club));
+    QCOMPARE(club, 0);
+    QVERIFY(!StoredValues::multiClubAllowed(1));
     for (int diszi = 2; diszi <= 7; ++diszi)
-        QVERIFY(DalvoProps::startgemeinschaft(diszi));
+        QVERIFY(StoredValues::multiClubAllowed(diszi));
     QCOMPARE(DalvoProps::decimalSeparator(), ',');
     bool found = true;
-    QCOMPARE(DalvoProps::instance()->getValue("LANGUAGE", "DE", &found), QStringLiteral("DE"));
+    QString language;
+    QVERIFY(!DalvoProps::instance()->getValue("LANGUAGE", "DE", language, &found));
+    QCOMPARE(language, QStringLiteral("DE"));
     QVERIFY(!found);
     QVERIFY(!DalvoProps::instance()->setInt("DEFAULT_CLUB", 3));
     QVERIFY(!DalvoProps::instance()->setValue(nullptr, "x"));
@@ -86,7 +93,7 @@ void TestDalvoProps::defaultsWithoutDatabase()
 
 void TestDalvoProps::setDBCreatesTable()
 {
-    QVERIFY(m_db->hasTable(QStringLiteral("DalvoProps")));
+    QVERIFY(StoredValues::hasTable(*m_db, QStringLiteral("DalvoProps")));
     QueryResult result;
     QVERIFY(m_db->columns("DalvoProps", result));
     QCOMPARE(result.names, QStringList({"key", "value"}));
@@ -99,9 +106,9 @@ void TestDalvoProps::oneRowPerKey()
     QVERIFY(props->setInt("DEFAULT_CLUB", 5));
     QVERIFY(props->setInt("DEFAULT_CLUB", 9));
     QCOMPARE(rows().rows, QList<QStringList>({{"DEFAULT_CLUB", "9"}}));
-    QCOMPARE(DalvoProps::defaultClub(), 9);
+    QCOMPARE(StoredValues::defaultClub(), 9);
     bool found = false;
-    QCOMPARE(props->getInt("DEFAULT_CLUB", 0, &found), 9);
+    QCOMPARE(StoredValues::settingInt("DEFAULT_CLUB", 0, &found), 9);
     QVERIFY(found);
 }
 
@@ -122,18 +129,18 @@ void TestDalvoProps::startgemeinschaftAndGetBool()
     QFETCH(bool, allowed);
     QFETCH(bool, asBool);
     QVERIFY(DalvoProps::instance()->setString("STARTGEMEINSCHAFT_4", stored));
-    QCOMPARE(DalvoProps::startgemeinschaft(4), allowed);
-    QCOMPARE(DalvoProps::instance()->getBool("STARTGEMEINSCHAFT_4", true), asBool);
-    QVERIFY(DalvoProps::startgemeinschaft(5));
+    QCOMPARE(StoredValues::multiClubAllowed(4), allowed);
+    QCOMPARE(StoredValues::settingBool("STARTGEMEINSCHAFT_4", true), asBool);
+    QVERIFY(StoredValues::multiClubAllowed(5));
     QVERIFY(DalvoProps::setStartgemeinschaft(5, false));
-    QVERIFY(!DalvoProps::startgemeinschaft(5));
+    QVERIFY(!StoredValues::multiClubAllowed(5));
 }
 
 void TestDalvoProps::emptyValueGivesDefault()
 {
     QVERIFY(DalvoProps::instance()->setString("DEFAULT_CLUB", QString()));
     bool found = false;
-    QCOMPARE(DalvoProps::instance()->getInt("DEFAULT_CLUB", 42, &found), 42);
+    QCOMPARE(StoredValues::settingInt("DEFAULT_CLUB", 42, &found), 42);
     QVERIFY(found);
 }
 
@@ -162,7 +169,7 @@ void TestDalvoProps::failedWriteRollsBack()
     TestSupport::LogCapture log;
     QVERIFY(!DalvoProps::instance()->setInt("TOOLTIP", 0));
     QVERIFY(log.contains(QStringLiteral("ROLLBACK TRANSACTION props_")));
-    QCOMPARE(DalvoProps::instance()->getInt("TOOLTIP", -1), 1);
+    QCOMPARE(StoredValues::settingInt("TOOLTIP", -1), 1);
     // The database is usable afterwards: no transaction was left open.
     QVERIFY(m_db->exec("CREATE TABLE t ( a INTEGER );"));
     QVERIFY(m_db->beginTransaction());
@@ -190,8 +197,8 @@ void TestDalvoProps::failedCommitLeavesNoTransactionOpen()
     QVERIFY(props->setInt("NAMEFORMAT", 1));
     m_db->close();
     QVERIFY(m_db->open(m_dir->path(QStringLiteral("props.ldb")), false));
-    QCOMPARE(props->getInt("TOOLTIP", -1), 1);
-    QCOMPARE(props->getInt("NAMEFORMAT", -1), 1);
+    QCOMPARE(StoredValues::settingInt("TOOLTIP", -1), 1);
+    QCOMPARE(StoredValues::settingInt("NAMEFORMAT", -1), 1);
     QueryResult result;
     QVERIFY(m_db->query("SELECT a FROM t;", result));
     QCOMPARE(result.rows, QList<QStringList>({{QStringLiteral("7")}}));
@@ -242,7 +249,7 @@ void TestDalvoProps::writeInsideOuterTransaction()
     QueryResult result;
     QVERIFY(m_db->query("SELECT a FROM t;", result));
     QCOMPARE(result.rows.size(), committed ? 2 : 0);
-    QCOMPARE(props->getValue("MELDE_IMPORT_PATH", "none"), value);
+    QCOMPARE(StoredValues::setting("MELDE_IMPORT_PATH", "none"), value);
     QCOMPARE(rows().rows.size(), value == QLatin1String("none") ? 0 : 1);
 }
 
@@ -278,13 +285,13 @@ void TestDalvoProps::hostileValuesRoundTrip()
     DalvoProps *props = DalvoProps::instance();
     QVERIFY(props->setInt("TOOLTIP", 1));
     QVERIFY(props->setString("MELDE_IMPORT_PATH", value));
-    QCOMPARE(props->getValue("MELDE_IMPORT_PATH", "default"), value);
+    QCOMPARE(StoredValues::setting("MELDE_IMPORT_PATH", "default"), value);
     QVERIFY(props->setString("MELDE_IMPORT_PATH", value + value));
-    QCOMPARE(props->getValue("MELDE_IMPORT_PATH", "default"), value + value);
+    QCOMPARE(StoredValues::setting("MELDE_IMPORT_PATH", "default"), value + value);
     // The hostile text used as a key is only a key.
     QVERIFY(props->setString(value.toUtf8().constData(), QStringLiteral("v")));
-    QCOMPARE(props->getValue(value.toUtf8().constData(), "default"), QStringLiteral("v"));
-    QCOMPARE(props->getInt("TOOLTIP", 0), 1);
+    QCOMPARE(StoredValues::setting(value.toUtf8().constData(), "default"), QStringLiteral("v"));
+    QCOMPARE(StoredValues::settingInt("TOOLTIP", 0), 1);
     QCOMPARE(rows().rows.size(), 3);
 }
 
@@ -292,11 +299,11 @@ void TestDalvoProps::longValueIsCutAtCharacter()
 {
     DalvoProps *props = DalvoProps::instance();
     QVERIFY(props->setString("MELDE_IMPORT_PATH", QString(2000, QLatin1Char('a'))));
-    QCOMPARE(props->getValue("MELDE_IMPORT_PATH", "").size(), 1023);
+    QCOMPARE(StoredValues::setting("MELDE_IMPORT_PATH", "").size(), 1023);
     // 1022 ASCII bytes and a two-byte character: the character is not split.
     const QString text = QString(1022, QLatin1Char('a')) + QStringLiteral("ü");
     QVERIFY(props->setString("MELDE_IMPORT_PATH", text));
-    QCOMPARE(props->getValue("MELDE_IMPORT_PATH", ""), QString(1022, QLatin1Char('a')));
+    QCOMPARE(StoredValues::setting("MELDE_IMPORT_PATH", ""), QString(1022, QLatin1Char('a')));
 }
 
 // Keys are cut to 63 bytes when stored; reading and rewriting them must
@@ -308,7 +315,7 @@ void TestDalvoProps::longKeyIsFoundAgain()
     QVERIFY(props->setValue(key.constData(), "1"));
     QVERIFY(props->setValue(key.constData(), "2"));
     bool found = false;
-    QCOMPARE(props->getValue(key.constData(), "default", &found), QStringLiteral("2"));
+    QCOMPARE(StoredValues::setting(key.constData(), "default", &found), QStringLiteral("2"));
     QVERIFY(found);
     QCOMPARE(rows().rows.size(), 1);
     QCOMPARE(rows().rows.first().first(), QString(62, QLatin1Char('K')));

@@ -1,3 +1,4 @@
+#include "StoredValues.h"
 #include "editors/StartgemeinschaftEdit.h"
 
 #include "EditorFixture.h"
@@ -32,10 +33,10 @@ private slots:
         QAbstractButton *box = panel.buttons()->button(5);
         QVERIFY(box);
         box->click();
-        QCOMPARE(DalvoProps::instance()->getValue("STARTGEMEINSCHAFT_5", ""), QStringLiteral("0"));
+        QCOMPARE(StoredValues::setting("STARTGEMEINSCHAFT_5", ""), QStringLiteral("0"));
         QVERIFY(!box->isChecked());
         box->click();
-        QCOMPARE(DalvoProps::instance()->getValue("STARTGEMEINSCHAFT_5", ""), QStringLiteral("1"));
+        QCOMPARE(StoredValues::setting("STARTGEMEINSCHAFT_5", ""), QStringLiteral("1"));
         QVERIFY(box->isChecked());
     }
 };

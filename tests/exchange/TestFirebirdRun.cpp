@@ -22,6 +22,25 @@ namespace {
 
 const char *const ChildReads = "TESSRO_TEST_FIREBIRD_CHILD";
 const char *const ChildSignal = "TESSRO_TEST_FIREBIRD_SIGNAL";
+const char *const ChildGoesOn = "TESSRO_TEST_FIREBIRD_GOES_ON";
+
+// Where the parent names a next step, the child waits for a line on its
+// input before it takes it: "import" reads the clubs, "end" ends the reading
+// ("after": the reading has ended before), and the child ends.
+int goOn(KurasFbImport *reader, const QString &step)
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly) || input.readLine().isEmpty())
+        return 3;
+    if (step == QLatin1String("import")) {
+        const bool read = reader->ImportVereine();
+        std::printf("then: %s\n", read ? "read" : qPrintable(reader->error));
+    }
+    delete reader;
+    std::printf("ended\n");
+    std::fflush(stdout);
+    return 0;
+}
 
 // The test program started again as a child: it takes the signals as the
 // program does, reads the ME5 file it is given through the embedded engine,
@@ -32,17 +51,26 @@ int runChild(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QuitSignals::install();
-    KurasFbImport reader(qEnvironmentVariable(ChildReads));
+    auto *reader = new KurasFbImport(qEnvironmentVariable(ChildReads));
     if (const int signal = qEnvironmentVariableIntValue(ChildSignal))
         std::raise(signal);
     Competition competition;
-    if (!reader.isAttached() || !reader.ImportWettbewerb(competition)) {
-        std::printf("not read: %s\n", qPrintable(reader.error));
+    if (!reader->isAttached() || !reader->ImportWettbewerb(competition)) {
+        std::printf("not read: %s\n", qPrintable(reader->error));
         return 2;
+    }
+    const QString step = qEnvironmentVariable(ChildGoesOn);
+    if (step == QLatin1String("after")) {
+        delete reader;
+        reader = nullptr;
     }
     std::printf("read %s\n", qPrintable(competition.Name));
     std::fflush(stdout);
-    return app.exec();
+    if (!step.isEmpty())
+        return goOn(reader, step);
+    const int code = app.exec();
+    delete reader;
+    return code;
 }
 
 // A small ME5 file, "Meldung.me5" in the folder; empty when it cannot be made.
@@ -59,14 +87,17 @@ QString makeMe5(const TestSupport::TempDir &folder)
     return made ? me5 : QString();
 }
 
-// Starts the test program as a child that reads the ME5 file with TMPDIR
-// naming the folder; true once it has read the file.
-bool startReading(QProcess &child, const QString &me5, const QString &temporary)
+// Starts the test program as a child that reads the ME5 file with
+// XDG_RUNTIME_DIR naming the folder, and waits before the next step where
+// one is named; true once it has read the file.
+bool startReading(QProcess &child, const QString &me5, const QString &temporary, const QString &step = QString())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!step.isEmpty())
+        environment.insert(QLatin1String(ChildGoesOn), step);
     environment.remove(QStringLiteral("FIREBIRD_LOCK"));
     environment.remove(QStringLiteral("FIREBIRD_TMP"));
-    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), temporary);
     environment.insert(QLatin1String(ChildReads), me5);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
@@ -98,6 +129,8 @@ private slots:
     void firebirdFolderNotTheUsersAlone();
     void temporaryFoldersReplacedOrLeft_data();
     void temporaryFoldersReplacedOrLeft();
+    void folderDeletedDuringTheImport_data();
+    void folderDeletedDuringTheImport();
 };
 
 // Another user of the computer may make a folder under the name the program
@@ -138,7 +171,7 @@ void TestFirebirdRun::plantedFolderAndEndOfTheSession()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("FIREBIRD_LOCK"));
     environment.remove(QStringLiteral("FIREBIRD_TMP"));
-    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), temp.path());
     environment.insert(QLatin1String(ChildReads), me5);
     if (whileReading)
         environment.insert(QLatin1String(ChildSignal), QString::number(signal));
@@ -246,8 +279,9 @@ void TestFirebirdRun::temporaryFoldersReplacedOrLeft()
     TestSupport::TempDir temp;
     const QString me5 = makeMe5(temp);
     QVERIFY(!me5.isEmpty());
-    const QString shared = temp.path(QStringLiteral("shared"));
+    const QString shared = temp.path(QStringLiteral("runtime"));
     QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0700), 0);
     QProcess child;
     QVERIFY(startReading(child, me5, shared));
     QStringList folders = QDir(shared).entryList({QStringLiteral("tessro-*")}, QDir::Dirs);
@@ -260,10 +294,10 @@ void TestFirebirdRun::temporaryFoldersReplacedOrLeft()
         QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
         QVERIFY(child.waitForFinished(20000));
         QCOMPARE(QDir(shared).entryList({QStringLiteral("tessro-*")}, QDir::Dirs), folders);
-        const QByteArray previous = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(shared));
+        const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(shared));
         const int removed = PrivateTemporaryFolder::removeStale();
-        qputenv("TMPDIR", previous);
+        qputenv("XDG_RUNTIME_DIR", previous);
         QCOMPARE(removed, 2);
         QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
         return;
@@ -289,6 +323,51 @@ void TestFirebirdRun::temporaryFoldersReplacedOrLeft()
                      .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                  QStringList());
     }
+}
+
+// The run's folders live in the user's runtime folder, out of reach of a
+// cleaner of the shared temporary folder; the user may still delete them
+// (or the end of the session), and so may a script. Where Firebird's folder
+// or the one with the restored file is deleted while an ME5 file is read,
+// the import ends with a message and the program ends normally: Firebird
+// would abort it when it closes the database without its lock folder.
+void TestFirebirdRun::folderDeletedDuringTheImport_data()
+{
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("Firebird's folder, reading on") << "tessro-firebird-" << "import";
+    QTest::newRow("the restored file's folder, reading on") << "tessro-me5-" << "import";
+    QTest::newRow("Firebird's folder, the reading ends") << "tessro-firebird-" << "end";
+    QTest::newRow("Firebird's folder, after the reading") << "tessro-firebird-" << "after";
+}
+
+void TestFirebirdRun::folderDeletedDuringTheImport()
+{
+    QFETCH(QString, deleted);
+    QFETCH(QString, step);
+    TestSupport::TempDir temp;
+    const QString me5 = makeMe5(temp);
+    QVERIFY(!me5.isEmpty());
+    const QString runtime = temp.path(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkpath(runtime));
+    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    QProcess child;
+    QVERIFY(startReading(child, me5, runtime, step));
+    const QStringList folders = QDir(runtime).entryList({deleted + QLatin1Char('*')}, QDir::Dirs);
+    QCOMPARE(folders.size(), 1);
+    // Deleted, as a cleaner does, not moved away.
+    QVERIFY(QDir(runtime + QLatin1Char('/') + folders.at(0)).removeRecursively());
+    child.write("go on\n");
+    QVERIFY2(child.waitForFinished(30000), "the run did not end");
+    const QByteArray told = child.readAll();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(told.endsWith("ended\n"), told.constData());
+    if (step == QLatin1String("import"))
+        QVERIFY2(told.contains("then: Der Import wurde <b>abgebrochen</b>")
+                     && told.contains(QFile::encodeName(runtime + QLatin1Char('/') + folders.at(0))),
+                 told.constData());
+    QCOMPARE(QDir(runtime).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 int main(int argc, char **argv)

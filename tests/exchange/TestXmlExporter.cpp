@@ -98,7 +98,7 @@ void TestXmlExporter::threeSheetsOneHeader()
         blocks << e.tagName();
     QCOMPARE(blocks.join(' '), QStringLiteral("Version Datum Software Wettkampf Verantwortlich Startpositionen"));
     QCOMPARE(root.firstChildElement("Datum").text(), QStringLiteral("01.06.2022"));
-    QCOMPARE(root.firstChildElement("Software").firstChildElement("Reglement").text(), m_rules.version());
+    QCOMPARE(root.firstChildElement("Software").firstChildElement("Reglement").text(), m_rules.ruleVersion());
     const QDomElement positions = root.firstChildElement("Startpositionen");
     QCOMPARE(positions.firstChildElement().tagName(), QStringLiteral("Anzahl"));
     QCOMPARE(positions.firstChildElement().text(), QStringLiteral("3"));

@@ -334,6 +334,8 @@ void TestUpdateDownload::installerOthersCouldChangeIsNotStarted_data()
     QTest::newRow("record others may change") << "record" << false;
     QTest::newRow("installer of another account") << "installer" << true;
     QTest::newRow("update folder of another account") << "folder" << true;
+    QTest::newRow("a link of another account in place of the update folder") << "link" << true;
+    QTest::newRow("a link in place of the update folder") << "link" << false;
 }
 
 // Another account that could put an installer with a matching record into
@@ -355,11 +357,20 @@ void TestUpdateDownload::installerOthersCouldChangeIsNotStarted()
     writeInstaller(installer, true);
     writeInstaller(older, true);
     const QString folder = QFileInfo(installer).absolutePath();
-    const QString given = changed == "folder" ? folder : changed == "record" ? installer + ".crc32" : installer;
+    // The link leads to a folder of the user's that others may read.
+    const QString documents = QDir::homePath() + QStringLiteral("/Dokumente");
+    if (changed == "link") {
+        QVERIFY(QDir().rename(folder, documents));
+        QCOMPARE(::chmod(QFile::encodeName(documents).constData(), 0755), 0);
+        QVERIFY(QFile::link(documents, folder));
+    }
+    const QString given = changed == "folder" || changed == "link" ? folder
+        : changed == "record"                                      ? installer + ".crc32"
+                                                                   : installer;
     const QByteArray name = QFile::encodeName(given);
     if (otherAccount)
-        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
-    else
+        QCOMPARE(::lchown(name.constData(), 65534, 65534), 0);
+    else if (changed != "link")
         QCOMPARE(::chmod(name.constData(), 0666), 0);
 
     QCOMPARE(installAtTheEnd(program, false), QString());
@@ -367,10 +378,16 @@ void TestUpdateDownload::installerOthersCouldChangeIsNotStarted()
     HttpUpdateChecker::tellHeldInstallRefusal(nullptr);
     HttpUpdateChecker::tellHeldInstallRefusal(nullptr);
     QCOMPARE(m_dialogs->count(), 1);
-    QVERIFY2(m_dialogs->lastText().contains(changed == "folder" ? folder : installer), qPrintable(m_dialogs->lastText()));
+    QVERIFY2(m_dialogs->lastText().contains(changed == "folder" || changed == "link" ? folder : installer),
+             qPrintable(m_dialogs->lastText()));
     QVERIFY(QFile::exists(installer));
-    // In a folder of another account nothing is cleared away either.
-    QCOMPARE(QFile::exists(older), changed == "folder");
+    // In a folder of another account nothing is cleared away either, nor
+    // anything in the folder a link leads to, whose rights stay.
+    QCOMPARE(QFile::exists(older), changed == "folder" || changed == "link");
+    if (changed == "link") {
+        QCOMPARE(TestSupport::fileMode(documents), 0755);
+        QVERIFY(QFile::remove(folder) && QDir(documents).removeRecursively());
+    }
 }
 
 // Nor is an installer downloaded into an update folder of another account.

@@ -1,7 +1,8 @@
-// The program's temporary folders in a temporary folder shared with other
-// users: whatever stands under a folder's name at the end of the run, and
-// whatever a start finds there, nothing of the user's elsewhere is removed
-// and nothing of another user's.
+// The program's temporary folders, in a folder only the user can write:
+// whatever stands under a folder's name at the end of the run (the user, a
+// script or, in these tests, another user as root may have been at work),
+// and whatever a start finds there, nothing of the user's elsewhere is
+// removed and nothing of another user's.
 
 #include "platform/PrivateTemporaryFolder.h"
 #include "TestSupport.h"
@@ -54,12 +55,15 @@ bool giveAway(const QString &path)
     return ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
 }
 
-// TMPDIR names the test's folder while the object lives.
+// The user's runtime folder is the test's folder while the object lives.
 class TemporaryFolderIs
 {
 public:
-    explicit TemporaryFolderIs(const QString &path) : m_old(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(path)); }
-    ~TemporaryFolderIs() { qputenv("TMPDIR", m_old); }
+    explicit TemporaryFolderIs(const QString &path) : m_old(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolderIs() { qputenv("XDG_RUNTIME_DIR", m_old); }
 
 private:
     QByteArray m_old;
@@ -72,12 +76,57 @@ class TestPrivateTemporaryFolder : public QObject
     Q_OBJECT
 
 private slots:
+    void madeWhereOnlyTheUserWrites_data();
+    void madeWhereOnlyTheUserWrites();
     void endOfRunRemovesOnlyItsOwn_data();
     void endOfRunRemovesOnlyItsOwn();
     void madeAgainAfterACleaner();
     void startRemovesFoldersOfKilledRuns_data();
     void startRemovesFoldersOfKilledRuns();
 };
+
+// Not in the shared temporary folder, where a cleaner removes what is old
+// and other users make names: in the session's runtime folder when it is
+// the user's alone, else in the program's folder in the user's cache.
+void TestPrivateTemporaryFolder::madeWhereOnlyTheUserWrites_data()
+{
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<bool>("inRuntime");
+    QTest::newRow("the user's runtime folder") << "private" << true;
+    QTest::newRow("a runtime folder open to others") << "open" << false;
+    QTest::newRow("a link as the runtime folder") << "link" << false;
+    QTest::newRow("no runtime folder") << "" << false;
+}
+
+void TestPrivateTemporaryFolder::madeWhereOnlyTheUserWrites()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, inRuntime);
+    TestSupport::TempDir temp;
+    const QString shared = temp.path(QStringLiteral("tmp"));
+    const QString own = temp.path(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkpath(shared) && QDir().mkpath(own));
+    QCOMPARE(::chmod(QFile::encodeName(own).constData(), runtime == QLatin1String("open") ? 0777 : 0700), 0);
+    QString named = runtime.isEmpty() ? QString() : own;
+    if (runtime == QLatin1String("link")) {
+        named = temp.path(QStringLiteral("link"));
+        QVERIFY(QFile::link(own, named));
+    }
+    const QByteArray previousTemporary = qgetenv("TMPDIR");
+    const QByteArray previousCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("TMPDIR", QFile::encodeName(shared));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(temp.path(QStringLiteral("cache"))));
+    TemporaryFolderIs session(named);
+    PrivateTemporaryFolder folder(PrivateTemporaryFolder::Me5);
+    qputenv("TMPDIR", previousTemporary);
+    qputenv("XDG_CACHE_HOME", previousCache);
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    const QString expected = inRuntime ? own : temp.path(QStringLiteral("cache/Tessro_Morvik-run"));
+    QCOMPARE(QFileInfo(folder.path()).path(), expected);
+    QCOMPARE(TestSupport::fileMode(expected), 0700);
+    QCOMPARE(TestSupport::fileMode(folder.path()), 0700);
+    QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
 
 // At the end of the run the folder's name may stand for the folder itself,
 // or, after another user or a cleaner was at work, for a link to a folder of

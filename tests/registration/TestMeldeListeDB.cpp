@@ -1,3 +1,4 @@
+#include "StoredValues.h"
 #include "MeldeFixture.h"
 #include "registration/MeldeListeDB.h"
 #include "db/DalvoProps.h"
@@ -163,7 +164,7 @@ void TestMeldeListeDB::newFileIsSetUp()
     const QString name = m_dir->path(QStringLiteral("new.ldb"));
     TestSupport::LogCapture log;
     QVERIFY(m_db->open(name, false));
-    QCOMPARE(m_db->magic(), int(DalvoDB::MeldeListeMagic));
+    QCOMPARE(StoredValues::magic(*m_db), int(DalvoDB::MeldeListeMagic));
     QStringList tables;
     QVERIFY(m_db->tableList(tables));
     for (const char *table : {"vereine", "sportler", "namen", "wettkampf", "starter", "Teams"})
@@ -172,7 +173,7 @@ void TestMeldeListeDB::newFileIsSetUp()
 
     m_db->close();
     QVERIFY(m_db->open(name, false));
-    QCOMPARE(m_db->magic(), int(DalvoDB::MeldeListeMagic));
+    QCOMPARE(StoredValues::magic(*m_db), int(DalvoDB::MeldeListeMagic));
 }
 
 void TestMeldeListeDB::addressOnlyFileRefused()
@@ -189,9 +190,9 @@ void TestMeldeListeDB::addressOnlyFileRefused()
 
     DalvoDB plain;
     QVERIFY(plain.open(name, false));
-    QCOMPARE(plain.magic(), int(DalvoDB::AddressMagic));
-    QVERIFY(!plain.hasTable(QStringLiteral("starter")));
-    QVERIFY(!plain.hasTable(QStringLiteral("Teams")));
+    QCOMPARE(StoredValues::magic(plain), int(DalvoDB::AddressMagic));
+    QVERIFY(!StoredValues::hasTable(plain, QStringLiteral("starter")));
+    QVERIFY(!StoredValues::hasTable(plain, QStringLiteral("Teams")));
 }
 
 void TestMeldeListeDB::incompleteFileIsLeftUnchanged_data()
@@ -275,7 +276,7 @@ void TestMeldeListeDB::passwordLockedFileTakesNoWrites()
     MeldeListeDB db;
     QVERIFY(db.open(name, false));
     QVERIFY(db.isWriteLocked());
-    QVERIFY(!db.hasTable(QStringLiteral("namen")));
+    QVERIFY(!StoredValues::hasTable(db, QStringLiteral("namen")));
     ACCompetitorData entry = sheet(QStringLiteral("Anna"), 1, 1, {10});
     QCOMPARE(db.insertACCompetitor(entry), -1);
     QCOMPARE(db.lastError(), DalvoDB::errorText(2));
@@ -574,10 +575,10 @@ void TestMeldeListeDB::removalTakesTheFavouriteMark()
     QCOMPARE(m_db->removeStarter(id), removed);
     ACCompetitorData entry;
     QCOMPARE(m_db->getACCompetitor(entry, id), !removed);
-    QCOMPARE(DalvoProps::instance()->getInt(key.constData(), 0), markKept ? 1 : 0);
+    QCOMPARE(StoredValues::settingInt(key.constData(), 0), markKept ? 1 : 0);
     if (removed && !markKept) {
         QCOMPARE(addSheet(*m_db, QStringLiteral("Successor"), 1, 1, {10}), id);
-        QCOMPARE(DalvoProps::instance()->getInt(key.constData(), 0), 0);
+        QCOMPARE(StoredValues::settingInt(key.constData(), 0), 0);
     }
 }
 

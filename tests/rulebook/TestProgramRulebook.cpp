@@ -1,5 +1,6 @@
 // The rulebook that the build puts into the program's German language folder.
 
+#include "StoredValues.h"
 #include "db/Clock.h"
 #include "rulebook/ReglementDB.h"
 #include "TestSupport.h"
@@ -24,7 +25,7 @@ void TestProgramRulebook::opensAndIsValidToday()
     QVERIFY(QFile::exists(QFileInfo(path).dir().filePath(QStringLiteral("lang.txt"))));
     ReglementDB rules;
     QVERIFY(rules.open(path, true));
-    QCOMPARE(rules.magic(), int(DalvoDB::ReglementMagic));
+    QCOMPARE(StoredValues::magic(rules), int(DalvoDB::ReglementMagic));
     QVERIFY(rules.isNewRules());
     // Valid today: the rule year has begun and has not run out.
     const int year = Clock::today().year();

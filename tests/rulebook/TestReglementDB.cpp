@@ -63,7 +63,7 @@ void TestReglementDB::ruleYear()
     QFETCH(QString, version);
     ReglementDB rules;
     QVERIFY(rules.open(RulebookFiles::build(m_dir, RulebookBuilder::standard(version)), true));
-    QCOMPARE(rules.version(), version);
+    QCOMPARE(rules.ruleVersion(), version);
     QTEST(rules.ruleYear(), "year");
     QTEST(rules.isNewRules(), "newRules");
     QTEST(ReglementDB::basePoints(&rules), "basePoints");

@@ -1,3 +1,4 @@
+#include "StoredValues.h"
 #include "ui/TooltipEater.h"
 #include "TestSupport.h"
 #include "db/DalvoDB.h"
@@ -51,12 +52,12 @@ void TestTooltipEater::switchesEveryWindowAndStores()
     askTooltip(second);
     QCOMPARE(first.tooltips + second.tooltips, 0); // off from the start
     eater.setTooltip(true);
-    QCOMPARE(DalvoProps::instance()->getInt("TOOLTIP", -1), 1);
+    QCOMPARE(StoredValues::settingInt("TOOLTIP", -1), 1);
     askTooltip(first);
     askTooltip(second);
     QCOMPARE(first.tooltips + second.tooltips, 2);
     eater.setTooltip(false);
-    QCOMPARE(DalvoProps::instance()->getInt("TOOLTIP", -1), 0);
+    QCOMPARE(StoredValues::settingInt("TOOLTIP", -1), 0);
     askTooltip(first);
     QCOMPARE(first.tooltips, 1);
     DalvoProps::instance()->setDB(nullptr);

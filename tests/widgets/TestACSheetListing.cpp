@@ -1,3 +1,4 @@
+#include "StoredValues.h"
 #include "widgets/ACSheetListing.h"
 
 #include "db/Clock.h"
@@ -251,7 +252,9 @@ void TestACSheetListing::favoriteSurvivesNewInstance()
         QTreeWidgetItem *row = rowOf(list.treeWidget(), id);
         list.itemDoubleClicked(row, 4);
         QCOMPARE(row->text(4), QStringLiteral("*"));
-        QVERIFY(list.isFavorite(id));
+        bool favorite = false;
+        QVERIFY(list.isFavorite(id, favorite));
+        QVERIFY(favorite);
     }
     ACSheetListing again(nullptr, &dbs->db, &dbs->rules);
     QTreeWidgetItem *row = rowOf(again.treeWidget(), id);
@@ -260,7 +263,7 @@ void TestACSheetListing::favoriteSurvivesNewInstance()
     again.itemDoubleClicked(row, 4);
     QCOMPARE(row->text(4), QString());
     bool found = false;
-    QCOMPARE(DalvoProps::instance()->getInt("Sk_Favorite_" + QByteArray::number(id), -1, &found), 0);
+    QCOMPARE(StoredValues::settingInt("Sk_Favorite_" + QByteArray::number(id), -1, &found), 0);
     QVERIFY(found);
 }
 
@@ -273,7 +276,7 @@ void TestACSheetListing::favoriteGoesWithTheSheet()
     list.setFavorite(last, true);
     QVERIFY(dbs->db.removeStarter(last));
     bool found = true;
-    DalvoProps::instance()->getValue(ACSheetListing::favoriteKey(last).toLatin1(), nullptr, &found);
+    StoredValues::setting(ACSheetListing::favoriteKey(last).toLatin1(), nullptr, &found);
     QVERIFY(!found);
     const int reused = sheet("Successor", 1, 1, {10});
     QCOMPARE(reused, last); // the highest id is given again
@@ -289,7 +292,7 @@ void TestACSheetListing::sortByFavoritesIsRemembered()
         list.setFavorite(ids["Pair"], true);
         list.setFavorite(ids["Bert"], true);
         list.columSelected(4);
-        QVERIFY(list.favoritesSorted());
+        QCOMPARE(StoredValues::settingInt("Sk_Favorite_%d", 0), 1);
     }
     {
         ACSheetListing list(nullptr, &dbs->db, &dbs->rules);
@@ -301,7 +304,7 @@ void TestACSheetListing::sortByFavoritesIsRemembered()
         list.columSelected(1);
     }
     ACSheetListing list(nullptr, &dbs->db, &dbs->rules);
-    QVERIFY(!list.favoritesSorted());
+    QCOMPARE(StoredValues::settingInt("Sk_Favorite_%d", 0), 0);
     QCOMPARE(list.treeWidget()->header()->sortIndicatorSection(), 0);
 }
 
