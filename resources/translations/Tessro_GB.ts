@@ -213,12 +213,6 @@
         <source>sort</source>
         <translation>sort</translation>
     </message>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Cannot delete:
-</translation>
-    </message>
     <message numerus="yes">
         <source>%n Skarol</source>
         <translation>
@@ -677,6 +671,10 @@
         <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another running %2&lt;/b&gt; (on this or another computer) and was not opened.&lt;br&gt;Two programs must not work with the same database, or &lt;b&gt;data may be lost&lt;/b&gt;.&lt;br&gt;&lt;br&gt;You keep working with the database &apos;&lt;b&gt;%3&lt;/b&gt;&apos;.</translation>
     </message>
     <message>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen laufenden %2&lt;/b&gt; verwendet; es wurde nichts kopiert und nichts ersetzt.&lt;br&gt;Arbeiten Sie bitte dort weiter, oder beenden Sie das andere Programm und versuchen Sie es dann noch einmal.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another running %2&lt;/b&gt;; nothing was copied and nothing was replaced.&lt;br&gt;Please go on working there, or close the other program and then try again.</translation>
+    </message>
+    <message>
         <source>Die Daten Ihrer bisherigen Installation werden &lt;b&gt;nicht übernommen&lt;/b&gt;: &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört nicht Ihnen allein, oder andere Benutzer dieses Computers dürfen &apos;&lt;b&gt;%2&lt;/b&gt;&apos; ändern.&lt;br&gt;Tessro beginnt mit einer leeren Datenbank.&lt;br&gt;&lt;br&gt;Wenn die Daten Ihre eigenen sind, öffnen Sie die Datei nach einer Prüfung über &apos;Datei - Öffnen&apos;.</source>
         <translation>The data of your previous installation are &lt;b&gt;not copied&lt;/b&gt;: &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is not yours alone, or other users of this computer may change &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;Tessro starts with an empty database.&lt;br&gt;&lt;br&gt;If the data are your own, check the file and then open it with &apos;File - Open&apos;.</translation>
     </message>
@@ -890,6 +888,38 @@
             <numerusform>%n rows</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Löschen nicht möglich:
+%1
+
+Nicht gelöscht: %2</source>
+        <translation>Cannot delete:
+%1
+
+Not deleted: %2</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Cannot delete:
+</translation>
+    </message>
+    <message>
+        <source>Beenden Sie das andere Programm und löschen Sie diese Einträge dann noch einmal.</source>
+        <translation>Close the other program and then delete these entries again.</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Die Liste konnte nicht gelesen werden: %1</source>
+        <translation>The list could not be read: %1</translation>
+    </message>
+    <message>
+        <source>Liste nicht gelesen</source>
+        <translation>List not read</translation>
+    </message>
 </context>
 <context>
     <name>DalvoDBSelector</name>
@@ -1088,6 +1118,17 @@ Kind regards
     <message>
         <source>Die Einstellung konnte nicht gespeichert werden und bleibt, wie sie war:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie sie erneut, sobald die Datenbank wieder geschrieben werden kann.</source>
         <translation>The setting could not be saved and stays as it was:&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose it again once the database can be written again.</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseCopy</name>
+    <message>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen Programm&lt;/b&gt; verwendet; es wurde nichts kopiert und nichts ersetzt.&lt;br&gt;Beenden Sie das andere Programm und versuchen Sie es dann noch einmal.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another program&lt;/b&gt; at the moment; nothing was copied and nothing was replaced.&lt;br&gt;Close the other program and then try again.</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; kann nicht als Datenbank gelesen werden (%2); es wurde nichts kopiert und nichts ersetzt.&lt;br&gt;Wählen Sie bitte eine andere Datei.</source>
+        <translation>The file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; cannot be read as a database (%2); nothing was copied and nothing was replaced.&lt;br&gt;Please choose another file.</translation>
     </message>
 </context>
 <context>
@@ -2383,12 +2424,6 @@ marks</translation>
         <source>Personen</source>
         <translation>Persons</translation>
     </message>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Cannot delete:
-</translation>
-    </message>
     <message numerus="yes">
         <source>%n Personen</source>
         <translation>
@@ -2541,12 +2576,6 @@ marks</translation>
     <message>
         <source>Teams</source>
         <translation>Teams</translation>
-    </message>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Cannot delete:
-</translation>
     </message>
     <message numerus="yes">
         <source>%n Teams</source>
@@ -2775,12 +2804,6 @@ marks</translation>
     <message>
         <source>Logo</source>
         <translation>Logo</translation>
-    </message>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Cannot delete:
-</translation>
     </message>
     <message numerus="yes">
         <source>%n Vereine</source>

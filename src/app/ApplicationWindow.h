@@ -80,6 +80,7 @@ public:
     bool chooseDatabase(DalvoDB *database);
     // False, after telling the user, when the database cannot be edited; an
     // unusable file is set aside and a new, empty database takes its place.
+    // A database left unopened is not held (its lock is released).
     bool checkDatabaseUsable(DalvoDB *database);
 
 public slots:
@@ -156,6 +157,7 @@ private:
     bool replaceUnusable(DalvoDB *database, bool damaged);
     void warnCannotCreate(const QString &fileName);
     bool checkNotBusy(DalvoDB *database);
+    bool usableAsOpened(DalvoDB *database);
     bool backupTo(const QString &target, QString &error);
 
     QTimer *closeFailed = nullptr;

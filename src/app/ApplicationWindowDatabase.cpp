@@ -8,6 +8,7 @@
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
+#include "db/DatabaseCopy.h"
 #include "db/PrivateFiles.h"
 #include "db/Dialogs.h"
 #include "db/RichText.h"
@@ -15,7 +16,6 @@
 #include "exchange/FileFormat.h"
 #include "net/NetConfig.h"
 #include "platform/PlatformPaths.h"
-#include "platform/PrivateTemporaryFolder.h"
 #include "widgets/DalvoDialog.h"
 
 #include <QApplication>
@@ -67,6 +67,23 @@ QString takeOverSource(const QString &oldFolder, const QString &fileName)
     if (!stored.isEmpty() && QFileInfo(stored).size() > takeOverMinimum)
         return stored;
     return oldFolder + QLatin1Char('/') + fileName;
+}
+
+// Every copy of a database file goes through SQLite (DatabaseCopy), and
+// none is taken of a file another running copy of the program works on:
+// its entries of the moment are not this copy's to take.
+bool copyDatabase(const QString &source, const QString &target, QString *reason)
+{
+    if (DatabaseLock::current().heldElsewhere(source)) {
+        *reason = ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen laufenden "
+                                        "%2</b> verwendet; es wurde nichts kopiert und nichts ersetzt.<br>Arbeiten "
+                                        "Sie bitte dort weiter, oder beenden Sie das andere Programm und versuchen "
+                                        "Sie es dann noch einmal.")
+                      .arg(richTextValue(source), richTextValue(QApplication::applicationName()));
+        qDebug() << "database of another running copy not copied:" << source;
+        return false;
+    }
+    return DatabaseCopy::copyFile(source, target, reason);
 }
 
 void warnTakeOverFailed(const QString &source)
@@ -124,7 +141,7 @@ void takeOver(const QString &fileName, const QString &path)
         warnTakeOverUntrusted(source, which);
         return;
     }
-    if (QFileInfo(source).size() >= takeOverMinimum && copyFile(source, path, &error))
+    if (QFileInfo(source).size() >= takeOverMinimum && copyDatabase(source, path, &error))
         return;
     qDebug() << "take-over failed:" << source << error;
     warnTakeOverFailed(source);
@@ -469,7 +486,7 @@ bool ApplicationWindow::replaceByStandard(DalvoDB *database, const QString &chos
     }
     database->close();
     QString error;
-    if (!copyFile(chosen, target, &error)) {
+    if (!copyDatabase(chosen, target, &error)) {
         DatabaseLock::current().dropNext();
         setAlternativeDB(previousAlternative);
         reopenPrevious(database, previousFile);
@@ -503,10 +520,9 @@ bool ApplicationWindow::saveAs()
     return false;
 }
 
-// The open database is copied through SQLite itself, so that the copy is
-// consistent even while the program works on it. SQLite writes that copy
-// by name, so it goes into a folder of the user's alone; from there it is
-// written to the target as every database copy is (copyFile).
+// The open database is copied through its own connection, also while the
+// program works on it; a database that could not be opened at the start
+// is copied as every other database file is.
 bool ApplicationWindow::backupTo(const QString &target, QString &error)
 {
     DalvoDB *database = dataBase();
@@ -514,18 +530,8 @@ bool ApplicationWindow::backupTo(const QString &target, QString &error)
     if (QFileInfo::exists(target) && canonical(source) == canonical(target))
         return true;
     if (!database || !database->isOpen())
-        return copyFile(source, target, &error);
-    PrivateTemporaryFolder folder(PrivateTemporaryFolder::Backup);
-    if (!folder.isValid()) {
-        error = folder.errorString();
-        return false;
-    }
-    const QString copy = folder.filePath(QFileInfo(target).fileName());
-    if (!database->exec(QStringLiteral("VACUUM INTO ?"), {copy})) {
-        error = database->lastError();
-        return false;
-    }
-    return copyFile(copy, target, &error);
+        return copyDatabase(source, target, &error);
+    return database->copyTo(target, &error);
 }
 
 // Keeps an unusable file under a dated name beside it, so that nothing is
@@ -596,11 +602,22 @@ void ApplicationWindow::warnCannotCreate(const QString &fileName)
         this);
 }
 
+// The lock taken at the start for a database that is refused would keep
+// whoever may work on it out (its owner, another copy once the other
+// program let go of it).
+bool ApplicationWindow::checkDatabaseUsable(DalvoDB *database)
+{
+    const bool usable = usableAsOpened(database);
+    if (!database->isOpen())
+        DatabaseLock::current().release();
+    return usable;
+}
+
 // Only a file that is no database of ours, or that SQLite finds damaged, is
 // replaced. One that another program holds, or that cannot be reached at
 // all (no rights to read it), is left alone; one with a password or without
 // write access stays open for reading and printing.
-bool ApplicationWindow::checkDatabaseUsable(DalvoDB *database)
+bool ApplicationWindow::usableAsOpened(DalvoDB *database)
 {
     const QString fileName = database->fileName();
     // Without a data folder of the user's own no database was opened, and

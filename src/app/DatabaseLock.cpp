@@ -91,6 +91,24 @@ bool DatabaseLock::holds(const QString &databasePath) const
     return holds(m_held, databasePath);
 }
 
+bool DatabaseLock::heldElsewhere(const QString &databasePath) const
+{
+    if (holds(m_held, databasePath) || holds(m_next, databasePath))
+        return false;
+    const QString lockName = databasePath + QStringLiteral(".lock");
+    // Without a lock file nobody holds it, and none is made beside a file
+    // that is only looked at.
+    if (!QFileInfo(lockName).exists())
+        return false;
+    QLockFile lock(lockName);
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0)) {
+        lock.unlock();
+        return false;
+    }
+    return lock.error() == QLockFile::LockFailedError;
+}
+
 bool DatabaseLock::holds(const Held &held, const QString &databasePath)
 {
     return held.lock && held.database == sameFileName(databasePath);

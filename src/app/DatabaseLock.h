@@ -39,8 +39,12 @@ public:
     void dropNext();
 
     bool holds(const QString &databasePath) const;
-    // At the end of the run, once the database is closed: the next start
-    // may take it, also while this process still ends.
+    // Whether another running copy holds the database's lock now.
+    bool heldElsewhere(const QString &databasePath) const;
+    // Lets go of every lock: at the end of the run, once the database is
+    // closed (the next start may take it, also while this process still
+    // ends), and when the database could not be opened (whoever may work
+    // on it is not kept out).
     void release();
 
 private:

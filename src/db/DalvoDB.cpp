@@ -1,6 +1,7 @@
 #include "db/DalvoDB.h"
 
 #include "db/DalvoHelpers.h"
+#include "db/DatabaseCopy.h"
 #include "db/OutsideFile.h"
 #include "db/PrivateFiles.h"
 #include "db/RichText.h"
@@ -1027,6 +1028,16 @@ bool DalvoDB::busyElsewhere() const
 bool DalvoDB::diskFull() const
 {
     return m_handle && (sqlite3_errcode(m_handle) & 0xff) == SQLITE_FULL;
+}
+
+bool DalvoDB::copyTo(const QString &target, QString *reason)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_handle) {
+        *reason = errorText(1);
+        return false;
+    }
+    return DatabaseCopy::copyOpen(m_handle, target, reason);
 }
 
 bool DalvoDB::canWrite()

@@ -88,6 +88,11 @@ public:
     bool unlockRead(const char *password);
     bool unlockWrite(const char *password);
 
+    // Copies the file as it was last committed (DatabaseCopy); false, with
+    // the reason in the program's language, when it stays held by another
+    // program or the target cannot be written: the target is then as it was.
+    [[nodiscard]] bool copyTo(const QString &target, QString *reason);
+
     // Whether a change can be stored now: false, with the reason in
     // lastError, when another program holds the file for writing beyond the
     // wait or it cannot be written at all (nor its journal beside it).

@@ -524,47 +524,6 @@ bool refusedLink(const QString &fileName, QString *reason)
     return true;
 }
 
-bool copyFile(const QString &source, const QString &destination)
-{
-    return copyFile(source, destination, nullptr);
-}
-
-bool copyFile(const QString &source, const QString &destination, QString *error)
-{
-    const auto fail = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
-    const QFileInfo sourceInfo(source);
-    const QFileInfo destinationInfo(destination);
-    if (sourceInfo.exists() && destinationInfo.exists()
-        && sourceInfo.canonicalFilePath() == destinationInfo.canonicalFilePath())
-        return true;
-    OutsideFile in(source);
-    if (!in.open())
-        return fail(in.message());
-    DraftFile out(destination);
-    QString reason;
-    if (!out.open(&reason))
-        return fail(reason);
-    char buffer[64 * 1024];
-    for (;;) {
-        errno = 0;
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
-            return fail(FileRefusal::fromError(errno != 0 ? errno : EIO, source));
-        if (n == 0)
-            break;
-        errno = 0;
-        if (out.draft().write(buffer, n) != n)
-            return fail(FileRefusal::fromError(errno != 0 ? errno : ENOSPC, destination));
-    }
-    if (!out.commit(DraftFile::Private, &reason))
-        return fail(reason);
-    return true;
-}
-
 bool writeWholeFile(const QByteArray &bytes, const QString &fileName, QString *reason)
 {
     QString why;

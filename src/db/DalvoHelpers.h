@@ -103,13 +103,6 @@ void ensureSuffix(QString &fileName, const QString &suffix);
 // The application's modal message box (through the dialog seam).
 void messageBox(const QString &text, QMessageBox::Icon icon, Qt::TextFormat format = Qt::AutoText);
 
-// Copies source over destination without ever losing the destination:
-// the copy is written as a draft beside it and then renamed over it
-// (DraftFile). What is copied are databases: the copy is for its user
-// alone (rights 0600), and a link under the destination's name is refused.
-bool copyFile(const QString &source, const QString &destination);
-// The same, with the reason of a failure in `error`.
-bool copyFile(const QString &source, const QString &destination, QString *error);
 // What the program writes stands under the name itself, never in a file a
 // link under the name points to: in a shared folder another user may have
 // planted the link to have a file of this user's overwritten. True, with

@@ -39,6 +39,13 @@ QString chosenFile(const QPrinter *printer)
     return targets().value(printer, printer->outputFileName());
 }
 
+// Everything else is a job for a printer (or a printer's own engine), which
+// can be aborted, but not taken back once it is ended.
+bool writesPdfFile(const QPrinter *printer)
+{
+    return printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty();
+}
+
 } // namespace
 
 bool WholePdf::isWhole(const QString &fileName)
@@ -72,7 +79,7 @@ bool WholePdf::printChecked(QPrinter *printer, const CheckedPaint &paint, QStrin
 {
     *painted = true;
     const QString target = printer->outputFileName();
-    if (printer->outputFormat() != QPrinter::PdfFormat || target.isEmpty()) {
+    if (!writesPdfFile(printer)) {
         *painted = paint(reason);
         return *painted;
     }
@@ -118,7 +125,7 @@ bool WholePdf::paintPages(QPrinter *printer, const PagePaint &paint, QString *re
     if (!begin(&painter, printer, reason))
         return false;
     const bool painted = paint(&painter, reason);
-    if (!painted && printer->outputFormat() == QPrinter::NativeFormat)
+    if (!painted && !writesPdfFile(printer))
         printer->abort();
     painter.end();
     return painted;

@@ -127,12 +127,13 @@ bool MeldeListeDB::teamsNameAthlete(int athleteID, bool &names)
 // Every sheet and team is looked at, whatever club the person belongs to
 // now: a person who changed clubs is still named by the old club's sheets.
 // An id without a person has nothing to delete; it is not looked up in the
-// sheets, whose unused athlete columns hold 0.
+// sheets, whose unused athlete columns hold 0. A person that could not be
+// read is not taken for one that is gone: it stays, and the caller is told.
 bool MeldeListeDB::removeSportler(int id)
 {
     Athlete person;
     if (!getAthlete(person, id))
-        return true;
+        return !lastQueryFailed();
     bool inSheets = false;
     bool inTeams = false;
     if (!sheetsNameAthlete(id, inSheets))

@@ -100,6 +100,8 @@ void ACSheetListing::fill()
                 rows << row;
         }
         addTopLevelRows(rows);
+    } else {
+        noteUnread(regDB->readFailure());
     }
     DalvoDBListing::fill();
 }
@@ -274,10 +276,12 @@ DalvoDialog *ACSheetListing::open(int id, bool copy)
     return openers ? openers->openSheetEditor(regDB, rules, id, copy, false) : nullptr;
 }
 
-void ACSheetListing::remove(int id)
+bool ACSheetListing::removeRecord(int id, QString *reason)
 {
-    if (!regDB->removeStarter(id))
-        showRemoveRefusal(tr("Löschen nicht möglich:\n") + regDB->lastError());
+    if (regDB->removeStarter(id))
+        return true;
+    *reason = regDB->userError();
+    return false;
 }
 
 void ACSheetListing::arrangeColumns()

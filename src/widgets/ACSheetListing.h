@@ -28,7 +28,7 @@ public:
     QString title() override;
     QString countText(int count) override;
     DalvoDialog *open(int id, bool copy) override;
-    void remove(int id) override;
+    bool removeRecord(int id, QString *reason) override;
 
     // Builds the row of one sheet and adds it to the tree; null when the
     // club filter hides the sheet.

@@ -1,6 +1,7 @@
 #include "widgets/DalvoDBListing.h"
 
 #include "db/AddressDB.h"
+#include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
 #include "ui/BaseText.h"
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 
@@ -224,9 +226,44 @@ DalvoDialog *DalvoDBListing::open(int id, bool copy)
     return nullptr;
 }
 
-void DalvoDBListing::remove(int id)
+bool DalvoDBListing::removeRecord(int id, QString *reason)
 {
     Q_UNUSED(id)
+    Q_UNUSED(reason)
+    return true;
+}
+
+void DalvoDBListing::remove(int id)
+{
+    flushUpdates();
+    const QString name = rowName(id);
+    QString reason;
+    if (!removeRecord(id, &reason))
+        refuseRemoval(reason, {name});
+}
+
+QString DalvoDBListing::rowName(int id) const
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        bool ok = false;
+        if (rowId(*it, &ok) == id && ok)
+            return (*it)->text(nameColumn()).trimmed();
+    }
+    return QString();
+}
+
+void DalvoDBListing::refuseRemoval(const QString &reason, const QStringList &kept)
+{
+    QStringList named = kept;
+    named.removeAll(QString());
+    // A record the list does not show has no name to give.
+    QString text = named.isEmpty()
+        ? tr("Löschen nicht möglich:\n") + reason
+        : tr("Löschen nicht möglich:\n%1\n\nNicht gelöscht: %2").arg(reason, named.join(QStringLiteral(", ")));
+    if (reason == DalvoDB::errorText(10))
+        text += QStringLiteral("\n\n")
+            + tr("Beenden Sie das andere Programm und löschen Sie diese Einträge dann noch einmal.");
+    showRemoveRefusal(text);
 }
 
 void DalvoDBListing::neu()
@@ -246,8 +283,29 @@ void DalvoDBListing::fill()
     // Switching sorting on sorts again, even when it is on already.
     if (!tree->isSortingEnabled())
         tree->setSortingEnabled(true);
+    unread = std::exchange(unreadNoted, QString());
+    if (!unread.isEmpty())
+        showUnread();
     itemClicked();
     filterLabel->setText(tr("alle"));
+}
+
+void DalvoDBListing::noteUnread(const QString &reason)
+{
+    unreadNoted = reason.isEmpty() ? tr("Unbekannter Fehler") : reason;
+}
+
+// One row without a record in place of the rows: an empty list would say
+// there is nothing stored.
+void DalvoDBListing::showUnread()
+{
+    QString text = unread;
+    text.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+    auto *row = new QTreeWidgetItem(QStringList{tr("Die Liste konnte nicht gelesen werden: %1").arg(text)});
+    row->setFlags(Qt::ItemIsEnabled);
+    row->setData(0, Qt::UserRole, QVariant());
+    tree->addTopLevelItem(row);
+    row->setFirstColumnSpanned(true);
 }
 
 // ------------------------------------------------------------ rows
@@ -288,7 +346,10 @@ QList<int> DalvoDBListing::selectedIds(bool checkedOnly)
         if (isChecked(*it) && ok)
             ids << id;
     }
+    bool currentIsRecord = false;
     if (!checkedOnly && ids.isEmpty() && tree->currentItem())
+        rowId(tree->currentItem(), &currentIsRecord);
+    if (currentIsRecord)
         ids << currentId();
     return ids;
 }
@@ -460,6 +521,10 @@ void DalvoDBListing::itemClicked()
         else
             ++rows;
     }
+    if (!unread.isEmpty()) {
+        statusLabel->setText(tr("Liste nicht gelesen"));
+        return;
+    }
     QString text = countText(rows);
     if (children != 0)
         text += QStringLiteral(", ") + childCountText(children);
@@ -607,8 +672,18 @@ void DalvoDBListing::delSelected()
     if (!askDelete(tr("Sollen die ausgewählten Einträge gelöscht werden ?")))
         return;
     const QList<int> ids = selectedIds(false);
+    QStringList names;
     for (int id : ids)
-        remove(id);
+        names << rowName(id);
+    // The first refusal stops the rest: another program holds the database
+    // now, and what is deleted must not depend on when it lets go.
+    for (int i = 0; i < ids.size(); ++i) {
+        QString reason;
+        if (!removeRecord(ids.at(i), &reason)) {
+            refuseRemoval(reason, names.mid(i));
+            return;
+        }
+    }
 }
 
 void DalvoDBListing::showRemoveRefusal(const QString &text)

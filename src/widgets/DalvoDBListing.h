@@ -44,7 +44,10 @@ public:
     virtual QString countText(int count);
     virtual QString childCountText(int count);
     virtual DalvoDialog *open(int id, bool copy);
-    virtual void remove(int id);
+    // Deletes the record; false, with the reason, when it is still there.
+    virtual bool removeRecord(int id, QString *reason);
+    // Deletes the record, or tells why it is still there.
+    void remove(int id);
 
     int currentId();
     QList<int> selectedIds(bool checkedOnly);
@@ -103,8 +106,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
 
+    // The column that names a row's record in a message.
+    virtual int nameColumn() const { return 0; }
     // The warning box of a refused deletion.
     void showRemoveRefusal(const QString &text);
+    // The rows could not be read (another program holds the database): the
+    // next DalvoDBListing::fill() says so, with the reason, in their place.
+    void noteUnread(const QString &reason);
     // Hands rows to the tree with sorting off, then sorts once.
     void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
     // Makes every column as wide as its header and its widest cell.
@@ -162,6 +170,13 @@ private:
     void fitStretchedColumn();
     QModelIndex indexOf(QTreeWidgetItem *item, int column) const;
     bool askDelete(const QString &text);
+    QString rowName(int id) const;
+    void refuseRemoval(const QString &reason, const QStringList &kept);
+    void showUnread();
+
+    // Why the rows shown could not be read; empty when they were.
+    QString unread;
+    QString unreadNoted;
 
     QTimer batchTimer;
     QTimer recountTimer;

@@ -81,8 +81,10 @@ void SportlerListing::fillItems()
 {
     tree->clear();
     DalvoDBList<Athlete> persons;
-    if (!db->getPersons(persons, nullptr, 0))
+    if (!db->getPersons(persons, nullptr, 0)) {
+        noteUnread(db->readFailure());
         return;
+    }
     RecordLookup lookup(db);
     lookup.loadAllClubs();
     QList<QTreeWidgetItem *> rows;
@@ -192,8 +194,10 @@ DalvoDialog *SportlerListing::open(int id, bool copy)
     return openers ? openers->openPersonEditor(db, nullptr, id, copy, singleClub) : nullptr;
 }
 
-void SportlerListing::remove(int id)
+bool SportlerListing::removeRecord(int id, QString *reason)
 {
-    if (!db->removeSportler(id))
-        showRemoveRefusal(tr("Löschen nicht möglich:\n") + db->lastError());
+    if (db->removeSportler(id))
+        return true;
+    *reason = db->userError();
+    return false;
 }

@@ -21,7 +21,9 @@ public:
     QString countText(int count) override;
     QIcon icon() override;
     DalvoDialog *open(int id, bool copy) override;
-    void remove(int id) override;
+    bool removeRecord(int id, QString *reason) override;
+    // Column 0 holds the UCI ID; the name follows.
+    int nameColumn() const override { return 1; }
 
     // Adds the row of the person; null when the club filter hides it.
     QTreeWidgetItem *addItem(const Athlete &person);

@@ -89,13 +89,12 @@ void TeamListing::fill()
     setHeader();
     tree->clear();
     DalvoDBList<ACTeamData> teams;
-    if (regDB->getTeams(teams, nullptr)) {
-        DalvoDBList<ACCompetitorData> sheets;
+    DalvoDBList<ACCompetitorData> sheets;
+    // Teams without their sheets would look empty: both are read, or none.
+    if (regDB->getTeams(teams, nullptr) && regDB->getTeamCompetitors(sheets)) {
         QHash<int, QList<const ACCompetitorData *>> sheetsOfTeam;
-        if (regDB->getTeamCompetitors(sheets)) {
-            for (const ACCompetitorData &entry : qAsConst(sheets))
-                sheetsOfTeam[entry.team.ID] << &entry;
-        }
+        for (const ACCompetitorData &entry : qAsConst(sheets))
+            sheetsOfTeam[entry.team.ID] << &entry;
         RecordLookup lookup(regDB);
         lookup.loadAllPersons();
         CategoryTexts categories(regDB, rules);
@@ -107,6 +106,8 @@ void TeamListing::fill()
             rows << row;
         }
         addTopLevelRows(rows);
+    } else {
+        noteUnread(regDB->readFailure());
     }
     DalvoDBListing::fill();
 }
@@ -279,11 +280,12 @@ DalvoDialog *TeamListing::open(int id, bool copy)
     return openers->openTeamEditor(regDB, rules, id, copy);
 }
 
-void TeamListing::remove(int id)
+bool TeamListing::removeRecord(int id, QString *reason)
 {
-    const bool removed = id < 0 ? regDB->removeStarter(-id) : regDB->removeTeam(id);
-    if (!removed)
-        showRemoveRefusal(tr("Löschen nicht möglich:\n") + regDB->lastError());
+    if (id < 0 ? regDB->removeStarter(-id) : regDB->removeTeam(id))
+        return true;
+    *reason = regDB->userError();
+    return false;
 }
 
 void TeamListing::arrangeColumns()

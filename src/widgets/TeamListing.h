@@ -26,7 +26,7 @@ public:
     QString childName() override;
     QString childCountText(int count) override;
     DalvoDialog *open(int id, bool copy) override;
-    void remove(int id) override;
+    bool removeRecord(int id, QString *reason) override;
 
     QTreeWidgetItem *addTeamItem(const ACTeamData &team);
     QTreeWidgetItem *addSheetItem(const ACCompetitorData &entry, QTreeWidgetItem *parent);

@@ -60,8 +60,10 @@ void VereinListing::fillItems()
 {
     tree->clear();
     DalvoDBList<Club> clubs;
-    if (!db->getVereine(clubs, nullptr, 0))
+    if (!db->getVereine(clubs, nullptr, 0)) {
+        noteUnread(db->readFailure());
         return;
+    }
     QList<QTreeWidgetItem *> rows;
     for (const Club &club : qAsConst(clubs))
         rows << makeRow(club);
@@ -120,8 +122,10 @@ DalvoDialog *VereinListing::open(int id, bool copy)
     return openers ? openers->openClubEditor(db, nullptr, id, copy) : nullptr;
 }
 
-void VereinListing::remove(int id)
+bool VereinListing::removeRecord(int id, QString *reason)
 {
-    if (!db->removeVerein(id))
-        showRemoveRefusal(tr("Löschen nicht möglich:\n") + db->lastError());
+    if (db->removeVerein(id))
+        return true;
+    *reason = db->userError();
+    return false;
 }

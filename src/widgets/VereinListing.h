@@ -18,7 +18,7 @@ public:
     QString countText(int count) override;
     QIcon icon() override;
     DalvoDialog *open(int id, bool copy) override;
-    void remove(int id) override;
+    bool removeRecord(int id, QString *reason) override;
 
     virtual QTreeWidgetItem *fillItem(const Club &club);
     void fillItems();

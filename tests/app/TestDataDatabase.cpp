@@ -1,9 +1,11 @@
 #include "StoredValues.h"
 #include "app/ApplicationWindow.h"
+#include "app/DatabaseLock.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "HeldDatabaseFixture.h"
 #include "SettingsFolder.h"
+#include "SqliteHolder.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
 #include "app/DalvoMainWindow.h"
@@ -23,8 +25,11 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
+
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -307,6 +312,10 @@ private slots:
     void databaseOfAnotherCopyRefused();
     void databaseOfAnotherUserRefused_data();
     void databaseOfAnotherUserRefused();
+    void copyUnderAnotherProgram_data();
+    void copyUnderAnotherProgram();
+    void refusedSwitchKeepsItsLock_data();
+    void refusedSwitchKeepsItsLock();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -372,27 +381,41 @@ void TestDataDatabase::takeOver_data()
 {
     QTest::addColumn<int>("storeSize"); // 0: no copy in the store
     QTest::addColumn<int>("oldSize");   // 0: no file in the old folder
-    QTest::addColumn<int>("takenSize"); // 0: nothing taken, a warning
-    QTest::newRow("store copy above the limit") << 2049 << 5000 << 2049;
-    QTest::newRow("store copy at the limit, old file used") << 2048 << 2048 << 2048;
-    QTest::newRow("no store, old file") << 0 << 3000 << 3000;
-    QTest::newRow("old file too small") << 0 << 1000 << 0;
-    QTest::newRow("old file missing") << 0 << 0 << 0;
+    QTest::addColumn<QString>("taken"); // empty: nothing taken, a warning
+    QTest::newRow("store copy above the limit") << 2049 << 5000 << "store";
+    QTest::newRow("store copy at the limit, old file used") << 2048 << 2048 << "old";
+    QTest::newRow("no store, old file") << 0 << 3000 << "old";
+    QTest::newRow("old file too small") << 0 << 1000 << "";
+    QTest::newRow("old file missing") << 0 << 0 << "";
 }
 
 void TestDataDatabase::takeOver()
 {
     QFETCH(int, storeSize);
     QFETCH(int, oldSize);
-    QFETCH(int, takenSize);
+    QFETCH(QString, taken);
     TestSupport::ScriptedDialogs dialogs;
     const QString oldFolder = m_dir->path(QStringLiteral("old install"));
     QDir().mkpath(oldFolder);
+    // A database that says where it came from, grown to the size.
+    const auto writeDatabase = [](const QString &path, int size, const char *origin) {
+        QDir().mkpath(QFileInfo(path).path());
+        if (size >= 1024) {
+            QProcess sqlite;
+            sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA page_size=512; CREATE TABLE origin (t "
+                                                                          "TEXT); INSERT INTO origin VALUES ('%1');")
+                                                               .arg(QLatin1String(origin))});
+            QVERIFY(sqlite.waitForFinished(10000) && sqlite.exitCode() == 0);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(size));
+    };
     if (oldSize)
-        writeBytes(oldFolder + QStringLiteral("/TessroMelde.ldb"), oldSize);
+        writeDatabase(oldFolder + QStringLiteral("/TessroMelde.ldb"), oldSize, "old");
     if (storeSize) {
         m_paths.storeCopy = m_dir->path(QStringLiteral("store/TessroMelde.ldb"));
-        writeBytes(m_paths.storeCopy, storeSize);
+        writeDatabase(m_paths.storeCopy, storeSize, "store");
     }
     const QString marker = m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt"));
     writeBytes(marker, 0);
@@ -404,8 +427,12 @@ void TestDataDatabase::takeOver()
     QCOMPARE(ApplicationWindow::getFullDBName("TessroMelde.ldb"), standardPath());
     QVERIFY(!QFileInfo::exists(marker));
     QVERIFY(QFileInfo::exists(marker + QStringLiteral(".txt")));
-    if (takenSize) {
-        QCOMPARE(QFileInfo(standardPath()).size(), qint64(takenSize));
+    if (!taken.isEmpty()) {
+        // The copy is read through SQLite: it holds the source's pages.
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), standardPath(), QStringLiteral("SELECT t FROM origin;")});
+        QVERIFY(sqlite.waitForFinished(10000));
+        QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput().trimmed()), taken);
         QCOMPARE(dialogs.count(), 0);
     } else {
         QVERIFY(!QFileInfo::exists(standardPath()));
@@ -1199,8 +1226,11 @@ void TestDataDatabase::databaseOfAnotherUserRefused()
     QVERIFY(QFile::setPermissions(foreign, QFileDevice::Permissions(0x6644)));
     QCOMPARE(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
     const QByteArray before = contents(foreign);
-    if (atStart)
+    if (atStart) {
         QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), foreign);
+        // As the program's start does, before the open decides.
+        QCOMPARE(DatabaseLock::current().take(foreign), DatabaseLock::Taken);
+    }
     {
         InProgramFolder folder(m_db);
         QVERIFY(folder.entered);
@@ -1220,9 +1250,173 @@ void TestDataDatabase::databaseOfAnotherUserRefused()
         });
         QCOMPARE(told, 1);
     }
+    // The lock taken at the start is let go of with the refused file.
+    QVERIFY(!DatabaseLock::current().holds(foreign));
     QCOMPARE(contents(foreign), before);
     QCOMPARE(TestSupport::fileMode(foreign), 0644);
     QCOMPARE(QDir(QFileInfo(foreign).path()).entryList(QDir::Files), QStringList{QStringLiteral("verein.ldb")});
+}
+
+enum CopyRoad { ChosenAsStandard, OverHeldStandard, BackupOfOpen, BackupOfUnopened };
+enum CopyHold { Writing, Spilled, SpilledThenReleased, OtherCopyWorks };
+
+void TestDataDatabase::copyUnderAnotherProgram_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("hold");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("Standard: chosen file mid-write") << int(ChosenAsStandard) << int(Writing) << true;
+    QTest::newRow("Standard: chosen file's write in the file") << int(ChosenAsStandard) << int(Spilled) << false;
+    QTest::newRow("Standard: chosen file of another running copy") << int(ChosenAsStandard) << int(OtherCopyWorks) << false;
+    QTest::newRow("Standard: standard database mid-write") << int(OverHeldStandard) << int(Writing) << false;
+    QTest::newRow("Speichern: open database mid-write") << int(BackupOfOpen) << int(Writing) << true;
+    QTest::newRow("Speichern: open database's write in the file") << int(BackupOfOpen) << int(Spilled) << false;
+    QTest::newRow("Speichern: database unopened at start, still held") << int(BackupOfUnopened) << int(Spilled) << false;
+    QTest::newRow("Speichern: database unopened at start, let go") << int(BackupOfUnopened) << int(SpilledThenReleased) << true;
+}
+
+// Another program (the command-line SQLite program, or another copy of this
+// one) holds a database file that the program copies: the copy holds only
+// what that program committed, or it is refused with one message and
+// nothing is replaced.
+void TestDataDatabase::copyUnderAnotherProgram()
+{
+    QFETCH(int, road);
+    QFETCH(int, hold);
+    QFETCH(bool, copied);
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    const bool switching = road == ChosenAsStandard || road == OverHeldStandard;
+    const QString chosen = m_dir->path(QStringLiteral("verein.ldb"));
+    const QString inUse = switching ? m_dir->path(QStringLiteral("alternativ.ldb")) : standardPath();
+    QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
+    if (switching) {
+        QVERIFY(writeAnsweredDatabase(chosen, QStringLiteral("RV Gewählt"), m_db));
+        QVERIFY(writeAnsweredDatabase(inUse, QStringLiteral("RV In Arbeit"), m_db));
+        QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), inUse);
+    }
+    const QString held = road == ChosenAsStandard ? chosen : standardPath();
+    const QString target = switching ? standardPath() : m_dir->path(QStringLiteral("Sicherung.ldb"));
+    using Holder = TestSupport::SqliteHolder;
+    std::unique_ptr<Holder> other;
+    std::unique_ptr<OtherCopy> otherCopy;
+    const auto holdIt = [&] {
+        if (hold == OtherCopyWorks) {
+            otherCopy = std::make_unique<OtherCopy>(held, m_dir->path(QStringLiteral("cache")));
+            return otherCopy->working();
+        }
+        other = std::make_unique<Holder>(held, m_dir->path(QStringLiteral("holding")),
+                                         hold == Writing ? Holder::Writing : Holder::WritingSpilled);
+        return other->holding();
+    };
+    if (road == BackupOfUnopened)
+        QVERIFY(holdIt());
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        if (road == BackupOfUnopened) {
+            window.startupChecks();
+            QVERIFY(!window.db.isOpen());
+            if (hold == SpilledThenReleased)
+                other->release();
+        } else {
+            QVERIFY(window.db.isOpen());
+            QVERIFY(holdIt());
+        }
+        const QByteArray before = contents(target);
+        const int firstBox = dialogs.count();
+        if (switching) {
+            dialogs.onDialog = chooseFile(chosen);
+            dialogs.enqueueChoice(1); // "Standard"
+            window.open();
+        } else {
+            dialogs.onDialog = saveAsFile(target);
+            (void)window.saveAs();
+        }
+        if (other)
+            other->release();
+        QStringList told;
+        for (int i = firstBox; i < dialogs.count(); ++i) {
+            if (dialogs.requests.at(i).icon == QMessageBox::Critical)
+                told << dialogs.requests.at(i).text;
+        }
+        if (copied) {
+            QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+            MeldeListeDB copy;
+            QVERIFY(copy.open(target, true));
+            QCOMPARE(clubCount(copy), 1);
+            QueryResult rows;
+            QVERIFY(copy.query("SELECT count(*) FROM held;", rows));
+            QCOMPARE(rows.rows.value(0).value(0), QStringLiteral("0"));
+            if (switching)
+                QCOMPARE(window.db.fileName(), standardPath());
+            return;
+        }
+        QCOMPARE(told.size(), 1);
+        // The chosen file is tried before it is copied: that refusal is
+        // the database's own, without the name.
+        const bool triedFirst = road == ChosenAsStandard && hold == Spilled;
+        QVERIFY2(told.first().contains(triedFirst ? QStringLiteral("anderen Programm") : held), qPrintable(told.first()));
+        if (switching) {
+            QCOMPARE(window.db.fileName(), inUse);
+            QVERIFY(window.db.isOpen());
+            QCOMPARE(clubCount(window.db), 1);
+        }
+        QCOMPARE(contents(target), before);
+    }
+    QCOMPARE(QDir(QFileInfo(target).path()).entryList({QStringLiteral(".*.ldb")}, QDir::Files | QDir::Hidden),
+             QStringList());
+}
+
+void TestDataDatabase::refusedSwitchKeepsItsLock_data()
+{
+    QTest::addColumn<bool>("overHeldStandard");
+    QTest::newRow("switch to a file that is no database") << false;
+    QTest::newRow("Standard over a standard database mid-write") << true;
+}
+
+// A refused switch lets go of the lock it took for the database it tried,
+// and keeps the one of the database still in use: another copy of the
+// program may then work on the first, not on the second.
+void TestDataDatabase::refusedSwitchKeepsItsLock()
+{
+    QFETCH(bool, overHeldStandard);
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    const QString inUse = m_dir->path(QStringLiteral("alternativ.ldb"));
+    QVERIFY(writeAnsweredDatabase(inUse, QStringLiteral("RV In Arbeit"), m_db));
+    QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), inUse);
+    const QString chosen = m_dir->path(QStringLiteral("verein.ldb"));
+    QVERIFY(writeAnsweredDatabase(chosen, QStringLiteral("RV Gewählt"), m_db));
+    QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
+    const QString refused = overHeldStandard ? standardPath() : m_dir->path(QStringLiteral("kaputt.ldb"));
+    if (!overHeldStandard)
+        writeBytes(refused, 4096);
+    QCOMPARE(DatabaseLock::current().take(inUse), DatabaseLock::Taken); // as the program's start does
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        if (overHeldStandard) {
+            TestSupport::SqliteHolder other(refused, m_dir->path(QStringLiteral("holding")),
+                                            TestSupport::SqliteHolder::Writing, 10);
+            QVERIFY(other.holding());
+            dialogs.onDialog = chooseFile(chosen);
+            dialogs.enqueueChoice(1); // "Standard"
+            window.open();
+        } else {
+            QVERIFY(!ApplicationWindow::switchDatabase(&window.db, refused));
+        }
+        QCOMPARE(window.db.fileName(), inUse);
+        QVERIFY(window.db.isOpen());
+        // Another copy would be stopped by a box: the lock is tried here.
+        QLockFile inUseLock(inUse + QStringLiteral(".lock"));
+        QVERIFY(!inUseLock.tryLock(0));
+        OtherCopy onRefused(refused, m_dir->path(QStringLiteral("cache")));
+        QVERIFY(onRefused.working());
+    }
+    DatabaseLock::current().release();
 }
 
 QTEST_MAIN(TestDataDatabase)

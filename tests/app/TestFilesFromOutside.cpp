@@ -14,6 +14,7 @@
 #include "ProgramWindowTest.h"
 #include "DatabaseFixture.h"
 #include "TestSupport.h"
+#include "db/DatabaseCopy.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
 #include "exchange/DateiDialog.h"
@@ -251,7 +252,7 @@ void TestFilesFromOutside::otherReadersRefuseAPipe()
         IconProvider icons;
         (void)icons.icon(QFileInfo(file));
     } else if (reader == QLatin1String("copy")) {
-        QVERIFY(!copyFile(file, m_folders.home().path(QStringLiteral("kopie.ldb")), &message));
+        QVERIFY(!DatabaseCopy::copyFile(file, m_folders.home().path(QStringLiteral("kopie.ldb")), &message));
         QVERIFY(!QFileInfo::exists(m_folders.home().path(QStringLiteral("kopie.ldb"))));
     } else if (reader == QLatin1String("database")) {
         DalvoDB db;

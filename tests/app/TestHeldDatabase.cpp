@@ -37,6 +37,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPointer>
+#include <QTreeWidget>
 #include <QSettings>
 
 #include <functional>
@@ -164,6 +165,8 @@ private slots:
     void unreadRecordOpensNoEditor_data();
     void unreadRecordOpensNoEditor();
     void clubChoiceKeepsTheShownClub();
+    void heldListSaysSo_data();
+    void heldListSaysSo();
     void sheetCheckSaysTheDatabaseIsBusy_data();
     void sheetCheckSaysTheDatabaseIsBusy();
     void startupStepsWaitForTheNextStart_data();
@@ -349,6 +352,74 @@ void TestHeldDatabase::unreadRecordOpensNoEditor()
     QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
     QCOMPARE(TestSupport::shownWindows<DalvoDialog>().size(), 0);
     QCOMPARE(counts(window.db), before);
+}
+
+void TestHeldDatabase::heldListSaysSo_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("deleting");
+    QTest::newRow("club list refilled") << "VereinListing" << "vereine" << false;
+    QTest::newRow("person list refilled") << "SportlerListing" << "sportler" << false;
+    QTest::newRow("sheet list refilled") << "ACSheetListing" << "starter" << false;
+    QTest::newRow("team list refilled") << "TeamListing" << "Teams" << false;
+    QTest::newRow("persons deleted") << "SportlerListing" << "sportler" << true;
+    QTest::newRow("sheets deleted") << "ACSheetListing" << "starter" << true;
+}
+
+// Another program holds the file while a list is read again: the list says
+// it could not be read, instead of showing no rows as if none were stored.
+// Several records are deleted while it holds the file, and lets go at the
+// first box: the removal stops at the first refusal and names every record
+// still there; none is deleted once the file is free.
+void TestHeldDatabase::heldListSaysSo()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, table);
+    QFETCH(bool, deleting);
+    ActAtFirstBox dialogs;
+    Window window;
+    {
+        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.version(), false));
+        window.Import();
+    }
+    DalvoMainWindow *panel = panelOf(window);
+    QVERIFY(panel);
+    DalvoDBListing *listing = ShownRecords::listOf(panel, qPrintable(list));
+    QVERIFY(listing);
+    const QStringList rows = ShownRecords::shown(listing);
+    QVERIFY(!rows.isEmpty());
+    const Counts before = counts(window.db);
+    OtherProgram other(window.db.fileName());
+    if (deleting) {
+        QVERIFY(rows.size() >= 2);
+        listing->selectAll(true);
+        dialogs.enqueue(QMessageBox::Yes); // delete the ticked entries?
+        QVERIFY(other.hold());
+        const int firstBox = dialogs.count();
+        // The question comes first; the other program lets go at the box
+        // after it.
+        dialogs.action = [&] { dialogs.action = [&] { other.release(); }; };
+        listing->delSelected();
+        QVERIFY2(dialogs.count() - firstBox == 2, qPrintable(dialogs.lastText()));
+        const QString told = dialogs.lastText();
+        QVERIFY2(told.contains(QStringLiteral("Nicht gelöscht: ")) && told.count(QStringLiteral(", ")) >= rows.size() - 1
+                     && told.contains(BusyAdvice),
+                 qPrintable(told));
+        other.release();
+        QCoreApplication::processEvents();
+        QCOMPARE(counts(window.db), before);
+        return;
+    }
+    QVERIFY(other.hold());
+    listing->fill();
+    other.release();
+    QTreeWidget *tree = listing->treeWidget();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QVERIFY2(tree->topLevelItem(0)->text(0).contains(BusyAdvice), qPrintable(tree->topLevelItem(0)->text(0)));
+    QVERIFY2(listing->statusText().contains(QStringLiteral("nicht gelesen")), qPrintable(listing->statusText()));
+    listing->fill();
+    QCOMPARE(ShownRecords::shown(listing), rows);
 }
 
 // Another club is chosen in the main panel's club box while another program

@@ -280,6 +280,7 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
     for (const DialogRequest &box : qAsConst(dialogs.requests))
         critical += box.icon == QMessageBox::Critical ? 1 : 0;
     QCOMPARE(critical, 1);
+    QVERIFY2(!dialogs.requests.isEmpty(), "the refused backup was not told");
     QCOMPARE(dialogs.requests.constLast().icon, QMessageBox::Critical);
     const QString told = dialogs.lastText();
     QVERIFY2(told.contains(print ? QStringLiteral("Meldung.pdf") : QStringLiteral("Der Export ist fehlgeschlagen")),

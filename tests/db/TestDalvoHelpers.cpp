@@ -41,9 +41,6 @@ private slots:
     void fuzzyMatch();
     void ensureSuffix_data();
     void ensureSuffix();
-    void copyFileOntoItself();
-    void copyFileReplacesWhole();
-    void copyFileFailureKeepsTarget();
 };
 
 void TestDalvoHelpers::codes()
@@ -396,57 +393,6 @@ void TestDalvoHelpers::ensureSuffix()
     QFETCH(QString, result);
     ::ensureSuffix(name, QStringLiteral("ldb"));
     QCOMPARE(name, result);
-}
-
-void TestDalvoHelpers::copyFileOntoItself()
-{
-    TestSupport::TempDir dir;
-    QFile file(dir.path(QStringLiteral("a.ldb")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("data");
-    file.close();
-    QVERIFY(copyFile(file.fileName(), dir.path() + QStringLiteral("/./a.ldb")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("data"));
-}
-
-void TestDalvoHelpers::copyFileReplacesWhole()
-{
-    TestSupport::TempDir dir;
-    QFile source(dir.path(QStringLiteral("new.ldb")));
-    QVERIFY(source.open(QIODevice::WriteOnly));
-    source.write("new contents");
-    source.close();
-    QFile target(dir.path(QStringLiteral("old.ldb")));
-    QVERIFY(target.open(QIODevice::WriteOnly));
-    target.write("old contents that are longer");
-    target.close();
-    QVERIFY(target.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-    {
-        // What is copied are databases: the copy is the user's alone.
-        TestSupport::Umask open(0);
-        QVERIFY(copyFile(source.fileName(), target.fileName()));
-    }
-    QVERIFY(target.open(QIODevice::ReadOnly));
-    QCOMPARE(target.readAll(), QByteArray("new contents"));
-    QCOMPARE(TestSupport::fileMode(target.fileName()), 0600);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{QStringLiteral("new.ldb"), QStringLiteral("old.ldb")}));
-    QVERIFY(!copyFile(dir.path(QStringLiteral("missing.ldb")), target.fileName()));
-}
-
-void TestDalvoHelpers::copyFileFailureKeepsTarget()
-{
-    TestSupport::TempDir dir;
-    QFile target(dir.path(QStringLiteral("keep.ldb")));
-    QVERIFY(target.open(QIODevice::WriteOnly));
-    target.write("precious");
-    target.close();
-    // A source that exists but cannot be read: the target must survive.
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-    QVERIFY(!copyFile(dir.path(QStringLiteral("folder")), target.fileName()));
-    QVERIFY(target.open(QIODevice::ReadOnly));
-    QCOMPARE(target.readAll(), QByteArray("precious"));
 }
 
 QTEST_MAIN(TestDalvoHelpers)

@@ -8,9 +8,47 @@
 #include <QtTest>
 
 #include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
+
+namespace {
+
+// A printer whose job goes to an engine of the test's own (a real printer's
+// job in a test without printers): it records what is done to the job.
+class RecordingPrinter : public QPrinter
+{
+    class Engine : public QPaintEngine, public QPrintEngine
+    {
+    public:
+        QStringList calls;
+        bool begin(QPaintDevice *) override { calls << QStringLiteral("begin"); return true; }
+        bool end() override { calls << QStringLiteral("end"); return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        Type type() const override { return QPaintEngine::User; }
+        void setProperty(PrintEnginePropertyKey, const QVariant &) override {}
+        QVariant property(PrintEnginePropertyKey) const override { return QVariant(); }
+        bool newPage() override { return true; }
+        bool abort() override { calls << QStringLiteral("abort"); return true; }
+        int metric(QPaintDevice::PaintDeviceMetric metric) const override
+        {
+            return metric == QPaintDevice::PdmDepth ? 32 : 100;
+        }
+        QPrinter::PrinterState printerState() const override { return QPrinter::Idle; }
+    };
+
+public:
+    RecordingPrinter() { setEngines(&m_engine, &m_engine); }
+    QStringList calls() const { return m_engine.calls; }
+
+private:
+    Engine m_engine;
+};
+
+} // namespace
 
 class TestWholePdf : public QObject
 {
@@ -22,6 +60,8 @@ private slots:
     void isWhole();
     void printerNotPaintedOnIsTold_data();
     void printerNotPaintedOnIsTold();
+    void failedPaintAbortsPrinterJob_data();
+    void failedPaintAbortsPrinterJob();
 
 private:
     TestSupport::TempDir m_dir;
@@ -102,6 +142,36 @@ void TestWholePdf::printerNotPaintedOnIsTold()
     QVERIFY(!begun);
     QVERIFY(!painted);
     QVERIFY2(reason.startsWith(told), qPrintable(reason));
+}
+
+void TestWholePdf::failedPaintAbortsPrinterJob_data()
+{
+    QTest::addColumn<bool>("paintSucceeds");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("painted") << true << QStringList{"begin", "end"};
+    QTest::newRow("a read failed while painting") << false << QStringList{"begin", "abort", "end"};
+}
+
+// Nothing of a failed paint comes out of a printer: its job is aborted
+// before the painter ends it.
+void TestWholePdf::failedPaintAbortsPrinterJob()
+{
+    QFETCH(bool, paintSucceeds);
+    QFETCH(QStringList, calls);
+    RecordingPrinter printer;
+    QString reason;
+    const bool printed = WholePdf::paintPages(
+        &printer,
+        [paintSucceeds](QPainter *, QString *why) {
+            if (!paintSucceeds)
+                *why = QStringLiteral("nicht gelesen");
+            return paintSucceeds;
+        },
+        &reason);
+    QCOMPARE(printed, paintSucceeds);
+    QCOMPARE(printer.calls(), calls);
+    if (!paintSucceeds)
+        QCOMPARE(reason, QStringLiteral("nicht gelesen"));
 }
 
 QTEST_MAIN(TestWholePdf)

@@ -28,13 +28,23 @@ public:
         calls << QStringLiteral("open %1 %2").arg(id).arg(copy);
         return nullptr;
     }
-    void remove(int id) override { calls << QStringLiteral("remove %1").arg(id); }
+    bool removeRecord(int id, QString *reason) override
+    {
+        calls << QStringLiteral("remove %1").arg(id);
+        *reason = QStringLiteral("gesperrt");
+        return id != refusedId;
+    }
 
     void fill() override
     {
         ++fills;
         tree->clear();
         tree->setHeaderLabels({"Name", "Info"});
+        if (unreadable) {
+            noteUnread(QStringLiteral("Die Datenbank wird gerade verwendet.<br>Beenden Sie das andere Programm."));
+            DalvoDBListing::fill();
+            return;
+        }
         QTreeWidgetItem *a = row(nullptr, {"Alpha", "first"}, 1);
         row(a, {"a1", "Needle"}, -11);
         row(a, {"a2", ""}, -12);
@@ -61,6 +71,8 @@ public:
     }
 
     QString titleText = QStringLiteral("Teams");
+    int refusedId = -1000; // no row has it
+    bool unreadable = false;
     QStringList calls;
     int fills = 0;
 };
@@ -137,6 +149,8 @@ private slots:
     void bulkOpenAndDuplicate();
     void deleteSelectedAsksOnce_data();
     void deleteSelectedAsksOnce();
+    void refusedRemovalStops();
+    void unreadListSaysSo();
     void menuChoices_data();
     void menuChoices();
     void contextMenuSkipsNegativeIds();
@@ -289,6 +303,51 @@ void TestDalvoDBListing::deleteSelectedAsksOnce()
     QCOMPARE(dialogs.lastText(), QStringLiteral("Sollen die ausgewählten Einträge gelöscht werden ?"));
     QCOMPARE(dialogs.lastTitle(), QStringLiteral("Liste"));
     QCOMPARE(list.calls, calls);
+}
+
+// Another program holds the database: the first refused removal stops the
+// rest, and the one box names every record still there.
+void TestDalvoDBListing::refusedRemovalStops()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    dialogs.enqueue(QMessageBox::Yes);
+    ToyListing list;
+    list.refusedId = -11;
+    for (const char *name : {"Alpha", "a1", "Beta"})
+        list.byText(name)->setCheckState(0, Qt::Checked);
+    list.delSelected();
+    QCOMPARE(list.calls, (QStringList{"remove 1", "remove -11"}));
+    QCOMPARE(dialogs.count(), 2);
+    QCOMPARE(dialogs.requests.last().icon, QMessageBox::Warning);
+    const QString told = dialogs.lastText();
+    QVERIFY2(told.contains(QStringLiteral("gesperrt")) && told.contains(QStringLiteral("Nicht gelöscht: a1, Beta")),
+             qPrintable(told));
+}
+
+// A list whose rows could not be read says so in their place, and offers
+// nothing to open, tick or delete.
+void TestDalvoDBListing::unreadListSaysSo()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    dialogs.enqueue(QMessageBox::Yes);
+    ToyListing list;
+    list.unreadable = true;
+    list.fill();
+    QTreeWidget *tree = list.treeWidget();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *row = tree->topLevelItem(0);
+    QVERIFY2(row->text(0).contains(QStringLiteral("nicht gelesen")) && row->text(0).contains(QStringLiteral("Beenden Sie")),
+             qPrintable(row->text(0)));
+    QVERIFY(!(row->flags() & (Qt::ItemIsUserCheckable | Qt::ItemIsSelectable)));
+    QVERIFY2(list.statusText().contains(QStringLiteral("nicht gelesen")), qPrintable(list.statusText()));
+    tree->setCurrentItem(row);
+    list.itemDoubleClicked(row, 0);
+    list.delSelected();
+    QCOMPARE(list.calls, QStringList());
+    list.unreadable = false;
+    list.fill();
+    QVERIFY(list.byText("Alpha"));
+    QVERIFY(!list.statusText().contains(QStringLiteral("nicht gelesen")));
 }
 
 void TestDalvoDBListing::menuChoices_data()

@@ -218,7 +218,8 @@ void TestPersonAndClubLists::personRemovalRefused()
     TestSupport::ScriptedDialogs dialogs;
     SportlerListing list(nullptr, &dbs->db);
     list.remove(10);
-    QCOMPARE(dialogs.lastText(), "Löschen nicht möglich:\n" + reason);
+    QVERIFY2(dialogs.lastText().startsWith("Löschen nicht möglich:\n" + reason + "\n\nNicht gelöscht: "),
+             qPrintable(dialogs.lastText()));
     QVERIFY(rowOf(list.treeWidget(), 10));
 }
 
@@ -292,7 +293,8 @@ void TestPersonAndClubLists::clubRemovalRefused()
     TestSupport::ScriptedDialogs dialogs;
     VereinListing list(nullptr, &dbs->db);
     list.remove(1);
-    QCOMPARE(dialogs.lastText(), "Löschen nicht möglich:\n" + reason);
+    QVERIFY2(dialogs.lastText().startsWith("Löschen nicht möglich:\n" + reason + "\n\nNicht gelöscht: "),
+             qPrintable(dialogs.lastText()));
     QVERIFY(rowOf(list.treeWidget(), 1));
 }
 

@@ -229,7 +229,8 @@ void TestTeamListing::teamWithSheetsIsNotRemoved()
     list.remove(ids["Duo"]);
     QCOMPARE(dialogs.count(), 1);
     QCOMPARE(dialogs.lastText(), QStringLiteral("Löschen nicht möglich:\n"
-                                                "Das Team kann nicht gelöscht werden, weil ihm noch Skarol zugeordnet sind!"));
+                                                "Das Team kann nicht gelöscht werden, weil ihm noch Skarol zugeordnet sind!"
+                                                "\n\nNicht gelöscht: Duo"));
     QCOMPARE(rowOf(list.treeWidget(), ids["Duo"])->childCount(), 2);
     list.remove(-ids["Duo A"]); // a sheet row deletes the sheet
     QCOMPARE(dialogs.count(), 1);

@@ -1,0 +1,30 @@
+#pragma once
+// The one way a database file is copied: SQLite reads the source under one
+// read transaction (its backup interface), so the copy is a state another
+// program committed, never the half of a write it is making. The copy is
+// written whole through a private draft beside the target (DraftFile), and
+// never by name: SQLite itself only reads. A target that another program
+// holds is not replaced beneath it: that program's journal would later be
+// rolled back into the copy.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace DatabaseCopy {
+
+// How long the copy waits for another program's write to end before it
+// gives up.
+constexpr int busyTimeoutMs = 5000;
+
+// Copies the database file source to target; false, with the reason in the
+// program's language, when the source cannot be read as a database or
+// stays held by another program, or the target cannot be written or is
+// held; the target is then as it was.
+[[nodiscard]] bool copyFile(const QString &source, const QString &target, QString *reason);
+
+// The same for a database open on this connection; the caller holds the
+// connection for the time of the copy.
+[[nodiscard]] bool copyOpen(sqlite3 *source, const QString &target, QString *reason);
+
+} // namespace DatabaseCopy
