@@ -380,7 +380,7 @@ void TestHeldDatabase::heldListSaysSo()
     ActAtFirstBox dialogs;
     Window window;
     {
-        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.version(), false));
+        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.ruleVersion(), false));
         window.Import();
     }
     DalvoMainWindow *panel = panelOf(window);

@@ -1094,6 +1094,8 @@ void TestImportRoad::workbookOfStyledTemplatesReadWhole()
     const QString report = dialogs.lastText();
     QVERIFY2(report.contains(QStringLiteral("<b>60 neue</b> Vereine übernommen")), qPrintable(report));
     QVERIFY2(report.contains(QStringLiteral("<b>60 neue</b> Sportler übernommen")), qPrintable(report));
+}
+
 void TestImportRoad::logoutAtAQuestionStoresNothing_data()
 {
     QTest::addColumn<int>("sheets");
