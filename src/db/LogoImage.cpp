@@ -1,5 +1,7 @@
 #include "db/LogoImage.h"
 
+#include "db/OutsidePicture.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -32,9 +34,7 @@ bool LogoImage::setPixmap(const QPixmap &pixmap)
 
 bool LogoImage::setData(const QByteArray &data)
 {
-    QPixmap pixmap;
-    pixmap.loadFromData(data);
-    return setPixmap(pixmap);
+    return setPixmap(QPixmap::fromImage(OutsidePicture::read(data)));
 }
 
 bool LogoImage::setStoredData(const QByteArray &data)

@@ -12,7 +12,8 @@ public:
 
     // Scales the picture down to the maximum (never up) and keeps it as PNG.
     bool setPixmap(const QPixmap &pixmap);
-    // Any picture format Qt reads; unreadable bytes empty the logo.
+    // A picture as OutsidePicture reads it; bytes it does not read empty the
+    // logo.
     bool setData(const QByteArray &data);
     // Bytes as this class stored them before: kept as they are when they are
     // a PNG within the maximum, so that reading a list does not re-encode

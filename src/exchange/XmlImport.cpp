@@ -1,13 +1,12 @@
 #include "exchange/XmlImport.h"
 
 #include "db/OutsideFile.h"
+#include "db/OutsidePicture.h"
 #include "db/RichText.h"
 #include "exchange/XqzFile.h"
 
-#include <QBuffer>
 #include <QDebug>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
@@ -86,11 +85,7 @@ int ageClassOfLetter(QChar letter)
 
 bool logoSizeAcceptable(const QByteArray &picture)
 {
-    QBuffer buffer;
-    buffer.setData(picture);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    return size.isValid() && qint64(size.width()) * size.height() <= XmlImport::MaxLogoPixels;
+    return OutsidePicture::acceptedSize(picture, XmlImport::MaxLogoPixels).isValid();
 }
 
 XmlImport::XmlImport(const QString &fileName) : XmlEntryImport(fileName, ownFormatUse())

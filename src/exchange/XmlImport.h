@@ -44,5 +44,6 @@ private:
     QString textOf(const QString &tag, int start) const;
 };
 
-// True when the picture's declared size may be decoded as a logo.
+// True when the picture is of a format read from outside and its declared
+// size may be decoded as a logo.
 bool logoSizeAcceptable(const QByteArray &picture);

@@ -1,6 +1,7 @@
 #include "widgets/LogoInput.h"
 
 #include "db/OutsideFile.h"
+#include "db/OutsidePicture.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -37,6 +37,25 @@ bool isExistingFile(const QString &path)
 bool namesImage(const QString &format)
 {
     return format.contains(QLatin1String("image"), Qt::CaseInsensitive);
+}
+
+// The picture the mime data holds. Another program offers its picture as
+// the bytes of picture formats ("image/png" and the like), which Qt's own
+// imageData() would decode in whatever format and size they come; they are
+// read as pictures from outside. Only a picture offered without such bytes,
+// one this program put there itself, is taken as it is.
+QImage offeredImage(const QMimeData *mime)
+{
+    bool offered = false;
+    for (const QString &format : mime->formats()) {
+        if (!format.startsWith(QLatin1String("image/"), Qt::CaseInsensitive))
+            continue;
+        offered = true;
+        const QImage image = OutsidePicture::read(mime->data(format));
+        if (!image.isNull())
+            return image;
+    }
+    return offered ? QImage() : qvariant_cast<QImage>(mime->imageData());
 }
 
 } // namespace
@@ -122,9 +141,7 @@ void LogoInput::setPixmap(const QPixmap &pixmap)
 
 void LogoInput::loadFromData(const QByteArray &bytes)
 {
-    QPixmap pixmap;
-    pixmap.loadFromData(bytes);
-    setPixmap(pixmap);
+    setPixmap(QPixmap::fromImage(OutsidePicture::read(bytes)));
 }
 
 QByteArray LogoInput::data(const char *format) const
@@ -224,7 +241,7 @@ void LogoInput::pasteFromClipboard()
 {
     const QMimeData *clip = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (clip && clip->hasImage())
-        setPixmap(QPixmap::fromImage(qvariant_cast<QImage>(clip->imageData())));
+        setPixmap(QPixmap::fromImage(offeredImage(clip)));
 }
 
 bool LogoInput::acceptsMime(const QMimeData *mime)
@@ -286,7 +303,7 @@ bool LogoInput::takeMime(const QMimeData *mime)
 
 bool LogoInput::takeImageData(const QMimeData *mime)
 {
-    const QImage image = qvariant_cast<QImage>(mime->imageData());
+    const QImage image = offeredImage(mime);
     qDebug() << "image rect:" << image.rect();
     const QPixmap pixmap = QPixmap::fromImage(image);
     if (pixmap.isNull())
@@ -304,8 +321,7 @@ bool LogoInput::takeFile(const QString &path)
     OutsideFile file(QFileInfo(path).absoluteFilePath());
     if (!file.open())
         return false;
-    QImageReader reader(&file);
-    const QImage image = reader.read();
+    const QImage image = OutsidePicture::read(&file);
     if (image.isNull())
         return false;
     setPixmap(QPixmap::fromImage(image));
@@ -318,8 +334,8 @@ bool LogoInput::takeFormats(const QMimeData *mime)
     for (const QString &format : mime->formats()) {
         if (!namesImage(format))
             continue;
-        QPixmap pixmap;
-        if (pixmap.loadFromData(mime->data(format))) {
+        const QPixmap pixmap = QPixmap::fromImage(OutsidePicture::read(mime->data(format)));
+        if (!pixmap.isNull()) {
             setPixmap(pixmap);
             return true;
         }

@@ -1,4 +1,5 @@
 #include "db/LogoImage.h"
+#include "PictureFixture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -83,6 +84,9 @@ void TestLogoImage::unreadableBytesEmptyTheLogo_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("garbage") << QByteArray("this is no picture at all");
     QTest::newRow("truncated png") << encoded(picture(50, 50), "PNG").left(20);
+    // An import file or another program's database may hold these.
+    QTest::newRow("gif on a 5000x5000 screen") << PictureFixture::gif(5000, 5000);
+    QTest::newRow("icon") << PictureFixture::encoded(16, 16, "ICO");
 }
 
 void TestLogoImage::unreadableBytesEmptyTheLogo()

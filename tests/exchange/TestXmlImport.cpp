@@ -7,15 +7,13 @@
 #include "exchange/XqzFile.h"
 #include "CraftedFixture.h"
 #include "ImportFixture.h"
+#include "PictureFixture.h"
 #include "PointsCases.h"
 #include "SheetFixture.h"
 #include "XmlFixture.h"
 #include "TestSupport.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
-#include <QtEndian>
 #include <QtTest>
 
 using namespace XmlFixture;
@@ -469,60 +467,26 @@ void TestXmlImport::craftedFiles()
     }
 }
 
-namespace {
-
-QByteArray pngOf(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray bigEndian(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-quint32 pngCrc(const char *data, int size)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (int i = 0; i < size; ++i) {
-        crc ^= uchar(data[i]);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A valid 1x1 PNG whose header claims other dimensions.
-QByteArray lyingPng(quint32 width, quint32 height)
-{
-    QByteArray bytes = pngOf(1, 1);
-    bytes.replace(16, 4, bigEndian(width));
-    bytes.replace(20, 4, bigEndian(height));
-    bytes.replace(29, 4, bigEndian(pngCrc(bytes.constData() + 12, 17)));
-    return bytes;
-}
-
-} // namespace
-
 void TestXmlImport::logos_data()
 {
     QTest::addColumn<QByteArray>("picture");
     QTest::addColumn<QString>("owner");
     QTest::addColumn<bool>("set");
 
-    QTest::newRow("small picture") << pngOf(20, 10) << "RSV Alpha" << true;
-    QTest::newRow("claims 50000x50000") << lyingPng(50000, 50000) << "RSV Alpha" << false;
-    QTest::newRow("too many pixels") << pngOf(2100, 2100) << "RSV Alpha" << false;
+    using namespace PictureFixture;
+    QTest::newRow("small picture") << encoded(20, 10, "PNG") << "RSV Alpha" << true;
+    QTest::newRow("small jpeg") << encoded(20, 10, "JPEG") << "RSV Alpha" << true;
+    QTest::newRow("small gif") << gif(20, 10) << "RSV Alpha" << true;
+    QTest::newRow("claims 50000x50000") << claiming("PNG", 50000, 50000) << "RSV Alpha" << false;
+    QTest::newRow("jpeg claims 50000x50000") << claiming("JPEG", 50000, 50000) << "RSV Alpha" << false;
+    QTest::newRow("too many pixels") << encoded(2100, 2100, "PNG") << "RSV Alpha" << false;
+    // Read by plugins whose size tells less than they decode.
+    QTest::newRow("gif on a 2100x2100 screen") << gif(2100, 2100) << "RSV Alpha" << false;
+    QTest::newRow("icon holding 2100x2100") << iconHolding(encoded(2100, 2100, "PNG")) << "RSV Alpha" << false;
+    QTest::newRow("svg") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"100000\"/>")
+                         << "RSV Alpha" << false;
     QTest::newRow("not a picture") << QByteArray("hello") << "RSV Alpha" << false;
-    QTest::newRow("club not in the file") << pngOf(20, 10) << "RV Gamma" << false;
+    QTest::newRow("club not in the file") << encoded(20, 10, "PNG") << "RV Gamma" << false;
 }
 
 void TestXmlImport::logos()

@@ -3,6 +3,7 @@
 // context menu's entries.
 
 #include "widgets/LogoInput.h"
+#include "PictureFixture.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -24,6 +25,30 @@ QPixmap picture(int width, int height)
 }
 
 const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// A picture as another program offers it in a drop or on the clipboard: the
+// bytes of a picture format, which Qt decodes itself when asked for the
+// image.
+class ForeignPicture : public QMimeData
+{
+public:
+    ForeignPicture(const QString &format, const QByteArray &bytes) : m_format(format), m_bytes(bytes) {}
+
+    QStringList formats() const override { return {m_format, QStringLiteral("application/x-qt-image")}; }
+    bool hasFormat(const QString &format) const override { return formats().contains(format); }
+
+protected:
+    QVariant retrieveData(const QString &format, QVariant::Type type) const override
+    {
+        if (format == QLatin1String("application/x-qt-image") && type == QVariant::Image)
+            return QImage::fromData(m_bytes);
+        return formats().contains(format) ? QVariant(m_bytes) : QVariant();
+    }
+
+private:
+    QString m_format;
+    QByteArray m_bytes;
+};
 
 } // namespace
 
@@ -121,8 +146,21 @@ QMimeData *TestLogoInput::mimeFor(const QString &kind)
     const QString pngFile = m_dir.path(QStringLiteral("logo.png"));
     if (!QFile::exists(pngFile))
         picture(64, 32).save(pngFile, "PNG");
+    // Larger than any picture read from outside, on a screen its reader
+    // does not tell.
+    const QByteArray hugeScreen = PictureFixture::gif(4200, 4200);
+    if (kind == QLatin1String("foreign png"))
+        return new ForeignPicture(QStringLiteral("image/png"), PictureFixture::encoded(64, 32, "PNG"));
+    if (kind == QLatin1String("foreign gif on a huge screen"))
+        return new ForeignPicture(QStringLiteral("image/gif"), hugeScreen);
     auto *mime = new QMimeData;
-    if (kind == QLatin1String("png file url"))
+    if (kind == QLatin1String("gif file on a huge screen")) {
+        const QString gifFile = m_dir.path(QStringLiteral("huge.gif"));
+        QFile file(gifFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(hugeScreen) != hugeScreen.size())
+            return mime;
+        mime->setUrls({QUrl::fromLocalFile(gifFile)});
+    } else if (kind == QLatin1String("png file url"))
         mime->setUrls({QUrl::fromLocalFile(pngFile)});
     else if (kind == QLatin1String("png file as text"))
         mime->setText(QUrl::fromLocalFile(pngFile).toString());
@@ -153,6 +191,9 @@ void TestLogoInput::drops_data()
     QTest::newRow("missing file url") << "missing file url" << false << false;
     QTest::newRow("plain text") << "plain text" << false << false;
     QTest::newRow("broken image bytes") << "broken image bytes" << true << false;
+    QTest::newRow("foreign png") << "foreign png" << true << true;
+    QTest::newRow("foreign gif on a huge screen") << "foreign gif on a huge screen" << true << false;
+    QTest::newRow("gif file on a huge screen") << "gif file on a huge screen" << true << false;
 }
 
 // A drop that brings no picture leaves the logo that was there.
