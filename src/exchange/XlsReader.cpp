@@ -21,7 +21,9 @@ bool XlsReader::open(const QString &path)
         return refuse(file.reason());
     if (file.size() > MaxFileSize)
         return refuse(tr("Sie ist größer als %1 MB.").arg(MaxFileSize >> 20));
-    QByteArray bytes = file.read(MaxFileSize + 1);
+    // As many bytes as the file holds: a read of up to the maximum would
+    // take the maximum's memory for every file, however small.
+    QByteArray bytes = file.read(file.size());
     if (bytes.size() != file.size() || file.error() != QFileDevice::NoError)
         return refuse(tr("Sie kann nicht gelesen werden (%1).").arg(file.errorString()));
     // Only the workbook stream is kept while its records are read.
