@@ -1,6 +1,7 @@
 #pragma once
 // A reader of generated entries, without a file: one person per entry, one
-// club per ten entries, every record added through the readers' base.
+// club per ten entries, every record added through the readers' base; it
+// stops where the base takes a record no more, as the file readers do.
 
 #include "BenchSupport.h"
 
@@ -25,15 +26,18 @@ public:
             club.setName(clubName(c));
             club.Verband = QStringLiteral("BDR");
             club.contact.setEmail(QStringLiteral("verein%1@example.org").arg(c));
-            mergeClub(club);
+            if (!mergeClub(club))
+                return false;
         }
         return true;
     }
 
     bool ImportSportler() override
     {
-        for (int i = 0; i < m_count; ++i)
-            addAthlete(personOf(i));
+        for (int i = 0; i < m_count; ++i) {
+            if (!addAthlete(personOf(i)))
+                return false;
+        }
         return true;
     }
 
@@ -47,7 +51,8 @@ public:
             entry.clubID = clubs.at(i / EntriesPerClub).ID;
             entry.team.athletes << findAthlete(personOf(i));
             entry.given = 1000 + i % 5000;
-            mergeCompetitor(entry);
+            if (!mergeCompetitor(entry))
+                return false;
         }
         return true;
     }

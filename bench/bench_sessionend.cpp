@@ -110,16 +110,20 @@ int runChild(int argc, char **argv)
         const QString source = QString::fromLocal8Bit(argv[4]);
         const int format = argc > 5 ? std::atoi(argv[5]) : 0;
         QTimer::singleShot(0, &app, [&] {
-            mark("reading");
-            std::unique_ptr<MeldeImporter> reader;
-            if (format == 0)
-                reader.reset(new Bench::GeneratedReader(source.toInt(), ruleYear));
-            else
-                reader.reset(MeldeImportDialog::createReader(format, source));
-            mark("addresses");
-            MarkedImport import;
-            import.importSheets(reader.get(), &db, &rules);
-            mark("done");
+            // The reader and the import let go of their records before the
+            // run ends.
+            {
+                mark("reading");
+                std::unique_ptr<MeldeImporter> reader;
+                if (format == 0)
+                    reader.reset(new Bench::GeneratedReader(source.toInt(), ruleYear));
+                else
+                    reader.reset(MeldeImportDialog::createReader(format, source));
+                mark("addresses");
+                MarkedImport import;
+                import.importSheets(reader.get(), &db, &rules);
+                mark("done");
+            }
             QCoreApplication::quit();
         });
         code = QApplication::exec();
@@ -127,6 +131,7 @@ int runChild(int argc, char **argv)
     }
     DatabaseLock::current().release();
     Dialogs::setHandler(nullptr);
+    mark("released");
     std::printf("ended\n");
     return code;
 }
@@ -302,9 +307,12 @@ int main(int argc, char **argv)
             SessionEndBench::requireNothingStored(import, phase, ended);
             const double endedMs = ended.endedNs / 1e6;
             worstMs = qMax(worstMs, endedMs);
+            const double teardownMs =
+                (ended.phaseNs.value(QStringLiteral("released")) - ended.phaseNs.value(QStringLiteral("done"))) / 1e6;
             out << "  signal a third into the " << phase << " phase (" << phaseNs / 1e6 << " ms whole): ended after "
                 << endedMs << " ms, ratio to the whole phase " << endedMs / (phaseNs / 1e6) << "; goal under "
-                << GoalMs << " ms: " << (endedMs < GoalMs ? "met" : "MISSED") << "\n";
+                << GoalMs << " ms: " << (endedMs < GoalMs ? "met" : "MISSED") << "; of it " << teardownMs
+                << " ms from the import's return to the lock let go (records freed, database closed)\n";
             out.flush();
         }
     }

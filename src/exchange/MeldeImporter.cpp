@@ -95,6 +95,8 @@ int MeldeImporter::entryPosition(int id)
 
 bool MeldeImporter::mergeCompetitor(const ACCompetitorData &entry)
 {
+    if (ProgramEnd::requested())
+        return false;
     if (entry.ID == 0) {
         entries.append(entry);
         entries.last().ID = -entries.size();
