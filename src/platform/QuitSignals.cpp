@@ -77,7 +77,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show || !watched->isWidgetType())
+        // A test program goes on after it has played a logout.
+        if (event->type() != QEvent::Show || !watched->isWidgetType() || !ProgramEnd::requested())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         if (isModal(widget)) {
