@@ -1,6 +1,6 @@
 #include "app/DatabaseLock.h"
 
-#include "db/PrivateFiles.h"
+#include "db/HeldFolder.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -17,6 +17,19 @@ QString sameFileName(const QString &path)
     // A file still to be made: the same name once it is there.
     const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
     return folder.isEmpty() ? file.absoluteFilePath() : folder + QLatin1Char('/') + file.fileName();
+}
+
+// QLockFile makes its file new (never through a link) with the umask's
+// rights. They are taken from others in the folder as held, through no
+// link: in a folder that others may write, one of them may have swapped
+// the lock's name for a link to a file of the user's meanwhile.
+void closeLockToOthers(const QString &lockName)
+{
+    const QFileInfo lock(lockName);
+    HeldFolder folder;
+    QString reason;
+    if (!folder.open(lock.absolutePath(), &reason) || !folder.closeToOthers(lock.fileName()))
+        qDebug() << "the lock stays open to others:" << lockName << reason;
 }
 
 } // namespace
@@ -55,7 +68,7 @@ DatabaseLock::Outcome DatabaseLock::takeNext(const QString &databasePath)
     // Only a lock whose process has ended is stale, however long a run lasts.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
-        PrivateFiles::closeToOthers(lockName);
+        closeLockToOthers(lockName);
         m_next.lock = std::move(lock);
         m_next.database = sameFileName(databasePath);
         return Taken;
