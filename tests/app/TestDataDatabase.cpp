@@ -316,6 +316,8 @@ private slots:
     void copyUnderAnotherProgram();
     void refusedSwitchKeepsItsLock_data();
     void refusedSwitchKeepsItsLock();
+    void lockNameTakenInSharedFolder_data();
+    void lockNameTakenInSharedFolder();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -1417,6 +1419,44 @@ void TestDataDatabase::refusedSwitchKeepsItsLock()
         QVERIFY(onRefused.working());
     }
     DatabaseLock::current().release();
+}
+
+// An alternative database in a folder every account may write: another
+// account put a link to a file of the user's, or a pipe, under the lock's
+// name. The lock is judged without waiting on the pipe and without reading
+// or changing the user's file; a link never makes the database look held
+// by another copy of the program.
+void TestDataDatabase::lockNameTakenInSharedFolder_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("link to a file of the user's") << false << int(DatabaseLock::Taken);
+    QTest::newRow("pipe") << true << int(DatabaseLock::NoLock);
+}
+
+void TestDataDatabase::lockNameTakenInSharedFolder()
+{
+    QFETCH(bool, pipe);
+    QFETCH(int, outcome);
+    const QString shared = m_dir->path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const QString database = shared + QStringLiteral("/verein.ldb");
+    QVERIFY(writeAnsweredDatabase(database, QStringLiteral("RV Geteilt"), m_db));
+    const QString mine = m_dir->path(QStringLiteral("Brief.txt"));
+    writeBytes(mine, 100);
+    QCOMPARE(::chmod(QFile::encodeName(mine).constData(), 0644), 0);
+    const QByteArray lockName = QFile::encodeName(database + QStringLiteral(".lock"));
+    if (pipe)
+        QCOMPARE(::mkfifo(lockName.constData(), 0666), 0);
+    else
+        QCOMPARE(::symlink(QFile::encodeName(mine).constData(), lockName.constData()), 0);
+
+    QVERIFY(!DatabaseLock::current().heldElsewhere(database));
+    QCOMPARE(int(DatabaseLock::current().take(database)), outcome);
+    DatabaseLock::current().release();
+    QCOMPARE(TestSupport::fileMode(mine), 0644);
+    QCOMPARE(QFileInfo(mine).size(), qint64(100));
 }
 
 QTEST_MAIN(TestDataDatabase)
