@@ -270,7 +270,19 @@ void warnFolderNotOwn(const QString &folder)
 QString inDataFolder(const QString &fileName, bool tell)
 {
     const QString folder = PlatformPaths::instance()->dataFolder();
-    if (PrivateFiles::makeFolder(folder))
+    const bool closed = PrivateFiles::makeFolder(folder);
+    // SQLite opens the database, its journal and its lock by name all
+    // through the run: no folder on the way may be one that another
+    // account could swap for a folder of its own meanwhile.
+    QString which;
+    if ((closed || PrivateFiles::isOwnUnchangedByOthers(folder))
+        && !PrivateFiles::isTrustedAllTheWay(folder, &which)) {
+        if (tell)
+            warnFolderNotOwn(which);
+        qDebug() << "data folder below one that others may change, not used:" << which;
+        return QString();
+    }
+    if (closed)
         return folder + fileName;
     const bool own = PrivateFiles::isOwnUnchangedByOthers(folder);
     if (tell)

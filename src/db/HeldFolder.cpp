@@ -70,10 +70,10 @@ HeldFolder::Entry HeldFolder::entry(const QString &name) const
         return Missing;
     if (S_ISLNK(info.st_mode))
         return Link;
-    if (info.st_uid != ::geteuid())
-        return ForeignFile;
     if (!S_ISREG(info.st_mode))
         return NotRegular;
+    if (info.st_uid != ::geteuid())
+        return ForeignFile;
     return info.st_nlink > 1 ? HardLinked : OwnFile;
 }
 
@@ -156,7 +156,8 @@ bool HeldFolder::renameFile(const QString &from, const QString &to, bool replace
 {
     if (m_fd < 0)
         return refuse(EBADF, filePath(from), reason);
-    const Entry source = entry(from);
+    // A file written through its descriptor is judged by what it is (below).
+    const Entry source = file ? OwnFile : entry(from);
     if (source == Missing)
         return refuse(ENOENT, filePath(from), reason);
     if (source != OwnFile && source != HardLinked) {
@@ -206,7 +207,8 @@ bool HeldFolder::closeToOthers(const QString &name)
     if (m_fd < 0)
         return false;
     // A pipe under the name must not hold the open up.
-    const int fd = ::openat(m_fd, entryName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd
+        = ::openat(m_fd, entryName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info;

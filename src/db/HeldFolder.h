@@ -23,9 +23,9 @@ public:
         Missing,
         OwnFile,      // a regular file of the user's with this one name
         HardLinked,   // a regular file of the user's with further names
-        ForeignFile,  // a file or folder of another account
+        ForeignFile,  // a regular file of another account
         Link,         // a symbolic link, whatever it leads to
-        NotRegular,   // a folder, pipe, socket or device of the user's
+        NotRegular,   // a folder, pipe, socket or device, whoever's
     };
 
     HeldFolder() = default;

@@ -526,7 +526,8 @@ bool HttpEngine::prepareFile(const QString &fileName, std::unique_ptr<Partial> *
         if (standing == HeldFolder::NotRegular)
             message += QStringLiteral("<br>") + tr("%1 existiert, ist aber keine Datei!").arg(richTextValue(path));
         else if (!held->folder.removeFile(name, &reason))
-            message += QStringLiteral("<br>") + tr("%1 existiert, kann aber nicht überschrieben werden!").arg(richTextValue(path));
+            message += QStringLiteral("<br>")
+                + tr("%1 existiert, kann aber nicht überschrieben werden!").arg(richTextValue(path));
     }
     if (message.isEmpty()) {
         if (partial)

@@ -396,7 +396,8 @@ bool HttpUpdateChecker::moveToVersionedName()
     const QString version = fileNameVersion(downloadVersion);
     if (version.isEmpty())
         return false;
-    const QString target = download.completeBaseName() + QLatin1Char('-') + version + QLatin1Char('.') + download.suffix();
+    const QString target
+        = download.completeBaseName() + QLatin1Char('-') + version + QLatin1Char('.') + download.suffix();
     qDebug() << ":checkDownloadedFile: rename" << downloadFile << target;
     HeldFolder folder;
     QString reason;

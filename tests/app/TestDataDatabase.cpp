@@ -1112,8 +1112,10 @@ void TestDataDatabase::otherDatabaseKeptFromOthers()
 void TestDataDatabase::dataFolderOfAnotherUserNotUsed_data()
 {
     QTest::addColumn<bool>("link"); // a link to the other user's folder stands in its place
-    QTest::newRow("folder of another user") << false;
-    QTest::newRow("link to a folder of another user") << true;
+    QTest::addColumn<bool>("above"); // the folder holding the user's own data folder is open to all
+    QTest::newRow("folder of another user") << false << false;
+    QTest::newRow("link to a folder of another user") << true << false;
+    QTest::newRow("own folder in one open to all") << false << true;
 }
 
 // The data folder belongs to another user, or another user has put a link
@@ -1123,7 +1125,8 @@ void TestDataDatabase::dataFolderOfAnotherUserNotUsed_data()
 void TestDataDatabase::dataFolderOfAnotherUserNotUsed()
 {
     QFETCH(bool, link);
-    if (::geteuid() != 0)
+    QFETCH(bool, above);
+    if (::geteuid() != 0 && !above)
         QSKIP("only root can give a folder to another user");
     TestSupport::ScriptedDialogs dialogs;
     TestSupport::TempDir other;
@@ -1133,9 +1136,17 @@ void TestDataDatabase::dataFolderOfAnotherUserNotUsed()
         QVERIFY(QDir(folder).removeRecursively());
         QVERIFY(QFile::link(other.path(), folder));
     }
-    const QString given = link ? other.path() : folder;
-    QCOMPARE(::chown(QFile::encodeName(given).constData(), 65534, 65534), 0);
+    // There another account could rename the data folder away and put a
+    // folder of its own in its place while the program runs.
+    const QString outer = QFileInfo(folder).path();
+    const QString given = above ? outer : link ? other.path() : folder;
+    if (!above)
+        QCOMPARE(::chown(QFile::encodeName(given).constData(), 65534, 65534), 0);
     QCOMPARE(::chmod(QFile::encodeName(given).constData(), 0777), 0);
+    const auto restore = qScopeGuard([&] {
+        if (above)
+            ::chmod(QFile::encodeName(outer).constData(), 0700);
+    });
     {
         InProgramFolder entered(m_db);
         QVERIFY(entered.entered);
@@ -1143,9 +1154,13 @@ void TestDataDatabase::dataFolderOfAnotherUserNotUsed()
         window.startupChecks();
         QVERIFY(!window.db.isOpen());
         const auto told = std::count_if(dialogs.requests.cbegin(), dialogs.requests.cend(), [&](const DialogRequest &r) {
-            return r.text.contains(QStringLiteral("<b>andere Benutzer</b>")) && r.text.contains(folder);
+            return r.text.contains(QStringLiteral("<b>andere Benutzer</b>")) && r.text.contains(above ? outer : folder);
         });
         QCOMPARE(told, 1);
+    }
+    if (above) {
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        return;
     }
     QCOMPARE(QDir(given).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(TestSupport::fileMode(given), 0777);
