@@ -51,7 +51,8 @@ private:
 
 // Arguments: the database, the rulebook, the file, its format code and the
 // phase of the signal ("reading", "addresses" or "entries"). Tells whether
-// the reader read the file whole or stopped, then "ended" at the end.
+// the reader read the file whole or stopped, how many entries it decoded,
+// then "ended" at the end.
 int runChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -78,6 +79,7 @@ int runChild(int argc, char **argv)
             if (phase == QLatin1String("addresses"))
                 std::raise(SIGTERM);
             import.importSheets(reader.get(), &db, &rules);
+            std::printf("decoded: %d entries\n", int(reader->entries.size()));
         });
         QApplication::exec();
         DalvoProps::instance()->setDB(nullptr);
@@ -134,8 +136,9 @@ void TestLogoutDuringImport::endsWithNothingStored_data()
     QTest::newRow("own entry file, entry phase") << "meldung.xml" << int(FormatXmlAny) << "entries";
 }
 
-// The run ends the ordinary way and lets go of its lock. The reading
-// stops at its next step, and nothing of the file is stored: where the
+// The run ends the ordinary way and lets go of its lock. The reading, or
+// the decoding of what was read, stops at its next step, and nothing of
+// the file is stored: where the
 // signal comes in the entry phase, no sheet (the clubs and persons stored
 // before it stay, as at the user's cancel).
 void TestLogoutDuringImport::endsWithNothingStored()
@@ -165,6 +168,9 @@ void TestLogoutDuringImport::endsWithNothingStored()
         QVERIFY2(told.startsWith("read: ") && told.contains("das Programm wird beendet"), told.constData());
     else
         QVERIFY2(told.startsWith("read: whole\n"), told.constData());
+    // A file read whole is decoded no further once the signal has come.
+    if (phase == QLatin1String("addresses"))
+        QVERIFY2(told.contains("decoded: 0 entries\n"), told.constData());
 
     MeldeListeDB db;
     QVERIFY(db.open(database, false));
