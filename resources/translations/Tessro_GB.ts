@@ -1732,6 +1732,14 @@ SkName=&apos;%1&apos;
 <context>
     <name>MeldeImporter</name>
     <message>
+        <source>das Programm wird beendet, bevor sie ganz gelesen war.</source>
+        <translation>the program is ending before it was read whole.</translation>
+    </message>
+    <message>
+        <source>Importieren Sie die Datei beim nächsten Start erneut.</source>
+        <translation>Import the file again at the next start.</translation>
+    </message>
+    <message>
         <source>Die Bestleistung &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; ist negativ.</source>
         <translation>The personal best &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; is negative.</translation>
     </message>
@@ -2748,6 +2756,14 @@ marks</translation>
         <source>Für den Sportler &lt;b&gt;%1&lt;/b&gt; ist nicht die &lt;b&gt;11-stellige UCI-ID&lt;/b&gt; als Lizenz hinterlegt!&lt;br&gt;&lt;br&gt;Bitte korrigieren Sie dies!</source>
         <translation>The athlete &lt;b&gt;%1&lt;/b&gt; does not have the &lt;b&gt;11-digit UCI ID&lt;/b&gt; stored as licence!&lt;br&gt;&lt;br&gt;Please correct this!</translation>
     </message>
+    <message>
+        <source>und %1 weitere</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Für die Sportler %1 ist nicht die &lt;b&gt;11-stellige UCI-ID&lt;/b&gt; als Lizenz hinterlegt!&lt;br&gt;&lt;br&gt;Bitte korrigieren Sie dies!</source>
+        <translation>The athletes %1 do not have the &lt;b&gt;11-digit UCI ID&lt;/b&gt; stored as licence!&lt;br&gt;&lt;br&gt;Please correct this!</translation>
+    </message>
 </context>
 <context>
     <name>UrlOpener</name>
@@ -2881,6 +2897,10 @@ marks</translation>
 <context>
     <name>XlsReader</name>
     <message>
+        <source>Sie wurde nicht zu Ende gelesen: das Programm wird beendet. Importieren Sie sie beim nächsten Start erneut.</source>
+        <translation>It was not read to its end: the program is ending. Import it again at the next start.</translation>
+    </message>
+    <message>
         <source>Sie kann nicht gelesen werden (%1).</source>
         <translation>It cannot be read (%1).</translation>
     </message>
@@ -3006,6 +3026,10 @@ marks</translation>
 </context>
 <context>
     <name>XmlTokenGuard</name>
+    <message>
+        <source>Das Lesen der Datei wurde abgebrochen: das Programm wird beendet. Importieren Sie die Datei beim nächsten Start erneut.</source>
+        <translation>Reading the file was stopped: the program is ending. Import the file again at the next start.</translation>
+    </message>
     <message>
         <source>Ein Element der Datei hat mehr als %1 Attribute; so viele hat keine echte Datei.</source>
         <translation>An element of the file has more than %1 attributes; no real file has that many.</translation>
