@@ -18,7 +18,8 @@
 // of its own, so that the peak memory (maximum resident set) is the file's.
 // The benchmark fails (exit 1) when a file is not read or refused as it
 // should be, its peak goes beyond its goal (150 MB but for the MULRK
-// workbook) or it takes more than 10 seconds.
+// workbook) or it takes more than 10 seconds of processor time (its own,
+// so that other work on the machine does not decide the result).
 // Usage: bench_damagedxls [MEGABYTES]   (default 16; at most 48, since a
 // file above 64 MB is refused unread)
 
@@ -28,7 +29,6 @@
 #include "exchange/ExcelReader.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -41,26 +41,33 @@ namespace {
 constexpr qint64 MemoryGoalKb = 150 * 1024;
 constexpr qint64 TimeGoalMs = 10000;
 
-qint64 peakKilobytes()
+struct rusage usageSoFar()
 {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return usage;
 }
 
-// One reading in this process: "<ms> <peak kB> <read 0/1>", then the refusal.
+qint64 processorMs(const struct rusage &usage)
+{
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000
+           + (qint64(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) / 1000;
+}
+
+// One reading in this process: "<processor ms> <peak kB> <read 0/1>", then
+// the refusal.
 int readSide(const QString &file)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 before = processorMs(usageSoFar());
     QString refusal;
     std::unique_ptr<ExcelReader> reader(ExcelReader::create(file, &refusal));
     for (int sheet = 0; reader && sheet < reader->sheetCount(); ++sheet) {
         reader->selectSheet(sheet);
         reader->cellValue(0, 0);
     }
-    const qint64 ms = timer.elapsed();
-    QTextStream(stdout) << ms << ' ' << peakKilobytes() << ' ' << int(reader != nullptr) << ' ' << refusal << '\n';
+    const struct rusage usage = usageSoFar();
+    QTextStream(stdout) << processorMs(usage) - before << ' ' << usage.ru_maxrss << ' ' << int(reader != nullptr) << ' '
+                        << refusal << '\n';
     return 0;
 }
 
@@ -130,7 +137,7 @@ int main(int argc, char **argv)
         const bool met = result.size() >= 3 && read == c.read && peak < c.goalKb && ms < TimeGoalMs;
         allMet = allMet && met;
         out << QFileInfo(file).fileName() << " (" << QFileInfo(file).size() / 1024 << " kB): "
-            << (read ? "read" : "refused") << " in " << ms << " ms, peak " << peak / 1024 << " MB (goal: "
+            << (read ? "read" : "refused") << " in " << ms << " ms of processor time, peak " << peak / 1024 << " MB (goal: "
             << (c.read ? "read" : "refused") << ", under " << c.goalKb / 1024 << " MB and " << TimeGoalMs / 1000
             << " s)" << (met ? "" : "  MISSED") << (read ? QString() : QStringLiteral("  ") + result.mid(3).join(QLatin1Char(' ')))
             << '\n';

@@ -2788,6 +2788,14 @@ marks</translation>
         <source>Für den Sportler &lt;b&gt;%1&lt;/b&gt; ist nicht die &lt;b&gt;11-stellige UCI-ID&lt;/b&gt; als Lizenz hinterlegt!&lt;br&gt;&lt;br&gt;Bitte korrigieren Sie dies!</source>
         <translation>The athlete &lt;b&gt;%1&lt;/b&gt; does not have the &lt;b&gt;11-digit UCI ID&lt;/b&gt; stored as licence!&lt;br&gt;&lt;br&gt;Please correct this!</translation>
     </message>
+    <message>
+        <source>und %1 weitere</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Für die Sportler %1 ist nicht die &lt;b&gt;11-stellige UCI-ID&lt;/b&gt; als Lizenz hinterlegt!&lt;br&gt;&lt;br&gt;Bitte korrigieren Sie dies!</source>
+        <translation>The athletes %1 do not have the &lt;b&gt;11-digit UCI ID&lt;/b&gt; stored as licence!&lt;br&gt;&lt;br&gt;Please correct this!</translation>
+    </message>
 </context>
 <context>
     <name>UrlOpener</name>

@@ -317,6 +317,7 @@ bool AddressImportEngine::mergePersons(AddressDB *db)
     int added = 0;
     int identical = 0;
     bool complete = true;
+    m_withoutLicence.clear();
     for (Athlete &person : athletes) {
         if (endRequested()) {
             complete = false;
@@ -340,6 +341,8 @@ bool AddressImportEngine::mergePersons(AddressDB *db)
         qDebug("map Sportler %d -> %d", temporaryID, person.ID);
         ++added;
     }
+    if (complete)
+        warnUciLicences(m_withoutLicence);
     report += tr("<br><b>%1 neue</b> Sportler übernommen<br><b>%2 identische</b> Sportler ignoriert<br>")
                   .arg(added)
                   .arg(identical);
@@ -348,7 +351,8 @@ bool AddressImportEngine::mergePersons(AddressDB *db)
 
 void AddressImportEngine::storeNewPerson(AddressDB *db, Athlete &person)
 {
-    checkUciLicence(person, false);
+    if (!checkUciLicence(person, !interactive) && !interactive)
+        m_withoutLicence << person.displayName();
     if (interactive) {
         editAthlete(db, person);
         noteEditorPerson(db, person.ID);

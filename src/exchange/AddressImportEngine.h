@@ -81,4 +81,7 @@ private:
     QList<Club> m_editorClubs;
     QList<Athlete> m_editorPersons;
     QList<Club> m_clubsOfEditorPersons;
+    // New persons without a valid UCI ID, warned about together once the
+    // persons are stored (each one before its editor when interactive).
+    QStringList m_withoutLicence;
 };

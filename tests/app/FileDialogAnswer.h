@@ -1,8 +1,9 @@
 #pragma once
-// Accepts every import file dialog the program shows, with that file chosen
-// and the interactive switch as given.
+// Accepts every import file dialog the program shows, with that file chosen,
+// the interactive switch as given and, unless 0, the format.
 
 #include "exchange/DateiDialog.h"
+#include "widgets/DalvoDBSelector.h"
 
 #include <QApplication>
 #include <QObject>
@@ -12,15 +13,17 @@
 class FileDialogAnswer
 {
 public:
-    explicit FileDialogAnswer(const QString &file, bool interactive = false)
+    explicit FileDialogAnswer(const QString &file, bool interactive = false, int format = 0)
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, file, interactive] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, file, interactive, format] {
             auto *dialog = qobject_cast<DateiDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             dialog->setFilename(file);
             if (interactive)
                 dialog->setInteractive(true);
+            if (format)
+                dialog->findChild<DalvoDBSelector *>()->setCurrentId(format);
             ++accepted;
             dialog->accept();
         });

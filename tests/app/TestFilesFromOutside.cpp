@@ -13,6 +13,7 @@
 #include "NamedPipe.h"
 #include "ProgramWindowTest.h"
 #include "DatabaseFixture.h"
+#include "FileDialogAnswer.h"
 #include "TestSupport.h"
 #include "db/DatabaseCopy.h"
 #include "db/DalvoDB.h"
@@ -42,30 +43,6 @@ public:
 };
 
 enum Road { Command, CommandLine, HandOver };
-
-// Accepts the import's file dialog with the file and, unless 0, the format.
-class ImportAnswer
-{
-public:
-    ImportAnswer(const QString &file, int format)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, file, format] {
-            auto *dialog = qobject_cast<DateiDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            dialog->setFilename(file);
-            if (format)
-                dialog->findChild<DalvoDBSelector *>()->setCurrentId(format);
-            ++accepted;
-            dialog->accept();
-        });
-        m_timer.start(20);
-    }
-    int accepted = 0;
-
-private:
-    QTimer m_timer;
-};
 
 // The boxes that name the file.
 QList<DialogRequest> aboutFile(const TestSupport::ScriptedDialogs &dialogs, const QString &file)
@@ -122,7 +99,7 @@ void TestFilesFromOutside::importRefusesAPipe()
     const QString file = m_folders.home().path(name);
     NamedPipe pipe(file);
     QVERIFY(pipe.made());
-    ImportAnswer answer(file, format);
+    FileDialogAnswer answer(file, false, format);
     if (road == Command) {
         window.Import();
     } else if (road == CommandLine) {

@@ -289,7 +289,8 @@ private:
     QString entryWorkbook(const QString &name)
     {
         if (!m_entryWorkbooksMade)
-            m_entryWorkbooksMade = WorkbookFixture::make(m_entryWorkbooks.path(), {QStringLiteral("entries")});
+            m_entryWorkbooksMade = WorkbookFixture::make(m_entryWorkbooks.path(),
+                                                          {QStringLiteral("entries"), QStringLiteral("limits")});
         return m_entryWorkbooksMade ? m_entryWorkbooks.path(name) : QString();
     }
 

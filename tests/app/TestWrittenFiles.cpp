@@ -124,6 +124,20 @@ QPushButton *buttonWithText(QWidget *parent, const QString &text)
     return nullptr;
 }
 
+// Answers the program's file dialog with the given file, and any other
+// dialog as closed.
+std::function<int(QDialog *)> chooseFile(const QString &target)
+{
+    return [target](QDialog *dialog) {
+        auto *files = qobject_cast<DateiDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->setFilename(target);
+        files->accept();
+        return files->result();
+    };
+}
+
 } // namespace
 
 class TestWrittenFiles : public QObject
@@ -389,14 +403,7 @@ void TestWrittenFiles::backupIntoSharedFolder()
     TestSupport::Umask mask(0);
     TestSupport::ScriptedDialogs dialogs;
     dialogs.enqueue(QMessageBox::Yes); // where a link stands: replace the file?
-    dialogs.onDialog = [&](QDialog *dialog) {
-        auto *files = qobject_cast<DateiDialog *>(dialog);
-        if (!files)
-            return int(QDialog::Rejected);
-        files->setFilename(target);
-        files->accept();
-        return files->result();
-    };
+    dialogs.onDialog = chooseFile(target);
     HeldWindow window;
     entry(window.fileMenu, 13)->trigger();
     DraftFile::beforeReplacing = nullptr;
@@ -603,14 +610,7 @@ void TestWrittenFiles::backupRefusalSaysWhatStandsInTheWay()
     TestSupport::ScriptedDialogs dialogs;
     for (int i = 0; i < 3; ++i)
         dialogs.enqueue(QMessageBox::Yes); // replace what stands there?
-    dialogs.onDialog = [&](QDialog *dialog) {
-        auto *files = qobject_cast<DateiDialog *>(dialog);
-        if (!files)
-            return int(QDialog::Rejected);
-        files->setFilename(target);
-        files->accept();
-        return files->result();
-    };
+    dialogs.onDialog = chooseFile(target);
     HeldWindow window;
     entry(window.fileMenu, 13)->trigger();
     ::chmod(QFile::encodeName(folder).constData(), 0755);

@@ -23,6 +23,7 @@ private slots:
     void numberDifferenceAsksOnce_data();
     void numberDifferenceAsksOnce();
     void clubsWithoutMembersLeftOut();
+    void licenceOnlyDefectIsStored_data();
     void licenceOnlyDefectIsStored();
     void incompletePersonStopsAndStoresNothing();
     void interactiveWithoutEditorStops();
@@ -147,16 +148,36 @@ void TestAddressImportEngine::clubsWithoutMembersLeftOut()
     QCOMPARE(engine.athletes.at(1).clubID, stored.ID);
 }
 
+void TestAddressImportEngine::licenceOnlyDefectIsStored_data()
+{
+    QTest::addColumn<int>("persons");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("one person") << 1 << "Für den Sportler <b>Anna 0 Adler</b> ist";
+    QTest::newRow("two persons") << 2 << "Für die Sportler <b>Anna 0 Adler</b>, <b>Anna 1 Adler</b> ist";
+    // A box each made a file of sixty such persons sixty clicks.
+    QTest::newRow("seven persons") << 7 << "<b>Anna 4 Adler</b> und 2 weitere ist";
+}
+
+// Persons whose only defect is a licence that is not the UCI ID are stored;
+// one box for the file names them.
 void TestAddressImportEngine::licenceOnlyDefectIsStored()
 {
+    QFETCH(int, persons);
+    QFETCH(QString, named);
     TableReader reader;
     oneClub(reader, {"RSV Alpha"});
-    reader.personRows.first().uci = QStringLiteral("GER19991231");
+    reader.personRows.clear();
+    for (int i = 0; i < persons; ++i) {
+        PersonRow row{QStringLiteral("Anna %1").arg(i), QStringLiteral("Adler")};
+        row.uci = QStringLiteral("GER19991231");
+        reader.personRows << row;
+    }
     AddressImportEngine engine;
     QVERIFY(engine.importAddresses(&reader, m_db));
     QCOMPARE(m_dialogs->count(), 1);
     QCOMPARE(m_dialogs->lastTitle(), QStringLiteral("UCI-Licence"));
-    QVERIFY(engine.report.contains("<b>1 neue</b> Sportler übernommen"));
+    QVERIFY2(m_dialogs->lastText().contains(named), qPrintable(m_dialogs->lastText()));
+    QVERIFY(engine.report.contains(QStringLiteral("<b>%1 neue</b> Sportler übernommen").arg(persons)));
     Athlete stored;
     QVERIFY(m_db->getAthlete(stored, engine.athletes.first().ID));
     stored.validate();
