@@ -41,11 +41,12 @@ function(tessro_tests)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   get_filename_component(_group ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Test*.cpp)
-  # Instrumented code runs several times slower; the large exports and
-  # imports of some tests need the room.
-  set(_timeout 300)
+  # The large imports and exports through the window take one to two
+  # minutes on an idle machine and several times that on a busy one;
+  # instrumented code runs several times slower again.
+  set(_timeout 900)
   if(TESSRO_SANITIZE)
-    set(_timeout 1500)
+    set(_timeout 2700)
   endif()
   foreach(_src ${_tests})
     get_filename_component(_name ${_src} NAME_WE)
@@ -53,7 +54,7 @@ function(tessro_tests)
     target_link_libraries(${_name} PRIVATE tessro_testsupport ${ARG_DEPENDS} Qt5::Test)
     add_test(NAME ${_group}/${_name} COMMAND ${_name})
     set_tests_properties(${_group}/${_name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSRO_BINARY_DIR=${PROJECT_BINARY_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSRO_BINARY_DIR=${PROJECT_BINARY_DIR};QTEST_FUNCTION_TIMEOUT=${_timeout}000"
       TIMEOUT ${_timeout})
   endforeach()
 endfunction()

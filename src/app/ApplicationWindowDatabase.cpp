@@ -11,6 +11,7 @@
 #include "db/DatabaseCopy.h"
 #include "db/PrivateFiles.h"
 #include "db/Dialogs.h"
+#include "db/HeldFolder.h"
 #include "db/RichText.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
@@ -55,7 +56,12 @@ QString readTakeOverFolder(const QString &marker)
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
         line = QString::fromUtf8(file.readLine());
     file.close();
-    QFile::rename(marker, marker + QStringLiteral(".txt"));
+    const QFileInfo named(marker);
+    HeldFolder folder;
+    QString reason;
+    if (!folder.open(named.absolutePath(), &reason)
+        || !folder.renameFile(named.fileName(), named.fileName() + QStringLiteral(".txt"), true, &reason))
+        qDebug() << "the take-over marker stays" << marker << reason;
     line.replace(QLatin1Char('\\'), QLatin1Char('/'));
     line.remove(QLatin1Char('\n'));
     line.remove(QLatin1Char('\r'));
@@ -267,7 +273,19 @@ void warnFolderNotOwn(const QString &folder)
 QString inDataFolder(const QString &fileName, bool tell)
 {
     const QString folder = PlatformPaths::instance()->dataFolder();
-    if (PrivateFiles::makeFolder(folder))
+    const bool closed = PrivateFiles::makeFolder(folder);
+    // SQLite opens the database, its journal and its lock by name all
+    // through the run: no folder on the way may be one that another
+    // account could swap for a folder of its own meanwhile.
+    QString which;
+    if ((closed || PrivateFiles::isOwnUnchangedByOthers(folder))
+        && !PrivateFiles::isTrustedAllTheWay(folder, &which)) {
+        if (tell)
+            warnFolderNotOwn(which);
+        qDebug() << "data folder below one that others may change, not used:" << which;
+        return QString();
+    }
+    if (closed)
         return folder + fileName;
     const bool own = PrivateFiles::isOwnUnchangedByOthers(folder);
     if (tell)
@@ -545,14 +563,17 @@ QString ApplicationWindow::setAside(const QString &fileName)
     const QFileInfo info(fileName);
     if (!info.exists() || info.size() == 0)
         return QString();
-    const QString aside = fileName + QStringLiteral(".unusable-")
+    const QString aside = info.fileName() + QStringLiteral(".unusable-")
         + Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QFile file(fileName);
-    if (!file.rename(aside)) {
-        qDebug() << "cannot set aside" << fileName << file.errorString();
+    // In the folder as held, the file is renamed only while it is the
+    // user's own, and never over anything that stands under the new name.
+    HeldFolder folder;
+    QString reason;
+    if (!folder.open(info.absolutePath(), &reason) || !folder.renameFile(info.fileName(), aside, false, &reason)) {
+        qDebug() << "cannot set aside" << fileName << reason;
         return QString();
     }
-    return aside;
+    return folder.filePath(aside);
 }
 
 // The file is set aside and a new, empty database takes its name. A damaged

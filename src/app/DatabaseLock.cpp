@@ -1,6 +1,6 @@
 #include "app/DatabaseLock.h"
 
-#include "db/PrivateFiles.h"
+#include "db/HeldFolder.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -17,6 +17,41 @@ QString sameFileName(const QString &path)
     // A file still to be made: the same name once it is there.
     const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
     return folder.isEmpty() ? file.absoluteFilePath() : folder + QLatin1Char('/') + file.fileName();
+}
+
+// QLockFile makes its file new (never through a link) with the umask's
+// rights. They are taken from others in the folder as held, through no
+// link: in a folder that others may write, one of them may have swapped
+// the lock's name for a link to a file of the user's meanwhile.
+void closeLockToOthers(const QString &lockName)
+{
+    const QFileInfo lock(lockName);
+    HeldFolder folder;
+    QString reason;
+    if (!folder.open(lock.absolutePath(), &reason) || !folder.closeToOthers(lock.fileName()))
+        qDebug() << "the lock stays open to others:" << lockName << reason;
+}
+
+// QLockFile reads what stands under the lock's name by that name: a link
+// would be read through, and a pipe would hold the start up for good. A
+// lock of the program is always a regular file, so a link there is
+// removed (itself, not what it leads to); with anything else that is no
+// regular file there is no lock to take or to judge.
+bool lockNameUsable(const QString &lockName)
+{
+    const QFileInfo lock(lockName);
+    HeldFolder folder;
+    QString reason;
+    if (!folder.open(lock.absolutePath(), &reason))
+        return true;
+    switch (folder.entry(lock.fileName())) {
+    case HeldFolder::Link:
+        return folder.removeFile(lock.fileName(), &reason);
+    case HeldFolder::NotRegular:
+        return false;
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -51,11 +86,16 @@ DatabaseLock::Outcome DatabaseLock::takeNext(const QString &databasePath)
         return Taken;
     m_next = Held();
     const QString lockName = databasePath + QStringLiteral(".lock");
+    if (!lockNameUsable(lockName)) {
+        qDebug() << "no lock beside the database, its name is taken by no file:" << lockName;
+        m_next.database = sameFileName(databasePath);
+        return NoLock;
+    }
     auto lock = std::make_unique<QLockFile>(lockName);
     // Only a lock whose process has ended is stale, however long a run lasts.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
-        PrivateFiles::closeToOthers(lockName);
+        closeLockToOthers(lockName);
         m_next.lock = std::move(lock);
         m_next.database = sameFileName(databasePath);
         return Taken;
@@ -98,7 +138,7 @@ bool DatabaseLock::heldElsewhere(const QString &databasePath) const
     const QString lockName = databasePath + QStringLiteral(".lock");
     // Without a lock file nobody holds it, and none is made beside a file
     // that is only looked at.
-    if (!QFileInfo(lockName).exists())
+    if (!QFileInfo(lockName).exists() || !lockNameUsable(lockName))
         return false;
     QLockFile lock(lockName);
     lock.setStaleLockTime(0);

@@ -178,9 +178,12 @@ constexpr int LogInUse = -2;
 // followed, and a file of another user is left as it was (it is emptied only
 // once it is known to be this user's own). Anyone may plant a named pipe
 // under the name, and opening one waits for a reader that never comes: the
-// open does not wait, and only a regular file is kept. A copy of the program
-// that runs already holds its log locked for its whole run, and a log in
-// use is never emptied (LogInUse).
+// open does not wait, and only a regular file is kept. Nor is a file of the
+// user's that has a further name: another account may have linked one of
+// the user's files there (where the system lets it), and emptying the log
+// would empty that file. A copy of the program that runs already holds its
+// log locked for its whole run, and a log in use is never emptied
+// (LogInUse).
 int openPrivately(const QByteArray &path)
 {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
@@ -188,7 +191,7 @@ int openPrivately(const QByteArray &path)
     if (fd < 0)
         return LogRefused;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1) {
         ::close(fd);
         return LogRefused;
     }

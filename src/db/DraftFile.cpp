@@ -62,11 +62,10 @@ DraftFile::DraftFile(const QString &fileName) : m_fileName(QFileInfo(fileName).a
 DraftFile::~DraftFile()
 {
     m_draft.close();
-    if (m_folder < 0)
+    if (!m_folder.isOpen())
         return;
     if (!m_committed && !m_draftBaseName.isEmpty() && holdsDraft(m_draftBaseName))
-        ::unlinkat(m_folder, m_draftBaseName.constData(), 0);
-    ::close(m_folder);
+        ::unlinkat(m_folder.descriptor(), m_draftBaseName.constData(), 0);
 }
 
 QString DraftFile::draftName() const
@@ -88,34 +87,35 @@ bool DraftFile::refuse(int code, const QString &path, QString *reason) const
 bool DraftFile::holdsDraft(const QByteArray &name) const
 {
     struct stat info;
-    return ::fstatat(m_folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_dev == m_device
+    return ::fstatat(m_folder.descriptor(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+        && info.st_dev == m_device
         && info.st_ino == m_inode;
 }
 
 bool DraftFile::refusedTarget(QString *reason) const
 {
-    struct stat old;
-    if (::fstatat(m_folder, m_baseName.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
     FileRefusal::Kind kind = FileRefusal::Unknown;
-    if (S_ISLNK(old.st_mode))
+    switch (m_folder.entry(QFile::decodeName(m_baseName))) {
+    case HeldFolder::Link:
         kind = FileRefusal::Link;
-    else if (!S_ISREG(old.st_mode))
+        break;
+    case HeldFolder::NotRegular:
         kind = FileRefusal::NotRegular;
-    else if (old.st_uid != ::geteuid())
+        break;
+    case HeldFolder::ForeignFile:
         kind = FileRefusal::ForeignFile;
-    else
+        break;
+    default:
         return false;
+    }
     *reason = FileRefusal::text(kind, m_fileName);
     return true;
 }
 
 bool DraftFile::open(QString *reason)
 {
-    const QString folder = QFileInfo(m_fileName).absolutePath();
-    m_folder = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_folder < 0)
-        return refuse(errno, folder, reason);
+    if (!m_folder.open(QFileInfo(m_fileName).absolutePath(), reason))
+        return false;
     if (refusedTarget(reason))
         return false;
     removeLeftDrafts();
@@ -131,7 +131,8 @@ bool DraftFile::makeDraft(QString *reason)
     const QFileInfo file(m_fileName);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = QFile::encodeName(draftStart(file) + uniqueLetters() + draftEnd(file));
-        const int fd = ::openat(m_folder, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        const int fd = ::openat(m_folder.descriptor(), name.constData(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 S_IRUSR | S_IWUSR);
         if (fd < 0 && errno == EEXIST)
             continue;
@@ -140,7 +141,7 @@ bool DraftFile::makeDraft(QString *reason)
         struct stat made;
         if (::fstat(fd, &made) != 0 || !m_draft.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
             const int code = errno;
-            ::unlinkat(m_folder, name.constData(), 0);
+            ::unlinkat(m_folder.descriptor(), name.constData(), 0);
             ::close(fd);
             return refuse(code, m_fileName, reason);
         }
@@ -154,7 +155,7 @@ bool DraftFile::makeDraft(QString *reason)
 
 void DraftFile::removeLeftDrafts() const
 {
-    const int folder = ::dup(m_folder);
+    const int folder = ::dup(m_folder.descriptor());
     DIR *entries = folder >= 0 ? ::fdopendir(folder) : nullptr;
     if (!entries) {
         if (folder >= 0)
@@ -172,8 +173,9 @@ void DraftFile::removeLeftDrafts() const
     ::closedir(entries);
     for (const QByteArray &name : qAsConst(left)) {
         struct stat info;
-        if (::fstatat(m_folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
-            && info.st_uid == ::geteuid() && ::unlinkat(m_folder, name.constData(), 0) == 0)
+        if (::fstatat(m_folder.descriptor(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+            && ::unlinkat(m_folder.descriptor(), name.constData(), 0) == 0)
             qDebug().noquote() << "removed a draft left beside" << m_fileName << ":" << QFile::decodeName(name);
     }
 }
@@ -197,7 +199,7 @@ int DraftFile::usualRights()
 
 bool DraftFile::commit(Rights rights, QString *reason)
 {
-    if (m_folder < 0 || !m_draft.isOpen())
+    if (!m_folder.isOpen() || !m_draft.isOpen())
         return refuse(EBADF, m_fileName, reason);
     errno = 0;
     if (!m_draft.flush())
@@ -205,7 +207,8 @@ bool DraftFile::commit(Rights rights, QString *reason)
     int mode = S_IRUSR | S_IWUSR;
     struct stat old;
     if (rights == AsUsual) {
-        const bool ownFile = ::fstatat(m_folder, m_baseName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0
+        const bool ownFile
+            = ::fstatat(m_folder.descriptor(), m_baseName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISREG(old.st_mode) && old.st_uid == ::geteuid();
         mode = ownFile ? int(old.st_mode & 07777) : usualRights();
     }
@@ -216,18 +219,11 @@ bool DraftFile::commit(Rights rights, QString *reason)
         beforeReplacing(m_fileName);
     if (refusedTarget(reason))
         return false;
-    if (!holdsDraft(m_draftBaseName)) {
-        *reason = FileRefusal::text(FileRefusal::DraftReplaced, m_fileName);
+    // The rename refuses a draft whose name no longer holds it, before and
+    // after: another account may swap it between the look and the rename.
+    if (!m_folder.renameFile(QFile::decodeName(m_draftBaseName), QFile::decodeName(m_baseName), true, reason,
+                             &m_draft))
         return false;
-    }
-    if (::renameat(m_folder, m_draftBaseName.constData(), m_folder, m_baseName.constData()) != 0)
-        return refuse(errno, m_fileName, reason);
-    // Another account may have swapped the draft's name between the look
-    // and the rename: what then took the file's name is not the user's.
-    if (!holdsDraft(m_baseName)) {
-        *reason = FileRefusal::text(FileRefusal::DraftReplaced, m_fileName);
-        return false;
-    }
     m_committed = true;
     return true;
 }

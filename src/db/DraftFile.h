@@ -18,6 +18,8 @@
 // the next time the file is written; links and other users' files of that
 // name stay. Every refusal comes with its reason in words (FileRefusal).
 
+#include "db/HeldFolder.h"
+
 #include <QFile>
 #include <QString>
 
@@ -80,7 +82,8 @@ private:
     QString m_fileName;
     QByteArray m_baseName;
     QByteArray m_draftBaseName;
-    int m_folder = -1;
+    // The folder the draft is made, renamed and removed in.
+    HeldFolder m_folder;
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_committed = false;

@@ -107,9 +107,15 @@ bool makePath(const QString &path)
     for (int end = clean.indexOf(QLatin1Char('/'), 1); ; end = clean.indexOf(QLatin1Char('/'), end + 1)) {
         const QByteArray name = QFile::encodeName(end < 0 ? clean : clean.left(end));
         // A folder just made has exactly its user's rights: the umask may
-        // have taken some of them away.
-        if (::mkdir(name.constData(), S_IRWXU) == 0)
-            ::chmod(name.constData(), S_IRWXU);
+        // have taken some of them away. They are given through the folder
+        // as opened, never through a link put under its name meanwhile.
+        if (::mkdir(name.constData(), S_IRWXU) == 0) {
+            const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                closeFolderToOthers(fd);
+                ::close(fd);
+            }
+        }
         if (end < 0)
             return ::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode);
     }

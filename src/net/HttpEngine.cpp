@@ -1,6 +1,7 @@
 #include "net/HttpEngine.h"
 
 #include "db/Dialogs.h"
+#include "db/HeldFolder.h"
 #include "db/ProgramLocale.h"
 #include "db/RichText.h"
 
@@ -16,6 +17,8 @@
 #include <QUrl>
 
 #include <climits>
+
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +60,22 @@ bool takesNoArgument(const QByteArray &member)
 }
 
 } // namespace
+
+// The folder of a download is held from the moment its way is cleared: the
+// partial file is made there anew, for the user alone and never through a
+// link, written through its descriptor across all chunks and renamed to the
+// target only while its name still holds it. Nothing is opened by name
+// again, so a link or another account's file put under either name
+// meanwhile takes no byte of the download.
+struct HttpEngine::Partial
+{
+    HeldFolder folder;
+    QFile file;
+    QString target;
+
+    QString targetName() const { return QFileInfo(target).fileName(); }
+    QString name() const { return QFileInfo(partName(target)).fileName(); }
+};
 
 HttpEngine *HttpEngine::instance()
 {
@@ -272,7 +291,7 @@ void HttpEngine::sendFromQueue()
     HttpRequest head;
     if (!takeHead(head))
         return;
-    if (!prepareFile(head.fileName)) {
+    if (!prepareFile(head.fileName, &m_partial)) {
         dequeue();
         active = false;
         scheduleNext(successDelayMs);
@@ -362,22 +381,45 @@ void HttpEngine::progress()
     qDebug() << "saveAs" << target << available << "/" << m_reply->size();
     if (available < kChunkSize)
         return;
-    QFile part(partName(target));
-    if (!part.open(QIODevice::Append)) {
-        qDebug() << "writing part. failed " << part.fileName();
-        timeout();
-        return;
-    }
     const QByteArray chunk = m_reply->read(available);
     m_taken += chunk.size();
-    if (part.write(chunk) != chunk.size()) {
-        qDebug() << "writing part. failed " << part.fileName();
-        part.close();
+    if (!writePartial(chunk)) {
         timeout();
         return;
     }
-    part.close();
-    emit downloadProgress(target, part.size());
+    emit downloadProgress(target, m_partial->file.size());
+}
+
+// The partial file is made at the first bytes of the try and kept open.
+bool HttpEngine::writePartial(const QByteArray &bytes)
+{
+    QString reason;
+    if (!m_partial) {
+        qDebug() << "writing part. failed: no folder held for the download";
+        return false;
+    }
+    if (!m_partial->file.isOpen() && !m_partial->folder.createFile(m_partial->name(), m_partial->file, &reason)) {
+        qDebug() << "writing part. failed " << partName(m_partial->target) << reason;
+        return false;
+    }
+    if (m_partial->file.write(bytes) != bytes.size() || !m_partial->file.flush()) {
+        qDebug() << "writing part. failed " << partName(m_partial->target) << m_partial->file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Ends the try's hold on the folder; a partial file that is not to be kept
+// goes while its name still holds it.
+void HttpEngine::dropPartial(bool remove)
+{
+    if (!m_partial)
+        return;
+    QString reason;
+    if (remove && m_partial->file.isOpen() && m_partial->folder.holds(m_partial->name(), m_partial->file)
+        && !m_partial->folder.removeFile(m_partial->name(), &reason))
+        qDebug() << "the partial file stays:" << reason;
+    m_partial.reset();
 }
 
 // Counts what arrived, and what the server announces, against the limit.
@@ -405,18 +447,23 @@ void HttpEngine::timeout()
         m_reply->abort();
 }
 
-bool HttpEngine::writeRest(QNetworkReply *reply, const QString &target)
+bool HttpEngine::writeRest(QNetworkReply *reply)
 {
-    QFile part(partName(target));
-    qDebug() << "FINALE saveAs" << target << reply->bytesAvailable() << "/" << reply->size();
+    qDebug() << "FINALE saveAs" << reply->property(kFileNameProperty).toString() << reply->bytesAvailable() << "/"
+             << reply->size();
     const QByteArray rest = reply->readAll();
-    if (!part.open(QIODevice::Append) || part.write(rest) != rest.size()) {
-        part.close();
-        part.remove();
+    if (!writePartial(rest)) {
+        dropPartial(true);
         return false;
     }
-    part.close();
-    return QFile::rename(part.fileName(), target);
+    QString reason;
+    if (!m_partial->file.isOpen() || ::fsync(m_partial->file.handle()) != 0
+        || !m_partial->folder.renameFile(m_partial->name(), m_partial->targetName(), true, &reason,
+                                         &m_partial->file)) {
+        qDebug() << "the download does not take its name:" << m_partial->target << reason;
+        return false;
+    }
+    return true;
 }
 
 void HttpEngine::httpResponse(QNetworkReply *)
@@ -438,13 +485,12 @@ void HttpEngine::httpResponse(QNetworkReply *)
     }
     int err = reply->error();
     const QString target = reply->property(kFileNameProperty).toString();
-    if (err == QNetworkReply::NoError && !target.isEmpty() && !writeRest(reply, target))
+    if (err == QNetworkReply::NoError && !target.isEmpty() && !writeRest(reply))
         err = QNetworkReply::OperationCanceledError;
     // The same server would send the same answer again: a cut-off answer is
     // not asked for twice, and nothing of it is kept.
     const bool cutOff = isCutOff(reply);
-    if (cutOff && !target.isEmpty())
-        QFile::remove(partName(target));
+    dropPartial(cutOff);
     if (err != QNetworkReply::NoError && !cutOff && ++tries < maxTries) {
         active = false;
         scheduleNext(errorDelayMs);
@@ -511,22 +557,32 @@ void HttpEngine::objectDeleted(QObject *obj)
     }
 }
 
-bool HttpEngine::prepareFile(const QString &fileName)
+bool HttpEngine::prepareFile(const QString &fileName, std::unique_ptr<Partial> *partial)
 {
     if (fileName.isEmpty())
         return true;
+    auto held = std::make_unique<Partial>();
+    held->target = QFileInfo(fileName).absoluteFilePath();
     QString message;
-    for (const QString &path : {fileName, partName(fileName)}) {
-        const QFileInfo info(path);
-        if (!info.exists())
-            continue;
-        if (!info.isFile())
+    QString reason;
+    if (!held->folder.open(QFileInfo(held->target).absolutePath(), &reason))
+        message += QStringLiteral("<br>") + richTextValue(reason);
+    for (const QString &name : {held->targetName(), held->name()}) {
+        if (!held->folder.isOpen())
+            break;
+        const QString path = held->folder.filePath(name);
+        const HeldFolder::Entry standing = held->folder.entry(name);
+        if (standing == HeldFolder::NotRegular)
             message += QStringLiteral("<br>") + tr("%1 existiert, ist aber keine Datei!").arg(richTextValue(path));
-        else if (!QFile::remove(path))
-            message += QStringLiteral("<br>") + tr("%1 existiert, kann aber nicht überschrieben werden!").arg(richTextValue(path));
+        else if (!held->folder.removeFile(name, &reason))
+            message += QStringLiteral("<br>")
+                + tr("%1 existiert, kann aber nicht überschrieben werden!").arg(richTextValue(path));
     }
-    if (message.isEmpty())
+    if (message.isEmpty()) {
+        if (partial)
+            *partial = std::move(held);
         return true;
+    }
     Dialogs::show({QStringLiteral("Download"),
                    message + QStringLiteral("<br><br>") + tr("Die Datei kann nicht heruntergeladen werden!"),
                    QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
@@ -545,6 +601,7 @@ void HttpEngine::quit()
         queue.clear();
     }
     m_reply = nullptr;
+    m_partial.reset();
     delete manager;
     manager = nullptr;
     active = false;

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QUrl;
@@ -95,13 +97,18 @@ private slots:
 private:
     HttpEngine();
 
-    bool prepareFile(const QString &fileName);
+    struct Partial;
+    // Clears the way for a download to the file; with partial, the folder
+    // it goes into is held from now on for the try that follows.
+    bool prepareFile(const QString &fileName, std::unique_ptr<Partial> *partial = nullptr);
+    bool writePartial(const QByteArray &bytes);
     bool checkReceiver(HttpRequest &request);
     void enqueue(const HttpRequest &request);
     void dequeue();
     bool takeHead(HttpRequest &head);
     void sendRequest(HttpRequest &head);
-    bool writeRest(QNetworkReply *reply, const QString &target);
+    bool writeRest(QNetworkReply *reply);
+    void dropPartial(bool remove);
     void deliver(QNetworkReply *reply);
     void scheduleNext(int delayMs);
     qint64 deadlineFor(qint64 limit, bool download) const;
@@ -125,6 +132,8 @@ private:
     QTimer timer;
     QTimer deadline;
     bool active = false;
+    // The partial file of the download on its way, for one try.
+    std::unique_ptr<Partial> m_partial;
 };
 
 // CRC-32 of a file (reflected polynomial 0xEDB88320) with initial value 0

@@ -2,6 +2,7 @@
 
 #include "db/Dialogs.h"
 #include "db/DraftFile.h"
+#include "db/HeldFolder.h"
 #include "db/PrivateFiles.h"
 #include "db/RichText.h"
 #include "net/HttpEngine.h"
@@ -66,10 +67,29 @@ InstallerRecord readRecord(QIODevice &device)
     return record;
 }
 
+// The update folder, held for what is renamed or removed in it; only while
+// it is the user's alone, for what lies there is started as a program.
+bool holdUpdateFolder(HeldFolder &folder)
+{
+    QString reason;
+    if (folder.open(HttpUpdateChecker::updateDir(), &reason) && folder.isUsersAlone())
+        return true;
+    qDebug() << "HttpUpdateChecker: the update folder is not the user's alone" << folder.path() << reason;
+    return false;
+}
+
+void removeFrom(HeldFolder &folder, const QString &name)
+{
+    QString reason;
+    if (!folder.removeFile(name, &reason))
+        qDebug() << "HttpUpdateChecker: not removed" << folder.filePath(name) << reason;
+}
+
 // The installer and its record are closed to others: the install step
 // trusts only files nobody else could have changed.
-bool writeRecord(const QString &installer, qint64 size, quint32 crc)
+bool writeRecord(HeldFolder &folder, const QString &installerName, qint64 size, quint32 crc)
 {
+    const QString installer = folder.filePath(installerName);
     const QString record = installer + QLatin1String(kRecordSuffix);
     const QByteArray text = QFileInfo(installer).fileName().toUtf8() + '\n' + QByteArray::number(size) + '\n'
         + QByteArray::number(crc, 16) + '\n';
@@ -79,8 +99,7 @@ bool writeRecord(const QString &installer, qint64 size, quint32 crc)
         qDebug() << "the installer's record is not written:" << record << reason;
         return false;
     }
-    PrivateFiles::closeToOthers(installer);
-    return true;
+    return folder.closeToOthers(installerName);
 }
 
 // Why an installer was not started at the end of a run. The program has
@@ -160,17 +179,19 @@ bool overHttps(const QNetworkReply *reply)
     return reply->url().scheme() == QLatin1String("https");
 }
 
-void removeInstaller(const QFileInfo &entry)
+void removeInstaller(HeldFolder &folder, const QFileInfo &entry)
 {
-    QFile::remove(entry.absoluteFilePath());
-    QFile::remove(entry.absoluteFilePath() + QLatin1String(kRecordSuffix));
+    removeFrom(folder, entry.fileName());
+    removeFrom(folder, entry.fileName() + QLatin1String(kRecordSuffix));
 }
 
 InstallRefusal startInstaller(const QFileInfo &installer)
 {
     const QString path = installer.absoluteFilePath();
     const QString record = path + QLatin1String(kRecordSuffix);
-    if (!PrivateFiles::isOwnUnchangedByOthers(path)
+    // The installer goes to another program by its name: no folder on the
+    // way to it may be one that someone else could swap meanwhile.
+    if (!PrivateFiles::isTrustedAllTheWay(path)
         || (QFileInfo::exists(record) && !PrivateFiles::isOwnUnchangedByOthers(record))) {
         qDebug() << "HttpUpdateChecker: not started, others could have changed the installer" << path;
         return InstallRefusal::ChangeableInstaller;
@@ -313,7 +334,9 @@ void HttpUpdateChecker::httpDownloadFinished(QNetworkReply *reply)
     if (!(verified ? checkDownloadedFile() : verifyDownload())) {
         // A download that failed its check is nothing to keep: next to the
         // installers kept for the user it would look like one of them.
-        QFile::remove(downloadFile);
+        HeldFolder folder;
+        if (holdUpdateFolder(folder))
+            removeFrom(folder, QFileInfo(downloadFile).fileName());
         Dialogs::show({QStringLiteral("Download"),
                        tr("Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten."),
                        QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
@@ -373,21 +396,28 @@ bool HttpUpdateChecker::moveToVersionedName()
     const QString version = fileNameVersion(downloadVersion);
     if (version.isEmpty())
         return false;
-    const QString target = download.absolutePath() + QLatin1Char('/') + download.completeBaseName()
-        + QLatin1Char('-') + version + QLatin1Char('.') + download.suffix();
+    const QString target
+        = download.completeBaseName() + QLatin1Char('-') + version + QLatin1Char('.') + download.suffix();
     qDebug() << ":checkDownloadedFile: rename" << downloadFile << target;
-    if (QFile::exists(target))
-        QFile::remove(target);
-    return QFile::rename(downloadFile, target) && writeRecord(target, expectedSize, expectedCrc);
+    HeldFolder folder;
+    QString reason;
+    if (!holdUpdateFolder(folder))
+        return false;
+    if (!folder.renameFile(download.fileName(), target, true, &reason)) {
+        qDebug() << ":checkDownloadedFile: not renamed" << reason;
+        return false;
+    }
+    return writeRecord(folder, target, expectedSize, expectedCrc);
 }
 
 void HttpUpdateChecker::checkInstallUpdate()
 {
-    if (!PrivateFiles::makeTrustedFolder(updateDir())) {
+    HeldFolder held;
+    if (!PrivateFiles::makeTrustedFolder(updateDir()) || !holdUpdateFolder(held)) {
         holdRefusal(InstallRefusal::OpenFolder, updateDir());
         return;
     }
-    const QDir folder(updateDir());
+    const QDir folder(held.path());
     const QFileInfo installer(installerFileName());
     if (installer.fileName().isEmpty()) {
         qDebug() << "HttpUpdateChecker::checkInstallUpdate(): no installer for this system";
@@ -403,11 +433,11 @@ void HttpUpdateChecker::checkInstallUpdate()
         const QVersionNumber version = QVersionNumber::fromString(versionText);
         qDebug() << entry.fileName() << entry.suffix() << versionText;
         if (entry.suffix() == QLatin1String("part")) {
-            QFile::remove(entry.absoluteFilePath());
+            removeFrom(held, entry.fileName());
         } else if (entry.suffix() != installer.suffix()) {
             continue;
         } else if (version < running) {
-            removeInstaller(entry);
+            removeInstaller(held, entry);
         } else if (running < version && (best.fileName().isEmpty() || bestVersion < version
                                          || (bestVersion == version && best.fileName() < entry.fileName()))) {
             best = entry;

@@ -92,7 +92,9 @@ QString PlatformPaths::privateRuntimeFolder(const QString &socketName) const
 {
 #ifdef Q_OS_UNIX
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime)
+    // The socket and the temporary folders are made there by name: no
+    // folder on the way may be one that someone else could swap.
+    if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime) && PrivateFiles::isTrustedAllTheWay(runtime)
         && fitsLocalSocket(runtime + QLatin1Char('/') + socketName))
         return runtime;
     return ownCacheFolder(QStringLiteral("Tessro_Morvik-run"));
@@ -113,12 +115,8 @@ QString PlatformPaths::ownCacheFolder(const QString &name) const
         cache = homePath() + QStringLiteral("/.cache");
     const QString own = cache + QLatin1Char('/') + name;
 #ifdef Q_OS_UNIX
-    PrivateFiles::makePath(cache);
-    const QByteArray path = QFile::encodeName(own);
-    ::mkdir(path.constData(), S_IRWXU);
-    if (ownEntry(own, S_IFDIR, 0))
-        ::chmod(path.constData(), S_IRWXU);
-    return isPrivateFolder(own) ? own : QString();
+    PrivateFiles::makeFolder(own);
+    return isPrivateFolder(own) && PrivateFiles::isTrustedAllTheWay(own) ? own : QString();
 #else
     QDir().mkpath(own);
     return own;

@@ -1,6 +1,7 @@
 #include "platform/SettingsFile.h"
 
 #include "db/Clock.h"
+#include "db/HeldFolder.h"
 #include "db/PrivateFiles.h"
 #include "db/RichText.h"
 
@@ -11,6 +12,14 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#endif
+
 namespace {
 
 // Below a file no folder can ever be made: QSettings reads nothing there
@@ -18,6 +27,18 @@ namespace {
 void keepNowhere()
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
+// The untrusted file goes aside whoever owns it: in the user's own folder
+// the rename is the user's to make, and it follows no link.
+bool setAsideIn(HeldFolder &folder, const QString &name, const QString &aside, QString *reason)
+{
+    if (::renameat2(folder.descriptor(), QFile::encodeName(name).constData(), folder.descriptor(),
+                    QFile::encodeName(aside).constData(), RENAME_NOREPLACE)
+        == 0)
+        return true;
+    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 bool exists(const QString &fileName)
@@ -41,8 +62,14 @@ bool SettingsFile::secure(QString *message)
 {
 #ifdef Q_OS_UNIX
     const QString file = fileName();
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!PrivateFiles::makeTrustedFolder(folder)) {
+    QString folder = QFileInfo(file).absolutePath();
+    // QSettings writes by name all through the run: only where no folder on
+    // the way can be swapped by anyone but the user (or the system) does
+    // that name keep leading to the user's own folder.
+    QString which;
+    if (!PrivateFiles::makeTrustedFolder(folder) || !PrivateFiles::isTrustedAllTheWay(folder, &which)) {
+        if (!which.isEmpty())
+            folder = which;
         qDebug() << "settings folder open to others, not used:" << folder;
         keepNowhere();
         *message = tr("Der Ordner '<b>%1</b>' mit Ihren Einstellungen gehört nicht Ihnen allein: andere "
@@ -59,8 +86,11 @@ bool SettingsFile::secure(QString *message)
         return true;
     }
     const QString aside = file + QStringLiteral(".untrusted-") + Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    if (!QFile::rename(file, aside)) {
-        qDebug() << "untrusted settings cannot be set aside:" << file;
+    HeldFolder held;
+    QString reason;
+    if (!held.open(folder, &reason) || !held.isUsersAlone()
+        || !setAsideIn(held, QFileInfo(file).fileName(), QFileInfo(aside).fileName(), &reason)) {
+        qDebug() << "untrusted settings cannot be set aside:" << file << reason;
         keepNowhere();
         *message = tr("Ihre Einstellungen '<b>%1</b>' gehören einem anderen Benutzer, oder andere Benutzer dieses "
                       "Computers dürfen sie ändern. Sie werden deshalb in dieser Sitzung weder gelesen noch "

@@ -318,6 +318,8 @@ private slots:
     void copyUnderAnotherProgram();
     void refusedSwitchKeepsItsLock_data();
     void refusedSwitchKeepsItsLock();
+    void lockNameTakenInSharedFolder_data();
+    void lockNameTakenInSharedFolder();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -1124,8 +1126,10 @@ void TestDataDatabase::otherDatabaseKeptFromOthers()
 void TestDataDatabase::dataFolderOfAnotherUserNotUsed_data()
 {
     QTest::addColumn<bool>("link"); // a link to the other user's folder stands in its place
-    QTest::newRow("folder of another user") << false;
-    QTest::newRow("link to a folder of another user") << true;
+    QTest::addColumn<bool>("above"); // the folder holding the user's own data folder is open to all
+    QTest::newRow("folder of another user") << false << false;
+    QTest::newRow("link to a folder of another user") << true << false;
+    QTest::newRow("own folder in one open to all") << false << true;
 }
 
 // The data folder belongs to another user, or another user has put a link
@@ -1135,7 +1139,8 @@ void TestDataDatabase::dataFolderOfAnotherUserNotUsed_data()
 void TestDataDatabase::dataFolderOfAnotherUserNotUsed()
 {
     QFETCH(bool, link);
-    if (::geteuid() != 0)
+    QFETCH(bool, above);
+    if (::geteuid() != 0 && !above)
         QSKIP("only root can give a folder to another user");
     TestSupport::ScriptedDialogs dialogs;
     TestSupport::TempDir other;
@@ -1145,9 +1150,17 @@ void TestDataDatabase::dataFolderOfAnotherUserNotUsed()
         QVERIFY(QDir(folder).removeRecursively());
         QVERIFY(QFile::link(other.path(), folder));
     }
-    const QString given = link ? other.path() : folder;
-    QCOMPARE(::chown(QFile::encodeName(given).constData(), 65534, 65534), 0);
+    // There another account could rename the data folder away and put a
+    // folder of its own in its place while the program runs.
+    const QString outer = QFileInfo(folder).path();
+    const QString given = above ? outer : link ? other.path() : folder;
+    if (!above)
+        QCOMPARE(::chown(QFile::encodeName(given).constData(), 65534, 65534), 0);
     QCOMPARE(::chmod(QFile::encodeName(given).constData(), 0777), 0);
+    const auto restore = qScopeGuard([&] {
+        if (above)
+            ::chmod(QFile::encodeName(outer).constData(), 0700);
+    });
     {
         InProgramFolder entered(m_db);
         QVERIFY(entered.entered);
@@ -1155,9 +1168,13 @@ void TestDataDatabase::dataFolderOfAnotherUserNotUsed()
         window.startupChecks();
         QVERIFY(!window.db.isOpen());
         const auto told = std::count_if(dialogs.requests.cbegin(), dialogs.requests.cend(), [&](const DialogRequest &r) {
-            return r.text.contains(QStringLiteral("<b>andere Benutzer</b>")) && r.text.contains(folder);
+            return r.text.contains(QStringLiteral("<b>andere Benutzer</b>")) && r.text.contains(above ? outer : folder);
         });
         QCOMPARE(told, 1);
+    }
+    if (above) {
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        return;
     }
     QCOMPARE(QDir(given).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(TestSupport::fileMode(given), 0777);
@@ -1431,6 +1448,44 @@ void TestDataDatabase::refusedSwitchKeepsItsLock()
         QVERIFY(onRefused.working());
     }
     DatabaseLock::current().release();
+}
+
+// An alternative database in a folder every account may write: another
+// account put a link to a file of the user's, or a pipe, under the lock's
+// name. The lock is judged without waiting on the pipe and without reading
+// or changing the user's file; a link never makes the database look held
+// by another copy of the program.
+void TestDataDatabase::lockNameTakenInSharedFolder_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("link to a file of the user's") << false << int(DatabaseLock::Taken);
+    QTest::newRow("pipe") << true << int(DatabaseLock::NoLock);
+}
+
+void TestDataDatabase::lockNameTakenInSharedFolder()
+{
+    QFETCH(bool, pipe);
+    QFETCH(int, outcome);
+    const QString shared = m_dir->path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const QString database = shared + QStringLiteral("/verein.ldb");
+    QVERIFY(writeAnsweredDatabase(database, QStringLiteral("RV Geteilt"), m_db));
+    const QString mine = m_dir->path(QStringLiteral("Brief.txt"));
+    writeBytes(mine, 100);
+    QCOMPARE(::chmod(QFile::encodeName(mine).constData(), 0644), 0);
+    const QByteArray lockName = QFile::encodeName(database + QStringLiteral(".lock"));
+    if (pipe)
+        QCOMPARE(::mkfifo(lockName.constData(), 0666), 0);
+    else
+        QCOMPARE(::symlink(QFile::encodeName(mine).constData(), lockName.constData()), 0);
+
+    QVERIFY(!DatabaseLock::current().heldElsewhere(database));
+    QCOMPARE(int(DatabaseLock::current().take(database)), outcome);
+    DatabaseLock::current().release();
+    QCOMPARE(TestSupport::fileMode(mine), 0644);
+    QCOMPARE(QFileInfo(mine).size(), qint64(100));
 }
 
 QTEST_MAIN(TestDataDatabase)

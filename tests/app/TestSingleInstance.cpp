@@ -284,11 +284,13 @@ void TestSingleInstance::socketFolderIsPrivate_data()
     QTest::addColumn<int>("runtimeLength"); // 0: a short one
     QTest::addColumn<bool>("usesRuntime");
     QTest::addColumn<int>("tempLength"); // 0: the test's own TMPDIR
-    QTest::newRow("no runtime folder") << 0 << 0 << false << 0;
-    QTest::newRow("no runtime folder, TMPDIR of 100 characters") << 0 << 0 << false << 100;
-    QTest::newRow("private runtime folder") << 0700 << 0 << true << 0;
-    QTest::newRow("private runtime folder too deep for the socket") << 0700 << 100 << false << 0;
-    QTest::newRow("runtime folder open to others") << 0755 << 0 << false << 0;
+    QTest::addColumn<bool>("openAbove"); // the runtime folder lies in a folder every account may write
+    QTest::newRow("no runtime folder") << 0 << 0 << false << 0 << false;
+    QTest::newRow("no runtime folder, TMPDIR of 100 characters") << 0 << 0 << false << 100 << false;
+    QTest::newRow("private runtime folder") << 0700 << 0 << true << 0 << false;
+    QTest::newRow("private runtime folder too deep for the socket") << 0700 << 100 << false << 0 << false;
+    QTest::newRow("runtime folder open to others") << 0755 << 0 << false << 0 << false;
+    QTest::newRow("private runtime folder in one open to others") << 0700 << 0 << false << 0 << true;
 }
 
 void TestSingleInstance::socketFolderIsPrivate()
@@ -297,6 +299,7 @@ void TestSingleInstance::socketFolderIsPrivate()
     QFETCH(int, runtimeLength);
     QFETCH(bool, usesRuntime);
     QFETCH(int, tempLength);
+    QFETCH(bool, openAbove);
     QTemporaryDir dir(m_short.filePath(QStringLiteral("f-XXXXXX")));
     Folders folders{dir.filePath(QStringLiteral("c")), QString(), QString(), QString()};
     if (tempLength) {
@@ -305,7 +308,13 @@ void TestSingleInstance::socketFolderIsPrivate()
         QVERIFY(QDir().mkpath(folders.temp));
     }
     if (runtimeMode) {
-        folders.runtime = dir.filePath(QStringLiteral("run"));
+        // Another account could rename the runtime folder away there and
+        // put a folder of its own in its place.
+        if (openAbove) {
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("o"))));
+            QCOMPARE(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("o"))).constData(), 0777), 0);
+        }
+        folders.runtime = dir.filePath(QLatin1String(openAbove ? "o/run" : "run"));
         if (runtimeLength)
             folders.runtime += QString(runtimeLength - folders.runtime.size(), QLatin1Char('r'));
         QVERIFY(QDir().mkpath(folders.runtime));

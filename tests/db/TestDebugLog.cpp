@@ -63,6 +63,7 @@ private slots:
     void textIsWrittenUnchanged();
     void fileIsPrivate();
     void secondInstallTruncates();
+    void plantedLinkIsNotFollowed_data();
     void plantedLinkIsNotFollowed();
     void nameOfAnotherUserIsLeftAlone();
     void logOfARunningCopyIsLeftAlone();
@@ -148,15 +149,29 @@ void TestDebugLog::secondInstallTruncates()
     QCOMPARE(readLog(), QStringLiteral("09:05:03:007 Warning second run\n"));
 }
 
+// Another account puts a link to a file of the user's under the log's name
+// in the shared temporary folder: a symbolic one, or a further name of the
+// file itself where the system lets it make one.
+void TestDebugLog::plantedLinkIsNotFollowed_data()
+{
+    QTest::addColumn<bool>("hard");
+    QTest::newRow("symbolic link") << false;
+    QTest::newRow("hard link") << true;
+}
+
 void TestDebugLog::plantedLinkIsNotFollowed()
 {
+    QFETCH(bool, hard);
     const QString victim = m_dir->path(QStringLiteral("victim.txt"));
     QFile file(victim);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("keep me");
     file.close();
     const QString link = m_dir->path(QStringLiteral("planted.log"));
-    QVERIFY(QFile::link(victim, link));
+    if (hard)
+        QCOMPARE(::link(QFile::encodeName(victim).constData(), QFile::encodeName(link).constData()), 0);
+    else
+        QVERIFY(QFile::link(victim, link));
     QVERIFY(!installDebugLog(link));
     qWarning("must not reach the victim");
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,5 +1,7 @@
 #include "net/HttpEngine.h"
 
+#include "db/HeldFolder.h"
+
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
 
@@ -7,6 +9,9 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 // Records what the engine hands over.
 class Receiver : public QObject
@@ -57,6 +62,8 @@ private slots:
     void answerBeyondItsLimit();
     void targetInTheWay_data();
     void targetInTheWay();
+    void partialNameRacedIn_data();
+    void partialNameRacedIn();
     void receiverMembers_data();
     void receiverMembers();
     void requestWithoutReceiverEmitsFinished();
@@ -98,6 +105,7 @@ void TestHttpEngine::init()
 
 void TestHttpEngine::cleanup()
 {
+    HeldFolder::beforeRenaming = nullptr;
     delete m_engine;
     delete m_server;
     delete m_dir;
@@ -395,6 +403,78 @@ void TestHttpEngine::targetInTheWay()
     QTest::qWait(50);
     QCOMPARE(m_server->requests.size(), 0);
     QCOMPARE(receiver.deliveries.size(), 0);
+}
+
+// In a folder every account may write, another account puts a link to a
+// file of the user's under the partial file's name, or a pipe: before the
+// first chunk is written, or in place of the written partial file just
+// before it takes the target's name. No byte reaches the user's file and
+// the target is never a link: the try that met the planted link fails, and
+// the next removes the link and brings the download whole. Nothing waits on
+// the pipe; the next try finds it in the way and says so.
+void TestHttpEngine::partialNameRacedIn_data()
+{
+    QTest::addColumn<bool>("beforeRename");
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("link before the first chunk") << false << false;
+    QTest::newRow("pipe before the first chunk") << false << true;
+    QTest::newRow("link in the written file's place") << true << false;
+}
+
+void TestHttpEngine::partialNameRacedIn()
+{
+    QFETCH(bool, beforeRename);
+    QFETCH(bool, pipe);
+    const QString shared = m_dir->path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0777) == 0);
+    const QString mine = m_dir->path(QStringLiteral("Brief.txt"));
+    QFile own(mine);
+    QVERIFY(own.open(QIODevice::WriteOnly) && own.write("the user's own file\n") > 0);
+    own.close();
+    QByteArray body;
+    for (int i = 0; i < 12 * 1024; ++i)
+        body.append(char('a' + i % 26));
+    m_server->route("/setup.tgz", LocalResponse{200, body, "application/octet-stream", false, 4500, 60});
+    const QString target = shared + QStringLiteral("/setup.tgz");
+    const QString part = target + QStringLiteral(".part");
+    const auto plant = [&] {
+        QFile::remove(part);
+        if (pipe)
+            QVERIFY(::mkfifo(QFile::encodeName(part).constData(), 0666) == 0);
+        else
+            QVERIFY(QFile::link(mine, part));
+    };
+    int renames = 0;
+    if (beforeRename) {
+        HeldFolder::beforeRenaming = [&](const QString &from, const QString &) {
+            if (from == part && renames++ == 0)
+                plant();
+        };
+    }
+    Receiver receiver;
+    m_engine->get(QUrl(url("/setup.tgz")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    if (!beforeRename)
+        plant();
+    if (pipe) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->count(), 1, 20000);
+        QVERIFY(m_dialogs->lastText().contains(part + " existiert, ist aber keine Datei!"));
+        QCOMPARE(m_engine->pendingRequests(), 0);
+        QCOMPARE(receiver.deliveries.size(), 0);
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, 20000);
+    HeldFolder::beforeRenaming = nullptr;
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), QByteArray("the user's own file\n"));
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::NoError));
+    QCOMPARE(m_server->count("/setup.tgz"), 2);
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), body);
+    QCOMPARE(written.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther), QFileDevice::Permissions());
 }
 
 void TestHttpEngine::receiverMembers_data()

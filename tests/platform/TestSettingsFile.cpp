@@ -56,7 +56,8 @@ void TestSettingsFile::onlyTheUsersOwnSettingsAreRead_data()
 {
     QTest::addColumn<int>("folderMode"); // -1: no folder, no file
     QTest::addColumn<int>("fileMode");   // -1: no file
-    QTest::addColumn<QString>("owner");  // "folder" or "file": of another account
+    QTest::addColumn<QString>("owner");  // "folder" or "file": of another account; "above": the folder
+                                         // that holds the settings folder, open to all
     QTest::addColumn<QString>("outcome"); // read, set aside, not used
     QTest::newRow("first start") << -1 << -1 << QString() << "read";
     QTest::newRow("own file others may read") << 0755 << 0644 << QString() << "read";
@@ -64,6 +65,7 @@ void TestSettingsFile::onlyTheUsersOwnSettingsAreRead_data()
     QTest::newRow("own file others may change") << 0700 << 0666 << QString() << "set aside";
     QTest::newRow("own file its group may change") << 0700 << 0620 << QString() << "set aside";
     QTest::newRow("file of another account") << 0700 << 0600 << "file" << "set aside";
+    QTest::newRow("folder above others may change") << 0700 << 0600 << "above" << "not used";
     QTest::newRow("folder of another account") << 0755 << 0644 << "folder" << "not used";
 }
 
@@ -73,7 +75,8 @@ void TestSettingsFile::onlyTheUsersOwnSettingsAreRead()
     QFETCH(int, fileMode);
     QFETCH(QString, owner);
     QFETCH(QString, outcome);
-    if (!owner.isEmpty() && ::geteuid() != 0)
+    const bool above = owner == QLatin1String("above");
+    if (!owner.isEmpty() && !above && ::geteuid() != 0)
         QSKIP("only root can give a file to another account");
     TestSupport::Umask mask(0);
     const QString file = SettingsFile::fileName();
@@ -87,9 +90,19 @@ void TestSettingsFile::onlyTheUsersOwnSettingsAreRead()
         out.close();
         QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)) == 0);
         const QString given = owner == QLatin1String("file") ? file : folder;
-        if (!owner.isEmpty())
+        if (!owner.isEmpty() && !above)
             QVERIFY(::chown(QFile::encodeName(given).constData(), otherAccount, otherAccount) == 0);
     }
+    // Another account could rename the settings folder away and put one of
+    // its own in its place while the program runs. The first row's start
+    // made the folder above for the user alone.
+    const QByteArray configFolder = QFile::encodeName(QFileInfo(folder).path());
+    if (above)
+        QVERIFY(::chmod(configFolder.constData(), 0777) == 0);
+    const auto restore = qScopeGuard([&] {
+        if (above)
+            ::chmod(configFolder.constData(), 0700);
+    });
 
     QString told;
     const bool trusted = SettingsFile::secure(&told);
@@ -119,7 +132,7 @@ void TestSettingsFile::onlyTheUsersOwnSettingsAreRead()
     } else {
         QVERIFY(!trusted);
         QCOMPARE(stored, QString());
-        QVERIFY2(told.contains(folder), qPrintable(told));
+        QVERIFY2(told.contains(above ? QFile::decodeName(configFolder) : folder), qPrintable(told));
         QSettings settings;
         settings.setValue(QStringLiteral("ALTERNATIVE_DB"), QStringLiteral("/mine.ldb"));
         settings.sync();
