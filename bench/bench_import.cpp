@@ -7,6 +7,7 @@
 // Usage: bench_import [ENTRIES]   (default 2,000; the large run has ten times as many)
 
 #include "BenchSupport.h"
+#include "GeneratedReader.h"
 #include "StoredRows.h"
 
 #include "db/DalvoProps.h"
@@ -23,76 +24,12 @@
 
 namespace {
 
-// One person per entry, one club per ten entries, as a reader would find
-// them in a file: every record is added through the readers' base.
-class GeneratedReader : public MeldeImporter
-{
-public:
-    GeneratedReader(int count, int ruleYear)
-        : MeldeImporter(QStringLiteral("generated")), m_count(count), m_ruleYear(ruleYear)
-    {
-    }
-
-    bool ImportVereine() override
-    {
-        for (int c = 0; c * Bench::EntriesPerClub < m_count; ++c) {
-            Club club;
-            club.setName(Bench::clubName(c));
-            club.Verband = QStringLiteral("BDR");
-            club.contact.setEmail(QStringLiteral("verein%1@example.org").arg(c));
-            mergeClub(club);
-        }
-        return true;
-    }
-
-    bool ImportSportler() override
-    {
-        for (int i = 0; i < m_count; ++i)
-            addAthlete(personOf(i));
-        return true;
-    }
-
-    bool ImportStarter() override
-    {
-        entries.clear();
-        for (int i = 0; i < m_count; ++i) {
-            ACCompetitorData entry;
-            entry.setName(Bench::firstName(i) + QLatin1Char(' ') + Bench::lastName(i));
-            entry.setDisci(1, true);
-            entry.clubID = clubs.at(i / Bench::EntriesPerClub).ID;
-            entry.team.athletes << findAthlete(personOf(i));
-            entry.given = 1000 + i % 5000;
-            mergeCompetitor(entry);
-        }
-        return true;
-    }
-
-    int ReglementVersion() override { return m_ruleYear; }
-
-private:
-    Athlete personOf(int i)
-    {
-        Athlete person;
-        person.setVorname(Bench::firstName(i));
-        person.setNachname(Bench::lastName(i));
-        person.clubID = clubs.at(i / Bench::EntriesPerClub).ID;
-        person.birthDate = QDate(m_ruleYear - 32 + i % 10, 1 + i % 12, 1);
-        person.gender = 1 + i % 2;
-        person.setNation(QStringLiteral("GER"));
-        person.uciId = Bench::licence(i);
-        return person;
-    }
-
-    int m_count;
-    int m_ruleYear;
-};
-
 Bench::ImportResult throughImport(const QString &file, ReglementDB *rules, int count, int ruleYear)
 {
     MeldeListeDB db;
     Bench::require(db.open(file, false), "open");
     DalvoProps::instance()->setDB(&db);
-    GeneratedReader reader(count, ruleYear);
+    Bench::GeneratedReader reader(count, ruleYear);
     MeldeImportEngine engine;
     const qint64 ns = Bench::elapsed([&] { engine.importSheets(&reader, &db, rules); });
     DalvoProps::instance()->setDB(nullptr);

@@ -1764,6 +1764,14 @@ SkName=&apos;%1&apos;
 <context>
     <name>MeldeImporter</name>
     <message>
+        <source>das Programm wird beendet, bevor sie ganz gelesen war.</source>
+        <translation>the program is ending before it was read whole.</translation>
+    </message>
+    <message>
+        <source>Importieren Sie die Datei beim nächsten Start erneut.</source>
+        <translation>Import the file again at the next start.</translation>
+    </message>
+    <message>
         <source>Die Bestleistung &lt;b&gt;%1&lt;/b&gt; von &lt;b&gt;%2&lt;/b&gt; ist negativ.</source>
         <translation>The personal best &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; is negative.</translation>
     </message>
@@ -2929,6 +2937,10 @@ marks</translation>
 <context>
     <name>XlsReader</name>
     <message>
+        <source>Sie wurde nicht zu Ende gelesen: das Programm wird beendet. Importieren Sie sie beim nächsten Start erneut.</source>
+        <translation>It was not read to its end: the program is ending. Import it again at the next start.</translation>
+    </message>
+    <message>
         <source>Sie kann nicht gelesen werden (%1).</source>
         <translation>It cannot be read (%1).</translation>
     </message>
@@ -3054,6 +3066,10 @@ marks</translation>
 </context>
 <context>
     <name>XmlTokenGuard</name>
+    <message>
+        <source>Das Lesen der Datei wurde abgebrochen: das Programm wird beendet. Importieren Sie die Datei beim nächsten Start erneut.</source>
+        <translation>Reading the file was stopped: the program is ending. Import the file again at the next start.</translation>
+    </message>
     <message>
         <source>Ein Element der Datei hat mehr als %1 Attribute; so viele hat keine echte Datei.</source>
         <translation>An element of the file has more than %1 attributes; no real file has that many.</translation>

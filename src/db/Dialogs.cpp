@@ -72,7 +72,9 @@ QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent)
     box.setTextFormat(request.textFormat);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    // A box open when the program was asked to end was closed unanswered.
+    return ProgramEnd::requested() ? closedAnswer(request.buttons) : answer;
 }
 
 int choose(const DialogRequest &request, const QStringList &actions, QWidget *parent,
@@ -102,7 +104,7 @@ int choose(const DialogRequest &request, const QStringList &actions, QWidget *pa
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     box.exec();
-    return own.indexOf(box.clickedButton());
+    return ProgramEnd::requested() ? -1 : own.indexOf(box.clickedButton());
 }
 
 QMessageBox::StandardButton showWithCheckBox(const DialogRequest &request, const QString &checkBoxText,
@@ -124,6 +126,8 @@ QMessageBox::StandardButton showWithCheckBox(const DialogRequest &request, const
     checkBox->setChecked(*checked);
     box.setCheckBox(checkBox);
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (ProgramEnd::requested())
+        return closedAnswer(request.buttons);
     *checked = checkBox->isChecked();
     return answer;
 }
@@ -171,7 +175,8 @@ int run(QDialog *dialog)
         qDebug() << "dialog not shown:" << dialog->windowTitle();
         return QDialog::Rejected;
     }
-    return dialog->exec();
+    const int result = dialog->exec();
+    return ProgramEnd::requested() ? int(QDialog::Rejected) : result;
 }
 
 bool canAnswer()

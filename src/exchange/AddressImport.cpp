@@ -1,5 +1,7 @@
 #include "exchange/AddressImport.h"
 
+#include "db/ProgramEnd.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -28,6 +30,8 @@ int AddressImport::findClub(const Club &club)
 
 bool AddressImport::mergeClub(const Club &club)
 {
+    if (ProgramEnd::requested())
+        return false;
     const int position = m_clubIndex.findSame(clubs, club);
     if (position >= 0) {
         Club &known = clubs[position];
@@ -52,6 +56,8 @@ int AddressImport::findAthlete(const Athlete &athlete)
 
 bool AddressImport::addAthlete(const Athlete &athlete)
 {
+    if (ProgramEnd::requested())
+        return false;
     if (m_athleteIndex.findSame(athletes, athlete) >= 0)
         return true;
     athletes.append(athlete);

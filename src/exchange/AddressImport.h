@@ -5,6 +5,10 @@
 // mergeClub and addAthlete and takes references from findClub and
 // findAthlete; records are never removed, reordered or renamed once added,
 // because the engine maps the n-th record of the reader to its n-th copy.
+// Every record a reader finds passes these: once the program is asked to
+// end (ProgramEnd), mergeClub, addAthlete (and an entry reader's
+// mergeCompetitor) take no more and return false, and the reader stops
+// there, as at a record it cannot take.
 
 #include "db/Club.h"
 #include "db/DalvoDBList.h"

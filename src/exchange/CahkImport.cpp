@@ -76,6 +76,8 @@ CahkImport::CahkImport(const QString &file, ExcelReader *workbook) : MeldeImport
 void CahkImport::checkWorkbook(const QString &refusal)
 {
     const QString chooseType = tr("Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.");
+    if (!reader && refuseAtProgramEnd())
+        return;
     if (!reader && !refusal.isEmpty()) {
         refuseFile(refusal);
         return;
@@ -100,9 +102,14 @@ void CahkImport::checkWorkbook(const QString &refusal)
 }
 
 // A sheet that cannot be read refuses the whole file: an entry is never
-// left out in silence.
+// left out in silence. Every pass over the sheets selects each here: once
+// the program is asked to end, the file is read no further.
 bool CahkImport::selectReadableSheet(int index)
 {
+    if (refuseAtProgramEnd()) {
+        reader.reset();
+        return false;
+    }
     if (reader->selectSheet(index))
         return true;
     refuseFile(tr("Ihr Blatt <b>%1</b> kann nicht gelesen werden.").arg(richTextValue(reader->sheetNames().value(index))));

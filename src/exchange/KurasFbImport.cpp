@@ -390,7 +390,7 @@ bool KurasFbImport::ImportVereine()
         }
         return true;
     });
-    if (folderGone)
+    if (folderGone || refused())
         return false;
     if (persons == Cycle::Failed && ruleYear <= 2016) {
         error = tr("Kuras Meldungen aus dem Jahr <b>%1</b> können nicht mehr importiert werden!").arg(ruleYear);

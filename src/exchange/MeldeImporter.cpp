@@ -1,6 +1,7 @@
 #include "exchange/MeldeImporter.h"
 
 #include "db/DalvoHelpers.h"
+#include "db/ProgramEnd.h"
 #include "db/RichText.h"
 
 #include <QDebug>
@@ -94,6 +95,8 @@ int MeldeImporter::entryPosition(int id)
 
 bool MeldeImporter::mergeCompetitor(const ACCompetitorData &entry)
 {
+    if (ProgramEnd::requested())
+        return false;
     if (entry.ID == 0) {
         entries.append(entry);
         entries.last().ID = -entries.size();
@@ -174,6 +177,15 @@ void MeldeImporter::refuseFile(const QString &reason, const QString &advice)
                 .arg(richTextValue(QDir::toNativeSeparators(fileName)), reason,
                      advice.isEmpty() ? tr("Bitten Sie den Absender um eine neue Kopie der Datei.") : advice);
     m_refused = true;
+}
+
+bool MeldeImporter::refuseAtProgramEnd()
+{
+    if (!ProgramEnd::requested())
+        return false;
+    refuseFile(tr("das Programm wird beendet, bevor sie ganz gelesen war."),
+               tr("Importieren Sie die Datei beim nächsten Start erneut."));
+    return true;
 }
 
 namespace {

@@ -51,6 +51,9 @@ protected:
     // says that nothing was stored and what to do (advice; by default, ask
     // the sender for a new copy).
     void refuseFile(const QString &reason, const QString &advice = QString());
+    // Refuses the file when the program is asked to end (ProgramEnd): a
+    // reader that stops there has not read it whole.
+    bool refuseAtProgramEnd();
 
 private:
     int entryPosition(int id);

@@ -1,6 +1,7 @@
 #include "exchange/XlsReader.h"
 
 #include "db/OutsideFile.h"
+#include "db/ProgramEnd.h"
 #include "exchange/XlsCompoundFile.h"
 
 #include <QDebug>
@@ -30,6 +31,8 @@ bool XlsReader::open(const QString &path)
     const QByteArray stream = compound.workbook();
     bytes.clear();
     compound.clear();
+    if (opened != XlsCompoundFile::Read && ProgramEnd::requested())
+        return refuse(endedReading());
     switch (opened) {
     case XlsCompoundFile::Read:
         break;
@@ -50,10 +53,18 @@ bool XlsReader::open(const QString &path)
         return refuse(tr("Sie ist beschädigt: Die Datensätze ihrer Arbeitsmappe sind abgeschnitten oder verweisen ins Leere."));
     case XlsWorkbook::Encrypted:
         return refuse(tr("Sie ist mit einem Kennwort verschlüsselt."));
+    case XlsWorkbook::Ended:
+        return refuse(endedReading());
     }
     m_names = m_workbook.sheetNames();
     m_open = true;
     return true;
+}
+
+QString XlsReader::endedReading()
+{
+    return tr("Sie wurde nicht zu Ende gelesen: das Programm wird beendet. Importieren Sie sie beim nächsten Start "
+              "erneut.");
 }
 
 bool XlsReader::refuse(const QString &damage)

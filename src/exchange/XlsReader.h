@@ -39,6 +39,7 @@ public:
 
 private:
     bool refuse(const QString &damage);
+    static QString endedReading();
 
     XlsWorkbook m_workbook;
     bool m_open = false;

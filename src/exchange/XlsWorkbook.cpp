@@ -1,5 +1,6 @@
 #include "exchange/XlsWorkbook.h"
 
+#include "db/ProgramEnd.h"
 #include "exchange/XlsCompoundFile.h"
 #include "exchange/XmlText.h"
 
@@ -96,9 +97,11 @@ struct RecordAt
 };
 
 // The record at that place, false when its header or data runs past the end.
+// Every walk of the stream steps from record to record here: once the
+// program is asked to end, there is no next record, and the walk stops.
 bool recordAt(const QByteArray &stream, qint64 at, qint64 end, RecordAt *record)
 {
-    if (at < 0 || at + 4 > end)
+    if (at < 0 || at + 4 > end || ProgramEnd::requested())
         return false;
     record->id = u16(stream, at);
     record->data = at + 4;
@@ -352,7 +355,7 @@ XlsWorkbook::Result XlsWorkbook::read(const QByteArray &stream)
         m_sheetTables << int(std::lower_bound(starts.cbegin(), starts.cend(), start) - starts.cbegin());
     if (result != Read)
         clear();
-    return result;
+    return result != Read && ProgramEnd::requested() ? Ended : result;
 }
 
 XlsWorkbook::Result XlsWorkbook::readGlobals()

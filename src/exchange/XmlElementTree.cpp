@@ -377,7 +377,7 @@ QString XmlElementTree::attribute(int node, const QString &name) const
 int XmlElementTree::find(const QString &tag, int start) const
 {
     const int id = tagId(tag);
-    if (id == Null || !valid(start))
+    if (id == Null || !walkable(start))
         return Null;
     const int direct = findAmongChildren(id, start);
     return direct != Null ? direct : findBelow(id, start);

@@ -12,7 +12,13 @@
 // A reader that names what it uses (Use) gets a tree of just that: a file
 // from outside may hold anything besides, and what is not kept costs
 // neither memory nor a node.
+//
+// Once the program is asked to end (ProgramEnd), a read stops at its next
+// piece (the token guard refuses it), and the tree has no more elements
+// to walk: every loop of a reader over it ends at its next step, as after
+// the last element, so that nothing of a large file is still decoded.
 
+#include "db/ProgramEnd.h"
 #include "exchange/XmlTokenGuard.h"
 
 #include <QMultiHash>
@@ -92,8 +98,8 @@ public:
     // The last read ended at a limit above, the text's length or another.
     bool beyondLimit() const { return m_limit != Limit::None; }
 
-    int firstChild(int node) const { return valid(node) ? m_nodes[node].firstChild : Null; }
-    int nextSibling(int node) const { return valid(node) ? m_nodes[node].next : Null; }
+    int firstChild(int node) const { return walkable(node) ? m_nodes[node].firstChild : Null; }
+    int nextSibling(int node) const { return walkable(node) ? m_nodes[node].next : Null; }
     QString tagName(int node) const;
     bool hasTag(int node, const QString &tag) const;
     // Every text below the element, in document order; of a tree that keeps
@@ -144,6 +150,7 @@ private:
     };
 
     bool valid(int node) const { return node >= 0 && size_t(node) < m_nodes.size(); }
+    bool walkable(int node) const { return valid(node) && !ProgramEnd::requested(); }
     int tagId(const QStringRef &name) const;
     int tagId(const QString &name) const { return tagId(QStringRef(&name)); }
     int internTag(const QStringRef &name);

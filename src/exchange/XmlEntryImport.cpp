@@ -31,6 +31,11 @@ void XmlEntryImport::readDocument(QIODevice *input, const QString &root, const Q
     const bool hasRoot = found(getNode(root));
     const QString syntaxError = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
                                     .arg(message, QString::number(line), QString::number(column));
+    // A read the end of the program stopped is no file's fault.
+    if (refuseAtProgramEnd()) {
+        m_document.clear();
+        return;
+    }
     // A container refused as it was unpacked (damaged, cut off, longer than
     // the program reads) gives no entry file, not even a part of one: its
     // reason is the one message, as is a text no value can be or any other

@@ -1,5 +1,7 @@
 #include "exchange/XmlTokenGuard.h"
 
+#include "db/ProgramEnd.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QString>
@@ -55,6 +57,8 @@ XmlTokenGuard::~XmlTokenGuard() = default;
 
 bool XmlTokenGuard::take(const char *data, qint64 size)
 {
+    if (!refused() && ProgramEnd::requested())
+        refuse(Refusal::ProgramEnds);
     if (refused())
         return false;
     if (!m_encodingKnown) {
@@ -436,6 +440,10 @@ QString XmlTokenGuard::reason(Refusal refusal, const Limits &limits)
                                            "Die Entities der Datei stehen zusammen für mehr als %1 Zeichen; so "
                                            "viel ersetzt keine echte Datei.")
             .arg(limits.entityCharacters);
+    case Refusal::ProgramEnds:
+        return QCoreApplication::translate("XmlTokenGuard",
+                                           "Das Lesen der Datei wurde abgebrochen: das Programm wird beendet. "
+                                           "Importieren Sie die Datei beim nächsten Start erneut.");
     case Refusal::TokenTooLong:
     case Refusal::None:
         break;

@@ -25,6 +25,10 @@
 // all. An entity may stand for plain text only: one whose value holds
 // markup or a reference would bring tags, attributes and nesting past the
 // guard's counts.
+//
+// Every piece of a document passes the guard, so it is also where a read
+// stops once the program is asked to end (ProgramEnd): the next piece is
+// refused, and the read ends as at a refusal, with nothing of it kept.
 
 #include <QByteArray>
 #include <QString>
@@ -60,7 +64,7 @@ public:
     };
 
     // Why the guard stopped a document.
-    enum class Refusal { None, TokenTooLong, TooManyAttributes, TooDeep, EntityNotText, EntitiesTooLong };
+    enum class Refusal { None, TokenTooLong, TooManyAttributes, TooDeep, EntityNotText, EntitiesTooLong, ProgramEnds };
 
     // entityLength: the reader's entity expansion limit, if not its default.
     explicit XmlTokenGuard(qint64 limit, int entityLength = EntityLength);
@@ -68,7 +72,8 @@ public:
     ~XmlTokenGuard();
 
     // Takes the next bytes of the document; false once the document has
-    // gone beyond a limit (and for every call after).
+    // gone beyond a limit or the program is to end (and for every call
+    // after).
     bool take(const char *data, qint64 size);
     bool take(const QByteArray &bytes) { return take(bytes.constData(), bytes.size()); }
     Refusal refusal() const { return m_refusal; }

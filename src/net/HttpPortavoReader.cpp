@@ -1,6 +1,7 @@
 #include "net/HttpPortavoReader.h"
 
 #include "db/Clock.h"
+#include "db/ProgramEnd.h"
 #include "net/HttpEngine.h"
 #include "net/NetConfig.h"
 
@@ -77,7 +78,11 @@ bool HttpPortavoReader::parse(const QByteArray &body, QList<HttpCompetition> &en
     }
     const QJsonArray array = document.array();
     qDebug("isArray: %d count %d", 1, int(array.size()));
+    // Once the program is asked to end, nothing more of the answer is read
+    // and nothing of it is shown.
     for (const QJsonValue &element : array) {
+        if (ProgramEnd::requested())
+            return false;
         const QJsonObject object = element.toObject();
         if (hasDate(object))
             entries.append(readEntry(object));
@@ -105,7 +110,7 @@ QList<QList<HttpCompetition>> HttpPortavoReader::groupByNation(const QList<HttpC
 
 void HttpPortavoReader::dataFromHttp(QNetworkReply *reply)
 {
-    if (!reply)
+    if (!reply || ProgramEnd::requested())
         return;
     if (reply->error() != QNetworkReply::NoError)
         error = true;

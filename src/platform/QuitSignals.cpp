@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDialog>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -46,6 +49,61 @@ void takeSignals()
     }
 }
 
+// Once the program is to end, every modal dialog answers "cancel": one open
+// now is closed at once, whichever code runs it and however (the dialog
+// seam, its own exec(), a progress dialog polled by its work, a menu), and
+// one shown later is closed as soon as its own loop runs, before anybody
+// could answer it. Dialogs shown through the seam are not even shown.
+void closeModal(QWidget *widget)
+{
+    if (auto *progress = qobject_cast<QProgressDialog *>(widget))
+        progress->cancel();
+    else if (auto *dialog = qobject_cast<QDialog *>(widget))
+        dialog->reject();
+    else if (auto *menu = qobject_cast<QMenu *>(widget))
+        menu->close();
+}
+
+bool isModal(const QWidget *widget)
+{
+    return widget->isWindow() && (widget->isModal() || qobject_cast<const QMenu *>(widget));
+}
+
+class ModalCloser : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A test program goes on after it has played a logout.
+        if (event->type() != QEvent::Show || !watched->isWidgetType() || !ProgramEnd::requested())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (isModal(widget)) {
+            qDebug().noquote() << "closed, the program ends:" << widget->windowTitle();
+            // A dialog run with exec() is shown before its loop runs, which
+            // closing it now would leave running.
+            QTimer::singleShot(0, widget, [widget] { closeModal(widget); });
+        }
+        return false;
+    }
+};
+
+void closeEveryModal()
+{
+    static ModalCloser *closer = nullptr;
+    if (!closer) {
+        closer = new ModalCloser(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(closer);
+    }
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && isModal(widget))
+            closeModal(widget);
+    }
+}
+
 } // namespace
 
 bool QuitSignals::install()
@@ -63,11 +121,9 @@ bool QuitSignals::install()
         }
         qDebug("quitting on a signal");
         // Work that polls its progress dialog stops at its next step: it
-        // takes back what it began, as on the user's cancel.
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *progress = qobject_cast<QProgressDialog *>(widget))
-                progress->cancel();
-        }
+        // takes back what it began, as on the user's cancel. A question
+        // open or still to come is answered as closed.
+        closeEveryModal();
         QCoreApplication::quit();
     });
     takeSignals();

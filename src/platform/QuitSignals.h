@@ -3,9 +3,12 @@
 // logout, SIGHUP, SIGINT) end this one the ordinary way, wherever it is:
 // the event loop returns, so the databases are closed, the Firebird engine
 // is shut down and the temporary folders are removed as when the user
-// closes the window. A box that is open (a start-up question) closes, and
-// long work that shows its progress stops as if the user had cancelled it,
-// so that it stores nothing by halves.
+// closes the window. Every modal dialog answers "cancel": one that is open
+// (a start-up question, a file dialog, a progress dialog of long work)
+// closes at once, and one shown later closes as soon as it is shown, so
+// that the end of the run waits for nobody; long work that shows its
+// progress stops as if the user had cancelled it, so that it stores
+// nothing by halves.
 //
 // A library may put its own handlers in place of ours. The Firebird client
 // does when it first attaches a database: without ours it swallows SIGTERM,

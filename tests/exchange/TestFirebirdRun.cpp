@@ -56,8 +56,16 @@ int runChild(int argc, char **argv)
         std::raise(signal);
     Competition competition;
     if (!reader->isAttached() || !reader->ImportWettbewerb(competition)) {
-        std::printf("not read: %s\n", qPrintable(reader->error));
-        return 2;
+        if (!QuitSignals::received()) {
+            std::printf("not read: %s\n", qPrintable(reader->error));
+            return 2;
+        }
+        // The session ended while the file was read: the reading stopped.
+        std::printf("stopped: %s\n", qPrintable(reader->error));
+        std::fflush(stdout);
+        const int code = app.exec();
+        delete reader;
+        return code;
     }
     const QString step = qEnvironmentVariable(ChildGoesOn);
     if (step == QLatin1String("after")) {
@@ -140,9 +148,10 @@ private slots:
 // alone: Firebird works in a folder made for this run and closed to others.
 // Then the session ends; the Firebird client has put its own handlers in
 // place of the program's, yet the run ends the ordinary way and removes its
-// folder. Where the session ends while the file is read, the reading is not
-// cut off (the client's handler would shut its engine down at once): the
-// file is read, then the run ends.
+// folder. Where the session ends while the file is read, the reading stops
+// at its next row, as at a cancel, and the run ends the ordinary way: the
+// client's handler, which would shut its engine down under the reader, is
+// not the one that takes the signal.
 void TestFirebirdRun::plantedFolderAndEndOfTheSession_data()
 {
     QTest::addColumn<int>("signal");
@@ -183,7 +192,10 @@ void TestFirebirdRun::plantedFolderAndEndOfTheSession()
         child.waitForReadyRead(100);
         told += child.readAllStandardOutput();
     }
-    QCOMPARE(told, QByteArray("read Pokal\n"));
+    if (whileReading)
+        QVERIFY2(told.startsWith("stopped: ") && told.contains("das Programm wird beendet"), told.constData());
+    else
+        QCOMPARE(told, QByteArray("read Pokal\n"));
     if (!whileReading) {
         const QStringList folders = firebirdFolders(temp.path());
         QCOMPARE(folders.size(), 2);

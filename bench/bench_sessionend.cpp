@@ -1,0 +1,322 @@
+// How long the program takes to end when the session ends (SIGTERM) in each
+// phase of an import: while it reads the file, in its address phase (the
+// clubs and persons read and merged) and in its entry phase (the score
+// sheets checked and stored). Each run is a process of its own that works
+// as the program does: it takes the signals and the database's lock, runs
+// the import from its event loop, and at the end closes the database and
+// lets go of the lock. The benchmark first runs each import without a
+// signal and notes how long each phase takes; then, for every phase, it
+// sends SIGTERM a third into that phase and measures the time until the
+// process has ended, against the phase's whole time (the ratio), with the
+// goal of under a second whatever the file's size.
+//
+// Imports: 200,000 generated entries (ENTRIES), and files as large as each
+// reader family takes them: an own entry file of 40,000 entries (the most
+// elements the reader keeps), a compressed entry file unpacking to 500 MB,
+// a CAHK workbook of 63 MB of cells (.xls) and one of 60 entry sheets of 38
+// MB unpacked (.xlsx).
+//
+// A wrong result ends the benchmark with exit code 1: a run that does not
+// end of itself, or not the ordinary way, a lock left behind, or anything
+// of the file in the database: no club, person or sheet where the run
+// ended before its entry phase, no sheet where it ended in it (the clubs
+// and persons stored before it stay, as at the user's cancel).
+// Usage: bench_sessionend [ENTRIES]   (default 200,000)
+
+#include "BenchSupport.h"
+#include "EntryFile.h"
+#include "GeneratedReader.h"
+#include "TestSupport.h"
+
+#include "app/DatabaseLock.h"
+#include "db/DalvoProps.h"
+#include "exchange/FileFormat.h"
+#include "exchange/MeldeImportDialog.h"
+#include "platform/QuitSignals.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+const char *const ChildMode = "TESSRO_BENCH_SESSIONEND_CHILD";
+
+qint64 monotonicNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The child tells the parent where its run is.
+void mark(const char *phase)
+{
+    std::printf("phase %s %lld\n", phase, static_cast<long long>(monotonicNs()));
+    std::fflush(stdout);
+}
+
+// The import as the program runs it from its window, non-interactive: the
+// entry phase begins with the first step of the sheets.
+class MarkedImport : public MeldeImportDialog
+{
+public:
+    MarkedImport() : MeldeImportDialog(false) {}
+
+protected:
+    bool sheetProgress(int done, int total) override
+    {
+        if (!m_entries) {
+            m_entries = true;
+            mark("entries");
+        }
+        return MeldeImportDialog::sheetProgress(done, total);
+    }
+
+private:
+    bool m_entries = false;
+};
+
+// Arguments: the database, the rulebook, the rule year, then either a
+// number of entries to generate or a file and its format code.
+int runChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 5)
+        return 2;
+    const QString database = QString::fromLocal8Bit(argv[1]);
+    QuitSignals::install();
+    Bench::logOn(QFileInfo(database).absolutePath());
+    Bench::DefaultAnswers answers;
+    Dialogs::setHandler(&answers);
+    if (DatabaseLock::current().take(database) != DatabaseLock::Taken)
+        return 3;
+    int code = 0;
+    {
+        MeldeListeDB db;
+        ReglementDB rules;
+        if (!db.open(database, false) || !rules.open(QString::fromLocal8Bit(argv[2]), true))
+            return 4;
+        DalvoProps::instance()->setDB(&db);
+        const int ruleYear = std::atoi(argv[3]);
+        const QString source = QString::fromLocal8Bit(argv[4]);
+        const int format = argc > 5 ? std::atoi(argv[5]) : 0;
+        QTimer::singleShot(0, &app, [&] {
+            // The reader and the import let go of their records before the
+            // run ends.
+            {
+                mark("reading");
+                std::unique_ptr<MeldeImporter> reader;
+                if (format == 0)
+                    reader.reset(new Bench::GeneratedReader(source.toInt(), ruleYear));
+                else
+                    reader.reset(MeldeImportDialog::createReader(format, source));
+                mark("addresses");
+                MarkedImport import;
+                import.importSheets(reader.get(), &db, &rules);
+                mark("done");
+            }
+            QCoreApplication::quit();
+        });
+        code = QApplication::exec();
+        DalvoProps::instance()->setDB(nullptr);
+    }
+    DatabaseLock::current().release();
+    Dialogs::setHandler(nullptr);
+    mark("released");
+    std::printf("ended\n");
+    return code;
+}
+
+struct Import
+{
+    QString name;
+    QStringList arguments; // after database, rulebook and rule year
+    QStringList phases;
+};
+
+struct Run
+{
+    QMap<QString, qint64> phaseNs; // when each phase began
+    qint64 endedNs = -1;           // from the signal to the end of the process
+    bool endedOrdinarily = false;
+    QString database;
+};
+
+class SessionEndBench
+{
+public:
+    SessionEndBench(const Bench::ImportBench &setup, const QString &folder)
+        : m_rulebook(setup.folder() + QStringLiteral("/Reglement.ldb")), m_ruleYear(setup.ruleYear), m_folder(folder)
+    {
+    }
+
+    // One run of the import into a fresh database; with a phase, SIGTERM
+    // comes `delayMs` after it began.
+    Run run(const Import &import, const QString &phase = QString(), int delayMs = 0)
+    {
+        Run result;
+        result.database = QStringLiteral("%1/run%2.ldb").arg(m_folder).arg(++m_runs);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(ChildMode), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    QStringList{result.database, m_rulebook, QString::number(m_ruleYear)} + import.arguments);
+        if (!child.waitForStarted())
+            Bench::stop(QStringLiteral("%1: the run does not start").arg(import.name));
+        QByteArray output;
+        QElapsedTimer sinceSignal;
+        while (child.state() == QProcess::Running) {
+            child.waitForReadyRead(20);
+            output += child.readAllStandardOutput();
+            if (phase.isEmpty() || sinceSignal.isValid())
+                continue;
+            const QByteArray marker = "phase " + phase.toLatin1() + ' ';
+            if (!output.contains(marker))
+                continue;
+            QThread::msleep(ulong(delayMs));
+            sinceSignal.start();
+            ::kill(pid_t(child.processId()), SIGTERM);
+            if (!child.waitForFinished(600000))
+                Bench::stop(QStringLiteral("%1: the run does not end after the signal").arg(import.name));
+            result.endedNs = sinceSignal.nsecsElapsed();
+        }
+        child.waitForFinished(-1);
+        output += child.readAllStandardOutput();
+        for (const QByteArray &line : output.split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() == 3 && words.at(0) == "phase")
+                result.phaseNs.insert(QString::fromLatin1(words.at(1)), words.at(2).toLongLong());
+        }
+        result.endedOrdinarily = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                                 && output.endsWith("ended\n");
+        if (!result.endedOrdinarily)
+            Bench::stop(QStringLiteral("%1: the run ended with status %2, code %3: %4")
+                            .arg(import.name)
+                            .arg(int(child.exitStatus()))
+                            .arg(child.exitCode())
+                            .arg(QString::fromLocal8Bit(output + child.readAllStandardError())));
+        if (QFileInfo::exists(result.database + QStringLiteral(".lock")))
+            Bench::stop(QStringLiteral("%1: the run left its lock behind").arg(import.name));
+        return result;
+    }
+
+    // How long the phase of a run without a signal took.
+    static qint64 phaseNs(const Run &run, const QString &phase)
+    {
+        static const QStringList order{QStringLiteral("reading"), QStringLiteral("addresses"),
+                                       QStringLiteral("entries"), QStringLiteral("done")};
+        const qint64 begin = run.phaseNs.value(phase, -1);
+        for (int next = order.indexOf(phase) + 1; begin >= 0 && next < order.size(); ++next) {
+            if (run.phaseNs.contains(order.at(next)))
+                return run.phaseNs.value(order.at(next)) - begin;
+        }
+        return -1;
+    }
+
+    // Nothing of the file is stored where the run ended before its entry
+    // phase, no sheet where it ended in it.
+    static void requireNothingStored(const Import &import, const QString &phase, const Run &run)
+    {
+        const QList<const char *> tables = phase == QLatin1String("entries")
+                                               ? QList<const char *>{"starter"}
+                                               : QList<const char *>{"vereine", "sportler", "starter", "Teams"};
+        for (const char *table : tables) {
+            const int rows = Bench::rowCount(run.database, table);
+            if (rows != 0)
+                Bench::stop(QStringLiteral("%1, signal in the %2 phase: %3 rows stored in %4")
+                                .arg(import.name, phase)
+                                .arg(rows)
+                                .arg(QLatin1String(table)));
+        }
+    }
+
+private:
+    const QString m_rulebook;
+    const int m_ruleYear;
+    const QString m_folder;
+    int m_runs = 0;
+};
+
+bool runScript(const QString &script, const QStringList &arguments)
+{
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"), QStringList{TestSupport::sourcePath(script)} + arguments);
+    return python.waitForFinished(600000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+constexpr double GoalMs = 1000;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(ChildMode))
+        return runChild(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int entries = Bench::sizeArgument(argc, argv, 200000);
+    int setupArgc = 1;
+    Bench::ImportBench setup(setupArgc, argv);
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const QString entryFile = Bench::writeFile(folder, 40000, setup.ruleYear);
+    if (!runScript(QStringLiteral("tools/make-crafted-entries.py"), {folder + QStringLiteral("/crafted"), QStringLiteral("500")})
+        || !runScript(QStringLiteral("tools/make-damaged-xls.py"),
+                      {folder + QStringLiteral("/xls"), QStringLiteral("2"), QStringLiteral("mulrk")})
+        || !runScript(QStringLiteral("tools/make-workbooks.py"), {folder + QStringLiteral("/xlsx"), QStringLiteral("entries")}))
+        Bench::stop(QStringLiteral("the files could not be made"));
+
+    const QStringList allPhases{QStringLiteral("reading"), QStringLiteral("addresses"), QStringLiteral("entries")};
+    const QString reading = QStringLiteral("reading");
+    const QList<Import> imports{
+        {QStringLiteral("%1 generated entries").arg(entries), {QString::number(entries)},
+         {QStringLiteral("addresses"), QStringLiteral("entries")}},
+        {QStringLiteral("own entry file of 40,000 entries"), {entryFile, QString::number(FormatXmlAny)}, allPhases},
+        {QStringLiteral("compressed entry file unpacking to 500 MB"),
+         {folder + QStringLiteral("/crafted/many-elements.xqz"), QString::number(FormatXmlAny)}, {reading}},
+        {QStringLiteral("CAHK workbook of 63 MB of cells (.xls)"),
+         {folder + QStringLiteral("/xls/mulrk-63mb.xls"), QString::number(FormatHKG)}, {reading}},
+        {QStringLiteral("CAHK workbook of 60 entry sheets, 38 MB unpacked (.xlsx)"),
+         {folder + QStringLiteral("/xlsx/styled-entries.xlsx"), QString::number(FormatHKG)}, {reading}},
+    };
+
+    QTextStream out(stdout);
+    SessionEndBench bench(setup, folder);
+    double worstMs = 0;
+    for (const Import &import : imports) {
+        const Run whole = bench.run(import);
+        out << import.name << ":\n";
+        for (const QString &phase : import.phases) {
+            const qint64 phaseNs = SessionEndBench::phaseNs(whole, phase);
+            if (phaseNs < 0)
+                Bench::stop(QStringLiteral("%1: no %2 phase").arg(import.name, phase));
+            const Run ended = bench.run(import, phase, int(phaseNs / 3000000));
+            SessionEndBench::requireNothingStored(import, phase, ended);
+            const double endedMs = ended.endedNs / 1e6;
+            worstMs = qMax(worstMs, endedMs);
+            const double teardownMs =
+                (ended.phaseNs.value(QStringLiteral("released")) - ended.phaseNs.value(QStringLiteral("done"))) / 1e6;
+            out << "  signal a third into the " << phase << " phase (" << phaseNs / 1e6 << " ms whole): ended after "
+                << endedMs << " ms, ratio to the whole phase " << endedMs / (phaseNs / 1e6) << "; goal under "
+                << GoalMs << " ms: " << (endedMs < GoalMs ? "met" : "MISSED") << "; of it " << teardownMs
+                << " ms from the import's return to the lock let go (records freed, database closed)\n";
+            out.flush();
+        }
+    }
+    out << "nothing of the file stored, every lock released, every run ended the ordinary way: yes\n"
+        << "longest end after a signal: " << worstMs << " ms (goal under " << GoalMs << " ms)\n";
+    return 0;
+}
