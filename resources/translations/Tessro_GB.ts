@@ -1130,6 +1130,10 @@ Kind regards
         <source>Die Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; kann nicht als Datenbank gelesen werden (%2); es wurde nichts kopiert und nichts ersetzt.&lt;br&gt;Wählen Sie bitte eine andere Datei.</source>
         <translation>The file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; cannot be read as a database (%2); nothing was copied and nothing was replaced.&lt;br&gt;Please choose another file.</translation>
     </message>
+    <message>
+        <source>Für die Kopie der Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; reicht der Arbeitsspeicher nicht; es wurde nichts kopiert und nichts ersetzt.&lt;br&gt;Beenden Sie andere Programme und versuchen Sie es dann noch einmal.</source>
+        <translation>There is not enough memory to copy the database &apos;&lt;b&gt;%1&lt;/b&gt;&apos;; nothing was copied and nothing replaced.&lt;br&gt;Close other programs and then try again.</translation>
+    </message>
 </context>
 <context>
     <name>DateiDialog</name>
@@ -1337,6 +1341,34 @@ Kind regards
     <message>
         <source>Die Antwort des Servers war nach %1 Sekunden noch nicht vollständig; sie wurde abgebrochen. Versuchen Sie es später noch einmal.</source>
         <translation>The server&apos;s answer was still not complete after %1 seconds; it was cut off. Try again later.</translation>
+    </message>
+    <message>
+        <source>Der Server &apos;%1&apos; wurde nicht gefunden. Prüfen Sie die Verbindung zum Internet und versuchen Sie es dann noch einmal.</source>
+        <translation>The server &apos;%1&apos; was not found. Check the connection to the internet and then try again.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Server &apos;%1&apos; ist gescheitert. Prüfen Sie die Verbindung zum Internet und versuchen Sie es später noch einmal.</source>
+        <translation>The connection to the server &apos;%1&apos; failed. Check the connection to the internet and try again later.</translation>
+    </message>
+    <message>
+        <source>Die sichere Verbindung zum Server &apos;%1&apos; kam nicht zustande. Prüfen Sie Datum und Uhrzeit des Rechners und versuchen Sie es dann noch einmal.</source>
+        <translation>The secure connection to the server &apos;%1&apos; could not be made. Check the computer&apos;s date and time and then try again.</translation>
+    </message>
+    <message>
+        <source>Der Proxy-Server ist nicht erreichbar. Prüfen Sie die Einstellungen des Netzwerks und versuchen Sie es dann noch einmal.</source>
+        <translation>The proxy server cannot be reached. Check the network settings and then try again.</translation>
+    </message>
+    <message>
+        <source>Die Anfrage an den Server &apos;%1&apos; wurde abgebrochen. Versuchen Sie es noch einmal.</source>
+        <translation>The request to the server &apos;%1&apos; was cancelled. Try again.</translation>
+    </message>
+    <message>
+        <source>Der Server &apos;%1&apos; antwortete mit dem Fehler %2. Versuchen Sie es später noch einmal.</source>
+        <translation>The server &apos;%1&apos; answered with error %2. Try again later.</translation>
+    </message>
+    <message>
+        <source>Die Anfrage an den Server &apos;%1&apos; ist gescheitert (Fehler %2). Versuchen Sie es später noch einmal.</source>
+        <translation>The request to the server &apos;%1&apos; failed (error %2). Try again later.</translation>
     </message>
 </context>
 <context>
@@ -2068,6 +2100,10 @@ Do you want to replace it?</translation>
         <source>&lt; Punkte &lt;</source>
         <translation>&lt; Points &lt;</translation>
     </message>
+    <message>
+        <source>Im Reglement konnte nicht gesucht werden.&lt;br&gt;&lt;br&gt;</source>
+        <translation>The rulebook could not be searched.&lt;br&gt;&lt;br&gt;</translation>
+    </message>
 </context>
 <context>
     <name>ReleaseNotesDialog</name>
@@ -2502,6 +2538,10 @@ marks</translation>
     <message>
         <source>Teamdaten aus der Datenbank aktualisiert!</source>
         <translation>Team data updated from the database!</translation>
+    </message>
+    <message>
+        <source>Die Daten konnten nicht gespeichert werden!&lt;br&gt;&lt;br&gt;%1</source>
+        <translation>The data could not be saved!&lt;br&gt;&lt;br&gt;%1</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QUrl>
 #include <QSettings>
 #include <QSysInfo>
 
@@ -95,8 +96,10 @@ bool copyDatabase(const QString &source, const QString &target, QString *reason)
 void warnTakeOverFailed(const QString &source)
 {
     const QString address = NetConfig::supportAddress();
+    // The folder's name goes into the link's address percent-encoded: a
+    // quote or "<" in it must not end the link.
     const QString link = QStringLiteral("<a href=\"mailto:%1?subject=Windows Migration&body=alte Installation:%2\">%1</a>")
-                             .arg(address, source);
+                             .arg(address, QString::fromLatin1(QUrl::toPercentEncoding(source)));
     DialogRequest request;
     request.title = QStringLiteral("Windows Migration");
     request.text = ApplicationWindow::tr("Bei der <b> Übernahme </b>der Daten Ihrer bisherigen Installation ist ein "

@@ -1,5 +1,5 @@
 #include "app/DalvoMainWindow.h"
-
+#include "db/RichText.h"
 #include "editors/AnsprechpartnerView.h"
 #include "editors/VereinView.h"
 #include "editors/WettkampfEdit.h"
@@ -213,7 +213,7 @@ void DalvoMainWindow::createEntryBox(QVBoxLayout *outer)
 void DalvoMainWindow::languageChanged()
 {
     if (reglement && reglement->isOpen())
-        reglementLabel->setText(baseText(16) + QStringLiteral(":<b> ") + reglement->validityText()
+        reglementLabel->setText(baseText(16) + QStringLiteral(":<b> ") + richTextValue(reglement->validityText())
                                 + QStringLiteral("&nbsp;&nbsp;</b>"));
     for (int index = 0; index < 4 && index < tabs->count(); ++index) {
         if (auto *listing = qobject_cast<DalvoDBListing *>(tabs->widget(index)))

@@ -298,7 +298,7 @@ void StartupChecks::newReglement()
         WindowText::tr("Das Reglement wurde auf die Version <b>%1</b> aktualisiert.<br><b>Bitte prüfen und korrigieren sie die "
             "betroffenen Skarol!</b><br><br>Nähere Informationen zu den Reglementänderungen finden Sie im Internet "
             "unter:<br>")
-            .arg(rules->ruleVersion())
+            .arg(richTextValue(rules->ruleVersion()))
         + rulebookLinks() + WindowText::tr("Wollen Sie alle Skarol jetzt prüfen?");
     // Sheets that could not be read were not checked: the notice comes again.
     if (ask(QStringLiteral("Reglement"), text, QMessageBox::Information)

@@ -7,6 +7,7 @@
 #include "db/DalvoProps.h"
 #include "db/Dialogs.h"
 #include "db/MissingHook.h"
+#include "db/RichText.h"
 #include "editors/VereinView.h"
 #include "exchange/TeamExport.h"
 #include "net/HttpUpdateChecker.h"
@@ -179,7 +180,7 @@ void TessroAppWindow::about()
 {
     aboutBox(tr("Reglement Stand:<b>  %1 </b><br>SQLite Version:<b>  %2 </b><br><br>Tessro2008 ist die "
                 "konsequente Weiterentwicklung von Tessro für das Reglement 2008.")
-                 .arg(reglement.validityText(), DalvoDB::sqliteVersion()));
+                 .arg(richTextValue(reglement.validityText()), DalvoDB::sqliteVersion()));
 }
 
 void TessroAppWindow::closeEvent(QCloseEvent *event)

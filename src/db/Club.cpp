@@ -53,15 +53,9 @@ const char *const createStatement =
 
 const int columnCount = 13;
 
-QString lineOf(const QString &start, const QString &mine, const QString &theirs)
-{
-    return start + richTextValue(mine) + QStringLiteral(" --> ") + richTextValue(theirs)
-           + QStringLiteral("<br>\n");
-}
-
 bool mergeText(QString &mine, const QString &theirs, bool apply, QString *report, const QString &start)
 {
-    return RecordSql::mergeText(mine, theirs, apply, report, lineOf(start, mine, theirs));
+    return RecordSql::mergeText(mine, theirs, apply, report, richChangeLine(start, mine, theirs));
 }
 
 void addCondition(QString &sql, bool &first, const QString &condition)

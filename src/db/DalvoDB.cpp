@@ -218,7 +218,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         } else {
             m_lastError = fromCString(sqlite3_errstr(rc));
         }
-        messageBox(fileName + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
+        messageBox(richTextValue(fileName) + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
         return false;
     }
     sqlite3_busy_timeout(connection, kBusyTimeoutMs);
@@ -260,7 +260,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         m_writeLocked = true;
     else
         close();
-    messageBox(fileName + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
+    messageBox(richTextValue(fileName) + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
     emit newDB();
     return false;
 }

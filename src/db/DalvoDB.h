@@ -183,6 +183,9 @@ protected:
     // A read of the type check waited in vain for another program: the
     // check decides nothing, and the open leaves the file as it is.
     bool heldRead() const { return m_heldRead; }
+    // Marks the last failed read as one that waited in vain for another
+    // program, for a type check that reads more than the descriptor.
+    void noteHeldRead();
     // The reason of a failed update, "<operation>(): <reason>": the record's
     // refusal (error code, or a text saying why it cannot be stored) before
     // the database's own message.
@@ -208,7 +211,6 @@ private:
     QString unreadableReason();
     bool refuseHeldFile();
     void forgetDescriptor();
-    void noteHeldRead();
     QString connectionError() const;
     bool busyElsewhere() const;
     bool diskFull() const;

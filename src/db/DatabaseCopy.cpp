@@ -1,6 +1,7 @@
 #include "db/DatabaseCopy.h"
 
 #include "db/DraftFile.h"
+#include "db/FileRefusal.h"
 #include "db/OutsideFile.h"
 #include "db/RichText.h"
 
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <cerrno>
 
 namespace DatabaseCopy {
 
@@ -36,6 +39,15 @@ QString unreadableReason(const QString &fileName, int rc)
                                        "wurde nichts kopiert und nichts ersetzt.<br>Wählen Sie bitte eine "
                                        "andere Datei.")
         .arg(richTextValue(fileName), richTextValue(QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+QString noMemoryReason(const QString &fileName)
+{
+    return QCoreApplication::translate("DatabaseCopy",
+                                       "Für die Kopie der Datenbank '<b>%1</b>' reicht der Arbeitsspeicher nicht; es "
+                                       "wurde nichts kopiert und nichts ersetzt.<br>Beenden Sie andere Programme "
+                                       "und versuchen Sie es dann noch einmal.")
+        .arg(richTextValue(fileName));
 }
 
 bool fail(QString *reason, const QString &why)
@@ -153,18 +165,21 @@ bool write(MemoryCopy &copy, const QString &target, QString *reason)
     qint64 size = 0;
     const char *bytes = copy.bytes(size);
     if (!bytes)
-        return fail(reason, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
+        return fail(reason, noMemoryReason(target));
     DraftFile draft(target);
     QString why;
+    // The draft's refusals are plain text; every reason here is rich text.
     if (!draft.open(&why))
-        return fail(reason, why);
+        return fail(reason, richTextValue(why));
+    // A write cut short without an error number is a full disk.
+    errno = 0;
     if (draft.draft().write(bytes, size) != size)
-        return fail(reason, draft.draft().errorString());
+        return fail(reason, richTextValue(FileRefusal::fromError(errno != 0 ? errno : ENOSPC, target)));
     TargetHold hold;
     if (!hold.take(target))
         return fail(reason, heldReason(target));
     if (!draft.commit(DraftFile::Private, &why))
-        return fail(reason, why);
+        return fail(reason, richTextValue(why));
     return true;
 }
 

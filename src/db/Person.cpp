@@ -31,9 +31,8 @@ const QDate &validationDay()
 
 QString changeLine(const QString &label, const QString &mine, const QString &theirs)
 {
-    // One pass of arg(), so that a "%" in a value is never taken for a marker;
-    // the values are the records' texts, shown as text in the question.
-    return QStringLiteral("<b>%1</b>  %2 --> %3<br>\n").arg(label, richTextValue(mine), richTextValue(theirs));
+    // The values are the records' texts, shown as text in the question.
+    return richChangeLine(QStringLiteral("<b>%1</b>  ").arg(label), mine, theirs);
 }
 
 QString dateText(const QDate &date)
@@ -58,7 +57,7 @@ bool mergePlain(QString &mine, const QString &theirs, bool apply, QString *repor
                 const QString &start)
 {
     return RecordSql::mergeText(mine, theirs, apply, report,
-                     start + mine + QStringLiteral(" --> ") + theirs + QStringLiteral("<br>\n"));
+                     richChangeLine(start, mine, theirs));
 }
 
 } // namespace

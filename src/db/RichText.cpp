@@ -4,3 +4,8 @@ QString richTextValue(const QString &value)
 {
     return value.toHtmlEscaped();
 }
+
+QString richChangeLine(const QString &start, const QString &mine, const QString &theirs)
+{
+    return start + richTextValue(mine) + QStringLiteral(" --> ") + richTextValue(theirs) + QStringLiteral("<br>\n");
+}

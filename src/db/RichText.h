@@ -8,3 +8,7 @@
 
 // The value as rich text that shows it literally.
 QString richTextValue(const QString &value);
+
+// One line of a report of two differing values: start (the program's own
+// rich text, such as "<b>Name:</b>  "), then both values as written.
+QString richChangeLine(const QString &start, const QString &mine, const QString &theirs);

@@ -1,6 +1,7 @@
 #include "editors/ReglementViewer.h"
 
 #include "db/DalvoHelpers.h"
+#include "db/Dialogs.h"
 #include "editors/ReglementBrowser.h"
 #include "editors/UebungViewer.h"
 #include "rulebook/ReglementDB.h"
@@ -202,6 +203,11 @@ void ReglementViewer::suchen()
     ACFigureList hits;
     if (!rules || !rules->getUebungen(&hits, &filter)) {
         qDebug().noquote() << "ERROR selecting Übungen: " + (rules ? rules->lastError() : QString());
+        // The hits of the search before stay; the user learns that this
+        // search found nothing because the rulebook could not be read.
+        if (rules && rules->isOpen())
+            Dialogs::critical(windowTitle(), tr("Im Reglement konnte nicht gesucht werden.<br><br>")
+                                                 + rules->readFailure(), this);
         return;
     }
     const bool hideFigures = notOnSheetBox && notOnSheetBox->isChecked();

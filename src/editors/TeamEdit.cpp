@@ -391,7 +391,14 @@ bool TeamEdit::confirmSheets()
     if (current.ID == 0)
         return true;
     DalvoDBList<ACCompetitorData> sheets;
-    if (!meldeDB->getACCompetitorsOfTeam(sheets, current.ID, 0) || sheets.isEmpty())
+    // Sheets that could not be read are no team without sheets: its
+    // discipline would change under them.
+    if (!meldeDB->getACCompetitorsOfTeam(sheets, current.ID, 0)) {
+        Dialogs::critical(windowTitle(),
+                          tr("Die Daten konnten nicht gespeichert werden!<br><br>%1").arg(meldeDB->readFailure()), this);
+        return false;
+    }
+    if (sheets.isEmpty())
         return true;
     if (current.discipline != saved.discipline) {
         const auto answer = Dialogs::show(

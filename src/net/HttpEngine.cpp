@@ -168,6 +168,55 @@ bool HttpEngine::isOverdue(const QNetworkReply *reply)
     return reply && reply->property(kOverdueProperty).isValid();
 }
 
+// Qt's own text of a failed reply is English and names no cause the user can
+// act on: the kind of failure is said in the program's language, the server's
+// answer code (when there was one) kept for whoever helps. Plain text, as
+// every failure text of a reply.
+QString HttpEngine::networkFailure(const QNetworkReply *reply)
+{
+    const QString host = reply->url().host();
+    switch (reply->error()) {
+    case QNetworkReply::HostNotFoundError:
+        return tr("Der Server '%1' wurde nicht gefunden. Prüfen Sie die Verbindung zum Internet und versuchen "
+                  "Sie es dann noch einmal.")
+            .arg(host);
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return tr("Die Verbindung zum Server '%1' ist gescheitert. Prüfen Sie die Verbindung zum Internet und "
+                  "versuchen Sie es später noch einmal.")
+            .arg(host);
+    case QNetworkReply::SslHandshakeFailedError:
+        return tr("Die sichere Verbindung zum Server '%1' kam nicht zustande. Prüfen Sie Datum und Uhrzeit "
+                  "des Rechners und versuchen Sie es dann noch einmal.")
+            .arg(host);
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return tr("Der Proxy-Server ist nicht erreichbar. Prüfen Sie die Einstellungen des Netzwerks und versuchen "
+                  "Sie es dann noch einmal.");
+    case QNetworkReply::OperationCanceledError:
+        return tr("Die Anfrage an den Server '%1' wurde abgebrochen. Versuchen Sie es noch einmal.").arg(host);
+    default:
+        break;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0)
+        return tr("Der Server '%1' antwortete mit dem Fehler %2. Versuchen Sie es später noch einmal.")
+            .arg(host)
+            .arg(status);
+    return tr("Die Anfrage an den Server '%1' ist gescheitert (Fehler %2). Versuchen Sie es später noch "
+              "einmal.")
+        .arg(host)
+        .arg(int(reply->error()));
+}
+
 QString HttpEngine::failureText(const QNetworkReply *reply)
 {
     if (isOverdue(reply)) {
@@ -177,7 +226,7 @@ QString HttpEngine::failureText(const QNetworkReply *reply)
             .arg(seconds);
     }
     if (!isTooLarge(reply))
-        return reply ? reply->errorString() : QString();
+        return reply ? networkFailure(reply) : QString();
     const qint64 limit = reply->property(kTooLargeProperty).toLongLong();
     return tr("Die Antwort des Servers ist größer als erwartet (mehr als %1); sie wurde abgebrochen.")
         .arg(ProgramLocale::locale().formattedDataSize(limit, 0, QLocale::DataSizeTraditionalFormat));

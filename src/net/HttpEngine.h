@@ -72,6 +72,7 @@ public:
     static bool isCutOff(const QNetworkReply *reply) { return isTooLarge(reply) || isOverdue(reply); }
     // Why a failed reply failed, in words for the user.
     static QString failureText(const QNetworkReply *reply);
+    static QString networkFailure(const QNetworkReply *reply);
 
     // Timings; tests shorten them.
     void setTimeoutMs(int ms) { timeoutMs = ms; }

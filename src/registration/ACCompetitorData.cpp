@@ -1,5 +1,7 @@
 #include "registration/ACCompetitorData.h"
 
+#include "db/RichText.h"
+
 #include <QDebug>
 
 #include <cmath>
@@ -197,8 +199,7 @@ bool ACCompetitorData::diffText(const ACCompetitorData &other, bool overwrite, Q
     const ACTeamData &theirs = other.team;
     applyMerge(mergeOf(name, other.name, other.name.isEmpty(), name.isEmpty(), overwrite),
                [&] { setName(other.name); },
-               QStringLiteral("<b>Name:</b>  ") + name + QStringLiteral(" --> ") + other.name
-                   + QStringLiteral("<br>\n"),
+               richChangeLine(QStringLiteral("<b>Name:</b>  "), name, other.name),
                report, changed);
     applyMerge(mergeOf(team.pbBest, theirs.pbBest, theirs.pbBest == 0, team.pbBest == 0, overwrite),
                [&] { team.pbBest = theirs.pbBest; },
@@ -208,8 +209,7 @@ bool ACCompetitorData::diffText(const ACCompetitorData &other, bool overwrite, Q
     applyMerge(mergeOf(team.pbPlace, theirs.pbPlace, theirs.pbPlace.isEmpty(), team.pbPlace.isEmpty(),
                        overwrite),
                [&] { setPbPlace(theirs.pbPlace); },
-               QStringLiteral("<b>PbPlace:</b>  ") + team.pbPlace + QStringLiteral(" --> ")
-                   + theirs.pbPlace + QStringLiteral("<br>\n"),
+               richChangeLine(QStringLiteral("<b>PbPlace:</b>  "), team.pbPlace, theirs.pbPlace),
                report, changed);
     applyMerge(mergeOf(team.pbDate, theirs.pbDate, !theirs.pbDate.isValid(), !team.pbDate.isValid(),
                        overwrite),
@@ -259,8 +259,8 @@ void ACCompetitorData::mergeFigures(const ACCompetitorData &other, bool overwrit
         case Merge::Take: setFigure(i, theirs.text()); changed = true; break;
         case Merge::Conflict:
             if (report) {
-                report->append(QStringLiteral("<b>Figure[%1]:</b>").arg(i + 1) + mine.text()
-                               + QStringLiteral(" --> ") + theirs.text() + QStringLiteral("<br>\n"));
+                report->append(richChangeLine(QStringLiteral("<b>Figure[%1]:</b>").arg(i + 1), mine.text(),
+                                              theirs.text()));
             }
             break;
         case Merge::Nothing: break;

@@ -150,11 +150,13 @@ void ACTeam::computeAgeClasses(const QDate &date)
     ageClassMessages.clear();
     substituteUnfit = false;
     const QList<int> ages = athleteAges(date);
-    if (!reglementDB) {
+    // Without an open rulebook no class is known: that is no team without
+    // a common class.
+    if (!reglementDB || !readDisciplineAgeClasses()) {
         ageClassMessages += tr("no Reglement-Database") + QLatin1Char('\n');
         return;
     }
-    ageClassCache = disciplineAgeClasses();
+    ageClassCache = rulebookAgeClasses.list;
     for (int age : ages) {
         for (auto rule = ageClassCache.begin(); rule != ageClassCache.end();) {
             if (inRange(age, rule->minAge, rule->maxAge) || admittedByQuota(*rule, age))
@@ -170,19 +172,19 @@ void ACTeam::computeAgeClasses(const QDate &date)
     fitSubstitutes(date);
 }
 
-const QList<AgeClassRule> &ACTeam::disciplineAgeClasses()
+bool ACTeam::readDisciplineAgeClasses()
 {
     RulebookAgeClasses &kept = rulebookAgeClasses;
-    if (kept.list.isEmpty() || kept.rules != reglementDB || kept.generation != reglementDB->generation()
+    if (!kept.read || kept.rules != reglementDB || kept.generation != reglementDB->generation()
         || kept.discipline != team.discipline || kept.youngTeams != reglementDB->allowU13U11Teams
         || !reglementDB->isOpen()) {
         kept.rules = reglementDB;
         kept.generation = reglementDB->generation();
         kept.discipline = team.discipline;
         kept.youngTeams = reglementDB->allowU13U11Teams;
-        reglementDB->getAltersklassen(kept.list, team.discipline, 0);
+        kept.read = reglementDB->getAltersklassen(kept.list, team.discipline, 0);
     }
-    return kept.list;
+    return kept.read;
 }
 
 // Substitutes remove no class; they only tell whether every remaining class

@@ -55,7 +55,9 @@ public:
 
 private:
     void computeAgeClasses(const QDate &date);
-    const QList<AgeClassRule> &disciplineAgeClasses();
+    // Reads the age classes of the team's discipline into rulebookAgeClasses
+    // unless they are read already; false when no rulebook is open.
+    bool readDisciplineAgeClasses();
     QList<int> athleteAges(const QDate &date);
     void fitSubstitutes(const QDate &date);
     QString pairName(const DalvoDBList<Athlete> &pair, bool combineFirstNames);
@@ -73,6 +75,7 @@ private:
         int generation = -1;
         int discipline = -1;
         bool youngTeams = false;
+        bool read = false;
         QList<AgeClassRule> list;
     } rulebookAgeClasses;
     QDate cacheDate;

@@ -4,10 +4,24 @@
 
 namespace {
 
-const char *const DisciplineTable = "Disziplinen";
-const char *const AgeClassTable = "Altersklassen";
-const char *const LimitTable = "Figures";
 const char *const CatalogueTable = "uebungen";
+
+// The tables read at open, in the order of ReglementDB::TableIndex, and the
+// statement that reads each: the rows in the order the checks take them.
+struct TableRead
+{
+    const char *name;
+    const char *statement;
+};
+const TableRead TableReads[] = {
+    {"Disziplinen", "SELECT * FROM Disziplinen ORDER BY art;"},
+    {"Altersklassen", "SELECT * FROM Altersklassen;"},
+    {"Figures", "SELECT * FROM Figures;"},
+    {"uebungen", "SELECT Nr, Text, Ziffer FROM uebungen ORDER BY Nr;"},
+    {"Standdrehungen", "SELECT * FROM Standdrehungen;"},
+    {"einzeln", "SELECT * FROM einzeln;"},
+    {"Folgeuebungen", "SELECT * FROM Folgeuebungen;"},
+};
 
 QString cell(const QStringList &row, int column)
 {
@@ -17,6 +31,11 @@ QString cell(const QStringList &row, int column)
 int intCell(const QStringList &row, int column)
 {
     return column < row.size() ? stringToInt(row.at(column)) : 0;
+}
+
+QString codeText(char code)
+{
+    return QString(QLatin1Char(code));
 }
 
 // LIKE treats % and _ as wildcards; escaped, a typed text searches for itself.
@@ -34,6 +53,7 @@ QString escapeLike(const QString &text)
 ReglementDB::ReglementDB()
 {
     setExpectedMagic(ReglementMagic);
+    appendBuiltInDisciplines(m_builtInDisciplines);
 }
 
 ReglementDB::~ReglementDB() = default;
@@ -43,30 +63,41 @@ bool ReglementDB::open(const QString &fileName, bool)
     // Opening closes the previous file first; when the new file is refused
     // before its type check, nothing read from the previous one may remain.
     forgetFile();
-    return DalvoDB::open(fileName, true);
+    if (DalvoDB::open(fileName, true))
+        return true;
+    // A rulebook of our type whose tables could not be read is of no use,
+    // even to look at: nothing of it stays open.
+    if (isOpen()) {
+        close();
+        forgetFile();
+    }
+    return false;
 }
 
 void ReglementDB::forgetFile()
 {
     ++m_generation;
-    m_disciplinesStale = true;
-    m_ageClassRows.clear();
-    m_ruleYear = -1;
+    for (RuleTable &table : m_tables)
+        table = RuleTable();
+    m_disciplines.clear();
+    m_ruleYear = 0;
     m_ruleVersion.clear();
 }
 
-// A descriptor that could not be read refuses the file for that reason.
+// A descriptor or table that could not be read refuses the file for that
+// reason.
 bool ReglementDB::checkDBType()
 {
     forgetFile();
     int fileMagic = -1;
     QString fileVersion;
     const bool read = magic(fileMagic) && version(fileVersion);
-    const bool result = read && fileMagic == ReglementMagic;
+    const bool result = read && fileMagic == ReglementMagic && readTables();
     if (!result) {
         const QString reason = lastError();
+        forgetFile();
         unlockRead(nullptr);
-        if (read) {
+        if (read && fileMagic != ReglementMagic) {
             setLastErrorCode(8);
             qDebug("This is not a Reglement-DB");
         } else {
@@ -74,9 +105,41 @@ bool ReglementDB::checkDBType()
         }
     } else {
         m_ruleVersion = fileVersion;
+        m_ruleYear = yearOfVersion(fileVersion);
     }
     unlockWrite(nullptr);
     return result;
+}
+
+bool ReglementDB::readTables()
+{
+    QStringList present;
+    if (!tableList(present))
+        return false;
+    for (int i = 0; i < TableCount; ++i) {
+        if (!present.contains(QLatin1String(TableReads[i].name), Qt::CaseInsensitive))
+            continue;
+        if (!tableRead(TableIndex(i)))
+            return false;
+    }
+    for (const QStringList &row : qAsConst(m_tables[Disciplines].rows)) {
+        if (row.size() >= 2)
+            m_disciplines.append(DalvoDBString(row.at(1), disziFromString(row.at(0))));
+    }
+    return true;
+}
+
+bool ReglementDB::tableRead(TableIndex table)
+{
+    QueryResult result;
+    if (!query(TableReads[table].statement, result)) {
+        noteHeldRead();
+        qDebug().noquote() << "ReglementDB: table" << TableReads[table].name << "not read:" << lastError();
+        return false;
+    }
+    m_tables[table].present = true;
+    m_tables[table].rows = result.rows;
+    return true;
 }
 
 int ReglementDB::yearOfVersion(const QString &version)
@@ -87,19 +150,12 @@ int ReglementDB::yearOfVersion(const QString &version)
     return date.isValid() ? date.year() : 0;
 }
 
-int ReglementDB::ruleYear()
-{
-    if (m_ruleYear == -1)
-        m_ruleYear = yearOfVersion(ruleVersion());
-    return m_ruleYear;
-}
-
-bool ReglementDB::isNewRules()
+bool ReglementDB::isNewRules() const
 {
     return ruleYear() > 2007;
 }
 
-int ReglementDB::validityYears()
+int ReglementDB::validityYears() const
 {
     switch (ruleYear()) {
     case 2017:
@@ -112,7 +168,7 @@ int ReglementDB::validityYears()
     }
 }
 
-QString ReglementDB::validityText()
+QString ReglementDB::validityText() const
 {
     const int lastYear = ruleYear() + validityYears() - 1;
     return ruleVersion() + QStringLiteral(" - 31.12.%1").arg(lastYear);
@@ -120,9 +176,7 @@ QString ReglementDB::validityText()
 
 int ReglementDB::basePoints(const ReglementDB *rules)
 {
-    // The rule year is only a cache of the file's version; reading it
-    // leaves the rulebook as it is.
-    return (!rules || const_cast<ReglementDB *>(rules)->isNewRules()) ? 0 : 200;
+    return (!rules || rules->isNewRules()) ? 0 : 200;
 }
 
 int ReglementDB::athleteCount(int discipline)
@@ -148,25 +202,12 @@ void ReglementDB::appendBuiltInDisciplines(QList<DalvoDBString> &list)
          << DalvoDBString(QStringLiteral("6er Kunst"), 6) << DalvoDBString(QStringLiteral("6er Einrad"), 7);
 }
 
-const QList<DalvoDBString> &ReglementDB::getDisziplinen()
+const QList<DalvoDBString> &ReglementDB::getDisziplinen() const
 {
-    if (!m_disciplinesStale)
-        return m_disciplineCache;
-    m_disciplinesStale = false;
-    m_disciplineCache.clear();
-    QueryResult result;
-    if (!query(QString::asprintf("SELECT * FROM %s ORDER BY art;", DisciplineTable), result)) {
-        appendBuiltInDisciplines(m_disciplineCache);
-        return m_disciplineCache;
-    }
-    for (const QStringList &row : qAsConst(result.rows)) {
-        if (row.size() >= 2)
-            m_disciplineCache.append(DalvoDBString(row.at(1), disziFromString(row.at(0))));
-    }
-    return m_disciplineCache;
+    return isOpen() && m_tables[Disciplines].present ? m_disciplines : m_builtInDisciplines;
 }
 
-QString ReglementDB::getDisziplinName(int discipline)
+QString ReglementDB::getDisziplinName(int discipline) const
 {
     for (const DalvoDBString &entry : getDisziplinen()) {
         if (entry.ID == discipline)
@@ -175,19 +216,16 @@ QString ReglementDB::getDisziplinName(int discipline)
     return QString();
 }
 
-QString ReglementDB::ageClassStatement(int discipline, int ageClass)
+// Which rows the age classes of a discipline (0: all) and an age class (0:
+// all) are made of: the discipline's own rows and those of all disciplines.
+bool ReglementDB::ageClassRowMatches(const QStringList &row, int discipline, int ageClass)
 {
-    QString sql = QString::asprintf("SELECT * FROM %s ", AgeClassTable);
-    const QString ageCondition = QString::asprintf(" Ak = \"%c\"", akToChar(ageClass));
     if (discipline != 0) {
-        sql += QLatin1String(" WHERE ");
-        sql += QString::asprintf("( diszi = \"%c\" OR diszi = \"%c\" ) ", disziToChar(discipline), '0');
-        if (ageClass != 0)
-            sql += QLatin1String(" AND ") + ageCondition;
-    } else if (ageClass != 0) {
-        sql += QLatin1String(" WHERE ") + ageCondition;
+        const QString rowDiscipline = cell(row, 3);
+        if (rowDiscipline != codeText(disziToChar(discipline)) && rowDiscipline != QLatin1String("0"))
+            return false;
     }
-    return sql + QLatin1Char(';');
+    return ageClass == 0 || cell(row, 0) == codeText(akToChar(ageClass));
 }
 
 bool ReglementDB::admitsAgeClass(int discipline, int ageClass) const
@@ -226,36 +264,22 @@ void ReglementDB::mergeAgeClassRow(QList<AgeClassRule> &out, const QStringList &
     out.append(rule);
 }
 
-// The rulebook is read-only, and every team check asks for the age classes
-// of its discipline: the rows of each statement are read once per open file.
-const QList<QStringList> *ReglementDB::ageClassRows(const QString &sql)
-{
-    if (!isOpen()) {
-        m_ageClassRows.clear();
-        return nullptr;
-    }
-    auto cached = m_ageClassRows.constFind(sql);
-    if (cached != m_ageClassRows.constEnd())
-        return &cached.value();
-    QueryResult result;
-    if (!query(sql, result))
-        return nullptr;
-    return &m_ageClassRows.insert(sql, result.rows).value();
-}
-
-void ReglementDB::getAltersklassen(QList<AgeClassRule> *out, int discipline, int ageClass)
+bool ReglementDB::getAltersklassen(QList<AgeClassRule> *out, int discipline, int ageClass)
 {
     out->clear();
-    const QString sql = ageClassStatement(discipline, ageClass);
-    qDebug().noquote() << "getAltersklassen:" << sql;
-    const QList<QStringList> *rows = ageClassRows(sql);
-    if (!rows)
-        return;
-    for (const QStringList &row : *rows) {
+    qDebug() << "getAltersklassen:" << discipline << ageClass;
+    if (!isOpen()) {
+        setLastErrorCode(1);
+        return false;
+    }
+    for (const QStringList &row : qAsConst(m_tables[AgeClasses].rows)) {
+        if (!ageClassRowMatches(row, discipline, ageClass))
+            continue;
         const int rowClass = row.isEmpty() ? 0 : akFromString(row.at(0));
         if (admitsAgeClass(discipline, rowClass))
             mergeAgeClassRow(*out, row);
     }
+    return true;
 }
 
 int ReglementDB::builtInFigureLimit(bool newRules, int discipline, int ageClass,
@@ -281,28 +305,54 @@ int ReglementDB::builtInFigureLimit(bool newRules, int discipline, int ageClass,
     }
 }
 
-int ReglementDB::getFigureLimits(int discipline, int ageClass, int *maxOneWheel, int *minOneWheel)
+bool ReglementDB::getFigureLimits(int discipline, int ageClass, int &maximum, int *maxOneWheel, int *minOneWheel)
 {
+    if (!isOpen()) {
+        setLastErrorCode(1);
+        return false;
+    }
     if (maxOneWheel)
         *maxOneWheel = 0;
     if (minOneWheel)
         *minOneWheel = 0;
-    const QString sql = QString::asprintf("SELECT * FROM %s WHERE diszi = \"%c\" AND ak = \"%c\";",
-                                          LimitTable, disziToChar(discipline), akToChar(ageClass));
-    QueryResult result;
-    if (query(sql, result) && !result.rows.isEmpty()) {
-        const QStringList &row = result.rows.first();
+    const QString disciplineCode = codeText(disziToChar(discipline));
+    const QString ageClassCode = codeText(akToChar(ageClass));
+    for (const QStringList &row : qAsConst(m_tables[Limits].rows)) {
+        if (cell(row, 0) != disciplineCode || cell(row, 1) != ageClassCode)
+            continue;
         if (minOneWheel && row.size() > 4)
             *minOneWheel = stringToInt(row.at(4));
         if (maxOneWheel && row.size() > 5)
             *maxOneWheel = stringToInt(row.at(5));
         // -1 (or any negative value) in the table means "not given here";
         // it must never come out as a maximum count.
-        const int maximum = row.size() > 2 ? stringToInt(row.at(2)) : -1;
+        maximum = row.size() > 2 ? stringToInt(row.at(2)) : -1;
         if (maximum >= 0)
-            return maximum;
+            return true;
+        break;
     }
-    return builtInFigureLimit(isNewRules(), discipline, ageClass, maxOneWheel, minOneWheel);
+    maximum = builtInFigureLimit(isNewRules(), discipline, ageClass, maxOneWheel, minOneWheel);
+    return true;
+}
+
+bool ReglementDB::getCatalogue(ACFigureList &out, int discipline)
+{
+    out.clear();
+    if (!isOpen()) {
+        setLastErrorCode(1);
+        return false;
+    }
+    if (!m_tables[Catalogue].present) {
+        setLastError(QStringLiteral("getCatalogue(): no table %1").arg(QLatin1String(CatalogueTable)));
+        return false;
+    }
+    const bool known = discipline >= 1 && discipline <= 7;
+    const QString prefix = QString::number(known ? discipline : 0);
+    for (const QStringList &row : qAsConst(m_tables[Catalogue].rows)) {
+        if (cell(row, 0).startsWith(prefix))
+            out.append(figureFromRow(row));
+    }
+    return true;
 }
 
 QString ReglementDB::pointsCondition(const FigureQuery &query)
@@ -367,22 +417,35 @@ bool ReglementDB::getUebungen(ACFigureList *out, const FigureQuery *query)
     return true;
 }
 
-bool ReglementDB::restrictionRows(const char *table, int discipline, QueryResult &result)
+bool ReglementDB::restrictionRows(TableIndex table, int discipline, QList<QStringList> &rows)
 {
-    return query(QString::asprintf("SELECT * FROM %s WHERE Nr LIKE '%c%%'; ", table, disziToChar(discipline)),
-                 result);
+    rows.clear();
+    if (!isOpen()) {
+        setLastErrorCode(1);
+        return false;
+    }
+    if (!m_tables[table].present) {
+        setLastError(QStringLiteral("no table %1").arg(QLatin1String(TableReads[table].name)));
+        return false;
+    }
+    const QString prefix = codeText(disziToChar(discipline));
+    for (const QStringList &row : qAsConst(m_tables[table].rows)) {
+        if (cell(row, 0).startsWith(prefix))
+            rows.append(row);
+    }
+    return true;
 }
 
 int ReglementDB::getTurnsOnSpotList(QList<int> *groups, int discipline)
 {
     groups->clear();
-    QueryResult result;
-    if (!restrictionRows("Standdrehungen", discipline, result)) {
+    QList<QStringList> rows;
+    if (!restrictionRows(TurnsOnSpot, discipline, rows)) {
         qDebug().noquote() << "getTurnsOnSpotList failed:" << lastError();
         return TableUnreadable;
     }
     int limit = 0;
-    for (const QStringList &row : qAsConst(result.rows)) {
+    for (const QStringList &row : qAsConst(rows)) {
         const int value = intCell(row, 0);
         if (value > 999)
             groups->append(value);
@@ -395,13 +458,13 @@ int ReglementDB::getTurnsOnSpotList(QList<int> *groups, int discipline)
 int ReglementDB::getSeparateList(QList<FigureNumber> *figures, int discipline)
 {
     figures->clear();
-    QueryResult result;
-    if (!restrictionRows("einzeln", discipline, result)) {
+    QList<QStringList> rows;
+    if (!restrictionRows(Separate, discipline, rows)) {
         qDebug().noquote() << "getSeparateList failed:" << lastError();
         return TableUnreadable;
     }
     int limit = 0;
-    for (const QStringList &row : qAsConst(result.rows)) {
+    for (const QStringList &row : qAsConst(rows)) {
         const int value = intCell(row, 0);
         if (value > 999)
             figures->append(FigureNumber(cell(row, 0)));
@@ -428,13 +491,13 @@ bool ReglementDB::passageFromRow(const QStringList &row, RestrictedPassage &pass
 bool ReglementDB::getRestrictedPassagesList(QList<RestrictedPassage> *out, int discipline)
 {
     out->clear();
-    QueryResult result;
-    if (!restrictionRows("Folgeuebungen", discipline, result)) {
+    QList<QStringList> rows;
+    if (!restrictionRows(Passages, discipline, rows)) {
         qDebug().noquote() << "getRestrictedPassagesList failed:" << lastError();
         return false;
     }
     bool usable = true;
-    for (const QStringList &row : qAsConst(result.rows)) {
+    for (const QStringList &row : qAsConst(rows)) {
         RestrictedPassage passage;
         if (passageFromRow(row, passage)) {
             out->append(passage);

@@ -46,6 +46,13 @@ struct RestrictedPassage
     QList<int> allowedNext;
 };
 
+// Everything the program reads of a rulebook, except the free search of the
+// figure catalogue, is read when the file is opened: its version, the
+// disciplines, age classes, figure limits, the catalogue and the restriction
+// tables. A rulebook is never written, so what was read stays true while it
+// is open, and no check, list or export can later fail on a read that
+// another program holds up; a file whose tables cannot be read is not
+// opened. Without an open rulebook the reads say so.
 class ReglementDB : public DalvoDB
 {
 public:
@@ -56,8 +63,8 @@ public:
     // getFigureLimits: the discipline has no maximum number of figures.
     // It is never a count; test it with hasFigureLimit() before comparing.
     static constexpr int NoFigureLimit = -1;
-    // getTurnsOnSpotList / getSeparateList: the table could not be read.
-    // A limit of 0 means the discipline has no limit row.
+    // getTurnsOnSpotList / getSeparateList: no rulebook is open, or it has
+    // no such table. A limit of 0 means the discipline has no limit row.
     static constexpr int TableUnreadable = -1;
 
     ReglementDB();
@@ -73,28 +80,39 @@ public:
     // follows the setting "BRV_EXTENTION" with it.
     bool allowU13U11Teams = true;
 
-    // The version of the open rulebook ("" when none is open), read when it
-    // was opened: a rulebook is never written, and one whose version could
-    // not be read is not opened.
+    // The version of the open rulebook ("" when none is open) and the rule
+    // year it names (0 when none is open or the version names no date).
     QString ruleVersion() const { return isOpen() ? m_ruleVersion : QString(); }
-    int ruleYear();
-    bool isNewRules();
-    int validityYears();
-    QString validityText();
+    int ruleYear() const { return isOpen() ? m_ruleYear : 0; }
+    bool isNewRules() const;
+    int validityYears() const;
+    QString validityText() const;
     static int basePoints(const ReglementDB *rules);
     static int athleteCount(int discipline);
 
-    const QList<DalvoDBString> &getDisziplinen();
-    QString getDisziplinName(int discipline);
-    void getAltersklassen(QList<AgeClassRule> *out, int discipline, int ageClass);
-    void getAltersklassen(QList<AgeClassRule> &out, int discipline, int ageClass)
+    // The disciplines of the open rulebook; the six known ones when no
+    // rulebook is open or it has no table of them.
+    const QList<DalvoDBString> &getDisziplinen() const;
+    QString getDisziplinName(int discipline) const;
+    // False (the list empty, the reason in lastError) when no rulebook is
+    // open: that is no rulebook without age classes.
+    [[nodiscard]] bool getAltersklassen(QList<AgeClassRule> *out, int discipline, int ageClass);
+    [[nodiscard]] bool getAltersklassen(QList<AgeClassRule> &out, int discipline, int ageClass)
     {
-        getAltersklassen(&out, discipline, ageClass);
+        return getAltersklassen(&out, discipline, ageClass);
     }
 
-    int getFigureLimits(int discipline, int ageClass, int *maxOneWheel = nullptr,
-                        int *minOneWheel = nullptr);
+    // The maximum number of figures (or NoFigureLimit) and, for pairs, the
+    // bounds of figures on one cycle: the rulebook's row, else the limits
+    // of its rule year. False (nothing set) when no rulebook is open.
+    [[nodiscard]] bool getFigureLimits(int discipline, int ageClass, int &maximum, int *maxOneWheel = nullptr,
+                                       int *minOneWheel = nullptr);
     static bool hasFigureLimit(int limit) { return limit != NoFigureLimit; }
+    // The discipline's figures in the order of their numbers; false (the
+    // list empty, the reason in lastError) when no rulebook is open or it
+    // has no catalogue.
+    [[nodiscard]] bool getCatalogue(ACFigureList &out, int discipline);
+    // A search of the catalogue, as the rulebook viewer asks it.
     [[nodiscard]] bool getUebungen(ACFigureList *out, const FigureQuery *query);
 
     [[nodiscard]] int getTurnsOnSpotList(QList<int> *groups, int discipline);
@@ -105,25 +123,33 @@ protected:
     bool checkDBType() override;
 
 private:
+    enum TableIndex { Disciplines, AgeClasses, Limits, Catalogue, TurnsOnSpot, Separate, Passages, TableCount };
+    struct RuleTable
+    {
+        bool present = false;
+        QList<QStringList> rows;
+    };
+
     void forgetFile();
+    [[nodiscard]] bool readTables();
+    [[nodiscard]] bool tableRead(TableIndex table);
     static int yearOfVersion(const QString &version);
     static int builtInFigureLimit(bool newRules, int discipline, int ageClass,
                                   int *maxOneWheel, int *minOneWheel);
     static void appendBuiltInDisciplines(QList<DalvoDBString> &list);
-    static QString ageClassStatement(int discipline, int ageClass);
+    static bool ageClassRowMatches(const QStringList &row, int discipline, int ageClass);
     static void mergeAgeClassRow(QList<AgeClassRule> &out, const QStringList &row);
-    const QList<QStringList> *ageClassRows(const QString &sql);
     bool admitsAgeClass(int discipline, int ageClass) const;
     static QString uebungenStatement(const FigureQuery &query, SqlValues &values);
     static QString pointsCondition(const FigureQuery &query);
     static ACFigure figureFromRow(const QStringList &row);
-    [[nodiscard]] bool restrictionRows(const char *table, int discipline, QueryResult &result);
+    [[nodiscard]] bool restrictionRows(TableIndex table, int discipline, QList<QStringList> &rows);
     static bool passageFromRow(const QStringList &row, RestrictedPassage &passage);
 
-    QList<DalvoDBString> m_disciplineCache;
-    bool m_disciplinesStale = true;
-    QHash<QString, QList<QStringList>> m_ageClassRows;
+    RuleTable m_tables[TableCount];
+    QList<DalvoDBString> m_disciplines;
+    QList<DalvoDBString> m_builtInDisciplines;
     QString m_ruleVersion;
-    int m_ruleYear = -1;
+    int m_ruleYear = 0;
     int m_generation = 0;
 };

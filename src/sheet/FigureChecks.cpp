@@ -60,10 +60,12 @@ bool FigureChecks::testFigures()
     if (!reglement)
         return !hasError(CheckFigures);
     testFigureLimits(counts);
-    const double points = catalogueTest();
+    double points = 0.0;
+    // A catalogue that could not be had gives no points to store.
+    const bool scored = catalogueTest(points);
     // A sheet without figures is scored by hand: its typed points are the
     // only record of them and must survive a re-check or an import.
-    if (!data.figuresEmpty())
+    if (scored && !data.figuresEmpty())
         data.setGiven(points);
     return !hasError(CheckFigures);
 }
@@ -114,6 +116,10 @@ FigureChecks::FigureCounts FigureChecks::walkFigures(const QVector<int> &groups)
 void FigureChecks::testFigureLimits(const FigureCounts &counts)
 {
     const FigureLimits &limits = figureLimits();
+    if (!limits.read) {
+        addError(CheckFigures, tr("Reglement-Database Fehler"));
+        return;
+    }
     // A discipline without a maximum has nothing to exceed.
     if (ReglementDB::hasFigureLimit(limits.maximum) && limits.maximum < counts.oneWheel + counts.twoWheel)
         addError(CheckFigures, tr("mehr als die erlaubten %1 Übungen definiert").arg(limits.maximum));
@@ -127,9 +133,14 @@ void FigureChecks::testFigureLimits(const FigureCounts &counts)
         addError(CheckFigures, tr("keine Übungen auf zwei Rädern"));
 }
 
-double FigureChecks::catalogueTest()
+bool FigureChecks::catalogueTest(double &points)
 {
-    double points = ReglementDB::basePoints(reglement);
+    points = ReglementDB::basePoints(reglement);
+    disciplineFigures();
+    if (!m_catalogueRead) {
+        addError(CheckFigures, tr("Reglement-Database Fehler"));
+        return false;
+    }
     for (int i = 1; i <= FigureProgram::Size; ++i) {
         const FigureNumber figure = data.figures.figures.value(i - 1);
         if (!figure.isSet())
@@ -139,7 +150,7 @@ double FigureChecks::catalogueTest()
         else
             addError(CheckFigures, tr("Nr %1: Übung '%2' nicht im Reglement").arg(i).arg(figure.text()));
     }
-    return points;
+    return true;
 }
 
 bool FigureChecks::testPassages()
@@ -237,18 +248,17 @@ ACFigureList &FigureChecks::disciplineFigures()
     if (!reglement) {
         figureCache.clear();
         m_figureIndex.clear();
+        m_catalogueRead = false;
         return figureCache;
     }
     const int discipline = data.getDisci();
-    if (!figureCache.isEmpty() && figureCache.first().number.discipline() == discipline
-        && m_figuresRules == reglement && m_figuresGeneration == reglement->generation())
+    if (m_catalogueRead && m_figuresDiscipline == discipline && m_figuresRules == reglement
+        && m_figuresGeneration == reglement->generation())
         return figureCache;
     m_figuresRules = reglement;
     m_figuresGeneration = reglement->generation();
-    FigureQuery query;
-    query.discipline = discipline;
-    if (!reglement->getUebungen(&figureCache, &query))
-        figureCache.clear();
+    m_figuresDiscipline = discipline;
+    m_catalogueRead = reglement->getCatalogue(figureCache, discipline);
     indexFigureCache();
     return figureCache;
 }
@@ -304,7 +314,8 @@ int FigureChecks::maxFigures()
 {
     if (!reglement)
         return FigureProgram::Size;
-    return figureLimits().maximum;
+    const FigureLimits &limits = figureLimits();
+    return limits.read ? limits.maximum : FigureProgram::Size;
 }
 
 int FigureChecks::blockGap()
@@ -334,10 +345,10 @@ const FigureChecks::FigureLimits &FigureChecks::figureLimits()
     RestrictionCache &cache = restrictions();
     const int ageClass = data.getAgeClass();
     auto it = cache.limits.find(ageClass);
-    if (it == cache.limits.end()) {
+    if (it == cache.limits.end() || !it->read) {
         FigureLimits limits;
-        limits.maximum = reglement->getFigureLimits(cache.discipline, ageClass, &limits.maxOneWheel,
-                                                    &limits.minOneWheel);
+        limits.read = reglement->getFigureLimits(cache.discipline, ageClass, limits.maximum, &limits.maxOneWheel,
+                                                 &limits.minOneWheel);
         it = cache.limits.insert(ageClass, limits);
     }
     return *it;

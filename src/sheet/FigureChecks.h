@@ -69,6 +69,8 @@ private:
     };
     struct FigureLimits
     {
+        // False when no rulebook was open to read them from.
+        bool read = false;
         int maximum = ReglementDB::NoFigureLimit;
         int maxOneWheel = 0;
         int minOneWheel = 0;
@@ -92,7 +94,8 @@ private:
     QVector<int> groups() const;
     FigureCounts walkFigures(const QVector<int> &groups);
     void testFigureLimits(const FigureCounts &counts);
-    double catalogueTest();
+    // False when there was no catalogue to find the figures in.
+    bool catalogueTest(double &points);
     const ACFigure *findFigure(const FigureNumber &number);
     void indexFigureCache();
     RestrictionCache &restrictions();
@@ -105,5 +108,7 @@ private:
     int m_indexedSize = 0;
     const ReglementDB *m_figuresRules = nullptr;
     int m_figuresGeneration = -1;
+    int m_figuresDiscipline = -1;
+    bool m_catalogueRead = false;
     RestrictionCache m_restrictions;
 };

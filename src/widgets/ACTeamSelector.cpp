@@ -40,8 +40,11 @@ void ACTeamSelector::updateStarter()
     teamEntries.clear();
     teams.clear();
     teamEntries.append(new DalvoDBString(QString(""), 0));
-    if (db && !db->getTeamsOfDisci(teams, diszi))
+    // Teams that could not be read show as no choice, and the box says why.
+    const bool read = !db || db->getTeamsOfDisci(teams, diszi);
+    if (!read)
         teams.clear();
+    comboBox()->setToolTip(read ? QString() : db->readFailure());
     for (const ACTeamData &team : qAsConst(teams))
         teamEntries.append(new DalvoDBString(team.name, team.ID));
     reload();

@@ -20,10 +20,13 @@ const CategoryTexts::Ranges &CategoryTexts::rangesOf(int discipline)
     if (found != ranges.end())
         return found.value();
     Ranges read;
-    if (rules)
-        rules->getAltersklassen(read.rules, discipline, 0);
+    read.read = rules && rules->getAltersklassen(read.rules, discipline, 0);
     for (const AgeClassRule &rule : qAsConst(read.rules))
         read.orderFree = read.orderFree && rule.quotas.size() <= 1;
+    if (!read.read) {
+        unreadRanges = read;
+        return unreadRanges;
+    }
     return ranges.insert(discipline, read).value();
 }
 
@@ -80,7 +83,7 @@ QString CategoryTexts::text(const ACTeamData &team, RecordLookup &persons, const
     QString ageClassName;
     // Members the lookup does not hold count as missing, not as unread:
     // setMembers reads nothing.
-    const bool read = scratch->ageClassName(ageClassName, date, which);
+    const bool read = scratch->ageClassName(ageClassName, date, which) && rangesOf(team.discipline).read;
     const QString text = scratch->disciplineName() + QLatin1Char(' ') + ageClassName;
     if (read)
         known.insert(k, text);

@@ -45,9 +45,12 @@ private:
     {
         QList<AgeClassRule> rules;
         bool orderFree = true;
+        // False when no rulebook was open: nothing is kept then.
+        bool read = false;
     };
     const Ranges &rangesOf(int discipline);
 
     QHash<int, Ranges> ranges;
+    Ranges unreadRanges;
     QHash<QByteArray, QString> known;
 };

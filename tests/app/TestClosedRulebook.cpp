@@ -62,11 +62,13 @@ void TestClosedRulebook::queriesAnswerEmpty()
     rules.getDisziplinen();
     rules.getDisziplinName(1);
     QList<AgeClassRule> classes;
-    rules.getAltersklassen(classes, 1, 0);
+    QVERIFY(!rules.getAltersklassen(classes, 1, 0));
     QVERIFY(classes.isEmpty());
-    rules.getFigureLimits(1, 0);
+    int limit = 0;
+    QVERIFY(!rules.getFigureLimits(1, 0, limit));
     ACFigureList figures;
     QVERIFY(!rules.getUebungen(&figures, nullptr));
+    QVERIFY(!rules.getCatalogue(figures, 1));
     QList<int> groups;
     QCOMPARE(rules.getTurnsOnSpotList(&groups, 1), int(ReglementDB::TableUnreadable));
     QList<FigureNumber> separate;

@@ -8,6 +8,7 @@
 #include "SqliteHolder.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
+#include "db/RichText.h"
 #include "app/DalvoMainWindow.h"
 #include "db/Club.h"
 #include "db/Competition.h"
@@ -292,6 +293,7 @@ private slots:
     void failedCopyKeepsOldDatabase();
     void backupHoldsSameRows();
     void backupCancelledOrOntoItself();
+    void backupFailureNamesReason_data();
     void backupFailureNamesReason();
     void unusableFileIsSetAside();
     void damagedFileIsSetAside_data();
@@ -739,19 +741,31 @@ void TestDataDatabase::backupCancelledOrOntoItself()
     QCOMPARE(dialogs.count(), 1);
 }
 
+void TestDataDatabase::backupFailureNamesReason_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain name") << "folder.ldb";
+    // The box is rich text: a name with markup is shown as it is written,
+    // neither bold nor cut at its "<".
+    QTest::newRow("name with markup") << "<b>x</b> & <i>y.ldb";
+}
+
 void TestDataDatabase::backupFailureNamesReason()
 {
+    QFETCH(QString, name);
     TestSupport::ScriptedDialogs dialogs;
     QVERIFY(m_db->open(m_dir->path(QStringLiteral("current.ldb")), false));
     Window window(m_db);
     window.dbName = m_db->fileName();
-    const QString target = m_dir->path(QStringLiteral("folder.ldb"));
+    const QString target = m_dir->path(name);
     QVERIFY(QDir().mkpath(target + QStringLiteral("/inside"))); // a folder that cannot be replaced
     dialogs.onDialog = saveAsFile(target);
     QVERIFY(!window.saveAs());
     QCOMPARE(dialogs.count(), 2); // "replace the file?", then the failure
     QVERIFY(dialogs.lastText().startsWith(QLatin1String("Die Sicherung ist fehlgeschlagen!<br><br><b>")));
     QVERIFY(dialogs.lastText().length() > QStringLiteral("Die Sicherung ist fehlgeschlagen!<br><br><b>").length());
+    QVERIFY2(dialogs.lastText().contains(richTextValue(target)), qPrintable(dialogs.lastText()));
+    QVERIFY2(!dialogs.lastText().contains(name) || name == richTextValue(name), qPrintable(dialogs.lastText()));
     QVERIFY(m_db->isOpen());
 }
 

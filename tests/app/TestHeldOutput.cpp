@@ -233,7 +233,8 @@ private slots:
     void outputWritesNothingUnread();
     void previewWritesNothingUnread_data();
     void previewWritesNothingUnread();
-    void exportWithRulebookHeld();
+    void rulebookHeldAfterOpen_data();
+    void rulebookHeldAfterOpen();
 
 private:
     void fillPanel(Scene &scene, bool withCompetition, int choice);
@@ -507,19 +508,31 @@ void TestHeldOutput::previewWritesNothingUnread()
         editor->close();
 }
 
-// Another program (a process of its own) holds the rulebook file for 12 s
-// from the moment the sheets are exported in the program's own format. The
-// export named an empty rulebook version and reported success; now it names
-// the rulebook's version, or says that it failed and leaves no file.
-void TestHeldOutput::exportWithRulebookHeld()
+void TestHeldOutput::rulebookHeldAfterOpen_data()
 {
+    QTest::addColumn<bool>("recheck");
+    QTest::newRow("export in the program's format") << false;
+    QTest::newRow("check of all sheets") << true;
+}
+
+// Another program (a process of its own) holds the rulebook file for 12 s
+// from the moment the sheets are exported or checked. The export named an
+// empty rulebook version; then the checks found no age class and no figure
+// in the waiting rulebook, left every sheet out of the export as faulty
+// ("Keine gemeinsame Altersklasse") and opened them all as faulty in the
+// check. What the rulebook holds was read when it was opened: the export
+// writes all three sheets under the rulebook's version, the check finds no
+// faulty sheet.
+void TestHeldOutput::rulebookHeldAfterOpen()
+{
+    QFETCH(bool, recheck);
     Scene scene;
     fillPanel(scene, true, 1);
     if (QTest::currentTestFailed())
         return;
     ReglementDB &rules = scene.window.reglement;
     // A copy of its own, so that the hold keeps no other test from the
-    // program's rulebook.
+    // program's rulebook; opening it again leaves nothing read before.
     const QString rulebook = m_folders.home().path(QStringLiteral("Reglement.ldb"));
     QVERIFY(QFile::copy(rules.fileName(), rulebook));
     QVERIFY(rules.open(rulebook));
@@ -532,19 +545,28 @@ void TestHeldOutput::exportWithRulebookHeld()
     HeldDatabaseFixture::TimedHold hold;
     QVERIFY(hold.start(rulebook, 12000));
     const int firstBox = scene.dialogs.count();
-    scene.panel->slotExport();
+    if (recheck)
+        scene.window.checkAllStarter();
+    else
+        scene.panel->slotExport();
     QVERIFY(hold.finish());
 
-    if (!QFile::exists(path)) {
-        QVERIFY(!criticalTexts(scene.dialogs, firstBox).isEmpty());
+    const QStringList texts = allTexts(scene.dialogs, firstBox);
+    QVERIFY2(criticalTexts(scene.dialogs, firstBox).isEmpty(), qPrintable(texts.join('\n')));
+    if (recheck) {
+        QVERIFY2(texts.join('\n').contains(QStringLiteral("&nbsp;&nbsp; 0 fehlerhafte Skarol")),
+                 qPrintable(texts.join('\n')));
         return;
     }
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(written.readAll());
     const QRegularExpression named(QStringLiteral("<Reglement>([^<]*)</Reglement>"));
-    const QRegularExpressionMatch match = named.match(QString::fromUtf8(written.readAll()));
+    const QRegularExpressionMatch match = named.match(xml);
     QVERIFY(match.hasMatch());
     QCOMPARE(match.captured(1), version);
+    for (const QString &rider : {QStringLiteral("Anna Adler"), QStringLiteral("Berta Adler"), QStringLiteral("Clara Adler")})
+        QVERIFY2(xml.contains(rider), qPrintable(rider));
 }
 
 QTEST_MAIN(TestHeldOutput)

@@ -1,6 +1,7 @@
 #include "db/DalvoDB.h"
 #include "db/DatabaseCopy.h"
 #include "db/DraftFile.h"
+#include "SmallDisk.h"
 #include "SqliteHolder.h"
 #include "TestSupport.h"
 
@@ -66,6 +67,7 @@ private slots:
     void cleanup();
     void ontoItself();
     void replacesWhole();
+    void fullDiskSaysWhy();
     void unreadableSourceKeepsTarget_data();
     void unreadableSourceKeepsTarget();
     void heldSource_data();
@@ -108,6 +110,30 @@ void TestDatabaseCopy::replacesWhole()
     QCOMPARE(rowsOf(target, "kept"), 5);
     QCOMPARE(TestSupport::fileMode(target), 0600);
     QCOMPARE(entriesOf(dir.path()), (QStringList{QStringLiteral("new.ldb"), QStringLiteral("old.ldb")}));
+}
+
+// A copy onto a full disk is refused in the program's language, saying what
+// to do, and the file that stood there stays; Qt's "No space left on
+// device" told the user nothing.
+void TestDatabaseCopy::fullDiskSaysWhy()
+{
+    TestSupport::TempDir dir;
+    const QString source = dir.path(QStringLiteral("new.ldb"));
+    QVERIFY(makeDatabase(source, 400));
+    const QString folder = dir.path(QStringLiteral("small"));
+    TestSupport::SmallDisk disk(folder, 64);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QString target = folder + QStringLiteral("/<b>kopie & <i>.ldb");
+    QVERIFY(writeFile(target, QByteArray(100, 'k')));
+    QVERIFY(disk.fill());
+    QString reason;
+    QVERIFY(!DatabaseCopy::copyFile(source, target, &reason));
+    QVERIFY2(reason.startsWith(QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei")), qPrintable(reason));
+    // The reason is rich text, as every reason of a copy: the name is shown
+    // as it is written.
+    QVERIFY2(reason.contains(QStringLiteral("&lt;b&gt;kopie &amp; &lt;i&gt;.ldb")), qPrintable(reason));
+    QCOMPARE(contents(target), QByteArray(100, 'k'));
 }
 
 void TestDatabaseCopy::unreadableSourceKeepsTarget_data()

@@ -7,6 +7,7 @@
 
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTcpServer>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -48,6 +49,8 @@ private slots:
     void cleanup();
     void requestsGoOutInOrderWithUserAgent();
     void serverErrorIsSentThreeTimes();
+    void failureInProgramLanguage_data();
+    void failureInProgramLanguage();
     void silenceTimesOutAfterThreeSends();
     void slowSteadyStreamIsNotCut();
     void trickleIsCutAtItsDeadline_data();
@@ -139,6 +142,38 @@ void TestHttpEngine::serverErrorIsSentThreeTimes()
     QTest::qWait(60);
     QCOMPARE(m_server->count("/broken"), 3);
     QCOMPARE(receiver.deliveries.size(), 1);
+}
+
+void TestHttpEngine::failureInProgramLanguage_data()
+{
+    QTest::addColumn<int>("status"); // 0: nothing listens at the port
+    QTest::addColumn<QString>("said");
+    QTest::newRow("server error") << 500 << "antwortete mit dem Fehler 500";
+    QTest::newRow("not there") << 404 << "antwortete mit dem Fehler 404";
+    QTest::newRow("refused") << 0 << "Die Verbindung zum Server '127.0.0.1' ist gescheitert";
+}
+
+// Why a request failed is told in the program's language, with what to do,
+// never in Qt's English words ("Connection refused").
+void TestHttpEngine::failureInProgramLanguage()
+{
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QUrl target(url("/failing"));
+    if (status != 0) {
+        m_server->route("/failing", LocalResponse{status, "no"});
+    } else {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        target.setPort(closed.serverPort());
+    }
+    Receiver receiver;
+    m_engine->get(target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    const QString failure = receiver.deliveries.first().failure;
+    QVERIFY2(failure.contains(said), qPrintable(failure));
+    QVERIFY2(failure.contains(QStringLiteral("versuchen Sie es")) || failure.contains(QStringLiteral("Versuchen Sie es")),
+             qPrintable(failure));
 }
 
 void TestHttpEngine::silenceTimesOutAfterThreeSends()

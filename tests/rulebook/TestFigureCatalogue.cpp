@@ -18,6 +18,8 @@ private slots:
     void search_data();
     void search();
     void allFigures();
+    void disciplineCatalogue_data();
+    void disciplineCatalogue();
     void figureEntries();
     void pointsText_data();
     void pointsText();
@@ -86,7 +88,8 @@ void TestFigureCatalogue::figureLimits()
     QFETCH(int, maximum);
     int minOneWheel = -7;
     int maxOneWheel = -7;
-    const int limit = rules(newRules).getFigureLimits(discipline, ageClass, &maxOneWheel, &minOneWheel);
+    int limit = 0;
+    QVERIFY(rules(newRules).getFigureLimits(discipline, ageClass, limit, &maxOneWheel, &minOneWheel));
     QCOMPARE(limit, maximum);
     QCOMPARE(ReglementDB::hasFigureLimit(limit), maximum != ReglementDB::NoFigureLimit);
     QTEST(minOneWheel, "minOneWheel");
@@ -95,13 +98,20 @@ void TestFigureCatalogue::figureLimits()
 
 void TestFigureCatalogue::nullBoundPointers()
 {
-    QCOMPARE(m_new.getFigureLimits(2, 3), 20);
-    QCOMPARE(m_new.getFigureLimits(2, 5), 20);
-    QCOMPARE(m_old.getFigureLimits(3, 0), ReglementDB::NoFigureLimit);
+    int limit = 0;
+    QVERIFY(m_new.getFigureLimits(2, 3, limit));
+    QCOMPARE(limit, 20);
+    QVERIFY(m_new.getFigureLimits(2, 5, limit));
+    QCOMPARE(limit, 20);
+    QVERIFY(m_old.getFigureLimits(3, 0, limit));
+    QCOMPARE(limit, ReglementDB::NoFigureLimit);
+    // Without a rulebook there are no limits, not those of some rule year.
     ReglementDB closed;
     int maxOneWheel = -7;
-    QCOMPARE(closed.getFigureLimits(2, 7, &maxOneWheel, nullptr), 22);
-    QCOMPARE(maxOneWheel, 13);
+    limit = -7;
+    QVERIFY(!closed.getFigureLimits(2, 7, limit, &maxOneWheel, nullptr));
+    QCOMPARE(limit, -7);
+    QCOMPARE(maxOneWheel, -7);
 }
 
 void TestFigureCatalogue::search_data()
@@ -173,6 +183,36 @@ void TestFigureCatalogue::allFigures()
     QCOMPARE(figures.last().number.text(), QStringLiteral("7002a"));
 }
 
+void TestFigureCatalogue::disciplineCatalogue_data()
+{
+    QTest::addColumn<int>("discipline");
+    for (int discipline : {1, 2, 3, 4, 5, 6, 7, 0, 9})
+        QTest::addRow("discipline %d", discipline) << discipline;
+}
+
+// The catalogue kept from the open is the one the file's search finds: the
+// same figures of the discipline (an unknown one asks for "0"), in the same
+// order, with the same texts and points.
+void TestFigureCatalogue::disciplineCatalogue()
+{
+    QFETCH(int, discipline);
+    FigureQuery query;
+    query.discipline = discipline;
+    ACFigureList searched;
+    QVERIFY(m_new.getUebungen(&searched, &query));
+    ACFigureList kept{ACFigure()};
+    QVERIFY(m_new.getCatalogue(kept, discipline));
+    QCOMPARE(kept.size(), searched.size());
+    for (int i = 0; i < kept.size(); ++i) {
+        QCOMPARE(kept.at(i).number.text(), searched.at(i).number.text());
+        QCOMPARE(kept.at(i).text, searched.at(i).text);
+        QCOMPARE(kept.at(i).points, searched.at(i).points);
+    }
+    ReglementDB closed;
+    QVERIFY(!closed.getCatalogue(kept, discipline));
+    QVERIFY(kept.isEmpty());
+}
+
 void TestFigureCatalogue::figureEntries()
 {
     FigureQuery query;
@@ -227,7 +267,11 @@ void TestFigureCatalogue::failedSearch()
     QVERIFY(!rules.getUebungen(&figures, &query));
     QVERIFY(figures.isEmpty());
     QVERIFY(log.contains(QStringLiteral("getUebungen failed:")));
-    QCOMPARE(rules.getFigureLimits(1, 6), 30);
+    int limit = 0;
+    QVERIFY(rules.getFigureLimits(1, 6, limit));
+    QCOMPARE(limit, 30);
+    QVERIFY(!rules.getCatalogue(figures, 1));
+    QVERIFY(figures.isEmpty());
 
     ReglementDB closed;
     QVERIFY(!closed.getUebungen(&figures, nullptr));

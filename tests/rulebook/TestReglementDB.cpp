@@ -80,8 +80,9 @@ void TestReglementDB::unopenedRulebook()
     QCOMPARE(ReglementDB::basePoints(nullptr), 0);
     QCOMPARE(rules.validityYears(), 1);
     QCOMPARE(rules.getDisziplinen().size(), 6);
+    // No rulebook is no rulebook without age classes.
     QList<AgeClassRule> classes{AgeClassRule()};
-    rules.getAltersklassen(&classes, 1, 0);
+    QVERIFY(!rules.getAltersklassen(&classes, 1, 0));
     QVERIFY(classes.isEmpty());
 }
 
@@ -200,7 +201,7 @@ void TestReglementDB::reopenReadsNewFile()
     QCOMPARE(rules.getDisziplinen().size(), 6);
     QCOMPARE(rules.ruleYear(), 2017);
     QList<AgeClassRule> classes;
-    rules.getAltersklassen(classes, 1, 0);
+    QVERIFY(rules.getAltersklassen(classes, 1, 0));
     QCOMPARE(classes.size(), 7);
 
     QVERIFY(rules.open(second, true));
@@ -208,7 +209,7 @@ void TestReglementDB::reopenReadsNewFile()
     QCOMPARE(rules.getDisziplinName(1), QStringLiteral("Einer"));
     QCOMPARE(rules.ruleYear(), 2020);
     // The age classes read from the first file are not handed out for the second.
-    rules.getAltersklassen(classes, 1, 0);
+    QVERIFY(rules.getAltersklassen(classes, 1, 0));
     QVERIFY(classes.isEmpty());
 }
 
@@ -251,35 +252,27 @@ void TestReglementDB::ageClassStatements_data()
 {
     QTest::addColumn<int>("discipline");
     QTest::addColumn<int>("ageClass");
-    QTest::addColumn<QString>("statement");
     QTest::addColumn<QList<int>>("classes");
 
-    QTest::newRow("both") << 2 << 3
-                          << R"(SELECT * FROM Altersklassen  WHERE ( diszi = "2" OR diszi = "0" )  AND  Ak = "3";)"
-                          << QList<int>{3};
-    QTest::newRow("discipline only") << 2 << 0
-                                     << R"(SELECT * FROM Altersklassen  WHERE ( diszi = "2" OR diszi = "0" ) ;)"
-                                     << QList<int>{1, 2, 3, 4, 5, 6, 7};
-    QTest::newRow("age class only") << 0 << 3 << R"(SELECT * FROM Altersklassen  WHERE  Ak = "3";)"
-                                    << QList<int>{3};
-    QTest::newRow("neither") << 0 << 0 << R"(SELECT * FROM Altersklassen ;)"
-                             << QList<int>{1, 2, 3, 4, 5, 6, 7};
-    QTest::newRow("unknown codes") << 9 << 8
-                                   << R"(SELECT * FROM Altersklassen  WHERE ( diszi = "0" OR diszi = "0" )  AND  Ak = "0";)"
-                                   << QList<int>();
+    // The rows of the discipline and of all disciplines ("0"), of the age
+    // class when one is asked for.
+    QTest::newRow("both") << 2 << 3 << QList<int>{3};
+    QTest::newRow("discipline only") << 2 << 0 << QList<int>{1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("age class only") << 0 << 3 << QList<int>{3};
+    QTest::newRow("neither") << 0 << 0 << QList<int>{1, 2, 3, 4, 5, 6, 7};
+    // Unknown codes stand for "0": only rows of all disciplines with age
+    // class "0", of which there are none.
+    QTest::newRow("unknown codes") << 9 << 8 << QList<int>();
 }
 
 void TestReglementDB::ageClassStatements()
 {
     QFETCH(int, discipline);
     QFETCH(int, ageClass);
-    QFETCH(QString, statement);
     ReglementDB rules;
     QVERIFY(rules.open(RulebookFiles::build(m_dir, RulebookBuilder::standard(QStringLiteral("01.01.2017"))), true));
-    TestSupport::LogCapture log;
     QList<AgeClassRule> classes;
-    rules.getAltersklassen(&classes, discipline, ageClass);
-    QVERIFY2(log.contains(statement), qPrintable(log.texts().join('\n')));
+    QVERIFY(rules.getAltersklassen(&classes, discipline, ageClass));
     QList<int> codes;
     for (const AgeClassRule &rule : qAsConst(classes))
         codes << rule.ageClass;
@@ -302,7 +295,7 @@ void TestReglementDB::quotaMerge()
     QVERIFY(rules.open(RulebookFiles::build(m_dir, RulebookFiles::withRows(QStringLiteral("Altersklassen"), rows)),
                        true));
     QList<AgeClassRule> classes;
-    rules.getAltersklassen(&classes, 1, 0);
+    QVERIFY(rules.getAltersklassen(&classes, 1, 0));
     QCOMPARE(classes.size(), 1);
     const AgeClassRule &rule = classes.first();
     QCOMPARE(rule.ageClass, 3);
@@ -318,30 +311,30 @@ void TestReglementDB::disciplineOverride()
     ReglementDB rules;
     QVERIFY(rules.open(RulebookFiles::build(m_dir, RulebookBuilder::standard(QStringLiteral("01.01.2017"))), true));
     QList<AgeClassRule> classes;
-    rules.getAltersklassen(&classes, 2, 7);
+    QVERIFY(rules.getAltersklassen(&classes, 2, 7));
     QCOMPARE(classes.size(), 1);
     QCOMPARE(classes.first().minAge, 17);
     QCOMPARE(classes.first().maleName, QStringLiteral("Offene Klasse"));
 
-    rules.getAltersklassen(&classes, 1, 7);
+    QVERIFY(rules.getAltersklassen(&classes, 1, 7));
     QCOMPARE(classes.size(), 1);
     QCOMPARE(classes.first().minAge, 19);
     QCOMPARE(classes.first().femaleName, QStringLiteral("Elite Frauen"));
 
     // Quota rows of one discipline: a team of four takes one older member,
     // a team of six two, a single nobody.
-    rules.getAltersklassen(&classes, 4, 3);
+    QVERIFY(rules.getAltersklassen(&classes, 4, 3));
     QCOMPARE(classes.size(), 1);
     QCOMPARE(classes.first().quotas, QList<AgeClassQuota>{AgeClassQuota(1, 13, 14)});
-    rules.getAltersklassen(&classes, 6, 3);
+    QVERIFY(rules.getAltersklassen(&classes, 6, 3));
     QCOMPARE(classes.size(), 1);
     QCOMPARE(classes.first().quotas, QList<AgeClassQuota>{AgeClassQuota(2, 13, 14)});
-    rules.getAltersklassen(&classes, 1, 3);
+    QVERIFY(rules.getAltersklassen(&classes, 1, 3));
     QCOMPARE(classes.size(), 1);
     QVERIFY(classes.first().quotas.isEmpty());
 
     // Without a discipline every quota row joins its class, in table order.
-    rules.getAltersklassen(&classes, 0, 3);
+    QVERIFY(rules.getAltersklassen(&classes, 0, 3));
     QCOMPARE(classes.size(), 1);
     QCOMPARE(classes.first().quotas, (QList<AgeClassQuota>{AgeClassQuota(1, 13, 14), AgeClassQuota(1, 13, 14),
                                                            AgeClassQuota(2, 13, 14), AgeClassQuota(2, 13, 14)}));
@@ -372,7 +365,7 @@ void TestReglementDB::youngTeamClasses()
     QVERIFY(rules.open(RulebookFiles::build(m_dir, RulebookBuilder::standard(QStringLiteral("01.01.2017"))), true));
     rules.allowU13U11Teams = allowed;
     QList<AgeClassRule> classes;
-    rules.getAltersklassen(&classes, discipline, 0);
+    QVERIFY(rules.getAltersklassen(&classes, discipline, 0));
     QList<int> codes;
     for (const AgeClassRule &rule : qAsConst(classes))
         codes << rule.ageClass;
@@ -386,7 +379,7 @@ void TestReglementDB::missingAgeClassTable()
     ReglementDB rules;
     QVERIFY(rules.open(RulebookFiles::build(m_dir, variant), true));
     QList<AgeClassRule> classes{AgeClassRule()};
-    rules.getAltersklassen(classes, 0, 0);
+    QVERIFY(rules.getAltersklassen(classes, 0, 0));
     QVERIFY(classes.isEmpty());
 }
 

@@ -119,7 +119,7 @@ void TestShippedRulebook::everyClassAdmitsASheet_data()
     QCOMPARE(rules.getDisziplinen().size(), 6);
     for (const DalvoDBString &discipline : rules.getDisziplinen()) {
         QList<AgeClassRule> classes;
-        rules.getAltersklassen(classes, discipline.ID, 0);
+        QVERIFY(rules.getAltersklassen(classes, discipline.ID, 0));
         QVERIFY2(!classes.isEmpty(), qPrintable(discipline.text));
         for (const AgeClassRule &rule : qAsConst(classes)) {
             const QString name = discipline.text + QStringLiteral(" / ") + rule.maleName;
