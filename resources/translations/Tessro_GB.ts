@@ -694,6 +694,29 @@
     </message>
 </context>
 <context>
+    <name>BesideFiles</name>
+    <message>
+        <source>eine Datei eines anderen Benutzers</source>
+        <translation>a file of another user</translation>
+    </message>
+    <message>
+        <source>eine Verknüpfung auf eine andere Datei</source>
+        <translation>a link to another file</translation>
+    </message>
+    <message>
+        <source>eine Datei mit weiteren Namen (eine harte Verknüpfung)</source>
+        <translation>a file with further names (a hard link)</translation>
+    </message>
+    <message>
+        <source>ein Ordner, eine Pipe oder ein Gerät</source>
+        <translation>a folder, a pipe or a device</translation>
+    </message>
+    <message>
+        <source>Unter dem Namen „%1“, den die Datenbank für ihr Journal braucht, steht %2. Was dort steht, wird weder gelesen noch beschrieben, und die Datenbank bleibt, wie sie ist.&lt;br&gt;Entfernen Sie „%1“ (oder lassen Sie es von seinem Eigentümer entfernen), oder legen Sie die Datenbank in einen Ordner, in den nur Sie schreiben dürfen.</source>
+        <translation>Under the name “%1”, which the database needs for its journal, there is %2. Whatever stands there is neither read nor written, and the database stays as it is.&lt;br&gt;Remove “%1” (or have its owner remove it), or keep the database in a folder only you may write to.</translation>
+    </message>
+</context>
+<context>
     <name>CahkImport</name>
     <message>
         <source>falsches Dateiformat - das ist keine CAHK Datei.</source>

@@ -458,13 +458,16 @@ bool ApplicationWindow::chooseDatabase(DalvoDB *database)
     }
     const bool usable = database->open(name, true);
     const QString error = database->lastError();
+    const DalvoDB::OpenFailure failure = database->openFailure();
     reopenPrevious(database, previousFile);
     // The user has been told that the window works without a database.
     if (!previousFile.isEmpty() && !database->isOpen())
         return false;
     if (!usable) {
-        Dialogs::critical(windowTitle(), tr("Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>").arg(error),
-                          this);
+        // A file beside it that stands in the way has been named already.
+        if (failure != DalvoDB::BesideFileRefused)
+            Dialogs::critical(windowTitle(),
+                              tr("Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>").arg(error), this);
         return false;
     }
     DialogRequest request;
@@ -662,9 +665,10 @@ bool ApplicationWindow::usableAsOpened(DalvoDB *database)
         warnOtherUsersFile(this, fileName);
         return false;
     case DalvoDB::NewFileNotSetUp:
-        // The open has told why (a full disk); another try would only fail
-        // the same way.
-        qDebug() << "Database could not be set up: " << fileName << database->lastError();
+    case DalvoDB::BesideFileRefused:
+        // The open has told why (a full disk, a file of another account
+        // where the journal goes); another try would only fail the same way.
+        qDebug() << "Database could not be set up or used: " << fileName << database->lastError();
         return false;
     case DalvoDB::NoOpenFailure:
         break;

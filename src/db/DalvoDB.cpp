@@ -1,5 +1,6 @@
 #include "db/DalvoDB.h"
 
+#include "db/BesideFiles.h"
 #include "db/DalvoHelpers.h"
 #include "db/DatabaseCopy.h"
 #include "db/OutsideFile.h"
@@ -207,8 +208,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     if (m_personalData && !readOnly)
         PrivateFiles::closeToOthers(fileName);
     sqlite3 *connection = nullptr;
-    const int rc = sqlite3_open_v2(utf8Name.constData(), &connection,
-                                   readOnly ? kOpenReadOnly : kOpenReadWrite, nullptr);
+    const int rc = BesideFiles::openDatabase(utf8Name, &connection, readOnly ? kOpenReadOnly : kOpenReadWrite);
     if (rc != SQLITE_OK) {
         m_openFailure = FileUnreachable;
         if (connection) {
@@ -234,8 +234,12 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     forgetDescriptor();
     // A file whose descriptor cannot be read for another reason (a damaged
     // one) is judged by its type check below.
-    if (!readDescriptor() && m_heldRead)
-        return refuseHeldFile();
+    if (!readDescriptor()) {
+        if (m_heldRead)
+            return refuseHeldFile();
+        if (!besideRefusal().isEmpty())
+            return refuseBesideFile();
+    }
     // SQLite knows best whether it can write the file (permissions, a newer
     // file format it only reads); it has read the header by now.
     const bool writable = !readOnly && sqlite3_db_readonly(m_handle, "main") == 0;
@@ -248,6 +252,8 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     }
     if (m_heldRead)
         return refuseHeldFile();
+    if (!besideRefusal().isEmpty())
+        return refuseBesideFile();
 
     if (!writable && !m_hasDescriptor)
         m_lastError = unreadableReason();
@@ -262,6 +268,8 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         close();
     messageBox(richTextValue(fileName) + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
     emit newDB();
+    // Whoever reads the closed file on the signal sets the error anew.
+    m_lastError = reason;
     return false;
 }
 
@@ -276,6 +284,21 @@ bool DalvoDB::refuseHeldFile()
     m_openFailure = FileInUse;
     m_lastError = errorText(10);
     qDebug().noquote() << m_fileName << m_lastError;
+    return false;
+}
+
+// What stands beside the file where SQLite keeps its journal is not the
+// user's (another account's journal, a link, a pipe): the file is left as
+// it is, and the user is told what is in the way.
+bool DalvoDB::refuseBesideFile()
+{
+    const QString reason = besideRefusal();
+    close();
+    // What follows the closed file reads nothing, but sets the error.
+    emit newDB();
+    m_openFailure = BesideFileRefused;
+    m_lastError = reason;
+    messageBox(richTextValue(m_fileName) + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
     return false;
 }
 
@@ -365,7 +388,7 @@ QString DalvoDB::runStatements(const QByteArray &utf8)
     char *message = nullptr;
     if (sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &message) == SQLITE_OK)
         return QString();
-    const QString error = message && !busyElsewhere() && !diskFull() ? fromCString(message) : connectionError();
+    const QString error = connectionError(message);
     sqlite3_free(message);
     return error;
 }
@@ -1002,8 +1025,9 @@ bool DalvoDB::readable()
 }
 
 // A statement that waited in vain for another program's lock tells the
-// user who holds the file, not SQLite's words for it.
-QString DalvoDB::connectionError() const
+// user who holds the file, not SQLite's words for it; so does one that found
+// a file beside the database that is not to be used as its journal.
+QString DalvoDB::connectionError(const char *message) const
 {
     if (!m_handle)
         return errorText(1);
@@ -1011,7 +1035,21 @@ QString DalvoDB::connectionError() const
         return errorText(10);
     if (diskFull())
         return errorText(11);
-    return fromCString(sqlite3_errmsg(m_handle));
+    const QString refusal = besideRefusal();
+    if (!refusal.isEmpty())
+        return refusal;
+    return fromCString(message ? message : sqlite3_errmsg(m_handle));
+}
+
+QString DalvoDB::besideRefusal() const
+{
+    if (!m_handle)
+        return QString();
+    // A file only read cannot roll back what it takes for a journal.
+    const int code = sqlite3_extended_errcode(m_handle);
+    if ((code & 0xff) != SQLITE_CANTOPEN && code != SQLITE_READONLY_ROLLBACK)
+        return QString();
+    return BesideFiles::refusal();
 }
 
 void DalvoDB::noteHeldRead()

@@ -145,6 +145,7 @@ public:
         FileUnreachable, // no file could be opened there (rights, a folder)
         NewFileNotSetUp, // a new file could not be set up (a full disk): it holds nothing
         FileOfOtherUser, // persons' data in a file of another user: not to be written
+        BesideFileRefused, // what stands where its journal goes is not to be used; the open told why
     };
     OpenFailure openFailure() const { return m_openFailure; }
     QString fileName() const { return m_fileName; }
@@ -210,8 +211,12 @@ private:
     bool transactionEnded(const QString &reason = QString());
     QString unreadableReason();
     bool refuseHeldFile();
+    bool refuseBesideFile();
+    // Why SQLite could not use what stands beside the file as its journal;
+    // empty when that was not what failed.
+    QString besideRefusal() const;
     void forgetDescriptor();
-    QString connectionError() const;
+    QString connectionError(const char *message = nullptr) const;
     bool busyElsewhere() const;
     bool diskFull() const;
     QString runStatements(const QByteArray &utf8);

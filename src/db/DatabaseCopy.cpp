@@ -1,5 +1,6 @@
 #include "db/DatabaseCopy.h"
 
+#include "db/BesideFiles.h"
 #include "db/DraftFile.h"
 #include "db/FileRefusal.h"
 #include "db/OutsideFile.h"
@@ -130,14 +131,15 @@ public:
     TargetHold(const TargetHold &) = delete;
     TargetHold &operator=(const TargetHold &) = delete;
 
-    // False when another program holds the target beyond the wait.
-    bool take(const QString &target)
+    // False with the reason when another program holds the target beyond
+    // the wait, or what stands beside it as its journal is not to be used.
+    bool take(const QString &target, QString *reason)
     {
         const QFileInfo file(target);
         if (file.isSymLink() || !file.isFile())
             return true;
-        if (sqlite3_open_v2(QFile::encodeName(target).constData(), &m_target,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE, nullptr)
+        if (BesideFiles::openDatabase(QFile::encodeName(target), &m_target,
+                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
             != SQLITE_OK) {
             release();
             return true;
@@ -147,7 +149,11 @@ public:
         if (rc == SQLITE_OK)
             return true;
         release();
-        return !isBusy(rc);
+        if (isBusy(rc))
+            return fail(reason, heldReason(target));
+        if (!BesideFiles::refusal().isEmpty())
+            return fail(reason, BesideFiles::refusal());
+        return true;
     }
 
 private:
@@ -176,8 +182,8 @@ bool write(MemoryCopy &copy, const QString &target, QString *reason)
     if (draft.draft().write(bytes, size) != size)
         return fail(reason, richTextValue(FileRefusal::fromError(errno != 0 ? errno : ENOSPC, target)));
     TargetHold hold;
-    if (!hold.take(target))
-        return fail(reason, heldReason(target));
+    if (!hold.take(target, reason))
+        return false;
     if (!draft.commit(DraftFile::Private, &why))
         return fail(reason, richTextValue(why));
     return true;
@@ -195,7 +201,7 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason)
     if (isBusy(rc))
         return fail(reason, heldReason(name));
     if (rc != SQLITE_OK)
-        return fail(reason, unreadableReason(name, rc));
+        return fail(reason, BesideFiles::refusal().isEmpty() ? unreadableReason(name, rc) : BesideFiles::refusal());
     return write(copy, target, reason);
 }
 
@@ -209,8 +215,8 @@ bool copyFile(const QString &source, const QString &target, QString *reason)
     if (!OutsideFile::isReadableFile(source, &notAFile))
         return fail(reason, notAFile);
     sqlite3 *connection = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &connection,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE, nullptr);
+    const int rc = BesideFiles::openDatabase(QFile::encodeName(source), &connection,
+                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
     if (rc != SQLITE_OK) {
         sqlite3_close(connection);
         return fail(reason, unreadableReason(source, rc));

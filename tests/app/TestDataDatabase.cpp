@@ -5,6 +5,7 @@
 #include "app/TessroAppWindow.h"
 #include "HeldDatabaseFixture.h"
 #include "SettingsFolder.h"
+#include "PlantedJournal.h"
 #include "SqliteHolder.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
@@ -320,6 +321,7 @@ private slots:
     void refusedSwitchKeepsItsLock();
     void lockNameTakenInSharedFolder_data();
     void lockNameTakenInSharedFolder();
+    void journalOfAnotherAccountBesideChosenDatabase();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -1486,6 +1488,48 @@ void TestDataDatabase::lockNameTakenInSharedFolder()
     DatabaseLock::current().release();
     QCOMPARE(TestSupport::fileMode(mine), 0644);
     QCOMPARE(QFileInfo(mine).size(), qint64(100));
+}
+
+// The user chooses a database kept in a folder that all may write, where
+// another account has put a journal beside it: SQLite would roll it back
+// into the database. The database is not taken and stays as it was, and the
+// box says which file stands in the way.
+void TestDataDatabase::journalOfAnotherAccountBesideChosenDatabase()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    const QString shared = m_dir->path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const QString chosen = shared + QStringLiteral("/verein.ldb");
+    QVERIFY(writeAnsweredDatabase(chosen, QStringLiteral("RV Geteilt"), m_db));
+    const QString journal = chosen + QStringLiteral("-journal");
+    {
+        const QByteArray bytes = TestSupport::hotJournalFor(chosen);
+        QFile out(journal);
+        QVERIFY(!bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    }
+    QCOMPARE(::chmod(QFile::encodeName(journal).constData(), 0666), 0);
+    QCOMPARE(::chown(QFile::encodeName(journal).constData(), 65534, 65534), 0);
+    const QByteArray before = contents(chosen);
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        dialogs.onDialog = chooseFile(chosen);
+        dialogs.enqueueChoice(0); // "alternativ"
+        window.open();
+        QCOMPARE(window.db.fileName(), standardPath());
+        QVERIFY(window.db.isOpen());
+        const auto told = std::count_if(dialogs.requests.cbegin(), dialogs.requests.cend(), [&journal](const DialogRequest &r) {
+            return r.text.contains(QStringLiteral("anderen Benutzers")) && r.text.contains(journal);
+        });
+        QCOMPARE(told, 1);
+    }
+    QCOMPARE(contents(chosen), before);
+    QVERIFY(!DatabaseLock::current().holds(chosen));
 }
 
 QTEST_MAIN(TestDataDatabase)

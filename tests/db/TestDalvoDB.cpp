@@ -1,3 +1,5 @@
+#include "NamedPipe.h"
+#include "PlantedJournal.h"
 #include "StoredValues.h"
 #include "db/DalvoDB.h"
 #include "db/RecordSql.h"
@@ -6,6 +8,11 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +45,12 @@ void writeDescriptor(const QString &file, int magic, const QString &rd = QString
                     "VARCHAR(16), wrPasswd VARCHAR(16) ); "));
     QVERIFY(db.exec(QStringLiteral("INSERT INTO Descriptor VALUES ( ?, ?, ?, ? );"),
                     {magic, QStringLiteral("1.0"), rd, wr}));
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -81,6 +94,8 @@ private slots:
     void fileThatCannotBeCheckedIsNotDamaged_data();
     void fileThatCannotBeCheckedIsNotDamaged();
     void repeatedWriteReusesNothingStale();
+    void fileAtTheJournalsName_data();
+    void fileAtTheJournalsName();
 };
 
 void TestDalvoDB::newFileIsCreatedAndAccepted()
@@ -721,6 +736,85 @@ void TestDalvoDB::repeatedWriteReusesNothingStale()
     QVERIFY(db.query("SELECT a, b FROM t ORDER BY a;", result));
     QCOMPARE(result.rows, QList<QStringList>({{QStringLiteral("1"), QStringLiteral("x")},
                                               {QStringLiteral("3"), QString()}}));
+}
+
+enum Planted { OwnJournal, ForeignJournal, Pipe, LinkToMissingFile };
+
+void TestDalvoDB::fileAtTheJournalsName_data()
+{
+    QTest::addColumn<int>("planted");
+    QTest::addColumn<QString>("refusal"); // empty: opened and written
+    QTest::newRow("the user's own journal, left by a crash") << int(OwnJournal) << QString();
+    QTest::newRow("another account's journal that all may write")
+        << int(ForeignJournal) << QStringLiteral("eine Datei eines anderen Benutzers");
+    QTest::newRow("named pipe") << int(Pipe) << QStringLiteral("ein Ordner, eine Pipe oder ein Gerät");
+    QTest::newRow("link to a file that is not there yet")
+        << int(LinkToMissingFile) << QStringLiteral("eine Verknüpfung auf eine andere Datei");
+}
+
+// In a folder that others may write, another account puts something under
+// the name SQLite gives the database's journal. Only a journal of the
+// user's own is ever rolled back or written; anything else keeps the
+// database as it is, and the refusal names the file.
+void TestDalvoDB::fileAtTheJournalsName()
+{
+    QFETCH(int, planted);
+    QFETCH(QString, refusal);
+    if (planted == ForeignJournal && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    TestSupport::TempDir dir;
+    const QString shared = dir.path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const QString file = shared + QStringLiteral("/verein.ldb");
+    const QString journal = file + QStringLiteral("-journal");
+    writeDescriptor(file, DalvoDB::AddressMagic);
+    const QByteArray before = contents(file);
+    const QString mine = dir.path(QStringLiteral("Brief.txt"));
+    std::unique_ptr<NamedPipe> pipe;
+    switch (Planted(planted)) {
+    case OwnJournal:
+    case ForeignJournal: {
+        const QByteArray bytes = TestSupport::hotJournalFor(file);
+        QVERIFY(!bytes.isEmpty());
+        QFile out(journal);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(bytes), qint64(bytes.size()));
+        out.close();
+        if (planted == ForeignJournal) {
+            QCOMPARE(::chmod(QFile::encodeName(journal).constData(), 0666), 0);
+            QCOMPARE(::chown(QFile::encodeName(journal).constData(), 65534, 65534), 0);
+        }
+        break;
+    }
+    case Pipe:
+        pipe = std::make_unique<NamedPipe>(journal);
+        break;
+    case LinkToMissingFile:
+        QCOMPARE(::symlink(QFile::encodeName(mine).constData(), QFile::encodeName(journal).constData()), 0);
+        break;
+    }
+
+    TestSupport::ScriptedDialogs dialogs;
+    {
+        TypedDB db(DalvoDB::AddressMagic);
+        const bool written = db.open(file, false) && db.exec("CREATE TABLE later ( x INTEGER );");
+        QCOMPARE(written, refusal.isEmpty());
+        if (refusal.isEmpty()) {
+            bool present = false;
+            QVERIFY(db.hasTable(QStringLiteral("planted"), present));
+            QVERIFY(present);
+        } else {
+            const QString told = db.isOpen() ? db.lastError() : dialogs.lastText();
+            QVERIFY2(told.contains(refusal) && told.contains(journal), qPrintable(told));
+        }
+    }
+    if (refusal.isEmpty())
+        return;
+    QCOMPARE(contents(file), before);
+    QVERIFY(!QFileInfo::exists(mine));
+    if (pipe)
+        QCOMPARE(pipe->stop(), 0);
 }
 
 QTEST_MAIN(TestDalvoDB)

@@ -1,0 +1,331 @@
+#include "db/BesideFiles.h"
+
+#include "db/RichText.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace BesideFiles {
+
+namespace {
+
+constexpr char kVfsName[] = "tessro-beside";
+// What SQLite keeps beside a database under the database's name and a suffix.
+constexpr int kBesideKinds = SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL | SQLITE_OPEN_SUPER_JOURNAL;
+
+sqlite3_vfs g_guard;
+thread_local QString t_refusal;
+
+sqlite3_vfs *base(sqlite3_vfs *guard)
+{
+    return static_cast<sqlite3_vfs *>(guard->pAppData);
+}
+
+enum Standing { Foreign, Linked, HardLinked, NotRegular };
+
+QString refusalText(Standing standing, const QString &file)
+{
+    QString what;
+    switch (standing) {
+    case Foreign:
+        what = QCoreApplication::translate("BesideFiles", "eine Datei eines anderen Benutzers");
+        break;
+    case Linked:
+        what = QCoreApplication::translate("BesideFiles", "eine Verknüpfung auf eine andere Datei");
+        break;
+    case HardLinked:
+        what = QCoreApplication::translate("BesideFiles", "eine Datei mit weiteren Namen (eine harte Verknüpfung)");
+        break;
+    case NotRegular:
+        what = QCoreApplication::translate("BesideFiles", "ein Ordner, eine Pipe oder ein Gerät");
+        break;
+    }
+    return QCoreApplication::translate("BesideFiles",
+                                       "Unter dem Namen „%1“, den die Datenbank für ihr Journal braucht, steht %2. "
+                                       "Was dort steht, wird weder gelesen noch beschrieben, und die Datenbank "
+                                       "bleibt, wie sie ist.<br>Entfernen Sie „%1“ (oder lassen Sie es von seinem "
+                                       "Eigentümer entfernen), oder legen Sie die Datenbank in einen Ordner, in "
+                                       "den nur Sie schreiben dürfen.")
+        .arg(richTextValue(QDir::toNativeSeparators(file)), what);
+}
+
+int refuse(Standing standing, const char *name)
+{
+    t_refusal = refusalText(standing, QFile::decodeName(name));
+    qDebug().noquote() << "SQLite file refused:" << name << standing;
+    return SQLITE_CANTOPEN;
+}
+
+// The owner of the database a journal or log belongs to, by the suffix
+// SQLite gives it; -1 when there is none.
+long long databaseOwner(const char *name)
+{
+    const char *suffixes[] = {"-journal", "-wal"};
+    const size_t length = std::strlen(name);
+    for (const char *suffix : suffixes) {
+        const size_t cut = std::strlen(suffix);
+        if (length <= cut || std::strcmp(name + length - cut, suffix) != 0)
+            continue;
+        const QByteArray database(name, int(length - cut));
+        struct stat info;
+        if (::stat(database.constData(), &info) == 0)
+            return info.st_uid;
+    }
+    return -1;
+}
+
+// Opens the file beside the database without following a link: made anew
+// for the user alone where SQLite may create it, else the one standing
+// there. Where it may not be written, it is read only, as SQLite would.
+int openFile(const char *name, int &flags, bool &made)
+{
+    constexpr int common = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    const bool readWrite = flags & SQLITE_OPEN_READWRITE;
+    made = false;
+    if (readWrite && (flags & SQLITE_OPEN_CREATE)) {
+        const int fd = ::open(name, O_RDWR | O_CREAT | O_EXCL | common, 0600);
+        if (fd >= 0 || errno != EEXIST || (flags & SQLITE_OPEN_EXCLUSIVE)) {
+            made = fd >= 0;
+            return fd;
+        }
+    }
+    int fd = ::open(name, (readWrite ? O_RDWR : O_RDONLY) | common);
+    if (fd < 0 && readWrite && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        fd = ::open(name, O_RDONLY | common);
+        if (fd >= 0)
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    return fd;
+}
+
+// The folder a file was made in, for its name to last a power cut once the
+// file is first handed to the disk (as SQLite does); -1 when there is none.
+int openFolderOf(const char *name)
+{
+    const char *slash = std::strrchr(name, '/');
+    const QByteArray folder = slash ? QByteArray(name, int(slash == name ? 1 : slash - name)) : QByteArray(".");
+    return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// A journal or log is read and written through the descriptor checked when
+// it was opened. SQLite locks only the database itself, never these.
+struct BesideFile
+{
+    sqlite3_file file;
+    int fd;
+    int madeIn; // the folder of a file made anew, until its first sync
+};
+
+BesideFile *beside(sqlite3_file *file)
+{
+    return reinterpret_cast<BesideFile *>(file);
+}
+
+int descriptor(sqlite3_file *file)
+{
+    return beside(file)->fd;
+}
+
+int ioError(int code)
+{
+    return errno == ENOSPC || errno == EDQUOT ? SQLITE_FULL : code;
+}
+
+int closeFile(sqlite3_file *file)
+{
+    if (beside(file)->madeIn >= 0)
+        ::close(beside(file)->madeIn);
+    ::close(descriptor(file));
+    file->pMethods = nullptr;
+    return SQLITE_OK;
+}
+
+int readFile(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
+{
+    char *into = static_cast<char *>(buffer);
+    int done = 0;
+    while (done < amount) {
+        const ssize_t got = ::pread(descriptor(file), into + done, size_t(amount - done), offset + done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return SQLITE_IOERR_READ;
+        if (got == 0)
+            break;
+        done += int(got);
+    }
+    if (done == amount)
+        return SQLITE_OK;
+    // SQLite relies on the part past the end being zeroes.
+    std::memset(into + done, 0, size_t(amount - done));
+    return SQLITE_IOERR_SHORT_READ;
+}
+
+int writeFile(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
+{
+    const char *from = static_cast<const char *>(buffer);
+    int done = 0;
+    while (done < amount) {
+        const ssize_t put = ::pwrite(descriptor(file), from + done, size_t(amount - done), offset + done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            return ioError(SQLITE_IOERR_WRITE);
+        }
+        done += int(put);
+    }
+    return SQLITE_OK;
+}
+
+int truncateFile(sqlite3_file *file, sqlite3_int64 size)
+{
+    return ::ftruncate(descriptor(file), size) == 0 ? SQLITE_OK : ioError(SQLITE_IOERR_TRUNCATE);
+}
+
+int syncFile(sqlite3_file *file, int flags)
+{
+    const int rc = (flags & SQLITE_SYNC_DATAONLY) ? ::fdatasync(descriptor(file)) : ::fsync(descriptor(file));
+    if (rc != 0)
+        return SQLITE_IOERR_FSYNC;
+    int &folder = beside(file)->madeIn;
+    if (folder >= 0) {
+        // Not every file system syncs a folder; SQLite goes on without.
+        ::fsync(folder);
+        ::close(folder);
+        folder = -1;
+    }
+    return SQLITE_OK;
+}
+
+int fileSize(sqlite3_file *file, sqlite3_int64 *size)
+{
+    struct stat info;
+    if (::fstat(descriptor(file), &info) != 0)
+        return SQLITE_IOERR_FSTAT;
+    *size = info.st_size;
+    return SQLITE_OK;
+}
+
+int noLock(sqlite3_file *, int)
+{
+    return SQLITE_OK;
+}
+
+int noReservedLock(sqlite3_file *, int *reserved)
+{
+    *reserved = 0;
+    return SQLITE_OK;
+}
+
+int noControl(sqlite3_file *, int, void *)
+{
+    return SQLITE_NOTFOUND;
+}
+
+int sectorSize(sqlite3_file *)
+{
+    return 4096;
+}
+
+int noCharacteristics(sqlite3_file *)
+{
+    return 0;
+}
+
+const sqlite3_io_methods kBesideMethods = {
+    1, closeFile, readFile, writeFile, truncateFile, syncFile, fileSize, noLock, noLock, noReservedLock,
+    noControl, sectorSize, noCharacteristics,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+int openBeside(sqlite3_vfs *guard, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    sqlite3_vfs *sqliteOwn = base(guard);
+    if (!name || !(flags & kBesideKinds))
+        return sqliteOwn->xOpen(sqliteOwn, name, file, flags, outFlags);
+    file->pMethods = nullptr;
+    t_refusal.clear();
+    bool made = false;
+    const int fd = openFile(name, flags, made);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ELOOP)
+            return refuse(Linked, name);
+        if (code == EACCES && (flags & SQLITE_OPEN_CREATE))
+            return SQLITE_READONLY_DIRECTORY;
+        return SQLITE_CANTOPEN;
+    }
+    struct stat info;
+    int refused = SQLITE_OK;
+    if (::fstat(fd, &info) != 0)
+        refused = SQLITE_CANTOPEN;
+    else if (!S_ISREG(info.st_mode))
+        refused = refuse(NotRegular, name);
+    else if (info.st_nlink != 1)
+        refused = refuse(HardLinked, name);
+    else if (!made && info.st_uid != ::geteuid() && info.st_uid != databaseOwner(name))
+        refused = refuse(Foreign, name);
+    if (refused != SQLITE_OK) {
+        ::close(fd);
+        return refused;
+    }
+    // The descriptor was opened without waiting, for a pipe; a file reads
+    // and writes as ever.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (flags & SQLITE_OPEN_DELETEONCLOSE)
+        ::unlink(name);
+    BesideFile *opened = beside(file);
+    opened->fd = fd;
+    opened->madeIn = made ? openFolderOf(name) : -1;
+    file->pMethods = &kBesideMethods;
+    if (outFlags)
+        *outFlags = flags;
+    return SQLITE_OK;
+}
+
+void install()
+{
+    sqlite3_vfs *sqliteOwn = sqlite3_vfs_find(nullptr);
+    if (!sqliteOwn || std::strcmp(sqliteOwn->zName, kVfsName) == 0)
+        return;
+    g_guard = *sqliteOwn;
+    g_guard.zName = kVfsName;
+    g_guard.pNext = nullptr;
+    g_guard.szOsFile = std::max(sqliteOwn->szOsFile, int(sizeof(BesideFile)));
+    g_guard.pAppData = sqliteOwn;
+    g_guard.xOpen = openBeside;
+    if (sqlite3_vfs_register(&g_guard, 0) != SQLITE_OK)
+        qWarning() << "the guard of the files beside a database is not in place";
+}
+
+} // namespace
+
+int openDatabase(const QByteArray &fileName, sqlite3 **connection, int flags)
+{
+    static std::once_flag installed;
+    std::call_once(installed, install);
+    t_refusal.clear();
+    return sqlite3_open_v2(fileName.constData(), connection, flags, kVfsName);
+}
+
+QString refusal()
+{
+    return t_refusal;
+}
+
+} // namespace BesideFiles

@@ -1,0 +1,30 @@
+#pragma once
+// SQLite keeps a database's journal (and a write-ahead log) in a file beside
+// it, found by its name alone. In a folder other accounts can write, one of
+// them could put a journal of its own there, which SQLite would take for
+// one a crash left and roll back into the database, or a link, through
+// which SQLite would write the journal over a file of the user's.
+//
+// Every database the program opens goes through openDatabase, and every
+// file SQLite then opens beside it is opened here first: never through a
+// link, it must be a regular file with one name, and one that stands there
+// already must belong to the user or to the database's owner (a journal
+// the owner's crash left behind); one made anew is the user's alone. It is
+// then read and written only through the descriptor checked here, whatever
+// happens to its name meanwhile. Anything else keeps the database from
+// being opened or written, and refusal() says why.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace BesideFiles {
+
+// sqlite3_open_v2 with the guard above; flags as SQLite's.
+int openDatabase(const QByteArray &fileName, sqlite3 **connection, int flags);
+
+// Why the last file beside a database was refused in this thread, in the
+// program's language; empty when none was since the last open.
+QString refusal();
+
+} // namespace BesideFiles
