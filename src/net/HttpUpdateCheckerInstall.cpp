@@ -68,11 +68,13 @@ InstallerRecord readRecord(QIODevice &device)
 }
 
 // The update folder, held for what is renamed or removed in it; only while
-// it is the user's alone, for what lies there is started as a program.
+// it is the user's alone and nobody else could have put another folder in
+// its place, for what lies there is started as a program.
 bool holdUpdateFolder(HeldFolder &folder)
 {
     QString reason;
-    if (folder.open(HttpUpdateChecker::updateDir(), &reason) && folder.isUsersAlone())
+    if (folder.open(HttpUpdateChecker::updateDir(), &reason) && folder.isUsersAlone()
+        && PrivateFiles::isTrustedAllTheWay(folder.path(), &reason))
         return true;
     qDebug() << "HttpUpdateChecker: the update folder is not the user's alone" << folder.path() << reason;
     return false;
@@ -151,10 +153,11 @@ void holdRefusal(InstallRefusal refusal, const QString &path)
 }
 
 // What stands in the update folder is started as a program: the folder
-// must be the user's alone, else anyone could have put an installer there.
+// must be the user's alone, and so every folder on the way to it, else
+// anyone could have put an installer there.
 bool trustedUpdateDir(const QString &path)
 {
-    if (PrivateFiles::makeTrustedFolder(path))
+    if (PrivateFiles::makeTrustedFolder(path) && PrivateFiles::isTrustedAllTheWay(path))
         return true;
     qDebug() << "HttpUpdateChecker: the update folder is open to others" << path;
     Dialogs::show({QStringLiteral("Update"), refusalText(InstallRefusal::OpenFolder, path), QMessageBox::Warning,

@@ -336,6 +336,7 @@ void TestUpdateDownload::installerOthersCouldChangeIsNotStarted_data()
     QTest::newRow("update folder of another account") << "folder" << true;
     QTest::newRow("a link of another account in place of the update folder") << "link" << true;
     QTest::newRow("a link in place of the update folder") << "link" << false;
+    QTest::newRow("the folder above of another account") << "above" << true;
 }
 
 // Another account that could put an installer with a matching record into
@@ -364,7 +365,9 @@ void TestUpdateDownload::installerOthersCouldChangeIsNotStarted()
         QCOMPARE(::chmod(QFile::encodeName(documents).constData(), 0755), 0);
         QVERIFY(QFile::link(documents, folder));
     }
-    const QString given = changed == "folder" || changed == "link" ? folder
+    const bool folderRefused = changed == "folder" || changed == "link" || changed == "above";
+    const QString given = changed == "above"                      ? QFileInfo(folder).path()
+        : changed == "folder" || changed == "link"                ? folder
         : changed == "record"                                      ? installer + ".crc32"
                                                                    : installer;
     const QByteArray name = QFile::encodeName(given);
@@ -378,12 +381,11 @@ void TestUpdateDownload::installerOthersCouldChangeIsNotStarted()
     HttpUpdateChecker::tellHeldInstallRefusal(nullptr);
     HttpUpdateChecker::tellHeldInstallRefusal(nullptr);
     QCOMPARE(m_dialogs->count(), 1);
-    QVERIFY2(m_dialogs->lastText().contains(changed == "folder" || changed == "link" ? folder : installer),
-             qPrintable(m_dialogs->lastText()));
+    QVERIFY2(m_dialogs->lastText().contains(folderRefused ? folder : installer), qPrintable(m_dialogs->lastText()));
     QVERIFY(QFile::exists(installer));
     // In a folder of another account nothing is cleared away either, nor
     // anything in the folder a link leads to, whose rights stay.
-    QCOMPARE(QFile::exists(older), changed == "folder" || changed == "link");
+    QCOMPARE(QFile::exists(older), folderRefused);
     if (changed == "link") {
         QCOMPARE(TestSupport::fileMode(documents), 0755);
         QVERIFY(QFile::remove(folder) && QDir(documents).removeRecursively());
