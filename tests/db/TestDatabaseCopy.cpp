@@ -1,6 +1,7 @@
 #include "db/DalvoDB.h"
 #include "db/DatabaseCopy.h"
 #include "db/DraftFile.h"
+#include "PlantedJournal.h"
 #include "SmallDisk.h"
 #include "SqliteHolder.h"
 #include "TestSupport.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +77,7 @@ private slots:
     void heldSource_data();
     void heldSource();
     void heldTargetNotReplaced();
+    void journalOfAnotherAccountBesideTarget();
     void linkRacedIn_data();
     void linkRacedIn();
 };
@@ -220,6 +225,34 @@ void TestDatabaseCopy::heldTargetNotReplaced()
     other.release();
     QCOMPARE(rowsOf(target, "kept"), 1);
     QCOMPARE(entriesOf(dir.path()).filter(QStringLiteral("target")), QStringList{QStringLiteral("target.ldb")});
+}
+
+// Another account has put a journal beside the target, in a folder all may
+// write: the copy that replaced the target would carry it, and be refused
+// at its next open. The copy is refused now, naming the file in the way.
+void TestDatabaseCopy::journalOfAnotherAccountBesideTarget()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    TestSupport::TempDir dir;
+    const QString source = dir.path(QStringLiteral("source.ldb"));
+    QVERIFY(makeDatabase(source, 3));
+    const QString target = dir.path(QStringLiteral("target.ldb"));
+    QVERIFY(makeDatabase(target, 1));
+    const QString journal = target + QStringLiteral("-journal");
+    const QByteArray bytes = TestSupport::hotJournalFor(target);
+    QFile out(journal);
+    QVERIFY(!bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    QCOMPARE(::chmod(QFile::encodeName(journal).constData(), 0666), 0);
+    QCOMPARE(::chown(QFile::encodeName(journal).constData(), 65534, 65534), 0);
+    const QByteArray before = contents(target);
+    QString reason;
+    QVERIFY(!DatabaseCopy::copyFile(source, target, &reason));
+    QVERIFY2(reason.contains(QStringLiteral("anderen Benutzers")) && reason.contains(journal), qPrintable(reason));
+    QCOMPARE(contents(target), before);
+    QCOMPARE(entriesOf(dir.path()).filter(QStringLiteral("target")),
+             (QStringList{QStringLiteral("target.ldb"), QStringLiteral("target.ldb-journal")}));
 }
 
 void TestDatabaseCopy::linkRacedIn_data()
