@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -73,7 +74,7 @@ int refuse(Standing standing, const char *name)
 // SQLite gives it; -1 when there is none.
 long long databaseOwner(const char *name)
 {
-    const char *suffixes[] = {"-journal", "-wal"};
+    const char *suffixes[] = {"-journal", "-wal", "-shm"};
     const size_t length = std::strlen(name);
     for (const char *suffix : suffixes) {
         const size_t cut = std::strlen(suffix);
@@ -118,6 +119,56 @@ int openFolderOf(const char *name)
     const char *slash = std::strrchr(name, '/');
     const QByteArray folder = slash ? QByteArray(name, int(slash == name ? 1 : slash - name)) : QByteArray(".");
     return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// SQLITE_OK for a regular file with one name that the user made now, or
+// that belongs to the user or to the database's owner; else the refusal.
+int judge(int fd, const char *name, bool made)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return SQLITE_CANTOPEN;
+    if (!S_ISREG(info.st_mode))
+        return refuse(NotRegular, name);
+    if (info.st_nlink != 1)
+        return refuse(HardLinked, name);
+    if (!made && info.st_uid != ::geteuid() && info.st_uid != databaseOwner(name))
+        return refuse(Foreign, name);
+    return SQLITE_OK;
+}
+
+// A database another tool switched to a write-ahead log also keeps the
+// log's index beside it ("-shm"), which SQLite opens by name from within
+// the database's own file, without a link but whoever's it is. The index
+// is looked at before: one that is missing is made by the user.
+int guardLogIndex(const QByteArray &fileName)
+{
+    constexpr int common = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    // SQLite names the index after the file a link leads to.
+    char *resolved = ::realpath(fileName.constData(), nullptr);
+    if (!resolved)
+        return SQLITE_OK;
+    const QByteArray path(resolved);
+    std::free(resolved);
+    unsigned char header[20] = {};
+    const int database = ::open(path.constData(), O_RDONLY | common);
+    if (database < 0)
+        return SQLITE_OK;
+    const bool logged = ::pread(database, header, sizeof header, 0) == ssize_t(sizeof header)
+        && (header[18] == 2 || header[19] == 2);
+    ::close(database);
+    if (!logged)
+        return SQLITE_OK;
+    const QByteArray index = path + "-shm";
+    int fd = ::open(index.constData(), O_RDWR | O_CREAT | O_EXCL | common, 0600);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST)
+        fd = ::open(index.constData(), O_RDONLY | common);
+    if (fd < 0)
+        return errno == ELOOP ? refuse(Linked, index.constData()) : SQLITE_OK;
+    const int rc = judge(fd, index.constData(), made);
+    ::close(fd);
+    return rc;
 }
 
 // A journal or log is read and written through the descriptor checked when
@@ -270,16 +321,7 @@ int openBeside(sqlite3_vfs *guard, const char *name, sqlite3_file *file, int fla
             return SQLITE_READONLY_DIRECTORY;
         return SQLITE_CANTOPEN;
     }
-    struct stat info;
-    int refused = SQLITE_OK;
-    if (::fstat(fd, &info) != 0)
-        refused = SQLITE_CANTOPEN;
-    else if (!S_ISREG(info.st_mode))
-        refused = refuse(NotRegular, name);
-    else if (info.st_nlink != 1)
-        refused = refuse(HardLinked, name);
-    else if (!made && info.st_uid != ::geteuid() && info.st_uid != databaseOwner(name))
-        refused = refuse(Foreign, name);
+    const int refused = judge(fd, name, made);
     if (refused != SQLITE_OK) {
         ::close(fd);
         return refused;
@@ -320,6 +362,11 @@ int openDatabase(const QByteArray &fileName, sqlite3 **connection, int flags)
     static std::once_flag installed;
     std::call_once(installed, install);
     t_refusal.clear();
+    const int rc = guardLogIndex(fileName);
+    if (rc != SQLITE_OK) {
+        *connection = nullptr;
+        return rc;
+    }
     return sqlite3_open_v2(fileName.constData(), connection, flags, kVfsName);
 }
 

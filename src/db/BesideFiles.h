@@ -11,8 +11,10 @@
 // already must belong to the user or to the database's owner (a journal
 // the owner's crash left behind); one made anew is the user's alone. It is
 // then read and written only through the descriptor checked here, whatever
-// happens to its name meanwhile. Anything else keeps the database from
-// being opened or written, and refusal() says why.
+// happens to its name meanwhile. The index of a write-ahead log, which
+// SQLite opens by name itself, is checked the same way before the database
+// is opened. Anything else keeps the database from being opened or
+// written, and refusal() says why.
 
 #include <QString>
 

@@ -218,6 +218,8 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         } else {
             m_lastError = fromCString(sqlite3_errstr(rc));
         }
+        if (!BesideFiles::refusal().isEmpty())
+            m_lastError = BesideFiles::refusal();
         messageBox(richTextValue(fileName) + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
         return false;
     }

@@ -96,6 +96,8 @@ private slots:
     void repeatedWriteReusesNothingStale();
     void fileAtTheJournalsName_data();
     void fileAtTheJournalsName();
+    void indexOfAWriteAheadLog_data();
+    void indexOfAWriteAheadLog();
 };
 
 void TestDalvoDB::newFileIsCreatedAndAccepted()
@@ -815,6 +817,54 @@ void TestDalvoDB::fileAtTheJournalsName()
     QVERIFY(!QFileInfo::exists(mine));
     if (pipe)
         QCOMPARE(pipe->stop(), 0);
+}
+
+void TestDalvoDB::indexOfAWriteAheadLog_data()
+{
+    QTest::addColumn<bool>("planted"); // another account's index stands there
+    QTest::newRow("no index yet") << false;
+    QTest::newRow("another account's index that all may write") << true;
+}
+
+// Another tool switched the database to a write-ahead log, whose index
+// SQLite keeps beside it under its own name: one of another account's is
+// not used, and the database is not opened; a missing one is made as the
+// user's.
+void TestDalvoDB::indexOfAWriteAheadLog()
+{
+    QFETCH(bool, planted);
+    if (planted && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    TestSupport::TempDir dir;
+    const QString shared = dir.path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const QString file = shared + QStringLiteral("/verein.ldb");
+    const QString index = file + QStringLiteral("-shm");
+    writeDescriptor(file, DalvoDB::AddressMagic);
+    {
+        DalvoDB db;
+        QVERIFY(db.open(file, false));
+        QVERIFY(db.exec("PRAGMA journal_mode=WAL;"));
+    }
+    QVERIFY(!QFileInfo::exists(index));
+    if (planted) {
+        QFile out(index);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.close();
+        QCOMPARE(::chmod(QFile::encodeName(index).constData(), 0666), 0);
+        QCOMPARE(::chown(QFile::encodeName(index).constData(), 65534, 65534), 0);
+    }
+    TestSupport::ScriptedDialogs dialogs;
+    TypedDB db(DalvoDB::AddressMagic);
+    QCOMPARE(db.open(file, false) && db.exec("CREATE TABLE later ( x INTEGER );"), !planted);
+    if (planted) {
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("eines anderen Benutzers")) && dialogs.lastText().contains(index),
+                 qPrintable(dialogs.lastText()));
+        QCOMPARE(QFileInfo(index).size(), qint64(0));
+    } else {
+        QCOMPARE(QFileInfo(index).ownerId(), ::geteuid());
+    }
 }
 
 QTEST_MAIN(TestDalvoDB)
