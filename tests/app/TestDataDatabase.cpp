@@ -1506,13 +1506,8 @@ void TestDataDatabase::journalOfAnotherAccountBesideChosenDatabase()
     const QString chosen = shared + QStringLiteral("/verein.ldb");
     QVERIFY(writeAnsweredDatabase(chosen, QStringLiteral("RV Geteilt"), m_db));
     const QString journal = chosen + QStringLiteral("-journal");
-    {
-        const QByteArray bytes = TestSupport::hotJournalFor(chosen);
-        QFile out(journal);
-        QVERIFY(!bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
-    }
-    QCOMPARE(::chmod(QFile::encodeName(journal).constData(), 0666), 0);
-    QCOMPARE(::chown(QFile::encodeName(journal).constData(), 65534, 65534), 0);
+    QVERIFY(TestSupport::plantJournal(chosen));
+    QVERIFY(TestSupport::giveToAnotherAccount(journal));
     const QByteArray before = contents(chosen);
     {
         InProgramFolder folder(m_db);

@@ -53,6 +53,15 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The name in a folder that all may write; empty when it cannot be made.
+QString inSharedFolder(const TestSupport::TempDir &dir, const QString &name)
+{
+    const QString shared = dir.path(QStringLiteral("shared"));
+    if (!QDir().mkpath(shared) || ::chmod(QFile::encodeName(shared).constData(), 0777) != 0)
+        return QString();
+    return shared + QLatin1Char('/') + name;
+}
+
 } // namespace
 
 class TestDalvoDB : public QObject
@@ -765,10 +774,8 @@ void TestDalvoDB::fileAtTheJournalsName()
     if (planted == ForeignJournal && ::geteuid() != 0)
         QSKIP("only root can give a file to another user");
     TestSupport::TempDir dir;
-    const QString shared = dir.path(QStringLiteral("shared"));
-    QVERIFY(QDir().mkpath(shared));
-    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
-    const QString file = shared + QStringLiteral("/verein.ldb");
+    const QString file = inSharedFolder(dir, QStringLiteral("verein.ldb"));
+    QVERIFY(!file.isEmpty());
     const QString journal = file + QStringLiteral("-journal");
     writeDescriptor(file, DalvoDB::AddressMagic);
     const QByteArray before = contents(file);
@@ -776,19 +783,11 @@ void TestDalvoDB::fileAtTheJournalsName()
     std::unique_ptr<NamedPipe> pipe;
     switch (Planted(planted)) {
     case OwnJournal:
-    case ForeignJournal: {
-        const QByteArray bytes = TestSupport::hotJournalFor(file);
-        QVERIFY(!bytes.isEmpty());
-        QFile out(journal);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        QCOMPARE(out.write(bytes), qint64(bytes.size()));
-        out.close();
-        if (planted == ForeignJournal) {
-            QCOMPARE(::chmod(QFile::encodeName(journal).constData(), 0666), 0);
-            QCOMPARE(::chown(QFile::encodeName(journal).constData(), 65534, 65534), 0);
-        }
+    case ForeignJournal:
+        QVERIFY(TestSupport::plantJournal(file));
+        if (planted == ForeignJournal)
+            QVERIFY(TestSupport::giveToAnotherAccount(journal));
         break;
-    }
     case Pipe:
         pipe = std::make_unique<NamedPipe>(journal);
         break;
@@ -836,10 +835,8 @@ void TestDalvoDB::indexOfAWriteAheadLog()
     if (planted && ::geteuid() != 0)
         QSKIP("only root can give a file to another user");
     TestSupport::TempDir dir;
-    const QString shared = dir.path(QStringLiteral("shared"));
-    QVERIFY(QDir().mkpath(shared));
-    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
-    const QString file = shared + QStringLiteral("/verein.ldb");
+    const QString file = inSharedFolder(dir, QStringLiteral("verein.ldb"));
+    QVERIFY(!file.isEmpty());
     const QString index = file + QStringLiteral("-shm");
     writeDescriptor(file, DalvoDB::AddressMagic);
     {
@@ -852,8 +849,7 @@ void TestDalvoDB::indexOfAWriteAheadLog()
         QFile out(index);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.close();
-        QCOMPARE(::chmod(QFile::encodeName(index).constData(), 0666), 0);
-        QCOMPARE(::chown(QFile::encodeName(index).constData(), 65534, 65534), 0);
+        QVERIFY(TestSupport::giveToAnotherAccount(index));
     }
     TestSupport::ScriptedDialogs dialogs;
     TypedDB db(DalvoDB::AddressMagic);

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -240,12 +239,8 @@ void TestDatabaseCopy::journalOfAnotherAccountBesideTarget()
     const QString target = dir.path(QStringLiteral("target.ldb"));
     QVERIFY(makeDatabase(target, 1));
     const QString journal = target + QStringLiteral("-journal");
-    const QByteArray bytes = TestSupport::hotJournalFor(target);
-    QFile out(journal);
-    QVERIFY(!bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
-    out.close();
-    QCOMPARE(::chmod(QFile::encodeName(journal).constData(), 0666), 0);
-    QCOMPARE(::chown(QFile::encodeName(journal).constData(), 65534, 65534), 0);
+    QVERIFY(TestSupport::plantJournal(target));
+    QVERIFY(TestSupport::giveToAnotherAccount(journal));
     const QByteArray before = contents(target);
     QString reason;
     QVERIFY(!DatabaseCopy::copyFile(source, target, &reason));

@@ -15,6 +15,9 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace TestSupport {
 
 inline QByteArray hotJournalFor(const QString &database)
@@ -38,6 +41,22 @@ inline QByteArray hotJournalFor(const QString &database)
     }
     sqlite3_close(connection);
     return journal;
+}
+
+// Puts that journal beside the database; false when it could not be made.
+inline bool plantJournal(const QString &database)
+{
+    const QByteArray bytes = hotJournalFor(database);
+    QFile out(database + QStringLiteral("-journal"));
+    return !bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+// Gives the file to another account ("nobody") for all to write, as that
+// account would leave a file of its own in a shared folder. Root only.
+inline bool giveToAnotherAccount(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::chmod(name.constData(), 0666) == 0 && ::chown(name.constData(), 65534, 65534) == 0;
 }
 
 } // namespace TestSupport
