@@ -241,6 +241,11 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
             return refuseHeldFile();
         if (!besideRefusal().isEmpty())
             return refuseBesideFile();
+        if (readOnly && rollBackCrashedWrite()) {
+            const bool opened = open(fileName, readOnly);
+            m_rollingBack = false;
+            return opened;
+        }
     }
     // SQLite knows best whether it can write the file (permissions, a newer
     // file format it only reads); it has read the header by now.
@@ -287,6 +292,29 @@ bool DalvoDB::refuseHeldFile()
     m_lastError = errorText(10);
     qDebug().noquote() << m_fileName << m_lastError;
     return false;
+}
+
+// A write cut short by a crash or a power cut left its journal beside the
+// file, which a connection that only reads cannot roll back: it reads
+// nothing. The roll-back is SQLite's recovery, which any write would do
+// first; afterwards the file holds what was last stored. True when it was
+// rolled back.
+bool DalvoDB::rollBackCrashedWrite()
+{
+    if (m_rollingBack || !m_handle || sqlite3_extended_errcode(m_handle) != SQLITE_READONLY_ROLLBACK)
+        return false;
+    close();
+    sqlite3 *connection = nullptr;
+    const bool rolledBack = BesideFiles::openDatabase(m_fileName.toUtf8(), &connection,
+                                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
+                                                          | SQLITE_OPEN_PRIVATECACHE)
+            == SQLITE_OK
+        && sqlite3_exec(connection, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(connection);
+    qDebug().noquote() << m_fileName << (rolledBack ? "the write a crash cut short was rolled back"
+                                                    : "the write a crash cut short could not be rolled back");
+    m_rollingBack = rolledBack;
+    return rolledBack;
 }
 
 // What stands beside the file where SQLite keeps its journal is not the

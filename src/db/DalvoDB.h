@@ -212,6 +212,7 @@ private:
     QString unreadableReason();
     bool refuseHeldFile();
     bool refuseBesideFile();
+    bool rollBackCrashedWrite();
     // Why SQLite could not use what stands beside the file as its journal;
     // empty when that was not what failed.
     QString besideRefusal() const;
@@ -242,6 +243,7 @@ private:
     OpenFailure m_openFailure = NoOpenFailure;
     // A read while the file was opened waited in vain for another program.
     bool m_heldRead = false;
+    bool m_rollingBack = false;
     bool m_hasDescriptor = false;
     int m_magic = -1;
     QString m_version;

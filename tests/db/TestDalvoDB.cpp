@@ -107,6 +107,7 @@ private slots:
     void fileAtTheJournalsName();
     void indexOfAWriteAheadLog_data();
     void indexOfAWriteAheadLog();
+    void writeCutShortIsRolledBackForReading();
 };
 
 void TestDalvoDB::newFileIsCreatedAndAccepted()
@@ -861,6 +862,27 @@ void TestDalvoDB::indexOfAWriteAheadLog()
     } else {
         QCOMPARE(QFileInfo(index).ownerId(), ::geteuid());
     }
+}
+
+// A crash cut a write short and left the user's journal beside the file:
+// opened only to read (as a chosen file is looked at first), the file is
+// rolled back to what was last stored and read, not taken for a damaged or
+// foreign file.
+void TestDalvoDB::writeCutShortIsRolledBackForReading()
+{
+    TestSupport::TempDir dir;
+    const QString file = dir.path(QStringLiteral("verein.ldb"));
+    writeDescriptor(file, DalvoDB::AddressMagic);
+    QVERIFY(TestSupport::plantJournal(file));
+    TestSupport::ScriptedDialogs dialogs;
+    TypedDB db(DalvoDB::AddressMagic);
+    QVERIFY(db.open(file, true));
+    QCOMPARE(dialogs.count(), 0);
+    QCOMPARE(StoredValues::magic(db), int(DalvoDB::AddressMagic));
+    bool present = false;
+    QVERIFY(db.hasTable(QStringLiteral("planted"), present));
+    QVERIFY(present);
+    QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
 }
 
 QTEST_MAIN(TestDalvoDB)
