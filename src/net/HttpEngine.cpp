@@ -1,6 +1,7 @@
 #include "net/HttpEngine.h"
 
 #include "db/Dialogs.h"
+#include "db/FileRefusal.h"
 #include "db/HeldFolder.h"
 #include "db/ProgramLocale.h"
 #include "db/RichText.h"
@@ -16,6 +17,7 @@
 #include <QSslSocket>
 #include <QUrl>
 
+#include <cerrno>
 #include <climits>
 
 #include <unistd.h>
@@ -29,6 +31,8 @@ const char *const kFileNameProperty = "FILENAME";
 const char *const kTooLargeProperty = "TOO_LARGE";
 // On a reply the engine cut off at its deadline: the milliseconds it had.
 const char *const kOverdueProperty = "OVERDUE";
+// Why the answer could not be kept in its file, in the program's language.
+const char *const kNotSavedProperty = "NOT_SAVED";
 const int kChunkSize = 4096;
 // What a download may hold in memory before it is written to its file.
 const qint64 kDownloadBuffer = 1024 * 1024;
@@ -158,6 +162,11 @@ void HttpEngine::limitDownload(const QString &fileName, qint64 maxBytes)
     }
 }
 
+bool HttpEngine::isNotSaved(const QNetworkReply *reply)
+{
+    return reply && reply->property(kNotSavedProperty).isValid();
+}
+
 bool HttpEngine::isTooLarge(const QNetworkReply *reply)
 {
     return reply && reply->property(kTooLargeProperty).isValid();
@@ -225,6 +234,8 @@ QString HttpEngine::failureText(const QNetworkReply *reply)
                   "Versuchen Sie es später noch einmal.")
             .arg(seconds);
     }
+    if (isNotSaved(reply))
+        return reply->property(kNotSavedProperty).toString();
     if (!isTooLarge(reply))
         return reply ? networkFailure(reply) : QString();
     const qint64 limit = reply->property(kTooLargeProperty).toLongLong();
@@ -383,7 +394,9 @@ void HttpEngine::progress()
         return;
     const QByteArray chunk = m_reply->read(available);
     m_taken += chunk.size();
-    if (!writePartial(chunk)) {
+    QString reason;
+    if (!writePartial(chunk, &reason)) {
+        m_reply->setProperty(kNotSavedProperty, reason);
         timeout();
         return;
     }
@@ -391,19 +404,23 @@ void HttpEngine::progress()
 }
 
 // The partial file is made at the first bytes of the try and kept open.
-bool HttpEngine::writePartial(const QByteArray &bytes)
+bool HttpEngine::writePartial(const QByteArray &bytes, QString *reason)
 {
-    QString reason;
     if (!m_partial) {
+        *reason = FileRefusal::fromError(EBADF, QString());
         qDebug() << "writing part. failed: no folder held for the download";
         return false;
     }
-    if (!m_partial->file.isOpen() && !m_partial->folder.createFile(m_partial->name(), m_partial->file, &reason)) {
-        qDebug() << "writing part. failed " << partName(m_partial->target) << reason;
+    const QString part = m_partial->folder.filePath(m_partial->name());
+    if (!m_partial->file.isOpen() && !m_partial->folder.createFile(m_partial->name(), m_partial->file, reason)) {
+        qDebug() << "writing part. failed " << part << *reason;
         return false;
     }
+    // A write cut short without an error number is a full disk.
+    errno = 0;
     if (m_partial->file.write(bytes) != bytes.size() || !m_partial->file.flush()) {
-        qDebug() << "writing part. failed " << partName(m_partial->target) << m_partial->file.errorString();
+        *reason = FileRefusal::fromError(errno != 0 ? errno : ENOSPC, part);
+        qDebug() << "writing part. failed " << part << *reason;
         return false;
     }
     return true;
@@ -452,18 +469,20 @@ bool HttpEngine::writeRest(QNetworkReply *reply)
     qDebug() << "FINALE saveAs" << reply->property(kFileNameProperty).toString() << reply->bytesAvailable() << "/"
              << reply->size();
     const QByteArray rest = reply->readAll();
-    if (!writePartial(rest)) {
+    QString reason;
+    if (!writePartial(rest, &reason)) {
+        reply->setProperty(kNotSavedProperty, reason);
         dropPartial(true);
         return false;
     }
-    QString reason;
-    if (!m_partial->file.isOpen() || ::fsync(m_partial->file.handle()) != 0
-        || !m_partial->folder.renameFile(m_partial->name(), m_partial->targetName(), true, &reason,
-                                         &m_partial->file)) {
-        qDebug() << "the download does not take its name:" << m_partial->target << reason;
-        return false;
-    }
-    return true;
+    if (!m_partial->file.isOpen() || ::fsync(m_partial->file.handle()) != 0)
+        reason = FileRefusal::fromError(errno, m_partial->folder.filePath(m_partial->name()));
+    else if (m_partial->folder.renameFile(m_partial->name(), m_partial->targetName(), true, &reason,
+                                          &m_partial->file))
+        return true;
+    qDebug() << "the download does not take its name:" << m_partial->target << reason;
+    reply->setProperty(kNotSavedProperty, reason);
+    return false;
 }
 
 void HttpEngine::httpResponse(QNetworkReply *)
@@ -576,7 +595,8 @@ bool HttpEngine::prepareFile(const QString &fileName, std::unique_ptr<Partial> *
             message += QStringLiteral("<br>") + tr("%1 existiert, ist aber keine Datei!").arg(richTextValue(path));
         else if (!held->folder.removeFile(name, &reason))
             message += QStringLiteral("<br>")
-                + tr("%1 existiert, kann aber nicht überschrieben werden!").arg(richTextValue(path));
+                + tr("%1 existiert, kann aber nicht überschrieben werden!").arg(richTextValue(path))
+                + QStringLiteral("<br>") + richTextValue(reason);
     }
     if (message.isEmpty()) {
         if (partial)

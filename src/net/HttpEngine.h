@@ -65,6 +65,9 @@ public:
     // Whether the engine cut the reply off because the answer was larger
     // than its request may take.
     static bool isTooLarge(const QNetworkReply *reply);
+    // The answer came, but could not be kept in its file (a full disk,
+    // another account's file in the way): failureText says why.
+    static bool isNotSaved(const QNetworkReply *reply);
     // Whether the engine cut the reply off because it did not end by its
     // deadline.
     static bool isOverdue(const QNetworkReply *reply);
@@ -101,7 +104,7 @@ private:
     // Clears the way for a download to the file; with partial, the folder
     // it goes into is held from now on for the try that follows.
     bool prepareFile(const QString &fileName, std::unique_ptr<Partial> *partial = nullptr);
-    bool writePartial(const QByteArray &bytes);
+    bool writePartial(const QByteArray &bytes, QString *reason);
     bool checkReceiver(HttpRequest &request);
     void enqueue(const HttpRequest &request);
     void dequeue();

@@ -327,7 +327,7 @@ void HttpUpdateChecker::httpDownloadFinished(QNetworkReply *reply)
         progressWindow->hide();
     if (!reply)
         return;
-    if (reply->error() != QNetworkReply::NoError) {
+    if (reply->error() != QNetworkReply::NoError || HttpEngine::isNotSaved(reply)) {
         reportDownloadError(reply);
         return;
     }

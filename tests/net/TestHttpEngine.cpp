@@ -3,6 +3,7 @@
 #include "db/HeldFolder.h"
 
 #include "LocalHttpServer.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 
 #include <QNetworkReply>
@@ -64,6 +65,7 @@ private slots:
     void targetInTheWay();
     void partialNameRacedIn_data();
     void partialNameRacedIn();
+    void fullDiskSaysWhy();
     void receiverMembers_data();
     void receiverMembers();
     void requestWithoutReceiverEmitsFinished();
@@ -475,6 +477,23 @@ void TestHttpEngine::partialNameRacedIn()
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), body);
     QCOMPARE(written.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther), QFileDevice::Permissions());
+}
+
+// The answer arrives whole, but the disk fills up under the download: the
+// receiver learns that it failed, and why, in words that say what to do.
+void TestHttpEngine::fullDiskSaysWhy()
+{
+    TestSupport::SmallDisk disk(m_dir->path(QStringLiteral("small")), 64);
+    if (!disk.reason().isEmpty())
+        QSKIP(qPrintable(disk.reason()));
+    m_server->route("/setup.tgz", LocalResponse{200, QByteArray(256 * 1024, 'x'), "application/octet-stream"});
+    const QString target = m_dir->path(QStringLiteral("small/setup.tgz"));
+    Receiver receiver;
+    m_engine->get(QUrl(url("/setup.tgz")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, 20000);
+    const Receiver::Delivery &delivery = receiver.deliveries.first();
+    QVERIFY2(delivery.failure.contains(QStringLiteral("kein Platz mehr frei")), qPrintable(delivery.failure));
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 void TestHttpEngine::receiverMembers_data()
