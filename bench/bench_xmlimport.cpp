@@ -18,9 +18,10 @@
 // window, two goals that end the benchmark with exit code 1 when missed:
 // the large file with the five score-sheet editors open that check-all
 // opens takes at most 1.5 times as long as without them, and a file with
-// teams (every fifth entry a pair with its team) of five times the entries
-// and one of thirty times take at most about 8 times as long, the larger
-// against the smaller (10,000 and 60,000 entries by default).
+// teams (every fifth entry a pair with its team) of twice the entries and
+// one of twelve times take at most about 8 times as long, the larger against
+// the smaller (4,000 and 24,000 entries by default; the own format's reader
+// holds about 40,000 entries, so larger files would be refused).
 // Usage: bench_xmlimport [ENTRIES]   (default 2,000; the large file has ten times as many)
 
 #include "BenchSupport.h"
@@ -413,12 +414,12 @@ bool reported(const Bench::ImportBench &bench)
 }
 
 // A file with teams (every fifth entry a pair with a team of its own)
-// through the window, at five times the smaller size and at six times that:
+// through the window, at twice the smaller size and at six times that:
 // the import grows with its entries, the larger file may take at most about
 // eight times as long. One warm-up, the smaller file twice, the larger once.
 bool teamsGrowWithEntries(QTextStream &out, RunFolders &folders, const Bench::ImportBench &bench)
 {
-    const int smaller = 5 * bench.small;
+    const int smaller = 2 * bench.small;
     const int larger = 6 * smaller;
     const QHash<int, QString> files{{smaller, writeFile(bench.folder(), smaller, bench.ruleYear, true)},
                                     {larger, writeFile(bench.folder(), larger, bench.ruleYear, true)}};
