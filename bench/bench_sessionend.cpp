@@ -28,7 +28,6 @@
 #include "GeneratedReader.h"
 #include "TestSupport.h"
 
-#include "app/DatabaseLock.h"
 #include "db/DalvoProps.h"
 #include "exchange/FileFormat.h"
 #include "exchange/MeldeImportDialog.h"
@@ -97,8 +96,6 @@ int runChild(int argc, char **argv)
     Bench::logOn(QFileInfo(database).absolutePath());
     Bench::DefaultAnswers answers;
     Dialogs::setHandler(&answers);
-    if (DatabaseLock::current().take(database) != DatabaseLock::Taken)
-        return 3;
     int code = 0;
     {
         MeldeListeDB db;
@@ -129,7 +126,6 @@ int runChild(int argc, char **argv)
         code = QApplication::exec();
         DalvoProps::instance()->setDB(nullptr);
     }
-    DatabaseLock::current().release();
     Dialogs::setHandler(nullptr);
     mark("released");
     std::printf("ended\n");

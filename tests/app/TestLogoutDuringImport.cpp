@@ -5,7 +5,6 @@
 // at its end). The signal comes as the file begins to be read, or between
 // the reading and the address phase, or a third into the entry phase.
 
-#include "app/DatabaseLock.h"
 #include "db/DalvoProps.h"
 #include "exchange/FileFormat.h"
 #include "exchange/MeldeImportDialog.h"
@@ -61,8 +60,6 @@ int runChild(int argc, char **argv)
     const QString database = QString::fromLocal8Bit(argv[1]);
     const QString phase = QString::fromLatin1(argv[5]);
     QuitSignals::install();
-    if (DatabaseLock::current().take(database) != DatabaseLock::Taken)
-        return 3;
     {
         MeldeListeDB db;
         ReglementDB rules;
@@ -84,7 +81,6 @@ int runChild(int argc, char **argv)
         QApplication::exec();
         DalvoProps::instance()->setDB(nullptr);
     }
-    DatabaseLock::current().release();
     std::printf("ended\n");
     return 0;
 }
