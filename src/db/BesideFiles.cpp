@@ -1,7 +1,7 @@
 #include "db/BesideFiles.h"
 
-#include "db/DraftFile.h"
-#include "db/RichText.h"
+#include "files/DraftFile.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -2,11 +2,11 @@
 
 #include "db/BesideFiles.h"
 #include "db/DatabaseLock.h"
-#include "db/DraftFile.h"
-#include "db/FileRefusal.h"
-#include "db/OutsideFile.h"
-#include "db/RichText.h"
 #include "db/WritableDatabase.h"
+#include "files/DraftFile.h"
+#include "files/FileRefusal.h"
+#include "files/OutsideFile.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>

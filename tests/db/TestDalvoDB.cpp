@@ -2,7 +2,7 @@
 #include "PlantedJournal.h"
 #include "StoredValues.h"
 #include "db/DalvoDB.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "db/RecordSql.h"
 #include "TestSupport.h"
 
