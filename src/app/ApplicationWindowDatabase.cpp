@@ -641,7 +641,7 @@ bool ApplicationWindow::usableAsOpened(DalvoDB *database)
         // The open says whose the file is (another running copy's, another
         // account's) and what to do.
         qDebug() << "Database of another copy or user: " << fileName;
-        Dialogs::show({windowTitle(), database->lastError(), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+        Dialogs::show({windowTitle(), database->openRefusal(), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
                       this);
         return false;
     case DalvoDB::NewFileNotSetUp:

@@ -243,6 +243,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     m_lastError = errorText(0);
     m_fileName = fileName;
     m_openFailure = NoOpenFailure;
+    m_openRefusal.clear();
     m_transactionDepth = 0;
     m_transactionFailed = false;
     m_transactionEnded = false;
@@ -371,6 +372,7 @@ bool DalvoDB::refuseOtherCopysFile(const QString &fileName)
                                               "Sie die Datenbank dann noch einmal.")
                       .arg(richTextValue(fileName), richTextValue(QCoreApplication::applicationName()));
     m_openFailure = FileOfOtherCopy;
+    m_openRefusal = m_lastError;
     qDebug() << "database of another running copy not opened:" << fileName;
     return false;
 }
@@ -384,6 +386,7 @@ bool DalvoDB::refuseOtherAccountsFile(const QString &reason)
     emit newDB();
     m_openFailure = FileOfOtherUser;
     m_lastError = reason;
+    m_openRefusal = reason;
     qDebug().noquote() << m_fileName << m_lastError;
     return false;
 }

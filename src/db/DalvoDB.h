@@ -155,6 +155,10 @@ public:
         FileOfOtherCopy,   // another running copy of the program works on it
     };
     OpenFailure openFailure() const { return m_openFailure; }
+    // Why the last open was refused where the file is another copy's or
+    // another account's, in the program's language; later reads of the
+    // closed file do not overwrite it as they do lastError.
+    QString openRefusal() const { return m_openRefusal; }
     QString fileName() const { return m_fileName; }
     QString lastError() const { return m_lastError; }
     // Whether the last query failed, as opposed to finding no row: a record
@@ -252,6 +256,7 @@ private:
     bool m_readLocked = false;
     bool m_writeLocked = false;
     OpenFailure m_openFailure = NoOpenFailure;
+    QString m_openRefusal;
     // A read while the file was opened waited in vain for another program.
     bool m_heldRead = false;
     bool m_rollingBack = false;
