@@ -151,6 +151,16 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The marker an older installation leaves behind: its first line names the
+// installation's folder, as Windows writes it.
+bool writeTakeOverMarker(const QString &file, const QString &oldFolder)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    QFile marker(file);
+    const QByteArray line = QString(oldFolder).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8() + "\r\n";
+    return marker.open(QIODevice::WriteOnly) && marker.write(line) == line.size();
+}
+
 // The file itself, as a program that holds it open sees it: replaced under
 // its name, the file has another.
 ino_t inodeOf(const QString &path)
@@ -441,11 +451,7 @@ void TestDataDatabase::takeOver()
         writeDatabase(m_paths.storeCopy, storeSize, "store");
     }
     const QString marker = m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt"));
-    writeBytes(marker, 0);
-    QFile markerFile(marker);
-    QVERIFY(markerFile.open(QIODevice::WriteOnly));
-    markerFile.write(QString(oldFolder).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8() + "\r\n");
-    markerFile.close();
+    QVERIFY(writeTakeOverMarker(marker, oldFolder));
 
     QCOMPARE(ApplicationWindow::getFullDBName("TessroMelde.ldb"), standardPath());
     QVERIFY(!QFileInfo::exists(marker));
@@ -507,11 +513,7 @@ void TestDataDatabase::plantedTakeOverNotUsed()
 
     const QString marker = m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt"));
     const QString written = planted == QLatin1String("marker link") ? theirs + QStringLiteral("/marker") : marker;
-    writeBytes(written, 0);
-    QFile markerFile(written);
-    QVERIFY(markerFile.open(QIODevice::WriteOnly));
-    markerFile.write(QString(oldFolder).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8() + "\r\n");
-    markerFile.close();
+    QVERIFY(writeTakeOverMarker(written, oldFolder));
     if (planted == QLatin1String("marker link")) {
         QVERIFY(QDir().mkpath(QFileInfo(marker).path()));
         QVERIFY(QFile::link(written, marker));
@@ -1499,11 +1501,7 @@ void TestDataDatabase::copyOntoOtherCopysDatabase()
     } else if (road == SaveOntoIt) {
         QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
     } else {
-        const QString marker = m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt"));
-        writeBytes(marker, 0);
-        QFile markerFile(marker);
-        QVERIFY(markerFile.open(QIODevice::WriteOnly));
-        markerFile.write(QFileInfo(theirs).path().toUtf8() + "\r\n");
+        QVERIFY(writeTakeOverMarker(m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt")), QFileInfo(theirs).path()));
     }
     const QByteArray before = contents(theirs);
     const ino_t inode = inodeOf(theirs);
