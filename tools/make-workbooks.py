@@ -205,6 +205,17 @@ def limits_xlsx(folder):
                  + "</Relationships>")
 
 
+def long_format_xlsx(path, characters=30000, styles=5000):
+    """A custom date format of a long text, named by many styles."""
+    code = "&quot;%s&quot; dd\\.mm\\.yyyy" % ("x" * characters)
+    parts = dict(RAW_PARTS)
+    styles_part = parts["book/styles.xml"].replace('formatCode="dd\\.mm\\.yyyy"', 'formatCode="%s"' % code, 1)
+    parts["book/styles.xml"] = styles_part.replace("</cellXfs>", '<xf numFmtId="164"/>' * styles + "</cellXfs>", 1)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts.items():
+            z.writestr(name, text)
+
+
 def many_strings_xlsx(path, count=18 * 1000 * 1000):
     parts = dict(RAW_PARTS)
     parts["book/sheets/second.xml"] = parts["book/sheets/second.xml"].replace(
@@ -580,6 +591,7 @@ def main():
     types_xls(os.path.join(folder, "types.xls"))
     texts_xls(os.path.join(folder, "texts.xls"))
     special_xlsx(os.path.join(folder, "special.xlsx"))
+    long_format_xlsx(os.path.join(folder, "long-format.xlsx"))
     cahk_new(os.path.join(folder, "cahk-new.xlsx"))
     cahk_old(os.path.join(folder, "cahk-old.xls"))
     cahk_nul(os.path.join(folder, "cahk-nul.xls"))

@@ -264,6 +264,7 @@ void XlsxReader::close()
     m_longShared.clear();
     m_longShared.shrink_to_fit();
     m_styleKinds.clear();
+    m_numberFormats.clear();
     m_date1904 = false;
     m_activeSheet = 0;
     m_inflated = 0;
@@ -542,8 +543,7 @@ bool XlsxReader::readStyles(const QString &path)
     const EntryRead read = readEntry(path, data);
     if (read != EntryRead::Read)
         return read == EntryRead::Missing && refuseMissingPart(path);
-    // Each format is read once, however many styles use it.
-    QHash<int, NumberKind> custom;
+    m_numberFormats.clear();
     bool inCellXfs = false;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -555,13 +555,11 @@ bool XlsxReader::readStyles(const QString &path)
         if (token != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("numFmt")) {
-            custom.insert(attribute(xml, "numFmtId").toInt(), customNumberKind(attribute(xml, "formatCode")));
+            m_numberFormats.declare(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
         } else if (xml.name() == QLatin1String("cellXfs")) {
             inCellXfs = true;
         } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
-            const int id = attribute(xml, "numFmtId").toInt();
-            const auto found = custom.constFind(id);
-            m_styleKinds.append(found != custom.constEnd() ? *found : builtinNumberKind(id));
+            m_styleKinds.append(m_numberFormats.kindOf(attribute(xml, "numFmtId").toInt()));
         }
     }
     if (xml.hasError())

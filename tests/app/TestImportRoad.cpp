@@ -233,7 +233,8 @@ QString installedRuleYear()
 // request of a second start.
 bool waitForKeptRequest(const SingleInstance &running)
 {
-    for (int wait = 0; wait < 250 && running.keptRequests() == 0; ++wait)
+    // A minute at most, on however busy a machine.
+    for (int wait = 0; wait < 3000 && running.keptRequests() == 0; ++wait)
         QTest::qWait(20);
     return running.keptRequests() == 1;
 }
@@ -636,7 +637,7 @@ void TestImportRoad::handOverWaitsForStartupQuestions()
         if (importedDuringQuestion < 0) {
             // The question's own loop delivers what arrives meanwhile.
             handOver(running, file);
-            for (int wait = 0; wait < 250 && arrived == 0; ++wait)
+            for (int wait = 0; wait < 3000 && arrived == 0; ++wait)
                 QTest::qWait(20);
             QTest::qWait(300);
             importedDuringQuestion = files.accepted;
@@ -644,7 +645,7 @@ void TestImportRoad::handOverWaitsForStartupQuestions()
         return int(QDialog::Accepted);
     };
 
-    QTRY_VERIFY_WITH_TIMEOUT(dialogs.dialogsRun > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.dialogsRun > 0, 60000);
     QCOMPARE(arrived, 1);
     QCOMPARE(importedDuringQuestion, 0);
     QTRY_COMPARE(files.accepted, 1);

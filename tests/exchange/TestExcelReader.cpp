@@ -30,6 +30,7 @@ private slots:
     void xlsTextsWhole();
     void xmlParts_data();
     void xmlParts();
+    void longFormatOfManyStylesReadOnce();
     void excelSerialToDate_data();
     void excelSerialToDate();
     void damagedContainersAreRefused_data();
@@ -225,6 +226,20 @@ void TestExcelReader::xmlParts()
     const QVariant value = reader.cellValue(row, column);
     QCOMPARE(value.userType(), expected.userType());
     QCOMPARE(value, expected);
+}
+
+// A date format of 30,000 characters that 5,000 styles name: its code is
+// read once, where the workbook declares it, not once for each style
+// (which would read 150 million characters), and every style still gives
+// the date.
+void TestExcelReader::longFormatOfManyStylesReadOnce()
+{
+    XlsxReader reader;
+    QVERIFY2(reader.open(file("long-format.xlsx")), qPrintable(reader.errorString()));
+    QCOMPARE(reader.numberFormats().codesRead(), 2);
+    QVERIFY(reader.selectSheet(QStringLiteral("Erstes")));
+    QCOMPARE(reader.cellValue(1, 0), QVariant(QDate(1904, 1, 1)));
+    QCOMPARE(reader.numberFormats().kindOf(164), NumberKind::Date);
 }
 
 void TestExcelReader::excelSerialToDate_data()

@@ -381,11 +381,9 @@ void TestXmlImport::entitiesAreNotExpanded()
     QByteArray bytes = document({starter(QStringLiteral("Anna Adler"))});
     bytes.replace("<SKName>Anna Adler</SKName>", "<SKName>" + name.toUtf8() + "</SKName>");
     bytes.insert(bytes.indexOf('\n') + 1, doctype + "\n");
-    QElapsedTimer timer;
-    timer.start();
     XmlImport reader(write(QStringLiteral("e.xml"), bytes));
     reader.Import();
-    QVERIFY(timer.elapsed() < 5000);
+    // Judged by what was read, not by the clock: no entity grew a text.
     for (const ACCompetitorData &entry : qAsConst(reader.entries)) {
         QVERIFY(entry.name.size() < 1000);
         QVERIFY(!entry.name.contains(QStringLiteral("root:")));
