@@ -422,7 +422,9 @@ int main(int argc, char **argv)
                 (ended.phaseNs.value(QStringLiteral("released")) - ended.phaseNs.value(QStringLiteral("done"))) / 1e6;
             out << "  signal aimed a third into the " << phase << " phase (" << phaseNs / 1e6
                 << " ms whole), landed in the " << landed << " phase; stored: "
-                << (ended.addressesCommitted ? "clubs and persons" : "nothing")
+                << (!ended.addressesCommitted ? "nothing"
+                    : ended.addressesAfterSignal ? "clubs and persons (their commit under way at the signal)"
+                                                 : "clubs and persons (committed before the signal)")
                 << (ended.sheetsCommitted ? " and sheets" : "") << "; ended after " << endedMs
                 << " ms, ratio to the whole phase " << endedMs / (phaseNs / 1e6) << "; goal under " << GoalMs
                 << " ms (not judged): " << (endedMs < GoalMs ? "met" : "missed") << "; of it " << teardownMs
