@@ -3,6 +3,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/Dialogs.h"
 #include "db/ProgramEnd.h"
+#include "db/RichText.h"
 #include "exchange/MeldeImporter.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
@@ -10,6 +11,7 @@
 #include "widgets/DalvoDBListing.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDebug>
 
 MeldeImportEngine::MeldeImportEngine() = default;
@@ -45,7 +47,9 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     if (!importAddressPart(reader, db))
         return false;
     if (entries.isEmpty()) {
-        error = tr("keinen 'Starter' gefunden.") + QStringLiteral("<br><br>") + reader->error;
+        error = tr("Die Datei <b>%1</b> enthält kein Skarol; gespeichert wurden nur ihre Vereine und Sportler.")
+                    .arg(richTextValue(QDir::toNativeSeparators(reader->chosenFile())))
+            + QStringLiteral("<br><br>") + reader->error;
         qDebug().noquote() << error;
         return true;
     }
