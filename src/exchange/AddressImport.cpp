@@ -1,8 +1,8 @@
 #include "exchange/AddressImport.h"
 
-#include "db/ProgramEnd.h"
+#include "files/ProgramEnd.h"
 
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QDir>

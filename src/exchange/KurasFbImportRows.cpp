@@ -4,7 +4,7 @@
 #include "exchange/KurasFbImport.h"
 
 #include "db/DalvoHelpers.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 #include "platform/FirebirdRestore.h"
 #include "platform/QuitSignals.h"
 

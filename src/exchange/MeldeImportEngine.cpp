@@ -1,9 +1,9 @@
 #include "exchange/MeldeImportEngine.h"
 
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
-#include "db/ProgramEnd.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/ProgramEnd.h"
+#include "files/RichText.h"
 #include "exchange/MeldeImporter.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
