@@ -1638,14 +1638,6 @@ Kind regards
         <translation>The entry&apos;s remaining faulty score sheets, or those still to be edited, are not imported.</translation>
     </message>
     <message>
-        <source>Dateien dieses Formats können nicht gelesen werden.</source>
-        <translation>Files of this format cannot be read.</translation>
-    </message>
-    <message>
-        <source>Der Import wurde abgebrochen</source>
-        <translation>The import was cancelled</translation>
-    </message>
-    <message>
         <source>meldet</source>
         <translation>enters</translation>
     </message>
@@ -1676,6 +1668,14 @@ Kind regards
     <message>
         <source>Abbrechen</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: Dateien dieses Formats kann das Programm nicht lesen.&lt;br&gt;&lt;br&gt;Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: the program cannot read files of this format.&lt;br&gt;&lt;br&gt;Please choose the file type that fits the file when you import it.</translation>
+    </message>
+    <message>
+        <source>Der Import der Datei &lt;b&gt;%1&lt;/b&gt; wurde abgebrochen. Bitte importieren Sie sie erneut.</source>
+        <translation>The import of the file &lt;b&gt;%1&lt;/b&gt; was cancelled. Please import it again.</translation>
     </message>
 </context>
 <context>

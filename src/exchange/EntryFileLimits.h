@@ -7,7 +7,7 @@
 // writes (MeldeExporter); a reader refuses a file beyond as a whole, with a
 // message that names the limit (XmlElementTree).
 //
-// team registration files are written only, never read: they have no
+// Team registration files are written only, never read: they have no
 // reader whose limits would follow.
 
 #include "exchange/XmlElementTree.h"

@@ -20,7 +20,9 @@
 #include "SeasonFixture.h"
 #include "sheet/ACCompetitorSheet.h"
 
+#include <QLoggingCategory>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -367,6 +369,9 @@ void TestExportRoundTrip::wholeSeasonReadBack()
 {
     QFETCH(int, entries);
     QFETCH(bool, compressed);
+    // The reader's and writer's lines per entry would fill the test log.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const auto restoreLog = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
     MeldeListeDB season;
     QVERIFY(openFresh(season, m_dir, QStringLiteral("Season%1.ldb").arg(compressed)));
     SeasonFixture::Counts stored;
