@@ -78,7 +78,7 @@ public:
     {
         m_current = QStringLiteral("questions and report");
         begin(m_current);
-        turned();
+        note();
         m_turns.stop();
     }
 
@@ -107,21 +107,21 @@ private:
         figures.startBytes = figures.peakBytes = residentBytes();
     }
 
+    // A stretch without a turn of the event loop counts for every phase
+    // it reaches into, up to the phase's own end.
     void note()
     {
         PhaseFigures &figures = phases[order.last()];
         figures.endNs = m_clock.nsecsElapsed();
         figures.peakBytes = qMax(figures.peakBytes, residentBytes());
+        figures.longestUnturnedNs = qMax(figures.longestUnturnedNs, figures.endNs - m_lastTurn);
     }
 
-    // The event loop turned: the time since the last turn is the longest
-    // the windows could not be painted, charged to the phase it ends in.
+    // The event loop turned: the windows could be painted.
     void turned()
     {
-        const qint64 now = m_clock.nsecsElapsed();
-        PhaseFigures &figures = phases[order.last()];
-        figures.longestUnturnedNs = qMax(figures.longestUnturnedNs, now - m_lastTurn);
-        m_lastTurn = now;
+        note();
+        m_lastTurn = m_clock.nsecsElapsed();
     }
 
     QElapsedTimer m_clock;
