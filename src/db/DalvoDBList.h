@@ -1,9 +1,9 @@
 #pragma once
 // Record lists with duplicate searches.
 
-#include "db/CancellableWork.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/CancellableWork.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QList>

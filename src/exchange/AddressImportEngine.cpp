@@ -1,9 +1,9 @@
 #include "exchange/AddressImportEngine.h"
 
-#include "db/CancellableWork.h"
+#include "files/CancellableWork.h"
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "exchange/AddressImport.h"
 #include "exchange/MatchIndex.h"
 #include "widgets/UciLicence.h"

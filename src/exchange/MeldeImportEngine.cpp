@@ -1,9 +1,9 @@
 #include "exchange/MeldeImportEngine.h"
 
-#include "db/CancellableWork.h"
+#include "files/CancellableWork.h"
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "exchange/MeldeImporter.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"

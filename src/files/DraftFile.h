@@ -22,7 +22,7 @@
 // drafts still written and files merely named alike stay. Every refusal
 // comes with its reason in words (FileRefusal).
 
-#include "db/HeldFolder.h"
+#include "files/HeldFolder.h"
 
 #include <QFile>
 #include <QString>

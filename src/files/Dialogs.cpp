@@ -1,7 +1,7 @@
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 
-#include "db/CancellableWork.h"
-#include "db/ProgramEnd.h"
+#include "files/CancellableWork.h"
+#include "files/ProgramEnd.h"
 
 #include <QCheckBox>
 #include <QPushButton>

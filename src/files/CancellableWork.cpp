@@ -1,6 +1,6 @@
-#include "db/CancellableWork.h"
+#include "files/CancellableWork.h"
 
-#include "db/ProgramEnd.h"
+#include "files/ProgramEnd.h"
 
 namespace {
 
