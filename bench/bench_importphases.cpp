@@ -28,18 +28,7 @@
 #include <QMap>
 #include <QTimer>
 
-#include <unistd.h>
-
 namespace {
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
-}
 
 struct PhaseFigures
 {
@@ -104,7 +93,7 @@ private:
         order << name;
         PhaseFigures &figures = phases[name];
         figures.startNs = m_clock.nsecsElapsed();
-        figures.startBytes = figures.peakBytes = residentBytes();
+        figures.startBytes = figures.peakBytes = Bench::residentBytes();
     }
 
     // A stretch without a turn of the event loop counts for every phase
@@ -113,7 +102,7 @@ private:
     {
         PhaseFigures &figures = phases[order.last()];
         figures.endNs = m_clock.nsecsElapsed();
-        figures.peakBytes = qMax(figures.peakBytes, residentBytes());
+        figures.peakBytes = qMax(figures.peakBytes, Bench::residentBytes());
         figures.longestUnturnedNs = qMax(figures.longestUnturnedNs, figures.endNs - m_lastTurn);
     }
 
@@ -177,7 +166,7 @@ int main(int argc, char **argv)
         }
     });
 
-    const qint64 before = residentBytes();
+    const qint64 before = Bench::residentBytes();
     WatchedImport import;
     const bool imported = import.importFile(file, FormatXmlAny, &db, &rules);
     import.end();
@@ -194,7 +183,7 @@ int main(int argc, char **argv)
     out << "address phase against the raw comparisons: raw " << rawNs / 1e6 << " ms, ours "
         << (address.endNs - address.startNs) / 1e6 << " ms, ratio "
         << double(address.endNs - address.startNs) / qMax<qint64>(rawNs, 1) << "\n";
-    out << "memory of the whole run: +" << (residentBytes() - before) / 1048576.0 << " MB\n";
+    out << "memory of the whole run: +" << (Bench::residentBytes() - before) / 1048576.0 << " MB\n";
     const qint64 logSize = QFileInfo(dir.filePath(QStringLiteral("Tessro2008.log"))).size();
     out << "debug log: " << logSize / 1048576.0 << " MB, bound " << debugLogBound() / 1048576.0 << " MB\n";
     out.flush();

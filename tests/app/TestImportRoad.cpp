@@ -1303,6 +1303,16 @@ bool storeOtherClubs(AddressDB &db, int count)
     return true;
 }
 
+// As many clubs stored as the file named brings, one entry for each: every
+// new club is compared with every stored one. The file's path, empty when
+// it could not be made.
+QString fileOfOtherClubs(Window &window, const TestSupport::TempDir &home, const QString &name, int clubs)
+{
+    if (!storeOtherClubs(window.db, clubs))
+        return QString();
+    return entryFile(home, name, startersOfClubs(clubs), window.reglement.ruleVersion());
+}
+
 } // namespace
 
 // The address phase, each new club compared with each stored one, shows
@@ -1313,9 +1323,8 @@ void TestImportRoad::addressPhaseShowsProgress()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     const int clubs = 3 * MeldeImportDialog::ProgressThreshold;
-    QVERIFY(storeOtherClubs(window.db, clubs));
-    const QString file = entryFile(m_folders.home(), QStringLiteral("vereine.xml"), startersOfClubs(clubs),
-                                   ruleYear(window));
+    const QString file = fileOfOtherClubs(window, m_folders.home(), QStringLiteral("vereine.xml"), clubs);
+    QVERIFY(!file.isEmpty());
     CancelAtAThird progress(false, MeldeImportDialog::Clubs);
     FileDialogAnswer files(file, false);
     window.Import();
@@ -1338,9 +1347,8 @@ void TestImportRoad::debugLogStaysBelowItsBound()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     const int clubs = 2 * MeldeImportDialog::ProgressThreshold;
-    QVERIFY(storeOtherClubs(window.db, clubs));
-    const QString file = entryFile(m_folders.home(), QStringLiteral("protokoll.xml"), startersOfClubs(clubs),
-                                   ruleYear(window));
+    const QString file = fileOfOtherClubs(window, m_folders.home(), QStringLiteral("protokoll.xml"), clubs);
+    QVERIFY(!file.isEmpty());
     const QString log = m_folders.home().path(QStringLiteral("Tessro2008.log"));
     const qint64 bound = 16 * 1024;
     QVERIFY(installDebugLog(log));
