@@ -427,6 +427,10 @@
         <source>Sportler &lt;b&gt;%1&lt;/b&gt;</source>
         <translation>Athlete &lt;b&gt;%1&lt;/b&gt;</translation>
     </message>
+    <message>
+        <source>Import abbrechen</source>
+        <translation>Cancel the import</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationWindow</name>
@@ -1677,6 +1681,18 @@ Kind regards
         <source>Der Import der Datei &lt;b&gt;%1&lt;/b&gt; wurde abgebrochen. Bitte importieren Sie sie erneut.</source>
         <translation>The import of the file &lt;b&gt;%1&lt;/b&gt; was cancelled. Please import it again.</translation>
     </message>
+    <message>
+        <source>Die Vereine werden abgeglichen ...</source>
+        <translation>The clubs are being matched ...</translation>
+    </message>
+    <message>
+        <source>Die Sportler werden abgeglichen ...</source>
+        <translation>The athletes are being matched ...</translation>
+    </message>
+    <message>
+        <source>Die Teams werden abgeglichen ...</source>
+        <translation>The teams are being matched ...</translation>
+    </message>
 </context>
 <context>
     <name>MeldeImportEngine</name>
@@ -1797,6 +1813,18 @@ SkName=&apos;%1&apos;
     <message>
         <source>Die Datei &lt;b&gt;%1&lt;/b&gt; enthält kein Skarol; gespeichert wurden nur ihre Vereine und Sportler.</source>
         <translation>The file &lt;b&gt;%1&lt;/b&gt; holds no score sheet; only its clubs and athletes were stored.</translation>
+    </message>
+    <message>
+        <source>Import abbrechen</source>
+        <translation>Cancel the import</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Die Skarols dieses Imports konnten &lt;b&gt;nicht&lt;/b&gt; wieder entfernt werden: %1&lt;br&gt;Sie können sie in der Liste der Skarols löschen.&lt;br&gt;</source>
+        <translation>&lt;br&gt;The score sheets of this import could &lt;b&gt;not&lt;/b&gt; be removed again: %1&lt;br&gt;You can delete them in the list of score sheets.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt; Skarols, die Sie im Editor gespeichert haben, bleiben gespeichert; Sie können sie in der Liste der Skarols löschen.&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt; score sheets that you saved in the editor stay stored; you can delete them in the list of score sheets.&lt;br&gt;</translation>
     </message>
 </context>
 <context>
