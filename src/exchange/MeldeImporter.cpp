@@ -201,9 +201,10 @@ bool MeldeImporter::failFigure(const QString &entry, FigureFault fault)
     return false;
 }
 
+// The entry step runs after a failed club step: its cause stays the one told.
 bool MeldeImporter::failUnknownClub(const QString &club)
 {
-    error = tr("Der Verein <b>%1</b> eines Skarols steht nicht unter den Vereinen der Datei.").arg(shownEntry(club));
+    explainFailure(tr("Der Verein <b>%1</b> eines Skarols steht nicht unter den Vereinen der Datei.").arg(shownEntry(club)));
     return false;
 }
 

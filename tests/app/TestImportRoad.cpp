@@ -938,7 +938,7 @@ void TestImportRoad::refusedFileTellsOnce_data()
     QTest::newRow("entry naming no club") << "ohne-verein.xml" << "Das Skarol <b>Anna Adler</b> nennt keinen Verein"
                                           << correct;
     // Entry files that are not well-formed, or no file at all.
-    QTest::newRow("entity expanding beyond the parser's limit") << "entities.xml" << "Entity" << newCopy;
+    QTest::newRow("entity expanding beyond the parser's limit") << "entities.xml" << "Entity" << beyond;
     // Compressed entry files the reader refuses as it unpacks them.
     QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm in eine Meldedatei schreibt" << beyond;
     QTest::newRow("container unpacking to more") << "zu-lang.xqz" << "ist beschädigt" << newCopy;
