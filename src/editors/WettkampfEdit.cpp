@@ -3,7 +3,7 @@
 #include "db/AddressDB.h"
 #include "files/Clock.h"
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "editors/mysave.h"
 #include "net/HttpCompetitionWidget.h"
 #include "ui/IconById.h"

@@ -18,7 +18,7 @@
 #include "StoredValues.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/SportlerEdit.h"
