@@ -3,6 +3,7 @@
 // and its menu entry, the tooltips), and carries into it only what the
 // previous one stored, never a default in place of a setting it lacked.
 
+#include "FileDialogAnswer.h"
 #include "HeldWindow.h"
 #include "ProgramWindowTest.h"
 #include "StoredValues.h"
@@ -39,18 +40,6 @@ bool makeDatabase(const QString &file, const QList<QPair<QString, QString>> &set
             return false;
     }
     return true;
-}
-
-// Answers the file dialog of "Datei > Öffnen" with the file.
-std::function<int(QDialog *)> chooseFile(const QString &path)
-{
-    return [path](QDialog *dialog) {
-        auto *files = qobject_cast<QFileDialog *>(dialog);
-        if (!files)
-            return int(QDialog::Rejected);
-        files->selectFile(path);
-        return int(QDialog::Accepted);
-    };
 }
 
 } // namespace
