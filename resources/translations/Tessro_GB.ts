@@ -583,6 +583,10 @@
         <translation>The database is &lt;b&gt;write-protected and cannot be edited!&lt;/b&gt; You can only print the data it holds!&lt;br&gt;&lt;br&gt;To work with it, give the file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; write permission, or start the program as the right user.</translation>
     </message>
     <message>
+        <source>&lt;b&gt;Das Reglement wird gerade von einem anderen Programm verwendet.&lt;/b&gt;&lt;br&gt;&lt;br&gt;Es bleibt vorerst geschlossen: Skarol können so lange nicht geprüft werden. Sobald das andere Programm es freigibt, wird es beim nächsten Prüfen, Suchen oder Drucken geöffnet.&lt;br&gt;&lt;br&gt;Beenden Sie das andere Programm (z.B. eine Datensicherung); eine andere Sprache müssen Sie nicht wählen.</source>
+        <translation>&lt;b&gt;The rulebook is in use by another program right now.&lt;/b&gt;&lt;br&gt;&lt;br&gt;It stays closed for now: score sheets cannot be checked meanwhile. As soon as the other program lets go of it, it is opened at the next check, search or print.&lt;br&gt;&lt;br&gt;End the other program (a backup, for example); you need not choose another language.</translation>
+    </message>
+    <message>
         <source>&lt;b&gt;Das Reglement kann nicht geöffnet werden!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wahrscheinlich: &lt;ul&gt;&lt;li&gt;ist Ihr Installation fehlerhaft!!&lt;/li&gt;&lt;li&gt;wird die ausgewählte Sprache nicht mehr unterstützt&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;&lt;b&gt;Wählen Sie unbedingt eine andere Sprache!&lt;/b&gt;</source>
         <translation>&lt;b&gt;The rulebook cannot be opened!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Probably: &lt;ul&gt;&lt;li&gt;your installation is damaged!!&lt;/li&gt;&lt;li&gt;the selected language is no longer supported&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;&lt;b&gt;Please choose another language!&lt;/b&gt;</translation>
     </message>

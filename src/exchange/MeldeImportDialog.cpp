@@ -71,11 +71,10 @@ MeldeImporter *MeldeImportDialog::createReader(int code, const QString &fileName
 // starts without one.
 QString MeldeImportDialog::getImportPath()
 {
-    QString folder;
-    if (!DalvoProps::instance()->getValue("MELDE_IMPORT_PATH", "", folder))
-        qWarning().noquote() << "MeldeImportDialog: the import folder is not read:"
-                             << DalvoProps::instance()->lastError();
-    return folder;
+    const StoredSetting folder = DalvoProps::instance()->read("MELDE_IMPORT_PATH");
+    if (!folder.isRead())
+        qWarning().noquote() << "MeldeImportDialog: the import folder is not read:" << folder.reason();
+    return folder.text();
 }
 
 void MeldeImportDialog::setImportPath(const QString &folder)
