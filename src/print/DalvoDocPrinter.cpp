@@ -2,8 +2,8 @@
 
 #include "print/PreviewPrinter.h"
 
-#include "db/Clock.h"
-#include "db/RichText.h"
+#include "files/Clock.h"
+#include "files/RichText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "print/PrintProgress.h"
 
-#include "db/ProgramEnd.h"
+#include "files/ProgramEnd.h"
 
 #include <QProgressDialog>
 

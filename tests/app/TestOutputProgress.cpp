@@ -18,7 +18,7 @@
 #include "ShownRecords.h"
 #include "TestSupport.h"
 #include "db/DalvoProps.h"
-#include "db/ProgramEnd.h"
+#include "files/ProgramEnd.h"
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
 #include "exchange/DateiDialog.h"
