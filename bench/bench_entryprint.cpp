@@ -29,6 +29,7 @@
 #include "editors/VereinView.h"
 #include "PdfTools.h"
 #include "RecordingPaintDevice.h"
+#include "SheetMarks.h"
 #include "SheetBench.h"
 
 #include <QAbstractButton>
@@ -38,7 +39,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -53,6 +53,8 @@
 namespace {
 
 constexpr int TimedSheets = 1000;
+// The panel prints in QPrinter::HighResolution.
+constexpr int printerResolution = 1200;
 constexpr double GoalRatio = 1.5;
 constexpr qint64 GoalPreviewBytes = 500LL * 1024 * 1024;
 
@@ -165,12 +167,7 @@ public:
     std::unique_ptr<DalvoMainWindow> panel;
 };
 
-struct Page
-{
-    QList<RecordingPaintDevice::Line> lines;
-    QList<RecordingPaintDevice::Rect> rects;
-    QList<RecordingPaintDevice::Text> texts;
-};
+using SheetMarks::Page;
 
 // The marks of the first sheets, as they are drawn on a printer page.
 QList<Page> recordSheets(Road &road, int count)
@@ -188,45 +185,9 @@ QList<Page> recordSheets(Road &road, int count)
         QPainter painter(&device);
         sheet.paint(&painter, area);
         painter.end();
-        pages << Page{device.lines, device.rects, device.texts};
+        pages << SheetMarks::marksOf(device);
     }
     return pages;
-}
-
-void drawDirectly(const QList<Page> &pages, const QString &file)
-{
-    QPdfWriter writer(file);
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Tessro"));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    QFont font = painter.font();
-    QPen pen(Qt::black);
-    bool first = true;
-    for (const Page &page : pages) {
-        if (!first)
-            writer.newPage();
-        first = false;
-        for (const auto &rect : page.rects) {
-            if (rect.brush.style() == Qt::NoBrush)
-                painter.drawRect(rect.rect);
-            else
-                painter.fillRect(rect.rect, rect.brush);
-        }
-        for (const auto &line : page.lines) {
-            pen.setWidthF(line.width);
-            painter.setPen(pen);
-            painter.drawLine(line.line);
-        }
-        for (const auto &text : page.texts) {
-            font.setPointSizeF(text.pointSize);
-            font.setWeight(text.weight);
-            font.setItalic(text.italic);
-            painter.setFont(font);
-            painter.drawText(text.position, text.text);
-        }
-    }
-    painter.end();
 }
 
 void measurePreview(Road &road, int count, QTextStream &out)
@@ -298,7 +259,11 @@ void measureTime(Road &road, int count, const QString &folder, QTextStream &out)
     QVector<Bench::Samples> ourSamples;
     const int rounds = count >= TimedSheets ? 3 : 1;
     Bench::alternate(
-        rounds, [&] { return QVector<qint64>{Bench::elapsed([&] { drawDirectly(pages, direct); })}; },
+        rounds,
+        [&] {
+            return QVector<qint64>{
+                Bench::elapsed([&] { SheetMarks::drawDirectly(pages, direct, printerResolution, QFont()); })};
+        },
         [&] {
             QFile::remove(printer.file);
             return QVector<qint64>{Bench::elapsed([&] { road.panel->printAll(); })};
