@@ -17,7 +17,7 @@ packages=(
   python3 python3-openpyxl python3-xlwt
   xvfb xauth openbox x11-utils imagemagick
   libxml2-utils
-  clang-14
+  clang-14 clang-tools-14
   "$@"
 )
 

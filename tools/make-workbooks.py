@@ -24,7 +24,8 @@ also writes CAHK workbooks of many entry sheets, written as raw XML:
 styled-entries.xlsx (60 entries, each sheet with 1,200 template rows of 26
 styled empty cells, 38 MB unpacked), commented-entries.xlsx (12 entries,
 each sheet with a comment of 3 MB) and listed-sheets.xlsx (one empty sheet
-listed 5,000 times, and a "figure" sheet), and workbooks of which one
+listed 5,000 times, and a "figure" sheet), figure-only.xlsx (a "Figure"
+sheet and no entry sheet), and workbooks of which one
 part cannot be read: broken-sheet.xlsx (a sheet's XML breaks off after its
 first row), missing-sheet.xlsx and missing-strings.xlsx (a part named by
 the workbook is not there), unknown-string.xlsx (a cell names a shared
@@ -310,6 +311,7 @@ def many_entries(folder):
                  commented + [("figure", raw_sheet({(0, 0): "figures"}))])
     raw_workbook(os.path.join(folder, "listed-sheets.xlsx"), [("Leer", raw_sheet({})), ("figure", raw_sheet({}))],
                  listed=[0] * 5000 + [1])
+    raw_workbook(os.path.join(folder, "figure-only.xlsx"), [("Figure", raw_sheet({(0, 0): "figure list"}))])
 
 
 def unreadable_parts(folder):

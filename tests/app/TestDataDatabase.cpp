@@ -3,6 +3,7 @@
 #include "app/DatabaseLock.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
+#include "FileDialogAnswer.h"
 #include "HeldDatabaseFixture.h"
 #include "SettingsFolder.h"
 #include "PlantedJournal.h"
@@ -115,18 +116,6 @@ bool writeAnsweredDatabase(const QString &path, const QString &clubName, DalvoDB
 }
 
 enum Damage { Sound, PagesOverwritten, CutShort };
-
-// Answers the file dialog with the file name.
-std::function<int(QDialog *)> chooseFile(const QString &path)
-{
-    return [path](QDialog *dialog) {
-        auto *files = qobject_cast<QFileDialog *>(dialog);
-        if (!files)
-            return int(QDialog::Rejected);
-        files->selectFile(path);
-        return int(QDialog::Accepted);
-    };
-}
 
 // Answers the backup's file dialog with the file name, as typed by the
 // user, after checking that it offers only the database format.
