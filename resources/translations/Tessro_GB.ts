@@ -1044,10 +1044,6 @@ Not deleted: %2</translation>
 <context>
     <name>DalvoMainWindow</name>
     <message>
-        <source>Der Druck wurde abgebrochen.</source>
-        <translation>The print was cancelled.</translation>
-    </message>
-    <message>
         <source>Der Export wurde abgebrochen.</source>
         <translation>The export was cancelled.</translation>
     </message>
@@ -2029,6 +2025,25 @@ points</translation>
     <message>
         <source>Das Bild kann in diesem Format nicht gespeichert werden. Wählen Sie bitte ein anderes Format.</source>
         <translation>The picture cannot be saved in this format. Please choose another format.</translation>
+    </message>
+    <message>
+        <source>Ein Bild kann höchstens %1 Seiten aufnehmen, das Dokument hat %2 Seiten. Exportieren Sie es bitte als PDF-Datei (Knopf &quot;PDF&quot;).</source>
+        <translation>A picture can hold at most %1 pages, the document has %2 pages. Please export it as a PDF file (button &quot;PDF&quot;).</translation>
+    </message>
+</context>
+<context>
+    <name>PrintProgress</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Skarol %1 von %2 wird gedruckt ...</source>
+        <translation>Printing score sheet %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Die Vorschau wird vorbereitet: Skarol %1 von %2 ...</source>
+        <translation>Preparing the preview: score sheet %1 of %2 ...</translation>
     </message>
 </context>
 <context>
