@@ -430,6 +430,7 @@ bool ReglementDB::getUebungen(ACFigureList *out, const FigureQuery *query)
     }
     if (!m_tables[Catalogue].present) {
         setLastError(QStringLiteral("getUebungen(): no table %1").arg(QLatin1String(CatalogueTable)));
+        qWarning().noquote() << "getUebungen failed:" << lastError();
         return false;
     }
     for (const QStringList &row : qAsConst(m_tables[Catalogue].rows)) {
