@@ -93,6 +93,10 @@ DatabaseLock::Shared::~Shared()
     const auto entry = held.byDatabase.constFind(database);
     if (entry != held.byDatabase.constEnd() && entry->expired())
         held.byDatabase.erase(entry);
+    if (file.isLocked()) {
+        file.unlock();
+        qDebug() << "database lock let go:" << database;
+    }
 }
 
 DatabaseLock::DatabaseLock() = default;

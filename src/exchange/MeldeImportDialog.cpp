@@ -1,5 +1,6 @@
 #include "exchange/MeldeImportDialog.h"
 
+#include "files/CancellableWork.h"
 #include "db/DalvoProps.h"
 #include "files/Dialogs.h"
 #include "db/MissingHook.h"
@@ -70,11 +71,10 @@ MeldeImporter *MeldeImportDialog::createReader(int code, const QString &fileName
 // starts without one.
 QString MeldeImportDialog::getImportPath()
 {
-    QString folder;
-    if (!DalvoProps::instance()->getValue("MELDE_IMPORT_PATH", "", folder))
-        qWarning().noquote() << "MeldeImportDialog: the import folder is not read:"
-                             << DalvoProps::instance()->lastError();
-    return folder;
+    const StoredSetting folder = DalvoProps::instance()->read("MELDE_IMPORT_PATH");
+    if (!folder.isRead())
+        qWarning().noquote() << "MeldeImportDialog: the import folder is not read:" << folder.reason();
+    return folder.text();
 }
 
 void MeldeImportDialog::setImportPath(const QString &folder)
@@ -111,7 +111,10 @@ bool MeldeImportDialog::importFile(const QString &name, int code, MeldeListeDB *
     setImportPath(QFileInfo(name).absolutePath());
     std::unique_ptr<MeldeImporter> reader(createReader(code, name));
     if (!reader) {
-        messageBox(tr("Dateien dieses Formats können nicht gelesen werden."), QMessageBox::Critical);
+        messageBox(tr("Die Datei <b>%1</b> wurde nicht gelesen: Dateien dieses Formats kann das Programm nicht "
+                      "lesen.<br><br>Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.")
+                       .arg(richTextValue(QDir::toNativeSeparators(name))),
+                   QMessageBox::Critical);
         return false;
     }
     // A file refused as a whole has nothing to sum up: its one message
@@ -121,7 +124,7 @@ bool MeldeImportDialog::importFile(const QString &name, int code, MeldeListeDB *
     const bool result = importSheets(reader.get(), db, rulebook);
     m_progress.reset();
     if (!result)
-        showFailure();
+        showFailure(name);
     else if (entries.isEmpty())
         showNoEntries();
     return result;
@@ -136,9 +139,12 @@ void MeldeImportDialog::showNoEntries()
                QMessageBox::Warning);
 }
 
-void MeldeImportDialog::showFailure()
+void MeldeImportDialog::showFailure(const QString &fileName)
 {
-    const QString text = error.isEmpty() ? tr("Der Import wurde abgebrochen") : error;
+    const QString text = error.isEmpty() ? tr("Der Import der Datei <b>%1</b> wurde abgebrochen. Bitte importieren Sie "
+                                              "sie erneut.")
+                                               .arg(richTextValue(QDir::toNativeSeparators(fileName)))
+                                         : error;
     messageBox(QStringLiteral("<html>") + text + QStringLiteral("</html>"), QMessageBox::Critical);
 }
 
@@ -179,8 +185,9 @@ bool MeldeImportDialog::askBeforeImport(MeldeImporter &reader)
     DialogRequest request;
     request.title = QStringLiteral("MeldungsImport");
     request.text = summaryText(reader);
-    // Nor has a file refused while it was read: the run tells its message.
-    if (reader.refused())
+    // Nor has a file refused while it was read, or one that cannot be read
+    // whole: the run tells its one message.
+    if (reader.refused() || reader.clubs.isEmpty() || reader.entries.isEmpty())
         return true;
     request.icon = QMessageBox::Information;
     request.buttons = QMessageBox::Yes | QMessageBox::No;
@@ -232,6 +239,8 @@ QString MeldeImportDialog::expandWildcardPath(QString path)
 
 void MeldeImportDialog::editClub(AddressDB *db, Club &club)
 {
+    // The editor's questions are about the record, not the import.
+    const CancellableWork::Aside editor;
     if (const auto &edit = ImportEditors::instance().editClub)
         edit(db, club);
     else
@@ -245,6 +254,8 @@ void MeldeImportDialog::athleteIncomplete(AddressDB *db, Athlete &athlete)
 
 void MeldeImportDialog::editAthlete(AddressDB *db, Athlete &athlete)
 {
+    // The editor's questions are about the record, not the import.
+    const CancellableWork::Aside editor;
     if (const auto &edit = ImportEditors::instance().editAthlete)
         edit(db, athlete);
     else
@@ -260,6 +271,8 @@ void MeldeImportDialog::importError(ACCompetitorSheet &sheet)
 
 void MeldeImportDialog::editSheet(ACCompetitorSheet &sheet)
 {
+    // The editor's questions are about the record, not the import.
+    const CancellableWork::Aside editor;
     if (const auto &edit = ImportEditors::instance().editSheet) {
         if (!edit(sheet, m_failedChecks))
             endSheetSeries();
@@ -268,18 +281,42 @@ void MeldeImportDialog::editSheet(ACCompetitorSheet &sheet)
     qDebug("ID: %d", sheet.data.ID);
 }
 
-bool MeldeImportDialog::sheetProgress(int done, int total)
+QString MeldeImportDialog::phaseText(Phase phase)
 {
-    if (total < ProgressThreshold)
-        return true;
+    switch (phase) {
+    case Clubs: return tr("Die Vereine werden abgeglichen ...");
+    case Persons: return tr("Die Sportler werden abgeglichen ...");
+    case Teams: return tr("Die Teams werden abgeglichen ...");
+    case Sheets: break;
+    }
+    return tr("Die Meldung wird importiert ...");
+}
+
+// The dialog hides at the end of each phase and shows again in the next
+// one that takes long. Its cancel is the run's way out; it is taken before
+// the end of a phase resets the dialog, and with it the cancel.
+bool MeldeImportDialog::progress(Phase phase, int done, int total)
+{
+    if (!m_progress && total < ProgressThreshold)
+        return !CancellableWork::stopRequested();
     if (!m_progress) {
-        m_progress.reset(new QProgressDialog(tr("Die Meldung wird importiert ..."), tr("Abbrechen"), 0, total));
+        m_progress.reset(new QProgressDialog(phaseText(phase), tr("Abbrechen"), 0, total));
         m_progress->setWindowModality(Qt::ApplicationModal);
         m_progress->setMinimumDuration(500);
+        m_progressPhase = phase;
+    }
+    if (m_progress->wasCanceled())
+        CancellableWork::cancel();
+    if (phase != m_progressPhase || m_progress->maximum() != total) {
+        m_progressPhase = phase;
+        m_progress->setLabelText(phaseText(phase));
+        m_progress->setRange(0, total);
     }
     // Each step repaints the dialog: about a hundred of them are enough.
     const int step = qMax(10, total / 100);
     if (done % step == 0 || done == total)
         m_progress->setValue(done);
-    return !m_progress->wasCanceled();
+    if (m_progress->wasCanceled())
+        CancellableWork::cancel();
+    return !CancellableWork::stopRequested();
 }

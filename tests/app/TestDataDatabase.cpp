@@ -2,6 +2,7 @@
 #include "app/ApplicationWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
+#include "FileDialogAnswer.h"
 #include "HeldDatabaseFixture.h"
 #include "SettingsFolder.h"
 #include "PlantedJournal.h"
@@ -115,18 +116,6 @@ bool writeAnsweredDatabase(const QString &path, const QString &clubName, DalvoDB
 }
 
 enum Damage { Sound, PagesOverwritten, CutShort };
-
-// Answers the file dialog with the file name.
-std::function<int(QDialog *)> chooseFile(const QString &path)
-{
-    return [path](QDialog *dialog) {
-        auto *files = qobject_cast<QFileDialog *>(dialog);
-        if (!files)
-            return int(QDialog::Rejected);
-        files->selectFile(path);
-        return int(QDialog::Accepted);
-    };
-}
 
 // Answers the backup's file dialog with the file name, as typed by the
 // user, after checking that it offers only the database format.
@@ -1245,6 +1234,11 @@ void TestDataDatabase::databaseOfAnotherCopyRefused()
         QCOMPARE(window.db.fileName(), inUse);
         QVERIFY(window.db.isOpen());
         QCOMPARE(clubCount(window.db), 1);
+        // The database still in use keeps its lock: a third copy would be
+        // stopped by a box, the lock is tried here.
+        QVERIFY(DatabaseLock::heldHere(inUse));
+        QLockFile inUseLock(inUse + QStringLiteral(".lock"));
+        QVERIFY(!inUseLock.tryLock(0));
         QStringList told;
         for (int i = firstBox; i < dialogs.count(); ++i) {
             if (dialogs.requests.at(i).icon == QMessageBox::Critical)

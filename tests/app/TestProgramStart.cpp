@@ -11,6 +11,8 @@
 #include <QProcess>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,12 +59,12 @@ QString program()
 // A run with nobody at the screen, walked through to its end: each box is
 // closed, the main window photographed as `shot` and closed. What the run
 // wrote on its output; empty when it did not end well within two minutes.
-QString runToItsEnd(QProcessEnvironment environment, const QString &shot)
+QString runToItsEnd(QProcessEnvironment environment, const QString &shot, const QString &binary = program())
 {
     environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), shot);
     QProcess run;
     run.setProcessEnvironment(environment);
-    run.start(program(), QStringList());
+    run.start(binary, QStringList());
     if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
         return QString();
     return QString::fromUtf8(run.readAllStandardOutput());
@@ -131,6 +133,42 @@ QString installerDue(const TestSupport::TempDir &home)
     return installer;
 }
 
+// The program with its language folders in a folder of its own, and an
+// updater beside it (bin/updater) that notes in the home folder whether the
+// data database's lock was still there when it started. Its path.
+QString programWithNotingUpdater(const TestSupport::TempDir &folder)
+{
+    const QString built = QFileInfo(program()).absolutePath();
+    QDirIterator files(built, {QStringLiteral("Tessro2008"), QStringLiteral("*")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString relative = QDir(built).relativeFilePath(file);
+        if (relative != QLatin1String("Tessro2008") && !relative.startsWith(QLatin1String("DE/"))
+            && !relative.startsWith(QLatin1String("GB/")))
+            continue;
+        const QString copy = folder.path(relative);
+        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
+            return QString();
+    }
+    const QString updater = folder.path(QStringLiteral("bin/updater"));
+    QFile script(updater);
+    if (!QDir().mkpath(QFileInfo(updater).path()) || !script.open(QIODevice::WriteOnly)
+        || script.write("#!/bin/sh\n"
+                        "lock=\"$HOME/.local/share/Tessro_Morvik/databases/TessroMelde.ldb.lock\"\n"
+                        "if [ -e \"$lock\" ]; then saw=held; else saw=free; fi\n"
+                        "echo $saw > \"$HOME/updater-saw.part\" && mv \"$HOME/updater-saw.part\" \"$HOME/updater-saw\"\n")
+               < 0)
+        return QString();
+    script.close();
+    if (!QFile::setPermissions(updater, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return QString();
+    const QString binary = folder.path(QStringLiteral("Tessro2008"));
+    return QFile::setPermissions(binary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+        ? binary
+        : QString();
+}
+
 // Whether a start could take the database's lock now.
 bool lockFree(const QString &database)
 {
@@ -158,6 +196,8 @@ private slots:
     void endOfTheSession();
     void firstStartKeepsItsFilesPrivate_data();
     void firstStartKeepsItsFilesPrivate();
+    void draftsOfKilledRunsRemovedAtStart_data();
+    void draftsOfKilledRunsRemovedAtStart();
     void settingsOthersCouldWriteAreNotUsed_data();
     void settingsOthersCouldWriteAreNotUsed();
     void logoutInAStartupBox_data();
@@ -165,6 +205,7 @@ private slots:
     void logoutWithAnUpdateDue_data();
     void logoutWithAnUpdateDue();
     void updateNotStartedIsToldAtTheNextStart();
+    void installerFindsTheDatabaseLetGo();
 };
 
 // Anyone may make a named pipe under the log's name in the shared temporary
@@ -394,8 +435,10 @@ void TestProgramStart::endOfTheSession()
 void TestProgramStart::firstStartKeepsItsFilesPrivate_data()
 {
     QTest::addColumn<int>("umask");
-    QTest::newRow("umask 000") << 0;
-    QTest::newRow("umask 002") << 02;
+    QTest::addColumn<bool>("olderFolders"); // an older version left them open to everyone
+    QTest::newRow("umask 000") << 0 << false;
+    QTest::newRow("umask 002") << 02 << false;
+    QTest::newRow("folders an older version left open to all") << 022 << true;
 }
 
 // What the program makes for its user holds names and birth dates, or
@@ -407,15 +450,28 @@ void TestProgramStart::firstStartKeepsItsFilesPrivate_data()
 void TestProgramStart::firstStartKeepsItsFilesPrivate()
 {
     QFETCH(int, umask);
+    QFETCH(bool, olderFolders);
     TestSupport::TempDir home;
     TestSupport::TempDir shots;
+    const QStringList ownFolders{".local/share/Tessro_Morvik", ".local/share/Tessro_Morvik/databases",
+                                 ".cache/Tessro_Morvik-run", ".config/Tessro_Morvik", "Kunstrad", "Kunstrad/update"};
+    for (const QString &folder : ownFolders) {
+        if (!olderFolders)
+            break;
+        QVERIFY(QDir().mkpath(home.path(folder)));
+        QCOMPARE(::chmod(QFile::encodeName(home.path(folder)).constData(), 0777), 0);
+    }
     TestSupport::Umask mask(umask);
     QVERIFY(!runToItsEnd(newUser(home), shots.path(QStringLiteral("first-window.png"))).isEmpty());
 
-    for (const char *folder : {".local", ".local/share", ".local/share/Tessro_Morvik",
-                               ".local/share/Tessro_Morvik/databases", ".cache", ".cache/Tessro_Morvik-run",
-                               ".config", ".config/Tessro_Morvik", "Kunstrad", "Kunstrad/update"})
-        QVERIFY2(TestSupport::fileMode(home.path(QString::fromLatin1(folder))) == 0700, folder);
+    // The folders around the program's own are made by the program only on
+    // a fresh machine.
+    for (const char *folder : {".local", ".local/share", ".cache", ".config"}) {
+        if (!olderFolders)
+            QVERIFY2(TestSupport::fileMode(home.path(QString::fromLatin1(folder))) == 0700, folder);
+    }
+    for (const QString &folder : ownFolders)
+        QVERIFY2(TestSupport::fileMode(home.path(folder)) == 0700, qPrintable(folder));
     QCOMPARE(TestSupport::fileMode(settingsFile(home)), 0600);
     QCOMPARE(TestSupport::fileMode(home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb"))),
              0600);
@@ -427,6 +483,61 @@ void TestProgramStart::firstStartKeepsItsFilesPrivate()
         QVERIFY(::lstat(QFile::encodeName(entry).constData(), &info) == 0);
         QVERIFY2(S_ISLNK(info.st_mode) || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0, qPrintable(entry));
     }
+}
+
+void TestProgramStart::draftsOfKilledRunsRemovedAtStart_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("stays");
+    const QString draft = QStringLiteral(".Meldung.tessro-k3Rz0q.xml");
+    QTest::newRow("a draft of an export") << "Kunstrad" << draft << "old" << false;
+    QTest::newRow("a draft of a backup in the data folder")
+        << ".local/share/Tessro_Morvik/databases" << ".Sicherung.tessro-Q9x2Lm.ldb" << "old" << false;
+    QTest::newRow("a draft in a folder the program does not know") << "Briefe" << draft << "old" << true;
+    QTest::newRow("a draft a running writer holds") << "Kunstrad" << draft << "held" << true;
+    QTest::newRow("a file of the user's named alike") << "Kunstrad" << ".Meldung.backup.xml" << "old" << true;
+    QTest::newRow("a link named like a draft") << "Kunstrad" << draft << "link" << true;
+    QTest::newRow("another account's file named like a draft") << "Kunstrad" << draft << "foreign" << true;
+}
+
+// A run killed while it wrote an export or a backup left the file's draft
+// beside it. The next start removes such drafts of the user's from the
+// program's own folders, and nothing else.
+void TestProgramStart::draftsOfKilledRunsRemovedAtStart()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, stays);
+    if (kind == QLatin1String("foreign") && ::geteuid() != 0)
+        QSKIP("only root can give a file to another account");
+    TestSupport::TempDir home;
+    TestSupport::TempDir shots;
+    QVERIFY(QDir().mkpath(home.path(folder)));
+    const QString planted = home.path(folder + QLatin1Char('/') + name);
+    const QString mine = home.path(QStringLiteral("Brief.txt"));
+    QFile own(mine);
+    QVERIFY(own.open(QIODevice::WriteOnly) && own.write("the user's own file\n") > 0);
+    own.close();
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(mine, planted));
+    } else {
+        QFile cut(planted);
+        QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write("<Meldung>") > 0);
+    }
+    if (kind == QLatin1String("foreign"))
+        QCOMPARE(::lchown(QFile::encodeName(planted).constData(), otherAccount, otherAccount), 0);
+    const struct timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(planted).constData(), anHourAgo, AT_SYMLINK_NOFOLLOW), 0);
+    QFile held(planted);
+    if (kind == QLatin1String("held"))
+        QVERIFY(held.open(QIODevice::ReadOnly) && ::flock(held.handle(), LOCK_EX | LOCK_NB) == 0);
+    QVERIFY(!runToItsEnd(newUser(home), shots.path(QStringLiteral("window.png"))).isEmpty());
+
+    QCOMPARE(QFileInfo(planted).isSymLink() || QFileInfo::exists(planted), stays);
+    QCOMPARE(contents(mine), QByteArray("the user's own file\n"));
 }
 
 void TestProgramStart::settingsOthersCouldWriteAreNotUsed_data()
@@ -569,6 +680,32 @@ void TestProgramStart::updateNotStartedIsToldAtTheNextStart()
     QVERIFY2(secondLog.contains(told), secondLog.constData());
     const QString third = runToItsEnd(newUser(home), shots.path(QStringLiteral("third.png")));
     QVERIFY(!contents(logNamed(third)).contains(told));
+}
+
+// The installer due at the end of a run starts once the program has let go
+// of its database: the new version it installs, or the user starting the
+// program again meanwhile, finds the database free.
+void TestProgramStart::installerFindsTheDatabaseLetGo()
+{
+    TestSupport::TempDir home;
+    TestSupport::TempDir folder;
+    TestSupport::TempDir shots;
+    const QString binary = programWithNotingUpdater(folder);
+    QVERIFY(!binary.isEmpty());
+    QVERIFY(languageChosen(home));
+    QVERIFY(!installerDue(home).isEmpty());
+    const QString output = runToItsEnd(newUser(home), shots.path(QStringLiteral("window.png")), binary);
+    QVERIFY(!output.isEmpty());
+
+    const QString saw = home.path(QStringLiteral("updater-saw"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saw), 60000);
+    QCOMPARE(contents(saw), QByteArray("free\n"));
+    // In the run's own order: the lock went before the installer started.
+    const QByteArray log = contents(logNamed(output));
+    const int letGo = log.indexOf("database lock let go");
+    const int started = log.indexOf("UpdaterLauncher::start");
+    QVERIFY2(started > 0 && log.mid(started, 400).contains(" true"), log.constData());
+    QVERIFY2(letGo > 0 && letGo < started, log.constData());
 }
 
 QTEST_MAIN(TestProgramStart)
