@@ -10,8 +10,9 @@
 // a federation file of 180 KB whose entity references stand for 240 M
 // characters, files beyond the readers' other limits (a tag of 2,000
 // attributes, 2,000 attribute defaults, an entity standing for markup,
-// 5,000 references to an entity, 2.1 million figures of one sheet, three
-// texts of 12 million characters), and the workbooks of
+// 5,000 references to an entity, 2.1 million figures of one sheet), three
+// texts of 12 million characters (read: the writer writes texts up to its
+// limit), and the workbooks of
 // tools/make-workbooks.py beyond them (a cell of 2,000 attributes, a sheet
 // nested 300 deep, a shared string of two runs of 20,000 characters, an
 // entity standing for an element, 10,001 sheets, 10,001 relationships).
@@ -147,7 +148,7 @@ int main(int argc, char **argv)
                           {"cdata.xqz", true},        {"instruction.xqz", true}, {"doctype.xqz", true},
                           {"comment-utf16.xqz", true}, {"entities.xml", true},      {"too-deep.xml", true},
                           {"attributes.xqz", true},    {"defaults.xml", true},      {"entity-markup.xml", true},
-                          {"entity-total.xml", true},  {"many-uebung.xqz", true},   {"long-texts.xqz", true},
+                          {"entity-total.xml", true},  {"many-uebung.xqz", true},   {"long-texts.xqz", false},
                           {"attributes.xlsx", true},   {"deep.xlsx", true},         {"runs.xlsx", true},
                           {"entity.xlsx", true},       {"sheets.xlsx", true},       {"relations.xlsx", true}};
     QTextStream out(stdout);
