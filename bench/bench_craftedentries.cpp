@@ -40,7 +40,6 @@
 #include <QProcess>
 
 #include <expat.h>
-#include <sys/resource.h>
 
 #include <memory>
 
@@ -48,12 +47,6 @@ namespace {
 
 constexpr qint64 MemoryGoalKb = 300 * 1024;
 
-qint64 peakKilobytes()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // One reading in this process: "<ms> <peak kB> <refused 0/1> <document read 0/1>".
 int readSide(const QString &file)
@@ -64,7 +57,7 @@ int readSide(const QString &file)
         QString refusal;
         const std::unique_ptr<ExcelReader> workbook(ExcelReader::create(file, &refusal));
         const qint64 ms = timer.elapsed();
-        QTextStream(stdout) << ms << ' ' << peakKilobytes() << ' ' << int(!refusal.isEmpty()) << ' '
+        QTextStream(stdout) << ms << ' ' << Bench::peakKilobytes() << ' ' << int(!refusal.isEmpty()) << ' '
                             << int(workbook != nullptr) << '\n';
         if (!refusal.isEmpty())
             QTextStream(stderr) << file << ": " << refusal << '\n';
@@ -76,7 +69,7 @@ int readSide(const QString &file)
     else
         reader.reset(new XmlImport(file));
     const qint64 ms = timer.elapsed();
-    QTextStream(stdout) << ms << ' ' << peakKilobytes() << ' ' << int(reader->refused()) << ' '
+    QTextStream(stdout) << ms << ' ' << Bench::peakKilobytes() << ' ' << int(reader->refused()) << ' '
                         << int(reader->getNode(QStringLiteral("Version")) != XmlElementTree::Null
                                || reader->getNode(QStringLiteral("Hauptversion")) != XmlElementTree::Null)
                         << '\n';
@@ -102,18 +95,13 @@ int baselineSide(const QString &file)
         sound = got >= 0 && XML_ParseBuffer(parser, int(qMax<qint64>(got, 0)), done) == XML_STATUS_OK;
     }
     XML_ParserFree(parser);
-    QTextStream(stdout) << timer.elapsed() << ' ' << peakKilobytes() << " 0 " << int(sound) << '\n';
+    QTextStream(stdout) << timer.elapsed() << ' ' << Bench::peakKilobytes() << " 0 " << int(sound) << '\n';
     return 0;
 }
 
 QStringList runSide(const QString &side, const QString &file)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {side, file});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        return {};
-    return QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return QString::fromLatin1(Bench::runSide({side, file})).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -130,11 +118,7 @@ int main(int argc, char **argv)
     for (const QStringList &script :
          {QStringList{QStringLiteral("tools/make-crafted-entries.py"), dir.path(), QString::number(megabytes)},
           QStringList{QStringLiteral("tools/make-workbooks.py"), dir.path(), QStringLiteral("limits")}}) {
-        QProcess python;
-        python.setProcessChannelMode(QProcess::ForwardedChannels);
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     QStringList{TestSupport::sourcePath(script.first())} + script.mid(1));
-        if (!dir.isValid() || !python.waitForFinished(600000) || python.exitCode() != 0)
+        if (!dir.isValid() || !Bench::runScript(script.first(), script.mid(1)))
             return 1;
     }
 

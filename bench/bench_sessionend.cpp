@@ -372,13 +372,6 @@ private:
     int m_runs = 0;
 };
 
-bool runScript(const QString &script, const QStringList &arguments)
-{
-    QProcess python;
-    python.setProcessChannelMode(QProcess::ForwardedChannels);
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList{TestSupport::sourcePath(script)} + arguments);
-    return python.waitForFinished(600000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
-}
 
 constexpr double GoalMs = 1000;
 
@@ -396,10 +389,10 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString folder = dir.path();
     const QString entryFile = Bench::writeFile(folder, 40000, setup.ruleYear);
-    if (!runScript(QStringLiteral("tools/make-crafted-entries.py"), {folder + QStringLiteral("/crafted"), QStringLiteral("500")})
-        || !runScript(QStringLiteral("tools/make-damaged-xls.py"),
+    if (!Bench::runScript(QStringLiteral("tools/make-crafted-entries.py"), {folder + QStringLiteral("/crafted"), QStringLiteral("500")})
+        || !Bench::runScript(QStringLiteral("tools/make-damaged-xls.py"),
                       {folder + QStringLiteral("/xls"), QStringLiteral("2"), QStringLiteral("mulrk")})
-        || !runScript(QStringLiteral("tools/make-workbooks.py"), {folder + QStringLiteral("/xlsx"), QStringLiteral("entries")}))
+        || !Bench::runScript(QStringLiteral("tools/make-workbooks.py"), {folder + QStringLiteral("/xlsx"), QStringLiteral("entries")}))
         Bench::stop(QStringLiteral("the files could not be made"));
 
     const QStringList allPhases{QStringLiteral("reading"), QStringLiteral("addresses"), QStringLiteral("entries")};
