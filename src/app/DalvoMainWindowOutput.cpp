@@ -14,6 +14,7 @@
 #include "exchange/KurasXmlExporter.h"
 #include "exchange/XmlExporter.h"
 #include "net/SendMailMenu.h"
+#include "platform/HandOver.h"
 #include "print/PrintPreview.h"
 #include "print/PrinterDialog.h"
 #include "print/WholePdf.h"
@@ -27,6 +28,7 @@
 
 #include <QButtonGroup>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -370,7 +372,33 @@ void DalvoMainWindow::exportFailed(const QString &reason)
         QMessageBox::Abort);
 }
 
+namespace {
+
+// The chosen file of an entry handed to another program is written from the
+// copy handed over: both hold the same.
+bool writeFromCopy(const QString &copy, const QString &chosen, QString *reason)
+{
+    QFile exported(copy);
+    QByteArray bytes;
+    if (exported.open(QIODevice::ReadOnly))
+        bytes = exported.readAll();
+    if (!exported.isOpen() || exported.error() != QFileDevice::NoError || bytes.size() != exported.size()) {
+        *reason = DalvoMainWindow::tr("Die Meldedatei kann nicht aus ihrer Kopie <b>%1</b> gelesen werden. "
+                                      "Versuchen Sie es bitte noch einmal.")
+                      .arg(richTextValue(QDir::toNativeSeparators(copy)));
+        return false;
+    }
+    return writeWholeFile(bytes, chosen, reason);
+}
+
+} // namespace
+
 void DalvoMainWindow::slotExport()
+{
+    exportEntry();
+}
+
+void DalvoMainWindow::exportEntry(QString *handed, QString *notHanded)
 {
     exportFile.clear();
     collectStarters(true);
@@ -381,12 +409,25 @@ void DalvoMainWindow::slotExport()
     if (!chooseExportFile(&chosen, &format))
         return;
     QString reason;
-    const bool written = format == 7 ? exportPdf(chosen, &reason) : exportWithWriter(chosen, format, &reason);
+    const QString copy = handed ? HandOver::newPlace(chosen, notHanded) : QString();
+    bool written = false;
+    if (copy.isEmpty()) {
+        written = writeEntry(chosen, format, &reason);
+    } else {
+        written = writeEntry(copy, format, &reason) && writeFromCopy(copy, chosen, &reason);
+        if (written)
+            *handed = copy;
+    }
     if (!written) {
         exportFailed(reason);
         return;
     }
     exportFile = chosen;
+}
+
+bool DalvoMainWindow::writeEntry(const QString &fileName, int format, QString *reason)
+{
+    return format == 7 ? exportPdf(fileName, reason) : exportWithWriter(fileName, format, reason);
 }
 
 bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason)
@@ -454,10 +495,16 @@ MeldeExporter *DalvoMainWindow::createWriter(int format, const QString &fileName
 void DalvoMainWindow::slotEmail()
 {
     const Competition competition = wettkampfEdit->competition();
-    slotExport();
-    if (exportFile.isEmpty() || !QFileInfo::exists(exportFile))
+    QString attached;
+    QString notHanded;
+    exportEntry(&attached, &notHanded);
+    if (exportFile.isEmpty())
         return;
     const QString path = QFileInfo(exportFile).absoluteFilePath();
+    if (attached.isEmpty()) {
+        tellNotAttached(path, notHanded);
+        return;
+    }
     DialogRequest notice;
     notice.title = tr("email Anhang");
     notice.icon = QMessageBox::Information;
@@ -471,12 +518,30 @@ void DalvoMainWindow::slotEmail()
                             "Meldedatei.\n\nMit sportlichem Gruss\n%3\n\n")
                              .arg(meldeVerein.Name, competition.Name, meldeVerein.contact.displayName());
     const QString subject = tr("email Meldung") + competition.Name + meldeVerein.Name;
-    if (SendMailMenu::send(QStringList(), subject, body, {path}))
+    QString refusal;
+    if (SendMailMenu::send(QStringList(), subject, body, {attached}, &refusal))
         return;
+    if (!refusal.isEmpty()) {
+        tellNotAttached(path, refusal);
+        return;
+    }
     notice.icon = QMessageBox::Warning;
     notice.text = tr("Es konnte <b>kein email-Programm geöffnet</b> werden (auf diesem Computer ist keines "
                      "eingerichtet).<br><br>Die Meldedatei liegt unter <b>%1</b>. Senden Sie sie bitte selbst als "
                      "Anhang, oder richten Sie ein email-Programm ein und versuchen Sie es noch einmal.")
                       .arg(richTextValue(path));
+    Dialogs::show(notice, this);
+}
+
+void DalvoMainWindow::tellNotAttached(const QString &path, const QString &reason)
+{
+    DialogRequest notice;
+    notice.title = tr("email Anhang");
+    notice.icon = QMessageBox::Warning;
+    notice.buttons = QMessageBox::Ok;
+    notice.text = tr("Die Meldedatei <b>%1</b> wurde geschrieben, aber Ihrem email-Programm <b>nicht</b> übergeben: "
+                     "es liest eine Datei erst später, und bis dahin darf niemand anderes sie austauschen können. "
+                     "%2<br><br>Hängen Sie die Datei bitte selbst an Ihre email an.")
+                      .arg(richTextValue(path), reason);
     Dialogs::show(notice, this);
 }
