@@ -1,10 +1,10 @@
 #include "platform/HandOver.h"
 
-#include "db/DraftFile.h"
-#include "db/FileRefusal.h"
-#include "db/OutsideFile.h"
-#include "db/PrivateFiles.h"
-#include "db/RichText.h"
+#include "files/DraftFile.h"
+#include "files/FileRefusal.h"
+#include "files/OutsideFile.h"
+#include "files/PrivateFiles.h"
+#include "files/RichText.h"
 #include "platform/PrivateTemporaryFolder.h"
 
 #include <QDebug>
