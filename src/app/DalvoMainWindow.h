@@ -121,6 +121,7 @@ private:
     bool exportWithWriter(const QString &fileName, int format, QString *reason);
     void exportFailed(const QString &reason);
     void tellNotAttached(const QString &path, const QString &reason);
+    void showMailNotice(QMessageBox::Icon icon, const QString &text);
     int ask(const QString &text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
             QMessageBox::StandardButton defaultButton, Qt::TextFormat format = Qt::AutoText);
 

@@ -409,7 +409,10 @@ void DalvoMainWindow::exportEntry(QString *handed, QString *notHanded)
     if (!chooseExportFile(&chosen, &format))
         return;
     QString reason;
-    const QString copy = handed ? HandOver::newPlace(chosen, notHanded) : QString();
+    QString noCopy;
+    const QString copy = handed ? HandOver::newPlace(chosen, &noCopy) : QString();
+    if (notHanded)
+        *notHanded = noCopy;
     bool written = false;
     if (copy.isEmpty()) {
         written = writeEntry(chosen, format, &reason);
@@ -505,15 +508,11 @@ void DalvoMainWindow::slotEmail()
         tellNotAttached(path, notHanded);
         return;
     }
-    DialogRequest notice;
-    notice.title = tr("email Anhang");
-    notice.icon = QMessageBox::Information;
-    notice.buttons = QMessageBox::Ok;
-    notice.text = tr("Es wird jetzt Ihr email-Programm mit den benötigten Daten geöffnet. Leider wird das "
-                     "automatische Anhängen von Dateien nicht von allen Programmen unterstützt.<br><br>Prüfen Sie "
-                     "bitte, ob die Datei <b>%1</b> angehängt ist.")
-                      .arg(richTextValue(path));
-    Dialogs::show(notice, this);
+    showMailNotice(QMessageBox::Information,
+                   tr("Es wird jetzt Ihr email-Programm mit den benötigten Daten geöffnet. Leider wird das "
+                      "automatische Anhängen von Dateien nicht von allen Programmen unterstützt.<br><br>Prüfen Sie "
+                      "bitte, ob die Datei <b>%1</b> angehängt ist.")
+                       .arg(richTextValue(path)));
     const QString body = tr("Sehr geehrte Damen und Herren,\n\nDer %1 meldet für %2 .\nIm Anhang finden Sie die "
                             "Meldedatei.\n\nMit sportlichem Gruss\n%3\n\n")
                              .arg(meldeVerein.Name, competition.Name, meldeVerein.contact.displayName());
@@ -525,23 +524,23 @@ void DalvoMainWindow::slotEmail()
         tellNotAttached(path, refusal);
         return;
     }
-    notice.icon = QMessageBox::Warning;
-    notice.text = tr("Es konnte <b>kein email-Programm geöffnet</b> werden (auf diesem Computer ist keines "
-                     "eingerichtet).<br><br>Die Meldedatei liegt unter <b>%1</b>. Senden Sie sie bitte selbst als "
-                     "Anhang, oder richten Sie ein email-Programm ein und versuchen Sie es noch einmal.")
-                      .arg(richTextValue(path));
-    Dialogs::show(notice, this);
+    showMailNotice(QMessageBox::Warning,
+                   tr("Es konnte <b>kein email-Programm geöffnet</b> werden (auf diesem Computer ist keines "
+                      "eingerichtet).<br><br>Die Meldedatei liegt unter <b>%1</b>. Senden Sie sie bitte selbst als "
+                      "Anhang, oder richten Sie ein email-Programm ein und versuchen Sie es noch einmal.")
+                       .arg(richTextValue(path)));
 }
 
 void DalvoMainWindow::tellNotAttached(const QString &path, const QString &reason)
 {
-    DialogRequest notice;
-    notice.title = tr("email Anhang");
-    notice.icon = QMessageBox::Warning;
-    notice.buttons = QMessageBox::Ok;
-    notice.text = tr("Die Meldedatei <b>%1</b> wurde geschrieben, aber Ihrem email-Programm <b>nicht</b> übergeben: "
-                     "es liest eine Datei erst später, und bis dahin darf niemand anderes sie austauschen können. "
-                     "%2<br><br>Hängen Sie die Datei bitte selbst an Ihre email an.")
-                      .arg(richTextValue(path), reason);
-    Dialogs::show(notice, this);
+    showMailNotice(QMessageBox::Warning,
+                   tr("Die Meldedatei <b>%1</b> wurde geschrieben, aber Ihrem email-Programm <b>nicht</b> übergeben: "
+                      "es liest eine Datei erst später, und bis dahin darf niemand anderes sie austauschen können. "
+                      "%2<br><br>Hängen Sie die Datei bitte selbst an Ihre email an.")
+                       .arg(richTextValue(path), reason));
+}
+
+void DalvoMainWindow::showMailNotice(QMessageBox::Icon icon, const QString &text)
+{
+    Dialogs::show({tr("email Anhang"), text, icon}, this);
 }

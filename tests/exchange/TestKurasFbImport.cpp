@@ -297,7 +297,8 @@ void TestKurasFbImport::gbakFailureIsNotTheFiles()
     const QString stand = path(QStringLiteral("gbak-stand-in"));
     QFile file(stand);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write("#!/bin/sh\n" + script.arg(FirebirdRestore::runFolderPath()).toUtf8()) > 0);
+    QVERIFY(file.write("#!/bin/sh\n" + QString(script).replace(QLatin1String("%1"), FirebirdRestore::runFolderPath()).toUtf8())
+            > 0);
     file.close();
     QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     const QString program = FirebirdRestore::program;
