@@ -5,6 +5,7 @@
 #include "db/DalvoHelpers.h"
 #include "files/DebugLog.h"
 #include "files/Dialogs.h"
+#include "files/DraftFile.h"
 #include "files/PrivateFiles.h"
 #include "net/HttpUpdateChecker.h"
 #include "platform/PlatformPaths.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
 
@@ -119,6 +121,10 @@ int main(int argc, char *argv[])
     installDebugLog();
     // A run killed during an import or a backup left person data there.
     PrivateTemporaryFolder::removeStale();
+    // A run killed while it wrote a file left the file's draft beside it.
+    for (const QString &folder : PlatformPaths::instance()->ownFolders()
+                                     + QStringList{QFileInfo(ApplicationWindow::startDBName()).absolutePath()})
+        DraftFile::removeLeftDrafts(folder);
     installProgramHooks();
     scheduleScreenshot();
     tell(settingsTold);
