@@ -244,18 +244,16 @@ void TestPrivateTemporaryFolder::startRemovesFoldersOfKilledRuns()
     TemporaryFolderIs shared(temp.path());
     std::unique_ptr<PrivateTemporaryFolder> running;
     QString path = temp.path(name);
-    if (found == QLatin1String("running")) {
-        running = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::Me5);
+    if (found == QLatin1String("running") || found == QLatin1String("ended")) {
+        running = std::make_unique<PrivateTemporaryFolder>(found == QLatin1String("running")
+                                                               ? PrivateTemporaryFolder::Me5
+                                                               : PrivateTemporaryFolder::HandOver);
         path = running->path();
     } else if (found == QLatin1String("link")) {
         QVERIFY(QFile::link(user, path));
     } else {
         QVERIFY(QDir().mkdir(path));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), found == QLatin1String("open") ? 0777 : 0700), 0);
-    }
-    if (found == QLatin1String("ended")) {
-        running = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::HandOver);
-        path = running->path();
     }
     if (found != QLatin1String("link"))
         QVERIFY(fillAsARun(path, user));
