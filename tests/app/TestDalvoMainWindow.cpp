@@ -786,7 +786,7 @@ void TestDalvoMainWindow::plantedLinkIsNotFollowed()
     victim.close();
     const QString shared = dir.path(QStringLiteral("shared"));
     QVERIFY(QDir().mkpath(shared));
-    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
     const QString name = shared + QStringLiteral("/meldung.") + QLatin1String(fileTypeSuffix(format));
     QVERIFY(QFile::link(own, name));
     if (::geteuid() == 0)
@@ -858,7 +858,7 @@ void TestDalvoMainWindow::attachmentSwappedBeforeTheMailProgramReads()
     QVERIFY(victim.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     const QString shared = dir.path(QStringLiteral("shared"));
     QVERIFY(QDir().mkpath(shared));
-    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
     const QString name = shared + QStringLiteral("/meldung.xml");
     answerFileDialog(shared + QStringLiteral("/meldung"), FormatXml);
     QByteArray exported;
