@@ -76,7 +76,8 @@ bool removeNameOf(int parentFd, const QByteArray &name, const struct stat &held)
 
 } // namespace
 
-PrivateTemporaryFolder::PrivateTemporaryFolder(Kind kind) : m_inherited(kind != Backup)
+PrivateTemporaryFolder::PrivateTemporaryFolder(Kind kind)
+    : m_inherited(kind == Firebird || kind == Me5), m_keptForNextStart(kind == HandOver)
 {
     // A start that sweeps away folders may take one between its making and
     // its lock: then another name is tried.
@@ -104,7 +105,12 @@ PrivateTemporaryFolder::PrivateTemporaryFolder(Kind kind) : m_inherited(kind != 
 
 PrivateTemporaryFolder::~PrivateTemporaryFolder()
 {
-    remove();
+    // Letting go of the descriptor lets go of the lock too: the next start
+    // finds the folder unheld.
+    if (m_keptForNextStart && m_fd >= 0)
+        ::close(m_fd);
+    else
+        remove();
 }
 
 QString PrivateTemporaryFolder::prefix(Kind kind)
@@ -116,6 +122,8 @@ QString PrivateTemporaryFolder::prefix(Kind kind)
         return QStringLiteral("tessro-me5");
     case Backup:
         return QStringLiteral("tessro-backup");
+    case HandOver:
+        return QStringLiteral("tessro-handover");
     }
     return QString();
 }
@@ -258,7 +266,7 @@ int PrivateTemporaryFolder::removeStale()
     if (parentFd < 0)
         return 0;
     QList<QByteArray> prefixes;
-    for (Kind kind : {Firebird, Me5, Backup})
+    for (Kind kind : {Firebird, Me5, Backup, HandOver})
         prefixes << QFile::encodeName(prefix(kind) + QLatin1Char('-'));
     const auto ours = [&prefixes](const char *name) {
         const size_t length = std::strlen(name);

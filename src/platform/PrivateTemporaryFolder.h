@@ -1,7 +1,8 @@
 #pragma once
 // A folder of this user's alone for files that must not outlive the run:
 // Firebird's lock files, the person data restored from an ME5 file, the copy
-// a backup is taken from.
+// a backup is taken from; and the copies handed to other programs, which
+// are read after the hand-over and so are left for the next start.
 //
 // The folders are made in the user's private runtime folder (base()), which
 // only the user can write and no cleaner of the shared temporary folder
@@ -23,11 +24,13 @@ class PrivateTemporaryFolder
 public:
     // The kinds of folder the program makes; each is named after its kind
     // ("tessro-firebird-XXXXXX" …), so that a start finds those left over.
-    enum Kind { Firebird, Me5, Backup };
+    enum Kind { Firebird, Me5, Backup, HandOver };
 
     // Makes a new folder of the kind with an unguessable name, closed to
     // everyone else; isValid() tells whether that succeeded.
     explicit PrivateTemporaryFolder(Kind kind);
+    // Removes the folder (remove()), except one of the kind HandOver: that is
+    // only let go, and the next start removes it.
     ~PrivateTemporaryFolder();
     PrivateTemporaryFolder(const PrivateTemporaryFolder &) = delete;
     PrivateTemporaryFolder &operator=(const PrivateTemporaryFolder &) = delete;
@@ -77,6 +80,7 @@ private:
     QByteArray m_path;
     QString m_error;
     bool m_inherited = false;
+    bool m_keptForNextStart = false;
     int m_fd = -1;
     dev_t m_device = 0;
     ino_t m_inode = 0;

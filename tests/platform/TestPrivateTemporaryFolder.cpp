@@ -223,6 +223,8 @@ void TestPrivateTemporaryFolder::startRemovesFoldersOfKilledRuns_data()
     QTest::newRow("an ME5 import's, of a killed run") << "tessro-me5-Zz9yX8" << "killed" << true;
     QTest::newRow("a backup's, of a killed run") << "tessro-backup-000000" << "killed" << true;
     QTest::newRow("of a running copy") << "" << "running" << false;
+    // Copies handed to other programs outlive their run, read after it.
+    QTest::newRow("the hand-over copies of an ended run") << "" << "ended" << true;
     QTest::newRow("a link to the user's folder") << "tessro-me5-link00" << "link" << false;
     QTest::newRow("open to others") << "tessro-me5-open00" << "open" << false;
     QTest::newRow("another user's") << "tessro-me5-other0" << "foreign" << false;
@@ -242,8 +244,10 @@ void TestPrivateTemporaryFolder::startRemovesFoldersOfKilledRuns()
     TemporaryFolderIs shared(temp.path());
     std::unique_ptr<PrivateTemporaryFolder> running;
     QString path = temp.path(name);
-    if (found == QLatin1String("running")) {
-        running = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::Me5);
+    if (found == QLatin1String("running") || found == QLatin1String("ended")) {
+        running = std::make_unique<PrivateTemporaryFolder>(found == QLatin1String("running")
+                                                               ? PrivateTemporaryFolder::Me5
+                                                               : PrivateTemporaryFolder::HandOver);
         path = running->path();
     } else if (found == QLatin1String("link")) {
         QVERIFY(QFile::link(user, path));
@@ -253,6 +257,10 @@ void TestPrivateTemporaryFolder::startRemovesFoldersOfKilledRuns()
     }
     if (found != QLatin1String("link"))
         QVERIFY(fillAsARun(path, user));
+    if (found == QLatin1String("ended")) {
+        running.reset();
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("/inner/restored.mel")));
+    }
     if (found == QLatin1String("foreign"))
         QVERIFY(giveAway(path));
 
