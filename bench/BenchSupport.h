@@ -139,6 +139,29 @@ inline qint64 peakKilobytes()
     return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;
 }
 
+// Starts the peak of peakSinceResetKilobytes() anew at what the process holds
+// now (Linux; getrusage's peak is not started anew).
+inline void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The most this process has held resident since resetPeak(), in kilobytes;
+// -1 where it cannot be read.
+inline qint64 peakSinceResetKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 // The benchmark run again with these arguments as a side in a process of
 // its own, so that its peak memory is the side's alone: what it printed, or
 // nothing when it failed.

@@ -23,27 +23,6 @@ namespace {
 // One row of filler fills about one page of 4 KiB.
 constexpr int kRowBytes = 3900;
 
-// The peak resident set since the last reset, in MB.
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-// Starts the peak anew at what the process holds now (Linux).
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 qint64 scalar(sqlite3 *db, const char *sql)
 {
     sqlite3_stmt *statement = nullptr;
@@ -116,10 +95,10 @@ struct Run
 
 Run run(const std::function<void()> &copy)
 {
-    resetPeak();
+    Bench::resetPeak();
     Run result;
     result.ns = Bench::elapsed(copy);
-    result.peak = peakMb();
+    result.peak = Bench::peakSinceResetKilobytes() / 1024.0;
     return result;
 }
 

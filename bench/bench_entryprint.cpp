@@ -57,24 +57,6 @@ constexpr int printerResolution = 1200;
 constexpr double GoalRatio = 1.5;
 constexpr qint64 GoalPreviewBytes = 500LL * 1024 * 1024;
 
-// The resident set, or its peak (VmHWM), in bytes.
-qint64 memoryFigure(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
-}
-
-qint64 resident()
-{
-    return memoryFigure("VmRSS:");
-}
-
 double megabytes(qint64 bytes)
 {
     return bytes / (1024.0 * 1024.0);
@@ -191,7 +173,7 @@ QList<Page> recordSheets(Road &road, int count)
 
 void measurePreview(Road &road, int count, QTextStream &out)
 {
-    const qint64 before = resident();
+    const qint64 before = Bench::residentBytes();
     qint64 opened = 0;
     qint64 atLastPage = 0;
     qint64 preparedNs = 0;
@@ -202,21 +184,21 @@ void measurePreview(Road &road, int count, QTextStream &out)
     OpenedPreview::lookAt([&] { road.panel->previewAll(); },
                           [&](PrintPreview *preview) {
                               preparedNs = clock.nsecsElapsed();
-                              opened = resident();
+                              opened = Bench::residentBytes();
                               pages = preview->previewWidget()->pageCount();
                               OpenedPreview::goToPage(preview, pages);
                               QApplication::processEvents();
-                              atLastPage = resident();
+                              atLastPage = Bench::residentBytes();
                               kept = preview->recordedPages();
                           });
     QApplication::processEvents();
-    const qint64 closed = resident();
+    const qint64 closed = Bench::residentBytes();
     if (pages != count)
         Bench::stop(QStringLiteral("the preview counted %1 pages of %2 sheets").arg(pages).arg(count));
     out << "preview of " << count << " sheets: ready in " << preparedNs / 1000000 << " ms, " << kept
         << " pages kept; program before " << megabytes(before) << " MB, open " << megabytes(opened)
         << " MB, at the last page " << megabytes(atLastPage) << " MB, closed " << megabytes(closed)
-        << " MB, peak so far " << megabytes(memoryFigure("VmHWM:")) << " MB\n";
+        << " MB, peak so far " << megabytes(Bench::peakKilobytes() * 1024) << " MB\n";
     out << "preview memory per sheet: " << (qMax(opened, atLastPage) - before) / 1024.0 / count
         << " KB (goal: the program under " << megabytes(GoalPreviewBytes) << " MB: "
         << (qMax(opened, atLastPage) < GoalPreviewBytes ? "met" : "MISSED") << "; kept after closing: "
