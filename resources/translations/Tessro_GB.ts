@@ -1267,6 +1267,10 @@ Kind regards
         <translation>Under the name “%1” there is a link to another file. Nothing is written through a link, so that no other file is overwritten: please choose another name.</translation>
     </message>
     <message>
+        <source>„%1“ ist eine Datenbank, mit der gerade ein laufendes Programm arbeitet (dieses oder ein anderes, auch auf einem anderen Computer). Sie wird nicht ersetzt: wählen Sie bitte einen anderen Namen.</source>
+        <translation>“%1” is a database a running program is working on (this one or another, also on another computer). It is not replaced: please choose another name.</translation>
+    </message>
+    <message>
         <source>Unter dem Namen „%1“ steht eine Datei eines anderen Benutzers. Sie wird weder verwendet noch überschrieben: wählen Sie bitte einen anderen Namen oder einen Ordner, der nur Ihnen gehört.</source>
         <translation>Under the name “%1” there is a file of another user. It is neither used nor overwritten: please choose another name or a folder that is yours alone.</translation>
     </message>

@@ -201,6 +201,7 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason)
     if (!hold.lock(target, reason))
         return false;
     DraftFile draft(target);
+    draft.replacesLockedDatabase();
     QString why;
     // The draft's refusals are plain text; every reason here is rich text.
     if (!draft.open(&why))

@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -173,6 +174,28 @@ bool DraftFile::holdsDraft(const QByteArray &name) const
         && info.st_ino == m_inode;
 }
 
+namespace {
+
+// A running program works on the database under this name: the lock file
+// beside it (as the database layer makes it) is held by a live process,
+// this one included.
+bool lockHeldBeside(const QString &fileName)
+{
+    const QString lockName = fileName + QStringLiteral(".lock");
+    const QFileInfo lock(lockName);
+    if (!lock.exists() || lock.isSymLink() || !lock.isFile())
+        return false;
+    QLockFile probe(lockName);
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        return false;
+    }
+    return probe.error() == QLockFile::LockFailedError;
+}
+
+} // namespace
+
 bool DraftFile::refusedTarget(QString *reason) const
 {
     FileRefusal::Kind kind = FileRefusal::Unknown;
@@ -187,7 +210,10 @@ bool DraftFile::refusedTarget(QString *reason) const
         kind = FileRefusal::ForeignFile;
         break;
     default:
-        return false;
+        if (m_lockHeldByCaller || !lockHeldBeside(m_fileName))
+            return false;
+        kind = FileRefusal::DatabaseInUse;
+        break;
     }
     *reason = FileRefusal::text(kind, m_fileName);
     return true;

@@ -20,7 +20,9 @@
 // next time a file is written into its folder, and at the start in the
 // program's own folders (removeLeftDrafts); links, other users' files,
 // drafts still written and files merely named alike stay. Every refusal
-// comes with its reason in words (FileRefusal).
+// comes with its reason in words (FileRefusal). A database that a running
+// program works on (its lock file beside it held) is never replaced by a
+// file written here, only by a database copy that holds that lock itself.
 
 #include "files/HeldFolder.h"
 
@@ -59,6 +61,10 @@ public:
     // even when its name in the folder has been swapped meanwhile.
     QString writerPath() const;
 
+    // The caller holds the lock of the database the draft replaces (a
+    // database copy): that lock does not keep the draft from its place.
+    void replacesLockedDatabase() { m_lockHeldByCaller = true; }
+
     // Gives the draft its rights, hands it to the disk and renames it over
     // the file; false with the reason, the draft removed and the file as it
     // was.
@@ -93,5 +99,6 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_committed = false;
+    bool m_lockHeldByCaller = false;
     QFile m_draft;
 };

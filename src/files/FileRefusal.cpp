@@ -125,6 +125,10 @@ QString FileRefusal::text(Kind kind, const QString &path)
         return tr("Der Datenträger von „%1“ meldet einen Fehler beim Lesen oder Schreiben. Prüfen Sie den "
                   "Datenträger, oder wählen Sie einen anderen.")
             .arg(name);
+    case DatabaseInUse:
+        return tr("„%1“ ist eine Datenbank, mit der gerade ein laufendes Programm arbeitet (dieses oder ein anderes, "
+                  "auch auf einem anderen Computer). Sie wird nicht ersetzt: wählen Sie bitte einen anderen Namen.")
+            .arg(name);
     case Busy:
         return tr("„%1“ wird gerade von einem anderen Programm verwendet. Schließen Sie es, und versuchen Sie es "
                   "dann noch einmal.")

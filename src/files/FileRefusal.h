@@ -26,6 +26,7 @@ public:
         NameTooLong,
         DiskError,     // the disk reported an input/output error
         Busy,          // the file is in use
+        DatabaseInUse, // a database a running program works on (its lock is held)
         Unknown
     };
 

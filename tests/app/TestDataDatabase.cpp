@@ -15,6 +15,7 @@
 #include "db/Competition.h"
 #include "db/DatabaseLock.h"
 #include "db/DalvoDBList.h"
+#include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "editors/VereinEdit.h"
 #include "exchange/DateiDialog.h"
@@ -1469,7 +1470,7 @@ void TestDataDatabase::reopenAfterRefusedStart()
     }
 }
 
-enum CopyOnto { SaveOntoIt, StandardOverIt, TakeOverFromIt, TakeOverOntoIt };
+enum CopyOnto { SaveOntoIt, StandardOverIt, TakeOverFromIt, TakeOverOntoIt, ExportOntoIt };
 
 void TestDataDatabase::copyOntoOtherCopysDatabase_data()
 {
@@ -1478,6 +1479,7 @@ void TestDataDatabase::copyOntoOtherCopysDatabase_data()
     QTest::newRow("Standard over it") << int(StandardOverIt);
     QTest::newRow("take-over from it") << int(TakeOverFromIt);
     QTest::newRow("take-over onto the database it makes") << int(TakeOverOntoIt);
+    QTest::newRow("a file written onto it") << int(ExportOntoIt);
 }
 
 // Another running copy of the program works on a database (another account
@@ -1502,7 +1504,7 @@ void TestDataDatabase::copyOntoOtherCopysDatabase()
         QVERIFY(writeAnsweredDatabase(inUse, QStringLiteral("RV In Arbeit"), m_db));
         QVERIFY(writeAnsweredDatabase(chosen, QStringLiteral("RV Gewählt"), m_db));
         QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), inUse);
-    } else if (road == SaveOntoIt) {
+    } else if (road == SaveOntoIt || road == ExportOntoIt) {
         QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
     } else {
         QVERIFY(writeTakeOverMarker(m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt")), QFileInfo(oldInstall).path()));
@@ -1516,6 +1518,7 @@ void TestDataDatabase::copyOntoOtherCopysDatabase()
         QVERIFY(folder.entered);
         ProgramWindow window;
         const int firstBox = dialogs.count();
+        QString writeRefused;
         if (road == SaveOntoIt) {
             dialogs.onDialog = saveAsFile(theirs);
             dialogs.enqueue(QMessageBox::Yes); // the file exists: replace it
@@ -1527,6 +1530,9 @@ void TestDataDatabase::copyOntoOtherCopysDatabase()
             QCOMPARE(window.db.fileName(), inUse);
         } else if (making) {
             window.startupChecks();
+        } else if (road == ExportOntoIt) {
+            // Every file the program writes (an export, a PDF) goes this road.
+            QVERIFY(!writeWholeFile("exported", theirs, &writeRefused));
         }
         // The database the other copy makes is not opened beside it either.
         QCOMPARE(window.db.isOpen(), !making);
@@ -1536,8 +1542,11 @@ void TestDataDatabase::copyOntoOtherCopysDatabase()
             if (icon == QMessageBox::Critical || icon == QMessageBox::Warning)
                 told << dialogs.requests.at(i).text;
         }
+        if (!writeRefused.isEmpty())
+            told << writeRefused;
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().contains(theirs) && told.first().contains(QStringLiteral("anderen laufenden")),
+        const QString named = road == ExportOntoIt ? QStringLiteral("laufendes Programm") : QStringLiteral("anderen laufenden");
+        QVERIFY2(told.first().contains(theirs) && told.first().contains(named),
                  qPrintable(told.first()));
     }
     QCOMPARE(inodeOf(theirs), inode);
