@@ -58,9 +58,10 @@ bool unchangedByOthers(const struct stat &info, bool last)
     return owner && (S_ISLNK(info.st_mode) || sticky || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0);
 }
 
-// Every entry from the root down to path, path itself last; false at the
-// first that fails, named in *which.
-bool trustedPath(const QString &path, QString *which)
+// Every entry from the root down to path, path itself last (judged as a
+// folder on the way where asLastOnTheWay); false at the first that fails,
+// named in *which.
+bool trustedPath(const QString &path, QString *which, bool asLastOnTheWay = false)
 {
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString walked;
@@ -68,7 +69,7 @@ bool trustedPath(const QString &path, QString *which)
         walked = index < 0 ? QStringLiteral("/") : walked + (index == 0 ? QString() : QStringLiteral("/")) + parts.at(index);
         struct stat info;
         if (::lstat(QFile::encodeName(walked).constData(), &info) != 0
-            || !unchangedByOthers(info, index == parts.size() - 1)) {
+            || !unchangedByOthers(info, !asLastOnTheWay && index == parts.size() - 1)) {
             *which = walked;
             return false;
         }
@@ -193,6 +194,25 @@ bool isTrustedAllTheWay(const QString &path, QString *which)
 #else
     *which = path;
     return QFileInfo::exists(path);
+#endif
+}
+
+bool keepsOwnEntries(const QString &folder, QString *which)
+{
+    QString ignored;
+    if (!which)
+        which = &ignored;
+#ifdef Q_OS_UNIX
+    const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString target = QFileInfo(absolute).canonicalFilePath();
+    if (target.isEmpty() || !QFileInfo(target).isDir()) {
+        *which = absolute;
+        return false;
+    }
+    return trustedPath(absolute, which, true) && (target == absolute || trustedPath(target, which, true));
+#else
+    *which = folder;
+    return QFileInfo(folder).isDir();
 #endif
 }
 

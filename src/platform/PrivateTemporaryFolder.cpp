@@ -1,5 +1,6 @@
 #include "platform/PrivateTemporaryFolder.h"
 
+#include "files/PrivateFiles.h"
 #include "platform/PlatformPaths.h"
 
 #include <QDebug>
@@ -131,6 +132,20 @@ QString PrivateTemporaryFolder::prefix(Kind kind)
 QString PrivateTemporaryFolder::base()
 {
     return PlatformPaths::instance()->privateRuntimeFolder();
+}
+
+void PrivateTemporaryFolder::keepTemporaryFilesPrivate()
+{
+    QString which;
+    if (PrivateFiles::keepsOwnEntries(QDir::tempPath(), &which))
+        return;
+    const QString folder = base();
+    if (folder.isEmpty()) {
+        qWarning().noquote() << "others could swap temporary files in" << which << "and there is no private folder";
+        return;
+    }
+    qDebug().noquote() << "others could swap temporary files in" << which << "- they go to" << folder;
+    qputenv("TMPDIR", QFile::encodeName(folder));
 }
 
 QString PrivateTemporaryFolder::path() const

@@ -61,6 +61,14 @@ public:
     // single-instance socket lies in); empty when the user has none.
     static QString base();
 
+    // Libraries make files in the process's temporary folder ($TMPDIR) and
+    // open them again by their names: the printing system spools a print
+    // job there and reads it back to send it to the printer. Where others
+    // could swap a file of the user's there meanwhile (a folder they may
+    // write without the sticky bit), $TMPDIR names base() for the rest of
+    // the run; where there is no base(), that is logged.
+    static void keepTemporaryFilesPrivate();
+
     // Removes the folders of the program's kinds in base() that are this
     // user's and that no running copy of the program holds; links, other
     // users' folders and folders open to others stay. The names are judged

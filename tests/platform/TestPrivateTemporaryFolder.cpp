@@ -83,6 +83,8 @@ private slots:
     void madeAgainAfterACleaner();
     void startRemovesFoldersOfKilledRuns_data();
     void startRemovesFoldersOfKilledRuns();
+    void temporaryFilesWhereOthersCannotSwapThem_data();
+    void temporaryFilesWhereOthersCannotSwapThem();
 };
 
 // Not in the shared temporary folder, where a cleaner removes what is old
@@ -271,6 +273,46 @@ void TestPrivateTemporaryFolder::startRemovesFoldersOfKilledRuns()
         QVERIFY(QFileInfo::exists(path + QStringLiteral("/inner/restored.mel")));
     if (running)
         QVERIFY(running->isInPlace());
+}
+
+void TestPrivateTemporaryFolder::temporaryFilesWhereOthersCannotSwapThem_data()
+{
+    QTest::addColumn<int>("rights"); // of the folder $TMPDIR names
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the user's own folder") << 0700 << false << true;
+    QTest::newRow("a shared folder with the sticky bit") << 01777 << false << true;
+    QTest::newRow("a folder others may write") << 0777 << false << false;
+    QTest::newRow("a folder the group may write") << 0770 << false << false;
+    QTest::newRow("a link to a folder others may write") << 0777 << true << false;
+}
+
+// The printing system spools a print job in $TMPDIR and reads it back by
+// its name: where another account could swap it meanwhile for a link to a
+// private file of the user's, that file would go to the printer. $TMPDIR
+// then names the user's private folder.
+void TestPrivateTemporaryFolder::temporaryFilesWhereOthersCannotSwapThem()
+{
+    QFETCH(int, rights);
+    QFETCH(bool, throughLink);
+    QFETCH(bool, kept);
+    TestSupport::TempDir temp;
+    const QString runtime = temp.path(QStringLiteral("runtime"));
+    QString shared = temp.path(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(shared) && QDir().mkpath(runtime));
+    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(rights)), 0);
+    if (throughLink) {
+        QVERIFY(QFile::link(shared, temp.path(QStringLiteral("link"))));
+        shared = temp.path(QStringLiteral("link"));
+    }
+    const QByteArray previousTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(shared));
+    TemporaryFolderIs session(runtime);
+    PrivateTemporaryFolder::keepTemporaryFilesPrivate();
+    const QString used = QDir::tempPath();
+    qputenv("TMPDIR", previousTemporary);
+    QCOMPARE(used, kept ? QFileInfo(shared).canonicalFilePath() : runtime);
 }
 
 QTEST_GUILESS_MAIN(TestPrivateTemporaryFolder)
