@@ -1,6 +1,7 @@
 #include "db/DatabaseLock.h"
 
 #include "files/HeldFolder.h"
+#include "files/LockFileProbe.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -189,13 +190,5 @@ bool DatabaseLock::heldElsewhere(const QString &databasePath)
     const QString lockName = lockNameOf(databasePath);
     // Without a lock file nobody holds it, and none is made beside a file
     // that is only looked at.
-    if (!QFileInfo(lockName).exists() || !lockNameUsable(lockName))
-        return false;
-    QLockFile lock(lockName);
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0)) {
-        lock.unlock();
-        return false;
-    }
-    return lock.error() == QLockFile::LockFailedError;
+    return QFileInfo(lockName).exists() && lockNameUsable(lockName) && lockFileHeld(lockName);
 }

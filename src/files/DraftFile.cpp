@@ -1,10 +1,10 @@
 #include "files/DraftFile.h"
 
 #include "files/FileRefusal.h"
+#include "files/LockFileProbe.h"
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -183,15 +183,7 @@ bool lockHeldBeside(const QString &fileName)
 {
     const QString lockName = fileName + QStringLiteral(".lock");
     const QFileInfo lock(lockName);
-    if (!lock.exists() || lock.isSymLink() || !lock.isFile())
-        return false;
-    QLockFile probe(lockName);
-    probe.setStaleLockTime(0);
-    if (probe.tryLock(0)) {
-        probe.unlock();
-        return false;
-    }
-    return probe.error() == QLockFile::LockFailedError;
+    return lock.exists() && !lock.isSymLink() && lock.isFile() && lockFileHeld(lockName);
 }
 
 } // namespace
