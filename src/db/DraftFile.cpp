@@ -86,29 +86,17 @@ bool DraftFile::refuse(int code, const QString &path, QString *reason) const
 
 bool DraftFile::holdsDraft(const QByteArray &name) const
 {
-    struct stat info;
-    return ::fstatat(m_folder.descriptor(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
-        && info.st_dev == m_device
-        && info.st_ino == m_inode;
+    return Standing::at(m_folder.descriptor(), name).isSameAs(m_made);
 }
 
 bool DraftFile::refusedTarget(QString *reason) const
 {
-    FileRefusal::Kind kind = FileRefusal::Unknown;
-    switch (m_folder.entry(QFile::decodeName(m_baseName))) {
-    case HeldFolder::Link:
-        kind = FileRefusal::Link;
-        break;
-    case HeldFolder::NotRegular:
-        kind = FileRefusal::NotRegular;
-        break;
-    case HeldFolder::ForeignFile:
-        kind = FileRefusal::ForeignFile;
-        break;
-    default:
+    // A file of the user's under the name is replaced, whatever further
+    // names it has: they keep the old contents.
+    const Standing target = m_folder.entry(QFile::decodeName(m_baseName));
+    if (target.isMissing() || (target.type() == Standing::File && target.isOwn()))
         return false;
-    }
-    *reason = FileRefusal::text(kind, m_fileName);
+    *reason = FileRefusal::forStanding(target, m_fileName);
     return true;
 }
 
@@ -138,16 +126,15 @@ bool DraftFile::makeDraft(QString *reason)
             continue;
         if (fd < 0)
             return refuse(errno, file.absolutePath(), reason);
-        struct stat made;
-        if (::fstat(fd, &made) != 0 || !m_draft.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        const Standing made = Standing::of(fd);
+        if (made.isMissing() || !m_draft.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
             const int code = errno;
             ::unlinkat(m_folder.descriptor(), name.constData(), 0);
             ::close(fd);
             return refuse(code, m_fileName, reason);
         }
         m_draftBaseName = name;
-        m_device = made.st_dev;
-        m_inode = made.st_ino;
+        m_made = made;
         return true;
     }
     return refuse(EEXIST, m_fileName, reason);
@@ -172,9 +159,8 @@ void DraftFile::removeLeftDrafts() const
     }
     ::closedir(entries);
     for (const QByteArray &name : qAsConst(left)) {
-        struct stat info;
-        if (::fstatat(m_folder.descriptor(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+        const Standing left = Standing::at(m_folder.descriptor(), name);
+        if (left.type() == Standing::File && left.isOwn()
             && ::unlinkat(m_folder.descriptor(), name.constData(), 0) == 0)
             qDebug().noquote() << "removed a draft left beside" << m_fileName << ":" << QFile::decodeName(name);
     }
@@ -205,12 +191,9 @@ bool DraftFile::commit(Rights rights, QString *reason)
     if (!m_draft.flush())
         return refuse(errno != 0 ? errno : ENOSPC, m_fileName, reason);
     int mode = S_IRUSR | S_IWUSR;
-    struct stat old;
     if (rights == AsUsual) {
-        const bool ownFile
-            = ::fstatat(m_folder.descriptor(), m_baseName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(old.st_mode) && old.st_uid == ::geteuid();
-        mode = ownFile ? int(old.st_mode & 07777) : usualRights();
+        const Standing old = m_folder.entry(QFile::decodeName(m_baseName));
+        mode = old.type() == Standing::File && old.isOwn() ? int(old.rights()) : usualRights();
     }
     const int fd = m_draft.handle();
     if (::fchmod(fd, mode_t(mode)) != 0 || ::fsync(fd) != 0)

@@ -84,8 +84,8 @@ private:
     QByteArray m_draftBaseName;
     // The folder the draft is made, renamed and removed in.
     HeldFolder m_folder;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
+    // The draft as it was made.
+    Standing m_made;
     bool m_committed = false;
     QFile m_draft;
 };

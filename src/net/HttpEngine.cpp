@@ -590,8 +590,8 @@ bool HttpEngine::prepareFile(const QString &fileName, std::unique_ptr<Partial> *
         if (!held->folder.isOpen())
             break;
         const QString path = held->folder.filePath(name);
-        const HeldFolder::Entry standing = held->folder.entry(name);
-        if (standing == HeldFolder::NotRegular)
+        const Standing standing = held->folder.entry(name);
+        if (standing.isFolder() || standing.type() == Standing::Special)
             message += QStringLiteral("<br>") + tr("%1 existiert, ist aber keine Datei!").arg(richTextValue(path));
         else if (!held->folder.removeFile(name, &reason))
             message += QStringLiteral("<br>")

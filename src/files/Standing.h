@@ -1,0 +1,88 @@
+#pragma once
+// What stands at a name: nothing, a regular file, a folder, a link, or a
+// pipe, socket or device; whose it is; whether the user may write it and
+// whether others may; whether a file has further names. Every helper that
+// must know this before it opens, replaces, removes or trusts a name asks
+// here, so that no two places can disagree about it; FileRefusal says it
+// in words.
+//
+// A link standing at the name is described itself and never followed.
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <sys/types.h>
+
+struct stat;
+
+class Standing
+{
+    Q_DECLARE_TR_FUNCTIONS(Standing)
+
+public:
+    enum Type {
+        Missing,
+        File,   // a regular file
+        Folder,
+        Link,   // a symbolic link, whatever it leads to
+        Special // a named pipe, a socket or a device
+    };
+
+    Standing() = default;
+    explicit Standing(const struct stat &info);
+
+    // The entry at path itself.
+    static Standing at(const QString &path);
+    // What the name leads to, through any links.
+    static Standing behind(const QString &path);
+    // The entry under name in the folder open as folder.
+    static Standing at(int folder, const QByteArray &name);
+    // What the open descriptor holds.
+    static Standing of(int fd);
+
+    Type type() const { return m_type; }
+    bool isMissing() const { return m_type == Missing; }
+    bool isFolder() const { return m_type == Folder; }
+    bool isLink() const { return m_type == Link; }
+    // The user's (the process's effective account).
+    bool isOwn() const;
+    uid_t owner() const { return m_owner; }
+    // The login name of the owner, or the account's number.
+    QString ownerName() const;
+    // The rights bits (07777).
+    mode_t rights() const { return m_rights; }
+    // The group or others may write it.
+    bool othersMayWrite() const;
+    // The group or others have any right on it.
+    bool othersHaveRights() const;
+    // Others may write the folder, but the sticky bit keeps them from
+    // renaming or removing the entries of others (the shared temporary
+    // folder).
+    bool isStickyFolder() const;
+    // The user may write it: a file's contents, or a folder's entries.
+    bool userMayWrite() const;
+    // A regular file with further names.
+    bool hasFurtherNames() const;
+    // A regular file of the user's with this one name.
+    bool isOwnSoleFile() const;
+    // A folder of the user's that no one else may enter.
+    bool isPrivateFolder() const;
+    // A folder (not a link) of the user's that the group or others may
+    // write: the user can close it.
+    bool isOwnFolderOthersMayWrite() const;
+    // The same file as other (device and inode).
+    bool isSameAs(const Standing &other) const;
+
+    // "ein Ordner", "eine Verknüpfung", "eine benannte Pipe" …, for sentences.
+    QString description() const;
+
+private:
+    Type m_type = Missing;
+    uid_t m_owner = 0;
+    gid_t m_group = 0;
+    mode_t m_rights = 0;
+    nlink_t m_names = 0;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    mode_t m_format = 0;
+};
