@@ -4,7 +4,7 @@
 // registration database in a temporary folder.
 
 #include "db/DalvoProps.h"
-#include "db/DebugLog.h"
+#include "files/DebugLog.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
 #include "RulebookBuilder.h"

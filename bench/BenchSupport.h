@@ -3,9 +3,9 @@
 // log switched on as when the program runs, both sides run alternately
 // after a warm-up, and the minimum and median of the rounds.
 
-#include "db/Clock.h"
-#include "db/DebugLog.h"
-#include "db/Dialogs.h"
+#include "files/Clock.h"
+#include "files/DebugLog.h"
+#include "files/Dialogs.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
 #include "RulebookBuilder.h"

@@ -6,7 +6,7 @@
 
 #include "widgets/ACFigureSelectionTable.h"
 #include "db/DalvoProps.h"
-#include "db/DebugLog.h"
+#include "files/DebugLog.h"
 #include "registration/MeldeListeDB.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "RulebookBuilder.h"

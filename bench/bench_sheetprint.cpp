@@ -7,7 +7,7 @@
 #include "BenchSetup.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "db/DalvoProps.h"
-#include "db/DebugLog.h"
+#include "files/DebugLog.h"
 #include "print/DalvoPrint.h"
 #include "registration/MeldeListeDB.h"
 #include "RecordingPaintDevice.h"

@@ -4,7 +4,7 @@
 // and the whole reading protocol runs on what they give.
 
 #include "db/Competition.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "exchange/CahkImport.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // runs the whole reading protocol of the import dialog on it.
 
 #include "db/Competition.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "exchange/KurasXmlImport.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 // container's own bytes, so that a crafted container is a seed.
 
 #include "db/Competition.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "exchange/XmlImport.h"
 #include "exchange/XqzFile.h"
 

@@ -5,7 +5,7 @@ import os
 import re
 import sys
 
-ORDER = ["db", "platform", "rulebook", "registration", "ui", "print", "sheet",
+ORDER = ["files", "db", "platform", "rulebook", "registration", "ui", "print", "sheet",
          "widgets", "net", "editors", "exchange", "app"]
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 

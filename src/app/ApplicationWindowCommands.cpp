@@ -3,8 +3,8 @@
 #include "app/ApplicationWindow.h"
 
 #include "db/DalvoProps.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "net/NetConfig.h"
 #include "platform/UrlOpener.h"
 #include "ui/DalvoAction.h"

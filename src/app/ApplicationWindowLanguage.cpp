@@ -2,10 +2,10 @@
 // language: rulebook, translations, help pages and on-screen keyboard.
 #include "app/ApplicationWindow.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "db/ProgramLocale.h"
 #include "net/NetConfig.h"
 #include "ui/HelpViewer.h"

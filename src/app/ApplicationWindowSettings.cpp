@@ -3,7 +3,7 @@
 #include "app/ApplicationWindow.h"
 
 #include "db/DalvoProps.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "ui/DalvoTouchArea.h"
 
 #include <QAction>

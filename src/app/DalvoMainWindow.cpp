@@ -1,5 +1,5 @@
 #include "app/DalvoMainWindow.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 #include "editors/AnsprechpartnerView.h"
 #include "editors/VereinView.h"
 #include "editors/WettkampfEdit.h"

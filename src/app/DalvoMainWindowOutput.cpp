@@ -3,11 +3,11 @@
 
 #include "app/DalvoMainWindow.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
-#include "db/ProgramEnd.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/ProgramEnd.h"
+#include "files/RichText.h"
 #include "editors/WettkampfEdit.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"

@@ -1,6 +1,6 @@
 #include "app/DatabaseLock.h"
 
-#include "db/HeldFolder.h"
+#include "files/HeldFolder.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "app/ModalEditor.h"
 #include "app/ProductHooks.h"
 #include "app/RecordEditorOpeners.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/ReglementViewer.h"
 #include "editors/SportlerEdit.h"

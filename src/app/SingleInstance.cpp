@@ -1,8 +1,8 @@
 #include "app/SingleInstance.h"
 
 #include "app/DatabaseLock.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "platform/PlatformPaths.h"
 
 #include <QCoreApplication>

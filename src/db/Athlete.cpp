@@ -1,7 +1,7 @@
 #include "db/Athlete.h"
 
 #include "db/RecordSql.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 Athlete::Athlete()
 {

@@ -6,7 +6,7 @@
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
 #include "db/RecordSql.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "db/BesideFiles.h"
 
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>

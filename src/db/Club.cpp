@@ -3,7 +3,7 @@
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
 #include "db/RecordSql.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 #include <QDebug>
 #include <QRegExp>

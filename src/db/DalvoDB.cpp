@@ -3,9 +3,9 @@
 #include "db/BesideFiles.h"
 #include "db/DalvoHelpers.h"
 #include "db/DatabaseCopy.h"
-#include "db/OutsideFile.h"
-#include "db/PrivateFiles.h"
-#include "db/RichText.h"
+#include "files/OutsideFile.h"
+#include "files/PrivateFiles.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>

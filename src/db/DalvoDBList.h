@@ -1,9 +1,9 @@
 #pragma once
 // Record lists with duplicate searches.
 
-#include "db/Dialogs.h"
-#include "db/ProgramEnd.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/ProgramEnd.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "db/DalvoHelpers.h"
 
-#include "db/Dialogs.h"
-#include "db/DraftFile.h"
-#include "db/FileRefusal.h"
-#include "db/OutsideFile.h"
+#include "files/Dialogs.h"
+#include "files/DraftFile.h"
+#include "files/FileRefusal.h"
+#include "files/OutsideFile.h"
 
 #include <QApplication>
 #include <QDebug>

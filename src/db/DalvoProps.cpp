@@ -2,8 +2,8 @@
 
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,10 +1,10 @@
 #include "db/DatabaseCopy.h"
 
 #include "db/BesideFiles.h"
-#include "db/DraftFile.h"
-#include "db/FileRefusal.h"
-#include "db/OutsideFile.h"
-#include "db/RichText.h"
+#include "files/DraftFile.h"
+#include "files/FileRefusal.h"
+#include "files/OutsideFile.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "db/LogoImage.h"
 
-#include "db/OutsidePicture.h"
+#include "files/OutsidePicture.h"
 
 #include <QBuffer>
 #include <QImageReader>

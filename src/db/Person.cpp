@@ -1,12 +1,12 @@
 #include "db/Person.h"
 
 #include "db/AddressDB.h"
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "db/ProgramLocale.h"
 #include "db/RecordSql.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 
 namespace {

@@ -4,8 +4,8 @@
 #include "editors/ACSheetEdit.h"
 
 #include "db/AddressDB.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "registration/MeldeListeDB.h"
 #include "sheet/SheetCheck.h"
 #include "sheet/Skarol.h"

@@ -4,7 +4,7 @@
 #include "editors/ACSheetEdit.h"
 
 #include "db/DalvoProps.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
 #include "widgets/ACAthleteSelectionTable.h"

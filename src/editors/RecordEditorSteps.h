@@ -3,7 +3,7 @@
 // copies of its record: the one shown (`current`) and the one last stored
 // (`saved`); the editor counts as modified while they differ.
 
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "editors/RecordRemovedQuestion.h"
 #include "ui/IconById.h"
 #include "ui/MenuText.h"

@@ -2,7 +2,7 @@
 // The question every record editor asks when its record was deleted in the
 // database: Save stores the shown values anew, Discard closes the editor.
 
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QWidget>

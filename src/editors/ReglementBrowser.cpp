@@ -1,7 +1,7 @@
 #include "editors/ReglementBrowser.h"
 
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "net/NetConfig.h"
 #include "platform/UrlOpener.h"
 #include "ui/BaseText.h"

@@ -1,7 +1,7 @@
 #include "editors/ReglementViewer.h"
 
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "editors/ReglementBrowser.h"
 #include "editors/UebungViewer.h"
 #include "rulebook/ReglementDB.h"

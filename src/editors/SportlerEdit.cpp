@@ -2,7 +2,7 @@
 
 #include "db/AddressDB.h"
 #include "db/DalvoProps.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "db/UCIId.h"
 #include "editors/RecordEditorSteps.h"
 #include "editors/VereinSelector.h"

@@ -1,10 +1,10 @@
 #include "editors/TeamEdit.h"
 
 #include "db/AddressDB.h"
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "editors/RecordEditorSteps.h"
 #include "registration/ACTeam.h"
 #include "registration/MeldeListeDB.h"

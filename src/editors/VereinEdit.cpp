@@ -1,8 +1,8 @@
 #include "editors/VereinEdit.h"
 
 #include "db/AddressDB.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "editors/AnsprechpartnerView.h"
 #include "editors/RecordEditorSteps.h"
 #include "editors/VereinView.h"

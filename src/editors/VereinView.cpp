@@ -2,7 +2,7 @@
 
 #include "db/AddressDB.h"
 #include "db/Club.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "editors/DalvoLineEdit.h"
 #include "editors/VereinSelector.h"
 #include "db/DalvoProps.h"

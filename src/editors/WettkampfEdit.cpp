@@ -1,7 +1,7 @@
 #include "editors/WettkampfEdit.h"
 
 #include "db/AddressDB.h"
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "editors/mysave.h"
 #include "net/HttpCompetitionWidget.h"

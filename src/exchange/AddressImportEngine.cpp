@@ -1,9 +1,9 @@
 #include "exchange/AddressImportEngine.h"
 
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
-#include "db/ProgramEnd.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/ProgramEnd.h"
+#include "files/RichText.h"
 #include "exchange/AddressImport.h"
 #include "exchange/MatchIndex.h"
 #include "widgets/UciLicence.h"

@@ -1,6 +1,6 @@
 #include "exchange/BdrDisziplinTable.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "registration/ACTeam.h"
 
 const BdrDisziplinRow bdrDisziplinTable[50] = {

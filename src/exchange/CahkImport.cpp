@@ -1,9 +1,9 @@
 #include "exchange/CahkImport.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "exchange/ExcelReader.h"
 
 #include <QDebug>

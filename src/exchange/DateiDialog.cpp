@@ -1,7 +1,7 @@
 #include "exchange/DateiDialog.h"
 
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "exchange/FileFormat.h"
 #include "exchange/IconProvider.h"
 #include "ui/BaseText.h"

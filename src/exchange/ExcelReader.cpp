@@ -1,7 +1,7 @@
 #include "exchange/ExcelReader.h"
 
-#include "db/OutsideFile.h"
-#include "db/RichText.h"
+#include "files/OutsideFile.h"
+#include "files/RichText.h"
 #include <QDebug>
 #include "exchange/XlsCompoundFile.h"
 #include "exchange/XlsReader.h"

@@ -1,7 +1,7 @@
 #include "exchange/FileFormat.h"
 
-#include "db/OutsideFile.h"
-#include "db/PrivateFiles.h"
+#include "files/OutsideFile.h"
+#include "files/PrivateFiles.h"
 
 #include <QDir>
 

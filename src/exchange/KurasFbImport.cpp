@@ -1,8 +1,8 @@
 #include "exchange/KurasFbImport.h"
 
 #include "db/DalvoHelpers.h"
-#include "db/OutsideFile.h"
-#include "db/RichText.h"
+#include "files/OutsideFile.h"
+#include "files/RichText.h"
 #include "platform/FirebirdRestore.h"
 
 #include <QDebug>

@@ -1,10 +1,10 @@
 #include "exchange/KurasXmlExporter.h"
 
 #include "db/AddressDB.h"
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "exchange/BdrFormat.h"
 #include "registration/MeldeListeDB.h"
 #include "sheet/ACCompetitorSheet.h"

@@ -4,7 +4,7 @@
 // starters, one entry per starter with its best performance and figures,
 // the competition and the rule year of the file.
 
-#include "db/OutsideFile.h"
+#include "files/OutsideFile.h"
 #include "exchange/XmlEntryImport.h"
 
 class KurasXmlImport : public XmlEntryImport

@@ -1,10 +1,10 @@
 #include "exchange/MeldeImportDialog.h"
 
 #include "db/DalvoProps.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "db/MissingHook.h"
 #include "db/ProgramLocale.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "exchange/CahkImport.h"

@@ -1,8 +1,8 @@
 #include "exchange/MeldeImportEngine.h"
 
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
-#include "db/ProgramEnd.h"
+#include "files/Dialogs.h"
+#include "files/ProgramEnd.h"
 #include "exchange/MeldeImporter.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"

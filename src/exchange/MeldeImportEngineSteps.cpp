@@ -3,8 +3,8 @@
 #include "exchange/MeldeImportEngine.h"
 
 #include "db/DalvoHelpers.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "exchange/MeldeImporter.h"
 #include "exchange/TeamMatchIndex.h"
 #include "registration/MeldeListeDB.h"

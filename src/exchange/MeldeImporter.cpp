@@ -1,8 +1,8 @@
 #include "exchange/MeldeImporter.h"
 
 #include "db/DalvoHelpers.h"
-#include "db/ProgramEnd.h"
-#include "db/RichText.h"
+#include "files/ProgramEnd.h"
+#include "files/RichText.h"
 
 #include <QDebug>
 #include <QDir>

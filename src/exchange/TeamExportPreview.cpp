@@ -4,7 +4,7 @@
 
 #include "db/Club.h"
 #include "db/DalvoDBList.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 #include "exchange/BdrDisziplinTable.h"
 #include "print/DalvoDocPrinter.h"
 #include "print/PrintPreview.h"

@@ -1,6 +1,6 @@
 #include "exchange/XlsCompoundFile.h"
 
-#include "db/ProgramEnd.h"
+#include "files/ProgramEnd.h"
 
 #include <QString>
 #include <QtEndian>

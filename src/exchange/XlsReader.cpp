@@ -1,7 +1,7 @@
 #include "exchange/XlsReader.h"
 
-#include "db/OutsideFile.h"
-#include "db/ProgramEnd.h"
+#include "files/OutsideFile.h"
+#include "files/ProgramEnd.h"
 #include "exchange/XlsCompoundFile.h"
 
 #include <QDebug>

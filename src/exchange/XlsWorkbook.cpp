@@ -1,6 +1,6 @@
 #include "exchange/XlsWorkbook.h"
 
-#include "db/ProgramEnd.h"
+#include "files/ProgramEnd.h"
 #include "exchange/XlsCompoundFile.h"
 #include "exchange/XmlText.h"
 

@@ -1,6 +1,6 @@
 #include "exchange/XlsxReader.h"
 
-#include "db/OutsideFile.h"
+#include "files/OutsideFile.h"
 #include "exchange/SpreadsheetNumbers.h"
 #include "exchange/XmlTokenGuard.h"
 

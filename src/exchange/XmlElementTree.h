@@ -18,7 +18,7 @@
 // to walk: every loop of a reader over it ends at its next step, as after
 // the last element, so that nothing of a large file is still decoded.
 
-#include "db/ProgramEnd.h"
+#include "files/ProgramEnd.h"
 #include "exchange/XmlTokenGuard.h"
 
 #include <QMultiHash>

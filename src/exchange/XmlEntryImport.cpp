@@ -1,6 +1,6 @@
 #include "exchange/XmlEntryImport.h"
 
-#include "db/RichText.h"
+#include "files/RichText.h"
 #include "exchange/XmlCarriedInput.h"
 #include "exchange/XqzFile.h"
 

@@ -1,8 +1,8 @@
 #include "exchange/XmlImport.h"
 
-#include "db/OutsideFile.h"
-#include "db/OutsidePicture.h"
-#include "db/RichText.h"
+#include "files/OutsideFile.h"
+#include "files/OutsidePicture.h"
+#include "files/RichText.h"
 #include "exchange/XqzFile.h"
 
 #include <QDebug>

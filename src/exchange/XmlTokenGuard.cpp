@@ -1,6 +1,6 @@
 #include "exchange/XmlTokenGuard.h"
 
-#include "db/ProgramEnd.h"
+#include "files/ProgramEnd.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

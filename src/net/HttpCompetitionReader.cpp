@@ -1,7 +1,7 @@
 #include "net/HttpCompetitionReader.h"
 
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 
 bool HttpCompetitionReader::inRange(const QDate &date) const
 {

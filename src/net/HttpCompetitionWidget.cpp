@@ -1,8 +1,8 @@
 #include "net/HttpCompetitionWidget.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/ProgramLocale.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 #include "net/CompetitionButton.h"
 #include "net/HttpPortavoReader.h"
 #include "platform/UrlOpener.h"

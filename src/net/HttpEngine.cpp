@@ -1,10 +1,10 @@
 #include "net/HttpEngine.h"
 
-#include "db/Dialogs.h"
-#include "db/FileRefusal.h"
-#include "db/HeldFolder.h"
+#include "files/Dialogs.h"
+#include "files/FileRefusal.h"
+#include "files/HeldFolder.h"
 #include "db/ProgramLocale.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "net/HttpPortavoReader.h"
 
-#include "db/Clock.h"
-#include "db/ProgramEnd.h"
+#include "files/Clock.h"
+#include "files/ProgramEnd.h"
 #include "net/HttpEngine.h"
 #include "net/NetConfig.h"
 

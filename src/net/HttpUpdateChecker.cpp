@@ -1,9 +1,9 @@
 #include "net/HttpUpdateChecker.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoProps.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "net/HttpEngine.h"
 #include "net/NetConfig.h"
 #include "net/ProgressWindow.h"

@@ -2,7 +2,7 @@
 
 #include "net/HttpUpdateChecker.h"
 #include "platform/UrlOpener.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "net/SendMailMenu.h"
 
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "platform/UrlOpener.h"
 
 #include <QActionGroup>

@@ -1,7 +1,7 @@
 #include "platform/FirebirdRestore.h"
 
-#include "db/ProgramEnd.h"
-#include "db/RichText.h"
+#include "files/ProgramEnd.h"
+#include "files/RichText.h"
 #include "platform/PrivateTemporaryFolder.h"
 #include "platform/QuitSignals.h"
 

@@ -1,6 +1,6 @@
 #include "platform/PlatformPaths.h"
 
-#include "db/PrivateFiles.h"
+#include "files/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

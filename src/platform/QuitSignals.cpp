@@ -1,6 +1,6 @@
 #include "platform/QuitSignals.h"
 
-#include "db/ProgramEnd.h"
+#include "files/ProgramEnd.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,9 +1,9 @@
 #include "platform/SettingsFile.h"
 
-#include "db/Clock.h"
-#include "db/HeldFolder.h"
-#include "db/PrivateFiles.h"
-#include "db/RichText.h"
+#include "files/Clock.h"
+#include "files/HeldFolder.h"
+#include "files/PrivateFiles.h"
+#include "files/RichText.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "platform/UrlOpener.h"
 
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "print/DalvoDocPrinter.h"
 
-#include "db/Clock.h"
-#include "db/RichText.h"
+#include "files/Clock.h"
+#include "files/RichText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDebug>

@@ -6,10 +6,10 @@
 #include "print/ZoomFactorValidator.h"
 
 #include "db/DalvoHelpers.h"
-#include "db/DraftFile.h"
-#include "db/FileRefusal.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/DraftFile.h"
+#include "files/FileRefusal.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
 

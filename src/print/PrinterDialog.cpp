@@ -1,7 +1,7 @@
 #include "print/PrinterDialog.h"
 
-#include "db/Clock.h"
-#include "db/Dialogs.h"
+#include "files/Clock.h"
+#include "files/Dialogs.h"
 
 #include <QDebug>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 #include "print/WholePdf.h"
 
-#include "db/DraftFile.h"
-#include "db/FileRefusal.h"
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/DraftFile.h"
+#include "files/FileRefusal.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "registration/ACCompetitorData.h"
 
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 #include <QDebug>
 

@@ -8,7 +8,7 @@
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
 #include "db/RecordSql.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>

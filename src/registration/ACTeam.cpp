@@ -1,6 +1,6 @@
 #include "registration/ACTeam.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoProps.h"
 #include "registration/MeldeListeDB.h"
 

@@ -3,7 +3,7 @@
 #include "registration/Starter.h"
 #include "rulebook/ReglementDB.h"
 #include "db/DalvoHelpers.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "sheet/ACCompetitorSheet.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/Club.h"
 #include "db/DalvoProps.h"
 #include "registration/MeldeListeDB.h"

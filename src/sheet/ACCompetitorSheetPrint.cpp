@@ -8,7 +8,7 @@
 #include "print/WholePdf.h"
 
 #include "db/AddressDB.h"
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/ProgramLocale.h"
 #include "print/DalvoPrint.h"

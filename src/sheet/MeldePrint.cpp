@@ -1,7 +1,7 @@
 #include "sheet/MeldePrint.h"
 
 #include "db/AddressDB.h"
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "print/PrintTable.h"
 #include "registration/MeldeListeDB.h"
 #include "sheet/Skarol.h"

@@ -1,6 +1,6 @@
 #include "ui/TouchInput.h"
 
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "platform/TouchPlatform.h"
 #include "platform/VkImEvent.h"
 #include "ui/IconById.h"

@@ -1,7 +1,7 @@
 #include "ui/TouchStyle.h"
 
 #include "db/DalvoHelpers.h"
-#include "db/PrivateFiles.h"
+#include "files/PrivateFiles.h"
 
 #include <QApplication>
 #include <QBuffer>

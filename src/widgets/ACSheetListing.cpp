@@ -1,6 +1,6 @@
 #include "widgets/ACSheetListing.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "registration/MeldeListeDB.h"

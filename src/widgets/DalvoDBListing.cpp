@@ -3,7 +3,7 @@
 #include "db/AddressDB.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
 #include "widgets/ListRow.h"

@@ -1,7 +1,7 @@
 #include "widgets/DalvoDBSelector.h"
 
-#include "db/Dialogs.h"
-#include "db/RichText.h"
+#include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
 #include "widgets/DalvoComboBox.h"

@@ -1,7 +1,7 @@
 #include "widgets/DalvoDialog.h"
 
 #include "db/AddressDB.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "db/MissingHook.h"
 #include "print/WholePdf.h"
 #include "ui/BaseText.h"

@@ -1,7 +1,7 @@
 #include "widgets/LogoInput.h"
 
-#include "db/OutsideFile.h"
-#include "db/OutsidePicture.h"
+#include "files/OutsideFile.h"
+#include "files/OutsidePicture.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
 

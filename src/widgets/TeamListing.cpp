@@ -1,6 +1,6 @@
 #include "widgets/TeamListing.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "registration/MeldeListeDB.h"
 #include "registration/TeamMembers.h"

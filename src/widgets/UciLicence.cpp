@@ -1,7 +1,7 @@
 #include "widgets/UciLicence.h"
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "db/Athlete.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QRegExp>

@@ -9,7 +9,7 @@
 #include "SqliteHolder.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
-#include "db/RichText.h"
+#include "files/RichText.h"
 #include "app/DalvoMainWindow.h"
 #include "db/Club.h"
 #include "db/Competition.h"

@@ -18,7 +18,7 @@
 #include "TestSupport.h"
 #include "WindowCheck.h"
 #include "db/DalvoProps.h"
-#include "db/ProgramEnd.h"
+#include "files/ProgramEnd.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/AnsprechpartnerView.h"
 #include "editors/DalvoLineEdit.h"

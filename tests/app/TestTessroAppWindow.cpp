@@ -14,7 +14,7 @@
 #include "SettingsFolder.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"

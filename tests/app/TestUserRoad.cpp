@@ -10,7 +10,7 @@
 #include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/AnsprechpartnerView.h"

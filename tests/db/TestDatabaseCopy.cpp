@@ -1,6 +1,6 @@
 #include "db/DalvoDB.h"
 #include "db/DatabaseCopy.h"
-#include "db/DraftFile.h"
+#include "files/DraftFile.h"
 #include "PlantedJournal.h"
 #include "SmallDisk.h"
 #include "SqliteHolder.h"

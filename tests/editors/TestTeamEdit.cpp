@@ -1,6 +1,6 @@
 #include "editors/TeamEdit.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "widgets/AthleteSelectionTable.h"
 #include "widgets/DalvoDBSelector.h"
 #include "widgets/DisziplinArtSelector.h"

@@ -1,7 +1,7 @@
 // The compressed entry file: its bytes, the round trip, and containers that
 // are cut, damaged, empty or too large, which give no text.
 
-#include "db/DraftFile.h"
+#include "files/DraftFile.h"
 #include "exchange/XqzFile.h"
 #include "TestSupport.h"
 

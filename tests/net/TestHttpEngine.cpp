@@ -1,6 +1,6 @@
 #include "net/HttpEngine.h"
 
-#include "db/HeldFolder.h"
+#include "files/HeldFolder.h"
 
 #include "LocalHttpServer.h"
 #include "SmallDisk.h"

@@ -2,7 +2,7 @@
 // each start closes them to others. A link in the place of one, another
 // user's folder there, and the shared folders they lie in stay as they are.
 
-#include "db/PrivateFiles.h"
+#include "files/PrivateFiles.h"
 #include "platform/PlatformPaths.h"
 #include "TestSupport.h"
 

@@ -3,7 +3,7 @@
 // printer's standard state around every run.
 
 #include "print/PrinterDialog.h"
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "TestSupport.h"
 
 #include <QPrintDialog>

@@ -1,5 +1,5 @@
 #include "registration/ACTeam.h"
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoProps.h"
 #include "MeldeFixture.h"
 #include "RulebookBuilder.h"

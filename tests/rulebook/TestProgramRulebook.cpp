@@ -1,7 +1,7 @@
 // The rulebook that the build puts into the program's German language folder.
 
 #include "StoredValues.h"
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "rulebook/ReglementDB.h"
 #include "TestSupport.h"
 

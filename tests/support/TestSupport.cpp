@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "db/Clock.h"
-#include "db/DebugLog.h"
+#include "files/Clock.h"
+#include "files/DebugLog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // Shared fixtures of the tests: temporary files, the scripted dialog seam,
 // a fixed clock and captured log messages.
 
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "StoredValues.h"
 #include "widgets/ACSheetListing.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "registration/ACTeam.h"
 #include "sheet/Skarol.h"
 #include "ListFixture.h"

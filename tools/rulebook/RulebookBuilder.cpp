@@ -1,6 +1,6 @@
 #include "RulebookBuilder.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 #include "db/DalvoDB.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // (default: 01.01. of the current year); --full adds a catalogue of real
 // size (about 1,000 figures).
 
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 #include "RulebookBuilder.h"
 
 #include <QCoreApplication>

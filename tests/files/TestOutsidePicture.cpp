@@ -1,7 +1,7 @@
 // Pictures from outside: the formats read, the sizes their headers declare
 // and the formats refused whatever plugin the machine holds for them.
 
-#include "db/OutsidePicture.h"
+#include "files/OutsidePicture.h"
 #include "PictureFixture.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 QString richTextValue(const QString &value)
 {

@@ -1,4 +1,4 @@
-#include "db/OutsidePicture.h"
+#include "files/OutsidePicture.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,6 +1,6 @@
-#include "db/Dialogs.h"
+#include "files/Dialogs.h"
 
-#include "db/ProgramEnd.h"
+#include "files/ProgramEnd.h"
 
 #include <QCheckBox>
 #include <QPushButton>

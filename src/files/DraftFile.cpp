@@ -1,6 +1,6 @@
-#include "db/DraftFile.h"
+#include "files/DraftFile.h"
 
-#include "db/FileRefusal.h"
+#include "files/FileRefusal.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "db/Clock.h"
+#include "files/Clock.h"
 
 namespace {
 QDateTime fixedNow;

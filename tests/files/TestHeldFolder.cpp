@@ -1,4 +1,4 @@
-#include "db/HeldFolder.h"
+#include "files/HeldFolder.h"
 #include "TestSupport.h"
 
 #include <QFile>

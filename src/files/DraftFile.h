@@ -18,7 +18,7 @@
 // the next time the file is written; links and other users' files of that
 // name stay. Every refusal comes with its reason in words (FileRefusal).
 
-#include "db/HeldFolder.h"
+#include "files/HeldFolder.h"
 
 #include <QFile>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "db/DebugLog.h"
+#include "files/DebugLog.h"
 
-#include "db/Clock.h"
+#include "files/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "db/FileRefusal.h"
+#include "files/FileRefusal.h"
 
 #include "files/Standing.h"
 

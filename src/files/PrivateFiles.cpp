@@ -1,4 +1,4 @@
-#include "db/PrivateFiles.h"
+#include "files/PrivateFiles.h"
 
 #include "files/Standing.h"
 

@@ -1,6 +1,6 @@
-#include "db/HeldFolder.h"
+#include "files/HeldFolder.h"
 
-#include "db/FileRefusal.h"
+#include "files/FileRefusal.h"
 
 #include <QDir>
 #include <QFile>

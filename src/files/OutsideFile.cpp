@@ -1,6 +1,6 @@
-#include "db/OutsideFile.h"
+#include "files/OutsideFile.h"
 
-#include "db/RichText.h"
+#include "files/RichText.h"
 
 #include <QDir>
 

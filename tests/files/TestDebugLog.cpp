@@ -1,4 +1,4 @@
-#include "db/DebugLog.h"
+#include "files/DebugLog.h"
 #include "TestSupport.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "db/ProgramEnd.h"
+#include "files/ProgramEnd.h"
 
 #include <atomic>
 
