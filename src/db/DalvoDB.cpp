@@ -6,6 +6,7 @@
 #include "files/OutsideFile.h"
 #include "files/PrivateFiles.h"
 #include "files/RichText.h"
+#include "files/Standing.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -148,8 +149,8 @@ bool isLockedElsewhere(sqlite3 *connection)
 bool ownedByOtherUser(const QString &fileName)
 {
 #ifdef Q_OS_UNIX
-    const QFileInfo info(fileName);
-    return info.exists() && info.ownerId() != ::geteuid();
+    const Standing behind = Standing::behind(fileName);
+    return !behind.isMissing() && !behind.isOwn();
 #else
     Q_UNUSED(fileName)
     return false;
@@ -196,8 +197,8 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     }
     // SQLite opens by name and would wait on a named pipe standing there.
     QString notAFile;
-    const QFileInfo standing(fileName);
-    if (standing.exists() && !standing.isFile() && !OutsideFile::isReadableFile(fileName, &notAFile)) {
+    const Standing behind = Standing::behind(fileName);
+    if (!behind.isMissing() && behind.type() != Standing::File && !OutsideFile::isReadableFile(fileName, &notAFile)) {
         emit newDB();
         m_openFailure = FileUnreachable;
         m_lastError = notAFile;

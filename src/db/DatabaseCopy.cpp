@@ -3,6 +3,7 @@
 #include "db/BesideFiles.h"
 #include "files/DraftFile.h"
 #include "files/FileRefusal.h"
+#include "files/Standing.h"
 #include "files/OutsideFile.h"
 #include "files/RichText.h"
 
@@ -135,8 +136,7 @@ public:
     // the wait, or what stands beside it as its journal is not to be used.
     bool take(const QString &target, QString *reason)
     {
-        const QFileInfo file(target);
-        if (file.isSymLink() || !file.isFile())
+        if (Standing::at(target).type() != Standing::File)
             return true;
         if (BesideFiles::openDatabase(QFile::encodeName(target), &m_target,
                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
@@ -177,10 +177,8 @@ bool write(MemoryCopy &copy, const QString &target, QString *reason)
     // The draft's refusals are plain text; every reason here is rich text.
     if (!draft.open(&why))
         return fail(reason, richTextValue(why));
-    // A write cut short without an error number is a full disk.
-    errno = 0;
-    if (draft.draft().write(bytes, size) != size)
-        return fail(reason, richTextValue(FileRefusal::fromError(errno != 0 ? errno : ENOSPC, target)));
+    if (!draft.write(bytes, size, &why))
+        return fail(reason, richTextValue(why));
     TargetHold hold;
     if (!hold.take(target, reason))
         return false;

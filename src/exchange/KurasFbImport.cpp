@@ -1,6 +1,8 @@
 #include "exchange/KurasFbImport.h"
 
 #include "db/DalvoHelpers.h"
+#include "files/DeviceWrite.h"
+#include "files/FileRefusal.h"
 #include "files/OutsideFile.h"
 #include "files/RichText.h"
 #include "platform/FirebirdRestore.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -151,9 +154,11 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
         return false;
     }
     QFile target(copy);
-    const auto notCopied = [this, &target] {
-        refuseFile(tr("Sie kann nicht in den Zwischenordner kopiert werden (%1).")
-                       .arg(richTextValue(target.errorString())),
+    QString why;
+    const auto notCopied = [this, &why, &copy] {
+        if (why.isEmpty())
+            why = FileRefusal::fromError(errno != 0 ? errno : ENOSPC, copy);
+        refuseFile(tr("Sie kann nicht in den Zwischenordner kopiert werden: %1").arg(richTextValue(why)),
                    tr("Bitte prüfen Sie, ob im Ordner für Zwischendateien Platz ist."));
         return false;
     };
@@ -163,6 +168,7 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
     };
     if (source.size() > maxFileBytes)
         return tooLarge();
+    errno = 0;
     if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return notCopied();
     char block[64 * 1024];
@@ -178,9 +184,10 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
         copied += n;
         if (copied > maxFileBytes)
             return tooLarge();
-        if (target.write(block, n) != n)
+        if (!DeviceWrite::all(target, block, n, copy, &why))
             return notCopied();
     }
+    errno = 0;
     return target.flush() || notCopied();
 }
 

@@ -1,5 +1,6 @@
 #include "files/DraftFile.h"
 
+#include "files/DeviceWrite.h"
 #include "files/FileRefusal.h"
 
 #include <QDebug>
@@ -181,6 +182,16 @@ int DraftFile::usualRights()
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return 0666 & ~int(mask);
+}
+
+bool DraftFile::write(const QByteArray &bytes, QString *reason)
+{
+    return write(bytes.constData(), bytes.size(), reason);
+}
+
+bool DraftFile::write(const char *data, qint64 size, QString *reason)
+{
+    return DeviceWrite::all(m_draft, data, size, m_fileName, reason);
 }
 
 bool DraftFile::commit(Rights rights, QString *reason)

@@ -55,6 +55,10 @@ public:
     // even when its name in the folder has been swapped meanwhile.
     QString writerPath() const;
 
+    // Writes every byte into the draft; false with the reason.
+    [[nodiscard]] bool write(const QByteArray &bytes, QString *reason);
+    [[nodiscard]] bool write(const char *data, qint64 size, QString *reason);
+
     // Gives the draft its rights, hands it to the disk and renames it over
     // the file; false with the reason, the draft removed and the file as it
     // was.

@@ -1,5 +1,6 @@
 #include "files/FileRefusal.h"
 
+#include "files/RichText.h"
 #include "files/Standing.h"
 
 #include <QDir>
@@ -126,7 +127,8 @@ QString FileRefusal::text(Kind kind, const QString &path)
     case NotRegular:
         return tr("Unter dem Namen „%1“ steht keine gewöhnliche Datei, sondern %2: wählen Sie bitte einen anderen "
                   "Namen.")
-            .arg(name, Standing::at(path).description());
+            .arg(name, Standing::at(path).isMissing() ? tr("ein Ordner, eine Pipe oder ein Gerät")
+                                                      : Standing::at(path).description());
     case DraftReplaced:
         return tr("Während „%1“ geschrieben wurde, hat ein anderer Benutzer den Entwurf daneben durch eine andere "
                   "Datei oder eine Verknüpfung ersetzt. Es wurde nichts überschrieben. In diesen Ordner dürfen "
@@ -205,6 +207,10 @@ QString FileRefusal::untrustedFolder(const QString &path)
                   "bestimmt er. Bitten Sie den Verwalter dieses Computers, sie durch einen Ordner zu ersetzen, "
                   "der nur Ihnen gehört.")
             .arg(name, standing.ownerName());
+    if (standing.isOwn() && !standing.othersMayWrite())
+        return tr("Der Ordner „%1“ gehört Ihnen, und nur Sie dürfen darin schreiben; er wurde aber verändert, "
+                  "während Tessro ihn prüfte. Versuchen Sie es bitte noch einmal.")
+            .arg(name);
     if (standing.isOwn())
         return tr("Der Ordner „%1“ gehört Ihnen, doch andere Benutzer dieses Computers dürfen darin schreiben, "
                   "und seine Rechte lassen sich nicht ändern (das Dateisystem kennt keine). Geben Sie ihn nur sich "
@@ -221,4 +227,36 @@ QString FileRefusal::untrustedFolder(const QString &path)
               "Programm mit dem richtigen Benutzer, oder bitten Sie den Verwalter dieses Computers, Ihnen einen "
               "eigenen Ordner dafür zu geben.")
         .arg(name, standing.ownerName());
+}
+
+QString FileRefusal::whatStands(const Standing &standing)
+{
+    switch (standing.type()) {
+    case Standing::Link:
+        return tr("eine Verknüpfung auf eine andere Datei");
+    case Standing::File:
+        if (!standing.isOwn())
+            return tr("eine Datei eines anderen Benutzers („%1“)").arg(standing.ownerName());
+        if (standing.hasFurtherNames())
+            return tr("eine Datei mit weiteren Namen (eine harte Verknüpfung)");
+        break;
+    case Standing::Missing:
+    case Standing::Folder:
+    case Standing::Special:
+        break;
+    }
+    return standing.description();
+}
+
+QString FileRefusal::closedToOthers(const QStringList &folders)
+{
+    QString list;
+    for (const QString &folder : folders)
+        list += QStringLiteral("<li>") + richTextValue(QDir::toNativeSeparators(folder)) + QStringLiteral("</li>");
+    return tr("In diesen Ordnern von Ihnen durften auch <b>andere Benutzer</b> dieses Computers Dateien ablegen, "
+              "umbenennen und löschen:<ul>%1</ul>Darin liegen Ihre Daten und Einstellungen, auch die anderer "
+              "Programme. Tessro hat den anderen Benutzern das <b>Schreibrecht</b> für diese Ordner genommen; Sie "
+              "selbst arbeiten darin wie bisher, und Ihre Dateien bleiben unverändert.<br><br>Wollen Sie Dateien "
+              "mit anderen Benutzern teilen, legen Sie dafür bitte einen eigenen Ordner an.")
+        .arg(list);
 }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 class Standing;
 
@@ -40,6 +41,12 @@ public:
     // file with further names); empty for nothing or a sole file of the
     // user's.
     static QString forStanding(const Standing &standing, const QString &path);
+    // The user's folders that others could write and that the program has
+    // closed to them (PrivateFiles::closeWayTo), told once; rich text.
+    static QString closedToOthers(const QStringList &folders);
+    // What stands there, as part of a sentence ("eine Verknüpfung auf eine
+    // andere Datei", "eine Datei eines anderen Benutzers", "ein Ordner" …).
+    static QString whatStands(const Standing &standing);
     // Why nobody but the user can be sure of a folder on the way to the
     // program's files (PrivateFiles::isTrustedAllTheWay): whose it is, who
     // else may change it, and what the user can do. Never advises removing

@@ -248,7 +248,7 @@ bool isTrustedAllTheWay(const QString &path, QString *which)
 
 bool makeTrustedFolder(const QString &path)
 {
-    return makeFolder(path) || (!QFileInfo(QDir::cleanPath(path)).isSymLink() && isOwnUnchangedByOthers(path));
+    return makeFolder(path) || (!Standing::at(QDir::cleanPath(path)).isLink() && isOwnUnchangedByOthers(path));
 }
 
 } // namespace PrivateFiles

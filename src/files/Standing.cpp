@@ -3,37 +3,23 @@
 #include <QFile>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <vector>
-
 namespace {
 
-// Whether the process's account belongs to the group, as the system judges
-// rights: by its effective group or one of its further groups.
-bool inGroup(gid_t group)
+// Whether the system lets this process write the entry name in the folder
+// open as folder (AT_FDCWD: name is a path), judged as it judges a write.
+bool writableAt(int folder, const char *name)
 {
-    if (group == ::getegid())
-        return true;
-    const int count = ::getgroups(0, nullptr);
-    if (count <= 0)
-        return false;
-    std::vector<gid_t> groups(size_t(count), 0);
-    const int got = ::getgroups(count, groups.data());
-    for (int index = 0; index < got; ++index) {
-        if (groups[size_t(index)] == group)
-            return true;
-    }
-    return false;
+    return ::faccessat(folder, name, W_OK, AT_EACCESS) == 0;
 }
 
 } // namespace
 
-Standing::Standing(const struct stat &info)
-    : m_owner(info.st_uid), m_group(info.st_gid), m_rights(info.st_mode & 07777), m_names(info.st_nlink),
+Standing::Standing(const struct stat &info, bool writable)
+    : m_owner(info.st_uid), m_rights(info.st_mode & 07777), m_names(info.st_nlink),
       m_device(info.st_dev), m_inode(info.st_ino), m_format(info.st_mode & S_IFMT)
 {
     if (S_ISREG(info.st_mode))
@@ -44,22 +30,26 @@ Standing::Standing(const struct stat &info)
         m_type = Link;
     else
         m_type = Special;
+    // A link is judged by itself, never by what it leads to.
+    m_writable = m_type != Link && writable;
 }
 
 Standing Standing::at(const QString &path)
 {
     struct stat info;
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
+    const QByteArray name = QFile::encodeName(path);
+    if (path.isEmpty() || ::lstat(name.constData(), &info) != 0)
         return Standing();
-    return Standing(info);
+    return Standing(info, !S_ISLNK(info.st_mode) && writableAt(AT_FDCWD, name.constData()));
 }
 
 Standing Standing::behind(const QString &path)
 {
     struct stat info;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+    const QByteArray name = QFile::encodeName(path);
+    if (path.isEmpty() || ::stat(name.constData(), &info) != 0)
         return Standing();
-    return Standing(info);
+    return Standing(info, writableAt(AT_FDCWD, name.constData()));
 }
 
 Standing Standing::at(int folder, const QByteArray &name)
@@ -67,7 +57,7 @@ Standing Standing::at(int folder, const QByteArray &name)
     struct stat info;
     if (folder < 0 || ::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return Standing();
-    return Standing(info);
+    return Standing(info, !S_ISLNK(info.st_mode) && writableAt(folder, name.constData()));
 }
 
 Standing Standing::of(int fd)
@@ -75,7 +65,14 @@ Standing Standing::of(int fd)
     struct stat info;
     if (fd < 0 || ::fstat(fd, &info) != 0)
         return Standing();
-    return Standing(info);
+    // The system names the open file by its descriptor in /proc.
+    const QByteArray held = "/proc/self/fd/" + QByteArray::number(fd);
+    return Standing(info, writableAt(AT_FDCWD, held.constData()));
+}
+
+bool Standing::isSocket() const
+{
+    return m_type == Special && m_format == S_IFSOCK;
 }
 
 bool Standing::isOwn() const
@@ -102,17 +99,6 @@ bool Standing::othersHaveRights() const
 bool Standing::isStickyFolder() const
 {
     return m_type == Folder && (m_rights & S_ISVTX) != 0;
-}
-
-bool Standing::userMayWrite() const
-{
-    if (m_type == Missing)
-        return false;
-    if (::geteuid() == 0)
-        return true;
-    if (isOwn())
-        return m_rights & S_IWUSR;
-    return inGroup(m_group) ? (m_rights & S_IWGRP) != 0 : (m_rights & S_IWOTH) != 0;
 }
 
 bool Standing::hasFurtherNames() const

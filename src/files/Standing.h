@@ -29,7 +29,9 @@ public:
     };
 
     Standing() = default;
-    explicit Standing(const struct stat &info);
+    // What the status describes; writable says whether the system lets the
+    // user write it.
+    Standing(const struct stat &info, bool writable);
 
     // The entry at path itself.
     static Standing at(const QString &path);
@@ -44,6 +46,7 @@ public:
     bool isMissing() const { return m_type == Missing; }
     bool isFolder() const { return m_type == Folder; }
     bool isLink() const { return m_type == Link; }
+    bool isSocket() const;
     // The user's (the process's effective account).
     bool isOwn() const;
     uid_t owner() const { return m_owner; }
@@ -59,8 +62,10 @@ public:
     // renaming or removing the entries of others (the shared temporary
     // folder).
     bool isStickyFolder() const;
-    // The user may write it: a file's contents, or a folder's entries.
-    bool userMayWrite() const;
+    // The system lets the user write it: a file's contents, or a folder's
+    // entries (its rights for the user, the group and others, access
+    // lists, a write-protected file system or the immutable attribute).
+    bool userMayWrite() const { return m_writable; }
     // A regular file with further names.
     bool hasFurtherNames() const;
     // A regular file of the user's with this one name.
@@ -79,10 +84,10 @@ public:
 private:
     Type m_type = Missing;
     uid_t m_owner = 0;
-    gid_t m_group = 0;
     mode_t m_rights = 0;
     nlink_t m_names = 0;
     dev_t m_device = 0;
     ino_t m_inode = 0;
     mode_t m_format = 0;
+    bool m_writable = false;
 };

@@ -165,6 +165,7 @@ private slots:
     void logoutWithAnUpdateDue_data();
     void logoutWithAnUpdateDue();
     void updateNotStartedIsToldAtTheNextStart();
+    void sharedFoldersOpenToOthersAreClosed();
 };
 
 // Anyone may make a named pipe under the log's name in the shared temporary
@@ -569,6 +570,49 @@ void TestProgramStart::updateNotStartedIsToldAtTheNextStart()
     QVERIFY2(secondLog.contains(told), secondLog.constData());
     const QString third = runToItsEnd(newUser(home), shots.path(QStringLiteral("third.png")));
     QVERIFY(!contents(logNamed(third)).contains(told));
+}
+
+// An older program, or the user, left the folders the program's files lie
+// in (~/.local, ~/.config, ~/.cache, below the XDG variables) writable by
+// everyone. They are the user's, and hold every other program's data as
+// well: the start takes others' write right from them (and only that), says
+// so once, and makes and uses the data database there. It never advises to
+// remove one of them.
+void TestProgramStart::sharedFoldersOpenToOthersAreClosed()
+{
+    TestSupport::TempDir home;
+    QProcessEnvironment environment = newUser(home);
+    const QStringList shared{QStringLiteral(".local"), QStringLiteral(".local/share"), QStringLiteral(".config"),
+                             QStringLiteral(".cache")};
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path(QStringLiteral(".cache")));
+    QVERIFY(languageChosen(home));
+    for (const QString &folder : shared) {
+        QVERIFY(QDir().mkpath(home.path(folder)));
+        QCOMPARE(::chmod(QFile::encodeName(home.path(folder)).constData(), 0777), 0);
+    }
+    TestSupport::TempDir shots;
+    environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), shots.path(QStringLiteral("window.png")));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(program(), QStringList());
+    QVERIFY(run.waitForFinished(120000));
+    QCOMPARE(run.exitCode(), 0);
+    const QString output = QString::fromUtf8(run.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(run.readAllStandardError());
+
+    QVERIFY(QFileInfo(home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb"))).size() > 0);
+    for (const QString &folder : shared)
+        QVERIFY2(TestSupport::fileMode(home.path(folder)) == 0755, qPrintable(folder));
+    QCOMPARE(TestSupport::fileMode(home.path(QStringLiteral(".cache/Tessro_Morvik-run"))), 0700);
+    const QByteArray log = contents(logNamed(output));
+    QCOMPARE(log.count("<b>Schreibrecht</b>"), 1);
+    for (const QString &folder : shared)
+        QVERIFY2(log.contains("<li>" + QFile::encodeName(home.path(folder)) + "</li>"), log.constData());
+    QVERIFY2(!log.contains("Entfernen Sie"), log.constData());
+    // The single-instance socket had its folder.
+    QVERIFY2(errors.contains(home.path(QStringLiteral(".cache/Tessro_Morvik-run/Tessro2008"))), qPrintable(errors));
 }
 
 QTEST_MAIN(TestProgramStart)
