@@ -12,6 +12,7 @@
 #include "StoredRows.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -20,6 +21,7 @@
 #include <QVector>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -114,6 +116,16 @@ inline void printPhase(QTextStream &out, const QString &phase, const Samples &ra
         << oursName << " min " << ours.minMs() << " ms median " << ours.medianMs()
         << " ms; ratio min " << ours.minMs() / raw.minMs() << " median "
         << ours.medianMs() / raw.medianMs() << "\n";
+}
+
+// The program's resident memory now.
+inline qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
 }
 
 inline qint64 elapsed(const std::function<void()> &work)

@@ -31,15 +31,6 @@
 
 namespace {
 
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
-}
-
 int openEditors()
 {
     int count = 0;
@@ -87,13 +78,13 @@ public:
     {
         const QString log = QFileInfo(sheets.dataFile).absolutePath() + QStringLiteral("/Tessro2008.log");
         const qint64 logBefore = QFileInfo(log).size();
-        const qint64 before = residentBytes();
+        const qint64 before = Bench::residentBytes();
         StartupChecks::RecheckCounts counts;
         const qint64 ns = Bench::elapsed([&] {
             counts = checks->checkAllStarter();
             QApplication::processEvents();
         });
-        const qint64 added = residentBytes() - before;
+        const qint64 added = Bench::residentBytes() - before;
         out << name << ": " << counts.read << " sheets, " << counts.adapted << " adapted, " << counts.failing.size()
             << " failing; " << ns / 1000000 << " ms, " << added / (1024 * 1024) << " MB added, " << openEditors()
             << " editors open, " << panel->sheetList()->selectedIds(true).size() << " ticked, log grew "

@@ -415,6 +415,10 @@
         <source>Sportler &lt;b&gt;%1&lt;/b&gt;</source>
         <translation>Athlete &lt;b&gt;%1&lt;/b&gt;</translation>
     </message>
+    <message>
+        <source>Import abbrechen</source>
+        <translation>Cancel the import</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationWindow</name>
@@ -1702,6 +1706,18 @@ Kind regards
         <source>Abbrechen</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Die Vereine werden abgeglichen ...</source>
+        <translation>The clubs are being matched ...</translation>
+    </message>
+    <message>
+        <source>Die Sportler werden abgeglichen ...</source>
+        <translation>The athletes are being matched ...</translation>
+    </message>
+    <message>
+        <source>Die Teams werden abgeglichen ...</source>
+        <translation>The teams are being matched ...</translation>
+    </message>
 </context>
 <context>
     <name>MeldeImportEngine</name>
@@ -1822,6 +1838,18 @@ SkName=&apos;%1&apos;
     <message>
         <source>Das Team &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden:&lt;br&gt;%2</source>
         <translation>The team &lt;b&gt;%1&lt;/b&gt; could not be saved:&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>Import abbrechen</source>
+        <translation>Cancel the import</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Die Skarols dieses Imports konnten &lt;b&gt;nicht&lt;/b&gt; wieder entfernt werden: %1&lt;br&gt;Sie können sie in der Liste der Skarols löschen.&lt;br&gt;</source>
+        <translation>&lt;br&gt;The score sheets of this import could &lt;b&gt;not&lt;/b&gt; be removed again: %1&lt;br&gt;You can delete them in the list of score sheets.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt; Skarols, die Sie im Editor gespeichert haben, bleiben gespeichert; Sie können sie in der Liste der Skarols löschen.&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt; score sheets that you saved in the editor stay stored; you can delete them in the list of score sheets.&lt;br&gt;</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "db/DalvoHelpers.h"
 #include "files/DebugLog.h"
 #include "files/Dialogs.h"
+#include "files/DraftFile.h"
 #include "files/FileRefusal.h"
 #include "files/PrivateFiles.h"
 #include "net/HttpUpdateChecker.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
 
@@ -122,6 +124,10 @@ int main(int argc, char *argv[])
     installDebugLog();
     // A run killed during an import or a backup left person data there.
     PrivateTemporaryFolder::removeStale();
+    // A run killed while it wrote a file left the file's draft beside it.
+    for (const QString &folder : PlatformPaths::instance()->ownFolders()
+                                     + QStringList{QFileInfo(ApplicationWindow::startDBName()).absolutePath()})
+        DraftFile::removeLeftDrafts(folder);
     installProgramHooks();
     scheduleScreenshot();
     if (!closed.isEmpty())

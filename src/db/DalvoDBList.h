@@ -1,8 +1,8 @@
 #pragma once
 // Record lists with duplicate searches.
 
+#include "files/CancellableWork.h"
 #include "files/Dialogs.h"
-#include "files/ProgramEnd.h"
 #include "files/RichText.h"
 
 #include <QCoreApplication>
@@ -39,12 +39,12 @@ public:
         return nullptr;
     }
 
-    // Each similar element is a question: once the program is asked to end,
-    // nothing more is asked and none is taken.
+    // Each similar element is a question: once the work is cancelled or the
+    // program is asked to end, nothing more is asked and none is taken.
     const T *findSimilar(const T &record) const
     {
         for (const T &element : *this) {
-            if (ProgramEnd::requested())
+            if (CancellableWork::stopRequested())
                 return nullptr;
             if (isTakenFor(element, record))
                 return &element;
@@ -59,7 +59,7 @@ public:
     int findSimilarAt(const T &record, const Positions &positions) const
     {
         for (int position : positions) {
-            if (ProgramEnd::requested())
+            if (CancellableWork::stopRequested())
                 return -1;
             if (isTakenFor(this->at(position), record))
                 return position;

@@ -497,8 +497,12 @@ bool fuzzyMatch(const QString &a, const QString &b, double threshold, int n,
     }
     const int grams = qMin(left.length(), right.length()) - n + 1;
     const double score = grams > 0 ? hits * 100.0 / grams : 0.0;
+    // Only a match is worth a line: an import compares every new club with
+    // every stored one, and a line for each would fill the log.
+    if (score <= threshold)
+        return false;
     qDebug() << "MATCH=" << score << a << b;
-    return score > threshold;
+    return true;
 }
 
 void ensureSuffix(QString &fileName, const QString &suffix)

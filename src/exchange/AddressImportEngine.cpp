@@ -1,8 +1,8 @@
 #include "exchange/AddressImportEngine.h"
 
+#include "files/CancellableWork.h"
 #include "db/DalvoHelpers.h"
 #include "files/Dialogs.h"
-#include "files/ProgramEnd.h"
 #include "files/RichText.h"
 #include "exchange/AddressImport.h"
 #include "exchange/MatchIndex.h"
@@ -48,6 +48,14 @@ void AddressImportEngine::editAthlete(AddressDB *db, Athlete &athlete)
     Q_UNUSED(athlete)
 }
 
+bool AddressImportEngine::progress(Phase phase, int done, int total)
+{
+    Q_UNUSED(phase)
+    Q_UNUSED(done)
+    Q_UNUSED(total)
+    return true;
+}
+
 QString AddressImportEngine::reportLines() const
 {
     const QString opening = QStringLiteral("<html>");
@@ -67,6 +75,7 @@ void AddressImportEngine::reportNothingStored()
 
 bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
 {
+    const CancellableWork work(tr("Import abbrechen"));
     if (!reader) {
         error = tr("Das Format wird nicht unterstützt!");
         return false;
@@ -108,10 +117,17 @@ bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
 
 bool AddressImportEngine::endRequested()
 {
-    if (!ProgramEnd::requested())
+    if (!CancellableWork::stopRequested())
         return false;
     error = tr("Der Import wurde abgebrochen.");
     return true;
+}
+
+bool AddressImportEngine::stopsAt(Phase phase, int done, int total)
+{
+    if (!progress(phase, done, total))
+        CancellableWork::cancel();
+    return endRequested();
 }
 
 // An outer transaction takes the run back only at its own rollback; its
@@ -248,13 +264,14 @@ bool AddressImportEngine::mergeClubs(AddressDB *db)
     int added = 0;
     int identical = 0;
     bool complete = true;
-    for (Club &club : clubs) {
-        if (club.Name.isEmpty())
-            continue;
-        if (endRequested()) {
+    for (int done = 0; done < clubs.size(); ++done) {
+        if (stopsAt(Clubs, done, clubs.size())) {
             complete = false;
             break;
         }
+        Club &club = clubs[done];
+        if (club.Name.isEmpty())
+            continue;
         const int temporaryID = club.ID;
         club.ID = 0;
         int storedID = index.findExistingID(stored, club, true);
@@ -274,6 +291,8 @@ bool AddressImportEngine::mergeClubs(AddressDB *db)
         club.ID = storedID;
         storedIDs.insert(temporaryID, storedID);
     }
+    if (complete && stopsAt(Clubs, clubs.size(), clubs.size()))
+        complete = false;
     mapClubsOfPersons(storedIDs);
     report += tr("<br><b>%1 neue</b> Vereine übernommen<br><b>%2 identische</b> Vereine ignoriert<br>")
                   .arg(added)
@@ -318,11 +337,12 @@ bool AddressImportEngine::mergePersons(AddressDB *db)
     int identical = 0;
     bool complete = true;
     m_withoutLicence.clear();
-    for (Athlete &person : athletes) {
-        if (endRequested()) {
+    for (int done = 0; done < athletes.size(); ++done) {
+        if (stopsAt(Persons, done, athletes.size())) {
             complete = false;
             break;
         }
+        Athlete &person = athletes[done];
         const int temporaryID = person.ID;
         person.ID = 0;
         const int storedID = index.findExistingID(stored, person, true);
@@ -341,6 +361,8 @@ bool AddressImportEngine::mergePersons(AddressDB *db)
         qDebug("map Sportler %d -> %d", temporaryID, person.ID);
         ++added;
     }
+    if (complete && stopsAt(Persons, athletes.size(), athletes.size()))
+        complete = false;
     if (complete)
         warnUciLicences(m_withoutLicence);
     report += tr("<br><b>%1 neue</b> Sportler übernommen<br><b>%2 identische</b> Sportler ignoriert<br>")

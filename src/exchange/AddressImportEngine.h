@@ -31,8 +31,16 @@ class AddressImportEngine : public QObject
     Q_OBJECT
 
 public:
+    // The long steps of an import, each reported by progress.
+    enum Phase { Clubs, Persons, Teams, Sheets };
+
     AddressImportEngine();
     ~AddressImportEngine() override;
+
+    // Called before each record of a phase (done of total) and once at its
+    // end (done == total); false cancels the run, as the way out of one of
+    // its questions does.
+    virtual bool progress(Phase phase, int done, int total);
 
     virtual void editClub(AddressDB *db, Club &club);
     virtual void athleteIncomplete(AddressDB *db, Athlete &athlete);
@@ -59,9 +67,11 @@ protected:
     // After the rollback of the outermost transaction: stores again what
     // the user saved in an editor, and says so in the report and the error.
     void keepEditorSaves(AddressDB *db);
-    // The program is asked to end (the session ends): the run stops at the
-    // step that asks, as on a cancel, and says so in `error`.
+    // The run was cancelled, or the program is asked to end (the session
+    // ends): the run stops at the step that asks and says so in `error`.
     bool endRequested();
+    // Reports the step and tells whether the run stops there.
+    bool stopsAt(Phase phase, int done, int total);
 
 private:
     void fillClubNations();

@@ -1,5 +1,6 @@
 #include "exchange/MeldeImportDialog.h"
 
+#include "files/CancellableWork.h"
 #include "db/DalvoProps.h"
 #include "files/Dialogs.h"
 #include "db/MissingHook.h"
@@ -232,6 +233,8 @@ QString MeldeImportDialog::expandWildcardPath(QString path)
 
 void MeldeImportDialog::editClub(AddressDB *db, Club &club)
 {
+    // The editor's questions are about the record, not the import.
+    const CancellableWork::Aside editor;
     if (const auto &edit = ImportEditors::instance().editClub)
         edit(db, club);
     else
@@ -245,6 +248,8 @@ void MeldeImportDialog::athleteIncomplete(AddressDB *db, Athlete &athlete)
 
 void MeldeImportDialog::editAthlete(AddressDB *db, Athlete &athlete)
 {
+    // The editor's questions are about the record, not the import.
+    const CancellableWork::Aside editor;
     if (const auto &edit = ImportEditors::instance().editAthlete)
         edit(db, athlete);
     else
@@ -260,6 +265,8 @@ void MeldeImportDialog::importError(ACCompetitorSheet &sheet)
 
 void MeldeImportDialog::editSheet(ACCompetitorSheet &sheet)
 {
+    // The editor's questions are about the record, not the import.
+    const CancellableWork::Aside editor;
     if (const auto &edit = ImportEditors::instance().editSheet) {
         if (!edit(sheet, m_failedChecks))
             endSheetSeries();
@@ -268,18 +275,42 @@ void MeldeImportDialog::editSheet(ACCompetitorSheet &sheet)
     qDebug("ID: %d", sheet.data.ID);
 }
 
-bool MeldeImportDialog::sheetProgress(int done, int total)
+QString MeldeImportDialog::phaseText(Phase phase)
 {
-    if (total < ProgressThreshold)
-        return true;
+    switch (phase) {
+    case Clubs: return tr("Die Vereine werden abgeglichen ...");
+    case Persons: return tr("Die Sportler werden abgeglichen ...");
+    case Teams: return tr("Die Teams werden abgeglichen ...");
+    case Sheets: break;
+    }
+    return tr("Die Meldung wird importiert ...");
+}
+
+// The dialog hides at the end of each phase and shows again in the next
+// one that takes long. Its cancel is the run's way out; it is taken before
+// the end of a phase resets the dialog, and with it the cancel.
+bool MeldeImportDialog::progress(Phase phase, int done, int total)
+{
+    if (!m_progress && total < ProgressThreshold)
+        return !CancellableWork::stopRequested();
     if (!m_progress) {
-        m_progress.reset(new QProgressDialog(tr("Die Meldung wird importiert ..."), tr("Abbrechen"), 0, total));
+        m_progress.reset(new QProgressDialog(phaseText(phase), tr("Abbrechen"), 0, total));
         m_progress->setWindowModality(Qt::ApplicationModal);
         m_progress->setMinimumDuration(500);
+        m_progressPhase = phase;
+    }
+    if (m_progress->wasCanceled())
+        CancellableWork::cancel();
+    if (phase != m_progressPhase || m_progress->maximum() != total) {
+        m_progressPhase = phase;
+        m_progress->setLabelText(phaseText(phase));
+        m_progress->setRange(0, total);
     }
     // Each step repaints the dialog: about a hundred of them are enough.
     const int step = qMax(10, total / 100);
     if (done % step == 0 || done == total)
         m_progress->setValue(done);
-    return !m_progress->wasCanceled();
+    if (m_progress->wasCanceled())
+        CancellableWork::cancel();
+    return !CancellableWork::stopRequested();
 }

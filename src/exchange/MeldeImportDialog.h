@@ -29,7 +29,8 @@ public:
     void editAthlete(AddressDB *db, Athlete &athlete) override;
     void importError(ACCompetitorSheet &sheet) override;
     void editSheet(ACCompetitorSheet &sheet) override;
-    bool sheetProgress(int done, int total) override;
+    // One progress dialog for the run's long phases, with the run's way out.
+    bool progress(Phase phase, int done, int total) override;
 
     bool doImport(MeldeListeDB *db, ReglementDB *rulebook);
     void importFiles(const QStringList &names, MeldeListeDB *db, ReglementDB *rulebook);
@@ -47,8 +48,9 @@ public:
     DateiDialog *fileDialog() const { return m_DateiDialog; }
     QProgressDialog *progressDialog() const { return m_progress.get(); }
 
-    // Runs with fewer sheets finish without a progress dialog.
+    // Phases of fewer records finish without a progress dialog.
     static constexpr int ProgressThreshold = 50;
+    static QString phaseText(Phase phase);
 
 private:
     bool askBeforeImport(MeldeImporter &reader);
@@ -60,4 +62,5 @@ private:
     // The sheet handed to editSheet failed its checks.
     bool m_failedChecks = false;
     std::unique_ptr<QProgressDialog> m_progress;
+    Phase m_progressPhase = Sheets;
 };

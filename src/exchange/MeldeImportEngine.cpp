@@ -1,8 +1,9 @@
 #include "exchange/MeldeImportEngine.h"
 
+#include "files/CancellableWork.h"
 #include "db/DalvoHelpers.h"
 #include "files/Dialogs.h"
-#include "files/ProgramEnd.h"
+#include "files/RichText.h"
 #include "exchange/MeldeImporter.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
@@ -29,16 +30,33 @@ void MeldeImportEngine::editSheet(ACCompetitorSheet &sheet)
 
 bool MeldeImportEngine::sheetProgress(int done, int total)
 {
-    Q_UNUSED(done)
-    Q_UNUSED(total)
-    return true;
+    return progress(Sheets, done, total);
 }
 
+// The report box is the user's to read: it comes after the run, without
+// the run's way out.
 bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook)
+{
+    CancellableWork work(tr("Import abbrechen"));
+    m_showReport = false;
+    const bool result = runImport(reader, db, rulebook);
+    work.finish();
+    if (m_showReport) {
+        // The lists take the stored records before the box opens, so that
+        // it is painted at once instead of after they are filled inside its
+        // loop.
+        DalvoDBListing::flushAll();
+        messageBox(report, QMessageBox::Information);
+    }
+    return result;
+}
+
+bool MeldeImportEngine::runImport(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook)
 {
     sheetIds.clear();
     entries.clear();
     m_sheetSteps.clear();
+    m_editorSaved.clear();
     m_identical = 0;
     m_readFailure.clear();
     m_seriesEnded = false;
@@ -50,12 +68,14 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
         return true;
     }
     if (!checkRulebookVersion(rulebook, reader->ReglementVersion()))
-        return refuseSheets();
+        return endRequested() ? cancel() : refuseSheets();
     if (!db->beginTransaction())
         return failSheets(db->lastError());
     storeSheets(db, rulebook);
-    if (m_cancelled || endRequested())
-        return cancel(db);
+    if (m_cancelled || endRequested()) {
+        db->rollbackTransaction();
+        return cancel();
+    }
     if (!m_readFailure.isEmpty()) {
         db->rollbackTransaction();
         return failSheets(m_readFailure);
@@ -63,6 +83,8 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
     if (!db->commitTransaction())
         return failSheets(db->lastError());
     showSheetSteps(db, rulebook);
+    if (endRequested())
+        return takeBackSheets(db);
     report += tr("<br><b>%1 neue</b> Skarols übernommen<br><b>%2 identische</b> Skarols ignoriert<br>")
                   .arg(sheetIds.size())
                   .arg(m_identical);
@@ -77,10 +99,7 @@ bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, Re
         error = reportLines();
         return false;
     }
-    // The lists take the stored records before the box opens, so that it
-    // is painted at once instead of after they are filled inside its loop.
-    DalvoDBListing::flushAll();
-    messageBox(report, QMessageBox::Information);
+    m_showReport = true;
     return true;
 }
 
@@ -121,15 +140,48 @@ void MeldeImportEngine::noSheetsStored(const QString &reason)
 bool MeldeImportEngine::refuseSheets()
 {
     noSheetsStored(tr("das Reglement der Meldung wurde abgelehnt."));
-    messageBox(report, QMessageBox::Information);
+    m_showReport = true;
     return false;
 }
 
-bool MeldeImportEngine::cancel(MeldeListeDB *db)
+bool MeldeImportEngine::cancel()
 {
-    db->rollbackTransaction();
     noSheetsStored(tr("der Import wurde abgebrochen."));
     error = tr("Der Import wurde abgebrochen.") + reportLines();
+    return false;
+}
+
+// Cancelled after the sheets that needed nobody were stored: they are
+// removed again, with every sheet stored on the user's answer; what the
+// user saved in an editor stays, as it does in the address phase.
+bool MeldeImportEngine::takeBackSheets(MeldeListeDB *db)
+{
+    QList<int> kept;
+    bool removed = db->beginTransaction();
+    const bool began = removed;
+    for (int id : qAsConst(sheetIds)) {
+        if (m_editorSaved.contains(id))
+            kept << id;
+        else
+            removed = removed && db->removeStarter(id);
+    }
+    if (removed)
+        removed = db->commitTransaction();
+    else if (began)
+        db->rollbackTransaction();
+    if (!removed) {
+        report += tr("<br>Die Skarols dieses Imports konnten <b>nicht</b> wieder entfernt werden: %1<br>"
+                         "Sie können sie in der Liste der Skarols löschen.<br>")
+                      .arg(richTextValue(db->userError()));
+        error = tr("Der Import wurde abgebrochen.") + reportLines();
+        return false;
+    }
+    cancel();
+    sheetIds = kept;
+    if (!kept.isEmpty())
+        error += tr("<b>%1</b> Skarols, die Sie im Editor gespeichert haben, bleiben gespeichert; Sie können sie in der "
+                        "Liste der Skarols löschen.<br>")
+                     .arg(kept.size());
     return false;
 }
 
@@ -204,7 +256,7 @@ void MeldeImportEngine::showSheetSteps(MeldeListeDB *db, ReglementDB *rulebook)
     for (const SheetStep &step : qAsConst(m_sheetSteps)) {
         // The sheets still to be decided wait for nobody: they are not
         // stored, and nobody is asked about them.
-        if (ProgramEnd::requested())
+        if (CancellableWork::stopRequested())
             break;
         const bool waitsForUser = step.kind != SheetStep::RenamedTeam && step.kind != SheetStep::StoreError;
         if (m_seriesEnded && waitsForUser)
@@ -230,16 +282,21 @@ bool MeldeImportEngine::showSheetStep(ACCompetitorSheet &sheet, const SheetStep 
     const int duplicate = step.kind == SheetStep::FailedChecks ? 0 : checkDuplicateSheet(sheet);
     if (duplicate == ReadFailed)
         return false;
-    if (step.kind == SheetStep::FailedChecks) {
-        sheet.testAll(false);
-        importError(sheet);
-    } else if (duplicate != 0) {
+    if (duplicate != 0 && step.kind != SheetStep::FailedChecks) {
         ++m_identical;
         return true;
-    } else if (step.kind == SheetStep::Duplicate) {
+    }
+    if (step.kind == SheetStep::Duplicate) {
         storeDecidedSheet(sheet);
     } else {
-        editSheet(sheet);
+        if (step.kind == SheetStep::FailedChecks) {
+            sheet.testAll(false);
+            importError(sheet);
+        } else {
+            editSheet(sheet);
+        }
+        if (sheet.data.ID > 0)
+            m_editorSaved.append(sheet.data.ID);
     }
     if (sheet.data.ID > 0)
         sheetIds.append(sheet.data.ID);

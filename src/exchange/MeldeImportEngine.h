@@ -13,6 +13,11 @@
 // renamed team, a duplicate question, its editor, its check errors, a
 // failed store) comes after that, in the file's order; a sheet the user
 // decides on is stored when the user decides.
+//
+// Every box of the run offers its way out (CancellableWork), as its
+// progress dialog does: a cancel in the address phase stores nothing of
+// the file; later, no sheet of the run stays stored but those the user
+// saved in an editor.
 
 #include "exchange/AddressImportEngine.h"
 #include "registration/ACCompetitorData.h"
@@ -38,7 +43,7 @@ public:
     virtual void editSheet(ACCompetitorSheet &sheet);
     // Called before each sheet of a run is checked and stored and once at
     // the end (done == total); false cancels the run, which then stores no
-    // sheet.
+    // sheet. By default the progress of the phase Sheets.
     virtual bool sheetProgress(int done, int total);
 
     bool importSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook);
@@ -74,9 +79,11 @@ private:
     // is not known.
     static constexpr int ReadFailed = -2;
 
+    bool runImport(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook);
     bool importAddressPart(MeldeImporter *reader, MeldeListeDB *db);
     bool refuseSheets();
-    bool cancel(MeldeListeDB *db);
+    bool cancel();
+    bool takeBackSheets(MeldeListeDB *db);
     bool failSheets(const QString &reason);
     void noSheetsStored(const QString &reason);
     void storeSheets(MeldeListeDB *db, ReglementDB *rulebook);
@@ -96,6 +103,10 @@ private:
     int askAboutTeamDuplicates(ACCompetitorSheet &sheet, const DalvoDBList<ACCompetitorData> &found);
 
     QList<SheetStep> m_sheetSteps;
+    // Sheets the user saved in an editor: a cancel leaves them stored.
+    QList<int> m_editorSaved;
+    // The report ends the run in a box; shown after the run's way out.
+    bool m_showReport = false;
     int m_identical = 0;
     bool m_cancelled = false;
     bool m_seriesEnded = false;

@@ -98,9 +98,10 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
     int added = 0;
     int updated = 0;
     int identical = 0;
-    for (ACCompetitorData &entry : entries) {
-        if (endRequested())
+    for (int done = 0; done < entries.size(); ++done) {
+        if (stopsAt(Teams, done, entries.size()))
             return false;
+        ACCompetitorData &entry = entries[done];
         entry.ID = 0;
         ACTeamData team = entry.team;
         if (team.name.isEmpty())
@@ -129,6 +130,8 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
             ++added;
         }
     }
+    if (stopsAt(Teams, entries.size(), entries.size()))
+        return false;
     report += tr("<br><b>%1 neue</b> Teams übernommen<br><b>%2</b> Teams <b>aktualisiert</b><br><b>%3 "
                  "identische</b> Teams ignoriert<br>")
                   .arg(added)

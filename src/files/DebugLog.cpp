@@ -32,6 +32,9 @@ std::atomic<int> buffered{0};
 std::atomic<int> logFd{-1};
 qint64 lastFlushMs = 0;
 QMutex logMutex;
+// What the file holds, and what it may hold.
+std::atomic<qint64> logSize{0};
+qint64 logBound = DefaultDebugLogBound;
 
 // The signals of a crash: the buffered lines are written before the
 // program dies, then the signal takes its usual course.
@@ -57,8 +60,60 @@ void writeBuffered()
 {
     const int fd = logFd.load();
     const int size = buffered.exchange(0);
-    if (fd >= 0 && size > 0)
+    if (fd >= 0 && size > 0) {
         writeAll(fd, buffer, size);
+        logSize += size;
+    }
+}
+
+const char DroppedNotice[] = "------------ Warning older lines of this log were dropped: it is kept below its bound\n";
+
+// Moves the newest half of the file, from its first whole line on, to the
+// file's start behind a line that says so, and cuts the rest off. A copy in
+// small pieces from back to front is safe: the target lies before the
+// source.
+void dropOlderHalf(int fd)
+{
+    const qint64 size = logSize.load();
+    qint64 from = size - logBound / 2;
+    if (from <= qint64(sizeof DroppedNotice))
+        return;
+    char piece[16 * 1024];
+    // The first whole line of the part kept.
+    for (;;) {
+        const ssize_t got = ::pread(fd, piece, sizeof piece, off_t(from));
+        if (got <= 0)
+            return;
+        const void *end = std::memchr(piece, '\n', size_t(got));
+        if (end) {
+            from += static_cast<const char *>(end) - piece + 1;
+            break;
+        }
+        from += got;
+    }
+    const qint64 notice = qint64(sizeof DroppedNotice) - 1;
+    if (::pwrite(fd, DroppedNotice, size_t(notice), 0) != notice)
+        return;
+    qint64 to = notice;
+    while (from < size) {
+        const ssize_t got = ::pread(fd, piece, size_t(qMin<qint64>(sizeof piece, size - from)), off_t(from));
+        if (got <= 0 || ::pwrite(fd, piece, size_t(got), off_t(to)) != got)
+            break;
+        from += got;
+        to += got;
+    }
+    if (::ftruncate(fd, off_t(to)) == 0 && ::lseek(fd, off_t(to), SEEK_SET) == off_t(to))
+        logSize.store(to);
+}
+
+// Before the buffer goes out: room for it below the bound.
+void keepBelowBound(int more)
+{
+    const int fd = logFd.load();
+    if (fd >= 0 && logSize.load() + buffered.load() + more > logBound) {
+        writeBuffered();
+        dropOlderHalf(fd);
+    }
 }
 
 void onCrash(int signal)
@@ -137,10 +192,13 @@ void putTimeOfDay(char *out, qint64 msOfDay)
 }
 
 // One line "hh:mm:ss:zzz Word text\n", written straight into the buffer.
-void appendLine(qint64 msOfDay, const char *word, const QByteArray &text)
+void appendLine(qint64 msOfDay, const char *word, QByteArray text)
 {
     const int wordLength = int(std::strlen(word));
+    if (text.size() > logBound / 4)
+        text.truncate(int(logBound / 4));
     const int size = 13 + wordLength + 1 + text.size() + 1;
+    keepBelowBound(size);
     if (buffered.load() + size > BufferSize)
         writeBuffered();
     QByteArray tooLong;
@@ -157,6 +215,7 @@ void appendLine(qint64 msOfDay, const char *word, const QByteArray &text)
     out[size - 1] = '\n';
     if (size > BufferSize) {
         writeAll(logFd.load(), out, size);
+        logSize += size;
         return;
     }
     // Only now does a crash handler see the line.
@@ -187,7 +246,8 @@ constexpr int LogInUse = -2;
 // (LogInUse).
 int openPrivately(const QByteArray &path)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+    // Read too: the log keeps its newest part when it reaches its bound.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                           S_IRUSR | S_IWUSR);
     if (fd < 0)
         return LogRefused;
@@ -234,6 +294,7 @@ int installLog(const QString &fileName)
         ::close(previous);
     const int fd = openPrivately(QFile::encodeName(fileName));
     logFd.store(fd >= 0 ? fd : -1);
+    logSize.store(0);
     lastFlushMs = nowMs();
     installCrashFlush();
     lock.unlock();
@@ -279,6 +340,19 @@ bool installDebugLog()
 bool installDebugLog(const QString &fileName)
 {
     return installLog(fileName) >= 0;
+}
+
+void setDebugLogBound(qint64 bytes)
+{
+    QMutexLocker lock(&logMutex);
+    // Room for the notice and a few lines at the least.
+    logBound = qMax<qint64>(bytes, 4096);
+}
+
+qint64 debugLogBound()
+{
+    QMutexLocker lock(&logMutex);
+    return logBound;
 }
 
 void debugMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &text)

@@ -14,6 +14,12 @@ bool installDebugLog();
 // when the file is not this user's own or another copy writes it.
 bool installDebugLog(const QString &fileName);
 void debugMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
+// The log is kept below this many bytes: when a line would take it further,
+// its older half is dropped (a line at its start says so). A single line
+// longer than a quarter of the bound is cut there.
+constexpr qint64 DefaultDebugLogBound = 32 * 1024 * 1024;
+void setDebugLogBound(qint64 bytes);
+qint64 debugLogBound();
 QString debugLogFileName();
 // The word a log line gives the message type ("Debug", "Warning" ...).
 const char *debugTypeWord(QtMsgType type);

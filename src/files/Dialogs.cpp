@@ -1,5 +1,6 @@
 #include "files/Dialogs.h"
 
+#include "files/CancellableWork.h"
 #include "files/ProgramEnd.h"
 
 #include <QCheckBox>
@@ -30,6 +31,10 @@ bool canShowWindows()
 // a box the user closed, and the work that asked stops at its next step.
 bool endingUnasked(const DialogRequest &request)
 {
+    if (CancellableWork::answersUnasked()) {
+        qDebug().noquote() << "not asked, the work was cancelled:" << request.title;
+        return true;
+    }
     if (!ProgramEnd::requested())
         return false;
     qDebug().noquote() << "not asked, the program ends:" << request.title << request.text;
@@ -47,6 +52,43 @@ QMessageBox::StandardButton closedAnswer(QMessageBox::StandardButtons buttons)
     return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
 }
 
+// While a work runs that can be cancelled, its box offers the way out: the
+// request with the button added, as the box is built and the handler sees it.
+DialogRequest withWayOut(const DialogRequest &request)
+{
+    DialogRequest asked = request;
+    if (!request.buttons.testFlag(QMessageBox::Abort) && !CancellableWork::cancelWords().isEmpty())
+        asked.buttons |= QMessageBox::Abort;
+    return asked;
+}
+
+bool offersWayOut(const DialogRequest &request, const DialogRequest &asked)
+{
+    return asked.buttons != request.buttons;
+}
+
+// Escape keeps giving the box's own answer: the work is left only on purpose.
+void labelWayOut(QMessageBox &box, const DialogRequest &request, const DialogRequest &asked)
+{
+    if (!offersWayOut(request, asked))
+        return;
+    box.button(QMessageBox::Abort)->setText(CancellableWork::cancelWords());
+    if (QAbstractButton *escape = box.button(closedAnswer(request.buttons)))
+        box.setEscapeButton(escape);
+}
+
+// The way out cancels the work; the caller is answered as by a closed box
+// and stops at its next step.
+QMessageBox::StandardButton answerOf(QMessageBox::StandardButton answer, const DialogRequest &request,
+                                     const DialogRequest &asked)
+{
+    if (!offersWayOut(request, asked) || answer != QMessageBox::Abort)
+        return answer;
+    qDebug().noquote() << "the work was cancelled at:" << request.title;
+    CancellableWork::cancel();
+    return closedAnswer(request.buttons);
+}
+
 } // namespace
 
 namespace Dialogs {
@@ -60,21 +102,23 @@ QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent)
 {
     if (endingUnasked(request))
         return closedAnswer(request.buttons);
+    const DialogRequest asked = withWayOut(request);
     if (installedHandler)
-        return installedHandler->answer(request);
+        return answerOf(installedHandler->answer(asked), request, asked);
     const QMessageBox::StandardButton fallback =
         request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
     if (!canShowWindows()) {
         qDebug() << request.title << request.text;
         return fallback;
     }
-    QMessageBox box(request.icon, boxTitle(request), request.text, request.buttons, parent);
+    QMessageBox box(request.icon, boxTitle(request), request.text, asked.buttons, parent);
     box.setTextFormat(request.textFormat);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
+    labelWayOut(box, request, asked);
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
     // A box open when the program was asked to end was closed unanswered.
-    return ProgramEnd::requested() ? closedAnswer(request.buttons) : answer;
+    return ProgramEnd::requested() ? closedAnswer(request.buttons) : answerOf(answer, request, asked);
 }
 
 int choose(const DialogRequest &request, const QStringList &actions, QWidget *parent,
@@ -82,14 +126,16 @@ int choose(const DialogRequest &request, const QStringList &actions, QWidget *pa
 {
     if (endingUnasked(request))
         return -1;
+    const DialogRequest asked = withWayOut(request);
     if (installedHandler)
-        return installedHandler->choose(request, actions);
+        return installedHandler->choose(asked, actions);
     if (!canShowWindows()) {
         qDebug() << request.title << request.text << actions;
         return -1;
     }
-    QMessageBox box(request.icon, boxTitle(request), request.text, request.buttons, parent);
+    QMessageBox box(request.icon, boxTitle(request), request.text, asked.buttons, parent);
     box.setTextFormat(request.textFormat);
+    labelWayOut(box, request, asked);
     QList<QAbstractButton *> own;
     for (const QString &action : actions) {
         QPushButton *button = box.addButton(action, QMessageBox::ActionRole);
@@ -104,7 +150,11 @@ int choose(const DialogRequest &request, const QStringList &actions, QWidget *pa
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     box.exec();
-    return ProgramEnd::requested() ? -1 : own.indexOf(box.clickedButton());
+    if (ProgramEnd::requested())
+        return -1;
+    if (offersWayOut(request, asked) && box.clickedButton() == box.button(QMessageBox::Abort))
+        answerOf(QMessageBox::Abort, request, asked);
+    return own.indexOf(box.clickedButton());
 }
 
 QMessageBox::StandardButton showWithCheckBox(const DialogRequest &request, const QString &checkBoxText,
@@ -112,16 +162,18 @@ QMessageBox::StandardButton showWithCheckBox(const DialogRequest &request, const
 {
     if (endingUnasked(request))
         return closedAnswer(request.buttons);
+    const DialogRequest asked = withWayOut(request);
     if (installedHandler)
-        return installedHandler->answerWithCheckBox(request, checkBoxText, checked);
+        return answerOf(installedHandler->answerWithCheckBox(asked, checkBoxText, checked), request, asked);
     if (!canShowWindows()) {
         qDebug() << request.title << request.text << checkBoxText;
         return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
     }
-    QMessageBox box(request.icon, boxTitle(request), request.text, request.buttons, parent);
+    QMessageBox box(request.icon, boxTitle(request), request.text, asked.buttons, parent);
     box.setTextFormat(request.textFormat);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
+    labelWayOut(box, request, asked);
     auto *checkBox = new QCheckBox(checkBoxText, &box);
     checkBox->setChecked(*checked);
     box.setCheckBox(checkBox);
@@ -129,7 +181,7 @@ QMessageBox::StandardButton showWithCheckBox(const DialogRequest &request, const
     if (ProgramEnd::requested())
         return closedAnswer(request.buttons);
     *checked = checkBox->isChecked();
-    return answer;
+    return answerOf(answer, request, asked);
 }
 
 QMessageBox::StandardButton question(const QString &title, const QString &text,

@@ -3,6 +3,11 @@
 // QMessageBox windows; tests install a handler that scripts the answers and
 // records what was asked. Once the program is asked to end (ProgramEnd), no
 // box is shown or handed to the handler: each is answered as if closed.
+//
+// While a work that can be cancelled runs (CancellableWork), each box
+// offers its way out as one more button (QMessageBox::Abort, in the work's
+// words; a handler answers Abort to press it): the box is then answered
+// as if closed, and so is every box after it until the work ends.
 
 #include <QIcon>
 #include <QList>

@@ -6,12 +6,15 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,9 +26,13 @@ namespace {
 // The letters and digits standing in place of "XXXXXX" in a draft's name.
 constexpr int uniquePart = 6;
 
+// A draft is named ".name.tessro-XXXXXX.suffix" after its file: the mark
+// tells the program's drafts from the user's own hidden files.
+const QLatin1String draftMark(".tessro-");
+
 QString draftStart(const QFileInfo &file)
 {
-    return QLatin1Char('.') + file.completeBaseName() + QLatin1Char('.');
+    return QLatin1Char('.') + file.completeBaseName() + draftMark;
 }
 
 QString draftEnd(const QFileInfo &file)
@@ -33,15 +40,89 @@ QString draftEnd(const QFileInfo &file)
     return file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
 }
 
-bool isDraftName(const QString &name, const QString &start, const QString &end)
+// Whether the name is the name of a draft of any file.
+bool isDraftName(const QByteArray &name)
 {
-    if (name.size() != start.size() + uniquePart + end.size() || !name.startsWith(start) || !name.endsWith(end))
+    static const QRegularExpression pattern(QStringLiteral("^\\..*\\.tessro-[A-Za-z0-9]{6}(\\.[^.]+)?$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    return pattern.match(QFile::decodeName(name)).hasMatch();
+}
+
+// When this process started, in seconds since 1970, from the system's
+// boot time and the process's start in clock ticks after it; 0 when the
+// system does not tell.
+qint64 processStart()
+{
+    static const qint64 start = [] {
+        QFile stat(QStringLiteral("/proc/stat"));
+        QFile self(QStringLiteral("/proc/self/stat"));
+        if (!stat.open(QIODevice::ReadOnly) || !self.open(QIODevice::ReadOnly))
+            return qint64(0);
+        qint64 boot = 0;
+        for (QByteArray line = stat.readLine(); !line.isEmpty() && boot == 0; line = stat.readLine()) {
+            if (line.startsWith("btime "))
+                boot = line.mid(6).trimmed().toLongLong();
+        }
+        // The program's name, in parentheses, may hold blanks: the fields
+        // are counted after its end. The start time is the 22nd field.
+        const QByteArray line = self.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        const long ticks = ::sysconf(_SC_CLK_TCK);
+        if (boot == 0 || fields.size() < 20 || ticks <= 0)
+            return qint64(0);
+        return boot + fields.at(19).toLongLong() / ticks;
+    }();
+    return start;
+}
+
+// A draft of the user's that a run killed before this one left: of the
+// user's, with its one name, written before this run began (a second
+// before, so that the rounding of the start time never takes a draft of
+// this run), and held by no writer, which holds its draft locked from its
+// first byte to its rename. It is removed only while its name still is the
+// file that was looked at.
+bool removeIfLeft(int folder, const QByteArray &name)
+{
+    struct stat seen;
+    if (::fstatat(folder, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)
+        || seen.st_uid != ::geteuid() || seen.st_nlink != 1 || seen.st_mtime >= processStart() - 1)
         return false;
-    for (const QChar c : name.midRef(start.size(), uniquePart)) {
-        if (c.unicode() > 127 || !c.isLetterOrNumber())
-            return false;
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat held;
+    struct stat now;
+    const bool left = ::fstat(fd, &held) == 0 && held.st_dev == seen.st_dev && held.st_ino == seen.st_ino
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && ::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev
+        && now.st_ino == held.st_ino && ::unlinkat(folder, name.constData(), 0) == 0;
+    ::close(fd);
+    return left;
+}
+
+int removeLeftDraftsIn(int folderFd, const QString &folder)
+{
+    const int listed = ::dup(folderFd);
+    DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        return 0;
     }
-    return true;
+    QList<QByteArray> drafts;
+    while (const struct dirent *entry = ::readdir(entries)) {
+        if (isDraftName(QByteArray(entry->d_name)))
+            drafts << QByteArray(entry->d_name);
+    }
+    ::closedir(entries);
+    int removed = 0;
+    for (const QByteArray &name : qAsConst(drafts)) {
+        if (!removeIfLeft(folderFd, name))
+            continue;
+        qDebug().noquote() << "removed a draft an earlier run left in" << folder << ":" << QFile::decodeName(name);
+        ++removed;
+    }
+    return removed;
 }
 
 QString uniqueLetters()
@@ -107,7 +188,7 @@ bool DraftFile::open(QString *reason)
         return false;
     if (refusedTarget(reason))
         return false;
-    removeLeftDrafts();
+    removeLeftDraftsIn(m_folder.descriptor(), m_folder.path());
     if (!makeDraft(reason))
         return false;
     if (afterDrafting)
@@ -127,6 +208,10 @@ bool DraftFile::makeDraft(QString *reason)
             continue;
         if (fd < 0)
             return refuse(errno, file.absolutePath(), reason);
+        // The lock tells a later run that a writer still holds the draft;
+        // a file system without such locks leaves it to the draft's age.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP)
+            qDebug().noquote() << "DraftFile: the draft is not locked:" << std::strerror(errno);
         const Standing made = Standing::of(fd);
         if (made.isMissing() || !m_draft.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
             const int code = errno;
@@ -141,30 +226,11 @@ bool DraftFile::makeDraft(QString *reason)
     return refuse(EEXIST, m_fileName, reason);
 }
 
-void DraftFile::removeLeftDrafts() const
+int DraftFile::removeLeftDrafts(const QString &folder)
 {
-    const int folder = ::dup(m_folder.descriptor());
-    DIR *entries = folder >= 0 ? ::fdopendir(folder) : nullptr;
-    if (!entries) {
-        if (folder >= 0)
-            ::close(folder);
-        return;
-    }
-    const QFileInfo file(m_fileName);
-    const QString start = draftStart(file);
-    const QString end = draftEnd(file);
-    QList<QByteArray> left;
-    while (const struct dirent *entry = ::readdir(entries)) {
-        if (isDraftName(QFile::decodeName(entry->d_name), start, end))
-            left << QByteArray(entry->d_name);
-    }
-    ::closedir(entries);
-    for (const QByteArray &name : qAsConst(left)) {
-        const Standing left = Standing::at(m_folder.descriptor(), name);
-        if (left.type() == Standing::File && left.isOwn()
-            && ::unlinkat(m_folder.descriptor(), name.constData(), 0) == 0)
-            qDebug().noquote() << "removed a draft left beside" << m_fileName << ":" << QFile::decodeName(name);
-    }
+    HeldFolder held;
+    QString reason;
+    return held.open(folder, &reason) ? removeLeftDraftsIn(held.descriptor(), folder) : 0;
 }
 
 int DraftFile::usualRights()

@@ -14,9 +14,13 @@
 // and so is a link, a file that is not regular or another account's file
 // standing under the file's name; the rename never follows a link.
 //
-// A draft of the user's own that a crash left beside the file is removed
-// the next time the file is written; links and other users' files of that
-// name stay. Every refusal comes with its reason in words (FileRefusal).
+// The draft is named ".name.tessro-XXXXXX.suffix" and held locked by its
+// writer. A draft that a killed run left (the user's own, with that one
+// name, written before this run began and held by nobody) is removed the
+// next time a file is written into its folder, and at the start in the
+// program's own folders (removeLeftDrafts); links, other users' files,
+// drafts still written and files merely named alike stay. Every refusal
+// comes with its reason in words (FileRefusal).
 
 #include "files/HeldFolder.h"
 
@@ -67,6 +71,9 @@ public:
     // The rights a new file of the user's gets under the umask.
     static int usualRights();
 
+    // Removes the drafts that killed runs left in the folder; how many.
+    static int removeLeftDrafts(const QString &folder);
+
     // Called once the draft is made, with its name; tests swap it there.
     static std::function<void(const QString &draftName)> afterDrafting;
     // Called just before the draft replaces the file, with the file's name;
@@ -74,7 +81,6 @@ public:
     static std::function<void(const QString &fileName)> beforeReplacing;
 
 private:
-    void removeLeftDrafts() const;
     bool makeDraft(QString *reason);
     // Whether the entry name of the folder is the draft itself.
     bool holdsDraft(const QByteArray &name) const;

@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 #include "WindowCheck.h"
 #include "db/DalvoProps.h"
+#include "files/DebugLog.h"
 #include "files/ProgramEnd.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/AnsprechpartnerView.h"
@@ -69,16 +70,20 @@ public:
 };
 
 // Presses "Abbrechen" in the import's progress dialog once its bar has come
-// to a third of the run, as a user watching it would, or there the session
-// ends (logout: SIGTERM, taken as the program takes it). The dialog is found
-// when it is built, through the children it is given. It is shown at its
-// first step, as in a run long enough to watch: from then on each step
-// turns the event loop, so the lists read while the run's transaction is
-// still open.
+// to a third of a phase (the sheets unless named), as a user watching it
+// would, or there the session ends (logout: SIGTERM, taken as the program
+// takes it). The dialog is found when it is built, through the children it
+// is given. It is shown at the first step of each phase, as in a run long
+// enough to watch: from then on each step turns the event loop, so the
+// lists read while the run's transaction is still open. Whether the event
+// loop turned within the phase, so that the windows are painted, is told
+// by a timer started at its first step.
 class CancelAtAThird : public QObject
 {
 public:
-    explicit CancelAtAThird(bool logout = false) : m_logout(logout)
+    explicit CancelAtAThird(bool logout = false,
+                            MeldeImportDialog::Phase phase = MeldeImportDialog::Sheets)
+        : m_logout(logout), m_phase(MeldeImportDialog::phaseText(phase))
     {
         qApp->installEventFilter(this);
         if (logout)
@@ -88,6 +93,7 @@ public:
 
     int cancelledAt = -1;
     bool shownWhenCancelled = false;
+    bool loopTurnedInPhase = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -99,6 +105,12 @@ protected:
             connect(bar, &QProgressBar::valueChanged, this, [this, dialog, bar](int value) {
                 if (value == bar->minimum())
                     dialog->setMinimumDuration(0);
+                if (dialog->labelText() != m_phase)
+                    return;
+                if (value == bar->minimum())
+                    QTimer::singleShot(0, this, [this, dialog] {
+                        loopTurnedInPhase = dialog->labelText() == m_phase && cancelledAt < 0;
+                    });
                 if (cancelledAt < 0 && value >= bar->maximum() / 3) {
                     cancelledAt = value;
                     shownWhenCancelled = dialog->isVisible();
@@ -115,6 +127,7 @@ protected:
 private:
     QPointer<QProgressBar> m_bar;
     const bool m_logout;
+    const QString m_phase;
 };
 
 // The application object quits at a logout; the test program goes on.
@@ -281,6 +294,10 @@ private slots:
     void workbookOfStyledTemplatesReadWhole();
     void logoutAtAQuestionStoresNothing_data();
     void logoutAtAQuestionStoresNothing();
+    void wayOutOfEveryQuestion_data();
+    void wayOutOfEveryQuestion();
+    void addressPhaseShowsProgress();
+    void debugLogStaysBelowItsBound();
 
 private:
     QString ruleYear(Window &window) const { return window.reglement.ruleVersion(); }
@@ -1100,18 +1117,23 @@ void TestImportRoad::workbookOfStyledTemplatesReadWhole()
 void TestImportRoad::logoutAtAQuestionStoresNothing_data()
 {
     QTest::addColumn<int>("sheets");
-    QTest::newRow("a few sheets") << 3;
+    QTest::addColumn<bool>("wayOut"); // the user leaves the import instead
+    QTest::newRow("a few sheets") << 3 << false;
     // Enough for the run's progress dialog.
-    QTest::newRow("sheets with a progress dialog") << 2 * MeldeImportDialog::ProgressThreshold;
+    QTest::newRow("sheets with a progress dialog") << 2 * MeldeImportDialog::ProgressThreshold << false;
+    QTest::newRow("the way out of the question") << 3 << true;
+    QTest::newRow("the way out, sheets with a progress dialog") << 2 * MeldeImportDialog::ProgressThreshold << true;
 }
 
 // The session ends (logout: SIGTERM) while the real box asks whether the
-// file's club is one of three similar stored clubs. The box closes, and
-// with it the import: nothing more is asked, for the user or of the user,
-// and nothing of the file is stored.
+// file's club is one of three similar stored clubs, or the user presses
+// the box's way out, "Import abbrechen" (Escape answers No there, as it
+// did). The box closes, and with it the import: nothing more is asked, and
+// nothing of the file is stored; the user who left is told so.
 void TestImportRoad::logoutAtAQuestionStoresNothing()
 {
     QFETCH(int, sheets);
+    QFETCH(bool, wayOut);
     Window window;
     for (const char *name : {"RSV Alphaville", "RSV Alphaberg", "RSV Alphatal"}) {
         Club similar;
@@ -1125,23 +1147,231 @@ void TestImportRoad::logoutAtAQuestionStoresNothing()
     QuitSignals::install();
     TestSupport::RealBoxes boxes;
     QStringList shown;
-    boxes.whenShown = [&shown](QMessageBox *box) {
+    bool escapeSaysNo = false;
+    boxes.whenShown = [&](QMessageBox *box) {
         shown << box->text();
-        if (shown.size() == 1)
+        if (shown.size() > 1)
+            return;
+        if (!wayOut) {
             std::raise(SIGTERM);
+            return;
+        }
+        escapeSaysNo = box->escapeButton() == box->button(QMessageBox::No);
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QStringLiteral("Import abbrechen"))
+                button->click();
+        }
     };
     FileDialogAnswer files(file, false);
     window.Import();
-    QVERIFY(QuitSignals::received());
-    undoQuit();
+    if (!wayOut) {
+        QVERIFY(QuitSignals::received());
+        undoQuit();
+    }
 
     QCOMPARE(files.accepted, 1);
-    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.size(), wayOut ? 2 : 1);
     QVERIFY2(shown.first().contains(QStringLiteral("sehr ähnlich")), qPrintable(shown.first()));
+    if (wayOut) {
+        QVERIFY(escapeSaysNo);
+        QVERIFY2(shown.last().contains(QStringLiteral("abgebrochen")), qPrintable(shown.last()));
+    }
     QCOMPARE(rowCount(window.db, "vereine"), 3);
     QCOMPARE(rowCount(window.db, "sportler"), 0);
     QCOMPARE(rowCount(window.db, "starter"), 0);
     QCOMPARE(ShownRecords::mismatches(window.findChild<DalvoMainWindow *>(), window.db), QString());
+}
+
+void TestImportRoad::wayOutOfEveryQuestion_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("asks");
+    QTest::addColumn<QList<int>>("stored"); // clubs, persons, sheets after the way out
+
+    // In the address phase nothing of the file is stored.
+    QTest::newRow("similar club") << "similar club" << "sehr ähnlich" << QList<int>{3, 0, 0};
+    QTest::newRow("changes of a stored club") << "changed club" << "Änderungen" << QList<int>{1, 1, 1};
+    // Later no sheet: the addresses stay, as at the progress dialog's cancel.
+    QTest::newRow("rule year") << "rule year" << "Reglement" << QList<int>{1, 2, 0};
+    // The sheets stored before the question are taken back.
+    QTest::newRow("sheet stored under another name") << "duplicate" << "exisitiert bereits" << QList<int>{1, 3, 1};
+}
+
+// Each question of an import offers the way out that the progress dialog's
+// cancel gives, beside its own answers. Taken, it ends the import: nothing
+// more is asked, the user is told, and no sheet of the run stays stored.
+void TestImportRoad::wayOutOfEveryQuestion()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, asks);
+    QFETCH(QList<int>, stored);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QStringList starters{starter(QStringLiteral("Bea Berg")), starter(QStringLiteral("Cora Clau"))};
+    QString year = ruleYear(window);
+    if (question == QLatin1String("similar club")) {
+        for (const char *name : {"RSV Alphaville", "RSV Alphaberg", "RSV Alphatal"}) {
+            Club similar;
+            similar.setName(QString::fromLatin1(name));
+            QVERIFY(window.db.insertVerein(similar) > 0);
+        }
+    } else if (question == QLatin1String("rule year")) {
+        year = QStringLiteral("01.01.2016");
+    } else {
+        FileDialogAnswer first(entryFile(m_folders.home(), QStringLiteral("erste.xml"),
+                                         {starter(QStringLiteral("Anna Adler"))}, year),
+                               false);
+        window.Import();
+        QCOMPARE(rowCount(window.db, "starter"), 1);
+    }
+    if (question == QLatin1String("changed club")) {
+        Club club;
+        QVERIFY(window.db.getVerein(club, 1));
+        club.Verband = QStringLiteral("WRV");
+        QVERIFY(window.db.updateVerein(club));
+    }
+    if (question == QLatin1String("duplicate"))
+        starters << starter(QStringLiteral("Anna Adler"));
+    const QString file = entryFile(m_folders.home(), QStringLiteral("ausweg.xml"), starters, year,
+                                   [](QByteArray &bytes) {
+                                       const QByteArray name("<SKName>Anna Adler</SKName>");
+                                       if (bytes.contains(name))
+                                           bytes.replace(name, QStringLiteral("<SKName>Anna Kür</SKName>").toUtf8());
+                                   });
+    const int before = dialogs.count();
+    // Every box is answered as the user would, but the one asked about
+    // takes the way out.
+    struct WayOut : DialogHandler
+    {
+        TestSupport::ScriptedDialogs &dialogs;
+        QString asks;
+        int offered = 0;
+        int takenAt = -1;
+        WayOut(TestSupport::ScriptedDialogs &d, const QString &a) : dialogs(d), asks(a) {}
+        QMessageBox::StandardButton answer(const DialogRequest &request) override
+        {
+            offered += request.buttons.testFlag(QMessageBox::Abort) ? 1 : 0;
+            if (takenAt < 0 && request.text.contains(asks)) {
+                dialogs.requests.append(request);
+                takenAt = dialogs.count();
+                return QMessageBox::Abort;
+            }
+            return dialogs.answer(request);
+        }
+        int run(QDialog *dialog) override { return dialogs.run(dialog); }
+    } wayOut(dialogs, asks);
+    Dialogs::setHandler(&wayOut);
+    FileDialogAnswer files(file, false);
+    window.Import();
+    Dialogs::setHandler(&dialogs);
+
+    QCOMPARE(files.accepted, 1);
+    QVERIFY2(wayOut.takenAt > before, "the question was not asked");
+    // Every box up to the way out offered it; after it only the one that
+    // tells the user, which offers none.
+    QCOMPARE(wayOut.offered, wayOut.takenAt - before);
+    QCOMPARE(dialogs.count(), wayOut.takenAt + 1);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
+    QCOMPARE(dialogs.requests.last().icon, QMessageBox::Critical);
+    QCOMPARE((QList<int>{rowCount(window.db, "vereine"), rowCount(window.db, "sportler"),
+                         rowCount(window.db, "starter")}),
+             stored);
+    QCOMPARE(ShownRecords::mismatches(window.findChild<DalvoMainWindow *>(), window.db), QString());
+}
+
+namespace {
+
+// One entry of its own club for each name, clubs no stored club resembles.
+QStringList startersOfClubs(int count)
+{
+    QStringList starters;
+    for (int i = 0; i < count; ++i)
+        starters << starter(QStringLiteral("Anna%1 Adler").arg(i))
+                        .replace(QStringLiteral("RSV Alpha"), QStringLiteral("Radsport Ort%1").arg(i, 3, 10, QLatin1Char('0')));
+    return starters;
+}
+
+// Stored clubs, none of them like the file's.
+bool storeOtherClubs(AddressDB &db, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        Club club;
+        club.setName(QStringLiteral("Kunstrad Verein %1").arg(QChar(QLatin1Char('A' + i % 26))) + QString::number(i));
+        if (db.insertVerein(club) <= 0)
+            return false;
+    }
+    return true;
+}
+
+// As many clubs stored as the file named brings, one entry for each: every
+// new club is compared with every stored one. The file's path, empty when
+// it could not be made.
+QString fileOfOtherClubs(Window &window, const TestSupport::TempDir &home, const QString &name, int clubs)
+{
+    if (!storeOtherClubs(window.db, clubs))
+        return QString();
+    return entryFile(home, name, startersOfClubs(clubs), window.reglement.ruleVersion());
+}
+
+} // namespace
+
+// The address phase, each new club compared with each stored one, shows
+// its progress, lets the windows be painted and can be cancelled there:
+// nothing of the file is stored then.
+void TestImportRoad::addressPhaseShowsProgress()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    const int clubs = 3 * MeldeImportDialog::ProgressThreshold;
+    const QString file = fileOfOtherClubs(window, m_folders.home(), QStringLiteral("vereine.xml"), clubs);
+    QVERIFY(!file.isEmpty());
+    CancelAtAThird progress(false, MeldeImportDialog::Clubs);
+    FileDialogAnswer files(file, false);
+    window.Import();
+
+    QCOMPARE(files.accepted, 1);
+    QCOMPARE(progress.cancelledAt, clubs / 3);
+    QVERIFY(progress.shownWhenCancelled);
+    QVERIFY(progress.loopTurnedInPhase);
+    QCOMPARE(rowCount(window.db, "vereine"), clubs);
+    QCOMPARE(rowCount(window.db, "sportler"), 0);
+    QCOMPARE(rowCount(window.db, "starter"), 0);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
+}
+
+// The log is kept below its bound through an import that compares every
+// new club with every stored one (here with a bound small for the test),
+// and still holds the import's last lines.
+void TestImportRoad::debugLogStaysBelowItsBound()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    const int clubs = 2 * MeldeImportDialog::ProgressThreshold;
+    const QString file = fileOfOtherClubs(window, m_folders.home(), QStringLiteral("protokoll.xml"), clubs);
+    QVERIFY(!file.isEmpty());
+    const QString log = m_folders.home().path(QStringLiteral("Tessro2008.log"));
+    const qint64 bound = 16 * 1024;
+    QVERIFY(installDebugLog(log));
+    setDebugLogBound(bound);
+    qint64 largest = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] { largest = qMax(largest, QFileInfo(log).size()); });
+    watch.start(0);
+    FileDialogAnswer files(file, false);
+    window.Import();
+    qWarning("the import has ended");
+    watch.stop();
+    largest = qMax(largest, QFileInfo(log).size());
+    setDebugLogBound(DefaultDebugLogBound);
+    qInstallMessageHandler(nullptr);
+
+    QCOMPARE(rowCount(window.db, "starter"), clubs);
+    QVERIFY2(largest <= bound, qPrintable(QString::number(largest)));
+    QFile written(log);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    QVERIFY2(text.startsWith("------------ Warning older lines of this log were dropped"), text.left(200).constData());
+    QVERIFY(text.endsWith("Warning the import has ended\n"));
 }
 
 QTEST_MAIN(TestImportRoad)

@@ -11,6 +11,8 @@
 #include <QProcess>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +160,8 @@ private slots:
     void endOfTheSession();
     void firstStartKeepsItsFilesPrivate_data();
     void firstStartKeepsItsFilesPrivate();
+    void draftsOfKilledRunsRemovedAtStart_data();
+    void draftsOfKilledRunsRemovedAtStart();
     void settingsOthersCouldWriteAreNotUsed_data();
     void settingsOthersCouldWriteAreNotUsed();
     void logoutInAStartupBox_data();
@@ -428,6 +432,61 @@ void TestProgramStart::firstStartKeepsItsFilesPrivate()
         QVERIFY(::lstat(QFile::encodeName(entry).constData(), &info) == 0);
         QVERIFY2(S_ISLNK(info.st_mode) || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0, qPrintable(entry));
     }
+}
+
+void TestProgramStart::draftsOfKilledRunsRemovedAtStart_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("stays");
+    const QString draft = QStringLiteral(".Meldung.tessro-k3Rz0q.xml");
+    QTest::newRow("a draft of an export") << "Kunstrad" << draft << "old" << false;
+    QTest::newRow("a draft of a backup in the data folder")
+        << ".local/share/Tessro_Morvik/databases" << ".Sicherung.tessro-Q9x2Lm.ldb" << "old" << false;
+    QTest::newRow("a draft in a folder the program does not know") << "Briefe" << draft << "old" << true;
+    QTest::newRow("a draft a running writer holds") << "Kunstrad" << draft << "held" << true;
+    QTest::newRow("a file of the user's named alike") << "Kunstrad" << ".Meldung.backup.xml" << "old" << true;
+    QTest::newRow("a link named like a draft") << "Kunstrad" << draft << "link" << true;
+    QTest::newRow("another account's file named like a draft") << "Kunstrad" << draft << "foreign" << true;
+}
+
+// A run killed while it wrote an export or a backup left the file's draft
+// beside it. The next start removes such drafts of the user's from the
+// program's own folders, and nothing else.
+void TestProgramStart::draftsOfKilledRunsRemovedAtStart()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, stays);
+    if (kind == QLatin1String("foreign") && ::geteuid() != 0)
+        QSKIP("only root can give a file to another account");
+    TestSupport::TempDir home;
+    TestSupport::TempDir shots;
+    QVERIFY(QDir().mkpath(home.path(folder)));
+    const QString planted = home.path(folder + QLatin1Char('/') + name);
+    const QString mine = home.path(QStringLiteral("Brief.txt"));
+    QFile own(mine);
+    QVERIFY(own.open(QIODevice::WriteOnly) && own.write("the user's own file\n") > 0);
+    own.close();
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(mine, planted));
+    } else {
+        QFile cut(planted);
+        QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write("<Meldung>") > 0);
+    }
+    if (kind == QLatin1String("foreign"))
+        QCOMPARE(::lchown(QFile::encodeName(planted).constData(), otherAccount, otherAccount), 0);
+    const struct timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(planted).constData(), anHourAgo, AT_SYMLINK_NOFOLLOW), 0);
+    QFile held(planted);
+    if (kind == QLatin1String("held"))
+        QVERIFY(held.open(QIODevice::ReadOnly) && ::flock(held.handle(), LOCK_EX | LOCK_NB) == 0);
+    QVERIFY(!runToItsEnd(newUser(home), shots.path(QStringLiteral("window.png"))).isEmpty());
+
+    QCOMPARE(QFileInfo(planted).isSymLink() || QFileInfo::exists(planted), stays);
+    QCOMPARE(contents(mine), QByteArray("the user's own file\n"));
 }
 
 void TestProgramStart::settingsOthersCouldWriteAreNotUsed_data()

@@ -49,6 +49,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -308,20 +310,30 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
 
 // A PDF is a file to share: it takes the rights any new file of the user's
 // gets under the umask, and an existing file keeps its own. A draft of the
-// user's that a crash left beside the file goes with the next print into
-// it; a link or another user's file named like a draft stays.
+// user's that a killed run left in the folder, beside this file or another
+// one, goes with the next print into it; a draft a writer still holds or
+// this run wrote, a file of the user's merely named alike, a link and
+// another user's file named like a draft stay.
 void TestWrittenFiles::pdfRightsAndLeftDrafts_data()
 {
     QTest::addColumn<int>("umask");
     QTest::addColumn<int>("oldMode");
     QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("stays");
     QTest::addColumn<int>("mode");
-    QTest::newRow("new file, umask 022") << 022 << -1 << "" << 0644;
-    QTest::newRow("new file, umask 027") << 027 << -1 << "" << 0640;
-    QTest::newRow("existing file kept at 0644, umask 077") << 077 << 0644 << "" << 0644;
-    QTest::newRow("a draft left by a crash") << 022 << 0644 << "draft" << 0644;
-    QTest::newRow("a link named like a draft") << 022 << -1 << "link" << 0644;
-    QTest::newRow("another user's file named like a draft") << 022 << -1 << "foreign" << 0644;
+    const QString draft = QStringLiteral(".Meldung.tessro-k3Rz0q.pdf");
+    QTest::newRow("new file, umask 022") << 022 << -1 << "" << draft << false << 0644;
+    QTest::newRow("new file, umask 027") << 027 << -1 << "" << draft << false << 0640;
+    QTest::newRow("existing file kept at 0644, umask 077") << 077 << 0644 << "" << draft << false << 0644;
+    QTest::newRow("a draft a killed run left") << 022 << 0644 << "old" << draft << false << 0644;
+    QTest::newRow("a draft of another file a killed run left")
+        << 022 << -1 << "old" << ".Brief.tessro-Ab12Cd.txt" << false << 0644;
+    QTest::newRow("a draft a writer still holds") << 022 << -1 << "held" << draft << true << 0644;
+    QTest::newRow("a draft of this run") << 022 << -1 << "new" << draft << true << 0644;
+    QTest::newRow("a file of the user's named alike") << 022 << -1 << "old" << ".Meldung.k3Rz0q.pdf" << true << 0644;
+    QTest::newRow("a link named like a draft") << 022 << -1 << "link" << draft << true << 0644;
+    QTest::newRow("another user's file named like a draft") << 022 << -1 << "foreign" << draft << true << 0644;
 }
 
 void TestWrittenFiles::pdfRightsAndLeftDrafts()
@@ -329,6 +341,8 @@ void TestWrittenFiles::pdfRightsAndLeftDrafts()
     QFETCH(int, umask);
     QFETCH(int, oldMode);
     QFETCH(QString, left);
+    QFETCH(QString, name);
+    QFETCH(bool, stays);
     QFETCH(int, mode);
     if (left == QLatin1String("foreign") && ::geteuid() != 0)
         QSKIP("only root can give a file to another user");
@@ -342,13 +356,20 @@ void TestWrittenFiles::pdfRightsAndLeftDrafts()
         QVERIFY(writeFile(target, "old"));
         QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(oldMode)) == 0);
     }
-    const QString draft = folder + QStringLiteral("/.Meldung.k3Rz0q.pdf");
+    const QString draft = folder + QLatin1Char('/') + name;
     if (left == QLatin1String("link"))
         QVERIFY(QFile::link(elsewhere, draft));
     else if (!left.isEmpty())
         QVERIFY(writeFile(draft, "%PDF-1.4 cut"));
     if (left == QLatin1String("foreign"))
         QCOMPARE(::lchown(QFile::encodeName(draft).constData(), 65534, 65534), 0);
+    // Written an hour before this run began, but for the one of this run.
+    const struct timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    if (!left.isEmpty() && left != QLatin1String("new"))
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(draft).constData(), anHourAgo, AT_SYMLINK_NOFOLLOW), 0);
+    QFile held(draft);
+    if (left == QLatin1String("held"))
+        QVERIFY(held.open(QIODevice::ReadOnly) && ::flock(held.handle(), LOCK_EX | LOCK_NB) == 0);
 
     TestSupport::Umask mask(umask);
     TestSupport::ScriptedDialogs dialogs;
@@ -362,8 +383,8 @@ void TestWrittenFiles::pdfRightsAndLeftDrafts()
     QVERIFY(WholePdf::isWhole(target));
     QCOMPARE(TestSupport::fileMode(target), mode);
     QStringList expected{QStringLiteral("Meldung.pdf")};
-    if (left == QLatin1String("link") || left == QLatin1String("foreign"))
-        expected.prepend(QFileInfo(draft).fileName());
+    if (!left.isEmpty() && stays)
+        expected.prepend(name);
     QCOMPARE(entriesOf(folder), expected);
     QCOMPARE(contents(elsewhere), QByteArray("the user's own file\n"));
 }

@@ -373,8 +373,8 @@ void TestDalvoHelpers::fuzzyMatch()
     QFETCH(bool, match);
     TestSupport::LogCapture log;
     QCOMPARE(::fuzzyMatch(a, b, threshold, 3, Qt::CaseInsensitive), match);
-    if (!a.isEmpty())
-        QVERIFY(log.contains(QStringLiteral("MATCH=")));
+    // A comparison that finds nothing is no line of the log.
+    QCOMPARE(log.contains(QStringLiteral("MATCH=")), match);
 }
 
 void TestDalvoHelpers::ensureSuffix_data()

@@ -2,7 +2,9 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <csignal>
@@ -69,6 +71,8 @@ private slots:
     void logOfARunningCopyIsLeftAlone();
     void bufferedLinesSurviveTheEnd_data();
     void bufferedLinesSurviveTheEnd();
+    void keptBelowItsBound_data();
+    void keptBelowItsBound();
 
 private:
     QString readLog() const;
@@ -88,6 +92,7 @@ void TestDebugLog::init()
 void TestDebugLog::cleanup()
 {
     qInstallMessageHandler(nullptr);
+    setDebugLogBound(DefaultDebugLogBound);
     delete m_clock;
     delete m_dir;
 }
@@ -284,6 +289,49 @@ void TestDebugLog::bufferedLinesSurviveTheEnd()
     QVERIFY2(text.contains(QStringLiteral(" Debug first line before the end\n"))
                  && text.contains(QStringLiteral(" Debug second line before the end\n")),
              qPrintable(text));
+}
+
+void TestDebugLog::keptBelowItsBound_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("below the bound") << 10 << 100 << false;
+    QTest::newRow("many debug lines") << 2000 << 100 << true;
+    QTest::newRow("lines longer than a quarter of the bound") << 40 << 70 * 1024 << true;
+}
+
+// However much is logged, the file stays below its bound: its older half
+// goes, a line says so, and the newest lines are kept whole. A line longer
+// than a quarter of the bound is cut there.
+void TestDebugLog::keptBelowItsBound()
+{
+    QFETCH(int, lines);
+    QFETCH(int, length);
+    QFETCH(bool, dropped);
+    const qint64 bound = 64 * 1024;
+    setDebugLogBound(bound);
+    qint64 largest = 0;
+    for (int i = 0; i < lines; ++i) {
+        qDebug("%05d %s", i, QByteArray(length, 'x').constData());
+        m_clock->advanceMs(i % 7 == 0 ? 1100 : 10);
+        largest = qMax(largest, QFileInfo(m_file).size());
+    }
+    qWarning("last line");
+    largest = qMax(largest, QFileInfo(m_file).size());
+    QVERIFY2(largest <= bound, qPrintable(QString::number(largest)));
+    const QString log = readLog();
+    QCOMPARE(log.startsWith(QStringLiteral("------------ Warning older lines of this log were dropped")), dropped);
+    QVERIFY(log.endsWith(QStringLiteral(" Warning last line\n")));
+    const QStringList kept = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Each line kept is a whole line, and the newest come last in order.
+    for (int i = dropped ? 1 : 0; i + 1 < kept.size(); ++i)
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d{3} Debug \\d{5} x+$"))
+                     .match(kept.at(i)).hasMatch(),
+                 qPrintable(kept.at(i).left(80)));
+    QVERIFY(kept.at(kept.size() - 2).contains(QStringLiteral("%1 ").arg(lines - 1, 5, 10, QLatin1Char('0'))));
+    if (length > bound / 4)
+        QCOMPARE(kept.at(kept.size() - 2).size(), 13 + 6 + int(bound / 4));
 }
 
 int main(int argc, char **argv)
