@@ -1,15 +1,14 @@
 #pragma once
 // The baseline of the benchmarks: the best raw use of sqlite3, statements
-// prepared once and reused, rows read into the same shape DalvoDB::query
-// returns, or one at a time as DalvoDB::queryRows hands them out. Every
+// prepared once and reused, texts bound as bytes, rows stepped through and
+// each column taken as the text SQLite holds, without a copy. Every
 // step is checked: a raw statement that fails would write or read less than
 // the program and make the ratio a lie, so the benchmark stops there with
 // exit code 1.
 
 #include "StoredRows.h"
 
-#include <QList>
-#include <QStringList>
+#include <QByteArray>
 
 #include <sqlite3.h>
 
@@ -27,10 +26,10 @@ public:
     RawStatement &operator=(const RawStatement &) = delete;
 
     void bindInt(int index, int value) { check(sqlite3_bind_int(m_statement, index, value), SQLITE_OK, "bind"); }
-    void bindText(int index, const QString &text)
+    // Bound without a copy: the bytes must stay until the statement has run.
+    void bindText(int index, const QByteArray &utf8)
     {
-        const QByteArray utf8 = text.toUtf8();
-        check(sqlite3_bind_text(m_statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT), SQLITE_OK,
+        check(sqlite3_bind_text(m_statement, index, utf8.constData(), utf8.size(), SQLITE_STATIC), SQLITE_OK,
               "bind");
     }
     void run()
@@ -38,44 +37,29 @@ public:
         check(sqlite3_step(m_statement), SQLITE_DONE, "step");
         check(sqlite3_reset(m_statement), SQLITE_OK, "reset");
     }
-    QList<QStringList> rows()
-    {
-        QList<QStringList> rows;
-        int rc;
-        while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
-            const int count = sqlite3_data_count(m_statement);
-            QStringList row;
-            row.reserve(count);
-            for (int c = 0; c < count; ++c) {
-                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, c));
-                row << QString::fromUtf8(text, sqlite3_column_bytes(m_statement, c));
-            }
-            rows.append(row);
-        }
-        check(rc, SQLITE_DONE, "step");
-        check(sqlite3_reset(m_statement), SQLITE_OK, "reset");
-        return rows;
-    }
-    // The rows read one at a time into the same texts, as a reader that
-    // takes each row as it comes gets them; returns how many there were.
-    int eachRow()
+    // Steps through every row and takes each column as the text SQLite
+    // holds (UTF-8, no copy), the least a reader of the rows does; returns
+    // how many rows there were.
+    int readAll()
     {
         int count = 0;
-        QStringList row;
+        qint64 bytes = 0;
         int rc;
         while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
             const int columns = sqlite3_data_count(m_statement);
-            row.clear();
             for (int c = 0; c < columns; ++c) {
-                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, c));
-                row << QString::fromUtf8(text, sqlite3_column_bytes(m_statement, c));
+                const unsigned char *text = sqlite3_column_text(m_statement, c);
+                bytes += sqlite3_column_bytes(m_statement, c) + (text ? 1 : 0);
             }
             ++count;
         }
+        m_bytesRead = bytes;
         check(rc, SQLITE_DONE, "step");
         check(sqlite3_reset(m_statement), SQLITE_OK, "reset");
         return count;
     }
+    // What the last readAll took, so that the reading is not optimised away.
+    qint64 bytesRead() const { return m_bytesRead; }
 
 private:
     // The message is only put together when the step failed.
@@ -89,11 +73,5 @@ private:
 
     sqlite3 *m_db;
     sqlite3_stmt *m_statement = nullptr;
+    qint64 m_bytesRead = 0;
 };
-
-// All rows of one query, read once.
-inline QList<QStringList> rawRows(sqlite3 *db, const char *sql)
-{
-    RawStatement statement(db, sql);
-    return statement.rows();
-}

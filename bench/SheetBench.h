@@ -92,8 +92,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The raw side: the joined rows into strings, as DalvoDB::query returns
-// them, on its own connection with the program's open flags.
+// The raw side: the joined rows stepped through, each column taken as the
+// text SQLite holds, on its own connection with the program's open flags.
 class RawJoinedRead
 {
 public:
@@ -110,13 +110,10 @@ public:
     RawJoinedRead(const RawJoinedRead &) = delete;
     RawJoinedRead &operator=(const RawJoinedRead &) = delete;
 
-    // The time of one read in ns; the rows are freed after the clock stops.
+    // The time of one read in ns.
     qint64 run()
     {
-        QList<QStringList> read;
-        const qint64 ns = Bench::elapsed([&] { read = m_select->rows(); });
-        rows = read.size();
-        return ns;
+        return Bench::elapsed([&] { rows = m_select->readAll(); });
     }
 
     int rows = 0;

@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 
 namespace Bench {
 
@@ -167,6 +168,12 @@ public:
     void set(int column, const QByteArray &text)
     {
         check(sqlite3_bind_text(m_statement, column + 1, text.constData(), text.size(), SQLITE_TRANSIENT), SQLITE_OK,
+              "bind");
+    }
+    // Bound without a copy: the text must stay until the next insert.
+    void set(int column, const std::string &text)
+    {
+        check(sqlite3_bind_text(m_statement, column + 1, text.data(), int(text.size()), SQLITE_STATIC), SQLITE_OK,
               "bind");
     }
     // The column takes the template's value again.

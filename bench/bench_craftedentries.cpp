@@ -19,8 +19,8 @@
 // be named after MEGABYTES: each is read alike and told, without a goal.
 // Each file is read by its reader in a process of
 // its own, so that the peak memory (maximum resident set) is the file's;
-// the stream reader merely going through the same many-elements text is
-// the baseline of its time. The benchmark fails (exit 1) when a file is
+// expat merely going through the same many-elements text is the baseline
+// of its time. The benchmark fails (exit 1) when a file is
 // not read or refused as it should be, or its reading grows beyond 300 MB.
 // Usage: bench_craftedentries [MEGABYTES [FILE...]]
 
@@ -37,8 +37,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QXmlStreamReader>
 
+#include <expat.h>
 #include <sys/resource.h>
 
 #include <memory>
@@ -82,7 +82,8 @@ int readSide(const QString &file)
     return 0;
 }
 
-// The stream reader alone going through the unpacked text: the best it can do.
+// The leanest raw reading of the unpacked text: expat going through it
+// with no handler, so that it keeps nothing.
 int baselineSide(const QString &file)
 {
     QFile input(file);
@@ -91,13 +92,16 @@ int baselineSide(const QString &file)
     QElapsedTimer timer;
     timer.start();
     XqzReader unpacked(&input);
-    QXmlStreamReader reader(&unpacked);
-    qint64 tokens = 0;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        ++tokens;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    bool sound = true;
+    for (bool done = false; sound && !done;) {
+        void *buffer = XML_GetBuffer(parser, 1 << 16);
+        const qint64 got = buffer ? unpacked.read(static_cast<char *>(buffer), 1 << 16) : -1;
+        done = got <= 0;
+        sound = got >= 0 && XML_ParseBuffer(parser, int(qMax<qint64>(got, 0)), done) == XML_STATUS_OK;
     }
-    QTextStream(stdout) << timer.elapsed() << ' ' << peakKilobytes() << " 0 " << int(!reader.hasError()) << '\n';
+    XML_ParserFree(parser);
+    QTextStream(stdout) << timer.elapsed() << ' ' << peakKilobytes() << " 0 " << int(sound) << '\n';
     return 0;
 }
 
@@ -173,7 +177,7 @@ int main(int argc, char **argv)
     }
     const QStringList baseline = runSide(QStringLiteral("--baseline"), dir.filePath(QStringLiteral("many-elements.xqz")));
     const qint64 baselineMs = qMax<qint64>(1, baseline.value(0).toLongLong());
-    out << "many-elements.xqz: the stream reader alone takes " << baselineMs << " ms; the reader takes "
+    out << "many-elements.xqz: expat alone takes " << baselineMs << " ms; the reader takes "
         << QString::number(double(manyMs) / baselineMs, 'f', 2) << " times as long\n";
     return allMet && baseline.size() == 4 ? 0 : 1;
 }

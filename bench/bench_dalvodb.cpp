@@ -1,5 +1,6 @@
 // Inserts rows in one transaction and reads them back, through DalvoDB and
-// through raw sqlite3 calls with statements prepared once; prints min and
+// through raw sqlite3 calls with statements prepared once (texts bound as
+// bytes, the rows stepped through); prints min and
 // median of each side and their ratios. It stops (exit code 1) when a raw
 // step fails or the two sides stored or read other rows.
 // Usage: bench_dalvodb [ROWS]   (default 10,000)
@@ -63,20 +64,20 @@ QVector<qint64> throughRawSqlite(const QString &file, int count, int *rowsRead)
     qint64 readNs = 0;
     {
         RawStatement insert(db, kInsert);
+        const QByteArray town = "Town";
         insertNs = Bench::elapsed([&] {
             Bench::checkedExec(db, QStringLiteral("BEGIN TRANSACTION;"));
+            insert.bindText(2, town);
             for (int i = 0; i < count; ++i) {
-                insert.bindText(1, nameOf(i));
-                insert.bindText(2, QStringLiteral("Town"));
+                const QByteArray name = "Name " + QByteArray::number(i);
+                insert.bindText(1, name);
                 insert.bindInt(3, 43200 + i);
                 insert.run();
             }
             Bench::checkedExec(db, QStringLiteral("COMMIT TRANSACTION;"));
         });
         RawStatement select(db, kSelect);
-        QList<QStringList> rows;
-        readNs = Bench::elapsed([&] { rows = select.rows(); });
-        *rowsRead = rows.size();
+        readNs = Bench::elapsed([&] { *rowsRead = select.readAll(); });
     }
     sqlite3_close(db);
     return {insertNs, readNs};

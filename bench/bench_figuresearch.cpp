@@ -60,12 +60,14 @@ struct RawSearch
         int rc;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
             ++count;
-            const QString number = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-            const QString figureText =
-                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)));
+            const char *number = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+            const char *figureText = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
             const double points = sqlite3_column_double(statement, 2);
+            // Without a list the texts are only read, as a query that
+            // hands them on does.
             if (list)
-                rows << new QTreeWidgetItem(QStringList{number, figureText, QString::asprintf("%5.2f", points)});
+                rows << new QTreeWidgetItem(QStringList{QString::fromUtf8(number), QString::fromUtf8(figureText),
+                                                        QString::asprintf("%5.2f", points)});
         }
         Bench::checkStep(db, rc, SQLITE_DONE, QStringLiteral("figure search"));
         if (list) {

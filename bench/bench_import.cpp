@@ -98,14 +98,16 @@ Bench::ImportResult throughRawSqlite(const QString &file, const QString &schema,
                 clubs.set(clubEmail, QStringLiteral("verein%1@example.org").arg(c).toUtf8());
                 clubIds << clubs.insert();
             }
+            // The texts as bytes, made as the generated reader names them.
             for (int i = 0; i < count; ++i) {
-                const QByteArray first = Bench::firstName(i).toUtf8();
-                const QByteArray last = Bench::lastName(i).toUtf8();
+                const QByteArray number = QByteArray::number(i);
+                const QByteArray first = "Vorname" + number;
+                const QByteArray last = "Nachname" + number;
                 const qint64 storedClub = clubIds.at(i / Bench::EntriesPerClub);
                 TemplateInsert &personRow = persons[i % 2];
                 personRow.set(personClub, storedClub);
                 personRow.set(personBirth, Bench::secondsOf(QDate(ruleYear - 32 + i % 10, 1 + i % 12, 1)));
-                personRow.set(personLicence, Bench::licence(i).toUtf8());
+                personRow.set(personLicence, QByteArray::number(10000000000LL + i));
                 personRow.set(personFirst, first);
                 personRow.set(personLast, last);
                 const qint64 storedPerson = personRow.insert();

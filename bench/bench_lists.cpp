@@ -48,8 +48,8 @@ int measure(QTextStream &out, int size, bool chinese)
 
     int sheetRows = 0, personRows = 0, rawSheetRows = 0, rawPersonRows = 0;
     const Bench::Side rawSide = [&] {
-        return QVector<qint64>{Bench::elapsed([&] { rawSheetRows = sheetStatement.eachRow(); }),
-                               Bench::elapsed([&] { rawPersonRows = personStatement.eachRow(); })};
+        return QVector<qint64>{Bench::elapsed([&] { rawSheetRows = sheetStatement.readAll(); }),
+                               Bench::elapsed([&] { rawPersonRows = personStatement.readAll(); })};
     };
     const Bench::Side listSide = [&] {
         return QVector<qint64>{

@@ -1,6 +1,7 @@
 // Stores entries with their teams through MeldeListeDB and reads them back
 // through getACCompetitors, against the same rows written and read with raw
-// sqlite3 calls (statements prepared once, the same joined rows); prints
+// sqlite3 calls (statements prepared once, one insert per row, the same
+// joined rows stepped through); prints
 // the ratios, and how the time grows from a tenth of the size to the size.
 // It stops (exit code 1) when a raw step fails, or the two sides stored
 // other rows (sheets and teams, and their schema) or read back other counts.
@@ -72,80 +73,75 @@ Timing throughMeldeListe(const QString &file, int count)
     return t;
 }
 
-// The statements the registration records write, prepared once.
+// The best raw use: a team and a sheet per entry, each with one statement
+// prepared once whose columns that every row shares are bound once; the
+// team's best result is written with the team, not updated after it.
 struct RawWriter
 {
     explicit RawWriter(sqlite3 *db)
-        : team(db, "INSERT OR REPLACE INTO Teams VALUES ( NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                   "?, ?, ?, ?, ?, ? );"),
-          entry(db, entrySql().constData()),
-          best(db, "UPDATE Teams SET BestDatum = ?, BestOrt = ?, Best = ? WHERE ID = ?;"),
-          savepoint(db, "SAVEPOINT entry;"), release(db, "RELEASE entry;")
+        : team(db, "INSERT INTO Teams VALUES ( NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? );"),
+          entry(db, entrySql().constData())
     {
+        team.bindInt(5, 0);
+        team.bindInt(6, 0);
+        team.bindInt(7, 4);
+        team.bindText(9, empty);
+        team.bindInt(10, 0);
+        team.bindText(11, place);
+        team.bindText(13, unknown);
+        team.bindText(14, zero);
+        team.bindInt(15, 0);
+        team.bindInt(16, 0);
+        team.bindText(17, empty);
+        entry.bindInt(7, 0);
+        entry.bindInt(8, 0);
+        entry.bindInt(9, 0);
+        entry.bindInt(10, 0);
+        entry.bindText(11, place);
+        entry.bindText(12, unknown);
+        entry.bindText(13, four);
+        entry.bindText(14, zero);
+        for (int f = 0; f < 30; ++f)
+            entry.bindText(17 + f, empty);
     }
 
     static QByteArray entrySql()
     {
-        QByteArray sql = "INSERT OR REPLACE INTO starter VALUES ( NULL";
+        QByteArray sql = "INSERT INTO starter VALUES ( NULL";
         for (int c = 1; c < 48; ++c)
             sql += ", ?";
         return sql + " );";
     }
 
+    // The texts every row shares, bound without a copy.
+    const QByteArray empty = "";
+    const QByteArray place = "Halle";
+    const QByteArray unknown = "?";
+    const QByteArray zero = "0";
+    const QByteArray four = "4";
     RawStatement team;
     RawStatement entry;
-    RawStatement best;
-    RawStatement savepoint;
-    RawStatement release;
 };
 
-int insertRawTeam(sqlite3 *db, RawWriter &w, int i)
+void insertRawEntry(sqlite3 *db, RawWriter &w, int i)
 {
     const QList<int> athletes = athletesOf(i);
-    for (int p = 0; p < 6; ++p)
-        w.team.bindInt(1 + p, p < athletes.size() ? athletes.at(p) : 0);
-    w.team.bindInt(7, 4);
-    w.team.bindText(8, QStringLiteral("Vierer %1").arg(i));
-    w.team.bindText(9, QString(QLatin1String("")));
-    w.team.bindInt(10, 0);
-    w.team.bindText(11, QString(QLatin1String("")));
-    w.team.bindInt(12, 0);
-    w.team.bindText(13, QStringLiteral("?"));
-    w.team.bindText(14, QStringLiteral("0"));
-    w.team.bindInt(15, 0);
-    w.team.bindInt(16, 0);
-    w.team.bindText(17, QString(QLatin1String("")));
+    const QByteArray name = "Vierer " + QByteArray::number(i);
+    const int best = 9000 + i % 1000;
+    for (int p = 0; p < athletes.size(); ++p) {
+        w.team.bindInt(1 + p, athletes.at(p));
+        w.entry.bindInt(3 + p, athletes.at(p));
+    }
+    w.team.bindText(8, name);
+    w.team.bindInt(12, best);
     w.team.run();
-    return int(sqlite3_last_insert_rowid(db));
-}
-
-void insertRawEntry(RawWriter &w, int i, int teamID)
-{
-    const ACCompetitorData entry = entryOf(i, teamID);
-    w.savepoint.run();
-    int c = 1;
-    w.entry.bindInt(c++, entry.clubID);
-    w.entry.bindText(c++, entry.name);
-    for (int p = 0; p < 6; ++p)
-        w.entry.bindInt(c++, p < entry.team.athletes.size() ? entry.team.athletes.at(p) : 0);
-    w.entry.bindInt(c++, 0);
-    w.entry.bindInt(c++, 0);
-    w.entry.bindText(c++, entry.team.pbPlace);
-    w.entry.bindText(c++, QStringLiteral("?"));
-    w.entry.bindText(c++, QStringLiteral("4"));
-    w.entry.bindText(c++, QStringLiteral("0"));
-    w.entry.bindInt(c++, entry.team.pbBest);
-    w.entry.bindInt(c++, entry.given);
-    for (int f = 0; f < 30; ++f)
-        w.entry.bindText(c++, QString(QLatin1String("")));
-    w.entry.bindInt(c++, teamID);
+    const int teamID = int(sqlite3_last_insert_rowid(db));
+    w.entry.bindInt(1, 1 + i % 20);
+    w.entry.bindText(2, name);
+    w.entry.bindInt(15, best);
+    w.entry.bindInt(16, 10000 + i);
+    w.entry.bindInt(47, teamID);
     w.entry.run();
-    w.best.bindInt(1, 0);
-    w.best.bindText(2, entry.team.pbPlace);
-    w.best.bindInt(3, entry.team.pbBest);
-    w.best.bindInt(4, teamID);
-    w.best.run();
-    w.release.run();
 }
 
 // The joined rows the entry list reads.
@@ -163,11 +159,11 @@ Timing throughRawSqlite(const QString &file, int count, const QString &schema)
         t.writeNs = Bench::elapsed([&] {
             Bench::checkedExec(db, QStringLiteral("BEGIN TRANSACTION;"));
             for (int i = 0; i < count; ++i)
-                insertRawEntry(writer, i, insertRawTeam(db, writer, i));
+                insertRawEntry(db, writer, i);
             Bench::checkedExec(db, QStringLiteral("COMMIT TRANSACTION;"));
         });
         RawStatement select(db, kSelectJoined);
-        t.readNs = Bench::elapsed([&] { t.rowsRead = select.eachRow(); });
+        t.readNs = Bench::elapsed([&] { t.rowsRead = select.readAll(); });
     }
     sqlite3_close(db);
     return t;

@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     const Bench::Side rawSide = [&] {
         return QVector<qint64>{Bench::elapsed([&] {
             for (size_t s = 0; s < statements.size(); ++s)
-                rawCounts[int(s)] = statements[s]->rows().size();
+                rawCounts[int(s)] = statements[s]->readAll();
         })};
     };
     const Bench::Side panelSide = [&] {

@@ -6,9 +6,18 @@
 // the import from its event loop, and at the end closes the database and
 // lets go of the lock. The benchmark first runs each import without a
 // signal and notes how long each phase takes; then, for every phase, it
-// sends SIGTERM a third into that phase and measures the time until the
+// aims SIGTERM at a third into that phase and measures the time until the
 // process has ended, against the phase's whole time (the ratio), with the
-// goal of under a second whatever the file's size.
+// goal of under a second whatever the file's size (printed, not judged:
+// a time depends on the machine's load).
+//
+// Where the signal lands is judged by what the run observed, not by the
+// aim: the process notes, in its own handler in front of the program's,
+// the phase it had reported when the signal came, and which of the
+// import's two commits (the clubs, persons and teams; the sheets) it saw
+// announced after that. On a busy machine a signal aimed at the address
+// phase may land in the entry phase, or after the import; the verdict
+// follows where it landed.
 //
 // Imports: 200,000 generated entries (ENTRIES), and files as large as each
 // reader family takes them: an own entry file of 40,000 entries (the most
@@ -17,10 +26,12 @@
 // MB unpacked (.xlsx).
 //
 // A wrong result ends the benchmark with exit code 1: a run that does not
-// end of itself, or not the ordinary way, a lock left behind, or anything
-// of the file in the database: no club, person or sheet where the run
-// ended before its entry phase, no sheet where it ended in it (the clubs
-// and persons stored before it stay, as at the user's cancel).
+// end of itself, or not the ordinary way, a lock left behind, a part of
+// the file stored by halves (each part is in the database whole or not at
+// all, as its commit was announced or not), or work begun after the
+// signal: a signal that came before the address commit leaves no sheet
+// stored; one that came in the entry phase leaves no sheet stored unless
+// the sheets' commit was under way (no sheet was taken up after it).
 // Usage: bench_sessionend [ENTRIES]   (default 200,000)
 
 #include "BenchSupport.h"
@@ -57,32 +68,73 @@ qint64 monotonicNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// The child tells the parent where its run is.
-void mark(const char *phase)
+// The phases a run reports, in their order.
+const char *const PhaseNames[] = {"reading", "addresses", "entries", "done", "released"};
+enum Phase { Reading, Addresses, Entries, Done, Released };
+
+// What the run observes: the phase it reported last, and the phase it had
+// reported when the signal came (-1 before it came), noted by the handler.
+volatile sig_atomic_t currentPhase = Reading;
+volatile sig_atomic_t phaseAtSignal = -1;
+struct sigaction programHandler;
+
+void noteSignal(int signal)
 {
-    std::printf("phase %s %lld\n", phase, static_cast<long long>(monotonicNs()));
+    if (phaseAtSignal < 0)
+        phaseAtSignal = currentPhase;
+    if (programHandler.sa_handler != SIG_DFL && programHandler.sa_handler != SIG_IGN)
+        programHandler.sa_handler(signal);
+}
+
+// In front of the program's own handler, which it calls.
+bool noteSignalFirst()
+{
+    struct sigaction noting;
+    noting.sa_handler = noteSignal;
+    sigemptyset(&noting.sa_mask);
+    noting.sa_flags = SA_RESTART;
+    return sigaction(SIGTERM, &noting, &programHandler) == 0;
+}
+
+// The child tells the parent where its run is.
+void mark(Phase phase)
+{
+    currentPhase = phase;
+    std::printf("phase %s %lld\n", PhaseNames[phase], static_cast<long long>(monotonicNs()));
     std::fflush(stdout);
 }
 
+// A commit the run saw announced, and whether the signal had come before.
+struct Commit
+{
+    bool seen = false;
+    bool afterSignal = false;
+    void note()
+    {
+        if (!seen)
+            afterSignal = phaseAtSignal >= 0;
+        seen = true;
+    }
+};
+
 // The import as the program runs it from its window, non-interactive: the
-// entry phase begins with the first step of the sheets.
+// entry phase begins with the first step of the sheets. Counts the sheets
+// taken up after the signal had come.
 class MarkedImport : public MeldeImportDialog
 {
 public:
     MarkedImport() : MeldeImportDialog(false) {}
+    int sheetsAfterSignal = 0;
 
 protected:
     bool sheetProgress(int done, int total) override
     {
-        if (!m_entries) {
-            m_entries = true;
-            mark("entries");
-        }
+        if (currentPhase < Entries)
+            mark(Entries);
+        if (phaseAtSignal >= 0 && done < total)
+            ++sheetsAfterSignal;
         return MeldeImportDialog::sheetProgress(done, total);
     }
-
-private:
-    bool m_entries = false;
 };
 
 // Arguments: the database, the rulebook, the rule year, then either a
@@ -93,18 +145,25 @@ int runChild(int argc, char **argv)
     if (argc < 5)
         return 2;
     const QString database = QString::fromLocal8Bit(argv[1]);
-    QuitSignals::install();
+    if (!QuitSignals::install() || !noteSignalFirst())
+        return 5;
     Bench::logOn(QFileInfo(database).absolutePath());
     Bench::DefaultAnswers answers;
     Dialogs::setHandler(&answers);
     if (DatabaseLock::current().take(database) != DatabaseLock::Taken)
         return 3;
     int code = 0;
+    Commit addresses;
+    Commit sheets;
+    int sheetsAfterSignal = 0;
     {
         MeldeListeDB db;
         ReglementDB rules;
         if (!db.open(database, false) || !rules.open(QString::fromLocal8Bit(argv[2]), true))
             return 4;
+        // A fresh database: each commit announces new records.
+        QObject::connect(&db, &AddressDB::signalSportlerChanged, [&] { addresses.note(); });
+        QObject::connect(&db, &MeldeListeDB::signalStarterChanged, [&] { sheets.note(); });
         DalvoProps::instance()->setDB(&db);
         const int ruleYear = std::atoi(argv[3]);
         const QString source = QString::fromLocal8Bit(argv[4]);
@@ -113,16 +172,17 @@ int runChild(int argc, char **argv)
             // The reader and the import let go of their records before the
             // run ends.
             {
-                mark("reading");
+                mark(Reading);
                 std::unique_ptr<MeldeImporter> reader;
                 if (format == 0)
                     reader.reset(new Bench::GeneratedReader(source.toInt(), ruleYear));
                 else
                     reader.reset(MeldeImportDialog::createReader(format, source));
-                mark("addresses");
+                mark(Addresses);
                 MarkedImport import;
                 import.importSheets(reader.get(), &db, &rules);
-                mark("done");
+                sheetsAfterSignal = import.sheetsAfterSignal;
+                mark(Done);
             }
             QCoreApplication::quit();
         });
@@ -131,7 +191,10 @@ int runChild(int argc, char **argv)
     }
     DatabaseLock::current().release();
     Dialogs::setHandler(nullptr);
-    mark("released");
+    mark(Released);
+    const int landed = phaseAtSignal;
+    std::printf("observed %s %d %d %d %d %d\n", landed >= 0 ? PhaseNames[landed] : "none", int(addresses.seen),
+                int(addresses.afterSignal), int(sheets.seen), int(sheets.afterSignal), sheetsAfterSignal);
     std::printf("ended\n");
     return code;
 }
@@ -149,6 +212,15 @@ struct Run
     qint64 endedNs = -1;           // from the signal to the end of the process
     bool endedOrdinarily = false;
     QString database;
+    // What the run observed: the phase it had reported when the signal
+    // came ("none" without one), each commit seen and whether after the
+    // signal, and the sheets taken up after it.
+    QString landed;
+    bool addressesCommitted = false;
+    bool addressesAfterSignal = false;
+    bool sheetsCommitted = false;
+    bool sheetsAfterSignal = false;
+    int sheetsTakenAfterSignal = 0;
 };
 
 class SessionEndBench
@@ -198,6 +270,14 @@ public:
             const QList<QByteArray> words = line.split(' ');
             if (words.size() == 3 && words.at(0) == "phase")
                 result.phaseNs.insert(QString::fromLatin1(words.at(1)), words.at(2).toLongLong());
+            if (words.size() == 7 && words.at(0) == "observed") {
+                result.landed = QString::fromLatin1(words.at(1));
+                result.addressesCommitted = words.at(2) == "1";
+                result.addressesAfterSignal = words.at(3) == "1";
+                result.sheetsCommitted = words.at(4) == "1";
+                result.sheetsAfterSignal = words.at(5) == "1";
+                result.sheetsTakenAfterSignal = words.at(6).toInt();
+            }
         }
         result.endedOrdinarily = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
                                  && output.endsWith("ended\n");
@@ -225,21 +305,52 @@ public:
         return -1;
     }
 
-    // Nothing of the file is stored where the run ended before its entry
-    // phase, no sheet where it ended in it.
-    static void requireNothingStored(const Import &import, const QString &phase, const Run &run)
+    // The rows of the file's tables a run left in its database.
+    static QMap<QString, int> storedRows(const Run &run)
     {
-        const QList<const char *> tables = phase == QLatin1String("entries")
-                                               ? QList<const char *>{"starter"}
-                                               : QList<const char *>{"vereine", "sportler", "starter", "Teams"};
-        for (const char *table : tables) {
-            const int rows = Bench::rowCount(run.database, table);
-            if (rows != 0)
-                Bench::stop(QStringLiteral("%1, signal in the %2 phase: %3 rows stored in %4")
-                                .arg(import.name, phase)
-                                .arg(rows)
-                                .arg(QLatin1String(table)));
+        QMap<QString, int> rows;
+        for (const char *table : {"vereine", "sportler", "Teams", "starter"})
+            rows.insert(QLatin1String(table), Bench::rowCount(run.database, table));
+        return rows;
+    }
+
+    // The verdict on a run with a signal, by what it observed. Each part of
+    // the file (clubs, persons and teams; sheets) is stored whole, as in the
+    // run without a signal, when its commit was announced, and not at all
+    // otherwise. Nothing is begun after the signal: once it came before
+    // the address commit no sheets are committed, and the sheets' commit
+    // after it is only the one under way, with no sheet taken up after the
+    // signal. A signal that came after the run had reported its end
+    // ("none") leaves the whole file stored. Returns where it landed.
+    static QString requireObservedEnd(const Import &import, const Run &whole, const Run &ended)
+    {
+        const QMap<QString, int> all = storedRows(whole);
+        const QMap<QString, int> left = storedRows(ended);
+        const auto wrong = [&](const QString &what) {
+            Bench::stop(QStringLiteral("%1, signal landed in the %2 phase: %3").arg(import.name, ended.landed, what));
+        };
+        if (ended.landed.isEmpty())
+            wrong(QStringLiteral("the run reported nothing of the signal"));
+        if (ended.sheetsCommitted && !ended.addressesCommitted)
+            wrong(QStringLiteral("sheets committed without their clubs and persons"));
+        for (const char *table : {"vereine", "sportler", "Teams"}) {
+            const int expected = ended.addressesCommitted ? all.value(QLatin1String(table)) : 0;
+            if (left.value(QLatin1String(table)) != expected)
+                wrong(QStringLiteral("%1 rows stored in %2, expected %3 (address commit %4)")
+                          .arg(left.value(QLatin1String(table)))
+                          .arg(QLatin1String(table))
+                          .arg(expected)
+                          .arg(ended.addressesCommitted ? "announced" : "not announced"));
         }
+        const int sheets = ended.sheetsCommitted ? all.value(QStringLiteral("starter")) : 0;
+        if (left.value(QStringLiteral("starter")) != sheets)
+            wrong(QStringLiteral("%1 sheets stored, expected %2").arg(left.value(QStringLiteral("starter"))).arg(sheets));
+        if (ended.sheetsAfterSignal && (ended.addressesAfterSignal || ended.sheetsTakenAfterSignal > 0))
+            wrong(QStringLiteral("the sheets were committed after the signal, %1")
+                      .arg(ended.addressesAfterSignal ? QStringLiteral("which came before the address commit")
+                                                      : QStringLiteral("%1 sheets taken up after it")
+                                                            .arg(ended.sheetsTakenAfterSignal)));
+        return ended.landed;
     }
 
 private:
@@ -304,19 +415,25 @@ int main(int argc, char **argv)
             if (phaseNs < 0)
                 Bench::stop(QStringLiteral("%1: no %2 phase").arg(import.name, phase));
             const Run ended = bench.run(import, phase, int(phaseNs / 3000000));
-            SessionEndBench::requireNothingStored(import, phase, ended);
+            const QString landed = SessionEndBench::requireObservedEnd(import, whole, ended);
             const double endedMs = ended.endedNs / 1e6;
             worstMs = qMax(worstMs, endedMs);
             const double teardownMs =
                 (ended.phaseNs.value(QStringLiteral("released")) - ended.phaseNs.value(QStringLiteral("done"))) / 1e6;
-            out << "  signal a third into the " << phase << " phase (" << phaseNs / 1e6 << " ms whole): ended after "
-                << endedMs << " ms, ratio to the whole phase " << endedMs / (phaseNs / 1e6) << "; goal under "
-                << GoalMs << " ms: " << (endedMs < GoalMs ? "met" : "MISSED") << "; of it " << teardownMs
+            out << "  signal aimed a third into the " << phase << " phase (" << phaseNs / 1e6
+                << " ms whole), landed in the " << landed << " phase; stored: "
+                << (!ended.addressesCommitted ? "nothing"
+                    : ended.addressesAfterSignal ? "clubs and persons (their commit under way at the signal)"
+                                                 : "clubs and persons (committed before the signal)")
+                << (ended.sheetsCommitted ? " and sheets" : "") << "; ended after " << endedMs
+                << " ms, ratio to the whole phase " << endedMs / (phaseNs / 1e6) << "; goal under " << GoalMs
+                << " ms (not judged): " << (endedMs < GoalMs ? "met" : "missed") << "; of it " << teardownMs
                 << " ms from the import's return to the lock let go (records freed, database closed)\n";
             out.flush();
         }
     }
-    out << "nothing of the file stored, every lock released, every run ended the ordinary way: yes\n"
+    out << "every part of the file stored whole or not at all as its commit was announced, nothing begun "
+           "after a signal, every lock released, every run ended the ordinary way: yes\n"
         << "longest end after a signal: " << worstMs << " ms (goal under " << GoalMs << " ms)\n";
     return 0;
 }

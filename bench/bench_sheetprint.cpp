@@ -11,6 +11,7 @@
 #include "print/DalvoPrint.h"
 #include "registration/MeldeListeDB.h"
 #include "RecordingPaintDevice.h"
+#include "SheetMarks.h"
 #include "RulebookBuilder.h"
 
 #include <QApplication>
@@ -88,12 +89,7 @@ qint64 printSheets(MeldeListeDB &db, ReglementDB &rules, const DalvoDBList<ACCom
     return timer.nsecsElapsed();
 }
 
-struct Page
-{
-    QList<RecordingPaintDevice::Line> lines;
-    QList<RecordingPaintDevice::Rect> rects;
-    QList<RecordingPaintDevice::Text> texts;
-};
+using SheetMarks::Page;
 
 QList<Page> recordSheets(MeldeListeDB &db, ReglementDB &rules, const DalvoDBList<ACCompetitorData> &entries)
 {
@@ -110,7 +106,7 @@ QList<Page> recordSheets(MeldeListeDB &db, ReglementDB &rules, const DalvoDBList
         sheet.setCompetitor(entry);
         sheet.paint(&painter, page);
         painter.end();
-        pages << Page{device.lines, device.rects, device.texts};
+        pages << SheetMarks::marksOf(device);
     }
     return pages;
 }
@@ -119,38 +115,7 @@ qint64 drawDirectly(const QList<Page> &pages, const QString &file)
 {
     QElapsedTimer timer;
     timer.start();
-    QPdfWriter writer(file);
-    writer.setResolution(resolution);
-    writer.setCreator(QStringLiteral("Tessro"));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    QFont font = sheetFont();
-    QPen pen(Qt::black);
-    bool first = true;
-    for (const Page &page : pages) {
-        if (!first)
-            writer.newPage();
-        first = false;
-        for (const auto &rect : page.rects) {
-            if (rect.brush.style() == Qt::NoBrush)
-                painter.drawRect(rect.rect);
-            else
-                painter.fillRect(rect.rect, rect.brush);
-        }
-        for (const auto &line : page.lines) {
-            pen.setWidthF(line.width);
-            painter.setPen(pen);
-            painter.drawLine(line.line);
-        }
-        for (const auto &text : page.texts) {
-            font.setPointSizeF(text.pointSize);
-            font.setWeight(text.weight);
-            font.setItalic(text.italic);
-            painter.setFont(font);
-            painter.drawText(text.position, text.text);
-        }
-    }
-    painter.end();
+    SheetMarks::drawDirectly(pages, file, resolution, sheetFont());
     return timer.nsecsElapsed();
 }
 

@@ -9,6 +9,7 @@ packages=(
   build-essential cmake pkg-config git ccache
   qtbase5-dev qtbase5-dev-tools qttools5-dev-tools qttranslations5-l10n qtbase5-doc-html
   libsqlite3-dev sqlite3
+  libexpat1-dev
   libcrypt-dev
   firebird-dev firebird3.0-server-core firebird3.0-utils
   libquazip1-qt5-dev
@@ -17,7 +18,7 @@ packages=(
   python3 python3-openpyxl python3-xlwt
   xvfb xauth openbox x11-utils imagemagick
   libxml2-utils
-  clang-14
+  clang-14 clang-tools-14
   "$@"
 )
 

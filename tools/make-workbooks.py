@@ -24,7 +24,8 @@ also writes CAHK workbooks of many entry sheets, written as raw XML:
 styled-entries.xlsx (60 entries, each sheet with 1,200 template rows of 26
 styled empty cells, 38 MB unpacked), commented-entries.xlsx (12 entries,
 each sheet with a comment of 3 MB) and listed-sheets.xlsx (one empty sheet
-listed 5,000 times, and a "figure" sheet), and workbooks of which one
+listed 5,000 times, and a "figure" sheet), figure-only.xlsx (a "Figure"
+sheet and no entry sheet), and workbooks of which one
 part cannot be read: broken-sheet.xlsx (a sheet's XML breaks off after its
 first row), missing-sheet.xlsx and missing-strings.xlsx (a part named by
 the workbook is not there), unknown-string.xlsx (a cell names a shared
@@ -205,6 +206,17 @@ def limits_xlsx(folder):
                  + "</Relationships>")
 
 
+def long_format_xlsx(path, characters=30000, styles=5000):
+    """A custom date format of a long text, named by many styles."""
+    code = "&quot;%s&quot; dd\\.mm\\.yyyy" % ("x" * characters)
+    parts = dict(RAW_PARTS)
+    styles_part = parts["book/styles.xml"].replace('formatCode="dd\\.mm\\.yyyy"', 'formatCode="%s"' % code, 1)
+    parts["book/styles.xml"] = styles_part.replace("</cellXfs>", '<xf numFmtId="164"/>' * styles + "</cellXfs>", 1)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts.items():
+            z.writestr(name, text)
+
+
 def many_strings_xlsx(path, count=18 * 1000 * 1000):
     parts = dict(RAW_PARTS)
     parts["book/sheets/second.xml"] = parts["book/sheets/second.xml"].replace(
@@ -310,6 +322,7 @@ def many_entries(folder):
                  commented + [("figure", raw_sheet({(0, 0): "figures"}))])
     raw_workbook(os.path.join(folder, "listed-sheets.xlsx"), [("Leer", raw_sheet({})), ("figure", raw_sheet({}))],
                  listed=[0] * 5000 + [1])
+    raw_workbook(os.path.join(folder, "figure-only.xlsx"), [("Figure", raw_sheet({(0, 0): "figure list"}))])
 
 
 def unreadable_parts(folder):
@@ -580,6 +593,7 @@ def main():
     types_xls(os.path.join(folder, "types.xls"))
     texts_xls(os.path.join(folder, "texts.xls"))
     special_xlsx(os.path.join(folder, "special.xlsx"))
+    long_format_xlsx(os.path.join(folder, "long-format.xlsx"))
     cahk_new(os.path.join(folder, "cahk-new.xlsx"))
     cahk_old(os.path.join(folder, "cahk-old.xls"))
     cahk_nul(os.path.join(folder, "cahk-nul.xls"))

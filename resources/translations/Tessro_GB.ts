@@ -361,8 +361,20 @@
 <context>
     <name>AddressImport</name>
     <message>
-        <source>keinen Verein gefunden</source>
-        <translation>no club found</translation>
+        <source>Sie nennt keinen Verein.</source>
+        <translation>It names no club.</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: %2&lt;br&gt;&lt;br&gt;Es wurde nichts gespeichert. %3</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. %3</translation>
+    </message>
+    <message>
+        <source>Sie enthält keinen Verein, keinen Sportler und kein Skarol, die gelesen werden können.</source>
+        <translation>It holds no club, no athlete and no score sheet that can be read.</translation>
+    </message>
+    <message>
+        <source>Bitten Sie den Absender, die Meldung zu berichtigen, und importieren Sie sie danach erneut.</source>
+        <translation>Ask the sender to correct the entry, then import it again.</translation>
     </message>
 </context>
 <context>
@@ -571,6 +583,10 @@
         <translation>The database is &lt;b&gt;write-protected and cannot be edited!&lt;/b&gt; You can only print the data it holds!&lt;br&gt;&lt;br&gt;To work with it, give the file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; write permission, or start the program as the right user.</translation>
     </message>
     <message>
+        <source>&lt;b&gt;Das Reglement wird gerade von einem anderen Programm verwendet.&lt;/b&gt;&lt;br&gt;&lt;br&gt;Es bleibt vorerst geschlossen: Skarol können so lange nicht geprüft werden. Sobald das andere Programm es freigibt, wird es beim nächsten Prüfen, Suchen oder Drucken geöffnet.&lt;br&gt;&lt;br&gt;Beenden Sie das andere Programm (z.B. eine Datensicherung); eine andere Sprache müssen Sie nicht wählen.</source>
+        <translation>&lt;b&gt;The rulebook is in use by another program right now.&lt;/b&gt;&lt;br&gt;&lt;br&gt;It stays closed for now: score sheets cannot be checked meanwhile. As soon as the other program lets go of it, it is opened at the next check, search or print.&lt;br&gt;&lt;br&gt;End the other program (a backup, for example); you need not choose another language.</translation>
+    </message>
+    <message>
         <source>&lt;b&gt;Das Reglement kann nicht geöffnet werden!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wahrscheinlich: &lt;ul&gt;&lt;li&gt;ist Ihr Installation fehlerhaft!!&lt;/li&gt;&lt;li&gt;wird die ausgewählte Sprache nicht mehr unterstützt&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;&lt;b&gt;Wählen Sie unbedingt eine andere Sprache!&lt;/b&gt;</source>
         <translation>&lt;b&gt;The rulebook cannot be opened!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Probably: &lt;ul&gt;&lt;li&gt;your installation is damaged!!&lt;/li&gt;&lt;li&gt;the selected language is no longer supported&lt;/li&gt;&lt;/ul&gt;&lt;br&gt;&lt;b&gt;Please choose another language!&lt;/b&gt;</translation>
     </message>
@@ -707,28 +723,8 @@
 <context>
     <name>CahkImport</name>
     <message>
-        <source>falsches Dateiformat - das ist keine CAHK Datei.</source>
-        <translation>wrong file format - this is not a CAHK file.</translation>
-    </message>
-    <message>
-        <source>&apos;Figure&apos; sheet nicht gefunden - das ist keine CAHK Datei.</source>
-        <translation>&apos;Figure&apos; sheet not found - this is not a CAHK file.</translation>
-    </message>
-    <message>
-        <source>ungültige Übungsanzahl</source>
-        <translation>invalid number of figures</translation>
-    </message>
-    <message>
-        <source>Zuordnung des Vereins fehlgeschlagen.</source>
-        <translation>The club could not be matched.</translation>
-    </message>
-    <message>
         <source>CAHK import</source>
         <translation>CAHK import</translation>
-    </message>
-    <message>
-        <source>invalid Sporter reference</source>
-        <translation>invalid athlete reference</translation>
     </message>
     <message>
         <source>Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.</source>
@@ -753,6 +749,26 @@
     <message>
         <source>In der Datei &lt;b&gt;%1&lt;/b&gt; wurden Blätter übergangen. %2&lt;br&gt;&lt;br&gt;Die übrigen Blätter werden gelesen; tragen Sie den Verein nach und importieren Sie die Datei erneut, um auch diese zu übernehmen.</source>
         <translation>Sheets of the file &lt;b&gt;%1&lt;/b&gt; were passed over. %2&lt;br&gt;&lt;br&gt;The other sheets are read; enter the club and import the file again to take these too.</translation>
+    </message>
+    <message>
+        <source>Sie ist keine Arbeitsmappe (.xls oder .xlsx) und daher keine CAHK-Meldung.</source>
+        <translation>It is no workbook (.xls or .xlsx) and so no CAHK entry.</translation>
+    </message>
+    <message>
+        <source>Ihr fehlt das Übungsblatt &lt;b&gt;Figure&lt;/b&gt;; sie ist keine CAHK-Meldung.</source>
+        <translation>It lacks the figure sheet &lt;b&gt;Figure&lt;/b&gt;; it is no CAHK entry.</translation>
+    </message>
+    <message>
+        <source>Auf dem Blatt &lt;b&gt;%1&lt;/b&gt; steht in Zeile %2 keine Stelle von 1 bis %3 vor der Übung.</source>
+        <translation>On the sheet &lt;b&gt;%1&lt;/b&gt;, row %2 has no position from 1 to %3 before its figure.</translation>
+    </message>
+    <message>
+        <source>Sie enthält kein Meldeblatt: jedes ihrer Blätter ist ein Übungsblatt (&lt;b&gt;Figure&lt;/b&gt;).</source>
+        <translation>It holds no entry sheet: each of its sheets is a figure sheet (&lt;b&gt;Figure&lt;/b&gt;).</translation>
+    </message>
+    <message>
+        <source>Der Sportler &lt;b&gt;%1&lt;/b&gt; auf dem Blatt &lt;b&gt;%2&lt;/b&gt; steht nicht unter den Sportlern der Datei.</source>
+        <translation>The athlete &lt;b&gt;%1&lt;/b&gt; on the sheet &lt;b&gt;%2&lt;/b&gt; is not among the athletes of the file.</translation>
     </message>
 </context>
 <context>
@@ -1011,10 +1027,6 @@ Not deleted: %2</translation>
 </context>
 <context>
     <name>DalvoMainWindow</name>
-    <message>
-        <source>Der Druck wurde abgebrochen.</source>
-        <translation>The print was cancelled.</translation>
-    </message>
     <message>
         <source>Der Export wurde abgebrochen.</source>
         <translation>The export was cancelled.</translation>
@@ -1499,28 +1511,12 @@ Kind regards
 <context>
     <name>KurasFbImport</name>
     <message>
-        <source>Die ME5-Datei kann nicht gelesen werden: im Ordner &lt;b&gt;%1&lt;/b&gt; kann kein Zwischenordner angelegt werden (%2).&lt;br&gt;Bitte prüfen Sie, ob dort Platz ist und Sie dort Dateien anlegen dürfen.</source>
-        <translation>The ME5 file cannot be read: no intermediate folder can be made in the folder &lt;b&gt;%1&lt;/b&gt; (%2).&lt;br&gt;Please check that there is space there and that you may create files there.</translation>
-    </message>
-    <message>
-        <source>Das erforderliche Programm &apos;gbak&apos; wurde nicht gefunden!</source>
-        <translation>The program &apos;gbak&apos; that is needed could not be found!</translation>
-    </message>
-    <message>
         <source>Kuras Meldungen aus dem Jahr &lt;b&gt;%1&lt;/b&gt; können nicht mehr importiert werden!</source>
         <translation>Kuras entries from the year &lt;b&gt;%1&lt;/b&gt; can no longer be imported!</translation>
     </message>
     <message>
-        <source>&lt;br&gt;Datenbank &apos;%1&apos; kann nicht ge&amp;ouml;ffnet werden.&lt;br&gt;Mögliche Ursachen: &lt;ul&gt;&lt;li&gt;der Dateiname enthältr Umlaute oder Sonderzeichen&lt;/li&gt;&lt;li&gt;unbekanntes Datenformat&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;br&gt;Database &apos;%1&apos; cannot be opened.&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt;the file name contains accented or special characters&lt;/li&gt;&lt;li&gt;unknown data format&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
         <source>Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, unvollständig oder keine ME5-Datei (gbak: %1).</source>
         <translation>Firebird cannot restore it as a Kuras backup (ME5); it is damaged, incomplete or no ME5 file (gbak: %1).</translation>
-    </message>
-    <message>
-        <source>Der Import wurde &lt;b&gt;abgebrochen&lt;/b&gt;: der Ordner &lt;b&gt;%1&lt;/b&gt;, in dem Tessro die ME5-Datei liest, wurde während des Imports gelöscht (etwa von einem Programm, das Zwischendateien aufräumt).&lt;br&gt;Bitte lesen Sie die Datei noch einmal ein.</source>
-        <translation>The import was &lt;b&gt;cancelled&lt;/b&gt;: the folder &lt;b&gt;%1&lt;/b&gt; in which Tessro reads the ME5 file was deleted during the import (for example by a program that clears away temporary files).&lt;br&gt;Please import the file again.</translation>
     </message>
     <message>
         <source>Sie wurde nicht zurückgespielt: das Zurückspielen wurde abgebrochen.</source>
@@ -1545,6 +1541,54 @@ Kind regards
     <message>
         <source>Sie kann nicht in den Zwischenordner kopiert werden: %1</source>
         <translation>It cannot be copied into the temporary folder: %1</translation>
+    </message>
+    <message>
+        <source>Beheben Sie die genannte Ursache und importieren Sie die Datei danach erneut.</source>
+        <translation>Remove the cause named and then import the file again.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &lt;b&gt;%1&lt;/b&gt;, in dem Tessro sie liest, wurde während des Imports gelöscht (etwa von einem Programm, das Zwischendateien aufräumt); der Import wurde &lt;b&gt;abgebrochen&lt;/b&gt;.</source>
+        <translation>The folder &lt;b&gt;%1&lt;/b&gt; in which Tessro reads it was deleted during the import (by a program that cleans up temporary files, for instance); the import was &lt;b&gt;cancelled&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Bitte lesen Sie die Datei noch einmal ein.</source>
+        <translation>Please read the file in once more.</translation>
+    </message>
+    <message>
+        <source>Im Ordner &lt;b&gt;%1&lt;/b&gt; kann kein Zwischenordner angelegt werden (%2).</source>
+        <translation>No temporary folder can be created in the folder &lt;b&gt;%1&lt;/b&gt; (%2).</translation>
+    </message>
+    <message>
+        <source>Bitte prüfen Sie, ob dort Platz ist und Sie dort Dateien anlegen dürfen.</source>
+        <translation>Please check that there is room there and that you may create files there.</translation>
+    </message>
+    <message>
+        <source>Das Programm &apos;gbak&apos; von Firebird, das ME5-Dateien zurückspielt, wurde nicht gefunden.</source>
+        <translation>Firebird&apos;s program &apos;gbak&apos;, which restores ME5 files, was not found.</translation>
+    </message>
+    <message>
+        <source>Bitte installieren Sie Firebird und importieren Sie die Datei danach erneut.</source>
+        <translation>Please install Firebird, then import the file again.</translation>
+    </message>
+    <message>
+        <source>Ihre Tabelle der Personen (Sportler und Ansprechpartner) fehlt oder kann nicht gelesen werden.</source>
+        <translation>Its table of persons (athletes and contact persons) is missing or cannot be read.</translation>
+    </message>
+    <message>
+        <source>Sie enthält keinen Sportler.</source>
+        <translation>It holds no athlete.</translation>
+    </message>
+    <message>
+        <source>Sie ist eine Datenbank der &lt;b&gt;Version 7&lt;/b&gt;, die diese Ausgabe von Tessro nicht öffnen kann.</source>
+        <translation>It is a database of &lt;b&gt;version 7&lt;/b&gt;, which this edition of Tessro cannot open.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank &lt;b&gt;%1&lt;/b&gt; kann nicht geöffnet werden: ihr Dateiname enthält Umlaute oder Sonderzeichen, oder ihr Datenformat ist unbekannt.</source>
+        <translation>The database &lt;b&gt;%1&lt;/b&gt; cannot be opened: its file name holds umlauts or special characters, or its data format is unknown.</translation>
+    </message>
+    <message>
+        <source>Bitte verwenden Sie für diese Datenbank die Ausgabe von Tessro, die für Datenbanken der Version 7 gemacht ist.</source>
+        <translation>Please use the edition of Tessro made for databases of version 7 for this database.</translation>
     </message>
 </context>
 <context>
@@ -1585,52 +1629,16 @@ Kind regards
         <source>Eine &lt;b&gt;BDR/Kuras XML&lt;/b&gt; Meldung enthält nur Starter des meldenden Vereins &lt;b&gt;%1&lt;/b&gt;; &lt;b&gt;%2&lt;/b&gt; startet für &lt;b&gt;%3&lt;/b&gt;.&lt;br&gt;</source>
         <translation>A &lt;b&gt;BDR/Kuras XML&lt;/b&gt; entry contains only competitors of the entering club &lt;b&gt;%1&lt;/b&gt;; &lt;b&gt;%2&lt;/b&gt; competes for &lt;b&gt;%3&lt;/b&gt;.&lt;br&gt;</translation>
     </message>
+    <message>
+        <source>Die Meldung wird länger als %1 MB Text, die das Programm höchstens wieder einliest. Bitte exportieren Sie die Skarols in mehreren Dateien.&lt;br&gt;</source>
+        <translation>The entry file would hold more than %1 MB of text, the most the program reads back. Please export the score sheets in several files.&lt;br&gt;</translation>
+    </message>
 </context>
 <context>
     <name>KurasXmlImport</name>
     <message>
         <source>Die Datei enthält nicht das erwartete Datenformat.&lt;br&gt;Wahrscheinlich handelt es sich um eine &lt;b&gt;Tessro XML&lt;/b&gt; Meldung.</source>
         <translation>The file does not hold the expected data format.&lt;br&gt;It is probably a &lt;b&gt;Tessro XML&lt;/b&gt; entry.</translation>
-    </message>
-    <message>
-        <source>kein Verein gefunden</source>
-        <translation>no club found</translation>
-    </message>
-    <message>
-        <source>unbekannter Verein</source>
-        <translation>unknown club</translation>
-    </message>
-    <message>
-        <source>nicht decodierbare Sporter data</source>
-        <translation>athlete data cannot be decoded</translation>
-    </message>
-    <message>
-        <source>invalid Sporter reference</source>
-        <translation>invalid athlete reference</translation>
-    </message>
-    <message>
-        <source>keine laufende Nummer</source>
-        <translation>no serial number</translation>
-    </message>
-    <message>
-        <source>ungültige Übungsanzahl</source>
-        <translation>invalid number of figures</translation>
-    </message>
-    <message>
-        <source>Übung doppelt definiert</source>
-        <translation>figure defined twice</translation>
-    </message>
-    <message>
-        <source>keine Übungs Nummer</source>
-        <translation>no figure number</translation>
-    </message>
-    <message>
-        <source>ungültige Ügungsnummer</source>
-        <translation>invalid figure number</translation>
-    </message>
-    <message>
-        <source>keine aufgestellten Punkte</source>
-        <translation>no submitted points</translation>
     </message>
 </context>
 <context>
@@ -1657,6 +1665,13 @@ Kind regards
     </message>
 </context>
 <context>
+    <name>MeldeExporter</name>
+    <message>
+        <source>Die Auswahl umfasst %1 Skarols; in eine Meldedatei schreibt das Programm höchstens %2, so viele liest es auch wieder ein. Es wurde keine Datei geschrieben. Bitte exportieren Sie die Skarols in mehreren Dateien zu höchstens %2.</source>
+        <translation>The selection holds %1 score sheets; the program writes at most %2 into one entry file, as many as it reads back. No file was written. Please export the score sheets in several files of at most %2.</translation>
+    </message>
+</context>
+<context>
     <name>MeldeImportDialog</name>
     <message>
         <source>Import beenden</source>
@@ -1665,14 +1680,6 @@ Kind regards
     <message>
         <source>Die übrigen fehlerhaften oder zu bearbeitenden Skarol der Meldung werden nicht übernommen.</source>
         <translation>The entry&apos;s remaining faulty score sheets, or those still to be edited, are not imported.</translation>
-    </message>
-    <message>
-        <source>Dateien dieses Formats können nicht gelesen werden.</source>
-        <translation>Files of this format cannot be read.</translation>
-    </message>
-    <message>
-        <source>Der Import wurde abgebrochen</source>
-        <translation>The import was cancelled</translation>
     </message>
     <message>
         <source>meldet</source>
@@ -1707,6 +1714,14 @@ Kind regards
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: Dateien dieses Formats kann das Programm nicht lesen.&lt;br&gt;&lt;br&gt;Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: the program cannot read files of this format.&lt;br&gt;&lt;br&gt;Please choose the file type that fits the file when you import it.</translation>
+    </message>
+    <message>
+        <source>Der Import der Datei &lt;b&gt;%1&lt;/b&gt; wurde abgebrochen. Bitte importieren Sie sie erneut.</source>
+        <translation>The import of the file &lt;b&gt;%1&lt;/b&gt; was cancelled. Please import it again.</translation>
+    </message>
+    <message>
         <source>Die Vereine werden abgeglichen ...</source>
         <translation>The clubs are being matched ...</translation>
     </message>
@@ -1738,10 +1753,6 @@ SkName=&apos;%1&apos;
 SkName=&apos;%1&apos;
 
 %2</translation>
-    </message>
-    <message>
-        <source>keinen &apos;Starter&apos; gefunden.</source>
-        <translation>no &apos;Starter&apos; found.</translation>
     </message>
     <message>
         <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Skarols übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Skarols ignoriert&lt;br&gt;</source>
@@ -1840,6 +1851,10 @@ SkName=&apos;%1&apos;
         <translation>The team &lt;b&gt;%1&lt;/b&gt; could not be saved:&lt;br&gt;%2</translation>
     </message>
     <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; enthält kein Skarol; gespeichert wurden nur ihre Vereine und Sportler.</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; holds no score sheet; only its clubs and athletes were stored.</translation>
+    </message>
+    <message>
         <source>Import abbrechen</source>
         <translation>Cancel the import</translation>
     </message>
@@ -1887,12 +1902,60 @@ SkName=&apos;%1&apos;
         <translation>The submitted points &lt;b&gt;%1&lt;/b&gt; of &lt;b&gt;%2&lt;/b&gt; are too high (at most %3 points).</translation>
     </message>
     <message>
-        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: %2&lt;br&gt;&lt;br&gt;Es wurde nichts gespeichert. %3</source>
-        <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: %2&lt;br&gt;&lt;br&gt;Nothing was stored. %3</translation>
-    </message>
-    <message>
         <source>Bitten Sie den Absender um eine neue Kopie der Datei.</source>
         <translation>Ask the sender for a new copy of the file.</translation>
+    </message>
+    <message>
+        <source>(ohne Namen)</source>
+        <translation>(without name)</translation>
+    </message>
+    <message>
+        <source>Eine Übung des Skarols &lt;b&gt;%1&lt;/b&gt; hat keine laufende Nummer.</source>
+        <translation>A figure of the score sheet &lt;b&gt;%1&lt;/b&gt; has no position number.</translation>
+    </message>
+    <message>
+        <source>Eine Übung des Skarols &lt;b&gt;%1&lt;/b&gt; steht an einer Stelle außerhalb von 1 bis 30.</source>
+        <translation>A figure of the score sheet &lt;b&gt;%1&lt;/b&gt; stands at a position outside 1 to 30.</translation>
+    </message>
+    <message>
+        <source>Das Skarol &lt;b&gt;%1&lt;/b&gt; hat zwei Übungen an derselben Stelle.</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; has two figures at the same position.</translation>
+    </message>
+    <message>
+        <source>Eine Übung des Skarols &lt;b&gt;%1&lt;/b&gt; hat keine Übungsnummer.</source>
+        <translation>A figure of the score sheet &lt;b&gt;%1&lt;/b&gt; has no figure number.</translation>
+    </message>
+    <message>
+        <source>Das Skarol &lt;b&gt;%1&lt;/b&gt; enthält eine Übungsnummer, die das Reglement für seine Disziplin nicht kennt.</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; holds a figure number that the rulebook does not know for its discipline.</translation>
+    </message>
+    <message>
+        <source>Das Skarol &lt;b&gt;%1&lt;/b&gt; hat keine aufgestellten Punkte.</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; has no submitted points.</translation>
+    </message>
+    <message>
+        <source>Der Verein &lt;b&gt;%1&lt;/b&gt; eines Skarols steht nicht unter den Vereinen der Datei.</source>
+        <translation>The club &lt;b&gt;%1&lt;/b&gt; of a score sheet is not among the clubs of the file.</translation>
+    </message>
+    <message>
+        <source>Ein Sportler des Skarols &lt;b&gt;%1&lt;/b&gt; hat weder einen Namen noch eine Lizenznummer.</source>
+        <translation>An athlete of the score sheet &lt;b&gt;%1&lt;/b&gt; has neither a name nor a licence number.</translation>
+    </message>
+    <message>
+        <source>Der Sportler &lt;b&gt;%1&lt;/b&gt; des Skarols &lt;b&gt;%2&lt;/b&gt; steht nicht unter den Sportlern der Datei.</source>
+        <translation>The athlete &lt;b&gt;%1&lt;/b&gt; of the score sheet &lt;b&gt;%2&lt;/b&gt; is not among the athletes of the file.</translation>
+    </message>
+    <message>
+        <source>Sie nennt keinen Verein.</source>
+        <translation>It names no club.</translation>
+    </message>
+    <message>
+        <source>Sie nennt %1 Vereine; eine Kuras-Meldung ist die Meldung eines einzigen Vereins.</source>
+        <translation>It names %1 clubs; a Kuras entry is the entry of a single club.</translation>
+    </message>
+    <message>
+        <source>Das ist eine Grenze des Programms: eine neue Kopie derselben Datei hilft nicht. Bitten Sie den Absender, die Meldung auf mehrere kleinere Dateien zu verteilen.</source>
+        <translation>This is a limit of the program: a new copy of the same file does not help. Ask the sender to spread the entry over several smaller files.</translation>
     </message>
 </context>
 <context>
@@ -2002,6 +2065,25 @@ points</translation>
     <message>
         <source>Das Bild kann in diesem Format nicht gespeichert werden. Wählen Sie bitte ein anderes Format.</source>
         <translation>The picture cannot be saved in this format. Please choose another format.</translation>
+    </message>
+    <message>
+        <source>Ein Bild kann höchstens %1 Seiten aufnehmen, das Dokument hat %2 Seiten. Exportieren Sie es bitte als PDF-Datei (Knopf &quot;PDF&quot;).</source>
+        <translation>A picture can hold at most %1 pages, the document has %2 pages. Please export it as a PDF file (button &quot;PDF&quot;).</translation>
+    </message>
+</context>
+<context>
+    <name>PrintProgress</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Skarol %1 von %2 wird gedruckt ...</source>
+        <translation>Printing score sheet %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Die Vorschau wird vorbereitet: Skarol %1 von %2 ...</source>
+        <translation>Preparing the preview: score sheet %1 of %2 ...</translation>
     </message>
 </context>
 <context>
@@ -3067,10 +3149,6 @@ marks</translation>
         <translation>It cannot be read (%1).</translation>
     </message>
     <message>
-        <source>Sie ist größer als %1 MB.</source>
-        <translation>It is larger than %1 MB.</translation>
-    </message>
-    <message>
         <source>Sie ist beschädigt: Ihre Tabellen verweisen im Kreis oder über das Ende der Datei hinaus.</source>
         <translation>It is damaged: its tables refer round in a circle or beyond the end of the file.</translation>
     </message>
@@ -3086,6 +3164,10 @@ marks</translation>
         <source>Sie ist mit einem Kennwort verschlüsselt.</source>
         <translation>It is encrypted with a password.</translation>
     </message>
+    <message>
+        <source>Sie ist größer als %1 MB; so groß ist keine Meldung.</source>
+        <translation>It is larger than %1 MB; no entry is that large.</translation>
+    </message>
 </context>
 <context>
     <name>XlsxReader</name>
@@ -3096,6 +3178,74 @@ marks</translation>
     <message>
         <source>Die Arbeitsmappe hat mehr als %1 Blätter oder Verweise zwischen ihren Teilen; so viele hat keine echte Arbeitsmappe.</source>
         <translation>The workbook has more than %1 sheets or references between its parts; no real workbook has that many.</translation>
+    </message>
+    <message>
+        <source>ihr Zip-Container lässt sich nicht öffnen, etwa weil sie abgeschnitten ist</source>
+        <translation>its zip container cannot be opened, because it is cut off, for instance</translation>
+    </message>
+    <message>
+        <source>sie ist kein Zip-Container</source>
+        <translation>it is no zip container</translation>
+    </message>
+    <message>
+        <source>die Arbeitsmappe hat keine Blätter</source>
+        <translation>the workbook has no sheets</translation>
+    </message>
+    <message>
+        <source>der Teil %1 der Arbeitsmappe fehlt</source>
+        <translation>the part %1 of the workbook is missing</translation>
+    </message>
+    <message>
+        <source>der Teil %1 der Arbeitsmappe lässt sich nicht entpacken</source>
+        <translation>the part %1 of the workbook cannot be unpacked</translation>
+    </message>
+    <message>
+        <source>entpackt wäre die Arbeitsmappe größer als %1 MB</source>
+        <translation>unpacked, the workbook would be larger than %1 MB</translation>
+    </message>
+    <message>
+        <source>der Teil %1 der Arbeitsmappe: %2 (Zeile %3, Spalte %4)</source>
+        <translation>the part %1 of the workbook: %2 (line %3, column %4)</translation>
+    </message>
+    <message>
+        <source>die Arbeitsmappe enthält einen Text von mehr als %1 MB</source>
+        <translation>the workbook holds a text of more than %1 MB</translation>
+    </message>
+    <message>
+        <source>der Teil %1 der Arbeitsmappe: %2</source>
+        <translation>the part %1 of the workbook: %2</translation>
+    </message>
+    <message>
+        <source>der Zip-Container enthält keine Arbeitsmappe</source>
+        <translation>the zip container holds no workbook</translation>
+    </message>
+    <message>
+        <source>die Arbeitsmappe ist beschädigt: %1</source>
+        <translation>the workbook is damaged: %1</translation>
+    </message>
+    <message>
+        <source>ein Wert hat mehr als %1 Zeichen</source>
+        <translation>a value has more than %1 characters</translation>
+    </message>
+    <message>
+        <source>das Blatt hat keinen Teil in der Arbeitsmappe</source>
+        <translation>the sheet has no part in the workbook</translation>
+    </message>
+    <message>
+        <source>die Zeile %1 liegt außerhalb des Blattes</source>
+        <translation>row %1 lies outside the sheet</translation>
+    </message>
+    <message>
+        <source>der Zellbezug %1 liegt außerhalb des Blattes</source>
+        <translation>the cell reference %1 lies outside the sheet</translation>
+    </message>
+    <message>
+        <source>die Zeile %1 hat mehr als %2 Zellen</source>
+        <translation>row %1 holds more than %2 cells</translation>
+    </message>
+    <message>
+        <source>die Zelle %1 verweist auf den gemeinsamen Text %2, den es nicht gibt</source>
+        <translation>the cell %1 names the shared string %2, which is not there</translation>
     </message>
 </context>
 <context>
@@ -3109,8 +3259,16 @@ marks</translation>
         <translation>The file holds more than %1 elements that are read; no entry file has that many.</translation>
     </message>
     <message>
-        <source>Die Texte der Datei sind zusammen länger als %1 Zeichen; so viel Text hat keine Meldung.</source>
-        <translation>The texts of the file are longer than %1 characters together; no entry file has that much text.</translation>
+        <source>Die Datei enthält mehr als %1 Skarols; so viele schreibt das Programm in keine Meldedatei.</source>
+        <translation>The file holds more than %1 score sheets; the program writes that many into no entry file.</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält mehr Elemente, als %1 Skarols haben können (höchstens %2 je Skarol); so viele schreibt das Programm in keine Meldedatei.</source>
+        <translation>The file holds more elements than %1 score sheets can have (at most %2 per score sheet); the program writes that many into no entry file.</translation>
+    </message>
+    <message>
+        <source>Die Texte der Datei sind zusammen länger als %1 Zeichen; so viel Text schreibt das Programm in keine Meldedatei.</source>
+        <translation>The texts of the file are longer than %1 characters together; the program writes that much text into no entry file.</translation>
     </message>
 </context>
 <context>
@@ -3122,6 +3280,10 @@ marks</translation>
     <message>
         <source>Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.</source>
         <translation>Please choose the file type that fits the file when you import it.</translation>
+    </message>
+    <message>
+        <source>XML-Syntaxfehler %1 (Zeile %2, Spalte %3)</source>
+        <translation>XML syntax error %1 (line %2, column %3)</translation>
     </message>
 </context>
 <context>
@@ -3138,6 +3300,10 @@ marks</translation>
         <source>Die Meldung konnte nicht gepackt werden. Exportieren Sie sie bitte ungepackt.</source>
         <translation>The entry could not be compressed. Please export it uncompressed.</translation>
     </message>
+    <message>
+        <source>Ein Skarol oder die Wettkampfdaten der Meldung umfassen mehr als %1 MB Text; so lange Werte liest das Programm nicht wieder ein. Bitte kürzen Sie die Namen und Angaben.</source>
+        <translation>A score sheet or the competition data of the entry hold more than %1 MB of text; the program does not read such long values back. Please shorten the names and details.</translation>
+    </message>
 </context>
 <context>
     <name>XmlImport</name>
@@ -3146,44 +3312,8 @@ marks</translation>
         <translation>The file does not hold the expected data format.&lt;br&gt;It is probably a &lt;b&gt;BDR/Kuras XML&lt;/b&gt; entry.</translation>
     </message>
     <message>
-        <source>Zuordnung des Vereins fehlgeschlagen.</source>
-        <translation>The club could not be matched.</translation>
-    </message>
-    <message>
-        <source>unbekannter Verein</source>
-        <translation>unknown club</translation>
-    </message>
-    <message>
-        <source>nicht decodierbare Sporter data</source>
-        <translation>athlete data cannot be decoded</translation>
-    </message>
-    <message>
-        <source>invalid Sporter reference</source>
-        <translation>invalid athlete reference</translation>
-    </message>
-    <message>
-        <source>keine laufende Nummer</source>
-        <translation>no serial number</translation>
-    </message>
-    <message>
-        <source>ungültige Übungsanzahl</source>
-        <translation>invalid number of figures</translation>
-    </message>
-    <message>
-        <source>Übung doppelt definiert</source>
-        <translation>figure defined twice</translation>
-    </message>
-    <message>
-        <source>keine Übungs Nummer</source>
-        <translation>no figure number</translation>
-    </message>
-    <message>
-        <source>ungültige Ügungsnummer</source>
-        <translation>invalid figure number</translation>
-    </message>
-    <message>
-        <source>keine aufgestellten Punkte</source>
-        <translation>no submitted points</translation>
+        <source>Das Skarol &lt;b&gt;%1&lt;/b&gt; nennt keinen Verein.</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; names no club.</translation>
     </message>
 </context>
 <context>
@@ -3220,16 +3350,16 @@ marks</translation>
         <translation>The compressed file holds no text.</translation>
     </message>
     <message>
-        <source>Die komprimierte Datei gibt %1 MB Text an, mehr als das Programm einliest (%2 MB).</source>
-        <translation>The compressed file claims %1 MB of text, more than the program reads (%2 MB).</translation>
-    </message>
-    <message>
         <source>Die komprimierte Datei ist abgeschnitten.</source>
         <translation>The compressed file is cut off.</translation>
     </message>
     <message>
         <source>Die komprimierte Datei ist beschädigt.</source>
         <translation>The compressed file is damaged.</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Datei gibt %1 MB Text an, mehr als das Programm in eine Meldedatei schreibt und einliest (höchstens %2 MB).</source>
+        <translation>The compressed file states %1 MB of text, more than the program writes into an entry file and reads (at most %2 MB).</translation>
     </message>
 </context>
 <context>

@@ -157,6 +157,14 @@ static TooltipEater *tooltipEater()
     return eater;
 }
 
+// The stored choice (or its default) is shown and followed, not stored again.
+void ApplicationWindow::showTooltips(bool on)
+{
+    const QSignalBlocker restored(tooltipAction);
+    tooltipAction->setChecked(on);
+    tooltipEater()->restore(on);
+}
+
 void ApplicationWindow::createTooltipSwitch()
 {
     TooltipEater *eater = tooltipEater();

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QTranslator>
 
+class StoredSetting;
 class DalvoAction;
 class DalvoDB;
 class QAbstractButton;
@@ -39,6 +40,10 @@ public:
     void touchStyle();
     // Applies the stored choices; called once the derived window is built.
     virtual void restoreSettings();
+    // Shows and follows what the data database in use stores (tooltips,
+    // name format, decimal separator, style); run again for every file
+    // opened, so that no choice of the previous one stays in force.
+    virtual void restoreDatabaseSettings();
     // Makes the font the application's now and, when the user agrees, at
     // every start.
     void useFont(const QFont &font);
@@ -148,8 +153,11 @@ private:
     QMenu *addMenu(QMenu *parent, int id);
     QList<QAction *> retitledActions() const;
     void hideIfEmpty(QMenu *menu);
+    static bool carryLanguage(const char *key, const StoredSetting &carried);
     void restoreTooltips();
+    void showTooltips(bool on);
     void restoreChoices();
+    void restoreStyle();
     void tellSettingNotStored();
     void fitToScreen();
     bool replaceByStandard(DalvoDB *database, const QString &chosen);

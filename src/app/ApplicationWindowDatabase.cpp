@@ -376,12 +376,13 @@ bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
     // The languages in use go with the user to the chosen database; ones
     // that could not be read change nothing. Without a database in use the
     // chosen one keeps its own.
+    // Only what is stored is carried: a language the database in use names
+    // none of stays unnamed in the chosen one, which keeps its own.
     DalvoProps *props = DalvoProps::instance();
     const bool carried = database->isOpen();
-    QString fallbackLanguage;
-    QString language;
-    if (carried
-        && (!props->getValue("FBS_LANGUAGE", "", fallbackLanguage) || !props->getValue("LANGUAGE", "DE", language))) {
+    const StoredSetting fallbackLanguage = carried ? props->read("FBS_LANGUAGE") : StoredSetting::notStored();
+    const StoredSetting language = carried ? props->read("LANGUAGE") : StoredSetting::notStored();
+    if (!fallbackLanguage.isRead() || !language.isRead()) {
         Dialogs::critical(QString(), props->lastError());
         return false;
     }
@@ -410,9 +411,14 @@ bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
     DatabaseLock::current().keepNext();
     // The new file keeps its own language when it takes none (write-protected,
     // a full disk): the switch itself has succeeded.
-    if (carried && (!props->setString("LANGUAGE", language) || !props->setString("FBS_LANGUAGE", fallbackLanguage)))
+    if (!carryLanguage("LANGUAGE", language) || !carryLanguage("FBS_LANGUAGE", fallbackLanguage))
         DalvoProps::tellNotStored(nullptr);
     return true;
+}
+
+bool ApplicationWindow::carryLanguage(const char *key, const StoredSetting &carried)
+{
+    return !carried.isStored() || DalvoProps::instance()->setString(key, carried.text());
 }
 
 void ApplicationWindow::reopenPrevious(DalvoDB *database, const QString &previousFile)

@@ -147,17 +147,17 @@ void ApplicationWindow::openLanguageFolder(const QString &code)
 
 bool ApplicationWindow::storedLanguage()
 {
-    bool found = false;
-    QString stored;
-    if (!DalvoProps::instance()->getValue("LANGUAGE", fallbackLanguage, stored, &found)) {
+    const StoredSetting stored = DalvoProps::instance()->read("LANGUAGE");
+    if (!stored.isRead()) {
         // Nothing is asked (the answer would be stored over the stored
         // language): the language in use, or the user's own, holds for now.
-        qWarning().noquote() << "storedLanguage: not read:" << DalvoProps::instance()->lastError();
+        qWarning().noquote() << "storedLanguage: not read:" << stored.reason();
         if (language.isEmpty())
             language = QSettings().value(QStringLiteral("LANGUAGE"), QString::fromLatin1(fallbackLanguage)).toString();
         return true;
     }
-    language = stored;
+    language = stored.textOr(QString::fromLatin1(fallbackLanguage));
+    bool found = stored.isStored();
     if (!found) {
         const QVariant stored = QSettings().value(QStringLiteral("LANGUAGE"));
         if (stored.isValid()) {
@@ -182,9 +182,20 @@ void ApplicationWindow::createLanguageNotice()
 
 // A rulebook that cannot be opened leaves it closed: the program runs on
 // with the new language, and every user of the rulebook copes with that.
+// One that another program holds is no fault of the installation: it is
+// taken once it is free.
 void ApplicationWindow::openLanguageReglement(const QString &code)
 {
     if (!reglement.open(languageFile(code, QStringLiteral("Reglement.ldb")), true)) {
+        if (reglement.isHeld()) {
+            messageBox(tr("<b>Das Reglement wird gerade von einem anderen Programm verwendet.</b><br><br>Es bleibt "
+                          "vorerst geschlossen: Skarol können so lange nicht geprüft werden. Sobald das andere "
+                          "Programm es freigibt, wird es beim nächsten Prüfen, Suchen oder Drucken geöffnet.<br><br>"
+                          "Beenden Sie das andere Programm (z.B. eine Datensicherung); eine andere Sprache müssen "
+                          "Sie nicht wählen."),
+                       QMessageBox::Warning);
+            return;
+        }
         messageBox(tr("<b>Das Reglement kann nicht geöffnet werden!</b><br><br>Wahrscheinlich: "
                       "<ul><li>ist Ihr Installation fehlerhaft!!</li><li>wird die ausgewählte Sprache "
                       "nicht mehr unterstützt</li></ul><br><b>Wählen Sie unbedingt eine andere "
@@ -217,10 +228,10 @@ void ApplicationWindow::loadTranslations(const QString &code)
     QString appFile = languageFile(code, QStringLiteral("Tessro.qm"));
     if (!QFileInfo::exists(appFile)) {
         // Texts are only shown: an unread fallback shows the English ones.
-        QString fallbackCode;
-        if (!DalvoProps::instance()->getValue("FBS_LANGUAGE", "gb", fallbackCode))
-            qWarning().noquote() << "loadTranslations: fallback not read:" << DalvoProps::instance()->lastError();
-        const QString fallback = QStringLiteral("Tessro_%1.qm").arg(fallbackCode);
+        const StoredSetting fallbackCode = DalvoProps::instance()->read("FBS_LANGUAGE");
+        if (!fallbackCode.isRead())
+            qWarning().noquote() << "loadTranslations: fallback not read:" << fallbackCode.reason();
+        const QString fallback = QStringLiteral("Tessro_%1.qm").arg(fallbackCode.textOr(QStringLiteral("gb")));
         qDebug() << "QM filename:" << fallback;
         appFile = languageFile(code, fallback);
     }

@@ -38,20 +38,34 @@ void checkEntry(QActionGroup *group, int id)
 void ApplicationWindow::restoreSettings()
 {
     languageChanged();
-    restoreTooltips();
-    restoreChoices();
-    // A style that could not be read leaves the program's own.
-    QString styleName;
-    if (DalvoProps::instance()->getValue("STYLE", "", styleName)) {
-        QAction style(styleName, nullptr);
-        styleSelected(&style);
-    } else {
-        qWarning().noquote() << "restoreSettings: the style is not read:" << DalvoProps::instance()->lastError();
-    }
+    restoreDatabaseSettings();
     const QFont font = QSettings().value(QStringLiteral("GlobalFont")).value<QFont>();
     if (font != QFont())
         QApplication::setFont(font);
     fitToScreen();
+}
+
+// What the data database stores is read again whenever another file is
+// opened: the choices of the previous one are not this one's.
+void ApplicationWindow::restoreDatabaseSettings()
+{
+    restoreTooltips();
+    restoreChoices();
+    restoreStyle();
+}
+
+void ApplicationWindow::restoreStyle()
+{
+    // A style that could not be read, or none stored, leaves the one shown.
+    const StoredSetting style = DalvoProps::instance()->read("STYLE");
+    if (!style.isRead()) {
+        qWarning().noquote() << "restoreStyle: the style is not read:" << style.reason();
+        return;
+    }
+    if (!style.isStored())
+        return;
+    QAction chosen(style.text(), nullptr);
+    styleSelected(&chosen);
 }
 
 void ApplicationWindow::restoreTooltips()
@@ -63,12 +77,12 @@ void ApplicationWindow::restoreTooltips()
     }
     // A choice that could not be read leaves the entry as it is; switching
     // it reads the stored one again.
-    int on = 1;
-    if (!DalvoProps::instance()->getInt("TOOLTIP", 1, on)) {
-        qWarning().noquote() << "restoreTooltips: the choice is not read:" << DalvoProps::instance()->lastError();
+    const StoredSetting stored = DalvoProps::instance()->read("TOOLTIP");
+    if (!stored.isRead()) {
+        qWarning().noquote() << "restoreTooltips: the choice is not read:" << stored.reason();
         return;
     }
-    tooltipAction->setChecked(on != 0);
+    showTooltips(stored.intOr(1) != 0);
 }
 
 void ApplicationWindow::restoreChoices()
@@ -106,9 +120,8 @@ void ApplicationWindow::styleSelected(QAction *action)
     // that could not be stored, or read to know whether it must be, is not
     // applied either.
     DalvoProps *props = DalvoProps::instance();
-    QString stored;
-    if (!props->getValue("STYLE", "", stored)
-        || (action->text() != stored && !props->setString("STYLE", action->text()))) {
+    const StoredSetting stored = props->read("STYLE");
+    if (!stored.isRead() || (action->text() != stored.text() && !props->setString("STYLE", action->text()))) {
         delete style;
         tellSettingNotStored();
         return;

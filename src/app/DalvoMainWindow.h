@@ -19,6 +19,7 @@ class AnsprechpartnerView;
 class DalvoDBListing;
 class MeldeExporter;
 class MeldeListeDB;
+class PrintProgress;
 class QButtonGroup;
 class QGridLayout;
 class QLabel;
@@ -60,8 +61,11 @@ public:
     // False when the members the names are made of could not be read.
     [[nodiscard]] bool checkEntryTeamNames(ACCompetitorSheet &entrySheet);
     // False, the reason in unread, when an entry's team or members could not
-    // be read: the pages then drawn are no entry.
-    [[nodiscard]] bool composeEntryPrint(QPainter *painter, int *page, int choice, QString *unread);
+    // be read: the pages then drawn are no entry. False with an empty reason
+    // when the print was stopped at its progress (the user's cancel, the
+    // program's end), which is told to nobody.
+    [[nodiscard]] bool composeEntryPrint(QPainter *painter, int *page, int choice, QString *unread,
+                                         PrintProgress *progress = nullptr);
     // The file last written by an export; empty when none was.
     QString exportedFile() const { return exportFile; }
 

@@ -14,7 +14,9 @@
 #include "exchange/KurasXmlExporter.h"
 #include "exchange/XmlExporter.h"
 #include "net/SendMailMenu.h"
+#include "print/PreviewPrinter.h"
 #include "print/PrintPreview.h"
+#include "print/PrintProgress.h"
 #include "print/PrinterDialog.h"
 #include "print/WholePdf.h"
 #include "registration/ACTeam.h"
@@ -252,7 +254,8 @@ bool DalvoMainWindow::askTeamNumber(const QString &label, int *number)
 
 // ------------------------------------------------------------ printing
 
-bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice, QString *unread)
+bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice, QString *unread,
+                                        PrintProgress *progress)
 {
     if (choice == 0)
         choice = checkedChoice();
@@ -270,13 +273,14 @@ bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice
     if (choice & 3) {
         ACCompetitorSheet printed(db, reglement, Competition());
         printed.setCompetition(competition);
-        for (const ACCompetitorData &entry : qAsConst(starters)) {
-            // The session ends: the print is given up as a whole.
-            if (ProgramEnd::requested()) {
-                *unread = tr("Der Druck wurde abgebrochen.");
+        for (int i = 0; i < starters.size(); ++i) {
+            // The user's cancel, or the session ends: the print is given up
+            // as a whole, and nobody is told.
+            if (progress ? !progress->step(i + 1) : ProgramEnd::requested()) {
+                unread->clear();
                 return false;
             }
-            printed.setCompetitor(entry);
+            printed.setCompetitor(starters.at(i));
             if (!printed.print(painter, page)) {
                 *unread = printed.readFailure();
                 return false;
@@ -287,17 +291,21 @@ bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice
 }
 
 // A printer's run whose reads fail is given up; a PDF file's draft is
-// dropped by the caller.
+// dropped by the caller. The run shows its progress, sheet by sheet, and
+// stops at the next sheet after a cancel.
 bool DalvoMainWindow::printEntries(QPrinter *printer, QString *unread)
 {
     if (!printer)
         return true;
     printer->setPageOrientation((checkedChoice() & 2) ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const bool preview = dynamic_cast<PreviewPrinter *>(printer) != nullptr;
+    PrintProgress progress(preview ? PrintProgress::previewLabel() : PrintProgress::printingLabel(),
+                           starters.size(), this);
     return WholePdf::paintPages(
         printer,
-        [this](QPainter *painter, QString *why) {
+        [this, &progress](QPainter *painter, QString *why) {
             int page = 0;
-            return composeEntryPrint(painter, &page, 0, why);
+            return composeEntryPrint(painter, &page, 0, why, &progress);
         },
         unread);
 }
@@ -383,7 +391,9 @@ void DalvoMainWindow::slotExport()
     QString reason;
     const bool written = format == 7 ? exportPdf(chosen, &reason) : exportWithWriter(chosen, format, &reason);
     if (!written) {
-        exportFailed(reason);
+        // A PDF stopped at its progress is no failure to tell.
+        if (!reason.isEmpty())
+            exportFailed(reason);
         return;
     }
     exportFile = chosen;
@@ -396,15 +406,16 @@ bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason)
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFileName(fileName);
     printer.setPageOrientation(QPageLayout::Portrait);
+    PrintProgress progress(PrintProgress::printingLabel(), starters.size(), this);
     bool painted = true;
     return WholePdf::printChecked(
         &printer,
-        [this, &printer](QString *unread) {
+        [this, &printer, &progress](QString *unread) {
             return WholePdf::paintPages(
                 &printer,
-                [this](QPainter *painter, QString *why) {
+                [this, &progress](QPainter *painter, QString *why) {
                     int page = 0;
-                    return composeEntryPrint(painter, &page, 5, why);
+                    return composeEntryPrint(painter, &page, 5, why, &progress);
                 },
                 unread);
         },

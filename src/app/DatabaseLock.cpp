@@ -125,6 +125,8 @@ void DatabaseLock::dropNext()
 
 void DatabaseLock::release()
 {
+    if (m_held.lock)
+        qDebug() << "database lock let go:" << m_held.database;
     m_next = Held();
     m_held = Held();
 }

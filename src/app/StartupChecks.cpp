@@ -83,9 +83,8 @@ int StartupChecks::exec(QDialog *dialog)
 void StartupChecks::mark(const char *key, const QString &value)
 {
     DalvoProps *props = DalvoProps::instance();
-    QString stored;
-    bool found = false;
-    if (props->lookUp(key, stored, found) && found && stored == value)
+    const StoredSetting stored = props->read(key);
+    if (stored.isStored() && stored.text() == value)
         return;
     if (props->setString(key, value) || told)
         return;
@@ -112,14 +111,12 @@ void StartupChecks::tellUnread(const QString &reason)
 // it could not be read.
 bool StartupChecks::readMarker(const char *key, const char *defaultValue, QString &value)
 {
-    DalvoProps *props = DalvoProps::instance();
-    bool found = false;
-    if (!props->lookUp(key, value, found)) {
-        tellUnread(props->lastError());
+    const StoredSetting stored = DalvoProps::instance()->read(key);
+    if (!stored.isRead()) {
+        tellUnread(stored.reason());
         return false;
     }
-    if (!found)
-        value = QString::fromLatin1(defaultValue);
+    value = stored.textOr(QString::fromLatin1(defaultValue));
     return true;
 }
 
@@ -151,6 +148,8 @@ void StartupChecks::startupChecks(const QStringList &arguments)
 // and a re-check would hold every sheet against nothing.
 void StartupChecks::databaseSteps(const QStringList &arguments)
 {
+    // A rulebook held at start may be free by now.
+    rules->takeHeldFile();
     const bool rulebook = rules->isOpen();
     // Clubs that could not be read are no empty database: a new one's
     // markers and help wait for the next start, as does every step.
@@ -280,10 +279,9 @@ bool StartupChecks::MannschaftenU13(bool on)
     // What cannot be stored, or read to know whether it must be, is not
     // taken: the entry shows, and the rulebook keeps, the rule in force.
     DalvoProps *props = DalvoProps::instance();
-    bool found = false;
-    bool stored = false;
-    if (!props->getBool("BRV_EXTENTION", false, stored, &found)
-        || ((!found || on != stored) && !props->setInt("BRV_EXTENTION", on ? 1 : 0))) {
+    const StoredSetting stored = props->read("BRV_EXTENTION");
+    if (!stored.isRead()
+        || ((!stored.isStored() || on != stored.boolOr(false)) && !props->setInt("BRV_EXTENTION", on ? 1 : 0))) {
         DalvoProps::tellNotStored(window);
         return rules->allowU13U11Teams;
     }

@@ -63,6 +63,9 @@ TessroAppWindow::TessroAppWindow()
     setWindowIcon(iconById(90));
     QApplication::setWindowIcon(iconById(90));
     restoreSettings();
+    // Every file opened from now on ("Datei > Öffnen", a switch, a file
+    // replaced at start) shows and puts in force its own settings.
+    connect(&db, &DalvoDB::newDB, this, &TessroAppWindow::restoreDatabaseSettings);
     startupTimer.setSingleShot(true);
     connect(&startupTimer, &QTimer::timeout, this, &TessroAppWindow::startupChecks);
     startupTimer.start(1000);
@@ -121,25 +124,37 @@ void TessroAppWindow::createFileEntries()
     new DalvoAction(newMenu, iconById(81), QStringLiteral("S&tarter"), this, SLOT(newSk()), QKeySequence(), 4);
 }
 
-// The U13/U11 entry shows the stored choice before it is connected, so that
-// restoring it asks nothing.
+// The U13/U11 entry shows the stored choice before anything reads the
+// rulebook's age classes.
 void TessroAppWindow::createSettingsEntries()
 {
     u13Action = new DalvoAction(settingsMenu, QStringLiteral("MannschaftenU13"), 151);
     u13Action->setCheckable(true);
-    // A choice that could not be read admits no U13/U11 teams for now, the
-    // rule of most federations; switching it reads the stored one again.
-    bool on = false;
-    if (!DalvoProps::instance()->getBool("BRV_EXTENTION", false, on)) {
-        qWarning().noquote() << "U13/U11 teams: the choice is not read:" << DalvoProps::instance()->lastError();
-        on = false;
-    }
-    u13Action->setChecked(on);
-    reglement.allowU13U11Teams = on;
+    restoreU13Teams();
     connect(u13Action, &QAction::toggled, this, &TessroAppWindow::MannschaftenU13);
     new DalvoAction(settingsMenu, QStringLiteral("Stargemeinschaften"), this, SLOT(Startgemeinschaften()),
                     QKeySequence(), 150);
     new DalvoAction(settingsMenu, QString(), this, SLOT(setDefaultClub()), QKeySequence(), 183);
+}
+
+void TessroAppWindow::restoreDatabaseSettings()
+{
+    ApplicationWindow::restoreDatabaseSettings();
+    restoreU13Teams();
+}
+
+// Restoring asks nothing and stores nothing. A choice that could not be read
+// admits no U13/U11 teams for now, the rule of most federations; switching
+// it reads the stored one again.
+void TessroAppWindow::restoreU13Teams()
+{
+    const StoredSetting stored = DalvoProps::instance()->read("BRV_EXTENTION");
+    if (!stored.isRead())
+        qWarning().noquote() << "U13/U11 teams: the choice is not read:" << stored.reason();
+    const bool on = stored.boolOr(false);
+    const QSignalBlocker restored(u13Action);
+    u13Action->setChecked(on);
+    reglement.allowU13U11Teams = on;
 }
 
 void TessroAppWindow::createToolsEntries()

@@ -43,6 +43,7 @@ public slots:
     void Import();
     void about() override;
     void languageChanged() override;
+    void restoreDatabaseSettings() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -62,6 +63,7 @@ protected:
     StartupChecks *checks = nullptr;
 
 private:
+    void restoreU13Teams();
     void importFiles(const QStringList &files);
     void openDataBase();
     void createStartupChecks();

@@ -224,7 +224,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         messageBox(richTextValue(fileName) + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
         return false;
     }
-    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    sqlite3_busy_timeout(connection, m_openWaits ? kBusyTimeoutMs : 0);
     m_handle = connection;
     m_heldRead = false;
     if (isLockedElsewhere(connection))

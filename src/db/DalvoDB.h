@@ -179,6 +179,20 @@ protected:
     [[nodiscard]] bool readDescriptor();
     [[nodiscard]] bool ensureDescriptor();
     void setLastError(const QString &text) { m_lastError = text; }
+    // Whether the next opens wait for another program that holds the file
+    // (they do): one that only looks whether the file is free now does not.
+    void setOpenWaits(bool waits) { m_openWaits = waits; }
+    // Runs reads whose outcome only goes to the debug log: the reason and
+    // the outcome of the read before them stay what callers see.
+    template<typename Reads>
+    void readForLog(Reads reads)
+    {
+        const QString reason = m_lastError;
+        const bool failed = m_queryFailed;
+        reads();
+        m_lastError = reason;
+        m_queryFailed = failed;
+    }
     void setLastErrorCode(int code) { m_lastError = errorText(code); }
     void setOpenFailure(OpenFailure failure) { m_openFailure = failure; }
     // A read of the type check waited in vain for another program: the
@@ -233,6 +247,7 @@ private:
     void finalizeStatements();
 
     int m_expectedMagic = 0;
+    bool m_openWaits = true;
     bool m_personalData = false;
     QString m_lastError;
     bool m_queryFailed = false;

@@ -84,13 +84,14 @@ void DalvoProps::pushDisplayFormat()
         useDisplayFormat(false, ',');
         return;
     }
-    QString separator;
-    int format = 0;
-    if (!getValue(kSeparatorKey, ",", separator) || !getInt(kNameFormatKey, 0, format)) {
+    const StoredSetting separator = read(kSeparatorKey);
+    const StoredSetting format = read(kNameFormatKey);
+    if (!separator.isRead() || !format.isRead()) {
         qWarning().noquote() << "DalvoProps: the display format stays, it could not be read:" << m_lastError;
         return;
     }
-    useDisplayFormat(format == 1, separator.isEmpty() ? ',' : separator.at(0).toLatin1());
+    const QString separatorText = separator.textOr(QStringLiteral(","));
+    useDisplayFormat(format.intOr(0) == 1, separatorText.isEmpty() ? ',' : separatorText.at(0).toLatin1());
 }
 
 void DalvoProps::useDisplayFormat(bool lastNameFirst, char separator)
@@ -116,15 +117,13 @@ bool DalvoProps::lookUp(const char *key, QString &value, bool &found)
     return false;
 }
 
-bool DalvoProps::getValue(const char *key, const char *defaultValue, QString &value, bool *found)
+StoredSetting DalvoProps::read(const char *key)
 {
-    bool stored = false;
-    const bool read = lookUp(key, value, stored);
-    if (!read || !stored)
-        value = fromCString(defaultValue);
-    if (found)
-        *found = stored;
-    return read;
+    QString value;
+    bool found = false;
+    if (!lookUp(key, value, found))
+        return StoredSetting::unread(m_lastError);
+    return found ? StoredSetting::stored(value) : StoredSetting::notStored();
 }
 
 // Keys are stored cut to their column; a long key is looked up the same
@@ -142,22 +141,6 @@ bool DalvoProps::readValue(const QByteArray &storedKey, QString &value, bool &st
         value = result.rows.first().first();
     }
     return true;
-}
-
-bool DalvoProps::getInt(const char *key, int defaultValue, int &value, bool *found)
-{
-    QString text;
-    const bool read = getValue(key, nullptr, text, found);
-    value = text.isEmpty() ? defaultValue : stringToInt(text);
-    return read;
-}
-
-bool DalvoProps::getBool(const char *key, bool defaultValue, bool &value, bool *found)
-{
-    int number = 0;
-    const bool read = getInt(key, defaultValue ? 1 : 0, number, found);
-    value = number == 1;
-    return read;
 }
 
 bool DalvoProps::setValue(const char *key, const char *value)
@@ -324,12 +307,10 @@ bool DalvoProps::startgemeinschaft(int diszi, bool &allowed)
     // Without a database no setting is stored: the default holds.
     if (!instance()->db())
         return true;
-    QString value;
-    bool found = false;
-    if (!instance()->lookUp(startgemeinschaftKey(diszi).constData(), value, found))
+    const StoredSetting stored = instance()->read(startgemeinschaftKey(diszi).constData());
+    if (!stored.isRead())
         return false;
-    if (found && !value.isEmpty())
-        allowed = stringToInt(value) > 0;
+    allowed = stored.intOr(allowed ? 1 : 0) > 0;
     return true;
 }
 
@@ -340,7 +321,9 @@ bool DalvoProps::setStartgemeinschaft(int diszi, bool allowed)
 
 bool DalvoProps::defaultClub(int &id)
 {
-    return instance()->getInt("DEFAULT_CLUB", 0, id);
+    const StoredSetting stored = instance()->read("DEFAULT_CLUB");
+    id = stored.intOr(0);
+    return stored.isRead();
 }
 
 bool DalvoProps::setDefaultClub(int id)

@@ -1,6 +1,8 @@
 #pragma once
 // Key/value settings kept in the table "DalvoProps" of the data database.
 
+#include "db/StoredSetting.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -21,18 +23,10 @@ public:
     // only hold for the run (every write fails).
     bool isBound() const;
 
-    // A stored value as it is stored (found false and value empty where
-    // none is); false, with the reason in lastError(), when the table could
-    // not be read (another program holds the file): that tells nothing about
-    // the key.
-    [[nodiscard]] bool lookUp(const char *key, QString &value, bool &found);
-    // The same with the default where no value is stored. On a failed read
-    // value is the default too, for what only shows it: whoever writes,
-    // asks or puts a rule in force on it must not take it for stored.
-    [[nodiscard]] bool getValue(const char *key, const char *defaultValue, QString &value,
-                                bool *found = nullptr);
-    [[nodiscard]] bool getInt(const char *key, int defaultValue, int &value, bool *found = nullptr);
-    [[nodiscard]] bool getBool(const char *key, bool defaultValue, bool &value, bool *found = nullptr);
+    // The setting as stored, not stored, or unread (the reason in
+    // lastError() too): another program holds the file, which tells nothing
+    // about the key.
+    [[nodiscard]] StoredSetting read(const char *key);
     // The setters are false (the reason in lastError()) when the value
     // could not be stored.
     [[nodiscard]] bool setValue(const char *key, const char *value);
@@ -82,6 +76,7 @@ private:
     void useDisplayFormat(bool lastNameFirst, char separator);
     void createTable();
     bool readValue(const QByteArray &storedKey, QString &value, bool &stored);
+    bool lookUp(const char *key, QString &value, bool &found);
 
     DalvoDB *m_db = nullptr;
     int m_transactionCounter = 0;

@@ -369,15 +369,13 @@ void ACSheetEdit::connectDatabase()
 void ACSheetEdit::updateAll()
 {
     takeCurrent();
-    // The fields shown here are the entry's own, right also when its
-    // members could not be read; the sheet's check tells of those.
-    SheetHeader header;
-    [[maybe_unused]] const bool membersRead = sheet.getHeader(&header);
-    bestEdit->setText(header.bestPoints);
-    placeEdit->setText(header.bestPlace);
+    // The fields shown here are the entry's own and need no read: whether
+    // its members could be read, the sheet's check tells.
+    bestEdit->setText(currentData.team.pbBest ? QString::fromLatin1(pointsText(currentData.team.pbBest)) : QString());
+    placeEdit->setText(currentData.team.pbPlace);
     if (currentData.team.pbDate.isValid())
         dateEdit->setDate(currentData.team.pbDate);
-    nameEdit->setText(header.sheetName);
+    nameEdit->setText(currentData.name);
 
     athleteTable->setValues(currentData.team.athletes);
     slotDisziChanged(currentData.getDisci());

@@ -205,7 +205,7 @@ void ReglementViewer::suchen()
         qDebug().noquote() << "ERROR selecting Übungen: " + (rules ? rules->lastError() : QString());
         // The hits of the search before stay; the user learns that this
         // search found nothing because the rulebook could not be read.
-        if (rules && rules->isOpen())
+        if (rules && (rules->isOpen() || rules->isHeld()))
             Dialogs::critical(windowTitle(), tr("Im Reglement konnte nicht gesucht werden.<br><br>")
                                                  + rules->readFailure(), this);
         return;

@@ -3,6 +3,7 @@
 #include "db/AddressDB.h"
 #include "files/Clock.h"
 #include "db/DalvoHelpers.h"
+#include "files/Dialogs.h"
 #include "editors/mysave.h"
 #include "net/HttpCompetitionWidget.h"
 #include "ui/IconById.h"
@@ -15,6 +16,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 WettkampfEdit::WettkampfEdit(QWidget *parent, AddressDB *db, bool withButtons, bool singleMode)
@@ -134,21 +136,51 @@ void WettkampfEdit::update()
 
 void WettkampfEdit::selected(const DalvoDBString *entry)
 {
-    if (!entry)
+    if (!entry || goingBack)
         return;
+    choiceRefused = false;
+    Competition stored;
+    if (entry->ID > 0 && !db->getCompetition(stored, entry->ID) && db->lastQueryFailed()) {
+        refuseChoice();
+        return;
+    }
     // A refill of the list (a competition deleted or renamed elsewhere)
     // changes the name shown without telling the record: the record takes
     // the name the box shows, so that nothing prints or exports a
     // competition that is gone.
     wettkampf.Name = selector->comboBox()->currentText().simplified();
-    Competition stored;
-    if (entry->ID > 0 && db->getCompetition(stored, entry->ID)) {
+    shownId = entry->ID;
+    if (entry->ID > 0 && stored.ID == entry->ID)
         fill(stored);
-        return;
-    }
+    else
+        showNew();
+}
+
+void WettkampfEdit::showNew()
+{
     ort->clear();
     veranstalter->clear();
     datum->setDate(Clock::today());
+}
+
+// A competition that could not be read is not shown: the box goes back to
+// the one its fields show, so that nothing offers to store them under the
+// name picked, and the user learns why.
+void WettkampfEdit::refuseChoice()
+{
+    choiceRefused = true;
+    const QString why = db->readFailure();
+    if (selector->comboBox()->findData(shownId) < 0) {
+        // The competition shown went meanwhile: the box offers a new one.
+        shownId = 0;
+        showNew();
+    }
+    {
+        const QScopedValueRollback<bool> back(goingBack, true);
+        selector->setCurrentId(shownId);
+    }
+    wettkampf.Name = selector->comboBox()->currentText().simplified();
+    Dialogs::critical(title(), why, this);
 }
 
 void WettkampfEdit::fill(const Competition &from)
@@ -204,8 +236,15 @@ void WettkampfEdit::slotUpdate()
 void WettkampfEdit::checkEntryChanged(QString &report)
 {
     Competition stored;
-    if (selector->currentId() <= 0 || !db->getCompetition(stored, selector->currentId()))
+    if (selector->currentId() <= 0)
         return;
+    if (!db->getCompetition(stored, selector->currentId())) {
+        // Nothing unread is offered for overwriting; the user is told why
+        // the save does nothing.
+        if (db->lastQueryFailed())
+            Dialogs::critical(title(), db->readFailure(), this);
+        return;
+    }
     if (stored.Ort != wettkampf.Ort)
         report += tr("der <b>Ort</b> wurde geändert<br>");
     if (stored.Veranstalter != wettkampf.Veranstalter)
@@ -231,7 +270,10 @@ void WettkampfEdit::searchHttp()
 
 void WettkampfEdit::WettkampfSelected(Competition chosen)
 {
+    choiceRefused = false;
     selector->setCurrentText(chosen.Name, true);
+    if (choiceRefused)
+        return;
     ort->setText(chosen.Ort);
     veranstalter->clear();
     if (chosen.Datum.isValid())

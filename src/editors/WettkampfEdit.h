@@ -61,6 +61,8 @@ private:
     void createButtons(QFormLayout *form);
     void fill(const Competition &from);
     void showFailure();
+    void refuseChoice();
+    void showNew();
 
     Competition wettkampf;
     AddressDB *db;
@@ -71,4 +73,10 @@ private:
     OwningPtrList<DalvoDBString> entries;
     HttpCompetitionWidget *http = nullptr;
     QDate firstDay;
+    // The stored competition the fields show (0: a new one).
+    int shownId = 0;
+    // The box is going back to shownId after a choice it could not read.
+    bool goingBack = false;
+    // The last choice could not be read and was not taken.
+    bool choiceRefused = false;
 };

@@ -2,10 +2,13 @@
 
 #include "files/ProgramEnd.h"
 
+#include "files/RichText.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 
-AddressImport::AddressImport(const QString &fileName) : fileName(fileName) {}
+AddressImport::AddressImport(const QString &fileName) : fileName(fileName), m_chosenFile(fileName) {}
 
 AddressImport::~AddressImport() = default;
 
@@ -18,8 +21,31 @@ bool AddressImport::Import()
     if (ImportVereine())
         return ImportSportler();
     if (error.isEmpty())
-        error = QCoreApplication::translate("AddressImport", "keinen Verein gefunden") + QStringLiteral("<br><br>");
+        error = QCoreApplication::translate("AddressImport", "Sie nennt keinen Verein.");
     return false;
+}
+
+QString AddressImport::fileMessage(const QString &reason, const QString &advice) const
+{
+    return QCoreApplication::translate("AddressImport",
+                                       "Die Datei <b>%1</b> wurde nicht gelesen: %2<br><br>Es wurde nichts "
+                                       "gespeichert. %3")
+        .arg(richTextValue(QDir::toNativeSeparators(m_chosenFile)), reason, advice);
+}
+
+// The readers' causes are single sentences; line breaks that once ended
+// them are not kept.
+QString AddressImport::failureMessage() const
+{
+    static const QRegularExpression trailingBreaks(QStringLiteral("(<br>)+$"));
+    QString cause = error;
+    cause.remove(trailingBreaks);
+    if (cause.isEmpty())
+        cause = QCoreApplication::translate("AddressImport", "Sie enthält keinen Verein, keinen Sportler und kein "
+                                                             "Skarol, die gelesen werden können.");
+    return fileMessage(cause, QCoreApplication::translate("AddressImport",
+                                                          "Bitten Sie den Absender, die Meldung zu berichtigen, "
+                                                          "und importieren Sie sie danach erneut."));
 }
 
 int AddressImport::findClub(const Club &club)

@@ -30,6 +30,15 @@ public:
     virtual bool ImportVereine() = 0;
     virtual bool ImportSportler() = 0;
 
+    // The one message about this file when it is not read: it names the
+    // file and the cause (reason), says that nothing was stored and what to
+    // do (advice).
+    QString fileMessage(const QString &reason, const QString &advice) const;
+    // The message for a failed Import(): error, the cause, for this file.
+    virtual QString failureMessage() const;
+    // The file as the user chose it.
+    QString chosenFile() const { return m_chosenFile; }
+
     int findClub(const Club &club);
     bool mergeClub(const Club &club);
     int findAthlete(const Athlete &athlete);
@@ -41,6 +50,8 @@ public:
     DalvoDBList<Athlete> athletes;
 
 private:
+    // The file as the user chose it: a reader may read a copy of it.
+    const QString m_chosenFile;
     MatchIndex<Club> m_clubIndex;
     MatchIndex<Athlete> m_athleteIndex;
 };

@@ -86,7 +86,7 @@ bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
     error.clear();
     report = QStringLiteral("<html>");
     if (!reader->Import()) {
-        error = reader->error;
+        error = reader->failureMessage();
         qDebug().noquote() << error;
         return false;
     }

@@ -62,28 +62,32 @@ QString sheetList(const QStringList &names)
 CahkImport::CahkImport(const QString &file) : MeldeImporter(file)
 {
     QString refusal;
-    reader.reset(ExcelReader::create(file, &refusal));
-    checkWorkbook(refusal);
+    bool beyondLimit = false;
+    reader.reset(ExcelReader::create(file, &refusal, &beyondLimit));
+    checkWorkbook(refusal, beyondLimit);
 }
 
 CahkImport::CahkImport(const QString &file, ExcelReader *workbook) : MeldeImporter(file), reader(workbook)
 {
-    checkWorkbook(QString());
+    checkWorkbook(QString(), false);
 }
 
 // A file that is no CAHK workbook, or one that cannot be read, is refused
 // as a whole with one message that names it and the cause.
-void CahkImport::checkWorkbook(const QString &refusal)
+void CahkImport::checkWorkbook(const QString &refusal, bool beyondLimit)
 {
     const QString chooseType = tr("Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.");
     if (!reader && refuseAtProgramEnd())
         return;
     if (!reader && !refusal.isEmpty()) {
-        refuseFile(refusal);
+        if (beyondLimit)
+            refuseBeyondLimit(refusal);
+        else
+            refuseFile(refusal);
         return;
     }
     if (!reader) {
-        refuseFile(tr("falsches Dateiformat - das ist keine CAHK Datei."), chooseType);
+        refuseFile(tr("Sie ist keine Arbeitsmappe (.xls oder .xlsx) und daher keine CAHK-Meldung."), chooseType);
         return;
     }
     const QStringList names = reader->sheetNames();
@@ -91,7 +95,7 @@ void CahkImport::checkWorkbook(const QString &refusal)
         return name.compare(QLatin1String("figure"), Qt::CaseInsensitive) == 0;
     });
     if (!hasFigureSheet) {
-        refuseFile(tr("'Figure' sheet nicht gefunden - das ist keine CAHK Datei."), chooseType);
+        refuseFile(tr("Ihr fehlt das Übungsblatt <b>Figure</b>; sie ist keine CAHK-Meldung."), chooseType);
         reader.reset();
         return;
     }
@@ -306,7 +310,10 @@ bool CahkImport::decodeFigures(ACCompetitorData &entry)
     for (int row = first; row < first + figureCount; ++row) {
         const int position = stringToInt(text(row, 0));
         if (position < 1 || position > figureCount) {
-            error = tr("ungültige Übungsanzahl");
+            error = tr("Auf dem Blatt <b>%1</b> steht in Zeile %2 keine Stelle von 1 bis %3 vor der Übung.")
+                        .arg(richTextValue(reader->currentSheetName()))
+                        .arg(row + 1)
+                        .arg(figureCount);
             return false;
         }
         const QString figure = text(row, 1);
@@ -338,9 +345,11 @@ bool CahkImport::ImportVereine()
     if (!reader)
         return false;
     QStringList ignored;
+    int entrySheets = 0;
     for (int index = 0; reader && index < reader->sheetCount(); ++index) {
         if (!isEntrySheet(index))
             continue;
+        ++entrySheets;
         Club club;
         if (decodeVerein(club))
             mergeClub(club);
@@ -349,9 +358,13 @@ bool CahkImport::ImportVereine()
     }
     if (!reader)
         return false;
+    if (entrySheets == 0) {
+        error = tr("Sie enthält kein Meldeblatt: jedes ihrer Blätter ist ein Übungsblatt (<b>Figure</b>).");
+        return false;
+    }
     if (!ignored.isEmpty()) {
-        error = tr("Zuordnung des Vereins fehlgeschlagen.");
         const QString sheets = tr("Diese Blätter nennen keinen Verein: %1.").arg(sheetList(ignored));
+        error = sheets;
         if (clubs.isEmpty()) {
             refuseFile(sheets, tr("Bitte tragen Sie auf jedem Meldeblatt den Verein ein und importieren Sie die Datei "
                                   "erneut."));
@@ -421,7 +434,8 @@ bool CahkImport::ImportStarter()
             if (athleteId == 0) {
                 qWarning().noquote() << "inv. sportler '" + athlete.displayName() + "' Id=" << athlete.ID
                                      << "VereinID=" << clubId;
-                error = tr("invalid Sporter reference");
+                error = tr("Der Sportler <b>%1</b> auf dem Blatt <b>%2</b> steht nicht unter den Sportlern der Datei.")
+                            .arg(richTextValue(athlete.displayName()), richTextValue(reader->currentSheetName()));
                 return false;
             }
             entry.setAthlete(position++, athleteId);

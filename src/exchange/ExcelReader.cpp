@@ -46,10 +46,13 @@ QString xlsxRefusal(const XlsxReader &reader)
 
 } // namespace
 
-ExcelReader *ExcelReader::create(const QString &path, QString *refusal)
+ExcelReader *ExcelReader::create(const QString &path, QString *refusal, bool *beyondLimit)
 {
     if (refusal)
         refusal->clear();
+    if (beyondLimit)
+        *beyondLimit = false;
+    bool limit = false;
     OutsideFile file(path);
     if (!file.open()) {
         if (refusal)
@@ -62,6 +65,8 @@ ExcelReader *ExcelReader::create(const QString &path, QString *refusal)
         if (xlsx->open(path))
             return xlsx.release();
         why = xlsxRefusal(*xlsx);
+        limit = xlsx->failure() == XlsxReader::TooLarge || xlsx->failure() == XlsxReader::TextTooLong
+            || xlsx->failure() == XlsxReader::BeyondLimit;
         qWarning() << path << "not an Xlsx file:" << xlsx->errorString();
     } else {
         qInfo() << "not an Xlsx file, trying Xls...";
@@ -69,10 +74,13 @@ ExcelReader *ExcelReader::create(const QString &path, QString *refusal)
         if (xls->open(path))
             return xls.release();
         why = xls->damage();
+        limit = xls->beyondLimit();
         qWarning() << path << "neither Xlsx nor XLS" << why;
     }
     if (refusal)
         *refusal = why;
+    if (beyondLimit)
+        *beyondLimit = limit;
     return nullptr;
 }
 

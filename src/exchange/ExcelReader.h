@@ -35,8 +35,9 @@ public:
     // .xlsx reader only. When the file is a workbook that is refused (cannot
     // be read, damaged, too large, inflates beyond the limit), `refusal`
     // (when given) says why in a sentence for its user; it stays empty for
-    // a file that is no workbook at all.
-    static ExcelReader *create(const QString &path, QString *refusal = nullptr);
+    // a file that is no workbook at all; `beyondLimit` (when given) tells
+    // whether it was refused for a limit of the program.
+    static ExcelReader *create(const QString &path, QString *refusal = nullptr, bool *beyondLimit = nullptr);
 };
 
 // A spreadsheet serial number as a date: a bare year (2100 or less) gives

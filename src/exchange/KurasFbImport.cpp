@@ -46,7 +46,7 @@ KurasFbImport::KurasFbImport(const QString &file) : MeldeImporter(file)
     // it would write its lock files through whatever it finds there.
     QString folderError;
     if (!FirebirdRestore::usePrivateFolders(&folderError))
-        error = folderError + QStringLiteral("<br>");
+        refuseFile(folderError, tr("Beheben Sie die genannte Ursache und importieren Sie die Datei danach erneut."));
     else if (restoreMe5())
         attach();
 }
@@ -83,11 +83,10 @@ bool KurasFbImport::foldersInPlace()
         isc_print_status(status);
     db = 0;
     if (!folderGone)
-        error = tr("Der Import wurde <b>abgebrochen</b>: der Ordner <b>%1</b>, in dem Tessro die ME5-Datei liest, "
-                   "wurde während des Imports gelöscht (etwa von einem Programm, das Zwischendateien "
-                   "aufräumt).<br>Bitte lesen Sie die Datei noch einmal ein.")
-                    .arg(richTextValue(QDir::toNativeSeparators(gone)))
-            + QStringLiteral("<br>");
+        refuseFile(tr("Der Ordner <b>%1</b>, in dem Tessro sie liest, wurde während des Imports gelöscht (etwa von "
+                      "einem Programm, das Zwischendateien aufräumt); der Import wurde <b>abgebrochen</b>.")
+                       .arg(richTextValue(QDir::toNativeSeparators(gone))),
+                   tr("Bitte lesen Sie die Datei noch einmal ein."));
     folderGone = true;
     return false;
 }
@@ -99,11 +98,10 @@ bool KurasFbImport::restoreMe5()
 {
     restoreDir = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::Me5);
     if (!restoreDir->isValid()) {
-        error = tr("Die ME5-Datei kann nicht gelesen werden: im Ordner <b>%1</b> kann kein Zwischenordner angelegt "
-                   "werden (%2).<br>Bitte prüfen Sie, ob dort Platz ist und Sie dort Dateien anlegen dürfen.")
-                    .arg(richTextValue(QDir::toNativeSeparators(PrivateTemporaryFolder::base())),
-                         richTextValue(restoreDir->errorString()))
-            + QStringLiteral("<br>");
+        refuseFile(tr("Im Ordner <b>%1</b> kann kein Zwischenordner angelegt werden (%2).")
+                       .arg(richTextValue(QDir::toNativeSeparators(PrivateTemporaryFolder::base())),
+                            richTextValue(restoreDir->errorString())),
+                   tr("Bitte prüfen Sie, ob dort Platz ist und Sie dort Dateien anlegen dürfen."));
         qWarning().noquote() << error;
         return false;
     }
@@ -128,7 +126,8 @@ bool KurasFbImport::restoreMe5()
         fileName = target;
         return true;
     case FirebirdRestore::NotStarted:
-        error = tr("Das erforderliche Programm 'gbak' wurde nicht gefunden!") + QStringLiteral("<br>");
+        refuseFile(tr("Das Programm 'gbak' von Firebird, das ME5-Dateien zurückspielt, wurde nicht gefunden."),
+                   tr("Bitte installieren Sie Firebird und importieren Sie die Datei danach erneut."));
         return false;
     case FirebirdRestore::Cancelled:
         refuseFile(tr("Sie wurde nicht zurückgespielt: das Zurückspielen wurde abgebrochen."),
@@ -163,7 +162,7 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
         return false;
     };
     const auto tooLarge = [this] {
-        refuseFile(tr("Sie ist größer als %1 MB; so groß ist keine Kuras-Meldung.").arg(maxFileBytes >> 20));
+        refuseBeyondLimit(tr("Sie ist größer als %1 MB; so groß ist keine Kuras-Meldung.").arg(maxFileBytes >> 20));
         return false;
     };
     if (source.size() > maxFileBytes)
@@ -403,8 +402,10 @@ bool KurasFbImport::ImportVereine()
         error = tr("Kuras Meldungen aus dem Jahr <b>%1</b> können nicht mehr importiert werden!").arg(ruleYear);
         return false;
     }
-    if (persons == Cycle::Failed)
-        return result;
+    if (persons == Cycle::Failed) {
+        error = tr("Ihre Tabelle der Personen (Sportler und Ansprechpartner) fehlt oder kann nicht gelesen werden.");
+        return false;
+    }
     result = true;
     if (usable)
         mergeClub(club);
@@ -417,10 +418,8 @@ bool KurasFbImport::ImportSportler()
         qDebug("database not connected\n");
         return false;
     }
-    if (clubs.size() != 1) {
-        explainFailure(QStringLiteral("no/more then 1 Verein(e)"));
-        return false;
-    }
+    if (clubs.size() != 1)
+        return failClubCount(clubs.size());
     const int clubId = clubs.at(0).ID;
     const Cycle cycle = runCycle(personSql, personFallbackSql, [&] {
         Athlete person;
@@ -431,6 +430,8 @@ bool KurasFbImport::ImportSportler()
         }
         return true;
     });
+    if (cycle == Cycle::Done && athletes.isEmpty())
+        explainFailure(tr("Sie enthält keinen Sportler."));
     return cycle == Cycle::Done && !athletes.isEmpty();
 }
 
@@ -440,10 +441,8 @@ bool KurasFbImport::ImportStarter()
         qDebug("database not connected\n");
         return false;
     }
-    if (clubs.size() != 1) {
-        explainFailure(QStringLiteral("no Vereine"));
-        return false;
-    }
+    if (clubs.size() != 1)
+        return failClubCount(clubs.size());
     const int clubId = clubs.at(0).ID;
     ACCompetitorData entry;
     const auto fresh = [&] {
@@ -472,10 +471,8 @@ bool KurasFbImport::ImportStarter()
         person.clubID = clubId;
         person.ID = 0;
         const int athleteId = findAthlete(person);
-        if (athleteId == 0) {
-            error = QStringLiteral("invalid Sporter reference");
-            return false;
-        }
+        if (athleteId == 0)
+            return failUnknownAthlete(person.displayName(), entry.name);
         entry.setAthlete(0, athleteId);
         return mergeCompetitor(entry);
     });

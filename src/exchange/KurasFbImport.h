@@ -62,6 +62,7 @@ public:
 
     // The message for a failed attach with the client library's code.
     static QString attachErrorText(long code, const QString &file);
+    static bool isVersion7(long code);
     static int ruleYearOf(int version);
 
     bool decode_wettbewerb(Competition &competition);

@@ -4,11 +4,13 @@
 #include "exchange/KurasFbImport.h"
 
 #include "db/DalvoHelpers.h"
+#include "files/RichText.h"
 #include "platform/FirebirdRestore.h"
 #include "platform/QuitSignals.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,14 +47,16 @@ void shutDownFirebird()
 
 QString KurasFbImport::attachErrorText(long code, const QString &file)
 {
-    if (std::find(std::begin(versionCodes), std::end(versionCodes), code) != std::end(versionCodes)) {
-        return QStringLiteral("Datenbank <b>Version 7</b> kann mit dieser Version von Tessro nicht ge&ouml;ffnet "
-                              "werden!<br><br>Bitte verwenden Sie f&uuml;r diese Datenbank die Ausgabe von Tessro, "
-                              "die f&uuml;r Datenbanken der Version 7 gemacht ist.");
-    }
-    return tr("<br>Datenbank '%1' kann nicht ge&ouml;ffnet werden.<br>Mögliche Ursachen: <ul><li>der Dateiname "
-              "enthältr Umlaute oder Sonderzeichen</li><li>unbekanntes Datenformat</li></ul>")
-        .arg(file);
+    if (isVersion7(code))
+        return tr("Sie ist eine Datenbank der <b>Version 7</b>, die diese Ausgabe von Tessro nicht öffnen kann.");
+    return tr("Die Datenbank <b>%1</b> kann nicht geöffnet werden: ihr Dateiname enthält Umlaute oder "
+              "Sonderzeichen, oder ihr Datenformat ist unbekannt.")
+        .arg(richTextValue(QDir::toNativeSeparators(file)));
+}
+
+bool KurasFbImport::isVersion7(long code)
+{
+    return std::find(std::begin(versionCodes), std::end(versionCodes), code) != std::end(versionCodes);
 }
 
 void KurasFbImport::attach()
@@ -74,10 +78,11 @@ void KurasFbImport::attach()
         // The user knows the restored file by its folder's name.
         const QString text = attachErrorText(
             long(status[1]), restoreDir ? restoreDir->filePath(QFileInfo(fileName).fileName()) : fileName);
-        if (text.startsWith(QLatin1String("Datenbank <b>Version 7")))
-            error = text;
+        if (isVersion7(long(status[1])))
+            refuseFile(text, tr("Bitte verwenden Sie für diese Datenbank die Ausgabe von Tessro, die für "
+                                "Datenbanken der Version 7 gemacht ist."));
         else
-            error += text;
+            refuseFile(text);
         db = 0;
     }
     outSqlda = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(1)));

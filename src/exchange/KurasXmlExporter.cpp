@@ -7,6 +7,7 @@
 #include "files/Dialogs.h"
 #include "files/RichText.h"
 #include "exchange/BdrFormat.h"
+#include "exchange/EntryFileLimits.h"
 #include "registration/MeldeListeDB.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "widgets/UciLicence.h"
@@ -45,7 +46,7 @@ QDomElement KurasXmlExporter::append(QDomElement &parent, const QString &tag, co
     return bdrAppend(doc, parent, tag, text);
 }
 
-bool KurasXmlExporter::addStarter(ACCompetitorSheet &sheet)
+bool KurasXmlExporter::addEntry(ACCompetitorSheet &sheet)
 {
     if (doc.isNull())
         return false;
@@ -265,6 +266,12 @@ bool KurasXmlExporter::write(QIODevice *device)
         return false;
     const QByteArray bytes =
         bdrFileBytes(doc, QStringLiteral("Kunstradmeldung"), QStringLiteral("kunstradmeldung.xsd"));
+    if (bytes.size() > qint64(EntryFileLimits::MaxTextSize)) {
+        error += tr("Die Meldung wird länger als %1 MB Text, die das Programm höchstens wieder einliest. "
+                    "Bitte exportieren Sie die Skarols in mehreren Dateien.<br>")
+                     .arg(EntryFileLimits::MaxTextSize >> 20);
+        return false;
+    }
     QString reason;
     if (!DeviceWrite::all(*device, bytes, fileName, &reason)) {
         error += richTextValue(reason);

@@ -21,7 +21,6 @@ public:
     KurasXmlExporter(const QString &fileName, int count, int clubId);
     ~KurasXmlExporter() override;
 
-    bool addStarter(ACCompetitorSheet &sheet) override;
     // Writes the file whole or not at all, quietly: the reason of a failure
     // (or of a refused registration) is in error.
     bool finish() override;
@@ -35,6 +34,9 @@ public:
     // error and shown to the user. Called by the destructor unless done.
     bool save();
     bool isRefused() const { return doc.isNull(); }
+
+protected:
+    bool addEntry(ACCompetitorSheet &sheet) override;
 
 private:
     bool refuse();

@@ -2,6 +2,7 @@
 
 #include "db/DalvoHelpers.h"
 #include "exchange/BdrFormat.h"
+#include "exchange/EntryFileLimits.h"
 
 #include <QDebug>
 
@@ -51,7 +52,7 @@ QVector<int> KurasXmlImport::childElements(int parent, const QString &tagName) c
 }
 
 KurasXmlImport::KurasXmlImport(const QString &fileName)
-    : XmlEntryImport(fileName, federationUse()), file(fileName)
+    : XmlEntryImport(fileName, federationUse(), EntryFileLimits::federationFormat()), file(fileName)
 {
     if (!file.open()) {
         refuseFile(file.reason(), file.advice());
@@ -188,8 +189,8 @@ bool KurasXmlImport::ImportSportler()
     if (m_document.isEmpty())
         return false;
     if (clubs.size() != 1) {
-        error = tr("kein Verein gefunden");
-        return false;
+        error.clear();
+        return failClubCount(clubs.size());
     }
     int defaultClub = clubs.first().ID;
     Club club;
@@ -202,8 +203,7 @@ bool KurasXmlImport::ImportSportler()
                 defaultClub = findClub(club);
                 if (defaultClub == 0) {
                     qWarning().noquote() << "unknown Verein: " + club.Name;
-                    error = tr("unbekannter Verein");
-                    return false;
+                    return failUnknownClub(club.Name);
                 }
             } else if (m_document.hasTag(child, QStringLiteral("Sportler"))) {
                 if (!decodeSportler(child, athlete))
@@ -265,8 +265,7 @@ bool KurasXmlImport::ImportStarter()
     const QVector<int> all = starters();
     if (!all.isEmpty() && clubs.isEmpty()) {
         // Every entry needs a club; without one nothing can be referenced.
-        explainFailure(tr("kein Verein gefunden"));
-        return false;
+        return failClubCount(0);
     }
     int number = 1;
     ACCompetitorData entry;
@@ -297,8 +296,7 @@ bool KurasXmlImport::starterChild(int child, ACCompetitorData &entry, int &athle
         entry.clubID = findClub(club);
         if (entry.clubID == 0) {
             qWarning().noquote() << "unknown Verein: " + club.Name;
-            error = tr("unbekannter Verein");
-            return false;
+            return failUnknownClub(club.Name);
         }
     }
     return decodeKopf(child, entry);
@@ -309,8 +307,7 @@ bool KurasXmlImport::addStarterAthlete(int sportler, ACCompetitorData &entry, in
     Athlete athlete;
     if (!decodeSportler(sportler, athlete)) {
         qWarning() << "inv. sportler";
-        error = tr("nicht decodierbare Sporter data");
-        return false;
+        return failUnreadableAthlete(entry.name);
     }
     const int own = ownClubOf(sportler);
     athlete.clubID = own != 0 ? own : clubs.first().ID;
@@ -322,8 +319,7 @@ bool KurasXmlImport::addStarterAthlete(int sportler, ACCompetitorData &entry, in
     if (athlete.ID == 0) {
         qWarning().noquote() << "inv. sportler '" + athlete.displayName() + "' Id=" + QString::number(athlete.ID)
                                     + "VereinID=" + QString::number(athlete.clubID);
-        error = tr("invalid Sporter reference");
-        return false;
+        return failUnknownAthlete(athlete.displayName(), entry.name);
     }
     if (athleteCount > 5) {
         qWarning().noquote() << "Warning: to many Sportler for " + entry.name;
@@ -364,33 +360,21 @@ bool KurasXmlImport::decodeUebungen(int starter, ACCompetitorData &entry)
     const int uebungen = getNode(QStringLiteral("Uebungen"), starter);
     for (const int uebung : childElements(uebungen, QStringLiteral("Uebung"))) {
         const QString order = textBelow(uebung, QStringLiteral("Reihenfolge"));
-        if (order.isNull()) {
-            error = tr("keine laufende Nummer");
-            return false;
-        }
+        if (order.isNull())
+            return failFigure(entry.name, FigureFault::NoPosition);
         const int position = stringToInt(order) - 1;
-        if (position < 0 || position > 29) {
-            error = tr("ungültige Übungsanzahl");
-            return false;
-        }
-        if (entry.figure(position).isSet()) {
-            error = tr("Übung doppelt definiert");
-            return false;
-        }
+        if (position < 0 || position > 29)
+            return failFigure(entry.name, FigureFault::PositionOutside);
+        if (entry.figure(position).isSet())
+            return failFigure(entry.name, FigureFault::PositionTwice);
         const QString number = textBelow(uebung, QStringLiteral("Nr"));
-        if (number.isNull()) {
-            error = tr("keine Übungs Nummer");
-            return false;
-        }
-        if (!entry.setFigure(position, number)) {
-            error = tr("ungültige Ügungsnummer");
-            return false;
-        }
+        if (number.isNull())
+            return failFigure(entry.name, FigureFault::NoNumber);
+        if (!entry.setFigure(position, number))
+            return failFigure(entry.name, FigureFault::UnknownNumber);
     }
     const QString given = textBelow(starter, QStringLiteral("Aufgestellt"));
-    if (given.isNull()) {
-        error = tr("keine aufgestellten Punkte");
-        return false;
-    }
+    if (given.isNull())
+        return failFigure(entry.name, FigureFault::NoGivenPoints);
     return takeGivenPoints(entry, given);
 }

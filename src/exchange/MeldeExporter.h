@@ -2,7 +2,9 @@
 // The base of the entry writers. The caller adds one score sheet after the
 // other with addStarter and then writes the file whole with finish(); a
 // refused sheet ends the export with the reason in error, and discard()
-// then keeps the writer from writing anything.
+// then keeps the writer from writing anything. More sheets than a file
+// takes (EntryFileLimits) are refused at the first, before anything is
+// written, whatever the format.
 
 #include <QObject>
 #include <QString>
@@ -15,7 +17,7 @@ public:
     MeldeExporter(const QString &fileName, int count, int clubId);
     ~MeldeExporter() override;
 
-    virtual bool addStarter(ACCompetitorSheet &sheet);
+    bool addStarter(ACCompetitorSheet &sheet);
     // Writes the file whole after the last entry; false with the reason in
     // error when it was not written (an existing file then stays as it was).
     virtual bool finish();
@@ -27,4 +29,11 @@ public:
     QString fileName;
     int count = 0;
     int clubId = 0;
+
+protected:
+    // Adds one sheet in the writer's format.
+    virtual bool addEntry(ACCompetitorSheet &sheet);
+
+private:
+    int m_offered = 0;
 };

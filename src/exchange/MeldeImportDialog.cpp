@@ -71,11 +71,10 @@ MeldeImporter *MeldeImportDialog::createReader(int code, const QString &fileName
 // starts without one.
 QString MeldeImportDialog::getImportPath()
 {
-    QString folder;
-    if (!DalvoProps::instance()->getValue("MELDE_IMPORT_PATH", "", folder))
-        qWarning().noquote() << "MeldeImportDialog: the import folder is not read:"
-                             << DalvoProps::instance()->lastError();
-    return folder;
+    const StoredSetting folder = DalvoProps::instance()->read("MELDE_IMPORT_PATH");
+    if (!folder.isRead())
+        qWarning().noquote() << "MeldeImportDialog: the import folder is not read:" << folder.reason();
+    return folder.text();
 }
 
 void MeldeImportDialog::setImportPath(const QString &folder)
@@ -112,7 +111,10 @@ bool MeldeImportDialog::importFile(const QString &name, int code, MeldeListeDB *
     setImportPath(QFileInfo(name).absolutePath());
     std::unique_ptr<MeldeImporter> reader(createReader(code, name));
     if (!reader) {
-        messageBox(tr("Dateien dieses Formats können nicht gelesen werden."), QMessageBox::Critical);
+        messageBox(tr("Die Datei <b>%1</b> wurde nicht gelesen: Dateien dieses Formats kann das Programm nicht "
+                      "lesen.<br><br>Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.")
+                       .arg(richTextValue(QDir::toNativeSeparators(name))),
+                   QMessageBox::Critical);
         return false;
     }
     // A file refused as a whole has nothing to sum up: its one message
@@ -122,7 +124,7 @@ bool MeldeImportDialog::importFile(const QString &name, int code, MeldeListeDB *
     const bool result = importSheets(reader.get(), db, rulebook);
     m_progress.reset();
     if (!result)
-        showFailure();
+        showFailure(name);
     else if (entries.isEmpty())
         showNoEntries();
     return result;
@@ -137,9 +139,12 @@ void MeldeImportDialog::showNoEntries()
                QMessageBox::Warning);
 }
 
-void MeldeImportDialog::showFailure()
+void MeldeImportDialog::showFailure(const QString &fileName)
 {
-    const QString text = error.isEmpty() ? tr("Der Import wurde abgebrochen") : error;
+    const QString text = error.isEmpty() ? tr("Der Import der Datei <b>%1</b> wurde abgebrochen. Bitte importieren Sie "
+                                              "sie erneut.")
+                                               .arg(richTextValue(QDir::toNativeSeparators(fileName)))
+                                         : error;
     messageBox(QStringLiteral("<html>") + text + QStringLiteral("</html>"), QMessageBox::Critical);
 }
 
@@ -180,8 +185,9 @@ bool MeldeImportDialog::askBeforeImport(MeldeImporter &reader)
     DialogRequest request;
     request.title = QStringLiteral("MeldungsImport");
     request.text = summaryText(reader);
-    // Nor has a file refused while it was read: the run tells its message.
-    if (reader.refused())
+    // Nor has a file refused while it was read, or one that cannot be read
+    // whole: the run tells its one message.
+    if (reader.refused() || reader.clubs.isEmpty() || reader.entries.isEmpty())
         return true;
     request.icon = QMessageBox::Information;
     request.buttons = QMessageBox::Yes | QMessageBox::No;

@@ -54,7 +54,7 @@ public:
 
 private:
     bool askBeforeImport(MeldeImporter &reader);
-    void showFailure();
+    void showFailure(const QString &fileName);
     void showNoEntries();
 
     DateiDialog *m_DateiDialog = nullptr;

@@ -11,6 +11,7 @@
 #include "widgets/DalvoDBListing.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDebug>
 
 MeldeImportEngine::MeldeImportEngine() = default;
@@ -63,7 +64,9 @@ bool MeldeImportEngine::runImport(MeldeImporter *reader, MeldeListeDB *db, Regle
     if (!importAddressPart(reader, db))
         return false;
     if (entries.isEmpty()) {
-        error = tr("keinen 'Starter' gefunden.") + QStringLiteral("<br><br>") + reader->error;
+        error = tr("Die Datei <b>%1</b> enthält kein Skarol; gespeichert wurden nur ihre Vereine und Sportler.")
+                    .arg(richTextValue(QDir::toNativeSeparators(reader->chosenFile())))
+            + QStringLiteral("<br><br>") + reader->error;
         qDebug().noquote() << error;
         return true;
     }

@@ -165,6 +165,71 @@ bool MeldeImporter::takeGivenPoints(ACCompetitorData &entry, const QString &text
     return false;
 }
 
+namespace {
+
+QString shownEntry(const QString &name)
+{
+    return name.trimmed().isEmpty() ? MeldeImporter::tr("(ohne Namen)") : richTextValue(name);
+}
+
+} // namespace
+
+bool MeldeImporter::failFigure(const QString &entry, FigureFault fault)
+{
+    switch (fault) {
+    case FigureFault::NoPosition:
+        error = tr("Eine Übung des Skarols <b>%1</b> hat keine laufende Nummer.");
+        break;
+    case FigureFault::PositionOutside:
+        error = tr("Eine Übung des Skarols <b>%1</b> steht an einer Stelle außerhalb von 1 bis 30.");
+        break;
+    case FigureFault::PositionTwice:
+        error = tr("Das Skarol <b>%1</b> hat zwei Übungen an derselben Stelle.");
+        break;
+    case FigureFault::NoNumber:
+        error = tr("Eine Übung des Skarols <b>%1</b> hat keine Übungsnummer.");
+        break;
+    case FigureFault::UnknownNumber:
+        error = tr("Das Skarol <b>%1</b> enthält eine Übungsnummer, die das Reglement für seine Disziplin nicht "
+                   "kennt.");
+        break;
+    case FigureFault::NoGivenPoints:
+        error = tr("Das Skarol <b>%1</b> hat keine aufgestellten Punkte.");
+        break;
+    }
+    error = error.arg(shownEntry(entry));
+    return false;
+}
+
+// The entry step runs after a failed club step: its cause stays the one told.
+bool MeldeImporter::failUnknownClub(const QString &club)
+{
+    explainFailure(tr("Der Verein <b>%1</b> eines Skarols steht nicht unter den Vereinen der Datei.").arg(shownEntry(club)));
+    return false;
+}
+
+bool MeldeImporter::failUnreadableAthlete(const QString &entry)
+{
+    error = tr("Ein Sportler des Skarols <b>%1</b> hat weder einen Namen noch eine Lizenznummer.").arg(shownEntry(entry));
+    return false;
+}
+
+bool MeldeImporter::failUnknownAthlete(const QString &athlete, const QString &entry)
+{
+    error = tr("Der Sportler <b>%1</b> des Skarols <b>%2</b> steht nicht unter den Sportlern der Datei.")
+                .arg(shownEntry(athlete), shownEntry(entry));
+    return false;
+}
+
+bool MeldeImporter::failClubCount(int clubs)
+{
+    if (clubs == 0)
+        explainFailure(tr("Sie nennt keinen Verein."));
+    else
+        explainFailure(tr("Sie nennt %1 Vereine; eine Kuras-Meldung ist die Meldung eines einzigen Vereins.").arg(clubs));
+    return false;
+}
+
 void MeldeImporter::explainFailure(const QString &text)
 {
     if (error.isEmpty())
@@ -173,10 +238,19 @@ void MeldeImporter::explainFailure(const QString &text)
 
 void MeldeImporter::refuseFile(const QString &reason, const QString &advice)
 {
-    error = tr("Die Datei <b>%1</b> wurde nicht gelesen: %2<br><br>Es wurde nichts gespeichert. %3")
-                .arg(richTextValue(QDir::toNativeSeparators(fileName)), reason,
-                     advice.isEmpty() ? tr("Bitten Sie den Absender um eine neue Kopie der Datei.") : advice);
+    error = fileMessage(reason, advice.isEmpty() ? tr("Bitten Sie den Absender um eine neue Kopie der Datei.") : advice);
     m_refused = true;
+}
+
+QString MeldeImporter::failureMessage() const
+{
+    return refused() ? error : AddressImport::failureMessage();
+}
+
+void MeldeImporter::refuseBeyondLimit(const QString &reason)
+{
+    refuseFile(reason, tr("Das ist eine Grenze des Programms: eine neue Kopie derselben Datei hilft nicht. "
+                          "Bitten Sie den Absender, die Meldung auf mehrere kleinere Dateien zu verteilen."));
 }
 
 bool MeldeImporter::refuseAtProgramEnd()

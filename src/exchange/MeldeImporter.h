@@ -25,6 +25,8 @@ public:
     // The file was refused as a whole when the reader was made: nothing of
     // it is read, and error is the one message about it.
     bool refused() const { return m_refused; }
+    // A file refused as a whole has its message already.
+    QString failureMessage() const override;
 
     // The most an entry's best performance can hold, in hundredths.
     static constexpr int maxBestPoints = 65535;
@@ -44,6 +46,16 @@ protected:
     // owner.
     bool takeBestPoints(ACCompetitorData &entry, const QString &text, const QString &owner);
     bool takeGivenPoints(ACCompetitorData &entry, const QString &text);
+    // The causes the entry readers share, one sentence each that names the
+    // entry (and the person or club) concerned; each sets error and
+    // returns false. failureMessage() names the file.
+    enum class FigureFault { NoPosition, PositionOutside, PositionTwice, NoNumber, UnknownNumber, NoGivenPoints };
+    bool failFigure(const QString &entry, FigureFault fault);
+    bool failUnknownClub(const QString &club);
+    bool failUnreadableAthlete(const QString &entry);
+    bool failUnknownAthlete(const QString &athlete, const QString &entry);
+    // A registration of one club that names none, or several (clubs).
+    bool failClubCount(int clubs);
     // A later step's reason is given only when no earlier step gave one: the
     // entry step runs after a failed club step and would hide its cause.
     void explainFailure(const QString &text);
@@ -51,6 +63,9 @@ protected:
     // says that nothing was stored and what to do (advice; by default, ask
     // the sender for a new copy).
     void refuseFile(const QString &reason, const QString &advice = QString());
+    // Refuses a file beyond a limit of the program (reason names it): a new
+    // copy of the same file would be refused alike.
+    void refuseBeyondLimit(const QString &reason);
     // Refuses the file when the program is asked to end (ProgramEnd): a
     // reader that stops there has not read it whole.
     bool refuseAtProgramEnd();

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace {
+
 NumberKind builtinNumberKind(int formatIndex)
 {
     const bool hasDate = (formatIndex >= 14 && formatIndex <= 17) || formatIndex == 22;
@@ -36,6 +38,26 @@ NumberKind customNumberKind(const QString &code)
     const bool hasDate = letters.contains(QLatin1Char('y')) || letters.contains(QLatin1Char('d'))
                          || (letters.contains(QLatin1Char('m')) && !hasTime);
     return hasDate ? (hasTime ? NumberKind::DateTime : NumberKind::Date) : (hasTime ? NumberKind::Time : NumberKind::Number);
+}
+
+} // namespace
+
+void NumberFormats::declare(int index, const QString &code)
+{
+    m_custom.insert(index, customNumberKind(code));
+    ++m_codesRead;
+}
+
+NumberKind NumberFormats::kindOf(int index) const
+{
+    const auto custom = m_custom.constFind(index);
+    return custom != m_custom.constEnd() ? *custom : builtinNumberKind(index);
+}
+
+void NumberFormats::clear()
+{
+    m_custom.clear();
+    m_codesRead = 0;
 }
 
 QVariant serialToDateTime(double serial, NumberKind kind, bool date1904)

@@ -3,17 +3,32 @@
 // number, a date, a date with a time, or a time. Both spreadsheet readers
 // judge formats and turn serial day numbers into dates the same way.
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
 enum class NumberKind { Number, Date, DateTime, Time };
 
-// The kind of a built-in number format (by its index).
-NumberKind builtinNumberKind(int formatIndex);
-// The kind of a custom format: a date when it holds y, d or m (outside quoted
-// text, escapes and [colour]/[condition] blocks), a time when it holds h or
-// s; an m beside h or s counts as minutes. The first section decides.
-NumberKind customNumberKind(const QString &code);
+// The number formats of a workbook: the built-in ones by their index, and
+// the custom ones it declares. The kind of a custom format is read from its
+// code once, where the workbook declares it, however many styles name it: a
+// date when it holds y, d or m (outside quoted text, escapes and
+// [colour]/[condition] blocks), a time when it holds h or s; an m beside h
+// or s counts as minutes. The first section decides.
+class NumberFormats
+{
+public:
+    void declare(int index, const QString &code);
+    // A declared format's kind, else the built-in one's of that index.
+    NumberKind kindOf(int index) const;
+    // The codes read so far: one for each declared format.
+    int codesRead() const { return m_codesRead; }
+    void clear();
+
+private:
+    QHash<int, NumberKind> m_custom;
+    int m_codesRead = 0;
+};
 
 // A serial day number of the workbook's date system as a value of its kind:
 // QDate for a date without a time of day, QDateTime (local) for a date with

@@ -17,11 +17,14 @@ bool XlsReader::open(const QString &path)
 {
     close();
     m_damage.clear();
+    m_beyondLimit = false;
     OutsideFile file(path);
     if (!file.open())
         return refuse(file.reason());
-    if (file.size() > MaxFileSize)
-        return refuse(tr("Sie ist größer als %1 MB.").arg(MaxFileSize >> 20));
+    if (file.size() > MaxFileSize) {
+        m_beyondLimit = true;
+        return refuse(tr("Sie ist größer als %1 MB; so groß ist keine Meldung.").arg(MaxFileSize >> 20));
+    }
     // As many bytes as the file holds: a read of up to the maximum would
     // take the maximum's memory for every file, however small.
     QByteArray bytes = file.read(file.size());

@@ -36,6 +36,8 @@ public:
     // Why the last open refused the file, for its user; empty when it read
     // the file or the file is no legacy workbook at all.
     QString damage() const { return m_damage; }
+    // The last open refused the file for a limit of the program.
+    bool beyondLimit() const { return m_beyondLimit; }
 
 private:
     bool refuse(const QString &damage);
@@ -46,4 +48,5 @@ private:
     QStringList m_names;
     int m_current = -1;
     QString m_damage;
+    bool m_beyondLimit = false;
 };

@@ -334,7 +334,7 @@ void XlsWorkbook::clear()
     m_sharedStrings.clear();
     m_sharedStringEnds.clear();
     m_xfFormats.clear();
-    m_customKinds.clear();
+    m_numberFormats.clear();
     m_date1904 = false;
 }
 
@@ -385,7 +385,7 @@ XlsWorkbook::Result XlsWorkbook::readGlobals()
             QString code;
             if (length < 2 || !TextReader(m_stream, record.data + 2, record.end).unicodeString(&code))
                 return Damaged;
-            m_customKinds.insert(u16(m_stream, record.data), customNumberKind(code));
+            m_numberFormats.declare(u16(m_stream, record.data), code);
             break;
         }
         case RecordSst: {
@@ -491,9 +491,7 @@ QVariant XlsWorkbook::number(double value, quint16 xf) const
 {
     if (xf >= m_xfFormats.size())
         return value;
-    const quint16 format = m_xfFormats.at(xf);
-    const auto custom = m_customKinds.constFind(format);
-    return numberOfKind(value, custom != m_customKinds.constEnd() ? *custom : builtinNumberKind(format), m_date1904);
+    return numberOfKind(value, m_numberFormats.kindOf(m_xfFormats.at(xf)), m_date1904);
 }
 
 QVariant XlsWorkbook::cellValue(int sheet, int row, int column) const

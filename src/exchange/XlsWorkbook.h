@@ -78,6 +78,6 @@ private:
     // Where the shared strings' record and each of its continuations end.
     std::vector<quint32> m_sharedStringEnds;
     QVector<quint16> m_xfFormats;
-    QHash<quint16, NumberKind> m_customKinds;
+    NumberFormats m_numberFormats;
     bool m_date1904 = false;
 };

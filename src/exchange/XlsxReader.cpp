@@ -202,14 +202,14 @@ bool XlsxReader::openZip(QIODevice *device)
     m_zip.reset(new QuaZip(device));
     if (!m_zip->open(QuaZip::mdUnzip)) {
         if (looksLikeZip)
-            return refuse(Damaged, QStringLiteral("the zip container is damaged"));
-        return refuse(NotWorkbook, QStringLiteral("not a zip container"));
+            return refuse(Damaged, QCoreApplication::translate("XlsxReader", "ihr Zip-Container lässt sich nicht öffnen, etwa weil sie abgeschnitten ist"));
+        return refuse(NotWorkbook, QCoreApplication::translate("XlsxReader", "sie ist kein Zip-Container"));
     }
     const QString workbook = workbookPath();
     if (!m_error.isEmpty() || !readWorkbook(workbook))
         return false;
     if (m_sheets.isEmpty())
-        return refuse(NotWorkbook, QStringLiteral("the workbook has no sheets"));
+        return refuse(NotWorkbook, QCoreApplication::translate("XlsxReader", "die Arbeitsmappe hat keine Blätter"));
     if (!loadSheets())
         return false;
     return selectSheet(m_activeSheet < m_sheets.size() ? m_activeSheet : 0);
@@ -224,7 +224,7 @@ bool XlsxReader::refuse(Failure failure, const QString &error)
 
 bool XlsxReader::refuseMissingPart(const QString &path)
 {
-    return refuse(Damaged, QStringLiteral("the part %1 is missing").arg(path));
+    return refuse(Damaged, QCoreApplication::translate("XlsxReader", "der Teil %1 der Arbeitsmappe fehlt").arg(path));
 }
 
 // Every sheet is read once, in workbook order; the first that cannot be
@@ -264,6 +264,7 @@ void XlsxReader::close()
     m_longShared.clear();
     m_longShared.shrink_to_fit();
     m_styleKinds.clear();
+    m_numberFormats.clear();
     m_date1904 = false;
     m_activeSheet = 0;
     m_inflated = 0;
@@ -287,7 +288,7 @@ XlsxReader::EntryRead XlsxReader::readEntry(const QString &path, QByteArray &dat
         return EntryRead::Missing;
     QuaZipFile entry(m_zip.get());
     if (!entry.open(QIODevice::ReadOnly)) {
-        refuse(Damaged, QStringLiteral("the part %1 cannot be unpacked").arg(path));
+        refuse(Damaged, QCoreApplication::translate("XlsxReader", "der Teil %1 der Arbeitsmappe lässt sich nicht entpacken").arg(path));
         return EntryRead::Failed;
     }
     XmlTokenGuard guard(guardLimits());
@@ -295,7 +296,7 @@ XlsxReader::EntryRead XlsxReader::readEntry(const QString &path, QByteArray &dat
     for (;;) {
         const qint64 got = entry.read(chunk, sizeof chunk);
         if (got < 0 || (got == 0 && !finishEntry(entry))) {
-            refuse(Damaged, QStringLiteral("the part %1 cannot be unpacked").arg(path));
+            refuse(Damaged, QCoreApplication::translate("XlsxReader", "der Teil %1 der Arbeitsmappe lässt sich nicht entpacken").arg(path));
             data.clear();
             return EntryRead::Failed;
         }
@@ -303,7 +304,7 @@ XlsxReader::EntryRead XlsxReader::readEntry(const QString &path, QByteArray &dat
             return EntryRead::Read;
         m_inflated += got;
         if (m_inflated > inflateLimit) {
-            refuse(TooLarge, QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20));
+            refuse(TooLarge, QCoreApplication::translate("XlsxReader", "entpackt wäre die Arbeitsmappe größer als %1 MB").arg(inflateLimit >> 20));
             data.clear();
             return EntryRead::Failed;
         }
@@ -325,25 +326,25 @@ XlsxReader::EntryRead XlsxReader::parseEntry(const QString &path,
         return EntryRead::Missing;
     InflatingEntry entry(m_zip.get(), &m_inflated);
     if (!entry.openEntry()) {
-        refuse(Damaged, QStringLiteral("the part %1 cannot be unpacked").arg(path));
+        refuse(Damaged, QCoreApplication::translate("XlsxReader", "der Teil %1 der Arbeitsmappe lässt sich nicht entpacken").arg(path));
         return EntryRead::Failed;
     }
     QXmlStreamReader xml(&entry);
     m_valueTooLong = false;
     parse(xml);
     if (entry.beyondLimit())
-        refuse(TooLarge, QStringLiteral("the workbook inflates beyond %1 MB").arg(inflateLimit >> 20));
+        refuse(TooLarge, QCoreApplication::translate("XlsxReader", "entpackt wäre die Arbeitsmappe größer als %1 MB").arg(inflateLimit >> 20));
     else if (entry.refusal() != XmlTokenGuard::Refusal::None)
         failGuard(entry.refusal());
     else if (entry.damaged())
-        refuse(Damaged, QStringLiteral("the part %1 cannot be unpacked").arg(path));
+        refuse(Damaged, QCoreApplication::translate("XlsxReader", "der Teil %1 der Arbeitsmappe lässt sich nicht entpacken").arg(path));
     else if (m_valueTooLong)
         refuse(BeyondLimit, QCoreApplication::translate("XlsxReader",
                                                         "Eine Zelle der Arbeitsmappe enthält mehr als %1 Zeichen; so "
                                                         "viele fasst keine Zelle.")
                                 .arg(maxValueCharacters));
     else if (xml.hasError())
-        refuse(Damaged, QStringLiteral("the part %1: %2 (line %3, column %4)")
+        refuse(Damaged, QCoreApplication::translate("XlsxReader", "der Teil %1 der Arbeitsmappe: %2 (Zeile %3, Spalte %4)")
                             .arg(path, xml.errorString(), QString::number(xml.lineNumber()),
                                  QString::number(xml.columnNumber())));
     else
@@ -353,7 +354,7 @@ XlsxReader::EntryRead XlsxReader::parseEntry(const QString &path,
 
 QString XlsxReader::textTooLongError()
 {
-    return QStringLiteral("the workbook holds a text of more than %1 MB").arg(maxTextBytes >> 20);
+    return QCoreApplication::translate("XlsxReader", "die Arbeitsmappe enthält einen Text von mehr als %1 MB").arg(maxTextBytes >> 20);
 }
 
 void XlsxReader::failTooManySheets()
@@ -412,7 +413,7 @@ QHash<QString, QPair<QString, QString>> XlsxReader::readRelations(const QString 
         }
     }
     if (xml.hasError()) {
-        refuse(Damaged, QStringLiteral("the part %1: %2").arg(relsPath, xml.errorString()));
+        refuse(Damaged, QCoreApplication::translate("XlsxReader", "der Teil %1 der Arbeitsmappe: %2").arg(relsPath, xml.errorString()));
         result.clear();
     }
     return result;
@@ -423,7 +424,7 @@ bool XlsxReader::readWorkbook(const QString &path)
     QByteArray data;
     const EntryRead read = readEntry(path, data);
     if (read == EntryRead::Missing)
-        return refuse(NotWorkbook, QStringLiteral("no workbook in the container"));
+        return refuse(NotWorkbook, QCoreApplication::translate("XlsxReader", "der Zip-Container enthält keine Arbeitsmappe"));
     if (read == EntryRead::Failed)
         return false;
     const auto rels = readRelations(path);
@@ -456,7 +457,7 @@ bool XlsxReader::readWorkbook(const QString &path)
         }
     }
     if (xml.hasError())
-        return refuse(Damaged, QStringLiteral("damaged workbook: %1").arg(xml.errorString()));
+        return refuse(Damaged, QCoreApplication::translate("XlsxReader", "die Arbeitsmappe ist beschädigt: %1").arg(xml.errorString()));
     return m_error.isEmpty();
 }
 
@@ -485,7 +486,7 @@ QString XlsxReader::readText(QXmlStreamReader &xml)
                 break;
             if (text.size() + xml.text().size() > maxValueCharacters) {
                 m_valueTooLong = true;
-                xml.raiseError(QStringLiteral("a value of more than %1 characters").arg(maxValueCharacters));
+                xml.raiseError(QCoreApplication::translate("XlsxReader", "ein Wert hat mehr als %1 Zeichen").arg(maxValueCharacters));
                 return QString();
             }
             text += xml.text();
@@ -542,8 +543,7 @@ bool XlsxReader::readStyles(const QString &path)
     const EntryRead read = readEntry(path, data);
     if (read != EntryRead::Read)
         return read == EntryRead::Missing && refuseMissingPart(path);
-    // Each format is read once, however many styles use it.
-    QHash<int, NumberKind> custom;
+    m_numberFormats.clear();
     bool inCellXfs = false;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -555,17 +555,15 @@ bool XlsxReader::readStyles(const QString &path)
         if (token != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("numFmt")) {
-            custom.insert(attribute(xml, "numFmtId").toInt(), customNumberKind(attribute(xml, "formatCode")));
+            m_numberFormats.declare(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
         } else if (xml.name() == QLatin1String("cellXfs")) {
             inCellXfs = true;
         } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
-            const int id = attribute(xml, "numFmtId").toInt();
-            const auto found = custom.constFind(id);
-            m_styleKinds.append(found != custom.constEnd() ? *found : builtinNumberKind(id));
+            m_styleKinds.append(m_numberFormats.kindOf(attribute(xml, "numFmtId").toInt()));
         }
     }
     if (xml.hasError())
-        return refuse(Damaged, QStringLiteral("the part %1: %2").arg(path, xml.errorString()));
+        return refuse(Damaged, QCoreApplication::translate("XlsxReader", "der Teil %1 der Arbeitsmappe: %2").arg(path, xml.errorString()));
     return true;
 }
 
@@ -673,7 +671,7 @@ bool XlsxReader::loadSheet(int index)
 {
     const Sheet &sheet = m_sheets.at(index);
     if (sheet.path.isEmpty())
-        return refuse(Damaged, QStringLiteral("the sheet has no part"));
+        return refuse(Damaged, QCoreApplication::translate("XlsxReader", "das Blatt hat keinen Teil in der Arbeitsmappe"));
     if (!sheet.isWorksheet)
         return true;
     const EntryRead read = parseEntry(sheet.path, [this](QXmlStreamReader &xml) {
@@ -702,7 +700,7 @@ void XlsxReader::readRow(QXmlStreamReader &xml, int &rowNumber)
     bool isNumber = true;
     rowNumber = given.isEmpty() ? rowNumber + 1 : given.toInt(&isNumber);
     if (!isNumber || rowNumber < 1 || rowNumber > maxRows) {
-        xml.raiseError(QStringLiteral("row %1 lies outside the sheet").arg(given.isEmpty() ? QString::number(rowNumber) : given));
+        xml.raiseError(QCoreApplication::translate("XlsxReader", "die Zeile %1 liegt außerhalb des Blattes").arg(given.isEmpty() ? QString::number(rowNumber) : given));
         return;
     }
     int columnNumber = 0;
@@ -720,11 +718,11 @@ void XlsxReader::readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumbe
     int column = columnNumber + 1;
     const QString ref = attribute(xml, "r");
     if (!ref.isEmpty() && !parseReference(ref, row, column)) {
-        xml.raiseError(QStringLiteral("the cell reference %1 lies outside the sheet").arg(ref));
+        xml.raiseError(QCoreApplication::translate("XlsxReader", "der Zellbezug %1 liegt außerhalb des Blattes").arg(ref));
         return;
     }
     if (column > maxColumns) {
-        xml.raiseError(QStringLiteral("row %1 holds more than %2 cells").arg(row).arg(maxColumns));
+        xml.raiseError(QCoreApplication::translate("XlsxReader", "die Zeile %1 hat mehr als %2 Zellen").arg(row).arg(maxColumns));
         return;
     }
     columnNumber = column;
@@ -763,7 +761,7 @@ void XlsxReader::readCell(QXmlStreamReader &xml, int rowNumber, int &columnNumbe
         bool isIndex = false;
         const int index = value.toInt(&isIndex);
         if (!isIndex || index < 0 || size_t(index) >= m_sharedEnds.size()) {
-            xml.raiseError(QStringLiteral("the cell %1 names shared string %2, which is not there").arg(ref, value));
+            xml.raiseError(QCoreApplication::translate("XlsxReader", "die Zelle %1 verweist auf den gemeinsamen Text %2, den es nicht gibt").arg(ref, value));
             return;
         }
         cell.index = quint32(index);

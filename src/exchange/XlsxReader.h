@@ -96,6 +96,8 @@ public:
     // The sheet whose part refused the workbook; empty when another part did.
     QString failedSheet() const { return m_failedSheet; }
     bool isDate1904() const { return m_date1904; }
+    // The custom number formats the workbook declares, each read once.
+    const NumberFormats &numberFormats() const { return m_numberFormats; }
 
 private:
     struct Sheet
@@ -148,6 +150,7 @@ private:
     QString m_sharedText;
     std::vector<quint32> m_sharedEnds;
     std::vector<std::pair<quint32, QString>> m_longShared;
+    NumberFormats m_numberFormats;
     QVector<NumberKind> m_styleKinds;
     bool m_date1904 = false;
     int m_activeSheet = 0;

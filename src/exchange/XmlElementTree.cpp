@@ -30,7 +30,8 @@ QByteArray readPiece(QIODevice *input, qint64 size)
 
 } // namespace
 
-XmlElementTree::XmlElementTree(const Use &use) : m_keepsAll(false), m_use(use)
+XmlElementTree::XmlElementTree(const Use &use, const Budget &budget)
+    : m_keepsAll(false), m_use(use), m_budget(budget)
 {
     nameUse();
 }
@@ -43,6 +44,9 @@ void XmlElementTree::nameUse()
         internTag(QStringRef(&name));
     for (const QString &name : m_use.attributes)
         internTag(QStringRef(&name));
+    const QString entryTag = QString::fromLatin1(m_budget.entryTag);
+    if (!entryTag.isEmpty())
+        internTag(QStringRef(&entryTag));
     m_kinds.assign(m_tagNames.size(), 0);
     for (const QString &name : m_use.elements)
         m_kinds[size_t(tagId(name))] |= UsedElement;
@@ -50,6 +54,8 @@ void XmlElementTree::nameUse()
         m_kinds[size_t(tagId(name))] |= UsedElement | ReadText;
     for (const QString &name : m_use.attributes)
         m_kinds[size_t(tagId(name))] |= ReadAttribute;
+    if (!entryTag.isEmpty())
+        m_kinds[size_t(tagId(entryTag))] |= EntryElement;
 }
 
 void XmlElementTree::clear()
@@ -63,6 +69,7 @@ void XmlElementTree::clear()
     m_tagNames.clear();
     m_kinds.clear();
     m_keptOpen = 0;
+    m_entries = 0;
     m_textStart = -1;
     m_limit = Limit::None;
     m_guardRefusal = XmlTokenGuard::Refusal::None;
@@ -93,10 +100,11 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     // copied over and over while the tree grows. Room that is never written
     // costs no memory; beyond 64 MB the tree grows as it reads.
     const qint64 bytes = qBound(qint64(0), input->size(), qint64(64) << 20);
-    const size_t elements = qMin(size_t(bytes) / 24 + 1, size_t(MaxKeptElements) + 1);
+    const qint64 mostElements = m_budget.keptOutsideEntries + qint64(m_budget.maxEntries) * m_budget.keptPerEntry;
+    const size_t elements = size_t(qMin(bytes / 24 + 1, mostElements + 1));
     m_nodes.reserve(elements);
     m_texts.reserve(elements);
-    m_chars.reserve(int(qMin(bytes, qint64(MaxKeptCharacters))));
+    m_chars.reserve(int(qMin(bytes, m_budget.keptCharacters)));
     m_nodes.emplace_back();
     std::vector<OpenElement> open{{Document, Null, 0, false}};
     m_keptOpen = 1;
@@ -171,16 +179,28 @@ QString XmlElementTree::limitMessage() const
             .arg(MaxTextBytes >> 20);
     case Limit::Guard:
         return XmlTokenGuard::reason(m_guardRefusal, guardLimits());
-    case Limit::KeptElements:
+    case Limit::Entries:
         return QCoreApplication::translate("XmlElementTree",
-                                           "Die Datei enthält mehr als %1 Elemente, die gelesen werden; so viele "
-                                           "hat keine Meldung.")
-            .arg(MaxKeptElements);
+                                           "Die Datei enthält mehr als %1 Skarols; so viele schreibt das Programm "
+                                           "in keine Meldedatei.")
+            .arg(m_budget.maxEntries);
+    case Limit::KeptElements:
+        if (!m_budget.entryTag)
+            return QCoreApplication::translate("XmlElementTree",
+                                               "Die Datei enthält mehr als %1 Elemente, die gelesen werden; so "
+                                               "viele hat keine Meldung.")
+                .arg(m_budget.keptOutsideEntries);
+        return QCoreApplication::translate("XmlElementTree",
+                                           "Die Datei enthält mehr Elemente, als %1 Skarols haben können "
+                                           "(höchstens %2 je Skarol); so viele schreibt das Programm in keine "
+                                           "Meldedatei.")
+            .arg(m_entries)
+            .arg(m_budget.keptPerEntry);
     case Limit::KeptCharacters:
         return QCoreApplication::translate("XmlElementTree",
                                            "Die Texte der Datei sind zusammen länger als %1 Zeichen; so viel "
-                                           "Text hat keine Meldung.")
-            .arg(MaxKeptCharacters);
+                                           "Text schreibt das Programm in keine Meldedatei.")
+            .arg(m_budget.keptCharacters);
     case Limit::None:
         break;
     }
@@ -203,9 +223,9 @@ bool XmlElementTree::takeToken(QXmlStreamReader &reader, std::vector<OpenElement
     default:
         break;
     }
-    if (m_limit == Limit::None && m_nodes.size() > size_t(MaxKeptElements))
+    if (m_limit == Limit::None && qint64(m_nodes.size()) - 1 > keptElementsAllowed())
         m_limit = Limit::KeptElements;
-    if (m_limit == Limit::None && m_chars.size() > MaxKeptCharacters)
+    if (m_limit == Limit::None && m_chars.size() > m_budget.keptCharacters)
         m_limit = Limit::KeptCharacters;
     return m_limit == Limit::None;
 }
@@ -219,6 +239,8 @@ void XmlElementTree::startElement(QXmlStreamReader &reader, std::vector<OpenElem
     for (int a = 0; !m_keepsAll && !carriesReadAttribute && a < attributes.size(); ++a)
         carriesReadAttribute = kindOf(tagId(attributes.at(a).qualifiedName())) & ReadAttribute;
     const unsigned char kind = kindOf(tag);
+    if ((kind & EntryElement) && ++m_entries > m_budget.maxEntries)
+        m_limit = Limit::Entries;
     const bool kept = m_keepsAll || (kind & UsedElement) || carriesReadAttribute;
     const bool readsText = m_keepsAll || (kind & ReadText) || carriesReadAttribute;
     const bool insideText = open.back().keepsText;

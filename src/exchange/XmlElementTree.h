@@ -49,21 +49,32 @@ public:
     // reader's comparison of each attribute with those before it cheap.
     // Entry files are six levels deep and workbook parts about ten; 256,
     // the default of a widely used XML parser, leaves every real file
-    // readable and keeps the record of open elements small. A sheet of an
-    // entry file keeps about 200 elements and the largest files hold a few
-    // thousand sheets: 2 million elements (40 MB of nodes) is ten thousand
-    // sheets of the largest kind. Their texts, a logo of a few hundred
-    // kilobytes included, come to a few million characters; 32 million
-    // (64 MB) is far more. Entry files declare no entities; all references
-    // to those of a file may stand for no more than the longest text. A
-    // file beyond any
-    // of these is refused as it is read: read() returns false and
-    // beyondLimit() says so.
+    // readable and keeps the record of open elements small. Entry files
+    // declare no entities; all references to those of a file may stand for
+    // no more than the longest text. A file beyond any of these is refused
+    // as it is read: read() returns false and beyondLimit() says so.
     static constexpr int MaxAttributes = 64;
     static constexpr int MaxDepth = 256;
-    static constexpr int MaxKeptElements = 2000000;
-    static constexpr int MaxKeptCharacters = 32 << 20;
     static constexpr qint64 MaxEntityCharacters = MaxTextBytes;
+
+    // What a tree keeps at most: elements and characters. A file of
+    // entries (entryTag names the element of one) may keep
+    // keptOutsideEntries elements besides its entries and keptPerEntry for
+    // each entry begun, of at most maxEntries entries, so that the tree
+    // grows with the entries a file holds and a file that packs more into
+    // an entry than any writer does is refused at that entry. The entry
+    // readers take theirs from what the writers write (EntryFileLimits).
+    struct Budget
+    {
+        const char *entryTag;
+        int maxEntries;
+        int keptOutsideEntries;
+        int keptPerEntry;
+        qint64 keptCharacters;
+    };
+    // A tree without entries: 2 million elements (40 MB of nodes) and 32
+    // million characters (64 MB).
+    static constexpr Budget DefaultBudget{nullptr, 0, 2000000, 0, 32 << 20};
     static XmlTokenGuard::Limits guardLimits()
     {
         return {MaxTextBytes, MaxAttributes, MaxDepth, MaxEntityCharacters};
@@ -85,7 +96,7 @@ public:
 
     // A tree that keeps the whole document.
     XmlElementTree() = default;
-    explicit XmlElementTree(const Use &use);
+    explicit XmlElementTree(const Use &use, const Budget &budget = DefaultBudget);
 
     // Reads the whole document. On a syntax error the elements read before
     // it stay, and the result is false with the reader's message and position.
@@ -97,6 +108,8 @@ public:
     bool textTooLong() const { return m_limit == Limit::TextTooLong; }
     // The last read ended at a limit above, the text's length or another.
     bool beyondLimit() const { return m_limit != Limit::None; }
+    // Elements kept by the last read, the document not counted.
+    int keptElements() const { return qMax(0, int(m_nodes.size()) - 1); }
 
     int firstChild(int node) const { return walkable(node) ? m_nodes[node].firstChild : Null; }
     int nextSibling(int node) const { return walkable(node) ? m_nodes[node].next : Null; }
@@ -169,12 +182,19 @@ private:
 
     // What a name is to the reader, by tag id: an element it uses, one whose
     // text it reads, an attribute it reads.
-    enum Kind : unsigned char { UsedElement = 1, ReadText = 2, ReadAttribute = 4 };
+    enum Kind : unsigned char { UsedElement = 1, ReadText = 2, ReadAttribute = 4, EntryElement = 8 };
     void nameUse();
     unsigned char kindOf(int tag) const { return tag >= 0 && size_t(tag) < m_kinds.size() ? m_kinds[tag] : 0; }
 
     bool m_keepsAll = true;
     Use m_use;
+    Budget m_budget = DefaultBudget;
+    // Entries begun by the last read.
+    int m_entries = 0;
+    qint64 keptElementsAllowed() const
+    {
+        return m_budget.keptOutsideEntries + qint64(m_entries) * m_budget.keptPerEntry;
+    }
     std::vector<unsigned char> m_kinds;
     // Open elements from the document down that have a node; those above
     // them wait for a kept element inside before they get one.
@@ -182,7 +202,7 @@ private:
     // Where the outermost open element whose text is read began its text.
     int m_textStart = -1;
     // The limit the last read ended at.
-    enum class Limit { None, TextTooLong, Guard, KeptElements, KeptCharacters };
+    enum class Limit { None, TextTooLong, Guard, Entries, KeptElements, KeptCharacters };
     Limit m_limit = Limit::None;
     XmlTokenGuard::Refusal m_guardRefusal = XmlTokenGuard::Refusal::None;
 

@@ -5,8 +5,9 @@
 #include "exchange/XqzFile.h"
 
 
-XmlEntryImport::XmlEntryImport(const QString &fileName, const XmlElementTree::Use &use)
-    : MeldeImporter(fileName), m_document(use)
+XmlEntryImport::XmlEntryImport(const QString &fileName, const XmlElementTree::Use &use,
+                               const XmlElementTree::Budget &budget)
+    : MeldeImporter(fileName), m_document(use, budget)
 {
 }
 
@@ -29,7 +30,7 @@ void XmlEntryImport::readDocument(QIODevice *input, const QString &root, const Q
     carried.open(QIODevice::ReadOnly);
     const bool read = m_document.read(&carried, &message, &line, &column);
     const bool hasRoot = found(getNode(root));
-    const QString syntaxError = QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
+    const QString syntaxError = tr("XML-Syntaxfehler %1 (Zeile %2, Spalte %3)")
                                     .arg(message, QString::number(line), QString::number(column));
     // A read the end of the program stopped is no file's fault.
     if (refuseAtProgramEnd()) {
@@ -42,10 +43,12 @@ void XmlEntryImport::readDocument(QIODevice *input, const QString &root, const Q
     // limit of what an entry file holds. So does a file that is not
     // well-formed: what follows its error (entries, the rest of an entry, an
     // expansion beyond the parser's limit) would be taken as not there.
-    if (container && container->failed())
+    if (container && container->beyondLimit())
+        refuseBeyondLimit(container->errorString());
+    else if (container && container->failed())
         refuseFile(container->errorString());
     else if (m_document.beyondLimit())
-        refuseFile(message);
+        refuseBeyondLimit(message);
     else if (!read)
         refuseFile(tr("Sie ist beschädigt oder keine Meldedatei (%1).").arg(richTextValue(syntaxError)));
     else if (!hasRoot)

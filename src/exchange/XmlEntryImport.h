@@ -21,10 +21,13 @@ public:
     // the direct children first, then each child's subtree in turn.
     // XmlElementTree::Null when there is none.
     int getNode(const QString &tag, int start = XmlElementTree::Document) const;
+    // Elements of the file the reader keeps to read it.
+    int keptElements() const { return m_document.keptElements(); }
 
 protected:
-    // use: every element, text and attribute the reader looks at.
-    XmlEntryImport(const QString &fileName, const XmlElementTree::Use &use);
+    // use: every element, text and attribute the reader looks at; budget:
+    // what the writer of the format may write (EntryFileLimits).
+    XmlEntryImport(const QString &fileName, const XmlElementTree::Use &use, const XmlElementTree::Budget &budget);
 
     // Reads the document from input. The file is refused as a whole, with
     // one message, when it is not well-formed, when it has no root element

@@ -8,6 +8,7 @@
 #include "files/FileRefusal.h"
 #include "db/ExpandedAthlete.h"
 #include "files/RichText.h"
+#include "exchange/XmlElementTree.h"
 #include "exchange/XmlText.h"
 #include "exchange/XqzFile.h"
 #include "registration/MeldeListeDB.h"
@@ -90,7 +91,7 @@ QDomElement XmlExporter::appendBlock(QDomElement &parent, const QString &tag)
 
 // A write that fails ends the export: the new file is dropped and the old
 // one stays.
-bool XmlExporter::addStarter(ACCompetitorSheet &sheet)
+bool XmlExporter::addEntry(ACCompetitorSheet &sheet)
 {
     if (m_failed)
         return false;
@@ -256,6 +257,12 @@ bool XmlExporter::writeText(const QString &serialised)
     if (m_failed)
         return false;
     const QByteArray bytes = xmlCarriedText(serialised).toUtf8();
+    // No value of a piece is longer than the piece: within the longest text
+    // the reader takes, every value is.
+    if (bytes.size() > XmlElementTree::MaxTextBytes)
+        return failed(tr("Ein Skarol oder die Wettkampfdaten der Meldung umfassen mehr als %1 MB Text; so lange "
+                         "Werte liest das Programm nicht wieder ein. Bitte kürzen Sie die Namen und Angaben.")
+                          .arg(XmlElementTree::MaxTextBytes >> 20));
     if (m_textSize + bytes.size() > qint64(XqzFile::MaxTextSize))
         return failed(tr("Die Meldung wird länger als %1 MB Text, die das Programm höchstens wieder einliest. "
                          "Bitte exportieren Sie die Skarols in mehreren Dateien.")

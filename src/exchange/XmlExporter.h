@@ -27,7 +27,6 @@ public:
     XmlExporter(const QString &fileName, int count, int clubId, bool compressed);
     ~XmlExporter() override;
 
-    bool addStarter(ACCompetitorSheet &sheet) override;
     bool finish() override;
     void discard() override;
 
@@ -36,6 +35,9 @@ public:
     QString errorString() const { return m_errorString; }
 
     static const char *stylesheetUrl();
+
+protected:
+    bool addEntry(ACCompetitorSheet &sheet) override;
 
 private:
     [[nodiscard]] bool addHeader(ACCompetitorSheet &sheet);

@@ -3,6 +3,7 @@
 #include "files/OutsideFile.h"
 #include "files/OutsidePicture.h"
 #include "files/RichText.h"
+#include "exchange/EntryFileLimits.h"
 #include "exchange/XqzFile.h"
 
 #include <QDebug>
@@ -88,7 +89,8 @@ bool logoSizeAcceptable(const QByteArray &picture)
     return OutsidePicture::acceptedSize(picture, XmlImport::MaxLogoPixels).isValid();
 }
 
-XmlImport::XmlImport(const QString &fileName) : XmlEntryImport(fileName, ownFormatUse())
+XmlImport::XmlImport(const QString &fileName)
+    : XmlEntryImport(fileName, ownFormatUse(), EntryFileLimits::ownFormat())
 {
     OutsideFile input(fileName);
     if (!input.open()) {
@@ -176,7 +178,8 @@ bool XmlImport::ImportVereine()
     Club club;
     for (const int starter : starters()) {
         if (!decodeVerein(starter, club)) {
-            error = tr("Zuordnung des Vereins fehlgeschlagen.");
+            error = tr("Das Skarol <b>%1</b> nennt keinen Verein.")
+                        .arg(richTextValue(textOf(QStringLiteral("SKName"), starter)));
             return false;
         }
         mergeClub(club);
@@ -244,7 +247,7 @@ int XmlImport::starterClub(int starter, Club &club)
     const int id = decodeVerein(starter, club) ? findClub(club) : 0;
     if (id == 0) {
         qWarning().noquote() << "unknown Verein:" << club.Name;
-        error = tr("unbekannter Verein");
+        failUnknownClub(club.Name);
     }
     return id;
 }
@@ -424,8 +427,7 @@ bool XmlImport::decodeMembers(int kopfdaten, ACCompetitorData &entry, int starte
             continue;
         if (!decodeSportler(child, athlete)) {
             qWarning() << "inv. sportler";
-            error = tr("nicht decodierbare Sporter data");
-            return false;
+            return failUnreadableAthlete(entry.name);
         }
         athlete.clubID = ownClub(child, starterClub);
         if (athlete.clubID != entry.clubID)
@@ -434,8 +436,7 @@ bool XmlImport::decodeMembers(int kopfdaten, ACCompetitorData &entry, int starte
         if (id == 0) {
             qWarning().noquote() << "inv. sportler '" << athlete.displayName() << "' Id=" << athlete.ID
                                  << "VereinID=" << athlete.clubID;
-            error = tr("invalid Sporter reference");
-            return false;
+            return failUnknownAthlete(athlete.displayName(), entry.name);
         }
         if (substitute)
             entry.team.addSubstitute(id);
@@ -491,12 +492,6 @@ bool XmlImport::decodeKopfdaten(int kopfdaten, ACCompetitorData &entry)
     return true;
 }
 
-bool XmlImport::failEntry(const ACCompetitorData &entry, const char *text)
-{
-    error = richTextValue(entry.name) + QStringLiteral("<br>") + tr(text);
-    return false;
-}
-
 bool XmlImport::decodeFigures(int starter, ACCompetitorData &entry)
 {
     const int program = getNode(QStringLiteral("Skarol"), starter);
@@ -505,28 +500,26 @@ bool XmlImport::decodeFigures(int starter, ACCompetitorData &entry)
         if (!m_document.hasTag(figure, uebung))
             continue;
         const int position = getNode(QStringLiteral("LaufendeNummer"), figure);
-        if (!found(position)) {
-            error = tr("keine laufende Nummer");
-            return false;
-        }
+        if (!found(position))
+            return failFigure(entry.name, FigureFault::NoPosition);
         const int pos = stringToInt(m_document.text(position)) - 1;
         if (pos < 0 || pos >= FigureProgram::Size)
-            return failEntry(entry, QT_TR_NOOP("ungültige Übungsanzahl"));
+            return failFigure(entry.name, FigureFault::PositionOutside);
         if (entry.figure(pos).isSet())
-            return failEntry(entry, QT_TR_NOOP("Übung doppelt definiert"));
+            return failFigure(entry.name, FigureFault::PositionTwice);
         const int number = getNode(QStringLiteral("Uebungsnummer"), figure);
         if (!found(number))
-            return failEntry(entry, QT_TR_NOOP("keine Übungs Nummer"));
+            return failFigure(entry.name, FigureFault::NoNumber);
         const QString text = m_document.text(number);
         if (text.isEmpty())
             continue;
         if (!entry.setFigure(pos, text)) {
             qDebug().noquote() << "decodeFigures failed:" << pos << text;
-            return failEntry(entry, QT_TR_NOOP("ungültige Ügungsnummer"));
+            return failFigure(entry.name, FigureFault::UnknownNumber);
         }
     }
     const int given = getNode(QStringLiteral("Aufgestellt"), starter);
     if (!found(given))
-        return failEntry(entry, QT_TR_NOOP("keine aufgestellten Punkte"));
+        return failFigure(entry.name, FigureFault::NoGivenPoints);
     return takeGivenPoints(entry, m_document.text(given));
 }

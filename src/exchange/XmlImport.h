@@ -34,7 +34,6 @@ private:
     bool decodeKopfdaten(int kopfdaten, ACCompetitorData &entry);
     bool decodeMembers(int kopfdaten, ACCompetitorData &entry, int starterClub);
     bool decodeFigures(int starter, ACCompetitorData &entry);
-    bool failEntry(const ACCompetitorData &entry, const char *text);
     int starterClub(int starter, Club &club);
     int ownClub(int member, int fallback);
     void decodeLogo();

@@ -185,7 +185,9 @@ bool XqzReader::readHeader()
         return false;
     }
     if (m_declared > XqzFile::MaxTextSize) {
-        fail(tr("Die komprimierte Datei gibt %1 MB Text an, mehr als das Programm einliest (%2 MB).")
+        m_beyondLimit = true;
+        fail(tr("Die komprimierte Datei gibt %1 MB Text an, mehr als das Programm in eine Meldedatei schreibt "
+                "und einliest (höchstens %2 MB).")
                  .arg(m_declared >> 20)
                  .arg(XqzFile::MaxTextSize >> 20));
         return false;

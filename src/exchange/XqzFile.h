@@ -4,6 +4,8 @@
 // qCompress). Both ways go through the stream piece by piece, so that
 // neither the text nor the container is ever held whole in memory.
 
+#include "exchange/EntryFileLimits.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -11,11 +13,10 @@
 #include <memory>
 
 namespace XqzFile {
-// The longest text the program unpacks, and so the longest it packs: its
-// reader keeps about as much memory as the text is long, and a container
-// that claims more, or unpacks to more than it claims, is refused as it is
-// read, however small it is on disk.
-constexpr quint32 MaxTextSize = 512u * 1024u * 1024u;
+// The longest text the program packs, and so the longest it unpacks: a
+// container that claims more, or unpacks to more than it claims, is
+// refused as it is read, however small it is on disk.
+constexpr quint32 MaxTextSize = EntryFileLimits::MaxTextSize;
 }
 
 // Packs what is written to it into a container on the device below, which
@@ -76,6 +77,8 @@ public:
     qint64 size() const override { return m_declared; }
     bool atEnd() const override;
     bool failed() const { return m_failed; }
+    // The container claims a longer text than the program writes.
+    bool beyondLimit() const { return m_beyondLimit; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -93,6 +96,7 @@ private:
     qint64 m_unpacked = 0;
     bool m_ended = false;
     bool m_failed = false;
+    bool m_beyondLimit = false;
 };
 
 bool writeCompressed(const QByteArray &text, QIODevice *device);

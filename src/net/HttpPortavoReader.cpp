@@ -90,24 +90,6 @@ bool HttpPortavoReader::parse(const QByteArray &body, QList<HttpCompetition> &en
     return true;
 }
 
-QList<QList<HttpCompetition>> HttpPortavoReader::groupByNation(const QList<HttpCompetition> &entries)
-{
-    QList<QList<HttpCompetition>> groups;
-    QHash<QString, int> groupOfNation;
-    for (const HttpCompetition &entry : entries) {
-        int index = groupOfNation.value(entry.nation, -1);
-        if (index < 0) {
-            index = groups.size();
-            groupOfNation.insert(entry.nation, index);
-            groups.append(QList<HttpCompetition>());
-        }
-        groups[index].append(entry);
-    }
-    if (groups.isEmpty())
-        groups.append(QList<HttpCompetition>());
-    return groups;
-}
-
 void HttpPortavoReader::dataFromHttp(QNetworkReply *reply)
 {
     if (!reply || ProgramEnd::requested())

@@ -48,14 +48,16 @@ QString notesLanguage()
     // The notes are only shown: settings that could not be read show them
     // in German.
     DalvoProps *props = DalvoProps::instance();
-    QString language;
-    if (!props->getValue("LANGUAGE", "DE", language))
-        qWarning().noquote() << "notesLanguage: language not read:" << props->lastError();
-    language = language.toUpper();
-    if (language != QLatin1String("DE") && language != QLatin1String("GB")
-        && !props->getValue("FBS_LANGUAGE", "DE", language))
-        qWarning().noquote() << "notesLanguage: fallback language not read:" << props->lastError();
-    language = language.toUpper();
+    const StoredSetting stored = props->read("LANGUAGE");
+    if (!stored.isRead())
+        qWarning().noquote() << "notesLanguage: language not read:" << stored.reason();
+    QString language = stored.textOr(QStringLiteral("DE")).toUpper();
+    if (language != QLatin1String("DE") && language != QLatin1String("GB")) {
+        const StoredSetting fallback = props->read("FBS_LANGUAGE");
+        if (!fallback.isRead())
+            qWarning().noquote() << "notesLanguage: fallback language not read:" << fallback.reason();
+        language = fallback.textOr(QStringLiteral("DE")).toUpper();
+    }
     if (language == QLatin1String("DE") || language == QLatin1String("GB"))
         return language;
     return QString();

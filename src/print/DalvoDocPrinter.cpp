@@ -1,5 +1,7 @@
 #include "print/DalvoDocPrinter.h"
 
+#include "print/PreviewPrinter.h"
+
 #include "files/Clock.h"
 #include "files/RichText.h"
 
@@ -166,17 +168,18 @@ bool DalvoDocPrinter::paintPages(QPagedPaintDevice *device)
     for (int number = 1; view.intersects(documentRect); ++number) {
         ++index;
         const bool printed = (last == 0 || index <= last) && (first == 0 || index >= first);
+        const bool drawn = printed && PreviewPrinter::drawsPage(device, index);
         painter.resetTransform();
         painter.translate(m_pageRect.x(), m_pageRect.y());
         painter.translate(0, height);
-        if (printed) {
+        if (drawn) {
             m_footerDocument->drawContents(&painter, footerRect);
             painter.drawText(footerRect, Qt::AlignRight | Qt::AlignBottom,
                              QStringLiteral("%1 / %2").arg(number).arg(pageCount));
         }
         painter.translate(0, -height);
         painter.translate(0, -view.top());
-        if (printed)
+        if (drawn)
             m_bodyDocument->drawContents(&painter, view);
         view.translate(0, height);
         if (printed && (index < last || last == 0) && view.intersects(documentRect))

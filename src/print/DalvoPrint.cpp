@@ -1,5 +1,7 @@
 #include "print/DalvoPrint.h"
 
+#include "print/PreviewPrinter.h"
+
 #include <QDebug>
 #include <QPageLayout>
 #include <QPainter>
@@ -141,9 +143,9 @@ bool startRunPage(QPaintDevice *device, int *page)
     const int to = printer ? printer->toPage() : 0;
     const bool inRange = (from <= 0 || number >= from) && (to <= 0 || number <= to);
     auto *paged = dynamic_cast<QPagedPaintDevice *>(device);
-    if (paged && inRange && number > 1 && number > from)
-        return paged->newPage();
-    return inRange;
+    if (paged && inRange && number > 1 && number > from && !paged->newPage())
+        return false;
+    return inRange && PreviewPrinter::drawsPage(device, number);
 }
 
 QRect pageViewport(QPagedPaintDevice *device)

@@ -51,7 +51,8 @@ private:
 // Counts the next page of a run on the device and starts a device page for
 // it when the page lies in the printer's page range and is not the first one
 // of the range. False for a page outside the range, which must leave no
-// trace, and for a device page the printer refused.
+// trace, for a page whose drawing goes nowhere (a preview that does not
+// record it) and for a device page the printer refused.
 bool startRunPage(QPaintDevice *device, int *page);
 
 // The drawing area of one page of a paged device, at least 5 mm from every

@@ -38,6 +38,27 @@ QList<const QPicture *> PreviewPrinter::pages() const
     return m_engine->pages();
 }
 
+void PreviewPrinter::setRecordedPages(int first, int last)
+{
+    m_engine->setRecordedPages(first, last);
+}
+
+int PreviewPrinter::firstRecordedPage() const
+{
+    return m_engine->firstRecordedPage();
+}
+
+int PreviewPrinter::pageCount() const
+{
+    return m_engine->pageCount();
+}
+
+bool PreviewPrinter::drawsPage(const QPaintDevice *device, int page)
+{
+    const auto *preview = dynamic_cast<const PreviewPrinter *>(device);
+    return !preview || preview->m_engine->records(page);
+}
+
 QPixmap PreviewPrinter::stackedPages() const
 {
     const QList<const QPicture *> recorded = pages();

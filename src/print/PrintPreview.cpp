@@ -1,5 +1,6 @@
 #include "print/PrintPreview.h"
 
+#include "print/PreviewPageView.h"
 #include "print/PreviewPrinter.h"
 #include "print/PrinterDialog.h"
 #include "print/WholePdf.h"
@@ -24,7 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPrintPreviewWidget>
+#include <QPicture>
 #include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
@@ -190,10 +191,10 @@ void PrintPreview::setUpPrinter()
 
 void PrintPreview::createPreviewWidget()
 {
-    m_preview = new QPrintPreviewWidget(m_printer, this);
+    m_preview = new PreviewPageView(this);
     m_preview->setObjectName(QStringLiteral("preview"));
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::paintShown);
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &PrintPreview::previewChanged);
+    m_preview->setPageSource([this](int page) { return pageAt(page); });
+    connect(m_preview, &PreviewPageView::previewChanged, this, &PrintPreview::previewChanged);
 }
 
 void PrintPreview::setInitialSize()
@@ -205,18 +206,76 @@ void PrintPreview::setInitialSize()
     resize(std::min(int(0.9 * available.width()), 800), std::min(int(0.9 * available.height()), 1200));
 }
 
-// Pages without what could not be read are no document: the preview tells
-// why and closes.
-void PrintPreview::paintShown(QPrinter *printer)
+// The pages are painted as the preview is first shown, before it appears.
+void PrintPreview::setVisible(bool visible)
 {
-    if (m_closing)
-        return;
+    if (visible && !m_prepared) {
+        m_prepared = true;
+        showFirstPages();
+    }
+    QDialog::setVisible(visible);
+}
+
+// Pages without what could not be read are no document: the preview tells
+// why and closes. A preparation the user stopped closes it without a word.
+void PrintPreview::showFirstPages()
+{
     QString reason;
-    if (m_paint(printer, &reason))
+    if (!recordWindow(1, &reason)) {
+        m_closing = true;
+        if (!reason.isEmpty())
+            WholePdf::tellUnprinted(reason, this);
+        // exec() shows the preview before its loop runs, which a rejection
+        // now would leave running.
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
-    m_closing = true;
-    WholePdf::tellUnprinted(reason, this);
-    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+    const QPageLayout layout = m_window->pageLayout();
+    const int resolution = m_window->resolution();
+    m_preview->setPages(m_window->pageCount(), layout.fullRectPixels(resolution),
+                        layout.paintRectPixels(resolution), resolution);
+}
+
+bool PrintPreview::recordWindow(int page, QString *reason)
+{
+    // The window reaches further forward than back, pages are mostly
+    // turned forward; it ends at the document's end.
+    int first = page - WindowPages / 4;
+    if (m_window)
+        first = qMin(first, m_window->pageCount() - WindowPages + 1);
+    first = qMax(1, first);
+    std::unique_ptr<PreviewPrinter> window(new PreviewPrinter);
+    window->setPageSize(m_printer->pageLayout().pageSize());
+    window->setFullPage(false);
+    window->setRecordedPages(first, first + WindowPages - 1);
+    if (!m_paint(window.get(), reason))
+        return false;
+    m_window = std::move(window);
+    return true;
+}
+
+const QPicture *PrintPreview::pageAt(int page)
+{
+    if (!m_window || m_closing)
+        return nullptr;
+    int index = page - m_window->firstRecordedPage();
+    QList<const QPicture *> pages = m_window->pages();
+    if (index < 0 || index >= pages.size()) {
+        QString reason;
+        if (!recordWindow(page, &reason)) {
+            if (!reason.isEmpty())
+                WholePdf::tellUnprinted(reason, this);
+            return nullptr;
+        }
+        index = page - m_window->firstRecordedPage();
+        pages = m_window->pages();
+    }
+    return index >= 0 && index < pages.size() ? pages.at(index) : nullptr;
+}
+
+int PrintPreview::recordedPages() const
+{
+    return m_window ? m_window->pages().size() : 0;
 }
 
 void PrintPreview::previewChanged()
@@ -388,6 +447,17 @@ QString PrintPreview::pictureFileName(const QString &selected, const QString &na
 
 void PrintPreview::picture()
 {
+    // Every page of a picture is in memory at once, and an image has a
+    // height it cannot go beyond.
+    if (m_preview->pageCount() > MaxPicturePages) {
+        Dialogs::critical(windowTitle(),
+                          tr("Ein Bild kann höchstens %1 Seiten aufnehmen, das Dokument hat %2 Seiten. Exportieren "
+                             "Sie es bitte als PDF-Datei (Knopf \"PDF\").")
+                              .arg(MaxPicturePages)
+                              .arg(m_preview->pageCount()),
+                          this);
+        return;
+    }
     QString selected;
     QString nameFilter;
     if (!askPictureFileName(&selected, &nameFilter) || selected.isEmpty())

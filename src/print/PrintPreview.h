@@ -6,18 +6,26 @@
 // whose reads fail says so; then nothing is printed, no file is written (an
 // existing one stays as it was), the user is told why in one box, and a
 // preview that cannot show its pages closes.
+//
+// The preview keeps only a window of the document's pages: it paints the
+// document with the pages around the one looked at recorded and the others
+// only counted, and paints it again when the user goes beyond the window.
+// Its memory grows with the pages in the window, not with the document.
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPrintPreviewWidget;
+class QPicture;
 class QPrinter;
+class PreviewPageView;
+class PreviewPrinter;
 class QToolBar;
 class PrinterDialog;
 
@@ -35,7 +43,15 @@ public:
     ~PrintPreview() override;
 
     QPrinter *printer() const { return m_printer; }
-    QPrintPreviewWidget *previewWidget() const { return m_preview; }
+    PreviewPageView *previewWidget() const { return m_preview; }
+    // The pages kept at the moment.
+    int recordedPages() const;
+
+    void setVisible(bool visible) override;
+
+    // The pages a preview keeps at most, and those one picture holds.
+    static constexpr int WindowPages = 40;
+    static constexpr int MaxPicturePages = 50;
 
     // A picture name without suffix takes the one of the selected name
     // filter ("PNG ( *.png )" gives ".png").
@@ -78,16 +94,24 @@ private:
     void updatePageCount();
     void updateZoomText();
     void uncheckFitting();
-    void paintShown(QPrinter *printer);
+    // The page from the window, painting the window around it first when it
+    // is not there; null when it could not be painted.
+    const QPicture *pageAt(int page);
+    // Paints the document with the window around the page recorded; false
+    // with the reason (empty when the paint was stopped at its progress).
+    bool recordWindow(int page, QString *reason);
+    void showFirstPages();
     // False with the reason when the pages could not be painted (painted
     // false) or the file not written.
     bool writePicture(const QString &fileName, QString *error, bool *painted);
 
     Paint m_paint;
     bool m_closing = false;
+    bool m_prepared = false;
+    std::unique_ptr<PreviewPrinter> m_window;
     bool m_ownsPrinter = false;
     QPrinter *m_printer = nullptr;
-    QPrintPreviewWidget *m_preview = nullptr;
+    PreviewPageView *m_preview = nullptr;
     PrinterDialog *m_printerDialog = nullptr;
     QLineEdit *m_pageNumber = nullptr;
     QLabel *m_pageCount = nullptr;

@@ -54,15 +54,31 @@ QList<const QPicture *> QPreviewPaintEngine::pages() const
     return result;
 }
 
-QPainter *QPreviewPaintEngine::startPage()
+void QPreviewPaintEngine::setRecordedPages(int first, int last)
 {
+    m_firstRecorded = qMax(1, first);
+    m_lastRecorded = qMax(m_firstRecorded, last);
+}
+
+void QPreviewPaintEngine::endPagePainter()
+{
+    delete m_pagePainter; // completes the page's picture
+    m_pagePainter = nullptr;
+    m_pageEngine = nullptr;
+}
+
+void QPreviewPaintEngine::startPage()
+{
+    endPagePainter();
+    const int number = ++m_pageCount;
+    if (!records(number))
+        return;
     auto *page = new QPicture;
-    auto *pagePainter = new QPainter(page);
-    delete m_pagePainter; // completes the previous page's picture
-    m_pagePainter = pagePainter;
-    m_pageEngine = pagePainter->paintEngine();
+    m_pagePainter = new QPainter(page);
+    m_pageEngine = m_pagePainter->paintEngine();
     m_pages.append(page);
-    return pagePainter;
+    if (m_opener && number == 1)
+        copyPainterState(*m_opener, m_pagePainter);
 }
 
 void QPreviewPaintEngine::deletePages()
@@ -73,12 +89,11 @@ void QPreviewPaintEngine::deletePages()
 
 bool QPreviewPaintEngine::begin(QPaintDevice *)
 {
-    delete m_pagePainter;
-    m_pagePainter = nullptr;
+    endPagePainter();
     deletePages();
-    QPainter *pagePainter = startPage();
-    if (const QPainter *opener = painter())
-        copyPainterState(*opener, pagePainter);
+    m_pageCount = 0;
+    m_opener = painter();
+    startPage();
     m_state = QPrinter::Active;
     qDebug("QPreviewPaintEngine::begin");
     return true;
@@ -87,16 +102,15 @@ bool QPreviewPaintEngine::begin(QPaintDevice *)
 bool QPreviewPaintEngine::end()
 {
     qDebug("QPreviewPaintEngine::end %d picturs/pages present", int(m_pages.size()));
-    delete m_pagePainter;
-    m_pagePainter = nullptr;
-    m_pageEngine = nullptr;
+    endPagePainter();
+    m_opener = nullptr;
     m_state = QPrinter::Idle;
     return true;
 }
 
 bool QPreviewPaintEngine::newPage()
 {
-    if (!m_pagePainter)
+    if (m_state != QPrinter::Active)
         return false;
     startPage();
     return true;

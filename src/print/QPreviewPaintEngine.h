@@ -4,8 +4,14 @@
 // properties and metrics with the printer's own print engine, so the document
 // is laid out for the real page size. The first page starts with the state of
 // the painter that opened the engine, every later page with a default state.
+//
+// It records only the pages of its window: the others are counted and their
+// drawing goes nowhere, so that a recording costs memory by the pages it
+// keeps, whatever the length of the document.
 
 #include <QList>
+
+#include <climits>
 #include <QPaintEngine>
 #include <QPrintEngine>
 
@@ -23,6 +29,15 @@ public:
     // The recorded pages, first page first; owned by the engine and valid
     // until the next begin(), abort() or the engine's end.
     QList<const QPicture *> pages() const;
+    // The pages from first to last (counted from 1) are recorded, the others
+    // only counted; all of them until this is set.
+    void setRecordedPages(int first, int last);
+    // The number of the first recorded page.
+    int firstRecordedPage() const { return m_firstRecorded; }
+    // The pages of the last document painted, recorded or not.
+    int pageCount() const { return m_pageCount; }
+    // Whether the page (counted from 1) is recorded.
+    bool records(int page) const { return page >= m_firstRecorded && page <= m_lastRecorded; }
 
     bool begin(QPaintDevice *device) override;
     bool end() override;
@@ -43,12 +58,19 @@ public:
     QPrinter::PrinterState printerState() const override;
 
 private:
-    QPainter *startPage();
+    // Starts the next page: recorded, or drawn into nothing.
+    void startPage();
+    void endPagePainter();
     void deletePages();
 
     QList<QPicture *> m_pages;
     QPaintEngine *m_pageEngine = nullptr;
     QPainter *m_pagePainter = nullptr;
+    // The painter that opened the engine, while it is open.
+    const QPainter *m_opener = nullptr;
     QPrinter::PrinterState m_state = QPrinter::Idle;
     QPrintEngine *m_printEngine = nullptr;
+    int m_firstRecorded = 1;
+    int m_lastRecorded = INT_MAX;
+    int m_pageCount = 0;
 };

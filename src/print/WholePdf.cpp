@@ -137,6 +137,8 @@ bool WholePdf::printOrTell(QPrinter *printer, const CheckedPaint &paint, QWidget
     bool painted = true;
     if (printChecked(printer, paint, &reason, &painted))
         return true;
+    if (!painted && reason.isEmpty())
+        return false;
     if (painted)
         tellUnwritten(printer, reason, parent);
     else

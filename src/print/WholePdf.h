@@ -30,6 +30,9 @@ public:
     // its reason: the PDF's draft is then dropped and an existing file stays
     // as it was; a paint onto any other printer aborts its job before it
     // ends its painter. painted tells such a failure from a failed write.
+    // A paint stopped at its progress (the user's cancel, the program's end)
+    // returns false with an empty reason: it is taken back the same way, and
+    // told to nobody.
     using CheckedPaint = std::function<bool(QString *reason)>;
     static bool printChecked(QPrinter *printer, const CheckedPaint &paint, QString *reason, bool *painted);
     // The same, and one box over parent that tells why nothing was printed

@@ -81,8 +81,7 @@ private:
     // Gives the entries read their start numbers; returns read.
     bool numbered(bool read, DalvoDBList<ACCompetitorData> &list);
     [[nodiscard]] bool legacyQuery(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order);
-    void compareWithEntries(const OwningPtrList<Starter_t> &rows, const Starter_t *filter,
-                            int order, bool legacyResult);
+    void compareWithEntries(const OwningPtrList<Starter_t> &rows, const Starter_t *filter, int order);
     [[nodiscard]] bool sheetsNameAthlete(int athleteID, bool &names);
     [[nodiscard]] bool teamsNameAthlete(int athleteID, bool &names);
     [[nodiscard]] bool rewriteAthleteInSheets(int from, int to);

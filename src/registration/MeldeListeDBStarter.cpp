@@ -84,9 +84,13 @@ bool MeldeListeDB::getStarter(OwningPtrList<Starter_t> &list, const Starter_t *f
 {
     list.clear();
     list.autoDelete = true;
-    const bool ok = legacyQuery(list, filter, order);
-    compareWithEntries(list, filter, order, ok);
-    return ok;
+    // The comparison only writes debug lines: after a failed read it would
+    // wait for the held file once more and put its own outcome in place of
+    // the reason.
+    if (!legacyQuery(list, filter, order))
+        return false;
+    readForLog([&] { compareWithEntries(list, filter, order); });
+    return true;
 }
 
 bool MeldeListeDB::legacyQuery(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order)
@@ -112,8 +116,7 @@ bool MeldeListeDB::legacyQuery(OwningPtrList<Starter_t> &list, const Starter_t *
     return true;
 }
 
-void MeldeListeDB::compareWithEntries(const OwningPtrList<Starter_t> &rows, const Starter_t *filter,
-                                      int order, bool legacyResult)
+void MeldeListeDB::compareWithEntries(const OwningPtrList<Starter_t> &rows, const Starter_t *filter, int order)
 {
     DalvoDBList<ACCompetitorData> entries;
     bool entriesResult = false;
@@ -125,8 +128,8 @@ void MeldeListeDB::compareWithEntries(const OwningPtrList<Starter_t> &rows, cons
     }
     if (rows.size() != entries.size())
         qDebug("ACCompetitorList differ in size: %d -- %d", int(rows.size()), int(entries.size()));
-    if (legacyResult != entriesResult)
-        qDebug("ACCompetitorList differ in return: %d -- %d", int(legacyResult), int(entriesResult));
+    if (!entriesResult)
+        qDebug("ACCompetitorList differ in return: 1 -- 0");
     for (int i = 0; i < entries.size() && i < rows.size(); ++i)
         entries.at(i).compareStarter(*rows.at(i));
 }

@@ -38,14 +38,14 @@ QString codeText(char code)
     return QString(QLatin1Char(code));
 }
 
-// LIKE treats % and _ as wildcards; escaped, a typed text searches for itself.
-QString escapeLike(const QString &text)
+QString asciiLower(const QString &text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return escaped;
+    QString lower = text;
+    for (QChar &c : lower) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return lower;
 }
 
 } // namespace
@@ -63,7 +63,9 @@ bool ReglementDB::open(const QString &fileName, bool)
     // Opening closes the previous file first; when the new file is refused
     // before its type check, nothing read from the previous one may remain.
     forgetFile();
-    if (DalvoDB::open(fileName, true))
+    const bool opened = DalvoDB::open(fileName, true);
+    m_heldFile = !opened && openFailure() == FileInUse ? fileName : QString();
+    if (opened)
         return true;
     // A rulebook of our type whose tables could not be read is of no use,
     // even to look at: nothing of it stays open.
@@ -72,6 +74,27 @@ bool ReglementDB::open(const QString &fileName, bool)
         forgetFile();
     }
     return false;
+}
+
+void ReglementDB::takeHeldFile()
+{
+    if (isOpen() || m_heldFile.isEmpty())
+        return;
+    setOpenWaits(false);
+    const bool opened = open(m_heldFile);
+    setOpenWaits(true);
+    if (opened)
+        qDebug().noquote() << "ReglementDB: taken now that it is free:" << fileName();
+}
+
+// Why there is nothing to read: no rulebook open, or one that another program
+// holds for now.
+void ReglementDB::noteClosed()
+{
+    if (m_heldFile.isEmpty())
+        setLastErrorCode(1);
+    else
+        setLastErrorCode(10);
 }
 
 void ReglementDB::forgetFile()
@@ -266,10 +289,11 @@ void ReglementDB::mergeAgeClassRow(QList<AgeClassRule> &out, const QStringList &
 
 bool ReglementDB::getAltersklassen(QList<AgeClassRule> *out, int discipline, int ageClass)
 {
+    takeHeldFile();
     out->clear();
     qDebug() << "getAltersklassen:" << discipline << ageClass;
     if (!isOpen()) {
-        setLastErrorCode(1);
+        noteClosed();
         return false;
     }
     for (const QStringList &row : qAsConst(m_tables[AgeClasses].rows)) {
@@ -307,8 +331,9 @@ int ReglementDB::builtInFigureLimit(bool newRules, int discipline, int ageClass,
 
 bool ReglementDB::getFigureLimits(int discipline, int ageClass, int &maximum, int *maxOneWheel, int *minOneWheel)
 {
+    takeHeldFile();
     if (!isOpen()) {
-        setLastErrorCode(1);
+        noteClosed();
         return false;
     }
     if (maxOneWheel)
@@ -337,9 +362,10 @@ bool ReglementDB::getFigureLimits(int discipline, int ageClass, int &maximum, in
 
 bool ReglementDB::getCatalogue(ACFigureList &out, int discipline)
 {
+    takeHeldFile();
     out.clear();
     if (!isOpen()) {
-        setLastErrorCode(1);
+        noteClosed();
         return false;
     }
     if (!m_tables[Catalogue].present) {
@@ -355,34 +381,32 @@ bool ReglementDB::getCatalogue(ACFigureList &out, int discipline)
     return true;
 }
 
-QString ReglementDB::pointsCondition(const FigureQuery &query)
+bool ReglementDB::pointsMatch(int hundredths, const FigureQuery &query)
 {
-    QString condition;
+    const auto bound = [](double points) { return qRound(points * 100.0); };
     if (query.points != 0.0)
-        condition = QString::asprintf("AND Ziffer = %5.2f ", query.points);
-    else if (query.pointsFrom != 0.0 && query.pointsTo != 0.0)
-        condition = QString::asprintf("AND Ziffer BETWEEN %5.2f and %5.2f ", query.pointsFrom, query.pointsTo);
-    else if (query.pointsFrom != 0.0)
-        condition = QString::asprintf("AND Ziffer >= %5.2f ", query.pointsFrom);
-    else if (query.pointsTo != 0.0)
-        condition = QString::asprintf("AND Ziffer <= %5.2f ", query.pointsTo);
-    return condition.replace(QLatin1Char(','), QLatin1Char('.'));
+        return hundredths == bound(query.points);
+    if (query.pointsFrom != 0.0 && hundredths < bound(query.pointsFrom))
+        return false;
+    return query.pointsTo == 0.0 || hundredths <= bound(query.pointsTo);
 }
 
-QString ReglementDB::uebungenStatement(const FigureQuery &query, SqlValues &values)
+// A typed number selects the numbers that begin with it, else the discipline
+// its numbers; a typed text selects the texts that hold it. Both compare
+// letters A to Z without regard to case, as the catalogue was always
+// searched.
+bool ReglementDB::matches(const QStringList &row, const FigureQuery &query)
 {
-    QString sql = QStringLiteral(" WHERE Nr LIKE ? ESCAPE '\\' ");
-    if (!query.number.isEmpty()) {
-        values << escapeLike(query.number) + QLatin1Char('%');
-    } else {
+    QString prefix = query.number;
+    if (prefix.isEmpty()) {
         const bool known = query.discipline >= 1 && query.discipline <= 7;
-        values << QString::number(known ? query.discipline : 0) + QLatin1Char('%');
+        prefix = QString::number(known ? query.discipline : 0);
     }
-    if (!query.text.isEmpty()) {
-        sql += QLatin1String("AND Text LIKE ? ESCAPE '\\' ");
-        values << QLatin1Char('%') + escapeLike(query.text) + QLatin1Char('%');
-    }
-    return sql + pointsCondition(query);
+    if (!asciiLower(cell(row, 0)).startsWith(asciiLower(prefix)))
+        return false;
+    if (!query.text.isEmpty() && !asciiLower(cell(row, 1)).contains(asciiLower(query.text)))
+        return false;
+    return pointsMatch(pointsFromString(cell(row, 2)), query);
 }
 
 ACFigure ReglementDB::figureFromRow(const QStringList &row)
@@ -398,30 +422,30 @@ ACFigure ReglementDB::figureFromRow(const QStringList &row)
 
 bool ReglementDB::getUebungen(ACFigureList *out, const FigureQuery *query)
 {
+    takeHeldFile();
     out->clear();
-    QString sql = QStringLiteral("SELECT Nr, Text, Ziffer FROM ") + QLatin1String(CatalogueTable);
-    SqlValues values;
-    if (query) {
-        sql += uebungenStatement(*query, values);
-        if (!query->text.isEmpty())
-            qDebug().noquote() << "Querytext=" + query->text + "->" + expandForLog(sql, values);
-    }
-    sql += QLatin1String(" ORDER BY Nr;");
-    QueryResult result;
-    if (!DalvoDB::query(sql, values, result)) {
-        qDebug().noquote() << "getUebungen failed:" << lastError();
+    if (!isOpen()) {
+        noteClosed();
         return false;
     }
-    for (const QStringList &row : qAsConst(result.rows))
-        out->append(figureFromRow(row));
+    if (!m_tables[Catalogue].present) {
+        setLastError(QStringLiteral("getUebungen(): no table %1").arg(QLatin1String(CatalogueTable)));
+        qWarning().noquote() << "getUebungen failed:" << lastError();
+        return false;
+    }
+    for (const QStringList &row : qAsConst(m_tables[Catalogue].rows)) {
+        if (!query || matches(row, *query))
+            out->append(figureFromRow(row));
+    }
     return true;
 }
 
 bool ReglementDB::restrictionRows(TableIndex table, int discipline, QList<QStringList> &rows)
 {
+    takeHeldFile();
     rows.clear();
     if (!isOpen()) {
-        setLastErrorCode(1);
+        noteClosed();
         return false;
     }
     if (!m_tables[table].present) {

@@ -72,7 +72,16 @@ public:
 
     // A rulebook is never written: it is opened read-only, whatever the
     // caller asks for, so that a wrong path can never create an empty file.
+    //
+    // A rulebook that another program holds (openFailure() FileInUse) stays
+    // closed for now and is taken as soon as it is free: each read of the
+    // rulebook looks again, without waiting, until it opens.
     bool open(const QString &fileName, bool readOnly = true);
+    // Opens a rulebook held before, now, when it is free.
+    void takeHeldFile();
+    // Another program held the rulebook when it was to be opened, and it
+    // has not been taken since.
+    bool isHeld() const { return !isOpen() && !m_heldFile.isEmpty(); }
 
     // Admits the age classes with codes up to 4 (U9 to U15; the user knows
     // them as the U13/U11 teams) for the team disciplines (codes above 3),
@@ -112,7 +121,9 @@ public:
     // list empty, the reason in lastError) when no rulebook is open or it
     // has no catalogue.
     [[nodiscard]] bool getCatalogue(ACFigureList &out, int discipline);
-    // A search of the catalogue, as the rulebook viewer asks it.
+    // A search of the catalogue, as the rulebook viewer asks it: of the
+    // catalogue read at open, which the checks, prints and exports use, and
+    // not of the file as it may be now.
     [[nodiscard]] bool getUebungen(ACFigureList *out, const FigureQuery *query);
 
     [[nodiscard]] int getTurnsOnSpotList(QList<int> *groups, int discipline);
@@ -131,6 +142,7 @@ private:
     };
 
     void forgetFile();
+    void noteClosed();
     [[nodiscard]] bool readTables();
     [[nodiscard]] bool tableRead(TableIndex table);
     static int yearOfVersion(const QString &version);
@@ -140,8 +152,8 @@ private:
     static bool ageClassRowMatches(const QStringList &row, int discipline, int ageClass);
     static void mergeAgeClassRow(QList<AgeClassRule> &out, const QStringList &row);
     bool admitsAgeClass(int discipline, int ageClass) const;
-    static QString uebungenStatement(const FigureQuery &query, SqlValues &values);
-    static QString pointsCondition(const FigureQuery &query);
+    static bool matches(const QStringList &row, const FigureQuery &query);
+    static bool pointsMatch(int hundredths, const FigureQuery &query);
     static ACFigure figureFromRow(const QStringList &row);
     [[nodiscard]] bool restrictionRows(TableIndex table, int discipline, QList<QStringList> &rows);
     static bool passageFromRow(const QStringList &row, RestrictedPassage &passage);
@@ -152,4 +164,6 @@ private:
     QString m_ruleVersion;
     int m_ruleYear = 0;
     int m_generation = 0;
+    // The file another program held when it was to be opened.
+    QString m_heldFile;
 };

@@ -113,10 +113,10 @@ void HelpViewer::setSource(const QString &folder, const QString &file)
     HelpViewer *viewer = create();
     qDebug() << "HelpViewer::setSource" << folder << file;
     // Pages are only shown: without the stored fallback the German ones are.
-    QString fallback;
-    if (!DalvoProps::instance()->getValue("FBS_LANGUAGE", "de", fallback))
-        qWarning().noquote() << "HelpViewer: fallback language not read:" << DalvoProps::instance()->lastError();
-    viewer->textBrowser->setSearchPaths(searchPaths(folder, fallback));
+    const StoredSetting fallback = DalvoProps::instance()->read("FBS_LANGUAGE");
+    if (!fallback.isRead())
+        qWarning().noquote() << "HelpViewer: fallback language not read:" << fallback.reason();
+    viewer->textBrowser->setSearchPaths(searchPaths(folder, fallback.textOr(QStringLiteral("de"))));
     const QUrl page = QUrl::fromLocalFile(file);
     // The browser ignores its own source: the page of the new folder is read
     // only on a reload.

@@ -11,11 +11,10 @@ bool TooltipEater::setTooltip(bool enable)
     // not be read is not taken (the reason in the settings' lastError()).
     DalvoProps *props = DalvoProps::instance();
     if (props->isBound()) {
-        bool stored = false;
-        int storedOn = 1;
-        if (!props->getInt("TOOLTIP", 1, storedOn, &stored))
+        const StoredSetting stored = props->read("TOOLTIP");
+        if (!stored.isRead())
             return false;
-        if ((!stored || (storedOn != 0) != enable) && !props->setInt("TOOLTIP", enable ? 1 : 0))
+        if ((!stored.isStored() || (stored.intOr(1) != 0) != enable) && !props->setInt("TOOLTIP", enable ? 1 : 0))
             return false;
     }
     enabled = enable;

@@ -13,6 +13,8 @@ public:
     explicit TooltipEater(QObject *parent = nullptr) : QObject(parent) {}
 
     bool isEnabled() const { return enabled; }
+    // Follows the stored choice (or its default) without storing anything.
+    void restore(bool enable) { enabled = enable; }
 
 public slots:
     // Switches the tooltips and stores the choice as "TOOLTIP". A choice

@@ -218,10 +218,9 @@ void ACSheetListing::setSingleVerein(int ID)
 
 bool ACSheetListing::isFavorite(int id, bool &favorite)
 {
-    int mark = 0;
-    const bool read = DalvoProps::instance()->getInt(favoriteKey(id).toLatin1().constData(), 0, mark);
-    favorite = read && mark != 0;
-    return read;
+    const StoredSetting mark = DalvoProps::instance()->read(favoriteKey(id).toLatin1().constData());
+    favorite = mark.intOr(0) != 0;
+    return mark.isRead();
 }
 
 bool ACSheetListing::setFavorite(int id, bool on)
@@ -231,10 +230,9 @@ bool ACSheetListing::setFavorite(int id, bool on)
 
 bool ACSheetListing::favoritesSorted(bool &sorted)
 {
-    int choice = 0;
-    const bool read = DalvoProps::instance()->getInt(sortKey, 0, choice);
-    sorted = read && choice != 0;
-    return read;
+    const StoredSetting choice = DalvoProps::instance()->read(sortKey);
+    sorted = choice.intOr(0) != 0;
+    return choice.isRead();
 }
 
 // The list stays sorted as clicked for this run when the choice cannot be

@@ -6,9 +6,26 @@
 #include "widgets/DalvoDBSelector.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include <functional>
+
+// Answers the file dialog of "Datei > Öffnen", run through the dialog seam,
+// with the file; any other dialog is rejected.
+inline std::function<int(QDialog *)> chooseFile(const QString &path)
+{
+    return [path](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->selectFile(path);
+        return int(QDialog::Accepted);
+    };
+}
 
 class FileDialogAnswer
 {

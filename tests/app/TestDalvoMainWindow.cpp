@@ -47,7 +47,7 @@ class NameWriter : public MeldeExporter
 {
 public:
     using MeldeExporter::MeldeExporter;
-    bool addStarter(ACCompetitorSheet &sheet) override
+    bool addEntry(ACCompetitorSheet &sheet) override
     {
         names << sheet.data.name;
         return true;

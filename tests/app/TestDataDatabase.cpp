@@ -3,6 +3,7 @@
 #include "app/DatabaseLock.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
+#include "FileDialogAnswer.h"
 #include "HeldDatabaseFixture.h"
 #include "SettingsFolder.h"
 #include "PlantedJournal.h"
@@ -115,18 +116,6 @@ bool writeAnsweredDatabase(const QString &path, const QString &clubName, DalvoDB
 }
 
 enum Damage { Sound, PagesOverwritten, CutShort };
-
-// Answers the file dialog with the file name.
-std::function<int(QDialog *)> chooseFile(const QString &path)
-{
-    return [path](QDialog *dialog) {
-        auto *files = qobject_cast<QFileDialog *>(dialog);
-        if (!files)
-            return int(QDialog::Rejected);
-        files->selectFile(path);
-        return int(QDialog::Accepted);
-    };
-}
 
 // Answers the backup's file dialog with the file name, as typed by the
 // user, after checking that it offers only the database format.
@@ -352,6 +341,8 @@ void TestDataDatabase::init()
 
 void TestDataDatabase::cleanup()
 {
+    // A row that failed half way leaves no lock to the next.
+    DatabaseLock::current().release();
     DalvoProps::instance()->setDB(nullptr);
     delete m_db;
     delete m_dir;
@@ -1219,6 +1210,7 @@ void TestDataDatabase::databaseOfAnotherCopyRefused()
     const QByteArray before = contents(held);
     OtherCopy other(held, m_dir->path(QStringLiteral("cache")));
     QVERIFY(other.working());
+    QCOMPARE(DatabaseLock::current().take(inUse), DatabaseLock::Taken); // as the program's start does
     {
         InProgramFolder folder(m_db);
         QVERIFY(folder.entered);
@@ -1231,6 +1223,11 @@ void TestDataDatabase::databaseOfAnotherCopyRefused()
         QCOMPARE(window.db.fileName(), inUse);
         QVERIFY(window.db.isOpen());
         QCOMPARE(clubCount(window.db), 1);
+        // The database still in use keeps its lock: a third copy would be
+        // stopped by a box, the lock is tried here.
+        QVERIFY(DatabaseLock::current().holds(inUse));
+        QLockFile inUseLock(inUse + QStringLiteral(".lock"));
+        QVERIFY(!inUseLock.tryLock(0));
         QStringList told;
         for (int i = firstBox; i < dialogs.count(); ++i) {
             if (dialogs.requests.at(i).icon == QMessageBox::Critical)
@@ -1239,6 +1236,7 @@ void TestDataDatabase::databaseOfAnotherCopyRefused()
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(held) && told.first().contains(inUse), qPrintable(told.first()));
     }
+    DatabaseLock::current().release();
     QCOMPARE(QSettings().value(QStringLiteral("ALTERNATIVE_DB")).toString(), use == 1 ? inUse : QString());
     QCOMPARE(contents(held), before);
 }

@@ -18,6 +18,7 @@
 #include "StoredValues.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
+#include "files/Clock.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/SportlerEdit.h"
@@ -26,6 +27,8 @@
 #include "editors/VereinEdit.h"
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
+#include "editors/WettkampfEdit.h"
+#include "widgets/DalvoDBSelector.h"
 #include "ui/HelpViewer.h"
 #include "widgets/DalvoDBListing.h"
 #include "widgets/DalvoDialog.h"
@@ -36,6 +39,8 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QSettings>
@@ -165,6 +170,9 @@ private slots:
     void unreadRecordOpensNoEditor_data();
     void unreadRecordOpensNoEditor();
     void clubChoiceKeepsTheShownClub();
+    void clubRemovalNamesTheHold();
+    void competitionChoiceKeepsTheShownCompetition_data();
+    void competitionChoiceKeepsTheShownCompetition();
     void heldListSaysSo_data();
     void heldListSaysSo();
     void sheetCheckSaysTheDatabaseIsBusy_data();
@@ -460,6 +468,104 @@ void TestHeldDatabase::clubChoiceKeepsTheShownClub()
     editor->close();
 }
 
+// A club is deleted from the club list while another program holds the file
+// for 7 s: the read whether sheets name it waits 5 s in vain. The refusal
+// names the busy database, where a second read for the debug log waited
+// once more, found the file free and left "Ok" as the reason.
+void TestHeldDatabase::clubRemovalNamesTheHold()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    Club club;
+    club.setName(QStringLiteral("RSV Leer"));
+    club.Nation = QStringLiteral("GER");
+    QVERIFY(window.db.insertVerein(club) > 0);
+    DalvoMainWindow *panel = panelOf(window);
+    QVERIFY(panel);
+    DalvoDBListing *listing = ShownRecords::listOf(panel, "VereinListing");
+    QVERIFY(listing);
+    // The list shows the club before the hold: the removal's read is the
+    // first to wait.
+    listing->fill();
+
+    HeldDatabaseFixture::TimedHold hold;
+    QVERIFY(hold.start(window.db.fileName(), 7000));
+    const int firstBox = dialogs.count();
+    listing->remove(club.ID);
+    QVERIFY(hold.finish());
+
+    QCOMPARE(dialogs.count() - firstBox, 1);
+    const QString told = dialogs.lastText();
+    QVERIFY2(told.contains(DalvoDB::errorText(10)) && told.contains(BusyAdvice), qPrintable(told));
+    QCOMPARE(rowCount(window.db, "vereine"), 1);
+}
+
+void TestHeldDatabase::competitionChoiceKeepsTheShownCompetition_data()
+{
+    QTest::addColumn<bool>("picked");
+    // Another stored competition is picked while the file is held.
+    QTest::newRow("picked under the hold") << true;
+    // The competition shown is saved again while the file is held: what it
+    // is compared with could not be read.
+    QTest::newRow("saved under the hold") << false;
+}
+
+// The competition box is used while another program holds the file. A
+// competition that could not be read is neither shown blank (today's date,
+// no place) nor offered for overwriting with the fields shown: the box keeps
+// the competition it showed and says that the database is busy.
+void TestHeldDatabase::competitionChoiceKeepsTheShownCompetition()
+{
+    QFETCH(bool, picked);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    DalvoMainWindow *panel = panelOf(window);
+    QVERIFY(panel);
+    WettkampfEdit *box = panel->competitionBox();
+    QVERIFY(box);
+    Competition alpha;
+    alpha.Name = QStringLiteral("Alpha-Pokal");
+    alpha.Ort = QStringLiteral("Ahausen");
+    alpha.Veranstalter = QStringLiteral("RSV Alpha");
+    alpha.Datum = Clock::today().addDays(40);
+    Competition beta = alpha;
+    beta.Name = QStringLiteral("Beta-Cup");
+    beta.Ort = QStringLiteral("Bedorf");
+    beta.Veranstalter = QStringLiteral("RSV Beta");
+    beta.Datum = alpha.Datum.addDays(7);
+    QVERIFY(window.db.insertCompetition(alpha) > 0);
+    QVERIFY(window.db.insertCompetition(beta) > 0);
+    const QString storedRows = QStringLiteral("SELECT * FROM wettkampf ORDER BY ID;");
+    const QStringList before = ShownRecords::stored(window.db, storedRows);
+    DalvoDBSelector *chooser = box->chooser();
+    chooser->setCurrentId(alpha.ID);
+    QCOMPARE(box->placeField()->text(), alpha.Ort);
+
+    OtherProgram other(window.db.fileName());
+    QVERIFY(other.hold());
+    const int firstBox = dialogs.count();
+    if (picked)
+        chooser->comboBox()->setCurrentIndex(chooser->comboBox()->findData(beta.ID));
+    else
+        chooser->save();
+    other.release();
+
+    const QStringList told = criticalTexts(dialogs, firstBox);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
+    QCOMPARE(chooser->currentId(), alpha.ID);
+    QCOMPARE(box->competition().Name, alpha.Name);
+    QCOMPARE(box->placeField()->text(), alpha.Ort);
+    QCOMPARE(box->organiserField()->text(), alpha.Veranstalter);
+    QCOMPARE(box->dateField()->date(), alpha.Datum);
+
+    // Once the file is free, the save finds nothing changed and asks nothing.
+    const int afterHold = dialogs.count();
+    chooser->save();
+    QCOMPARE(dialogs.count(), afterHold);
+    QCOMPARE(ShownRecords::stored(window.db, storedRows), before);
+}
+
 void TestHeldDatabase::sheetCheckSaysTheDatabaseIsBusy_data()
 {
     QTest::addColumn<bool>("imported");
@@ -557,9 +663,8 @@ void TestHeldDatabase::startupStepsWaitForTheNextStart()
     QFETCH(bool, withClub);
     const QString announced = QStringLiteral("01.01.2012");
     const auto stored = [](const char *key) {
-        QString value;
-        bool found = false;
-        return DalvoProps::instance()->lookUp(key, value, found) && found ? value : QStringLiteral("none");
+        const StoredSetting value = DalvoProps::instance()->read(key);
+        return value.isStored() ? value.text() : QStringLiteral("none");
     };
     const auto helpShown = [] { return HelpViewer::instance() && HelpViewer::instance()->isVisible(); };
     // Mid-year: the rulebook's age warns of nothing.
@@ -643,11 +748,10 @@ void TestHeldDatabase::settingNotStoredSaysSo()
     QVERIFY(entry(menu, stored)->isChecked());
     QVERIFY(!choice->isChecked());
     QCOMPARE(nameFormat ? DalvoProps::nameFormat() : DalvoProps::decimalSeparator() == '.', false);
-    QString value;
-    bool found = false;
-    QVERIFY(DalvoProps::instance()->lookUp(key.constData(), value, found));
-    QVERIFY2(!found || value.isEmpty() || value == QLatin1String("0") || value == QLatin1String(","),
-             qPrintable(value));
+    const StoredSetting kept = DalvoProps::instance()->read(key.constData());
+    QVERIFY(kept.isRead());
+    const QString value = kept.text();
+    QVERIFY2(value.isEmpty() || value == QLatin1String("0") || value == QLatin1String(","), qPrintable(value));
 }
 
 enum SettingRoad { MultiClubPermission, TeamsU13 };

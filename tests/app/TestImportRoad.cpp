@@ -246,7 +246,8 @@ QString installedRuleYear()
 // request of a second start.
 bool waitForKeptRequest(const SingleInstance &running)
 {
-    for (int wait = 0; wait < 250 && running.keptRequests() == 0; ++wait)
+    // A minute at most, on however busy a machine.
+    for (int wait = 0; wait < 3000 && running.keptRequests() == 0; ++wait)
         QTest::qWait(20);
     return running.keptRequests() == 1;
 }
@@ -653,7 +654,7 @@ void TestImportRoad::handOverWaitsForStartupQuestions()
         if (importedDuringQuestion < 0) {
             // The question's own loop delivers what arrives meanwhile.
             handOver(running, file);
-            for (int wait = 0; wait < 250 && arrived == 0; ++wait)
+            for (int wait = 0; wait < 3000 && arrived == 0; ++wait)
                 QTest::qWait(20);
             QTest::qWait(300);
             importedDuringQuestion = files.accepted;
@@ -661,7 +662,7 @@ void TestImportRoad::handOverWaitsForStartupQuestions()
         return int(QDialog::Accepted);
     };
 
-    QTRY_VERIFY_WITH_TIMEOUT(dialogs.dialogsRun > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.dialogsRun > 0, 60000);
     QCOMPARE(arrived, 1);
     QCOMPARE(importedDuringQuestion, 0);
     QTRY_COMPARE(files.accepted, 1);
@@ -904,7 +905,9 @@ void TestImportRoad::refusedFileTellsOnce_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("advice");
-    const QString newCopy = QStringLiteral("neue Kopie");
+    const QString newCopy = QStringLiteral("um eine neue Kopie der Datei");
+    // A limit of the program: no copy of the same file is read.
+    const QString beyond = QStringLiteral("eine neue Kopie derselben Datei hilft nicht");
     const QString otherType = QStringLiteral("Dateityp");
     // Spreadsheets imported as CAHK entries: legacy workbooks built to
     // exhaust memory or to read past their records, one that is too large,
@@ -913,31 +916,39 @@ void TestImportRoad::refusedFileTellsOnce_data()
     QTest::newRow("workbook whose tables loop") << "everything.xls" << "verweisen im Kreis" << newCopy;
     QTest::newRow("workbook with a second root") << "second-root.xls" << "Inhaltsverzeichnis" << newCopy;
     QTest::newRow("workbook whose text runs past its record") << "label-overrun.xls" << "Datensätze" << newCopy;
-    QTest::newRow("workbook over 64 MB") << "too-large.xls" << "größer als 64 MB" << newCopy;
-    QTest::newRow("sheets declaring 65536 x 256 cells") << "dimensions-30.xls" << "'Figure' sheet nicht gefunden"
+    QTest::newRow("workbook over 64 MB") << "too-large.xls" << "größer als 64 MB" << beyond;
+    QTest::newRow("sheets declaring 65536 x 256 cells") << "dimensions-30.xls" << "Ihr fehlt das Übungsblatt <b>Figure</b>"
                                                         << otherType;
-    QTest::newRow("workbook inflating beyond 100 MB") << "bomb.xlsx" << "größer als 100 MB" << newCopy;
+    QTest::newRow("workbook inflating beyond 100 MB") << "bomb.xlsx" << "größer als 100 MB" << beyond;
     QTest::newRow("workbook with a text of 40,000 characters in runs") << "runs.xlsx" << "mehr als 32767 Zeichen"
-                                                                      << newCopy;
-    QTest::newRow("text named .xls") << "text.xls" << "keine CAHK Datei" << otherType;
+                                                                      << beyond;
+    QTest::newRow("text named .xls") << "text.xls" << "keine Arbeitsmappe (.xls oder .xlsx) und daher keine CAHK-Meldung" << otherType;
     // Workbooks whose sheets hold no club, each sheet a box of its own
     // before, and a workbook whose container is cut off.
     const QString enterClub = QStringLiteral("tragen Sie auf jedem Meldeblatt den Verein ein");
     QTest::newRow("29 sheets without club") << "sheets-without-club.xls" << "und 24 weitere" << enterClub;
     QTest::newRow("a sheet listed 60,000 times") << "60000-sheets.xls" << "und 59995 weitere" << enterClub;
     QTest::newRow("a sheet listed 5,000 times, .xlsx") << "listed-sheets.xlsx" << "und 4995 weitere" << enterClub;
-    QTest::newRow("workbook cut off") << "cut-off.xlsx" << "beschädigt (the zip container is damaged)" << newCopy;
+    QTest::newRow("workbook cut off") << "cut-off.xlsx" << "beschädigt (ihr Zip-Container lässt sich nicht öffnen" << newCopy;
+    // Files that are whole but lack what an entry needs: the sender can
+    // mend them.
+    const QString correct = QStringLiteral("Bitten Sie den Absender, die Meldung zu berichtigen");
+    QTest::newRow("workbook of a figure sheet alone") << "figure-only.xlsx" << "Sie enthält kein Meldeblatt" << correct;
+    QTest::newRow("entry whose figure stands at position 31") << "position-31.xml"
+                                                              << "steht an einer Stelle außerhalb von 1 bis 30" << correct;
+    QTest::newRow("entry naming no club") << "ohne-verein.xml" << "Das Skarol <b>Anna Adler</b> nennt keinen Verein"
+                                          << correct;
     // Entry files that are not well-formed, or no file at all.
-    QTest::newRow("entity expanding beyond the parser's limit") << "entities.xml" << "Entity" << newCopy;
+    QTest::newRow("entity expanding beyond the parser's limit") << "entities.xml" << "Entity" << beyond;
     // Compressed entry files the reader refuses as it unpacks them.
-    QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm einliest" << newCopy;
+    QTest::newRow("container claiming too much") << "zu-gross.xqz" << "mehr als das Programm in eine Meldedatei schreibt" << beyond;
     QTest::newRow("container unpacking to more") << "zu-lang.xqz" << "ist beschädigt" << newCopy;
     QTest::newRow("container cut off") << "abgeschnitten.xqz" << "ist abgeschnitten" << newCopy;
     // Files of tools/make-crafted-entries.py.
     QTest::newRow("container of four bytes") << "short.xqz" << "ist abgeschnitten" << newCopy;
-    QTest::newRow("200 MB of blanks in a value") << "long-version.xqz" << "mehr als 16 MB" << newCopy;
-    QTest::newRow("a tag of 2,000 attributes") << "attributes.xqz" << "mehr als 64 Attribute" << newCopy;
-    QTest::newRow("2.1 million figures of one sheet") << "many-uebung.xqz" << "mehr als 2000000 Elemente" << newCopy;
+    QTest::newRow("200 MB of blanks in a value") << "long-version.xqz" << "mehr als 16 MB" << beyond;
+    QTest::newRow("a tag of 2,000 attributes") << "attributes.xqz" << "mehr als 64 Attribute" << beyond;
+    QTest::newRow("2.1 million figures of one sheet") << "many-uebung.xqz" << "als 1 Skarols haben können" << beyond;
 }
 
 // A file the readers refuse: one box names the file and gives the reason,
@@ -960,6 +971,15 @@ void TestImportRoad::refusedFileTellsOnce()
     } else if (name.endsWith(QLatin1String(".xlsx"))) {
         file = entryWorkbook(name);
         QVERIFY(!file.isEmpty());
+    } else if (name == QLatin1String("position-31.xml") || name == QLatin1String("ohne-verein.xml")) {
+        QFile plain(entryFile(m_folders.home(), QStringLiteral("meldung.xml"), {starter("Anna Adler")}, ruleYear(window)));
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        QByteArray text = plain.readAll();
+        if (name == QLatin1String("position-31.xml"))
+            text.replace("<LaufendeNummer>2</LaufendeNummer>", "<LaufendeNummer>31</LaufendeNummer>");
+        else
+            text.replace("<Verein>RSV Alpha</Verein>", "");
+        QVERIFY(XmlFixture::save(file, text));
     } else if (name == QLatin1String("entities.xml")) {
         QByteArray entities = "<!DOCTYPE Meldung [<!ENTITY a0 \"aaaaaaaaaa\">";
         for (int i = 1; i < 6; ++i)

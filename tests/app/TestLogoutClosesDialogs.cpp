@@ -9,7 +9,6 @@
 #include "TestSupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
 #include <QProcess>
@@ -65,11 +64,11 @@ void runDialog(const QByteArray &which)
         QProgressDialog progress(QStringLiteral("Arbeit"), QStringLiteral("Abbrechen"), 0, 100);
         progress.setWindowModality(Qt::ApplicationModal);
         progress.setMinimumDuration(0);
-        QElapsedTimer working;
-        working.start();
-        // Work that polls its dialog, as long work does.
-        for (int step = 0; !progress.wasCanceled() && working.elapsed() < 5000; step = (step + 1) % 100) {
-            progress.setValue(step);
+        // Work that polls its dialog, as long work does, for a bounded
+        // number of steps (at least half a minute): the signal comes in the
+        // first of them, whatever the machine's load.
+        for (int step = 0; !progress.wasCanceled() && step < 3000; ++step) {
+            progress.setValue(step % 100);
             QThread::msleep(10);
         }
         tell(progress.wasCanceled(), progress);

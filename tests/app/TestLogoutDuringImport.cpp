@@ -3,7 +3,9 @@
 // program does (it takes the signals and the database's lock, runs the
 // import from its event loop, closes the database and lets go of the lock
 // at its end). The signal comes as the file begins to be read, or between
-// the reading and the address phase, or a third into the entry phase.
+// the reading and the address phase, or while the address phase stores the
+// clubs or the persons (at the third it reports), or a third into the
+// entry phase.
 
 #include "app/DatabaseLock.h"
 #include "db/DalvoProps.h"
@@ -49,10 +51,31 @@ private:
     const bool m_inEntries;
 };
 
+// The address phase reports each club and person it stores in the log
+// ("map Verein", "map Sportler"): the signal comes at the third report of
+// the watched kind, and the reports after it are counted.
+QByteArray watchedReport;
+int reportsSeen = 0;
+int reportsAfterSignal = 0;
+QtMessageHandler programHandler = nullptr;
+
+void watchReports(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!watchedReport.isEmpty() && message.toUtf8().startsWith(watchedReport)) {
+        if (QuitSignals::received())
+            ++reportsAfterSignal;
+        else if (++reportsSeen == 3)
+            std::raise(SIGTERM);
+    }
+    if (programHandler)
+        programHandler(type, context, message);
+}
+
 // Arguments: the database, the rulebook, the file, its format code and the
-// phase of the signal ("reading", "addresses" or "entries"). Tells whether
-// the reader read the file whole or stopped, how many entries it decoded,
-// then "ended" at the end.
+// phase of the signal ("reading", "addresses", "clubs", "persons" or
+// "entries"). Tells whether the reader read the file whole or stopped, how
+// many entries it decoded, how many records the address phase stored after
+// the signal, then "ended" at the end.
 int runChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -61,6 +84,11 @@ int runChild(int argc, char **argv)
     const QString database = QString::fromLocal8Bit(argv[1]);
     const QString phase = QString::fromLatin1(argv[5]);
     QuitSignals::install();
+    if (phase == QLatin1String("clubs"))
+        watchedReport = "map Verein";
+    else if (phase == QLatin1String("persons"))
+        watchedReport = "map Sportler";
+    programHandler = qInstallMessageHandler(watchReports);
     if (DatabaseLock::current().take(database) != DatabaseLock::Taken)
         return 3;
     {
@@ -80,6 +108,8 @@ int runChild(int argc, char **argv)
                 std::raise(SIGTERM);
             import.importSheets(reader.get(), &db, &rules);
             std::printf("decoded: %d entries\n", int(reader->entries.size()));
+            if (!watchedReport.isEmpty())
+                std::printf("signal at report %d, stored after it: %d\n", reportsSeen, reportsAfterSignal);
         });
         QApplication::exec();
         DalvoProps::instance()->setDB(nullptr);
@@ -118,6 +148,13 @@ void TestLogoutDuringImport::initTestCase()
         XmlFixture::document(starters, QStringLiteral("<Reglement>%1</Reglement>").arg(QLatin1String(RuleVersion)));
     QVERIFY(XmlFixture::save(m_dir.path(QStringLiteral("meldung.xml")), text));
     QVERIFY(XmlFixture::saveCompressed(m_dir.path(QStringLiteral("meldung.xqz")), text));
+    // Each entry of a club of its own.
+    QStringList ofClubs;
+    for (int i = 0; i < starters.size(); ++i)
+        ofClubs << QString(starters.at(i)).replace(QStringLiteral("RSV Alpha"), QStringLiteral("RSV Alpha %1").arg(i));
+    QVERIFY(XmlFixture::save(m_dir.path(QStringLiteral("vereine.xml")),
+                             XmlFixture::document(ofClubs, QStringLiteral("<Reglement>%1</Reglement>")
+                                                               .arg(QLatin1String(RuleVersion)))));
     QVERIFY(WorkbookFixture::make(m_dir.path(QStringLiteral("workbooks"))));
 }
 
@@ -133,6 +170,10 @@ void TestLogoutDuringImport::endsWithNothingStored_data()
     QTest::newRow("legacy workbook (.xls), reading") << "workbooks/cahk-import.xls" << int(FormatHKG) << "reading";
     // The phases after the reading.
     QTest::newRow("own entry file, address phase") << "meldung.xml" << int(FormatXmlAny) << "addresses";
+    // The address phase stops at the record after the signal, not at its end.
+    QTest::newRow("own entry file, while the clubs are stored") << "vereine.xml" << int(FormatXmlAny) << "clubs";
+    QTest::newRow("own entry file, while the persons are stored") << "meldung.xml" << int(FormatXmlAny)
+                                                                    << "persons";
     QTest::newRow("own entry file, entry phase") << "meldung.xml" << int(FormatXmlAny) << "entries";
 }
 
@@ -171,6 +212,10 @@ void TestLogoutDuringImport::endsWithNothingStored()
     // A file read whole is decoded no further once the signal has come.
     if (phase == QLatin1String("addresses"))
         QVERIFY2(told.contains("decoded: 0 entries\n"), told.constData());
+    // The signal came while the phase stored its records: the next record
+    // is not stored.
+    if (phase == QLatin1String("clubs") || phase == QLatin1String("persons"))
+        QVERIFY2(told.contains("signal at report 3, stored after it: 0\n"), told.constData());
 
     MeldeListeDB db;
     QVERIFY(db.open(database, false));

@@ -59,12 +59,12 @@ QString program()
 // A run with nobody at the screen, walked through to its end: each box is
 // closed, the main window photographed as `shot` and closed. What the run
 // wrote on its output; empty when it did not end well within two minutes.
-QString runToItsEnd(QProcessEnvironment environment, const QString &shot)
+QString runToItsEnd(QProcessEnvironment environment, const QString &shot, const QString &binary = program())
 {
     environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), shot);
     QProcess run;
     run.setProcessEnvironment(environment);
-    run.start(program(), QStringList());
+    run.start(binary, QStringList());
     if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
         return QString();
     return QString::fromUtf8(run.readAllStandardOutput());
@@ -133,6 +133,42 @@ QString installerDue(const TestSupport::TempDir &home)
     return installer;
 }
 
+// The program with its language folders in a folder of its own, and an
+// updater beside it (bin/updater) that notes in the home folder whether the
+// data database's lock was still there when it started. Its path.
+QString programWithNotingUpdater(const TestSupport::TempDir &folder)
+{
+    const QString built = QFileInfo(program()).absolutePath();
+    QDirIterator files(built, {QStringLiteral("Tessro2008"), QStringLiteral("*")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString relative = QDir(built).relativeFilePath(file);
+        if (relative != QLatin1String("Tessro2008") && !relative.startsWith(QLatin1String("DE/"))
+            && !relative.startsWith(QLatin1String("GB/")))
+            continue;
+        const QString copy = folder.path(relative);
+        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
+            return QString();
+    }
+    const QString updater = folder.path(QStringLiteral("bin/updater"));
+    QFile script(updater);
+    if (!QDir().mkpath(QFileInfo(updater).path()) || !script.open(QIODevice::WriteOnly)
+        || script.write("#!/bin/sh\n"
+                        "lock=\"$HOME/.local/share/Tessro_Morvik/databases/TessroMelde.ldb.lock\"\n"
+                        "if [ -e \"$lock\" ]; then saw=held; else saw=free; fi\n"
+                        "echo $saw > \"$HOME/updater-saw.part\" && mv \"$HOME/updater-saw.part\" \"$HOME/updater-saw\"\n")
+               < 0)
+        return QString();
+    script.close();
+    if (!QFile::setPermissions(updater, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return QString();
+    const QString binary = folder.path(QStringLiteral("Tessro2008"));
+    return QFile::setPermissions(binary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+        ? binary
+        : QString();
+}
+
 // Whether a start could take the database's lock now.
 bool lockFree(const QString &database)
 {
@@ -170,6 +206,7 @@ private slots:
     void logoutWithAnUpdateDue();
     void updateNotStartedIsToldAtTheNextStart();
     void sharedFoldersOpenToOthersAreClosed();
+    void installerFindsTheDatabaseLetGo();
 };
 
 // Anyone may make a named pipe under the log's name in the shared temporary
@@ -399,8 +436,10 @@ void TestProgramStart::endOfTheSession()
 void TestProgramStart::firstStartKeepsItsFilesPrivate_data()
 {
     QTest::addColumn<int>("umask");
-    QTest::newRow("umask 000") << 0;
-    QTest::newRow("umask 002") << 02;
+    QTest::addColumn<bool>("olderFolders"); // an older version left them open to everyone
+    QTest::newRow("umask 000") << 0 << false;
+    QTest::newRow("umask 002") << 02 << false;
+    QTest::newRow("folders an older version left open to all") << 022 << true;
 }
 
 // What the program makes for its user holds names and birth dates, or
@@ -412,15 +451,28 @@ void TestProgramStart::firstStartKeepsItsFilesPrivate_data()
 void TestProgramStart::firstStartKeepsItsFilesPrivate()
 {
     QFETCH(int, umask);
+    QFETCH(bool, olderFolders);
     TestSupport::TempDir home;
     TestSupport::TempDir shots;
+    const QStringList ownFolders{".local/share/Tessro_Morvik", ".local/share/Tessro_Morvik/databases",
+                                 ".cache/Tessro_Morvik-run", ".config/Tessro_Morvik", "Kunstrad", "Kunstrad/update"};
+    for (const QString &folder : ownFolders) {
+        if (!olderFolders)
+            break;
+        QVERIFY(QDir().mkpath(home.path(folder)));
+        QCOMPARE(::chmod(QFile::encodeName(home.path(folder)).constData(), 0777), 0);
+    }
     TestSupport::Umask mask(umask);
     QVERIFY(!runToItsEnd(newUser(home), shots.path(QStringLiteral("first-window.png"))).isEmpty());
 
-    for (const char *folder : {".local", ".local/share", ".local/share/Tessro_Morvik",
-                               ".local/share/Tessro_Morvik/databases", ".cache", ".cache/Tessro_Morvik-run",
-                               ".config", ".config/Tessro_Morvik", "Kunstrad", "Kunstrad/update"})
-        QVERIFY2(TestSupport::fileMode(home.path(QString::fromLatin1(folder))) == 0700, folder);
+    // The folders around the program's own are made by the program only on
+    // a fresh machine.
+    for (const char *folder : {".local", ".local/share", ".cache", ".config"}) {
+        if (!olderFolders)
+            QVERIFY2(TestSupport::fileMode(home.path(QString::fromLatin1(folder))) == 0700, folder);
+    }
+    for (const QString &folder : ownFolders)
+        QVERIFY2(TestSupport::fileMode(home.path(folder)) == 0700, qPrintable(folder));
     QCOMPARE(TestSupport::fileMode(settingsFile(home)), 0600);
     QCOMPARE(TestSupport::fileMode(home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb"))),
              0600);
@@ -672,6 +724,32 @@ void TestProgramStart::sharedFoldersOpenToOthersAreClosed()
     QVERIFY2(!log.contains("Entfernen Sie"), log.constData());
     // The single-instance socket had its folder.
     QVERIFY2(errors.contains(home.path(QStringLiteral(".cache/Tessro_Morvik-run/Tessro2008"))), qPrintable(errors));
+}
+
+// The installer due at the end of a run starts once the program has let go
+// of its database: the new version it installs, or the user starting the
+// program again meanwhile, finds the database free.
+void TestProgramStart::installerFindsTheDatabaseLetGo()
+{
+    TestSupport::TempDir home;
+    TestSupport::TempDir folder;
+    TestSupport::TempDir shots;
+    const QString binary = programWithNotingUpdater(folder);
+    QVERIFY(!binary.isEmpty());
+    QVERIFY(languageChosen(home));
+    QVERIFY(!installerDue(home).isEmpty());
+    const QString output = runToItsEnd(newUser(home), shots.path(QStringLiteral("window.png")), binary);
+    QVERIFY(!output.isEmpty());
+
+    const QString saw = home.path(QStringLiteral("updater-saw"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saw), 60000);
+    QCOMPARE(contents(saw), QByteArray("free\n"));
+    // In the run's own order: the lock went before the installer started.
+    const QByteArray log = contents(logNamed(output));
+    const int letGo = log.indexOf("database lock let go");
+    const int started = log.indexOf("UpdaterLauncher::start");
+    QVERIFY2(started > 0 && log.mid(started, 400).contains(" true"), log.constData());
+    QVERIFY2(letGo > 0 && letGo < started, log.constData());
 }
 
 QTEST_MAIN(TestProgramStart)

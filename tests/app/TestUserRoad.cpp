@@ -67,7 +67,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPrintPreviewWidget>
+#include "print/PreviewPageView.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>

@@ -443,6 +443,7 @@ void TestWrittenFiles::backupIntoSharedFolder()
         QCOMPARE(entriesOf(shared), QStringList{QStringLiteral("Sicherung.ldb")});
         return;
     }
+    QVERIFY2(!dialogs.requests.isEmpty(), "the refused backup was not told");
     QCOMPARE(dialogs.requests.constLast().icon, QMessageBox::Critical);
     const QString told = dialogs.lastText();
     QVERIFY2(told.startsWith(QLatin1String("Die Sicherung ist fehlgeschlagen!")) && told.contains(QStringLiteral("Verknüpfung")),
@@ -647,6 +648,7 @@ void TestWrittenFiles::backupRefusalSaysWhatStandsInTheWay()
     entry(window.fileMenu, 13)->trigger();
     readOnly.reset();
 
+    QVERIFY2(!dialogs.requests.isEmpty(), "the refused backup was not told");
     QCOMPARE(dialogs.requests.constLast().icon, QMessageBox::Critical);
     const QString told = dialogs.lastText();
     QVERIFY2(told.startsWith(QLatin1String("Die Sicherung ist fehlgeschlagen!")) && told.contains(said)

@@ -82,11 +82,10 @@ void TestDalvoProps::defaultsWithoutDatabase()
     for (int diszi = 2; diszi <= 7; ++diszi)
         QVERIFY(StoredValues::multiClubAllowed(diszi));
     QCOMPARE(DalvoProps::decimalSeparator(), ',');
-    bool found = true;
-    QString language;
-    QVERIFY(!DalvoProps::instance()->getValue("LANGUAGE", "DE", language, &found));
-    QCOMPARE(language, QStringLiteral("DE"));
-    QVERIFY(!found);
+    const StoredSetting language = DalvoProps::instance()->read("LANGUAGE");
+    QCOMPARE(language.state(), StoredSetting::Unread);
+    QCOMPARE(language.text(), QString());
+    QCOMPARE(language.textOr(QStringLiteral("DE")), QStringLiteral("DE"));
     QVERIFY(!DalvoProps::instance()->setInt("DEFAULT_CLUB", 3));
     QVERIFY(!DalvoProps::instance()->setValue(nullptr, "x"));
 }

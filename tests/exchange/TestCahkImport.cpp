@@ -103,7 +103,7 @@ void TestCahkImport::refusedFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
-    QTest::newRow("only a sheet \"Figures\"") << "cahk-no-figure.xlsx" << "'Figure' sheet nicht gefunden";
+    QTest::newRow("only a sheet \"Figures\"") << "cahk-no-figure.xlsx" << "Ihr fehlt das Übungsblatt <b>Figure</b>";
     QTest::newRow("no workbook") << "missing.xlsx" << "Sie kann nicht geöffnet werden";
 }
 

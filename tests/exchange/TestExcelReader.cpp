@@ -30,6 +30,7 @@ private slots:
     void xlsTextsWhole();
     void xmlParts_data();
     void xmlParts();
+    void longFormatOfManyStylesReadOnce();
     void excelSerialToDate_data();
     void excelSerialToDate();
     void damagedContainersAreRefused_data();
@@ -227,6 +228,20 @@ void TestExcelReader::xmlParts()
     QCOMPARE(value, expected);
 }
 
+// A date format of 30,000 characters that 5,000 styles name: its code is
+// read once, where the workbook declares it, not once for each style
+// (which would read 150 million characters), and every style still gives
+// the date.
+void TestExcelReader::longFormatOfManyStylesReadOnce()
+{
+    XlsxReader reader;
+    QVERIFY2(reader.open(file("long-format.xlsx")), qPrintable(reader.errorString()));
+    QCOMPARE(reader.numberFormats().codesRead(), 2);
+    QVERIFY(reader.selectSheet(QStringLiteral("Erstes")));
+    QCOMPARE(reader.cellValue(1, 0), QVariant(QDate(1904, 1, 1)));
+    QCOMPARE(reader.numberFormats().kindOf(164), NumberKind::Date);
+}
+
 void TestExcelReader::excelSerialToDate_data()
 {
     QTest::addColumn<double>("value");
@@ -277,14 +292,14 @@ void TestExcelReader::inflatingBeyondTheLimitIsRefused_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("over 100 MB of markup") << "bomb.xlsx" << "inflates beyond" << "größer als 100 MB";
-    QTest::newRow("101 MB of blanks between elements") << "blanks.xlsx" << "text of more than 16 MB"
+    QTest::newRow("over 100 MB of markup") << "bomb.xlsx" << "größer als 100 MB" << "größer als 100 MB";
+    QTest::newRow("101 MB of blanks between elements") << "blanks.xlsx" << "Text von mehr als 16 MB"
                                                        << "Text von mehr als 16 MB";
-    QTest::newRow("90 MB comment of markup in a sheet") << "comment.xlsx" << "text of more than 16 MB"
+    QTest::newRow("90 MB comment of markup in a sheet") << "comment.xlsx" << "Text von mehr als 16 MB"
                                                         << "Text von mehr als 16 MB";
-    QTest::newRow("90 MB comment in the workbook part") << "comment-workbook.xlsx" << "text of more than 16 MB"
+    QTest::newRow("90 MB comment in the workbook part") << "comment-workbook.xlsx" << "Text von mehr als 16 MB"
                                                         << "Text von mehr als 16 MB";
-    QTest::newRow("90 MB CDATA in the shared strings") << "cdata-strings.xlsx" << "text of more than 16 MB"
+    QTest::newRow("90 MB CDATA in the shared strings") << "cdata-strings.xlsx" << "Text von mehr als 16 MB"
                                                        << "Text von mehr als 16 MB";
     // Small workbooks beyond what a real one holds, refused before the
     // stream reader spends more than a real one costs.
@@ -336,13 +351,13 @@ void TestExcelReader::unreadablePartRefusesTheWorkbook_data()
     // Each of these was read in part: the cells before the break, a sheet
     // or texts taken as not there, a value not checked, A1 overwritten.
     QTest::newRow("sheet breaks off after its first row") << "broken-sheet.xlsx" << "Zweites" << "second.xml";
-    QTest::newRow("sheet's part missing") << "missing-sheet.xlsx" << "Zweites" << "is missing";
-    QTest::newRow("shared strings missing") << "missing-strings.xlsx" << "" << "strings.xml is missing";
-    QTest::newRow("cell naming a shared string not there") << "unknown-string.xlsx" << "Zweites" << "shared string 99";
-    QTest::newRow("checksum of a sheet fails") << "bad-checksum.xlsx" << "Zweites" << "cannot be unpacked";
+    QTest::newRow("sheet's part missing") << "missing-sheet.xlsx" << "Zweites" << "fehlt";
+    QTest::newRow("shared strings missing") << "missing-strings.xlsx" << "" << "strings.xml der Arbeitsmappe fehlt";
+    QTest::newRow("cell naming a shared string not there") << "unknown-string.xlsx" << "Zweites" << "gemeinsamen Text 99";
+    QTest::newRow("checksum of a sheet fails") << "bad-checksum.xlsx" << "Zweites" << "lässt sich nicht entpacken";
     QTest::newRow("row of 16,385 cells without reference") << "wide-row.xlsx" << "Zweites"
-                                                             << "more than 16384 cells";
-    QTest::newRow("container cut off") << "cut-off.xlsx" << "" << "zip container is damaged";
+                                                             << "mehr als 16384 Zellen";
+    QTest::newRow("container cut off") << "cut-off.xlsx" << "" << "Zip-Container lässt sich nicht öffnen";
 }
 
 // A workbook whose part cannot be read whole is refused whole, its cause

@@ -6,6 +6,7 @@
 // what the file cannot carry: characters outside XML, and in the federation
 // file the cut widths and the fields it leaves out.
 
+#include "exchange/EntryFileLimits.h"
 #include "exchange/KurasXmlExporter.h"
 #include "exchange/KurasXmlImport.h"
 #include "exchange/MeldeImportEngine.h"
@@ -16,9 +17,12 @@
 #include "ExportFixture.h"
 #include "FederationFixture.h"
 #include "ImportFixture.h"
+#include "SeasonFixture.h"
 #include "sheet/ACCompetitorSheet.h"
 
+#include <QLoggingCategory>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -143,10 +147,16 @@ private slots:
     void ownFormat_data();
     void ownFormat();
     void federationFormat();
+    void keptElementsPerEntry();
+    void wholeSeasonReadBack_data();
+    void wholeSeasonReadBack();
+    void tooManyEntriesRefusedBeforeWriting_data();
+    void tooManyEntriesRefusedBeforeWriting();
 
 private:
     MeldeListeDB *importInto(MeldeImporter &reader, const QString &name);
     void exportWith(MeldeExporter &writer);
+    void exportSheets(MeldeExporter &writer, MeldeListeDB &db, const QList<int> &sheets);
 
     TestSupport::TempDir m_dir;
     TestSupport::FixedClock m_clock{QDate(2022, 6, 1)};
@@ -195,9 +205,14 @@ void TestExportRoundTrip::cleanup()
 
 void TestExportRoundTrip::exportWith(MeldeExporter &writer)
 {
-    DalvoProps::instance()->setDB(&m_a);
-    ACCompetitorSheet sheet(&m_a, &m_rules, m_competition);
-    for (int id : qAsConst(m_sheets)) {
+    exportSheets(writer, m_a, m_sheets);
+}
+
+void TestExportRoundTrip::exportSheets(MeldeExporter &writer, MeldeListeDB &db, const QList<int> &sheets)
+{
+    DalvoProps::instance()->setDB(&db);
+    ACCompetitorSheet sheet(&db, &m_rules, m_competition);
+    for (int id : sheets) {
         QCOMPARE(sheet.loadCompetitor(id), ACCompetitorSheet::Load::Loaded);
         QVERIFY2(writer.addStarter(sheet), qPrintable(writer.error));
     }
@@ -287,6 +302,132 @@ void TestExportRoundTrip::federationFormat()
     Club stored;
     QVERIFY(m_a.getVerein(stored, m_club));
     QCOMPARE(clubs.first().Name, cutAndCarried(stored.Name, 40));
+}
+
+// What the readers may keep of an entry is counted from what the writers
+// write: an entry written twice keeps exactly the figure of its kind once
+// more. An element added to a writer without its reader's figure fails here.
+void TestExportRoundTrip::keptElementsPerEntry()
+{
+    using namespace EntryFileLimits;
+    MeldeListeDB db;
+    QVERIFY(openFresh(db, m_dir, QStringLiteral("Kept.ldb")));
+    const int alpha = FederationFixture::addClubWithContact(db, QStringLiteral("RSV Alpha"), QStringLiteral("a@example.org"));
+    const int beta = FederationFixture::addClubWithContact(db, QStringLiteral("RSV Beta"), QStringLiteral("b@example.org"));
+    const int anna = FederationFixture::addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Adler"), alpha,
+                                                   QDate(2004, 3, 5), 2, QStringLiteral("10012345678"));
+    const int bea = FederationFixture::addAthlete(db, QStringLiteral("Bea"), QStringLiteral("Berg"), beta,
+                                                  QDate(2003, 7, 1), 2, QStringLiteral("10087654321"));
+    ACTeamData pair = MeldeFixture::team(QStringLiteral("Paar"), 2, {anna, bea});
+    pair.email = QStringLiteral("paar@example.org");
+    const int pairId = db.insertTeam(pair);
+    const int single = ExportFixture::addEntry(db, m_rules, QStringLiteral("Anna"), 1, alpha, {anna},
+                                               SheetFixture::run(1020, MaxFigures));
+    const int clubs = ExportFixture::addEntry(db, m_rules, QStringLiteral("Paar"), 2, 0, {anna, bea},
+                                              SheetFixture::run(2020, MaxFigures), pairId);
+    QVERIFY(single > 0 && clubs > 0 && pairId > 0);
+
+    const auto kept = [&](MeldeExporter &&writer, const QList<int> &sheets) -> int {
+        exportSheets(writer, db, sheets);
+        if (QTest::currentTestFailed())
+            return -1;
+        if (dynamic_cast<KurasXmlExporter *>(&writer)) {
+            KurasXmlImport reader(writer.fileName);
+            return reader.refused() ? -1 : reader.keptElements();
+        }
+        XmlImport reader(writer.fileName);
+        return reader.refused() ? -1 : reader.keptElements();
+    };
+    const QString own = m_dir.path(QStringLiteral("kept.xml"));
+    // A team of two clubs: its members carry their clubs, its Kopfdaten
+    // none. A single rider: no team, her club in Kopfdaten only.
+    QCOMPARE(kept(XmlExporter(own, 2, alpha, false), {clubs, clubs}) - kept(XmlExporter(own, 1, alpha, false), {clubs}),
+             OwnKeptOfEntry - 2 + 2 * OwnKeptPerMember + MaxFigures * KeptPerFigure);
+    QCOMPARE(kept(XmlExporter(own, 2, alpha, false), {single, single})
+                 - kept(XmlExporter(own, 1, alpha, false), {single}),
+             OwnKeptOfEntry - 2 + OwnKeptPerMember - 2 + MaxFigures * KeptPerFigure);
+    const QString federation = m_dir.path(QStringLiteral("kept-bdr.xml"));
+    QCOMPARE(kept(KurasXmlExporter(federation, 2, alpha), {single, single})
+                 - kept(KurasXmlExporter(federation, 1, alpha), {single}),
+             FederationKeptOfEntry + FederationKeptPerMember + MaxFigures * KeptPerFigure);
+}
+
+void TestExportRoundTrip::wholeSeasonReadBack_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("compressed");
+    // 20,000 entries of 30 figures keep more than the two million elements
+    // the reader once took at most; the benchmark bench_roundtrip takes
+    // 60,000.
+    QTest::newRow("20,000 entries, xml") << 20000 << false;
+    QTest::newRow("20,000 entries, xqz") << 20000 << true;
+}
+
+// A season exported through the writer is read back whole: every entry,
+// person, club and team of the database.
+void TestExportRoundTrip::wholeSeasonReadBack()
+{
+    QFETCH(int, entries);
+    QFETCH(bool, compressed);
+    // The reader's and writer's lines per entry would fill the test log.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const auto restoreLog = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    MeldeListeDB season;
+    QVERIFY(openFresh(season, m_dir, QStringLiteral("Season%1.ldb").arg(compressed)));
+    SeasonFixture::Counts stored;
+    QVERIFY(SeasonFixture::fill(season, entries, &stored));
+    QList<int> sheets;
+    for (int id = 1; id <= entries; ++id)
+        sheets << id;
+    const QString file = m_dir.path(compressed ? QStringLiteral("season.xqz") : QStringLiteral("season.xml"));
+    {
+        XmlExporter writer(file, entries, 0, compressed);
+        exportSheets(writer, season, sheets);
+    }
+    XmlImport reader(file);
+    QVERIFY2(reader.Import(), qPrintable(reader.error));
+    QCOMPARE(reader.entries.size(), stored.entries);
+    QCOMPARE(reader.athletes.size(), stored.persons);
+    QCOMPARE(reader.clubs.size(), stored.clubs);
+    QSet<QString> teams;
+    for (const ACCompetitorData &entry : qAsConst(reader.entries)) {
+        if (!entry.team.email.isEmpty())
+            teams << entry.team.email;
+    }
+    QCOMPARE(teams.size(), stored.teams);
+}
+
+void TestExportRoundTrip::tooManyEntriesRefusedBeforeWriting_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("xml") << 0;
+    QTest::newRow("xqz") << 1;
+    QTest::newRow("federation") << 2;
+}
+
+// More sheets than a file takes are refused at the first, with the count,
+// and nothing is written.
+void TestExportRoundTrip::tooManyEntriesRefusedBeforeWriting()
+{
+    QFETCH(int, format);
+    const int count = EntryFileLimits::MaxEntries + 1;
+    const QString file = m_dir.path(QStringLiteral("zu-viele-%1.xml").arg(format));
+    std::unique_ptr<MeldeExporter> writer;
+    if (format == 2)
+        writer.reset(new KurasXmlExporter(file, count, m_club));
+    else
+        writer.reset(new XmlExporter(file, count, m_club, format == 1));
+    DalvoProps::instance()->setDB(&m_a);
+    ACCompetitorSheet sheet(&m_a, &m_rules, m_competition);
+    QCOMPARE(sheet.loadCompetitor(m_sheets.first()), ACCompetitorSheet::Load::Loaded);
+    QVERIFY(!writer->addStarter(sheet));
+    QVERIFY2(writer->error.contains(QStringLiteral("umfasst %1 Skarols").arg(count)), qPrintable(writer->error));
+    QVERIFY2(writer->error.contains(QStringLiteral("höchstens %1").arg(EntryFileLimits::MaxEntries)),
+             qPrintable(writer->error));
+    writer->discard();
+    writer.reset();
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("zu-viele*")}, QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestExportRoundTrip)

@@ -175,8 +175,8 @@ void TestFirebirdRows::attachErrors_data()
     QTest::addColumn<long>("code");
     QTest::addColumn<QString>("begins");
     for (long code : {335544394L, 335544379L, 336920579L})
-        QTest::newRow(QByteArray::number(qlonglong(code))) << code << "Datenbank <b>Version 7</b>";
-    QTest::newRow("other") << 335544344L << "<br>Datenbank 'x.mel' kann nicht ge&ouml;ffnet werden.";
+        QTest::newRow(QByteArray::number(qlonglong(code))) << code << "Sie ist eine Datenbank der <b>Version 7</b>";
+    QTest::newRow("other") << 335544344L << "Die Datenbank <b>x.mel</b> kann nicht geöffnet werden";
 }
 
 void TestFirebirdRows::attachErrors()

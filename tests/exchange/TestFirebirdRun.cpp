@@ -390,7 +390,7 @@ void TestFirebirdRun::folderDeletedDuringTheImport()
     QCOMPARE(child.exitCode(), 0);
     QVERIFY2(told.endsWith("ended\n"), told.constData());
     if (step == QLatin1String("import"))
-        QVERIFY2(told.contains("then: Der Import wurde <b>abgebrochen</b>")
+        QVERIFY2(told.contains("der Import wurde <b>abgebrochen</b>")
                      && told.contains(QFile::encodeName(runtime + QLatin1Char('/') + folders.at(0))),
                  told.constData());
     QCOMPARE(QDir(runtime).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());

@@ -370,7 +370,8 @@ void TestImportRun::fileWithoutEntries()
     reader.entryRows.clear();
     RecordingEngine engine;
     QVERIFY(engine.importSheets(&reader, m_db, &m_rules));
-    QVERIFY(engine.error.startsWith(QStringLiteral("keinen 'Starter' gefunden.<br><br>")));
+    QVERIFY2(engine.error.startsWith(QStringLiteral("Die Datei <b>%1</b> enthält kein Skarol;").arg(reader.fileName)),
+             qPrintable(engine.error));
     QCOMPARE(m_dialogs->count(), 0);
     QCOMPARE(rowCount(*m_db, "sportler"), 2);
 }

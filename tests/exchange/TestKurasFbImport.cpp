@@ -320,6 +320,9 @@ void TestKurasFbImport::valuesReadBack_data()
     QTest::newRow("rule year 2016 without person table")
         << without(schema(true) + QString(validRows()).replace("'15'", "'13'"), QStringLiteral("TESSRO_PERSON"))
         << "Kuras Meldungen aus dem Jahr <b>2016</b> können nicht mehr importiert werden!" << 0;
+    QTest::newRow("rule year 2020 without person table")
+        << without(schema(true) + validRows(), QStringLiteral("TESSRO_PERSON"))
+        << "Ihre Tabelle der Personen (Sportler und Ansprechpartner) fehlt" << 0;
 }
 
 void TestKurasFbImport::valuesReadBack()
@@ -339,6 +342,9 @@ void TestKurasFbImport::valuesReadBack()
     MeldeImportEngine engine;
     QCOMPARE(engine.importSheets(&reader, &db, &rules), error.isEmpty());
     QVERIFY2(engine.error.contains(error), qPrintable(engine.error));
+    if (!error.isEmpty())
+        QVERIFY2(engine.error.startsWith(QStringLiteral("Die Datei <b>%1</b> wurde nicht gelesen: ").arg(path("values.me5"))),
+                 qPrintable(engine.error));
     const DalvoDBList<ACCompetitorData> sheets = ImportFixture::storedSheets(db);
     QCOMPARE(sheets.size(), error.isEmpty() ? 2 : 0);
     if (!sheets.isEmpty())

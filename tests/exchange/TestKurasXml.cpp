@@ -221,11 +221,11 @@ void TestKurasXml::damagedFileIsRefusedOnce_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("not XML") << QByteArray("\x03\x00garbage", 9) << "XML-Syntax-Error";
-    QTest::newRow("cut off before the root") << QByteArray("<?xml version=\"1.0\"?>\n<Kunstr") << "XML-Syntax-Error";
+    QTest::newRow("not XML") << QByteArray("\x03\x00garbage", 9) << "XML-Syntaxfehler";
+    QTest::newRow("cut off before the root") << QByteArray("<?xml version=\"1.0\"?>\n<Kunstr") << "XML-Syntaxfehler";
     QTest::newRow("broken after the root")
         << QByteArray("<Kunstradmeldung><VereinMeldung>A</VereinMeldung><Starter></Kunstradmeldung>")
-        << "XML-Syntax-Error";
+        << "XML-Syntaxfehler";
     QTest::newRow("own format") << QByteArray("<Meldung><Verein>A</Verein></Meldung>") << "<b>Tessro XML</b>";
     QTest::newRow("a value of 17 MB")
         << "<Kunstradmeldung><VereinMeldung>" + QByteArray(17 << 20, 'a') + "</VereinMeldung></Kunstradmeldung>"
@@ -337,17 +337,17 @@ void TestKurasXml::readerRefusals_data()
     QTest::addColumn<QString>("error");
     const QString anna = sportler(QStringLiteral("Anna"), QStringLiteral("Adler"));
     const QString one = uebung(1, QStringLiteral("1020a"));
-    QTest::newRow("order 0") << kurasFile(kopf(), {anna}, uebung(0, QStringLiteral("1020a"))) << "ungültige Übungsanzahl";
-    QTest::newRow("order 31") << kurasFile(kopf(), {anna}, uebung(31, QStringLiteral("1020a"))) << "ungültige Übungsanzahl";
+    QTest::newRow("order 0") << kurasFile(kopf(), {anna}, uebung(0, QStringLiteral("1020a"))) << "steht an einer Stelle außerhalb von 1 bis 30";
+    QTest::newRow("order 31") << kurasFile(kopf(), {anna}, uebung(31, QStringLiteral("1020a"))) << "steht an einer Stelle außerhalb von 1 bis 30";
     QTest::newRow("doubled position") << kurasFile(kopf(), {anna}, uebung(3, "1020a") + uebung(3, "1021a"))
-                                      << "Übung doppelt definiert";
-    QTest::newRow("no order") << kurasFile(kopf(), {anna}, "<Uebung><Nr>1020a</Nr></Uebung>") << "keine laufende Nummer";
+                                      << "hat zwei Übungen an derselben Stelle";
+    QTest::newRow("no order") << kurasFile(kopf(), {anna}, "<Uebung><Nr>1020a</Nr></Uebung>") << "hat keine laufende Nummer";
     QTest::newRow("no number") << kurasFile(kopf(), {anna}, "<Uebung><Reihenfolge>1</Reihenfolge></Uebung>")
-                               << "keine Übungs Nummer";
+                               << "hat keine Übungsnummer";
     QTest::newRow("figure of another discipline") << kurasFile(kopf(), {anna}, one + uebung(2, QStringLiteral("2020a")))
-                                                  << "ungültige Ügungsnummer";
+                                                  << "die das Reglement für seine Disziplin nicht kennt";
     QTest::newRow("athlete without names") << kurasFile(kopf(), {"<Vorname>Anna</Vorname>"}, one)
-                                           << "nicht decodierbare Sporter data";
+                                           << "weder einen Namen noch eine Lizenznummer";
     // 655.35 is the most the stored best performance holds; more is refused,
     // never wrapped round.
     QTest::newRow("best points above the field") << kurasFile(kopf(QStringLiteral("655.36")), {anna}, one)
@@ -356,7 +356,7 @@ void TestKurasXml::readerRefusals_data()
                                                      << "ist zu hoch";
     QTest::newRow("largest best points") << kurasFile(kopf(QStringLiteral("655.35")), {anna}, one) << "";
     QTest::newRow("no club anywhere") << kurasFile(kopf(), {anna}, one, QStringLiteral("<Hauptversion>9</Hauptversion>"))
-                                      << "keinen Verein gefunden<br><br>";
+                                      << "Sie nennt keinen Verein.";
 }
 
 void TestKurasXml::readerRefusals()
@@ -373,7 +373,10 @@ void TestKurasXml::readerRefusals()
         return;
     }
     QVERIFY(!read);
-    QVERIFY2(reader.error.contains(error), qPrintable(reader.error));
+    // One message that names the file and the cause.
+    const QString shown = reader.failureMessage();
+    QVERIFY2(shown.startsWith(QStringLiteral("Die Datei <b>%1</b> wurde nicht gelesen: ").arg(path)), qPrintable(shown));
+    QVERIFY2(shown.contains(error), qPrintable(shown));
     QVERIFY(reader.entries.isEmpty());
     // Reading the starters again alone refuses the same way, without a club.
     QVERIFY(!reader.ImportStarter());

@@ -289,7 +289,8 @@ void TestMeldeImportDialog::fileWithoutEntriesIsReported()
     QVERIFY(import.importFile(file, FormatKurasXml, &b, &m_rules));
     QCOMPARE(dialogs.count(), 1);
     QCOMPARE(dialogs.requests.first().icon, QMessageBox::Warning);
-    QVERIFY2(dialogs.lastText().contains(QStringLiteral("keinen 'Starter' gefunden.")), qPrintable(dialogs.lastText()));
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("Die Datei <b>%1</b> enthält kein Skarol;").arg(file)),
+             qPrintable(dialogs.lastText()));
     QVERIFY(dialogs.lastText().contains(QStringLiteral("<b>1 neue</b> Vereine übernommen")));
 }
 

@@ -185,7 +185,7 @@ void TestMeldeImporter::readerWithoutClubsStillReadsEntries()
     TableReader reader;
     reader.entryRows = {{"Anna Adler"}};
     QVERIFY(reader.Import());
-    QCOMPARE(reader.error, QStringLiteral("keinen Verein gefunden<br><br>"));
+    QCOMPARE(reader.error, QStringLiteral("Sie nennt keinen Verein."));
     QCOMPARE(reader.entries.size(), 1);
 }
 

@@ -24,6 +24,8 @@ private slots:
     void unknownElementsCostNoNode();
     void refusesTextLongerThanAnyValue_data();
     void refusesTextLongerThanAnyValue();
+    void keepsWithinItsBudget_data();
+    void keepsWithinItsBudget();
 };
 
 namespace {
@@ -338,3 +340,50 @@ void TestXmlElementTree::refusesTextLongerThanAnyValue()
 
 QTEST_GUILESS_MAIN(TestXmlElementTree)
 #include "TestXmlElementTree.moc"
+
+namespace {
+
+QByteArray entries(const QStringList &sheets, const QByteArray &besides = QByteArray())
+{
+    QByteArray xml = "<Meldung><Version>1</Version>" + besides;
+    for (const QString &sheet : sheets)
+        xml += "<Starter>" + sheet.toUtf8() + "</Starter>";
+    return xml + "</Meldung>";
+}
+
+} // namespace
+
+void TestXmlElementTree::keepsWithinItsBudget_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("refusal");
+    const QString three = QStringLiteral("<N>a</N><N>b</N>");
+    const QString four = three + QStringLiteral("<N>c</N>");
+    QTest::newRow("largest entries, as many as allowed") << entries({three, three, three}) << "";
+    QTest::newRow("small entries leave room for a larger one") << entries({QString(), four, three}) << "";
+    QTest::newRow("one element more than any entry") << entries({four}) << "mehr Elemente, als 1 Skarols";
+    QTest::newRow("one entry too many") << entries({QString(), QString(), QString(), QString()})
+                                        << "mehr als 3 Skarols";
+    QTest::newRow("elements outside the entries") << entries({}, "<N/><N/><N/><N/>") << "höchstens 3 je Skarol";
+    QTest::newRow("texts longer than allowed") << entries({QStringLiteral("<N>%1</N>").arg(QString(101, 'x'))})
+                                               << "zusammen länger als 100 Zeichen";
+    QTest::newRow("unkept elements cost nothing") << entries({three + QStringLiteral("<X/><X/><X/>")}) << "";
+}
+
+// A tree keeps what the writer writes at most: so many entries, each with
+// so many elements (the room of small ones going to larger ones), so many
+// elements besides and so many characters; it is refused beyond.
+void TestXmlElementTree::keepsWithinItsBudget()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, refusal);
+    const XmlElementTree::Use use{{QStringLiteral("Meldung"), QStringLiteral("Starter")},
+                                  {QStringLiteral("Version"), QStringLiteral("N")},
+                                  {}};
+    // Two elements besides the entries (Meldung, Version), three in each.
+    XmlElementTree tree(use, {"Starter", 3, 2, 3, 100});
+    QString message;
+    QCOMPARE(tree.read(xml, &message), refusal.isEmpty());
+    QCOMPARE(tree.beyondLimit(), !refusal.isEmpty());
+    QVERIFY2(message.contains(refusal), qPrintable(message));
+}

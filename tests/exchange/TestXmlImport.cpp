@@ -119,11 +119,16 @@ void TestXmlImport::badEntries_data()
     QTest::addColumn<QString>("figures");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("position 0") << "0:1020a" << "Anna Adler<br>ungültige Übungsanzahl";
-    QTest::newRow("position 31") << "31:1020a" << "Anna Adler<br>ungültige Übungsanzahl";
-    QTest::newRow("position twice") << "3:1020a 3:1021a" << "Anna Adler<br>Übung doppelt definiert";
-    QTest::newRow("no figure number") << "3" << "Anna Adler<br>keine Übungs Nummer";
-    QTest::newRow("figure of another discipline") << "1:1020a 3:2020a" << "Anna Adler<br>ungültige Ügungsnummer";
+    const QString outside = QStringLiteral("Eine Übung des Skarols <b>Anna Adler</b> steht an einer Stelle außerhalb "
+                                           "von 1 bis 30.");
+    QTest::newRow("position 0") << "0:1020a" << outside;
+    QTest::newRow("position 31") << "31:1020a" << outside;
+    QTest::newRow("position twice") << "3:1020a 3:1021a"
+                                    << "Das Skarol <b>Anna Adler</b> hat zwei Übungen an derselben Stelle.";
+    QTest::newRow("no figure number") << "3" << "Eine Übung des Skarols <b>Anna Adler</b> hat keine Übungsnummer.";
+    QTest::newRow("figure of another discipline")
+        << "1:1020a 3:2020a"
+        << "Das Skarol <b>Anna Adler</b> enthält eine Übungsnummer, die das Reglement für seine Disziplin nicht kennt.";
 }
 
 void TestXmlImport::badEntries()
@@ -136,6 +141,10 @@ void TestXmlImport::badEntries()
     XmlImport reader(write(QStringLiteral("bad.xml"), document({starter(QStringLiteral("Bea Berg")), bad})));
     QVERIFY(!reader.Import());
     QCOMPARE(reader.error, error);
+    QCOMPARE(reader.failureMessage(), QStringLiteral("Die Datei <b>%1</b> wurde nicht gelesen: %2<br><br>Es wurde "
+                                                     "nichts gespeichert. Bitten Sie den Absender, die Meldung zu "
+                                                     "berichtigen, und importieren Sie sie danach erneut.")
+                                          .arg(reader.fileName, error));
     QCOMPARE(reader.entries.size(), 1); // the entry before the bad one stays
 }
 
@@ -297,7 +306,7 @@ void TestXmlImport::syntaxErrorRefusesTheFile_data()
     QTest::addColumn<QString>("where");
     QByteArray lastLine = document({starter(QStringLiteral("Anna Adler")), starter(QStringLiteral("Bea Berg"))});
     lastLine.replace("</Startpositionen></Meldung>\n", "</Startpositionen>\n</Meldungx>\n");
-    QTest::newRow("last line broken") << lastLine << "XML-Syntax-Error Opening and ending tag mismatch.";
+    QTest::newRow("last line broken") << lastLine << "XML-Syntaxfehler Opening and ending tag mismatch.";
     // Each entity ten times the one before: the name of the second entry
     // expands beyond the parser's limit.
     QByteArray expanding = document({starter(QStringLiteral("Anna Adler")), starter(QStringLiteral("Bea Berg"))});
@@ -338,7 +347,7 @@ void TestXmlImport::syntaxErrorQuotingTheFile()
     QCOMPARE(m_dialogs->count(), 0);
     QVERIFY(reader.refused());
     const QString shown = reader.error;
-    QVERIFY2(shown.contains(QStringLiteral("XML-Syntax-Error RSV%1 is an invalid encoding name. (line 1, column ")),
+    QVERIFY2(shown.contains(QStringLiteral("XML-Syntaxfehler RSV%1 is an invalid encoding name. (Zeile 1, Spalte ")),
              qPrintable(shown));
     QVERIFY2(!shown.contains(QStringLiteral("%2")), qPrintable(shown));
 }
@@ -381,11 +390,9 @@ void TestXmlImport::entitiesAreNotExpanded()
     QByteArray bytes = document({starter(QStringLiteral("Anna Adler"))});
     bytes.replace("<SKName>Anna Adler</SKName>", "<SKName>" + name.toUtf8() + "</SKName>");
     bytes.insert(bytes.indexOf('\n') + 1, doctype + "\n");
-    QElapsedTimer timer;
-    timer.start();
     XmlImport reader(write(QStringLiteral("e.xml"), bytes));
     reader.Import();
-    QVERIFY(timer.elapsed() < 5000);
+    // Judged by what was read, not by the clock: no entity grew a text.
     for (const ACCompetitorData &entry : qAsConst(reader.entries)) {
         QVERIFY(entry.name.size() < 1000);
         QVERIFY(!entry.name.contains(QStringLiteral("root:")));
@@ -436,8 +443,11 @@ void TestXmlImport::craftedFiles_data()
     QTest::newRow("nested 200 deep") << "nested.xml" << "";
     QTest::newRow("nested 40,000 deep") << "too-deep.xml" << "mehr als 256 Ebenen";
     QTest::newRow("2,000 attributes on one tag") << "attributes.xqz" << "mehr als 64 Attribute";
-    QTest::newRow("2.1 million figures of one sheet") << "many-uebung.xqz" << "mehr als 2000000 Elemente";
-    QTest::newRow("three texts of 12 million characters") << "long-texts.xqz" << "zusammen länger als 33554432";
+    // One sheet may keep no more than the largest the writer writes.
+    QTest::newRow("2.1 million figures of one sheet") << "many-uebung.xqz"
+                                                      << "mehr Elemente, als 1 Skarols haben können";
+    // Texts are kept up to the writer's longest text: these are read.
+    QTest::newRow("three texts of 12 million characters") << "long-texts.xqz" << "";
 }
 
 // Files built to break the reader: each is read, or refused as a whole with

@@ -38,6 +38,31 @@ QStringList describe(const QList<QList<HttpCompetition>> &deliveries)
     return lines;
 }
 
+// A nation that counts how often it is compared with another, so that the
+// grouping's work is measured by what it does, not by the clock.
+struct CountedNation
+{
+    QString code;
+    static qint64 comparisons;
+    bool operator==(const CountedNation &other) const
+    {
+        ++comparisons;
+        return code == other.code;
+    }
+};
+qint64 CountedNation::comparisons = 0;
+
+uint qHash(const CountedNation &nation, uint seed)
+{
+    return qHash(nation.code, seed);
+}
+
+struct CountedEntry
+{
+    CountedNation nation;
+    int number;
+};
+
 } // namespace
 
 class TestHttpCompetitionReader : public QObject
@@ -49,6 +74,8 @@ private slots:
     void cleanup();
     void grouping_data();
     void grouping();
+    void groupingWorkGrowsWithTheEntries_data();
+    void groupingWorkGrowsWithTheEntries();
     void queryRange_data();
     void queryRange();
     void errorReplyWithArrayShowsNotice();
@@ -152,6 +179,37 @@ void TestHttpCompetitionReader::grouping()
     run(reader, QDate(2017, 5, 20), QDate(2017, 5, 24));
     QCOMPARE(describe(m_deliveries), deliveries);
     QCOMPARE(m_dialogs->count(), 0);
+}
+
+void TestHttpCompetitionReader::groupingWorkGrowsWithTheEntries_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("nations");
+    QTest::newRow("a few nations, as real answers") << 6000 << 30;
+    QTest::newRow("a nation of its own for every entry") << 6000 << 6000;
+}
+
+// An answer may name as many nations as it has entries (the limit on
+// nations is judged after the grouping): the grouping compares each entry
+// with a bounded number of nations, never with every group before it.
+void TestHttpCompetitionReader::groupingWorkGrowsWithTheEntries()
+{
+    QFETCH(int, entries);
+    QFETCH(int, nations);
+    QList<CountedEntry> answer;
+    for (int i = 0; i < entries; ++i)
+        answer.append({{QStringLiteral("N%1").arg(i % nations)}, i});
+    CountedNation::comparisons = 0;
+    const QList<QList<CountedEntry>> groups = HttpPortavoReader::groupByNation(answer);
+    const qint64 comparisons = CountedNation::comparisons;
+    QCOMPARE(groups.size(), nations);
+    for (int g = 0; g < groups.size(); ++g) {
+        QCOMPARE(groups.at(g).first().number, g);
+        QCOMPARE(groups.at(g).size(), entries / nations);
+        QCOMPARE(groups.at(g).last().nation.code, QStringLiteral("N%1").arg(g));
+    }
+    QVERIFY2(comparisons <= 2 * qint64(entries),
+             qPrintable(QStringLiteral("%1 comparisons for %2 entries").arg(comparisons).arg(entries)));
 }
 
 void TestHttpCompetitionReader::queryRange_data()

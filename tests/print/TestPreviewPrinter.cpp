@@ -48,6 +48,7 @@ private slots:
     void abortEmptiesTheRecording();
     void metricsAreThoseOfAScreenResolutionPrinter();
     void stackedPagesAreOneBelowTheOther();
+    void windowKeepsOnlyItsPages();
 };
 
 void TestPreviewPrinter::pagesAreRecordedInOrder()
@@ -128,6 +129,30 @@ void TestPreviewPrinter::stackedPagesAreOneBelowTheOther()
     QCOMPARE(stacked.pixelColor(60, 20), QColor(Qt::red));
     QCOMPARE(stacked.pixelColor(10, printer.height() + 20), QColor(Qt::black));
     QCOMPARE(stacked.pixelColor(printer.width() / 2, printer.height() / 2), QColor(Qt::white));
+}
+
+// A window of pages 3 and 4 of six: those two are kept, all six counted;
+// the window's first page is a later page of the document, in the default
+// state.
+void TestPreviewPrinter::windowKeepsOnlyItsPages()
+{
+    PreviewPrinter printer;
+    printer.setRecordedPages(3, 4);
+    paintPages(&printer, 6);
+    QCOMPARE(printer.pageCount(), 6);
+    QCOMPARE(printer.firstRecordedPage(), 3);
+    const QList<const QPicture *> pages = printer.pages();
+    QCOMPARE(pages.size(), 2);
+    for (const QPicture *page : pages) {
+        const QImage image = rendered(*page, QSize(100, 50));
+        QCOMPARE(image.pixelColor(10, 20), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(60, 20), QColor(Qt::white));
+    }
+    QVERIFY(!PreviewPrinter::drawsPage(&printer, 2));
+    QVERIFY(PreviewPrinter::drawsPage(&printer, 4));
+    QVERIFY(!PreviewPrinter::drawsPage(&printer, 5));
+    QPrinter plain;
+    QVERIFY(PreviewPrinter::drawsPage(&plain, 5));
 }
 
 QTEST_MAIN(TestPreviewPrinter)

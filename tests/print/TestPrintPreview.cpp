@@ -18,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrintPreviewWidget>
+#include "print/PreviewPageView.h"
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -163,6 +163,8 @@ private slots:
     void pictureOfTwoPagesIsTwoPagesTall();
     void failedPictureExportTellsWhy_data();
     void failedPictureExportTellsWhy();
+    void pictureOfTooManyPagesIsRefused();
+    void longDocumentKeepsAWindowOfPages();
     void pdfExportIsReadBack();
     void pdfThatCannotBeWrittenIsTold_data();
     void pdfThatCannotBeWrittenIsTold();
@@ -354,6 +356,43 @@ void TestPrintPreview::failedPictureExportTellsWhy()
     QVERIFY2(dialogs.lastText().contains(QFileInfo(name).fileName()), qPrintable(dialogs.lastText()));
     QVERIFY2(dialogs.lastText().contains(reason), qPrintable(dialogs.lastText()));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Every page of a picture is in memory at once: a document longer than a
+// picture holds is refused before a name is asked for, with the advice to
+// export a PDF file.
+void TestPrintPreview::pictureOfTooManyPagesIsRefused()
+{
+    TestSupport::TempDir dir;
+    TestSupport::ScriptedDialogs dialogs;
+    Shown shown(PrintPreview::MaxPicturePages + 1);
+    shown.preview.pictureName = dir.path("pages.png");
+    shown.preview.pictureFilter = QStringLiteral("PNG ( *.png )");
+    shown.preview.picture();
+
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.requests.first().icon, QMessageBox::Critical);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("PDF")), qPrintable(dialogs.lastText()));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A document of many pages: the preview counts them all and keeps only the
+// window around the page shown, also a page painted without regard to the
+// window (this document draws every page).
+void TestPrintPreview::longDocumentKeepsAWindowOfPages()
+{
+    const int pages = 3 * PrintPreview::WindowPages;
+    Shown shown(pages);
+    PrintPreview &preview = shown.preview;
+    QCOMPARE(preview.previewWidget()->pageCount(), pages);
+    QCOMPARE(preview.recordedPages(), PrintPreview::WindowPages);
+    for (int page : {pages, 2, pages / 2}) {
+        QVERIFY(preview.previewWidget()->setCurrentPage(page));
+        QCOMPARE(preview.recordedPages(), PrintPreview::WindowPages);
+        QCOMPARE(child<QLineEdit>(preview, "pageNumber")->text(), QString::number(page));
+    }
+    // The first window, and one for each page beyond the window before.
+    QCOMPARE(shown.document.requests, 4);
 }
 
 void TestPrintPreview::pdfExportIsReadBack()

@@ -16,28 +16,29 @@ inline void unread(const char *what)
                  __FILE__, __LINE__);
 }
 
+inline StoredSetting stored(const char *key, bool *found)
+{
+    const StoredSetting value = DalvoProps::instance()->read(key);
+    if (!value.isRead())
+        unread(key);
+    if (found)
+        *found = value.isStored();
+    return value;
+}
+
 inline QString setting(const char *key, const char *defaultValue, bool *found = nullptr)
 {
-    QString value;
-    if (!DalvoProps::instance()->getValue(key, defaultValue, value, found))
-        unread(key);
-    return value;
+    return stored(key, found).textOr(QString::fromUtf8(defaultValue));
 }
 
 inline int settingInt(const char *key, int defaultValue, bool *found = nullptr)
 {
-    int value = defaultValue;
-    if (!DalvoProps::instance()->getInt(key, defaultValue, value, found))
-        unread(key);
-    return value;
+    return stored(key, found).intOr(defaultValue);
 }
 
 inline bool settingBool(const char *key, bool defaultValue, bool *found = nullptr)
 {
-    bool value = defaultValue;
-    if (!DalvoProps::instance()->getBool(key, defaultValue, value, found))
-        unread(key);
-    return value;
+    return stored(key, found).boolOr(defaultValue);
 }
 
 inline bool multiClubAllowed(int discipline)
