@@ -2,6 +2,7 @@
 
 #include "files/DeviceWrite.h"
 #include "files/FileRefusal.h"
+#include "files/Standing.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -83,19 +84,14 @@ qint64 processStart()
 // file that was looked at.
 bool removeIfLeft(int folder, const QByteArray &name)
 {
-    struct stat seen;
-    if (::fstatat(folder, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)
-        || seen.st_uid != ::geteuid() || seen.st_nlink != 1 || seen.st_mtime >= processStart() - 1)
+    const Standing seen = Standing::at(folder, name);
+    if (!seen.isOwnSoleFile() || seen.modified() >= processStart() - 1)
         return false;
     const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat held;
-    struct stat now;
-    const bool left = ::fstat(fd, &held) == 0 && held.st_dev == seen.st_dev && held.st_ino == seen.st_ino
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-        && ::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev
-        && now.st_ino == held.st_ino && ::unlinkat(folder, name.constData(), 0) == 0;
+    const bool left = Standing::of(fd).isSameAs(seen) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && Standing::at(folder, name).isSameAs(seen) && ::unlinkat(folder, name.constData(), 0) == 0;
     ::close(fd);
     return left;
 }

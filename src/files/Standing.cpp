@@ -20,7 +20,7 @@ bool writableAt(int folder, const char *name)
 
 Standing::Standing(const struct stat &info, bool writable)
     : m_owner(info.st_uid), m_rights(info.st_mode & 07777), m_names(info.st_nlink),
-      m_device(info.st_dev), m_inode(info.st_ino), m_format(info.st_mode & S_IFMT)
+      m_device(info.st_dev), m_inode(info.st_ino), m_modified(info.st_mtime), m_format(info.st_mode & S_IFMT)
 {
     if (S_ISREG(info.st_mode))
         m_type = File;

@@ -77,6 +77,8 @@ public:
     bool isOwnFolderOthersMayWrite() const;
     // The same file as other (device and inode).
     bool isSameAs(const Standing &other) const;
+    // When its contents were last changed, in seconds since 1970.
+    qint64 modified() const { return m_modified; }
 
     // "ein Ordner", "eine Verknüpfung", "eine benannte Pipe" …, for sentences.
     QString description() const;
@@ -88,6 +90,7 @@ private:
     nlink_t m_names = 0;
     dev_t m_device = 0;
     ino_t m_inode = 0;
+    qint64 m_modified = 0;
     mode_t m_format = 0;
     bool m_writable = false;
 };
