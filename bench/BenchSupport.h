@@ -10,17 +10,21 @@
 #include "rulebook/ReglementDB.h"
 #include "RulebookBuilder.h"
 #include "StoredRows.h"
+#include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QLocale>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QVector>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,6 +130,35 @@ inline qint64 residentBytes()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+// The most this process has held resident so far, in kilobytes.
+inline qint64 peakKilobytes()
+{
+    struct rusage usage {};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;
+}
+
+// The benchmark run again with these arguments as a side in a process of
+// its own, so that its peak memory is the side's alone: what it printed, or
+// nothing when it failed.
+inline QByteArray runSide(const QStringList &arguments)
+{
+    QProcess side;
+    side.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    side.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!side.waitForFinished(-1) || side.exitStatus() != QProcess::NormalExit || side.exitCode() != 0)
+        return QByteArray();
+    return side.readAllStandardOutput();
+}
+
+// A fixture maker of tools/ run with its arguments.
+inline bool runScript(const QString &script, const QStringList &arguments)
+{
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"), QStringList{TestSupport::sourcePath(script)} + arguments);
+    return python.waitForFinished(600000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
 inline qint64 elapsed(const std::function<void()> &work)

@@ -10,8 +10,9 @@
 // a federation file of 180 KB whose entity references stand for 240 M
 // characters, files beyond the readers' other limits (a tag of 2,000
 // attributes, 2,000 attribute defaults, an entity standing for markup,
-// 5,000 references to an entity, 2.1 million figures of one sheet, three
-// texts of 12 million characters), and the workbooks of
+// 5,000 references to an entity, 2.1 million figures of one sheet), three
+// texts of 12 million characters (read: the writer writes texts up to its
+// limit), and the workbooks of
 // tools/make-workbooks.py beyond them (a cell of 2,000 attributes, a sheet
 // nested 300 deep, a shared string of two runs of 20,000 characters, an
 // entity standing for an element, 10,001 sheets, 10,001 relationships).
@@ -39,7 +40,6 @@
 #include <QProcess>
 
 #include <expat.h>
-#include <sys/resource.h>
 
 #include <memory>
 
@@ -47,12 +47,6 @@ namespace {
 
 constexpr qint64 MemoryGoalKb = 300 * 1024;
 
-qint64 peakKilobytes()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // One reading in this process: "<ms> <peak kB> <refused 0/1> <document read 0/1>".
 int readSide(const QString &file)
@@ -63,7 +57,7 @@ int readSide(const QString &file)
         QString refusal;
         const std::unique_ptr<ExcelReader> workbook(ExcelReader::create(file, &refusal));
         const qint64 ms = timer.elapsed();
-        QTextStream(stdout) << ms << ' ' << peakKilobytes() << ' ' << int(!refusal.isEmpty()) << ' '
+        QTextStream(stdout) << ms << ' ' << Bench::peakKilobytes() << ' ' << int(!refusal.isEmpty()) << ' '
                             << int(workbook != nullptr) << '\n';
         if (!refusal.isEmpty())
             QTextStream(stderr) << file << ": " << refusal << '\n';
@@ -75,7 +69,7 @@ int readSide(const QString &file)
     else
         reader.reset(new XmlImport(file));
     const qint64 ms = timer.elapsed();
-    QTextStream(stdout) << ms << ' ' << peakKilobytes() << ' ' << int(reader->refused()) << ' '
+    QTextStream(stdout) << ms << ' ' << Bench::peakKilobytes() << ' ' << int(reader->refused()) << ' '
                         << int(reader->getNode(QStringLiteral("Version")) != XmlElementTree::Null
                                || reader->getNode(QStringLiteral("Hauptversion")) != XmlElementTree::Null)
                         << '\n';
@@ -101,18 +95,13 @@ int baselineSide(const QString &file)
         sound = got >= 0 && XML_ParseBuffer(parser, int(qMax<qint64>(got, 0)), done) == XML_STATUS_OK;
     }
     XML_ParserFree(parser);
-    QTextStream(stdout) << timer.elapsed() << ' ' << peakKilobytes() << " 0 " << int(sound) << '\n';
+    QTextStream(stdout) << timer.elapsed() << ' ' << Bench::peakKilobytes() << " 0 " << int(sound) << '\n';
     return 0;
 }
 
 QStringList runSide(const QString &side, const QString &file)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {side, file});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        return {};
-    return QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return QString::fromLatin1(Bench::runSide({side, file})).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -129,11 +118,7 @@ int main(int argc, char **argv)
     for (const QStringList &script :
          {QStringList{QStringLiteral("tools/make-crafted-entries.py"), dir.path(), QString::number(megabytes)},
           QStringList{QStringLiteral("tools/make-workbooks.py"), dir.path(), QStringLiteral("limits")}}) {
-        QProcess python;
-        python.setProcessChannelMode(QProcess::ForwardedChannels);
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     QStringList{TestSupport::sourcePath(script.first())} + script.mid(1));
-        if (!dir.isValid() || !python.waitForFinished(600000) || python.exitCode() != 0)
+        if (!dir.isValid() || !Bench::runScript(script.first(), script.mid(1)))
             return 1;
     }
 
@@ -147,7 +132,7 @@ int main(int argc, char **argv)
                           {"cdata.xqz", true},        {"instruction.xqz", true}, {"doctype.xqz", true},
                           {"comment-utf16.xqz", true}, {"entities.xml", true},      {"too-deep.xml", true},
                           {"attributes.xqz", true},    {"defaults.xml", true},      {"entity-markup.xml", true},
-                          {"entity-total.xml", true},  {"many-uebung.xqz", true},   {"long-texts.xqz", true},
+                          {"entity-total.xml", true},  {"many-uebung.xqz", true},   {"long-texts.xqz", false},
                           {"attributes.xlsx", true},   {"deep.xlsx", true},         {"runs.xlsx", true},
                           {"entity.xlsx", true},       {"sheets.xlsx", true},       {"relations.xlsx", true}};
     QTextStream out(stdout);

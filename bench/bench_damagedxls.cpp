@@ -74,21 +74,9 @@ int readSide(const QString &file)
 
 QString runSide(const QString &file)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), file});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(Bench::runSide({QStringLiteral("--read"), file})).trimmed();
 }
 
-bool runScript(const QString &script, const QStringList &arguments)
-{
-    QProcess python;
-    python.setProcessChannelMode(QProcess::ForwardedChannels);
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList{TestSupport::sourcePath(script)} + arguments);
-    return python.waitForFinished(600000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
-}
 
 } // namespace
 
@@ -100,10 +88,10 @@ int main(int argc, char **argv)
     const int megabytes = qMin(Bench::sizeArgument(argc, argv, 16), 48);
     QTemporaryDir dir;
     if (!dir.isValid()
-        || !runScript(QStringLiteral("tools/make-damaged-xls.py"),
+        || !Bench::runScript(QStringLiteral("tools/make-damaged-xls.py"),
                       {dir.filePath(QStringLiteral("xls")), QString::number(megabytes), QStringLiteral("large"),
                        QStringLiteral("mulrk")})
-        || !runScript(QStringLiteral("tools/make-workbooks.py"),
+        || !Bench::runScript(QStringLiteral("tools/make-workbooks.py"),
                       {dir.filePath(QStringLiteral("xlsx")), QStringLiteral("bomb"), QStringLiteral("strings"),
                        QStringLiteral("cells"), QStringLiteral("entries")}))
         return 1;

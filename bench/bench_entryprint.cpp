@@ -27,6 +27,7 @@
 #include "widgets/ACSheetListing.h"
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
+#include "OpenedPreview.h"
 #include "PdfTools.h"
 #include "RecordingPaintDevice.h"
 #include "SheetMarks.h"
@@ -37,13 +38,11 @@
 #include <QButtonGroup>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QProgressDialog>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <unistd.h>
@@ -199,26 +198,17 @@ void measurePreview(Road &road, int count, QTextStream &out)
     int pages = 0;
     int kept = 0;
     QElapsedTimer clock;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto *preview = qobject_cast<PrintPreview *>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        look.stop();
-        preparedNs = clock.nsecsElapsed();
-        opened = resident();
-        pages = preview->previewWidget()->pageCount();
-        auto *number = preview->findChild<QLineEdit *>(QStringLiteral("pageNumber"));
-        number->setText(QString::number(pages));
-        emit number->editingFinished();
-        QApplication::processEvents();
-        atLastPage = resident();
-        kept = preview->recordedPages();
-        preview->reject();
-    });
-    look.start(10);
     clock.start();
-    road.panel->previewAll();
+    OpenedPreview::lookAt([&] { road.panel->previewAll(); },
+                          [&](PrintPreview *preview) {
+                              preparedNs = clock.nsecsElapsed();
+                              opened = resident();
+                              pages = preview->previewWidget()->pageCount();
+                              OpenedPreview::goToPage(preview, pages);
+                              QApplication::processEvents();
+                              atLastPage = resident();
+                              kept = preview->recordedPages();
+                          });
     QApplication::processEvents();
     const qint64 closed = resident();
     if (pages != count)

@@ -33,16 +33,8 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
-#include <sys/resource.h>
-
 namespace {
 
-qint64 peakKilobytes()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // What a side tells the parent, on one line.
 struct Figures
@@ -57,7 +49,7 @@ struct Figures
 
 int report(qint64 ms, const SeasonFixture::Counts &counts)
 {
-    QTextStream(stdout) << ms << ' ' << peakKilobytes() << ' ' << counts.entries << ' ' << counts.persons << ' '
+    QTextStream(stdout) << ms << ' ' << Bench::peakKilobytes() << ' ' << counts.entries << ' ' << counts.persons << ' '
                         << counts.clubs << ' ' << counts.teams << '\n';
     return 0;
 }
@@ -132,13 +124,11 @@ int rawSide(const QString &file)
 
 Figures runSide(const QStringList &arguments)
 {
-    QProcess side;
-    side.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    side.start(QCoreApplication::applicationFilePath(), arguments);
     Figures figures;
-    if (!side.waitForFinished(-1) || side.exitStatus() != QProcess::NormalExit || side.exitCode() != 0)
+    const QByteArray output = Bench::runSide(arguments);
+    if (output.isEmpty())
         return figures;
-    QTextStream line(side.readAllStandardOutput());
+    QTextStream line(output);
     line >> figures.ms >> figures.kilobytes >> figures.entries >> figures.persons >> figures.clubs >> figures.teams;
     return figures;
 }

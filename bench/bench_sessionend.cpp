@@ -31,7 +31,9 @@
 // all, as its commit was announced or not), or work begun after the
 // signal: a signal that came before the address commit leaves no sheet
 // stored; one that came in the entry phase leaves no sheet stored unless
-// the sheets' commit was under way (no sheet was taken up after it).
+// the sheets' commit was under way (no sheet was taken up after it), and
+// sheets committed while it came are removed again, as the run's way out
+// does (the removal is announced).
 // Usage: bench_sessionend [ENTRIES]   (default 200,000)
 
 #include "BenchSupport.h"
@@ -39,7 +41,6 @@
 #include "GeneratedReader.h"
 #include "TestSupport.h"
 
-#include "app/DatabaseLock.h"
 #include "db/DalvoProps.h"
 #include "exchange/FileFormat.h"
 #include "exchange/MeldeImportDialog.h"
@@ -150,11 +151,10 @@ int runChild(int argc, char **argv)
     Bench::logOn(QFileInfo(database).absolutePath());
     Bench::DefaultAnswers answers;
     Dialogs::setHandler(&answers);
-    if (DatabaseLock::current().take(database) != DatabaseLock::Taken)
-        return 3;
     int code = 0;
     Commit addresses;
     Commit sheets;
+    Commit takenBack;
     int sheetsAfterSignal = 0;
     {
         MeldeListeDB db;
@@ -164,6 +164,9 @@ int runChild(int argc, char **argv)
         // A fresh database: each commit announces new records.
         QObject::connect(&db, &AddressDB::signalSportlerChanged, [&] { addresses.note(); });
         QObject::connect(&db, &MeldeListeDB::signalStarterChanged, [&] { sheets.note(); });
+        // A signal that comes while the sheets are committed ends the run
+        // with the stored sheets removed again.
+        QObject::connect(&db, &MeldeListeDB::signalStarterRemoved, [&] { takenBack.note(); });
         DalvoProps::instance()->setDB(&db);
         const int ruleYear = std::atoi(argv[3]);
         const QString source = QString::fromLocal8Bit(argv[4]);
@@ -189,12 +192,12 @@ int runChild(int argc, char **argv)
         code = QApplication::exec();
         DalvoProps::instance()->setDB(nullptr);
     }
-    DatabaseLock::current().release();
     Dialogs::setHandler(nullptr);
     mark(Released);
     const int landed = phaseAtSignal;
-    std::printf("observed %s %d %d %d %d %d\n", landed >= 0 ? PhaseNames[landed] : "none", int(addresses.seen),
-                int(addresses.afterSignal), int(sheets.seen), int(sheets.afterSignal), sheetsAfterSignal);
+    std::printf("observed %s %d %d %d %d %d %d\n", landed >= 0 ? PhaseNames[landed] : "none", int(addresses.seen),
+                int(addresses.afterSignal), int(sheets.seen), int(sheets.afterSignal), sheetsAfterSignal,
+                int(takenBack.seen));
     std::printf("ended\n");
     return code;
 }
@@ -221,6 +224,7 @@ struct Run
     bool sheetsCommitted = false;
     bool sheetsAfterSignal = false;
     int sheetsTakenAfterSignal = 0;
+    bool sheetsTakenBack = false;
 };
 
 class SessionEndBench
@@ -270,13 +274,14 @@ public:
             const QList<QByteArray> words = line.split(' ');
             if (words.size() == 3 && words.at(0) == "phase")
                 result.phaseNs.insert(QString::fromLatin1(words.at(1)), words.at(2).toLongLong());
-            if (words.size() == 7 && words.at(0) == "observed") {
+            if (words.size() == 8 && words.at(0) == "observed") {
                 result.landed = QString::fromLatin1(words.at(1));
                 result.addressesCommitted = words.at(2) == "1";
                 result.addressesAfterSignal = words.at(3) == "1";
                 result.sheetsCommitted = words.at(4) == "1";
                 result.sheetsAfterSignal = words.at(5) == "1";
                 result.sheetsTakenAfterSignal = words.at(6).toInt();
+                result.sheetsTakenBack = words.at(7) == "1";
             }
         }
         result.endedOrdinarily = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
@@ -342,7 +347,10 @@ public:
                           .arg(expected)
                           .arg(ended.addressesCommitted ? "announced" : "not announced"));
         }
-        const int sheets = ended.sheetsCommitted ? all.value(QStringLiteral("starter")) : 0;
+        if (ended.sheetsTakenBack && (!ended.sheetsCommitted || ended.landed == QLatin1String("none")))
+            wrong(QStringLiteral("sheets removed that %1").arg(ended.sheetsCommitted ? QStringLiteral("the run kept")
+                                                                                     : QStringLiteral("were never committed")));
+        const int sheets = ended.sheetsCommitted && !ended.sheetsTakenBack ? all.value(QStringLiteral("starter")) : 0;
         if (left.value(QStringLiteral("starter")) != sheets)
             wrong(QStringLiteral("%1 sheets stored, expected %2").arg(left.value(QStringLiteral("starter"))).arg(sheets));
         if (ended.sheetsAfterSignal && (ended.addressesAfterSignal || ended.sheetsTakenAfterSignal > 0))
@@ -360,13 +368,6 @@ private:
     int m_runs = 0;
 };
 
-bool runScript(const QString &script, const QStringList &arguments)
-{
-    QProcess python;
-    python.setProcessChannelMode(QProcess::ForwardedChannels);
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList{TestSupport::sourcePath(script)} + arguments);
-    return python.waitForFinished(600000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
-}
 
 constexpr double GoalMs = 1000;
 
@@ -384,10 +385,10 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString folder = dir.path();
     const QString entryFile = Bench::writeFile(folder, 40000, setup.ruleYear);
-    if (!runScript(QStringLiteral("tools/make-crafted-entries.py"), {folder + QStringLiteral("/crafted"), QStringLiteral("500")})
-        || !runScript(QStringLiteral("tools/make-damaged-xls.py"),
+    if (!Bench::runScript(QStringLiteral("tools/make-crafted-entries.py"), {folder + QStringLiteral("/crafted"), QStringLiteral("500")})
+        || !Bench::runScript(QStringLiteral("tools/make-damaged-xls.py"),
                       {folder + QStringLiteral("/xls"), QStringLiteral("2"), QStringLiteral("mulrk")})
-        || !runScript(QStringLiteral("tools/make-workbooks.py"), {folder + QStringLiteral("/xlsx"), QStringLiteral("entries")}))
+        || !Bench::runScript(QStringLiteral("tools/make-workbooks.py"), {folder + QStringLiteral("/xlsx"), QStringLiteral("entries")}))
         Bench::stop(QStringLiteral("the files could not be made"));
 
     const QStringList allPhases{QStringLiteral("reading"), QStringLiteral("addresses"), QStringLiteral("entries")};
@@ -425,7 +426,10 @@ int main(int argc, char **argv)
                 << (!ended.addressesCommitted ? "nothing"
                     : ended.addressesAfterSignal ? "clubs and persons (their commit under way at the signal)"
                                                  : "clubs and persons (committed before the signal)")
-                << (ended.sheetsCommitted ? " and sheets" : "") << "; ended after " << endedMs
+                << (!ended.sheetsCommitted ? ""
+                    : ended.sheetsTakenBack ? " (sheets committed during the signal, then removed again)"
+                                            : " and sheets")
+                << "; ended after " << endedMs
                 << " ms, ratio to the whole phase " << endedMs / (phaseNs / 1e6) << "; goal under " << GoalMs
                 << " ms (not judged): " << (endedMs < GoalMs ? "met" : "missed") << "; of it " << teardownMs
                 << " ms from the import's return to the lock let go (records freed, database closed)\n";

@@ -19,18 +19,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-qint64 peakKilobytes()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // The names of the folder, counted and forgotten.
 int bareRead(const QString &folder)
@@ -74,7 +67,7 @@ int runSide(const QString &side, const QString &folder)
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
         found = PrivateTemporaryFolder::removeStale();
     }
-    QTextStream(stdout) << timer.elapsed() << ' ' << peakKilobytes() << ' ' << found << '\n';
+    QTextStream(stdout) << timer.elapsed() << ' ' << Bench::peakKilobytes() << ' ' << found << '\n';
     return 0;
 }
 

@@ -23,21 +23,13 @@
 #include <QTextStream>
 #include <QtEndian>
 
-#include <sys/resource.h>
-
 namespace {
 
-qint64 peakKilobytes()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // One side's line for the parent: milliseconds, peak kilobytes, entries.
 int report(qint64 ms, int entries)
 {
-    QTextStream(stdout) << ms << ' ' << peakKilobytes() << ' ' << entries << '\n';
+    QTextStream(stdout) << ms << ' ' << Bench::peakKilobytes() << ' ' << entries << '\n';
     return entries > 0 ? 0 : 1;
 }
 
@@ -103,13 +95,11 @@ struct Figures
 
 Figures runSide(const QStringList &arguments)
 {
-    QProcess side;
-    side.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    side.start(QCoreApplication::applicationFilePath(), arguments);
     Figures figures;
-    if (!side.waitForFinished(-1) || side.exitStatus() != QProcess::NormalExit || side.exitCode() != 0)
+    const QByteArray output = Bench::runSide(arguments);
+    if (output.isEmpty())
         return figures;
-    QTextStream line(side.readAllStandardOutput());
+    QTextStream line(output);
     line >> figures.ms >> figures.kilobytes >> figures.entries;
     return figures;
 }

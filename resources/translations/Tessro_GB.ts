@@ -679,16 +679,8 @@
         <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; that holds your database can be opened by &lt;b&gt;other users&lt;/b&gt; of this computer as well; its permissions cannot be changed.&lt;br&gt;&lt;br&gt;Give access to the folder to yourself alone, or start the program as the right user.</translation>
     </message>
     <message>
-        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört einem &lt;b&gt;anderen Benutzer&lt;/b&gt; dieses Computers und wurde nicht geöffnet; die Datei bleibt unverändert.&lt;br&gt;&lt;br&gt;Starten Sie das Programm mit dem richtigen Benutzer, oder öffnen Sie über &apos;Datei - Öffnen&apos; eine eigene Datenbank.</source>
-        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belongs to &lt;b&gt;another user&lt;/b&gt; of this computer and was not opened; the file stays unchanged.&lt;br&gt;&lt;br&gt;Start the program as the right user, or open a database of your own with &apos;File - Open&apos;.</translation>
-    </message>
-    <message>
         <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen laufenden %2&lt;/b&gt; verwendet (auf diesem oder einem anderen Computer) und wurde nicht geöffnet.&lt;br&gt;Zwei Programme dürfen nicht mit derselben Datenbank arbeiten, sonst kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen.&lt;br&gt;&lt;br&gt;Sie arbeiten weiter mit der Datenbank &apos;&lt;b&gt;%3&lt;/b&gt;&apos;.</source>
         <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another running %2&lt;/b&gt; (on this or another computer) and was not opened.&lt;br&gt;Two programs must not work with the same database, or &lt;b&gt;data may be lost&lt;/b&gt;.&lt;br&gt;&lt;br&gt;You keep working with the database &apos;&lt;b&gt;%3&lt;/b&gt;&apos;.</translation>
-    </message>
-    <message>
-        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen laufenden %2&lt;/b&gt; verwendet; es wurde nichts kopiert und nichts ersetzt.&lt;br&gt;Arbeiten Sie bitte dort weiter, oder beenden Sie das andere Programm und versuchen Sie es dann noch einmal.</source>
-        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another running %2&lt;/b&gt;; nothing was copied and nothing was replaced.&lt;br&gt;Please go on working there, or close the other program and then try again.</translation>
     </message>
     <message>
         <source>Die Daten Ihrer bisherigen Installation werden &lt;b&gt;nicht übernommen&lt;/b&gt;: &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört nicht Ihnen allein, oder andere Benutzer dieses Computers dürfen &apos;&lt;b&gt;%2&lt;/b&gt;&apos; ändern.&lt;br&gt;Tessro beginnt mit einer leeren Datenbank.&lt;br&gt;&lt;br&gt;Wenn die Daten Ihre eigenen sind, öffnen Sie die Datei nach einer Prüfung über &apos;Datei - Öffnen&apos;.</source>
@@ -861,8 +853,16 @@
         <translation>The file is damaged or not a database (%1).</translation>
     </message>
     <message>
-        <source>Die Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört einem anderen Benutzer und wird nicht geöffnet.</source>
-        <translation>The file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belongs to another user and is not opened.</translation>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört einem &lt;b&gt;anderen Benutzer&lt;/b&gt; dieses Computers (&lt;b&gt;%2&lt;/b&gt;) und wurde nicht geöffnet; die Datei bleibt unverändert.&lt;br&gt;&lt;br&gt;Arbeiten Sie mit dieser Datenbank als Benutzer &apos;&lt;b&gt;%2&lt;/b&gt;&apos;, oder öffnen Sie über &apos;Datei - Öffnen&apos; eine eigene Datenbank.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belongs to &lt;b&gt;another user&lt;/b&gt; of this computer (&lt;b&gt;%2&lt;/b&gt;) and was not opened; the file stays unchanged.&lt;br&gt;&lt;br&gt;Work with this database as the user &apos;&lt;b&gt;%2&lt;/b&gt;&apos;, or open a database of your own with &apos;File - Open&apos;.</translation>
+    </message>
+    <message>
+        <source>Neben der Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; steht &apos;&lt;b&gt;%2&lt;/b&gt;&apos;, ein &lt;b&gt;nicht abgeschlossener Schreibvorgang&lt;/b&gt; des Benutzers &lt;b&gt;%3&lt;/b&gt; dieses Computers (z.B. nach einem Absturz). Nur dieser Benutzer kann ihn zurücknehmen; bis dahin kann die Datenbank nicht gelesen werden. Sie ist nicht beschädigt: löschen Sie weder sie noch &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;&lt;br&gt;Bitten Sie den Benutzer &lt;b&gt;%3&lt;/b&gt;, die Datenbank einmal mit Tessro zu öffnen; danach können Sie sie wieder verwenden.</source>
+        <translation>Beside the database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; stands &apos;&lt;b&gt;%2&lt;/b&gt;&apos;, an &lt;b&gt;unfinished write&lt;/b&gt; of the user &lt;b&gt;%3&lt;/b&gt; of this computer (after a crash, for instance). Only that user can roll it back; until then the database cannot be read. It is not damaged: delete neither it nor &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;&lt;br&gt;Ask the user &lt;b&gt;%3&lt;/b&gt; to open the database once with Tessro; after that you can use it again.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen laufenden %2&lt;/b&gt; verwendet (auf diesem oder einem anderen Computer) und wurde nicht geöffnet.&lt;br&gt;Zwei Programme dürfen nicht mit derselben Datenbank arbeiten, sonst kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen.&lt;br&gt;&lt;br&gt;Arbeiten Sie bitte dort weiter, oder beenden Sie das andere Programm und öffnen Sie die Datenbank dann noch einmal.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another running %2&lt;/b&gt; (on this or another computer) and was not opened.&lt;br&gt;Two programs must not work with the same database, or &lt;b&gt;data may be lost&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Please go on working there, or close the other program and then open the database again.</translation>
     </message>
 </context>
 <context>
@@ -1156,6 +1156,10 @@ Kind regards
     <message>
         <source>Für die Kopie der Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; reicht der Arbeitsspeicher nicht; es wurde nichts kopiert und nichts ersetzt.&lt;br&gt;Beenden Sie andere Programme und versuchen Sie es dann noch einmal.</source>
         <translation>There is not enough memory to copy the database &apos;&lt;b&gt;%1&lt;/b&gt;&apos;; nothing was copied and nothing replaced.&lt;br&gt;Close other programs and then try again.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen laufenden %2&lt;/b&gt; verwendet (auf diesem oder einem anderen Computer); es wurde nichts kopiert und nichts ersetzt.&lt;br&gt;Arbeiten Sie bitte dort weiter, oder beenden Sie das andere Programm und versuchen Sie es dann noch einmal.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another running %2&lt;/b&gt; (on this or another computer); nothing was copied and nothing was replaced.&lt;br&gt;Please go on working there, or close the other program and then try again.</translation>
     </message>
 </context>
 <context>

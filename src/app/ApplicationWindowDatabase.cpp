@@ -3,11 +3,11 @@
 // that the opened file can be worked with.
 #include "app/ApplicationWindow.h"
 
-#include "app/DatabaseLock.h"
 #include "files/Clock.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
+#include "db/DatabaseLock.h"
 #include "db/DatabaseCopy.h"
 #include "files/PrivateFiles.h"
 #include "files/Dialogs.h"
@@ -78,24 +78,7 @@ QString takeOverSource(const QString &oldFolder, const QString &fileName)
     return oldFolder + QLatin1Char('/') + fileName;
 }
 
-// Every copy of a database file goes through SQLite (DatabaseCopy), and
-// none is taken of a file another running copy of the program works on:
-// its entries of the moment are not this copy's to take.
-bool copyDatabase(const QString &source, const QString &target, QString *reason)
-{
-    if (DatabaseLock::current().heldElsewhere(source)) {
-        *reason = ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen laufenden "
-                                        "%2</b> verwendet; es wurde nichts kopiert und nichts ersetzt.<br>Arbeiten "
-                                        "Sie bitte dort weiter, oder beenden Sie das andere Programm und versuchen "
-                                        "Sie es dann noch einmal.")
-                      .arg(richTextValue(source), richTextValue(QApplication::applicationName()));
-        qDebug() << "database of another running copy not copied:" << source;
-        return false;
-    }
-    return DatabaseCopy::copyFile(source, target, reason);
-}
-
-void warnTakeOverFailed(const QString &source)
+void warnTakeOverFailed(const QString &source, const QString &reason)
 {
     const QString address = NetConfig::supportAddress();
     // The folder's name goes into the link's address percent-encoded: a
@@ -109,7 +92,7 @@ void warnTakeOverFailed(const QString &source)
                                          "übernommen werden.<p>Bitte setzen Sie sich mit dem Hersteller in "
                                          "Verbindung ")
                        .arg(richTextValue(source))
-        + link;
+        + link + (reason.isEmpty() ? QString() : QStringLiteral("<br><br>") + reason);
     request.icon = QMessageBox::Warning;
     Dialogs::show(request);
 }
@@ -152,10 +135,10 @@ void takeOver(const QString &fileName, const QString &path)
         warnTakeOverUntrusted(source, which);
         return;
     }
-    if (QFileInfo(source).size() >= takeOverMinimum && copyDatabase(source, path, &error))
+    if (QFileInfo(source).size() >= takeOverMinimum && DatabaseCopy::copyFile(source, path, &error))
         return;
     qDebug() << "take-over failed:" << source << error;
-    warnTakeOverFailed(source);
+    warnTakeOverFailed(source, error);
 }
 
 QString canonical(const QString &path)
@@ -226,19 +209,6 @@ void warnCannotStore(QWidget *window, const QString &fileName)
                   window);
 }
 
-// The file belongs to another user: it stays as it is, unopened.
-void warnOtherUsersFile(QWidget *window, const QString &fileName)
-{
-    Dialogs::show({window->windowTitle(),
-                   ApplicationWindow::tr("Die Datenbank '<b>%1</b>' gehört einem <b>anderen Benutzer</b> dieses "
-                                         "Computers und wurde nicht geöffnet; die Datei bleibt unverändert.<br><br>"
-                                         "Starten Sie das Programm mit dem richtigen Benutzer, oder öffnen Sie "
-                                         "über 'Datei - Öffnen' eine eigene Datenbank.")
-                       .arg(richTextValue(fileName)),
-                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
-                  window);
-}
-
 // The folder of the user's own cannot be closed to other users: its file
 // system keeps no rights, or they cannot be changed.
 void warnFolderOpenToOthers(const QString &folder)
@@ -302,11 +272,8 @@ QString inDataFolder(const QString &fileName, bool tell)
 // Two copies of the program on one database would overwrite each other's
 // entries: the database another copy works on is not opened, and the one
 // open stays.
-bool lockNext(const QString &next, const QString &open)
+void tellOtherCopysDatabase(const QString &next, const QString &open)
 {
-    if (DatabaseLock::current().takeNext(next) != DatabaseLock::HeldElsewhere)
-        return true;
-    DatabaseLock::current().dropNext();
     Dialogs::show({QApplication::applicationName(),
                    ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen laufenden "
                                          "%2</b> verwendet (auf diesem oder einem anderen Computer) und "
@@ -316,7 +283,6 @@ bool lockNext(const QString &next, const QString &open)
                        .arg(richTextValue(next), richTextValue(QApplication::applicationName()),
                             richTextValue(open)),
                    QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
-    return false;
 }
 
 } // namespace
@@ -396,19 +362,17 @@ bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
         setAlternativeDB(previousAlternative);
         return false;
     }
-    if (!lockNext(target, previousFile)) {
-        setAlternativeDB(previousAlternative);
-        return false;
-    }
     if (!database->open(target, false)) {
-        DatabaseLock::current().dropNext();
-        const QString error = database->lastError();
         setAlternativeDB(previousAlternative);
+        if (database->openFailure() == DalvoDB::FileOfOtherCopy) {
+            tellOtherCopysDatabase(target, previousFile);
+            return false;
+        }
+        const QString error = database->lastError();
         reopenPrevious(database, previousFile);
         Dialogs::show({QString(), error, QMessageBox::Critical, QMessageBox::Abort, QMessageBox::Abort});
         return false;
     }
-    DatabaseLock::current().keepNext();
     // The new file keeps its own language when it takes none (write-protected,
     // a full disk): the switch itself has succeeded.
     if (!carryLanguage("LANGUAGE", language) || !carryLanguage("FBS_LANGUAGE", fallbackLanguage))
@@ -421,10 +385,16 @@ bool ApplicationWindow::carryLanguage(const char *key, const StoredSetting &carr
     return !carried.isStored() || DalvoProps::instance()->setString(key, carried.text());
 }
 
+// The previous database is opened as every database is, with its lock; a
+// file that was looked at meanwhile does not stay open in its place.
 void ApplicationWindow::reopenPrevious(DalvoDB *database, const QString &previousFile)
 {
     if (previousFile.isEmpty() || database->open(previousFile, false))
         return;
+    if (database->isOpen()) {
+        database->close();
+        emit database->newDB();
+    }
     Dialogs::critical(QString(),
                       tr("Die bisher verwendete Datenbank '<b>%1</b>' konnte nicht wieder geöffnet werden:<br><b>%2</b>"
                          "<br><br>Das Programm arbeitet jetzt ohne Datenbank. Beenden Sie das Programm, das die Datei "
@@ -473,8 +443,11 @@ bool ApplicationWindow::chooseDatabase(DalvoDB *database)
     if (!previousFile.isEmpty() && !database->isOpen())
         return false;
     if (!usable) {
-        // A file beside it that stands in the way has been named already.
-        if (failure != DalvoDB::BesideFileRefused)
+        // A file beside it that stands in the way has been named already;
+        // another account's file is told whose it is, and nothing more.
+        if (failure == DalvoDB::FileOfOtherUser)
+            Dialogs::critical(windowTitle(), error, this);
+        else if (failure != DalvoDB::BesideFileRefused)
             Dialogs::critical(windowTitle(),
                               tr("Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>").arg(error), this);
         return false;
@@ -512,15 +485,14 @@ bool ApplicationWindow::replaceByStandard(DalvoDB *database, const QString &chos
         return false;
     }
     const QString previousFile = database->fileName();
-    // Not under another copy's hands: its lock stays taken for the switch.
-    if (!lockNext(target, previousFile)) {
-        setAlternativeDB(previousAlternative);
-        return false;
-    }
+    // The standard database's lock is held from the copy until it is open:
+    // no other copy of the program starts on it in between. Where another
+    // copy holds it, the copy says so.
+    DatabaseLock standardLock;
+    standardLock.take(target);
     database->close();
     QString error;
-    if (!copyDatabase(chosen, target, &error)) {
-        DatabaseLock::current().dropNext();
+    if (!DatabaseCopy::copyFile(chosen, target, &error)) {
         setAlternativeDB(previousAlternative);
         reopenPrevious(database, previousFile);
         Dialogs::critical(windowTitle(), tr("Die Datenbank kann nicht übernommen werden!<br><br><b>%1</b>").arg(error),
@@ -563,7 +535,7 @@ bool ApplicationWindow::backupTo(const QString &target, QString &error)
     if (QFileInfo::exists(target) && canonical(source) == canonical(target))
         return true;
     if (!database || !database->isOpen())
-        return copyDatabase(source, target, &error);
+        return DatabaseCopy::copyFile(source, target, &error);
     return database->copyTo(target, &error);
 }
 
@@ -590,11 +562,18 @@ QString ApplicationWindow::setAside(const QString &fileName)
 
 // The file is set aside and a new, empty database takes its name. A damaged
 // file that cannot be set aside is not opened again: it must not take new
-// entries.
+// entries. The file's lock is held from before it is set aside until the
+// new file is open, and a file another running copy works on stays.
 bool ApplicationWindow::replaceUnusable(DalvoDB *database, bool damaged)
 {
     const QString fileName = database->fileName();
     const QString damage = damaged ? database->lastError() : QString();
+    DatabaseLock kept;
+    if (kept.take(fileName) == DatabaseLock::HeldElsewhere) {
+        database->close();
+        warnInUse(this, fileName);
+        return false;
+    }
     database->close();
     const QString aside = setAside(fileName);
     if (!aside.isEmpty()) {
@@ -638,15 +617,12 @@ void ApplicationWindow::warnCannotCreate(const QString &fileName)
         this);
 }
 
-// The lock taken at the start for a database that is refused would keep
-// whoever may work on it out (its owner, another copy once the other
+// A database that is refused is closed, and its lock goes with it: whoever
+// may work on it is not kept out (its owner, another copy once the other
 // program let go of it).
 bool ApplicationWindow::checkDatabaseUsable(DalvoDB *database)
 {
-    const bool usable = usableAsOpened(database);
-    if (!database->isOpen())
-        DatabaseLock::current().release();
-    return usable;
+    return usableAsOpened(database);
 }
 
 // Only a file that is no database of ours, or that SQLite finds damaged, is
@@ -669,9 +645,13 @@ bool ApplicationWindow::usableAsOpened(DalvoDB *database)
         qDebug() << "Database unreachable: " << fileName << database->lastError();
         warnCannotCreate(fileName);
         return false;
+    case DalvoDB::FileOfOtherCopy:
     case DalvoDB::FileOfOtherUser:
-        qDebug() << "Database of another user: " << fileName;
-        warnOtherUsersFile(this, fileName);
+        // The open says whose the file is (another running copy's, another
+        // account's) and what to do.
+        qDebug() << "Database of another copy or user: " << fileName;
+        Dialogs::show({windowTitle(), database->openRefusal(), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+                      this);
         return false;
     case DalvoDB::NewFileNotSetUp:
     case DalvoDB::BesideFileRefused:

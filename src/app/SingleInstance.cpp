@@ -1,6 +1,6 @@
 #include "app/SingleInstance.h"
 
-#include "app/DatabaseLock.h"
+#include "db/DatabaseLock.h"
 #include "files/Dialogs.h"
 #include "files/RichText.h"
 #include "platform/PlatformPaths.h"
@@ -135,6 +135,8 @@ bool SingleInstance::mayStart() const
 // Without the socket (no place for it, or a running copy that does not
 // answer) two copies could still work on one database and overwrite each
 // other's entries: the lock beside the database keeps the second one off.
+// The database takes the lock itself when it is opened; here a copy that
+// finds it held is ended before it builds its window.
 // A lock that cannot be made at all (a folder without write access) stops
 // nobody; the start-up checks name that folder's trouble.
 bool SingleInstance::mayWorkOn(const QString &databasePath)
@@ -142,7 +144,7 @@ bool SingleInstance::mayWorkOn(const QString &databasePath)
     // No database to work on: the window says why.
     if (databasePath.isEmpty())
         return true;
-    if (DatabaseLock::current().take(databasePath) != DatabaseLock::HeldElsewhere)
+    if (!DatabaseLock::heldElsewhere(databasePath))
         return true;
     tellAlreadyRunning(databasePath);
     return false;

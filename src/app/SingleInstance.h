@@ -33,8 +33,8 @@ public:
     QString serverName() const { return socketName; }
     static QString serverNameFor(const QString &name);
 
-    // Takes the lock beside the data database (DatabaseLock); false, after
-    // telling the user, when another running copy holds it.
+    // False, after telling the user, when another running copy holds the
+    // lock beside the data database (DatabaseLock).
     bool mayWorkOn(const QString &databasePath);
 
     // A longer message is refused before it is read whole: a request is a

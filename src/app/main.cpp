@@ -1,4 +1,3 @@
-#include "app/DatabaseLock.h"
 #include "app/ProgramHooks.h"
 #include "app/SingleInstance.h"
 #include "app/TessroAppWindow.h"
@@ -151,7 +150,6 @@ int main(int argc, char *argv[])
     // logging in again) may take it and be handed nothing, however long
     // this process still takes to end.
     delete instance;
-    DatabaseLock::current().release();
     // An installer started while the session ends would be ended with it,
     // or go on where nobody sees it; it is kept for the next end of the
     // program, which starts it then.

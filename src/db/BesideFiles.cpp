@@ -1,5 +1,6 @@
 #include "db/BesideFiles.h"
 
+#include "files/DraftFile.h"
 #include "files/FileRefusal.h"
 #include "files/RichText.h"
 #include "files/Standing.h"
@@ -26,11 +27,15 @@ namespace BesideFiles {
 namespace {
 
 constexpr char kVfsName[] = "tessro-beside";
+constexpr char kDraftVfsName[] = "tessro-draft";
 // What SQLite keeps beside a database under the database's name and a suffix.
 constexpr int kBesideKinds = SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL | SQLITE_OPEN_SUPER_JOURNAL;
 
 sqlite3_vfs g_guard;
+sqlite3_vfs g_draft;
 thread_local QString t_refusal;
+// The descriptor of the draft being opened as a database.
+thread_local int t_draftDescriptor = -1;
 
 sqlite3_vfs *base(sqlite3_vfs *guard)
 {
@@ -323,6 +328,44 @@ int openBeside(sqlite3_vfs *guard, const char *name, sqlite3_file *file, int fla
     return SQLITE_OK;
 }
 
+// The draft of a copy is its only file: SQLite reads and writes it through
+// a descriptor of its own on the draft, and no journal is ever opened.
+int openOnDraft(sqlite3_vfs *draftVfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    file->pMethods = nullptr;
+    if (!(flags & SQLITE_OPEN_MAIN_DB)) {
+        // What SQLite keeps in a temporary file of its own has no name.
+        if (!name)
+            return base(draftVfs)->xOpen(base(draftVfs), name, file, flags, outFlags);
+        return SQLITE_CANTOPEN;
+    }
+    const int fd = t_draftDescriptor >= 0 ? ::fcntl(t_draftDescriptor, F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd < 0)
+        return SQLITE_CANTOPEN;
+    BesideFile *opened = beside(file);
+    opened->fd = fd;
+    opened->madeIn = -1;
+    file->pMethods = &kBesideMethods;
+    if (outFlags)
+        *outFlags = flags;
+    return SQLITE_OK;
+}
+
+// Nothing stands beside a draft for SQLite: a journal someone put under the
+// draft's name with a suffix is never looked at.
+int noneBesideDraft(sqlite3_vfs *, const char *, int, int *exists)
+{
+    *exists = 0;
+    return SQLITE_OK;
+}
+
+// The draft's name is never resolved to a file: it is only a handle.
+int draftName(sqlite3_vfs *, const char *name, int size, char *out)
+{
+    sqlite3_snprintf(size, out, "%s", name);
+    return SQLITE_OK;
+}
+
 void install()
 {
     sqlite3_vfs *sqliteOwn = sqlite3_vfs_find(nullptr);
@@ -336,14 +379,24 @@ void install()
     g_guard.xOpen = openBeside;
     if (sqlite3_vfs_register(&g_guard, 0) != SQLITE_OK)
         qWarning() << "the guard of the files beside a database is not in place";
+    g_draft = g_guard;
+    g_draft.zName = kDraftVfsName;
+    g_draft.xOpen = openOnDraft;
+    g_draft.xAccess = noneBesideDraft;
+    g_draft.xFullPathname = draftName;
+    if (sqlite3_vfs_register(&g_draft, 0) != SQLITE_OK)
+        qWarning() << "drafts of database copies cannot be opened";
 }
 
-} // namespace
-
-int openDatabase(const QByteArray &fileName, sqlite3 **connection, int flags)
+void ensureInstalled()
 {
     static std::once_flag installed;
     std::call_once(installed, install);
+}
+
+int open(const QByteArray &fileName, sqlite3 **connection, int flags)
+{
+    ensureInstalled();
     t_refusal.clear();
     const int rc = guardLogIndex(fileName);
     if (rc != SQLITE_OK) {
@@ -351,6 +404,32 @@ int openDatabase(const QByteArray &fileName, sqlite3 **connection, int flags)
         return rc;
     }
     return sqlite3_open_v2(fileName.constData(), connection, flags, kVfsName);
+}
+
+} // namespace
+
+int openForReading(const QByteArray &fileName, sqlite3 **connection, int flags)
+{
+    return open(fileName, connection, (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY);
+}
+
+int openForWriting(WriteKey, const QByteArray &fileName, sqlite3 **connection, int flags)
+{
+    return open(fileName, connection, flags);
+}
+
+int openDraft(DraftFile &draft, sqlite3 **connection)
+{
+    ensureInstalled();
+    t_refusal.clear();
+    t_draftDescriptor = draft.draft().handle();
+    int rc = sqlite3_open_v2("draft", connection,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE,
+                             kDraftVfsName);
+    t_draftDescriptor = -1;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(*connection, "PRAGMA journal_mode=OFF;", nullptr, nullptr, nullptr);
+    return rc;
 }
 
 QString refusal()

@@ -5,7 +5,8 @@
 // one a crash left and roll back into the database, or a link, through
 // which SQLite would write the journal over a file of the user's.
 //
-// Every database the program opens goes through openDatabase, and every
+// Every database the program opens goes through openForReading or, under
+// its lock, through WritableDatabase, and every
 // file SQLite then opens beside it is opened here first: never through a
 // link, it must be a regular file with one name, and one that stands there
 // already must belong to the user or to the database's owner (a journal
@@ -19,11 +20,28 @@
 #include <QString>
 
 struct sqlite3;
+class DraftFile;
+class WritableDatabase;
 
 namespace BesideFiles {
 
-// sqlite3_open_v2 with the guard above; flags as SQLite's.
-int openDatabase(const QByteArray &fileName, sqlite3 **connection, int flags);
+// sqlite3_open_v2 with the guard above, to read only: flags as SQLite's,
+// less those that would write or make the file.
+int openForReading(const QByteArray &fileName, sqlite3 **connection, int flags);
+
+// Only a WritableDatabase, which holds the database's lock, opens a
+// database for writing.
+class WriteKey
+{
+    friend class ::WritableDatabase;
+    WriteKey() {}
+};
+int openForWriting(WriteKey, const QByteArray &fileName, sqlite3 **connection, int flags);
+
+// The draft of a database copy opened as a database, written only through
+// the draft's descriptor and without a journal: the draft is nobody's
+// database until it is complete and takes its file's place.
+int openDraft(DraftFile &draft, sqlite3 **connection);
 
 // Why the last file beside a database was refused in this thread, in the
 // program's language; empty when none was since the last open.

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -19,10 +20,6 @@
 
 #include <cctype>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -157,6 +154,54 @@ bool ownedByOtherUser(const QString &fileName)
 #endif
 }
 
+#ifdef Q_OS_UNIX
+// The file is another account's, and this one may not even read it; the
+// owner's name in *owner.
+bool unreadableFileOfOtherAccount(const QString &fileName, QString *owner)
+{
+    const Standing behind = Standing::behind(fileName);
+    if (behind.type() != Standing::File || behind.isOwn() || behind.userMayRead())
+        return false;
+    *owner = behind.ownerName();
+    return true;
+}
+
+// A write another account began on the file and that was cut short (a
+// crash, a power cut) left its journal beside it: until that account rolls
+// it back, nobody else can read the file as it was last stored.
+bool journalOfOtherAccount(const QString &fileName, QString *owner)
+{
+    const Standing journal = Standing::at(fileName + QStringLiteral("-journal"));
+    if (journal.type() != Standing::File || journal.size() == 0 || journal.isOwn())
+        return false;
+    *owner = journal.ownerName();
+    return true;
+}
+#endif
+
+QString otherAccountsFileText(const QString &fileName, const QString &account)
+{
+    return QCoreApplication::translate("DalvoDB",
+                                       "Die Datenbank '<b>%1</b>' gehört einem <b>anderen Benutzer</b> dieses "
+                                       "Computers (<b>%2</b>) und wurde nicht geöffnet; die Datei bleibt "
+                                       "unverändert.<br><br>Arbeiten Sie mit dieser Datenbank als Benutzer "
+                                       "'<b>%2</b>', oder öffnen Sie über 'Datei - Öffnen' eine eigene Datenbank.")
+        .arg(richTextValue(fileName), richTextValue(account));
+}
+
+QString otherAccountsWriteText(const QString &fileName, const QString &account)
+{
+    return QCoreApplication::translate("DalvoDB",
+                                       "Neben der Datenbank '<b>%1</b>' steht '<b>%2</b>', ein <b>nicht "
+                                       "abgeschlossener Schreibvorgang</b> des Benutzers <b>%3</b> dieses Computers "
+                                       "(z.B. nach einem Absturz). Nur dieser Benutzer kann ihn zurücknehmen; bis "
+                                       "dahin kann die Datenbank nicht gelesen werden. Sie ist nicht beschädigt: "
+                                       "löschen Sie weder sie noch '<b>%2</b>'.<br><br>Bitten Sie den Benutzer "
+                                       "<b>%3</b>, die Datenbank einmal mit Tessro zu öffnen; danach können Sie sie "
+                                       "wieder verwenden.")
+        .arg(richTextValue(fileName), richTextValue(fileName + QStringLiteral("-journal")), richTextValue(account));
+}
+
 void logFailure(const QString &statement, const QString &error)
 {
     qDebug() << "SQL FAILED: '" << statement.toUtf8().constData() << "': " << error;
@@ -173,28 +218,32 @@ DalvoDB::~DalvoDB()
 
 bool DalvoDB::open(const QString &fileName, bool readOnly)
 {
+    DatabaseLock lock;
+    if (!readOnly && lock.take(fileName) == DatabaseLock::HeldElsewhere)
+        return refuseOtherCopysFile(fileName);
     const QByteArray utf8Name = fileName.toUtf8();
     if (m_handle)
         close();
     m_lastError = errorText(0);
     m_fileName = fileName;
     m_openFailure = NoOpenFailure;
+    m_openRefusal.clear();
     m_transactionDepth = 0;
     m_transactionFailed = false;
     m_transactionEnded = false;
     m_transactionError.clear();
     m_announcements.drop();
 
-    if (m_personalData && !readOnly && ownedByOtherUser(fileName)) {
-        // What follows the closed file reads nothing, but sets the error.
-        emit newDB();
-        m_openFailure = FileOfOtherUser;
-        m_lastError = QCoreApplication::translate("DalvoDB", "Die Datei '<b>%1</b>' gehört einem anderen Benutzer "
-                                                              "und wird nicht geöffnet.")
-                          .arg(richTextValue(fileName));
-        qDebug().noquote() << fileName << m_lastError;
-        return false;
-    }
+#ifdef Q_OS_UNIX
+    // Persons' data in another account's file is not this one's to write,
+    // nor a file this account may not read its to look at.
+    QString owner;
+    const bool notToWrite = m_personalData && !readOnly && ownedByOtherUser(fileName);
+    if (notToWrite)
+        owner = Standing::behind(fileName).ownerName();
+    if (notToWrite || unreadableFileOfOtherAccount(fileName, &owner))
+        return refuseOtherAccountsFile(otherAccountsFileText(fileName, owner));
+#endif
     // SQLite opens by name and would wait on a named pipe standing there.
     QString notAFile;
     const Standing behind = Standing::behind(fileName);
@@ -209,10 +258,18 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     if (m_personalData && !readOnly)
         PrivateFiles::closeToOthers(fileName);
     sqlite3 *connection = nullptr;
-    const int rc = BesideFiles::openDatabase(utf8Name, &connection, readOnly ? kOpenReadOnly : kOpenReadWrite);
+    int rc = SQLITE_OK;
+    if (readOnly) {
+        rc = BesideFiles::openForReading(utf8Name, &connection, kOpenReadOnly);
+    } else {
+        rc = m_writable.open(std::move(lock), fileName, kOpenReadWrite);
+        connection = m_writable.connection();
+    }
     if (rc != SQLITE_OK) {
         m_openFailure = FileUnreachable;
-        if (connection) {
+        if (!readOnly) {
+            m_lastError = m_writable.openError();
+        } else if (connection) {
             if (const char *message = sqlite3_errmsg(connection))
                 m_lastError = fromCString(message);
             sqlite3_close(connection);
@@ -247,6 +304,11 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
             m_rollingBack = false;
             return opened;
         }
+#ifdef Q_OS_UNIX
+        QString writer;
+        if (journalOfOtherAccount(fileName, &writer))
+            return refuseOtherAccountsFile(otherAccountsWriteText(fileName, writer));
+#endif
     }
     // SQLite knows best whether it can write the file (permissions, a newer
     // file format it only reads); it has read the header by now.
@@ -281,6 +343,38 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     return false;
 }
 
+// Another running copy of the program works on the file (it holds its
+// lock): it is neither opened nor touched, and what was open stays open.
+bool DalvoDB::refuseOtherCopysFile(const QString &fileName)
+{
+    m_lastError = QCoreApplication::translate("DalvoDB",
+                                              "Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen laufenden "
+                                              "%2</b> verwendet (auf diesem oder einem anderen Computer) und wurde "
+                                              "nicht geöffnet.<br>Zwei Programme dürfen nicht mit derselben Datenbank "
+                                              "arbeiten, sonst kann es zu <b>Datenverlusten</b> kommen.<br><br>Arbeiten "
+                                              "Sie bitte dort weiter, oder beenden Sie das andere Programm und öffnen "
+                                              "Sie die Datenbank dann noch einmal.")
+                      .arg(richTextValue(fileName), richTextValue(QCoreApplication::applicationName()));
+    m_openFailure = FileOfOtherCopy;
+    m_openRefusal = m_lastError;
+    qDebug() << "database of another running copy not opened:" << fileName;
+    return false;
+}
+
+// The file is another account's to read or to roll back: it is left as it
+// is, and the caller tells the user whose it is, in one box.
+bool DalvoDB::refuseOtherAccountsFile(const QString &reason)
+{
+    close();
+    // What follows the closed file reads nothing, but sets the error.
+    emit newDB();
+    m_openFailure = FileOfOtherUser;
+    m_lastError = reason;
+    m_openRefusal = reason;
+    qDebug().noquote() << m_fileName << m_lastError;
+    return false;
+}
+
 // Another program held the file locked beyond the wait while it was looked
 // at: what could not be read tells nothing about it (a new, foreign or
 // incomplete file), so it is left untouched.
@@ -305,13 +399,15 @@ bool DalvoDB::rollBackCrashedWrite()
     if (m_rollingBack || !m_handle || sqlite3_extended_errcode(m_handle) != SQLITE_READONLY_ROLLBACK)
         return false;
     close();
-    sqlite3 *connection = nullptr;
-    const bool rolledBack = BesideFiles::openDatabase(m_fileName.toUtf8(), &connection,
-                                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
-                                                          | SQLITE_OPEN_PRIVATECACHE)
-            == SQLITE_OK
-        && sqlite3_exec(connection, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(connection);
+    // Under the file's lock, as every write: the database of another
+    // running copy is left to that copy.
+    WritableDatabase writer;
+    DatabaseLock::Outcome outcome = DatabaseLock::NoLock;
+    const bool rolledBack
+        = writer.open(m_fileName, SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE, &outcome) == SQLITE_OK
+        && sqlite3_exec(writer.connection(), "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr)
+            == SQLITE_OK;
+    writer.close();
     qDebug().noquote() << m_fileName << (rolledBack ? "the write a crash cut short was rolled back"
                                                     : "the write a crash cut short could not be rolled back");
     m_rollingBack = rolledBack;
@@ -349,9 +445,12 @@ void DalvoDB::close()
         QMutexLocker lock(&m_mutex);
         if (m_handle) {
             finalizeStatements();
-            sqlite3_close(m_handle);
+            if (m_handle != m_writable.connection())
+                sqlite3_close(m_handle);
             m_handle = nullptr;
         }
+        // The lock goes with the connection.
+        m_writable.close();
         m_transactionDepth = 0;
         m_transactionFailed = false;
     }

@@ -4,6 +4,7 @@
 
 #include "db/HeldAnnouncements.h"
 #include "db/SqlValues.h"
+#include "db/WritableDatabase.h"
 
 #include <QHash>
 #include <QList>
@@ -36,6 +37,10 @@ public:
     DalvoDB();
     ~DalvoDB() override;
 
+    // Opened for writing, the file's lock (DatabaseLock) is taken before it
+    // and held as long as it is open. A database another running copy of
+    // the program works on is not opened (FileOfOtherCopy), and the one
+    // open stays open.
     [[nodiscard]] bool open(const QString &fileName, bool readOnly);
     void close();
 
@@ -144,10 +149,16 @@ public:
         FileInUse,       // another program held it locked beyond the wait
         FileUnreachable, // no file could be opened there (rights, a folder)
         NewFileNotSetUp, // a new file could not be set up (a full disk): it holds nothing
-        FileOfOtherUser, // persons' data in a file of another user: not to be written
+        FileOfOtherUser, // a file of another user (persons' data not to be written, a file it may not read,
+                         // another account's unfinished write beside it); lastError says whose, without a box
         BesideFileRefused, // what stands where its journal goes is not to be used; the open told why
+        FileOfOtherCopy,   // another running copy of the program works on it
     };
     OpenFailure openFailure() const { return m_openFailure; }
+    // Why the last open was refused where the file is another copy's or
+    // another account's, in the program's language; later reads of the
+    // closed file do not overwrite it as they do lastError.
+    QString openRefusal() const { return m_openRefusal; }
     QString fileName() const { return m_fileName; }
     QString lastError() const { return m_lastError; }
     // Whether the last query failed, as opposed to finding no row: a record
@@ -225,6 +236,8 @@ private:
     bool transactionEnded(const QString &reason = QString());
     QString unreadableReason();
     bool refuseHeldFile();
+    bool refuseOtherCopysFile(const QString &fileName);
+    bool refuseOtherAccountsFile(const QString &reason);
     bool refuseBesideFile();
     bool rollBackCrashedWrite();
     // Why SQLite could not use what stands beside the file as its journal;
@@ -252,10 +265,13 @@ private:
     QString m_lastError;
     bool m_queryFailed = false;
     sqlite3 *m_handle = nullptr;
+    // The connection of a file open for writing, with its lock.
+    WritableDatabase m_writable;
     QString m_fileName;
     bool m_readLocked = false;
     bool m_writeLocked = false;
     OpenFailure m_openFailure = NoOpenFailure;
+    QString m_openRefusal;
     // A read while the file was opened waited in vain for another program.
     bool m_heldRead = false;
     bool m_rollingBack = false;

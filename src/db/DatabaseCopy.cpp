@@ -1,6 +1,8 @@
 #include "db/DatabaseCopy.h"
 
 #include "db/BesideFiles.h"
+#include "db/DatabaseLock.h"
+#include "db/WritableDatabase.h"
 #include "files/DraftFile.h"
 #include "files/FileRefusal.h"
 #include "files/Standing.h"
@@ -10,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -67,70 +68,48 @@ QString sourceName(sqlite3 *source)
 
 bool sameFile(const QString &source, const QString &target)
 {
-    const QFileInfo from(source);
-    const QFileInfo to(target);
-    return !source.isEmpty() && from.exists() && to.exists() && from.canonicalFilePath() == to.canonicalFilePath();
+    return !source.isEmpty() && Standing::behind(source).isSameAs(Standing::behind(target));
 }
 
-// The copy as SQLite read it, in memory until it is written: the backup
-// reads every page of the source under one read transaction.
-class MemoryCopy
+// The message of a copy from or onto a database another running copy of
+// the program works on: its entries of the moment are not this copy's to
+// take, nor its file this copy's to replace.
+QString otherCopysReason(const QString &fileName)
 {
-public:
-    MemoryCopy() = default;
-    ~MemoryCopy()
-    {
-        if (m_copy)
-            sqlite3_close(m_copy);
-    }
-    MemoryCopy(const MemoryCopy &) = delete;
-    MemoryCopy &operator=(const MemoryCopy &) = delete;
-
-    int take(sqlite3 *source)
-    {
-        int rc = sqlite3_open_v2("file:copy?vfs=memdb", &m_copy,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
-        if (rc != SQLITE_OK)
-            return rc;
-        sqlite3_backup *backup = sqlite3_backup_init(m_copy, "main", source, "main");
-        if (!backup)
-            return sqlite3_errcode(m_copy);
-        rc = sqlite3_backup_step(backup, -1);
-        const int finished = sqlite3_backup_finish(backup);
-        return rc == SQLITE_DONE ? finished : rc;
-    }
-
-    // The bytes of the copy, valid as long as this object.
-    const char *bytes(qint64 &size)
-    {
-        sqlite3_int64 length = 0;
-        const unsigned char *data = sqlite3_serialize(m_copy, "main", &length, SQLITE_SERIALIZE_NOCOPY);
-        size = length;
-        return reinterpret_cast<const char *>(data);
-    }
-
-private:
-    sqlite3 *m_copy = nullptr;
-};
+    return QCoreApplication::translate("DatabaseCopy",
+                                       "Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen laufenden "
+                                       "%2</b> verwendet (auf diesem oder einem anderen Computer); es wurde nichts "
+                                       "kopiert und nichts ersetzt.<br>Arbeiten Sie bitte dort weiter, oder beenden "
+                                       "Sie das andere Programm und versuchen Sie es dann noch einmal.")
+        .arg(richTextValue(fileName), richTextValue(QCoreApplication::applicationName()));
+}
 
 // Another program in the middle of a write on the target keeps its journal
 // beside it, which would be rolled back into the copy once the copy stands
-// there. The target is held (as SQLite holds a file it writes) while it is
-// replaced; what SQLite cannot read as a database has no journal to fear.
+// there; another copy of this program works on it. The target's lock is
+// held for the whole copy, and the target itself (as SQLite holds a file
+// it writes) while it is replaced; what SQLite cannot read as a database
+// has no journal to fear.
 class TargetHold
 {
 public:
     TargetHold() = default;
     ~TargetHold()
     {
-        if (m_target) {
-            sqlite3_exec(m_target, "ROLLBACK;", nullptr, nullptr, nullptr);
-            sqlite3_close(m_target);
-        }
+        if (m_target.connection())
+            sqlite3_exec(m_target.connection(), "ROLLBACK;", nullptr, nullptr, nullptr);
     }
     TargetHold(const TargetHold &) = delete;
     TargetHold &operator=(const TargetHold &) = delete;
+
+    // False with the reason when another running copy of the program holds
+    // the target's lock.
+    bool lock(const QString &target, QString *reason)
+    {
+        if (m_lock.take(target) != DatabaseLock::HeldElsewhere)
+            return true;
+        return fail(reason, otherCopysReason(target));
+    }
 
     // False with the reason when another program holds the target beyond
     // the wait, or what stands beside it as its journal is not to be used.
@@ -138,17 +117,19 @@ public:
     {
         if (Standing::at(target).type() != Standing::File)
             return true;
-        if (BesideFiles::openDatabase(QFile::encodeName(target), &m_target,
-                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
-            != SQLITE_OK) {
-            release();
+        // The lock held since the copy began, shared for the connection.
+        DatabaseLock shared;
+        if (shared.take(target) == DatabaseLock::HeldElsewhere)
+            return fail(reason, otherCopysReason(target));
+        if (m_target.open(std::move(shared), target, SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE) != SQLITE_OK) {
+            m_target.close();
             return true;
         }
-        sqlite3_busy_timeout(m_target, busyTimeoutMs);
-        const int rc = sqlite3_exec(m_target, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(m_target.connection(), busyTimeoutMs);
+        const int rc = sqlite3_exec(m_target.connection(), "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
-        release();
+        m_target.close();
         if (isBusy(rc))
             return fail(reason, heldReason(target));
         if (!BesideFiles::refusal().isEmpty())
@@ -157,34 +138,53 @@ public:
     }
 
 private:
-    void release()
-    {
-        sqlite3_close(m_target);
-        m_target = nullptr;
-    }
-
-    sqlite3 *m_target = nullptr;
+    DatabaseLock m_lock;
+    WritableDatabase m_target;
 };
 
-bool write(MemoryCopy &copy, const QString &target, QString *reason)
+// The draft opened as a database, closed with this.
+class DraftDatabase
 {
-    qint64 size = 0;
-    const char *bytes = copy.bytes(size);
-    if (!bytes)
-        return fail(reason, noMemoryReason(target));
-    DraftFile draft(target);
-    QString why;
-    // The draft's refusals are plain text; every reason here is rich text.
-    if (!draft.open(&why))
-        return fail(reason, richTextValue(why));
-    if (!draft.write(bytes, size, &why))
-        return fail(reason, richTextValue(why));
-    TargetHold hold;
-    if (!hold.take(target, reason))
-        return false;
-    if (!draft.commit(DraftFile::Private, &why))
-        return fail(reason, richTextValue(why));
-    return true;
+public:
+    DraftDatabase() = default;
+    ~DraftDatabase() { sqlite3_close(m_connection); }
+    DraftDatabase(const DraftDatabase &) = delete;
+    DraftDatabase &operator=(const DraftDatabase &) = delete;
+
+    int open(DraftFile &draft) { return BesideFiles::openDraft(draft, &m_connection); }
+    sqlite3 *connection() const { return m_connection; }
+
+private:
+    sqlite3 *m_connection = nullptr;
+};
+
+// SQLite's backup, page by page from the source into the draft, in one
+// step: the source is read under one read transaction (a committed
+// state), and the draft's pages go to the disk as they come, so the copy
+// takes no more memory for a large database than for a small one.
+int copyPages(sqlite3 *source, sqlite3 *draft)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(draft, "main", source, "main");
+    if (!backup)
+        return sqlite3_extended_errcode(draft);
+    const int rc = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    return rc == SQLITE_DONE ? finished : rc;
+}
+
+// Why the pages could not be copied: the source held, the disk of the
+// target full, too little memory, or the source no database.
+QString pagesNotCopied(const QString &source, const QString &target, int rc)
+{
+    if (isBusy(rc))
+        return heldReason(source);
+    if ((rc & 0xff) == SQLITE_FULL)
+        return richTextValue(FileRefusal::fromError(ENOSPC, target));
+    if ((rc & 0xff) == SQLITE_NOMEM)
+        return noMemoryReason(source);
+    if (!BesideFiles::refusal().isEmpty())
+        return BesideFiles::refusal();
+    return unreadableReason(source, rc);
 }
 
 } // namespace
@@ -194,27 +194,45 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason)
     const QString name = sourceName(source);
     if (sameFile(name, target))
         return true;
-    MemoryCopy copy;
-    const int rc = copy.take(source);
-    if (isBusy(rc))
-        return fail(reason, heldReason(name));
-    if (rc != SQLITE_OK)
-        return fail(reason, BesideFiles::refusal().isEmpty() ? unreadableReason(name, rc) : BesideFiles::refusal());
-    return write(copy, target, reason);
+    TargetHold hold;
+    if (!hold.lock(target, reason))
+        return false;
+    DraftFile draft(target);
+    QString why;
+    // The draft's refusals are plain text; every reason here is rich text.
+    if (!draft.open(&why))
+        return fail(reason, richTextValue(why));
+    {
+        DraftDatabase copy;
+        errno = 0;
+        int rc = copy.open(draft);
+        if (rc != SQLITE_OK)
+            return fail(reason, richTextValue(FileRefusal::fromError(errno != 0 ? errno : EIO, target)));
+        rc = copyPages(source, copy.connection());
+        if (rc != SQLITE_OK)
+            return fail(reason, pagesNotCopied(name, target, rc));
+    }
+    if (!hold.take(target, reason))
+        return false;
+    if (!draft.commit(DraftFile::Private, &why))
+        return fail(reason, richTextValue(why));
+    return true;
 }
 
 bool copyFile(const QString &source, const QString &target, QString *reason)
 {
     if (sameFile(source, target))
         return true;
+    if (DatabaseLock::heldElsewhere(source))
+        return fail(reason, otherCopysReason(source));
     // SQLite would wait on a named pipe and read a device: only a regular
     // file is handed to it.
     QString notAFile;
     if (!OutsideFile::isReadableFile(source, &notAFile))
         return fail(reason, notAFile);
     sqlite3 *connection = nullptr;
-    const int rc = BesideFiles::openDatabase(QFile::encodeName(source), &connection,
-                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
+    const int rc = BesideFiles::openForReading(QFile::encodeName(source), &connection,
+                                               SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
     if (rc != SQLITE_OK) {
         sqlite3_close(connection);
         return fail(reason, unreadableReason(source, rc));

@@ -5,7 +5,9 @@
 // written whole through a private draft beside the target (DraftFile), and
 // never by name: SQLite itself only reads. A target that another program
 // holds is not replaced beneath it: that program's journal would later be
-// rolled back into the copy.
+// rolled back into the copy. No copy is taken of a database, nor made onto
+// one, that another running copy of the program works on (its lock,
+// DatabaseLock): this is the one road of every copy onto a database file.
 
 #include <QString>
 
@@ -20,7 +22,8 @@ constexpr int busyTimeoutMs = 5000;
 // Copies the database file source to target; false, with the reason in the
 // program's language, when the source cannot be read as a database or
 // stays held by another program, or the target cannot be written or is
-// held; the target is then as it was.
+// held (also by another running copy of the program, whose lock is held by
+// this one for the time of the copy); the target is then as it was.
 [[nodiscard]] bool copyFile(const QString &source, const QString &target, QString *reason);
 
 // The same for a database open on this connection; the caller holds the

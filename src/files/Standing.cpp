@@ -9,18 +9,27 @@
 
 namespace {
 
-// Whether the system lets this process write the entry name in the folder
-// open as folder (AT_FDCWD: name is a path), judged as it judges a write.
-bool writableAt(int folder, const char *name)
+// Whether the system lets this process read or write the entry name in
+// the folder open as folder (AT_FDCWD: name is a path), judged as it
+// judges a read or a write.
+bool mayAt(int folder, const char *name, int right)
 {
-    return ::faccessat(folder, name, W_OK, AT_EACCESS) == 0;
+    return ::faccessat(folder, name, right, AT_EACCESS) == 0;
+}
+
+// The status of name in folder as Standing takes it; a link is judged by
+// itself, so no right is asked of what it leads to.
+Standing standingAt(const struct stat &info, int folder, const char *name)
+{
+    const bool link = S_ISLNK(info.st_mode);
+    return Standing(info, !link && mayAt(folder, name, R_OK), !link && mayAt(folder, name, W_OK));
 }
 
 } // namespace
 
-Standing::Standing(const struct stat &info, bool writable)
-    : m_owner(info.st_uid), m_rights(info.st_mode & 07777), m_names(info.st_nlink),
-      m_device(info.st_dev), m_inode(info.st_ino), m_modified(info.st_mtime), m_format(info.st_mode & S_IFMT)
+Standing::Standing(const struct stat &info, bool readable, bool writable)
+    : m_owner(info.st_uid), m_rights(info.st_mode & 07777), m_names(info.st_nlink), m_device(info.st_dev),
+      m_inode(info.st_ino), m_size(info.st_size), m_modified(info.st_mtime), m_format(info.st_mode & S_IFMT)
 {
     if (S_ISREG(info.st_mode))
         m_type = File;
@@ -31,6 +40,7 @@ Standing::Standing(const struct stat &info, bool writable)
     else
         m_type = Special;
     // A link is judged by itself, never by what it leads to.
+    m_readable = m_type != Link && readable;
     m_writable = m_type != Link && writable;
 }
 
@@ -40,7 +50,7 @@ Standing Standing::at(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     if (path.isEmpty() || ::lstat(name.constData(), &info) != 0)
         return Standing();
-    return Standing(info, !S_ISLNK(info.st_mode) && writableAt(AT_FDCWD, name.constData()));
+    return standingAt(info, AT_FDCWD, name.constData());
 }
 
 Standing Standing::behind(const QString &path)
@@ -49,7 +59,7 @@ Standing Standing::behind(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     if (path.isEmpty() || ::stat(name.constData(), &info) != 0)
         return Standing();
-    return Standing(info, writableAt(AT_FDCWD, name.constData()));
+    return standingAt(info, AT_FDCWD, name.constData());
 }
 
 Standing Standing::at(int folder, const QByteArray &name)
@@ -57,7 +67,7 @@ Standing Standing::at(int folder, const QByteArray &name)
     struct stat info;
     if (folder < 0 || ::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return Standing();
-    return Standing(info, !S_ISLNK(info.st_mode) && writableAt(folder, name.constData()));
+    return standingAt(info, folder, name.constData());
 }
 
 Standing Standing::of(int fd)
@@ -67,7 +77,7 @@ Standing Standing::of(int fd)
         return Standing();
     // The system names the open file by its descriptor in /proc.
     const QByteArray held = "/proc/self/fd/" + QByteArray::number(fd);
-    return Standing(info, writableAt(AT_FDCWD, held.constData()));
+    return standingAt(info, AT_FDCWD, held.constData());
 }
 
 bool Standing::isSocket() const

@@ -29,9 +29,9 @@ public:
     };
 
     Standing() = default;
-    // What the status describes; writable says whether the system lets the
-    // user write it.
-    Standing(const struct stat &info, bool writable);
+    // What the status describes; readable and writable say what the system
+    // lets the user do with it.
+    Standing(const struct stat &info, bool readable, bool writable);
 
     // The entry at path itself.
     static Standing at(const QString &path);
@@ -66,6 +66,8 @@ public:
     // entries (its rights for the user, the group and others, access
     // lists, a write-protected file system or the immutable attribute).
     bool userMayWrite() const { return m_writable; }
+    // The system lets the user read it (judged as a write is).
+    bool userMayRead() const { return m_readable; }
     // A regular file with further names.
     bool hasFurtherNames() const;
     // A regular file of the user's with this one name.
@@ -77,6 +79,8 @@ public:
     bool isOwnFolderOthersMayWrite() const;
     // The same file as other (device and inode).
     bool isSameAs(const Standing &other) const;
+    // Its size in bytes (a regular file's contents).
+    qint64 size() const { return m_size; }
     // When its contents were last changed, in seconds since 1970.
     qint64 modified() const { return m_modified; }
 
@@ -90,7 +94,9 @@ private:
     nlink_t m_names = 0;
     dev_t m_device = 0;
     ino_t m_inode = 0;
+    qint64 m_size = 0;
     qint64 m_modified = 0;
     mode_t m_format = 0;
+    bool m_readable = false;
     bool m_writable = false;
 };

@@ -2,9 +2,11 @@
 // PEER_NAME: the first copy prints "listening" and then every request it
 // receives ("request <count>", one string a line); a later copy hands its
 // arguments over and ends with the program's exit code. With PEER_DB it
-// also takes the lock beside that database, as the program does with its
-// data database, and ends with 1 where the program would.
+// also works on that database as the program does with its data database
+// (opened for writing, with its lock), and ends with 1 where the program
+// would not start or could not open it as another copy's.
 #include "app/SingleInstance.h"
+#include "registration/MeldeListeDB.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -17,6 +19,9 @@ int main(int argc, char *argv[])
         return instance.mayStart() ? 0 : 1;
     const QString database = qEnvironmentVariable("PEER_DB");
     if (!database.isEmpty() && !instance.mayWorkOn(database))
+        return 1;
+    MeldeListeDB data;
+    if (!database.isEmpty() && !data.open(database, false) && data.openFailure() == DalvoDB::FileOfOtherCopy)
         return 1;
     QTextStream out(stdout);
     QObject::connect(&instance, &SingleInstance::gotRequest, [&out](const QStringList &request) {

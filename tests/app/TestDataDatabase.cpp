@@ -1,6 +1,5 @@
 #include "StoredValues.h"
 #include "app/ApplicationWindow.h"
-#include "app/DatabaseLock.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
@@ -14,6 +13,7 @@
 #include "app/DalvoMainWindow.h"
 #include "db/Club.h"
 #include "db/Competition.h"
+#include "db/DatabaseLock.h"
 #include "db/DalvoDBList.h"
 #include "db/DalvoProps.h"
 #include "editors/VereinEdit.h"
@@ -140,6 +140,24 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The marker an older installation leaves behind: its first line names the
+// installation's folder, as Windows writes it.
+bool writeTakeOverMarker(const QString &file, const QString &oldFolder)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    QFile marker(file);
+    const QByteArray line = QString(oldFolder).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8() + "\r\n";
+    return marker.open(QIODevice::WriteOnly) && marker.write(line) == line.size();
+}
+
+// The file itself, as a program that holds it open sees it: replaced under
+// its name, the file has another.
+ino_t inodeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
 // The command-line SQLite program holds the file with BEGIN EXCLUSIVE for
 // the given time, as another program in the middle of a write would.
 class LockHolder : public QProcess
@@ -207,6 +225,11 @@ public:
             kill();
             waitForFinished(5000);
         }
+    }
+    // Whether the copy ended, refused, within ten seconds.
+    bool refused()
+    {
+        return waitForFinished(10000) && exitStatus() == QProcess::NormalExit && exitCode() == 1;
     }
     // Waits up to ten seconds for the copy to work on its database.
     bool working()
@@ -306,6 +329,10 @@ private slots:
     void databaseOfAnotherUserRefused();
     void copyUnderAnotherProgram_data();
     void copyUnderAnotherProgram();
+    void reopenAfterRefusedStart_data();
+    void reopenAfterRefusedStart();
+    void copyOntoOtherCopysDatabase_data();
+    void copyOntoOtherCopysDatabase();
     void refusedSwitchKeepsItsLock_data();
     void refusedSwitchKeepsItsLock();
     void lockNameTakenInSharedFolder_data();
@@ -341,8 +368,6 @@ void TestDataDatabase::init()
 
 void TestDataDatabase::cleanup()
 {
-    // A row that failed half way leaves no lock to the next.
-    DatabaseLock::current().release();
     DalvoProps::instance()->setDB(nullptr);
     delete m_db;
     delete m_dir;
@@ -415,11 +440,7 @@ void TestDataDatabase::takeOver()
         writeDatabase(m_paths.storeCopy, storeSize, "store");
     }
     const QString marker = m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt"));
-    writeBytes(marker, 0);
-    QFile markerFile(marker);
-    QVERIFY(markerFile.open(QIODevice::WriteOnly));
-    markerFile.write(QString(oldFolder).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8() + "\r\n");
-    markerFile.close();
+    QVERIFY(writeTakeOverMarker(marker, oldFolder));
 
     QCOMPARE(ApplicationWindow::getFullDBName("TessroMelde.ldb"), standardPath());
     QVERIFY(!QFileInfo::exists(marker));
@@ -481,11 +502,7 @@ void TestDataDatabase::plantedTakeOverNotUsed()
 
     const QString marker = m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt"));
     const QString written = planted == QLatin1String("marker link") ? theirs + QStringLiteral("/marker") : marker;
-    writeBytes(written, 0);
-    QFile markerFile(written);
-    QVERIFY(markerFile.open(QIODevice::WriteOnly));
-    markerFile.write(QString(oldFolder).replace(QLatin1Char('/'), QLatin1Char('\\')).toUtf8() + "\r\n");
-    markerFile.close();
+    QVERIFY(writeTakeOverMarker(written, oldFolder));
     if (planted == QLatin1String("marker link")) {
         QVERIFY(QDir().mkpath(QFileInfo(marker).path()));
         QVERIFY(QFile::link(written, marker));
@@ -726,7 +743,9 @@ void TestDataDatabase::backupCancelledOrOntoItself()
     Window window(m_db);
     window.dbName = current;
     QVERIFY(window.saveAs()); // cancelled: the handler rejects
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("current.ldb")});
+    // The open database and its lock, nothing else.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("current.ldb"), QStringLiteral("current.ldb.lock")}));
     dialogs.onDialog = saveAsFile(current);
     dialogs.enqueue(QMessageBox::Yes); // the file exists: replace it
     QVERIFY(window.saveAs());
@@ -1210,7 +1229,6 @@ void TestDataDatabase::databaseOfAnotherCopyRefused()
     const QByteArray before = contents(held);
     OtherCopy other(held, m_dir->path(QStringLiteral("cache")));
     QVERIFY(other.working());
-    QCOMPARE(DatabaseLock::current().take(inUse), DatabaseLock::Taken); // as the program's start does
     {
         InProgramFolder folder(m_db);
         QVERIFY(folder.entered);
@@ -1225,7 +1243,7 @@ void TestDataDatabase::databaseOfAnotherCopyRefused()
         QCOMPARE(clubCount(window.db), 1);
         // The database still in use keeps its lock: a third copy would be
         // stopped by a box, the lock is tried here.
-        QVERIFY(DatabaseLock::current().holds(inUse));
+        QVERIFY(DatabaseLock::heldHere(inUse));
         QLockFile inUseLock(inUse + QStringLiteral(".lock"));
         QVERIFY(!inUseLock.tryLock(0));
         QStringList told;
@@ -1234,9 +1252,9 @@ void TestDataDatabase::databaseOfAnotherCopyRefused()
                 told << dialogs.requests.at(i).text;
         }
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().contains(held) && told.first().contains(inUse), qPrintable(told.first()));
+        // The copy over the standard database names the database in the way.
+        QVERIFY2(told.first().contains(held) && (use == 1 || told.first().contains(inUse)), qPrintable(told.first()));
     }
-    DatabaseLock::current().release();
     QCOMPARE(QSettings().value(QStringLiteral("ALTERNATIVE_DB")).toString(), use == 1 ? inUse : QString());
     QCOMPARE(contents(held), before);
 }
@@ -1264,11 +1282,8 @@ void TestDataDatabase::databaseOfAnotherUserRefused()
     QVERIFY(QFile::setPermissions(foreign, QFileDevice::Permissions(0x6644)));
     QCOMPARE(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
     const QByteArray before = contents(foreign);
-    if (atStart) {
+    if (atStart)
         QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), foreign);
-        // As the program's start does, before the open decides.
-        QCOMPARE(DatabaseLock::current().take(foreign), DatabaseLock::Taken);
-    }
     {
         InProgramFolder folder(m_db);
         QVERIFY(folder.entered);
@@ -1288,8 +1303,8 @@ void TestDataDatabase::databaseOfAnotherUserRefused()
         });
         QCOMPARE(told, 1);
     }
-    // The lock taken at the start is let go of with the refused file.
-    QVERIFY(!DatabaseLock::current().holds(foreign));
+    // No lock is kept for the refused file.
+    QVERIFY(!DatabaseLock::heldHere(foreign));
     QCOMPARE(contents(foreign), before);
     QCOMPARE(TestSupport::fileMode(foreign), 0644);
     QCOMPARE(QDir(QFileInfo(foreign).path()).entryList(QDir::Files), QStringList{QStringLiteral("verein.ldb")});
@@ -1407,6 +1422,123 @@ void TestDataDatabase::copyUnderAnotherProgram()
              QStringList());
 }
 
+enum Cancelled { InChoiceBox, ChosenFileUnusable, InFileDialog };
+
+void TestDataDatabase::reopenAfterRefusedStart_data()
+{
+    QTest::addColumn<int>("cancelled");
+    QTest::newRow("Abbrechen in the choice box") << int(InChoiceBox);
+    QTest::newRow("chosen file unusable") << int(ChosenFileUnusable);
+    QTest::newRow("Abbrechen in the file dialog") << int(InFileDialog);
+}
+
+// The start was refused because another program held the database, and it
+// let go of the database's lock. "Datei > Öffnen" then leaves the program
+// without that database, or with it and its lock: a second copy of the
+// program started afterwards never works on the database beside it.
+void TestDataDatabase::reopenAfterRefusedStart()
+{
+    QFETCH(int, cancelled);
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Gesperrt"), m_db));
+    const QString chosen = m_dir->path(QStringLiteral("verein.ldb"));
+    if (cancelled == ChosenFileUnusable)
+        writeBytes(chosen, 4096);
+    else
+        QVERIFY(writeAnsweredDatabase(chosen, QStringLiteral("RV Gewählt"), m_db));
+    InProgramFolder folder(m_db);
+    QVERIFY(folder.entered);
+    std::unique_ptr<ProgramWindow> window;
+    {
+        const QString marker = m_dir->path(QStringLiteral("locked"));
+        LockHolder holder(standardPath(), marker, 7);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
+        window = std::make_unique<ProgramWindow>();
+        window->startupChecks();
+        QVERIFY(!window->db.isOpen());
+        QVERIFY(holder.waitForFinished(20000));
+    }
+    QVERIFY(!DatabaseLock::heldHere(standardPath()));
+    dialogs.onDialog = cancelled == InFileDialog ? std::function<int(QDialog *)>() : chooseFile(chosen);
+    window->open();
+    OtherCopy other(standardPath(), m_dir->path(QStringLiteral("cache")));
+    if (window->db.isOpen() && window->db.fileName() == standardPath()) {
+        QVERIFY(other.refused());
+        QCOMPARE(clubCount(window->db), 1);
+    } else {
+        QVERIFY(other.working());
+    }
+}
+
+enum CopyOnto { SaveOntoIt, StandardOverIt, TakeOverFromIt };
+
+void TestDataDatabase::copyOntoOtherCopysDatabase_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::newRow("Speichern onto it") << int(SaveOntoIt);
+    QTest::newRow("Standard over it") << int(StandardOverIt);
+    QTest::newRow("take-over from it") << int(TakeOverFromIt);
+}
+
+// Another running copy of the program works on a database (another account
+// or computer on a shared file): no copy replaces it beneath that copy, nor
+// takes its entries of the moment. The copy is refused with one message
+// naming the database, and that copy's file stays the same file, unchanged.
+void TestDataDatabase::copyOntoOtherCopysDatabase()
+{
+    QFETCH(int, road);
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    const QString theirs = road == StandardOverIt ? standardPath() : m_dir->path(QStringLiteral("old install/TessroMelde.ldb"));
+    QVERIFY(QDir().mkpath(QFileInfo(theirs).path()));
+    QVERIFY(writeAnsweredDatabase(theirs, QStringLiteral("RV Andere Kopie"), m_db));
+    const QString inUse = m_dir->path(QStringLiteral("alternativ.ldb"));
+    const QString chosen = m_dir->path(QStringLiteral("verein.ldb"));
+    if (road == StandardOverIt) {
+        QVERIFY(writeAnsweredDatabase(inUse, QStringLiteral("RV In Arbeit"), m_db));
+        QVERIFY(writeAnsweredDatabase(chosen, QStringLiteral("RV Gewählt"), m_db));
+        QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), inUse);
+    } else if (road == SaveOntoIt) {
+        QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
+    } else {
+        QVERIFY(writeTakeOverMarker(m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt")), QFileInfo(theirs).path()));
+    }
+    const QByteArray before = contents(theirs);
+    const ino_t inode = inodeOf(theirs);
+    OtherCopy other(theirs, m_dir->path(QStringLiteral("cache")));
+    QVERIFY(other.working());
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        const int firstBox = dialogs.count();
+        if (road == SaveOntoIt) {
+            dialogs.onDialog = saveAsFile(theirs);
+            dialogs.enqueue(QMessageBox::Yes); // the file exists: replace it
+            QVERIFY(!window.saveAs());
+        } else if (road == StandardOverIt) {
+            dialogs.onDialog = chooseFile(chosen);
+            dialogs.enqueueChoice(1); // "Standard"
+            window.open();
+            QCOMPARE(window.db.fileName(), inUse);
+        }
+        QVERIFY(window.db.isOpen());
+        QStringList told;
+        for (int i = road == TakeOverFromIt ? 0 : firstBox; i < dialogs.count(); ++i) {
+            const QMessageBox::Icon icon = dialogs.requests.at(i).icon;
+            if (icon == QMessageBox::Critical || icon == QMessageBox::Warning)
+                told << dialogs.requests.at(i).text;
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(theirs) && told.first().contains(QStringLiteral("anderen laufenden")),
+                 qPrintable(told.first()));
+    }
+    QCOMPARE(inodeOf(theirs), inode);
+    QCOMPARE(contents(theirs), before);
+    QCOMPARE(other.state(), QProcess::Running);
+}
+
 void TestDataDatabase::refusedSwitchKeepsItsLock_data()
 {
     QTest::addColumn<bool>("overHeldStandard");
@@ -1431,7 +1563,6 @@ void TestDataDatabase::refusedSwitchKeepsItsLock()
     const QString refused = overHeldStandard ? standardPath() : m_dir->path(QStringLiteral("kaputt.ldb"));
     if (!overHeldStandard)
         writeBytes(refused, 4096);
-    QCOMPARE(DatabaseLock::current().take(inUse), DatabaseLock::Taken); // as the program's start does
     {
         InProgramFolder folder(m_db);
         QVERIFY(folder.entered);
@@ -1454,7 +1585,6 @@ void TestDataDatabase::refusedSwitchKeepsItsLock()
         OtherCopy onRefused(refused, m_dir->path(QStringLiteral("cache")));
         QVERIFY(onRefused.working());
     }
-    DatabaseLock::current().release();
 }
 
 // An alternative database in a folder every account may write: another
@@ -1488,9 +1618,10 @@ void TestDataDatabase::lockNameTakenInSharedFolder()
     else
         QCOMPARE(::symlink(QFile::encodeName(mine).constData(), lockName.constData()), 0);
 
-    QVERIFY(!DatabaseLock::current().heldElsewhere(database));
-    QCOMPARE(int(DatabaseLock::current().take(database)), outcome);
-    DatabaseLock::current().release();
+    QVERIFY(!DatabaseLock::heldElsewhere(database));
+    DatabaseLock lock;
+    QCOMPARE(int(lock.take(database)), outcome);
+    lock.release();
     QCOMPARE(TestSupport::fileMode(mine), 0644);
     QCOMPARE(QFileInfo(mine).size(), qint64(100));
 }
@@ -1529,7 +1660,7 @@ void TestDataDatabase::journalOfAnotherAccountBesideChosenDatabase()
         QCOMPARE(told, 1);
     }
     QCOMPARE(contents(chosen), before);
-    QVERIFY(!DatabaseLock::current().holds(chosen));
+    QVERIFY(!DatabaseLock::heldHere(chosen));
 }
 
 QTEST_MAIN(TestDataDatabase)

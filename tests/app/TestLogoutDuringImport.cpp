@@ -7,7 +7,6 @@
 // clubs or the persons (at the third it reports), or a third into the
 // entry phase.
 
-#include "app/DatabaseLock.h"
 #include "db/DalvoProps.h"
 #include "exchange/FileFormat.h"
 #include "exchange/MeldeImportDialog.h"
@@ -89,8 +88,6 @@ int runChild(int argc, char **argv)
     else if (phase == QLatin1String("persons"))
         watchedReport = "map Sportler";
     programHandler = qInstallMessageHandler(watchReports);
-    if (DatabaseLock::current().take(database) != DatabaseLock::Taken)
-        return 3;
     {
         MeldeListeDB db;
         ReglementDB rules;
@@ -114,7 +111,6 @@ int runChild(int argc, char **argv)
         QApplication::exec();
         DalvoProps::instance()->setDB(nullptr);
     }
-    DatabaseLock::current().release();
     std::printf("ended\n");
     return 0;
 }

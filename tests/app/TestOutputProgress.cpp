@@ -8,11 +8,11 @@
 // started again as a child that works as the program does).
 
 #include "app/DalvoMainWindow.h"
-#include "app/DatabaseLock.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
 #include "HeldWindow.h"
 #include "PdfPrinterChoice.h"
+#include "OpenedPreview.h"
 #include "PdfTools.h"
 #include "ProgramWindowTest.h"
 #include "ShownRecords.h"
@@ -39,7 +39,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCryptographicHash>
-#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
@@ -189,8 +188,6 @@ int runChild(int argc, char **argv)
     const QString database = QString::fromLocal8Bit(argv[1]);
     const bool preview = qstrcmp(argv[4], "preview") == 0;
     QuitSignals::install();
-    if (DatabaseLock::current().take(database) != DatabaseLock::Taken)
-        return 3;
     {
         TestSupport::ScriptedDialogs dialogs;
         MeldeListeDB db;
@@ -218,7 +215,6 @@ int runChild(int argc, char **argv)
         std::printf("progress: %d, moved after the signal: %d\n", progress.dialogs, progress.movedAfterStop);
         DalvoProps::instance()->setDB(nullptr);
     }
-    DatabaseLock::current().release();
     std::printf("ended\n");
     return 0;
 }
@@ -239,22 +235,23 @@ private slots:
     void logoutEndsTheRun();
 
 private:
-    // The window with the sheets of a file imported and ticked.
-    void fill(Window &window, int sheets);
+    // The panel of the window with the sheets of a file imported and
+    // ticked; none when that failed.
+    DalvoMainWindow *filledPanel(Window &window, int sheets);
 };
 
-void TestOutputProgress::fill(Window &window, int sheets)
+DalvoMainWindow *TestOutputProgress::filledPanel(Window &window, int sheets)
 {
     const QString file = entryFile(m_folders.home().path(QStringLiteral("meldung.xml")), sheets,
                                    window.reglement.ruleVersion());
-    QVERIFY(!file.isEmpty());
+    if (file.isEmpty())
+        return nullptr;
     {
         FileDialogAnswer files(file);
         window.Import();
     }
     auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
-    QVERIFY(panel);
-    QVERIFY(tickAll(panel, window.db, sheets));
+    return panel && tickAll(panel, window.db, sheets) ? panel : nullptr;
 }
 
 void TestOutputProgress::cancelLeavesNoFile_data()
@@ -279,10 +276,8 @@ void TestOutputProgress::cancelLeavesNoFile()
     QFETCH(bool, logout);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    fill(window, 30);
-    if (QTest::currentTestFailed())
-        return;
-    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    DalvoMainWindow *panel = filledPanel(window, 30);
+    QVERIFY(panel);
     const TestSupport::TempDir out;
     const QString pdf = out.path(QStringLiteral("skarols.pdf"));
     if (earlierFile) {
@@ -328,10 +323,8 @@ void TestOutputProgress::printedWholeWithItsProgress()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    fill(window, 30);
-    if (QTest::currentTestFailed())
-        return;
-    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    DalvoMainWindow *panel = filledPanel(window, 30);
+    QVERIFY(panel);
     const TestSupport::TempDir out;
     const QString pdf = out.path(QStringLiteral("skarols.pdf"));
     ProgressWatch progress(ProgressWatch::Watch);
@@ -351,35 +344,24 @@ void TestOutputProgress::previewKeepsAWindowOfPages()
     const int sheets = PrintPreview::WindowPages * 2 + 10;
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    fill(window, sheets);
-    if (QTest::currentTestFailed())
-        return;
-    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    DalvoMainWindow *panel = filledPanel(window, sheets);
+    QVERIFY(panel);
     const int boxes = dialogs.count();
     ProgressWatch progress(ProgressWatch::Watch);
     int counted = 0;
     QList<int> kept;
     QList<int> shown;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto *preview = qobject_cast<PrintPreview *>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        look.stop();
-        PreviewPageView *view = preview->previewWidget();
-        counted = view->pageCount();
-        kept << preview->recordedPages();
-        auto *number = preview->findChild<QLineEdit *>(QStringLiteral("pageNumber"));
-        for (int page : {sheets, 1, sheets / 2}) {
-            number->setText(QString::number(page));
-            emit number->editingFinished();
-            shown << view->currentPage();
-            kept << preview->recordedPages();
-        }
-        preview->reject();
-    });
-    look.start(20);
-    panel->previewAll();
+    OpenedPreview::lookAt([&] { panel->previewAll(); },
+                          [&](PrintPreview *preview) {
+                              PreviewPageView *view = preview->previewWidget();
+                              counted = view->pageCount();
+                              kept << preview->recordedPages();
+                              for (int page : {sheets, 1, sheets / 2}) {
+                                  OpenedPreview::goToPage(preview, page);
+                                  shown << view->currentPage();
+                                  kept << preview->recordedPages();
+                              }
+                          });
     QCOMPARE(counted, sheets);
     QCOMPARE(shown, (QList<int>{sheets, 1, sheets / 2}));
     for (int pages : qAsConst(kept))
@@ -396,22 +378,12 @@ void TestOutputProgress::previewCancelledWhilePreparing()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    fill(window, 30);
-    if (QTest::currentTestFailed())
-        return;
-    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    DalvoMainWindow *panel = filledPanel(window, 30);
+    QVERIFY(panel);
     const int boxes = dialogs.count();
     ProgressWatch progress(ProgressWatch::Cancel);
     int opened = 0;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        if (auto *preview = qobject_cast<PrintPreview *>(QApplication::activeModalWidget())) {
-            ++opened;
-            preview->reject();
-        }
-    });
-    look.start(20);
-    panel->previewAll();
+    OpenedPreview::lookAt([&] { panel->previewAll(); }, [&](PrintPreview *) { ++opened; });
     QCOMPARE(opened, 0);
     QCOMPARE(progress.dialogs, 1);
     QCOMPARE(progress.movedAfterStop, 0);

@@ -2,15 +2,19 @@
 #include "PlantedJournal.h"
 #include "StoredValues.h"
 #include "db/DalvoDB.h"
+#include "files/Dialogs.h"
 #include "db/RecordSql.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +68,42 @@ QString inSharedFolder(const TestSupport::TempDir &dir, const QString &name)
 
 } // namespace
 
+namespace {
+
+// The test program, started again with this variable set, opens the file
+// named by its first argument to read it as the account "nobody" (of the
+// group "nogroup") would, and prints what the open told.
+constexpr char OtherAccountMode[] = "TESSRO_TEST_OPEN_AS_NOBODY";
+constexpr uid_t Nobody = 65534;
+
+class CountedBoxes : public DialogHandler
+{
+public:
+    int shown = 0;
+    QMessageBox::StandardButton answer(const DialogRequest &) override
+    {
+        ++shown;
+        return QMessageBox::Ok;
+    }
+};
+
+int openAsNobody(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2 || ::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+        return 2;
+    CountedBoxes boxes;
+    Dialogs::setHandler(&boxes);
+    DalvoDB db;
+    const bool opened = db.open(QString::fromLocal8Bit(argv[1]), true);
+    QTextStream(stdout) << "opened " << opened << " failure " << db.openFailure() << " boxes " << boxes.shown << "\n"
+                        << db.lastError() << "\n";
+    Dialogs::setHandler(nullptr);
+    return 0;
+}
+
+} // namespace
+
 class TestDalvoDB : public QObject
 {
     Q_OBJECT
@@ -108,6 +148,8 @@ private slots:
     void indexOfAWriteAheadLog_data();
     void indexOfAWriteAheadLog();
     void writeCutShortIsRolledBackForReading();
+    void fileOfAnotherAccount_data();
+    void fileOfAnotherAccount();
 };
 
 void TestDalvoDB::newFileIsCreatedAndAccepted()
@@ -885,5 +927,65 @@ void TestDalvoDB::writeCutShortIsRolledBackForReading()
     QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
 }
 
-QTEST_MAIN(TestDalvoDB)
+void TestDalvoDB::fileOfAnotherAccount_data()
+{
+    QTest::addColumn<bool>("unfinishedWrite");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("file only its owner may read") << false << "gehört einem <b>anderen Benutzer</b>";
+    QTest::newRow("owner's unfinished write beside it") << true << "nicht abgeschlossener Schreibvorgang";
+}
+
+// A folder shared by a group: one account's database, which another opens.
+// The file is left as it is, and the open says in the program's language
+// whose file it is, or whose unfinished write stands beside it, and what
+// to do; SQLite's "unable to open database file" or "not a database" would
+// send the user to delete a sound file. The open shows no box itself: the
+// window that opened it shows this one.
+void TestDalvoDB::fileOfAnotherAccount()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can act as another account");
+    QFETCH(bool, unfinishedWrite);
+    QFETCH(QString, told);
+    TestSupport::TempDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString file = dir.path(QStringLiteral("verein.ldb"));
+    {
+        DalvoDB db;
+        QVERIFY(db.open(file, false));
+        QVERIFY(db.exec("CREATE TABLE kept (t TEXT); INSERT INTO kept VALUES ('stored');"));
+    }
+    const QByteArray name = QFile::encodeName(file);
+    QCOMPARE(::chown(name.constData(), 0, Nobody), 0);
+    QCOMPARE(::chmod(name.constData(), unfinishedWrite ? 0660 : 0600), 0);
+    if (unfinishedWrite) {
+        QVERIFY(TestSupport::plantJournal(file));
+        QCOMPARE(::chmod(QFile::encodeName(file + QStringLiteral("-journal")).constData(), 0600), 0);
+    }
+    const QByteArray before = contents(file);
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(OtherAccountMode), QStringLiteral("1"));
+    other.setProcessEnvironment(environment);
+    other.start(QCoreApplication::applicationFilePath(), {file});
+    QVERIFY(other.waitForFinished(30000));
+    QCOMPARE(other.exitCode(), 0);
+    const QString output = QString::fromUtf8(other.readAllStandardOutput());
+    QVERIFY2(output.startsWith(QStringLiteral("opened 0 failure %1 boxes 0\n").arg(int(DalvoDB::FileOfOtherUser))),
+             qPrintable(output));
+    QVERIFY2(output.contains(told) && output.contains(QStringLiteral("<b>root</b>")), qPrintable(output));
+    QVERIFY2(output.contains(unfinishedWrite ? QStringLiteral("einmal mit Tessro zu öffnen") : QStringLiteral("als Benutzer")),
+             qPrintable(output));
+    QCOMPARE(contents(file), before);
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(OtherAccountMode))
+        return openAsNobody(argc, argv);
+    QApplication app(argc, argv);
+    TestDalvoDB test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "TestDalvoDB.moc"

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sqlite3.h>
+
 #include <unistd.h>
 
 namespace {
@@ -67,6 +69,7 @@ class TestDatabaseCopy : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void ontoItself();
     void replacesWhole();
@@ -76,10 +79,24 @@ private slots:
     void heldSource_data();
     void heldSource();
     void heldTargetNotReplaced();
+    void largerThanMemoryLimit_data();
+    void largerThanMemoryLimit();
     void journalOfAnotherAccountBesideTarget();
     void linkRacedIn_data();
     void linkRacedIn();
 };
+
+// What SQLite may keep of a database in memory is held small here, so that
+// a modest database stands for one larger than any memory: the copy goes
+// page by page onto the disk and never holds it there.
+constexpr sqlite3_int64 kMemoryLimit = 256 * 1024;
+
+void TestDatabaseCopy::initTestCase()
+{
+    sqlite3_shutdown();
+    QCOMPARE(sqlite3_config(SQLITE_CONFIG_MEMDB_MAXSIZE, kMemoryLimit), SQLITE_OK);
+    QCOMPARE(sqlite3_initialize(), SQLITE_OK);
+}
 
 void TestDatabaseCopy::cleanup()
 {
@@ -223,6 +240,50 @@ void TestDatabaseCopy::heldTargetNotReplaced()
     QVERIFY2(reason.contains(QStringLiteral("anderen Programm")) && reason.contains(target), qPrintable(reason));
     other.release();
     QCOMPARE(rowsOf(target, "kept"), 1);
+    QCOMPARE(entriesOf(dir.path()).filter(QStringLiteral("target")), QStringList{QStringLiteral("target.ldb")});
+}
+
+void TestDatabaseCopy::largerThanMemoryLimit_data()
+{
+    QTest::addColumn<bool>("throughOpenDatabase");
+    QTest::newRow("file (Standard, take-over)") << false;
+    QTest::newRow("open database (Speichern)") << true;
+}
+
+// A database of some megabytes, many times the memory limit, while another
+// program writes rows it never commits: the copy is whole (SQLite finds it
+// sound, with every committed row) and holds none of the other program's.
+void TestDatabaseCopy::largerThanMemoryLimit()
+{
+    QFETCH(bool, throughOpenDatabase);
+    TestSupport::TempDir dir;
+    const QString source = dir.path(QStringLiteral("source.ldb"));
+    constexpr int rows = 4000;
+    {
+        DalvoDB db;
+        QVERIFY(db.open(source, false));
+        QVERIFY(db.exec("CREATE TABLE kept (t TEXT);"));
+        QVERIFY(db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                       "INSERT INTO kept SELECT 'row ' || i || printf('%.1000c', 'k') FROM n;")
+                            .arg(rows)));
+    }
+    QVERIFY(QFileInfo(source).size() > 10 * kMemoryLimit);
+    const QString target = dir.path(QStringLiteral("target.ldb"));
+    DalvoDB open;
+    QVERIFY(open.open(source, false));
+    TestSupport::SqliteHolder other(source, dir.path(QStringLiteral("holding")), TestSupport::SqliteHolder::Writing);
+    QVERIFY(other.holding());
+    QString reason;
+    const bool copied = throughOpenDatabase ? open.copyTo(target, &reason) : DatabaseCopy::copyFile(source, target, &reason);
+    other.release();
+    QVERIFY2(copied, qPrintable(reason));
+    QProcess check;
+    check.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), target, QStringLiteral("PRAGMA integrity_check;")});
+    QVERIFY(check.waitForFinished(20000));
+    QCOMPARE(check.readAllStandardOutput().trimmed(), QByteArray("ok"));
+    QCOMPARE(rowsOf(target, "kept"), rows);
+    QCOMPARE(rowsOf(target, "held"), 0);
+    QCOMPARE(TestSupport::fileMode(target), 0600);
     QCOMPARE(entriesOf(dir.path()).filter(QStringLiteral("target")), QStringList{QStringLiteral("target.ldb")});
 }
 
