@@ -1539,10 +1539,6 @@ Kind regards
         <translation>It is larger than %1 MB; no Kuras entry is that large.</translation>
     </message>
     <message>
-        <source>Sie kann nicht gelesen werden (%1).</source>
-        <translation>It cannot be read (%1).</translation>
-    </message>
-    <message>
         <source>Sie kann nicht in den Zwischenordner kopiert werden: %1</source>
         <translation>It cannot be copied into the temporary folder: %1</translation>
     </message>
@@ -1559,12 +1555,8 @@ Kind regards
         <translation>Please read the file in once more.</translation>
     </message>
     <message>
-        <source>Im Ordner &lt;b&gt;%1&lt;/b&gt; kann kein Zwischenordner angelegt werden (%2).</source>
-        <translation>No temporary folder can be created in the folder &lt;b&gt;%1&lt;/b&gt; (%2).</translation>
-    </message>
-    <message>
-        <source>Bitte prüfen Sie, ob dort Platz ist und Sie dort Dateien anlegen dürfen.</source>
-        <translation>Please check that there is room there and that you may create files there.</translation>
+        <source>Für sie kann kein Zwischenordner angelegt werden, der nur Ihnen gehört: %1</source>
+        <translation>No temporary folder that belongs to you alone can be made for it: %1</translation>
     </message>
     <message>
         <source>Das Programm &apos;gbak&apos; von Firebird, das ME5-Dateien zurückspielt, wurde nicht gefunden.</source>
@@ -2007,6 +1999,10 @@ points</translation>
 </context>
 <context>
     <name>OutsideFile</name>
+    <message>
+        <source>Sie kann nicht zu Ende gelesen werden: ihr Datenträger meldet einen Fehler beim Lesen, oder sie wurde während des Lesens gekürzt.</source>
+        <translation>It cannot be read to its end: its disk reports a read error, or it was cut short while it was read.</translation>
+    </message>
     <message>
         <source>Sie wird nur gelesen, nie geschrieben.</source>
         <translation>It is only read, never written.</translation>
@@ -3149,10 +3145,6 @@ marks</translation>
         <translation>It was not read to its end: the program is ending. Import it again at the next start.</translation>
     </message>
     <message>
-        <source>Sie kann nicht gelesen werden (%1).</source>
-        <translation>It cannot be read (%1).</translation>
-    </message>
-    <message>
         <source>Sie ist beschädigt: Ihre Tabellen verweisen im Kreis oder über das Ende der Datei hinaus.</source>
         <translation>It is damaged: its tables refer round in a circle or beyond the end of the file.</translation>
     </message>
@@ -3379,6 +3371,10 @@ marks</translation>
 </context>
 <context>
     <name>singleInstance</name>
+    <message>
+        <source>Tessro findet keinen Ordner, der nur Ihnen gehört, für die Verbindung zu einem zweiten Start: %1&lt;br&gt;&lt;br&gt;Dateien, die Sie Tessro übergeben, während es läuft (etwa mit einem Doppelklick), kommen deshalb in dieser Sitzung nicht in diesem Fenster an. Öffnen Sie sie bitte über das Menü „Datei“.</source>
+        <translation>Tessro finds no folder that belongs to you alone for the connection to a second start: %1&lt;br&gt;&lt;br&gt;Files you hand to Tessro while it runs (by a double click, for instance) therefore do not reach this window in this session. Please open them through the menu “File”.</translation>
+    </message>
     <message>
         <source>Das Programm &lt;b&gt;%1&lt;/b&gt; scheint &lt;b&gt;schon einmal gestartet&lt;/b&gt; zu sein.&lt;br&gt;Wenn das Programm mehrfach gestartet wird, kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen! &lt;br&gt;&lt;br&gt;Wollen Sie das Programm &lt;b&gt;trotzdem (noch einmal) starten&lt;/b&gt;?</source>
         <translation>The program &lt;b&gt;%1&lt;/b&gt; seems to be &lt;b&gt;running already&lt;/b&gt;.&lt;br&gt;Starting the program more than once can lead to &lt;b&gt;loss of data&lt;/b&gt;! &lt;br&gt;&lt;br&gt;Do you want to &lt;b&gt;start the program (again) anyway&lt;/b&gt;?</translation>

@@ -131,6 +131,7 @@ int main(int argc, char *argv[])
     scheduleScreenshot();
     if (!closed.isEmpty())
         tell(FileRefusal::closedToOthers(closed));
+    tell(instance->withoutHandOver());
     tell(settingsTold);
     {
         TessroAppWindow window;

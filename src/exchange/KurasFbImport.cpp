@@ -98,10 +98,11 @@ bool KurasFbImport::restoreMe5()
 {
     restoreDir = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::Me5);
     if (!restoreDir->isValid()) {
-        refuseFile(tr("Im Ordner <b>%1</b> kann kein Zwischenordner angelegt werden (%2).")
-                       .arg(richTextValue(QDir::toNativeSeparators(PrivateTemporaryFolder::base())),
-                            richTextValue(restoreDir->errorString())),
-                   tr("Bitte prüfen Sie, ob dort Platz ist und Sie dort Dateien anlegen dürfen."));
+        // The reason names the folder that stands in the way and what the
+        // user can do about it.
+        refuseFile(tr("Für sie kann kein Zwischenordner angelegt werden, der nur Ihnen gehört: %1")
+                       .arg(richTextValue(restoreDir->errorString())),
+                   tr("Beheben Sie die genannte Ursache und importieren Sie die Datei danach erneut."));
         qWarning().noquote() << error;
         return false;
     }
@@ -175,7 +176,8 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
     for (;;) {
         const qint64 n = source.read(block, sizeof block);
         if (n < 0) {
-            refuseFile(tr("Sie kann nicht gelesen werden (%1).").arg(richTextValue(source.errorString())));
+            qWarning().noquote() << "ME5 file not read:" << source.errorString();
+            refuseFile(OutsideFile::unreadReason());
             return false;
         }
         if (n == 0)

@@ -83,6 +83,12 @@ QString OutsideFile::message() const
         .arg(richTextValue(QDir::toNativeSeparators(m_name)), m_reason, advice());
 }
 
+QString OutsideFile::unreadReason()
+{
+    return tr("Sie kann nicht zu Ende gelesen werden: ihr Datenträger meldet einen Fehler beim Lesen, oder sie wurde "
+              "während des Lesens gekürzt.");
+}
+
 QString OutsideFile::advice() const
 {
     return m_notAFile ? tr("Bitte wählen Sie eine gewöhnliche Datei.")

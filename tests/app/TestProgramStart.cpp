@@ -206,6 +206,7 @@ private slots:
     void logoutWithAnUpdateDue();
     void updateNotStartedIsToldAtTheNextStart();
     void sharedFoldersOpenToOthersAreClosed();
+    void runWithoutTheHandOverIsTold();
     void installerFindsTheDatabaseLetGo();
 };
 
@@ -724,6 +725,32 @@ void TestProgramStart::sharedFoldersOpenToOthersAreClosed()
     QVERIFY2(!log.contains("Entfernen Sie"), log.constData());
     // The single-instance socket had its folder.
     QVERIFY2(errors.contains(home.path(QStringLiteral(".cache/Tessro_Morvik-run/Tessro2008"))), qPrintable(errors));
+}
+
+// Where the user's cache folder belongs to another account, the program has
+// no folder of the user's alone for its single-instance socket. It still
+// runs, but says so, names the folder and what stands in the way, and how
+// files reach it meanwhile: a file given to a second start would else be
+// lost without a word.
+void TestProgramStart::runWithoutTheHandOverIsTold()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    TestSupport::TempDir home;
+    const QString cache = home.path(QStringLiteral(".cache"));
+    QVERIFY(languageChosen(home) && QDir().mkpath(cache));
+    QCOMPARE(::chown(QFile::encodeName(cache).constData(), otherAccount, otherAccount), 0);
+    TestSupport::TempDir shots;
+    const QString output = runToItsEnd(newUser(home), shots.path(QStringLiteral("window.png")));
+    QVERIFY(!output.isEmpty());
+
+    const QString log = QString::fromUtf8(contents(logNamed(output)));
+    const int told = log.indexOf(QStringLiteral("für die Verbindung zu einem zweiten Start"));
+    QVERIFY2(told > 0, qPrintable(log));
+    const QString box = log.mid(told, 1200);
+    QVERIFY2(box.contains(QStringLiteral("„%1“").arg(cache)) && box.contains(QStringLiteral("gehört dem Benutzer"))
+                 && box.contains(QStringLiteral("über das Menü")),
+             qPrintable(box));
 }
 
 // The installer due at the end of a run starts once the program has let go

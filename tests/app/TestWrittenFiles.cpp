@@ -262,6 +262,8 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold_data()
         QTest::newRow(qPrintable(QStringLiteral("%1, missing folder").arg(QLatin1String(road)))) << print << "missing";
         QTest::newRow(qPrintable(QStringLiteral("%1, a folder in its place").arg(QLatin1String(road))))
             << print << "folder";
+        QTest::newRow(qPrintable(QStringLiteral("%1, a folder the user may not write").arg(QLatin1String(road))))
+            << print << "closed";
     }
 }
 
@@ -292,6 +294,7 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
         return int(QDialog::Rejected);
     };
     buttonWithText(panel, print ? baseText(13) : menuText(16))->click();
+    unwritable.open();
 
     // The export asks first whether an existing file may be replaced.
     int critical = 0;
@@ -305,6 +308,13 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
              qPrintable(told));
     if (place == QLatin1String("full"))
         QVERIFY2(told.contains(QStringLiteral("kein Platz")), qPrintable(told));
+    // The folder is named, with the right the user lacks, never as a file
+    // of another user.
+    if (place == QLatin1String("closed"))
+        QVERIFY2(told.contains(QStringLiteral("In den Ordner „%1“ dürfen Sie nicht schreiben: Ihnen fehlt das "
+                                              "Schreibrecht")
+                                   .arg(m_folders.home().path(QStringLiteral("out")))),
+                 qPrintable(told));
     QVERIFY2(unwritable.changes().isEmpty(), qPrintable(unwritable.changes()));
 }
 
