@@ -1135,6 +1135,14 @@ Kind regards
         <source>Es konnte &lt;b&gt;kein email-Programm geöffnet&lt;/b&gt; werden (auf diesem Computer ist keines eingerichtet).&lt;br&gt;&lt;br&gt;Die Meldedatei liegt unter &lt;b&gt;%1&lt;/b&gt;. Senden Sie sie bitte selbst als Anhang, oder richten Sie ein email-Programm ein und versuchen Sie es noch einmal.</source>
         <translation>&lt;b&gt;No e-mail program could be opened&lt;/b&gt; (none is set up on this computer).&lt;br&gt;&lt;br&gt;The entry file is &lt;b&gt;%1&lt;/b&gt;. Please send it as an attachment yourself, or set up an e-mail program and try again.</translation>
     </message>
+    <message>
+        <source>Die Meldedatei kann nicht aus ihrer Kopie &lt;b&gt;%1&lt;/b&gt; gelesen werden. Versuchen Sie es bitte noch einmal.</source>
+        <translation>The entry file cannot be read from its copy &lt;b&gt;%1&lt;/b&gt;. Please try again.</translation>
+    </message>
+    <message>
+        <source>Die Meldedatei &lt;b&gt;%1&lt;/b&gt; wurde geschrieben, aber Ihrem email-Programm &lt;b&gt;nicht&lt;/b&gt; übergeben: es liest eine Datei erst später, und bis dahin darf niemand anderes sie austauschen können. %2&lt;br&gt;&lt;br&gt;Hängen Sie die Datei bitte selbst an Ihre email an.</source>
+        <translation>The entry file &lt;b&gt;%1&lt;/b&gt; was written but &lt;b&gt;not&lt;/b&gt; handed to your email program: it reads a file only later, and until then nobody else may be able to swap it. %2&lt;br&gt;&lt;br&gt;Please attach the file to your email yourself.</translation>
+    </message>
 </context>
 <context>
     <name>DalvoProps</name>
@@ -1369,9 +1377,28 @@ Kind regards
         <source>Abbrechen</source>
         <translation>Cancel</translation>
     </message>
+</context>
+<context>
+    <name>HandOver</name>
     <message>
-        <source>gbak ist nach %1 Sekunden nicht fertig geworden.</source>
-        <translation>gbak did not finish within %1 seconds.</translation>
+        <source>Tessro hat keinen Ordner, den nur Sie beschreiben dürfen, um die Datei dort für das andere Programm abzulegen.</source>
+        <translation>Tessro has no folder that only you may write to in which to place the file for the other program.</translation>
+    </message>
+    <message>
+        <source>Tessro kann im Ordner &lt;b&gt;%1&lt;/b&gt; keinen Ordner anlegen, um die Datei dort für das andere Programm abzulegen.</source>
+        <translation>Tessro cannot create a folder in the folder &lt;b&gt;%1&lt;/b&gt; in which to place the file for the other program.</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; kann nicht ganz gelesen werden.</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; cannot be read completely.</translation>
+    </message>
+    <message>
+        <source>Andere Benutzer dieses Computers können &lt;b&gt;%1&lt;/b&gt; ändern oder austauschen.</source>
+        <translation>Other users of this computer can change or swap &lt;b&gt;%1&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; gehört einem anderen Benutzer dieses Computers.</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; belongs to another user of this computer.</translation>
     </message>
     <message>
         <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: %1</source>
@@ -1511,6 +1538,10 @@ Kind regards
         <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; für Updates gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Updates werden deshalb weder dort gespeichert noch von dort gestartet.&lt;br&gt;&lt;br&gt;%2</source>
         <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; for updates is not yours alone: other users of this computer can put or change files in it. Updates are therefore neither saved there nor started from there.&lt;br&gt;&lt;br&gt;%2</translation>
     </message>
+    <message>
+        <source>Das Update &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wurde beim Programmende nicht gestartet: die Datei ist nicht mehr die, die nach dem Herunterladen geprüft wurde (sie wurde seither verändert, oder ihr Prüfvermerk &apos;%2&apos; fehlt oder passt nicht zu ihr).&lt;br&gt;&lt;br&gt;Laden Sie das Update bitte über den Menüpunkt &apos;Aktualisierung&apos; erneut herunter. Bis dahin wird die Datei bei jedem Programmende übergangen; wollen Sie das Update nicht, löschen Sie sie.</source>
+        <translation>The update &apos;&lt;b&gt;%1&lt;/b&gt;&apos; was not started when the program ended: the file is no longer the one checked after the download (it has been changed since, or its check record &apos;%2&apos; is missing or does not match it).&lt;br&gt;&lt;br&gt;Please download the update again with the menu item &apos;Updates&apos;. Until then the file is passed over whenever the program ends; if you do not want the update, delete it.</translation>
+    </message>
 </context>
 <context>
     <name>KurasFbImport</name>
@@ -1541,6 +1572,30 @@ Kind regards
     <message>
         <source>Sie kann nicht in den Zwischenordner kopiert werden: %1</source>
         <translation>It cannot be copied into the temporary folder: %1</translation>
+    </message>
+    <message>
+        <source>Lesen Sie die Datei bitte noch einmal ein.</source>
+        <translation>Please read the file in again.</translation>
+    </message>
+    <message>
+        <source>Firebirds Programm &apos;gbak&apos; konnte sie nicht zurückspielen, weil der Ordner &lt;b&gt;%1&lt;/b&gt;, in dem es arbeitet, währenddessen gelöscht wurde (etwa von einem Programm, das Zwischendateien aufräumt). Die Datei selbst ist dadurch nicht beschädigt.</source>
+        <translation>Firebird&apos;s program &apos;gbak&apos; could not restore it because the folder &lt;b&gt;%1&lt;/b&gt; it works in was deleted meanwhile (for instance by a program that clears away temporary files). The file itself is not damaged by this.</translation>
+    </message>
+    <message>
+        <source>Firebirds Programm &apos;gbak&apos; ist beim Zurückspielen abgestürzt; über die Datei sagt das nichts.</source>
+        <translation>Firebird&apos;s program &apos;gbak&apos; crashed while restoring it; this says nothing about the file.</translation>
+    </message>
+    <message>
+        <source>Stürzt &apos;gbak&apos; wieder ab, installieren Sie Firebird bitte neu.</source>
+        <translation>If &apos;gbak&apos; crashes again, please reinstall Firebird.</translation>
+    </message>
+    <message>
+        <source>Firebirds Programm &apos;gbak&apos; ist nach %1 Minuten nicht fertig geworden und wurde beendet; über die Datei sagt das nichts.</source>
+        <translation>Firebird&apos;s program &apos;gbak&apos; had not finished after %1 minutes and was stopped; this says nothing about the file.</translation>
+    </message>
+    <message>
+        <source>Schließen Sie vorher andere Programme, die den Computer auslasten.</source>
+        <translation>Close other programs that keep the computer busy first.</translation>
     </message>
     <message>
         <source>Beheben Sie die genannte Ursache und importieren Sie die Datei danach erneut.</source>
@@ -3014,6 +3069,10 @@ marks</translation>
     <message>
         <source>Die Adresse &apos;&lt;b&gt;%1&lt;/b&gt;&apos; konnte nicht geöffnet werden: für sie ist auf diesem Computer kein Programm eingerichtet.&lt;br&gt;&lt;br&gt;Öffnen Sie sie bitte selbst.</source>
         <translation>The address &apos;&lt;b&gt;%1&lt;/b&gt;&apos; could not be opened: no program is set up for it on this computer.&lt;br&gt;&lt;br&gt;Please open it yourself.</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wurde keinem anderen Programm zum Öffnen übergeben: %2&lt;br&gt;&lt;br&gt;Kopieren Sie sie bitte in einen Ordner, der nur Ihnen gehört, und öffnen Sie sie von dort selbst.</source>
+        <translation>The file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; was not handed to another program to open: %2&lt;br&gt;&lt;br&gt;Please copy it into a folder that belongs to you alone and open it from there yourself.</translation>
     </message>
 </context>
 <context>

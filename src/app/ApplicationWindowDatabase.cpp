@@ -117,6 +117,13 @@ void warnTakeOverUntrusted(const QString &file, const QString &which)
 // marker and a database that nobody else could have put there are used.
 void takeOver(const QString &fileName, const QString &path)
 {
+    // Another running copy holds the new database's lock while it takes the
+    // old one over itself (a home shared by two computers); the copy would
+    // be refused, and the open that follows tells whose the database is.
+    if (DatabaseLock::heldElsewhere(path)) {
+        qDebug() << "take-over left to the copy that makes" << path;
+        return;
+    }
     const QString marker = PlatformPaths::instance()->takeOverMarker(QStringLiteral("Tessro2008.txt"));
     if (Standing::at(marker).isMissing())
         return;
@@ -633,8 +640,9 @@ bool ApplicationWindow::usableAsOpened(DalvoDB *database)
 {
     const QString fileName = database->fileName();
     // Without a data folder of the user's own no database was opened, and
-    // the user has been told why.
-    if (fileName.isEmpty() && !database->isOpen())
+    // the user has been told why. One refused as another copy's or another
+    // account's keeps no name, and is told below.
+    if (fileName.isEmpty() && !database->isOpen() && database->openRefusal().isEmpty())
         return false;
     switch (database->openFailure()) {
     case DalvoDB::FileInUse:

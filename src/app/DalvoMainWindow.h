@@ -113,9 +113,19 @@ private:
     [[nodiscard]] bool printEntries(QPrinter *printer, QString *unread);
     [[nodiscard]] bool entriesReadable();
     bool confirmOwnClub(bool ownClub);
+    // Writes the chosen entry into the file the user chooses. With handed,
+    // the entry is written first as a copy for another program (HandOver)
+    // and the chosen file from that copy, so that the other program gets
+    // what was exported, whatever stands under the chosen name by the time
+    // it reads; handed stays empty, with the reason in *notHanded, where no
+    // copy could be had (the file is written all the same).
+    void exportEntry(QString *handed = nullptr, QString *notHanded = nullptr);
+    bool writeEntry(const QString &fileName, int format, QString *reason);
     bool exportPdf(const QString &fileName, QString *reason);
     bool exportWithWriter(const QString &fileName, int format, QString *reason);
     void exportFailed(const QString &reason);
+    void tellNotAttached(const QString &path, const QString &reason);
+    void showMailNotice(QMessageBox::Icon icon, const QString &text);
     int ask(const QString &text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
             QMessageBox::StandardButton defaultButton, Qt::TextFormat format = Qt::AutoText);
 

@@ -14,6 +14,7 @@
 #include "exchange/KurasXmlExporter.h"
 #include "exchange/XmlExporter.h"
 #include "net/SendMailMenu.h"
+#include "platform/HandOver.h"
 #include "print/PreviewPrinter.h"
 #include "print/PrintPreview.h"
 #include "print/PrintProgress.h"
@@ -29,6 +30,7 @@
 
 #include <QButtonGroup>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -378,7 +380,33 @@ void DalvoMainWindow::exportFailed(const QString &reason)
         QMessageBox::Abort);
 }
 
+namespace {
+
+// The chosen file of an entry handed to another program is written from the
+// copy handed over: both hold the same.
+bool writeFromCopy(const QString &copy, const QString &chosen, QString *reason)
+{
+    QFile exported(copy);
+    QByteArray bytes;
+    if (exported.open(QIODevice::ReadOnly))
+        bytes = exported.readAll();
+    if (!exported.isOpen() || exported.error() != QFileDevice::NoError || bytes.size() != exported.size()) {
+        *reason = DalvoMainWindow::tr("Die Meldedatei kann nicht aus ihrer Kopie <b>%1</b> gelesen werden. "
+                                      "Versuchen Sie es bitte noch einmal.")
+                      .arg(richTextValue(QDir::toNativeSeparators(copy)));
+        return false;
+    }
+    return writeWholeFile(bytes, chosen, reason);
+}
+
+} // namespace
+
 void DalvoMainWindow::slotExport()
+{
+    exportEntry();
+}
+
+void DalvoMainWindow::exportEntry(QString *handed, QString *notHanded)
 {
     exportFile.clear();
     collectStarters(true);
@@ -389,7 +417,18 @@ void DalvoMainWindow::slotExport()
     if (!chooseExportFile(&chosen, &format))
         return;
     QString reason;
-    const bool written = format == 7 ? exportPdf(chosen, &reason) : exportWithWriter(chosen, format, &reason);
+    QString noCopy;
+    const QString copy = handed ? HandOver::newPlace(chosen, &noCopy) : QString();
+    if (notHanded)
+        *notHanded = noCopy;
+    bool written = false;
+    if (copy.isEmpty()) {
+        written = writeEntry(chosen, format, &reason);
+    } else {
+        written = writeEntry(copy, format, &reason) && writeFromCopy(copy, chosen, &reason);
+        if (written)
+            *handed = copy;
+    }
     if (!written) {
         // A PDF stopped at its progress is no failure to tell.
         if (!reason.isEmpty())
@@ -397,6 +436,11 @@ void DalvoMainWindow::slotExport()
         return;
     }
     exportFile = chosen;
+}
+
+bool DalvoMainWindow::writeEntry(const QString &fileName, int format, QString *reason)
+{
+    return format == 7 ? exportPdf(fileName, reason) : exportWithWriter(fileName, format, reason);
 }
 
 bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason)
@@ -465,29 +509,49 @@ MeldeExporter *DalvoMainWindow::createWriter(int format, const QString &fileName
 void DalvoMainWindow::slotEmail()
 {
     const Competition competition = wettkampfEdit->competition();
-    slotExport();
-    if (exportFile.isEmpty() || !QFileInfo::exists(exportFile))
+    QString attached;
+    QString notHanded;
+    exportEntry(&attached, &notHanded);
+    if (exportFile.isEmpty())
         return;
     const QString path = QFileInfo(exportFile).absoluteFilePath();
-    DialogRequest notice;
-    notice.title = tr("email Anhang");
-    notice.icon = QMessageBox::Information;
-    notice.buttons = QMessageBox::Ok;
-    notice.text = tr("Es wird jetzt Ihr email-Programm mit den benötigten Daten geöffnet. Leider wird das "
-                     "automatische Anhängen von Dateien nicht von allen Programmen unterstützt.<br><br>Prüfen Sie "
-                     "bitte, ob die Datei <b>%1</b> angehängt ist.")
-                      .arg(richTextValue(path));
-    Dialogs::show(notice, this);
+    if (attached.isEmpty()) {
+        tellNotAttached(path, notHanded);
+        return;
+    }
+    showMailNotice(QMessageBox::Information,
+                   tr("Es wird jetzt Ihr email-Programm mit den benötigten Daten geöffnet. Leider wird das "
+                      "automatische Anhängen von Dateien nicht von allen Programmen unterstützt.<br><br>Prüfen Sie "
+                      "bitte, ob die Datei <b>%1</b> angehängt ist.")
+                       .arg(richTextValue(path)));
     const QString body = tr("Sehr geehrte Damen und Herren,\n\nDer %1 meldet für %2 .\nIm Anhang finden Sie die "
                             "Meldedatei.\n\nMit sportlichem Gruss\n%3\n\n")
                              .arg(meldeVerein.Name, competition.Name, meldeVerein.contact.displayName());
     const QString subject = tr("email Meldung") + competition.Name + meldeVerein.Name;
-    if (SendMailMenu::send(QStringList(), subject, body, {path}))
+    QString refusal;
+    if (SendMailMenu::send(QStringList(), subject, body, {attached}, &refusal))
         return;
-    notice.icon = QMessageBox::Warning;
-    notice.text = tr("Es konnte <b>kein email-Programm geöffnet</b> werden (auf diesem Computer ist keines "
-                     "eingerichtet).<br><br>Die Meldedatei liegt unter <b>%1</b>. Senden Sie sie bitte selbst als "
-                     "Anhang, oder richten Sie ein email-Programm ein und versuchen Sie es noch einmal.")
-                      .arg(richTextValue(path));
-    Dialogs::show(notice, this);
+    if (!refusal.isEmpty()) {
+        tellNotAttached(path, refusal);
+        return;
+    }
+    showMailNotice(QMessageBox::Warning,
+                   tr("Es konnte <b>kein email-Programm geöffnet</b> werden (auf diesem Computer ist keines "
+                      "eingerichtet).<br><br>Die Meldedatei liegt unter <b>%1</b>. Senden Sie sie bitte selbst als "
+                      "Anhang, oder richten Sie ein email-Programm ein und versuchen Sie es noch einmal.")
+                       .arg(richTextValue(path)));
+}
+
+void DalvoMainWindow::tellNotAttached(const QString &path, const QString &reason)
+{
+    showMailNotice(QMessageBox::Warning,
+                   tr("Die Meldedatei <b>%1</b> wurde geschrieben, aber Ihrem email-Programm <b>nicht</b> übergeben: "
+                      "es liest eine Datei erst später, und bis dahin darf niemand anderes sie austauschen können. "
+                      "%2<br><br>Hängen Sie die Datei bitte selbst an Ihre email an.")
+                       .arg(richTextValue(path), reason));
+}
+
+void DalvoMainWindow::showMailNotice(QMessageBox::Icon icon, const QString &text)
+{
+    Dialogs::show({tr("email Anhang"), text, icon}, this);
 }

@@ -121,6 +121,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     installDebugLog();
+    // The printing system spools each job in the temporary folder by name.
+    PrivateTemporaryFolder::keepTemporaryFilesPrivate();
     // A run killed during an import or a backup left person data there.
     PrivateTemporaryFolder::removeStale();
     // A run killed while it wrote a file left the file's draft beside it.

@@ -243,11 +243,14 @@ void ReglementBrowser::openExternal(const QUrl &link)
 {
     const bool local = link.isLocalFile();
     bool opened = false;
+    QString refusal;
     if (local || UrlOpener::isWebLink(link))
-        opened = UrlOpener::open(link);
+        opened = UrlOpener::open(link, &refusal);
     else
         qDebug() << "ReglementBrowser: not opening" << link.toString();
-    if (opened) {
+    if (!refusal.isEmpty()) {
+        UrlOpener::tellNotOpened(link, this, refusal);
+    } else if (opened) {
         showNote(tr("<html>Das Programm zur Darstellung wird gestart.<br><br>Es kann einen Moment daueren.<br><br>"
                     "Prüfen Sie bitte ob das Programm bereits <b>geöffnet aber minimiert</b> ist, <br>dann wird "
                     "es u.U. <b>nicht angezeigt</b>!"));
@@ -404,7 +407,11 @@ void ReglementBrowser::openPdfLinks(const QString &linkFile)
                                  this);
         }
         const bool safe = address.isLocalFile() || UrlOpener::isWebLink(address);
-        if (!safe || !UrlOpener::open(address)) {
+        QString refusal;
+        const bool opened = safe && UrlOpener::open(address, &refusal);
+        if (!refusal.isEmpty()) {
+            UrlOpener::tellNotOpened(address, this, refusal);
+        } else if (!opened) {
             Dialogs::information(title,
                                  tr("Auf Ihrem Rechner ist kein geeignetes Programm zum Öffnen von PDF-Dokumenten "
                                     "registriert.<br>Sie finden das PDF-Dokument unter: <br><br><b>'%1'</b></html>")

@@ -66,13 +66,18 @@ KurasFbImport::~KurasFbImport()
 // A cleaner, or the user, may delete the folders of the reading during the
 // import. Firebird gets its folder back to close the database in; the
 // import ends with a message instead of reading on.
+QString KurasFbImport::goneFolder() const
+{
+    if (!FirebirdRestore::runFolderInPlace())
+        return FirebirdRestore::runFolderPath();
+    if (restoreDir && !restoreDir->isInPlace())
+        return restoreDir->path();
+    return QString();
+}
+
 bool KurasFbImport::foldersInPlace()
 {
-    QString gone;
-    if (!FirebirdRestore::runFolderInPlace())
-        gone = FirebirdRestore::runFolderPath();
-    else if (restoreDir && !restoreDir->isInPlace())
-        gone = restoreDir->path();
+    const QString gone = goneFolder();
     if (gone.isEmpty())
         return true;
     qWarning().noquote() << "folder deleted during the import:" << gone;
@@ -118,7 +123,7 @@ bool KurasFbImport::restoreMe5()
     const QString target = restoreDir->heldPath() + QLatin1Char('/')
         + QFileInfo(fileName).fileName().replace(QLatin1String(".me5"), QLatin1String(".mel"), Qt::CaseInsensitive);
     FirebirdRestore gbak;
-    const FirebirdRestore::Result restored = gbak.restore(copy, target);
+    const FirebirdRestore::Result restored = gbak.restore(copy, target, restoreTimeoutMs);
     // The restored database is all that is read from here on.
     QFile::remove(copy);
     switch (restored) {
@@ -135,14 +140,51 @@ bool KurasFbImport::restoreMe5()
                    tr("Starten Sie den Import erneut, wenn Sie die Datei lesen wollen."));
         return false;
     case FirebirdRestore::Failed:
+    case FirebirdRestore::Crashed:
+    case FirebirdRestore::TimedOut:
         break;
     }
+    qWarning().noquote() << "gbak:" << gbak.errorString();
+    if (gbakFailed(restored))
+        return false;
     // Firebird's own program is given the file's absolute name, whatever its
-    // letters or drive: what it says is the file's fault.
+    // letters or drive: what it says then is the file's fault.
     refuseFile(tr("Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, "
                   "unvollständig oder keine ME5-Datei (gbak: %1).")
                    .arg(richTextValue(gbak.errorString().simplified())));
     qWarning().noquote() << error;
+    return false;
+}
+
+// Where gbak lost its folders or failed in itself, the file may be sound:
+// that is told as gbak's failure, in the program's words, with what may help.
+bool KurasFbImport::gbakFailed(FirebirdRestore::Result restored)
+{
+    const QString gone = goneFolder();
+    const QString again = tr("Lesen Sie die Datei bitte noch einmal ein.");
+    if (!gone.isEmpty()) {
+        refuseFile(tr("Firebirds Programm 'gbak' konnte sie nicht zurückspielen, weil der Ordner <b>%1</b>, in dem "
+                      "es arbeitet, währenddessen gelöscht wurde (etwa von einem Programm, das Zwischendateien "
+                      "aufräumt). Die Datei selbst ist dadurch nicht beschädigt.")
+                       .arg(richTextValue(QDir::toNativeSeparators(gone))),
+                   again);
+        return true;
+    }
+    if (restored == FirebirdRestore::Crashed) {
+        refuseFile(tr("Firebirds Programm 'gbak' ist beim Zurückspielen abgestürzt; über die Datei sagt das "
+                      "nichts."),
+                   again + QLatin1Char(' ')
+                       + tr("Stürzt 'gbak' wieder ab, installieren Sie Firebird bitte neu."));
+        return true;
+    }
+    if (restored == FirebirdRestore::TimedOut) {
+        refuseFile(tr("Firebirds Programm 'gbak' ist nach %1 Minuten nicht fertig geworden und wurde beendet; über "
+                      "die Datei sagt das nichts.")
+                       .arg(restoreTimeoutMs / 60000),
+                   again + QLatin1Char(' ')
+                       + tr("Schließen Sie vorher andere Programme, die den Computer auslasten."));
+        return true;
+    }
     return false;
 }
 

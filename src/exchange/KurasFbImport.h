@@ -12,6 +12,7 @@
 // maxBlobBytes are refused rather than trusted.
 
 #include "exchange/MeldeImporter.h"
+#include "platform/FirebirdRestore.h"
 #include "platform/PrivateTemporaryFolder.h"
 
 #include <QByteArray>
@@ -30,6 +31,8 @@ public:
     static constexpr int maxBlobBytes = 16 << 20;
     // Far beyond the entries of one club.
     static constexpr qint64 maxFileBytes = 256 << 20;
+    // gbak restores the largest file in well under a minute.
+    static constexpr int restoreTimeoutMs = 120000;
 
     explicit KurasFbImport(const QString &file);
     ~KurasFbImport() override;
@@ -75,6 +78,9 @@ private:
     bool copyIntoRestoreFolder(const QString &copy);
     void attach();
     bool foldersInPlace();
+    // The run's folder that a cleaner has removed, or empty.
+    QString goneFolder() const;
+    bool gbakFailed(FirebirdRestore::Result restored);
     bool refusePoints();
     int statementType(isc_stmt_handle *stmt);
     bool executeWithoutRows(isc_stmt_handle *stmt);

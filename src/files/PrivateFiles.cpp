@@ -71,13 +71,14 @@ QStringList walk(const QString &path)
     return walked;
 }
 
-// Every entry from the root down to path, path itself last; false at the
-// first that fails, named in *which.
-bool trustedPath(const QString &path, QString *which)
+// Every entry from the root down to path, path itself last (judged as a
+// folder on the way where asLastOnTheWay); false at the first that fails,
+// named in *which.
+bool trustedPath(const QString &path, QString *which, bool asLastOnTheWay = false)
 {
     const QStringList entries = walk(path);
     for (int index = 0; index < entries.size(); ++index) {
-        if (!unchangedByOthers(Standing::at(entries.at(index)), index == entries.size() - 1)) {
+        if (!unchangedByOthers(Standing::at(entries.at(index)), !asLastOnTheWay && index == entries.size() - 1)) {
             *which = entries.at(index);
             return false;
         }
@@ -243,6 +244,25 @@ bool isTrustedAllTheWay(const QString &path, QString *which)
 #else
     *which = path;
     return QFileInfo::exists(path);
+#endif
+}
+
+bool keepsOwnEntries(const QString &folder, QString *which)
+{
+    QString ignored;
+    if (!which)
+        which = &ignored;
+#ifdef Q_OS_UNIX
+    const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString target = QFileInfo(absolute).canonicalFilePath();
+    if (target.isEmpty() || !Standing::at(target).isFolder()) {
+        *which = absolute;
+        return false;
+    }
+    return trustedPath(absolute, which, true) && (target == absolute || trustedPath(target, which, true));
+#else
+    *which = folder;
+    return QFileInfo(folder).isDir();
 #endif
 }
 

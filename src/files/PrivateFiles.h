@@ -63,6 +63,13 @@ bool isOwnUnchangedByOthers(const QString &path);
 // the first entry that fails.
 bool isTrustedAllTheWay(const QString &path, QString *which = nullptr);
 
+// Whether nobody but the user could swap or remove a file of the user's in
+// the folder: the folder and every folder and link on the way to it belong
+// to the user or to the system, and others may write none of them unless
+// its sticky bit keeps them to their own entries (the shared temporary
+// folder). Where not, *which names the first entry that fails.
+bool keepsOwnEntries(const QString &folder, QString *which = nullptr);
+
 // Makes the folder as makeFolder does; false when what is in it cannot be
 // trusted (see isOwnUnchangedByOthers), though others may still read it.
 bool makeTrustedFolder(const QString &path);

@@ -108,7 +108,7 @@ bool writeRecord(HeldFolder &folder, const QString &installerName, qint64 size, 
 // Why an installer was not started at the end of a run. The program has
 // ended its windows then: nothing is shown, the reason is logged and kept in
 // the settings, and the next start tells it.
-enum class InstallRefusal { None, OpenFolder, ChangeableInstaller, NotStarted };
+enum class InstallRefusal { None, OpenFolder, ChangeableInstaller, NotStarted, NotAsVerified };
 
 const char *const kRefusalKey = "installRefusal";
 const char *const kRefusalFileKey = "installRefusalFile";
@@ -138,6 +138,14 @@ QString refusalText(InstallRefusal refusal, const QString &path)
                                      "es bitte selbst, oder beim nächsten Programmende wird es noch einmal "
                                      "versucht.")
             .arg(richTextValue(path));
+    case InstallRefusal::NotAsVerified:
+        return HttpUpdateChecker::tr("Das Update '<b>%1</b>' wurde beim Programmende nicht gestartet: die Datei ist "
+                                     "nicht mehr die, die nach dem Herunterladen geprüft wurde (sie wurde "
+                                     "seither verändert, oder ihr Prüfvermerk '%2' fehlt oder passt nicht zu "
+                                     "ihr).<br><br>Laden Sie das Update bitte über den Menüpunkt "
+                                     "'Aktualisierung' erneut herunter. Bis dahin wird die Datei bei jedem "
+                                     "Programmende übergangen; wollen Sie das Update nicht, löschen Sie sie.")
+            .arg(shown, richTextValue(QFileInfo(path).fileName() + QLatin1String(kRecordSuffix)));
     case InstallRefusal::None:
         break;
     }
@@ -205,7 +213,7 @@ InstallRefusal startInstaller(const QFileInfo &installer)
     }
     if (!matchesRecord(installer)) {
         qDebug() << "HttpUpdateChecker: not started, the installer differs from the verified download" << path;
-        return InstallRefusal::None;
+        return InstallRefusal::NotAsVerified;
     }
     const bool started = installer.suffix() == QLatin1String("tgz") ? UpdaterLauncher::start(path)
                                                                      : UrlOpener::open(QUrl::fromLocalFile(path));

@@ -1,6 +1,7 @@
 #include "net/SendMailMenu.h"
 
 #include "files/Dialogs.h"
+#include "platform/HandOver.h"
 #include "platform/UrlOpener.h"
 
 #include <QActionGroup>
@@ -135,8 +136,17 @@ QString SendMailMenu::mailtoText(const QStringList &addresses, const QString &su
 }
 
 bool SendMailMenu::send(const QStringList &addresses, const QString &subject, const QString &body,
-                        const QStringList &files)
+                        const QStringList &files, QString *refusal)
 {
+    for (const QString &file : files) {
+        QString reason;
+        if (!HandOver::mayGoAsItIs(QFileInfo(file).absoluteFilePath(), &reason)) {
+            qWarning().noquote() << "SendMailMenu: not attached:" << file << reason;
+            if (refusal)
+                *refusal = reason;
+            return false;
+        }
+    }
     const QChar separator = addressSeparator();
     const QString attachKey = files.isEmpty() ? QString() : attachKeyword();
     const QString text = mailtoText(addresses, subject, body, files, separator, attachKey);

@@ -23,8 +23,11 @@ public:
     static QString mailtoText(const QStringList &addresses, const QString &subject, const QString &body,
                               const QStringList &files, QChar separator, const QString &attachKey);
     // Hands the mail to the mail program; false when none could be opened.
+    // The mail program reads the files by their names, later: a file that
+    // others could swap meanwhile is refused (HandOver), with the reason in
+    // *refusal, and nothing is handed over.
     [[nodiscard]] static bool send(const QStringList &addresses, const QString &subject, const QString &body,
-                                   const QStringList &files);
+                                   const QStringList &files, QString *refusal = nullptr);
 
 public slots:
     void setSeparator(QAction *action);

@@ -151,8 +151,10 @@ FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QS
     // gbak asks on its input for the next volume of a short backup; a closed
     // input makes it give up instead of waiting.
     gbak.closeWriteChannel();
-    const bool finished = waitFor(gbak, timeoutMs);
-    const bool cancelled = !finished && m_error.isEmpty();
+    bool overdue = false;
+    const bool finished = waitFor(gbak, timeoutMs, &overdue);
+    const bool cancelled = !finished && !overdue;
+    const bool crashed = finished && gbak.exitStatus() != QProcess::NormalExit;
     if (!finished) {
         gbak.kill();
         gbak.waitForFinished(5000);
@@ -174,18 +176,19 @@ FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QS
     if (!stoodThere && left.type() == Standing::File && left.isOwn())
         ::unlink(targetName.constData());
     qWarning().noquote() << "restore failed:" << m_error;
-    return cancelled ? Cancelled : Failed;
+    return cancelled ? Cancelled : overdue ? TimedOut : crashed ? Crashed : Failed;
 }
 
-// True when gbak ended within the time; false when it did not (m_error says
-// so) or the user cancelled (m_error stays empty). The wait turns the event
+// True when gbak ended within the time; false when it did not (*overdue)
+// or the user cancelled. The wait turns the event
 // loop under a modal progress dialog, so the window is redrawn and nothing
 // else can be started meanwhile.
-bool FirebirdRestore::waitFor(QProcess &gbak, int timeoutMs)
+bool FirebirdRestore::waitFor(QProcess &gbak, int timeoutMs, bool *overdue)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
         if (gbak.waitForFinished(timeoutMs))
             return true;
+        *overdue = true;
         m_error = QStringLiteral("gbak did not finish within %1 s").arg(timeoutMs / 1000);
         return false;
     }
@@ -198,7 +201,6 @@ bool FirebirdRestore::waitFor(QProcess &gbak, int timeoutMs)
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
-    bool overdue = false;
     QObject::connect(&gbak, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
     QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
     // A cancel by call (the end of the session) sends no signal.
@@ -208,8 +210,8 @@ bool FirebirdRestore::waitFor(QProcess &gbak, int timeoutMs)
             loop.quit();
     });
     poll.start(100);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&loop, &overdue] {
-        overdue = true;
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&loop, overdue] {
+        *overdue = true;
         loop.quit();
     });
     deadline.start(timeoutMs);
@@ -217,8 +219,7 @@ bool FirebirdRestore::waitFor(QProcess &gbak, int timeoutMs)
         loop.exec();
     if (gbak.state() == QProcess::NotRunning)
         return true;
-    if (overdue)
-        m_error = QCoreApplication::translate("FirebirdRestore", "gbak ist nach %1 Sekunden nicht fertig geworden.")
-                      .arg(timeoutMs / 1000);
+    if (*overdue)
+        m_error = QStringLiteral("gbak did not finish within %1 s").arg(timeoutMs / 1000);
     return false;
 }

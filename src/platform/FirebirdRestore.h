@@ -24,7 +24,9 @@ class QProcess;
 class FirebirdRestore
 {
 public:
-    enum Result { Restored, NotStarted, Failed, Cancelled };
+    // Failed: gbak ended with an error of its own (it tells it in output());
+    // Crashed: it ended abnormally; TimedOut: it did not end in time.
+    enum Result { Restored, NotStarted, Failed, Cancelled, Crashed, TimedOut };
 
     // Sets FIREBIRD_LOCK and FIREBIRD_TMP of this process (and so of its
     // children) to this run's private folder, made here the first time, unless
@@ -48,7 +50,7 @@ public:
     static QString program;
 
 private:
-    bool waitFor(QProcess &gbak, int timeoutMs);
+    bool waitFor(QProcess &gbak, int timeoutMs, bool *overdue);
 
     QString m_error;
     QString m_output;

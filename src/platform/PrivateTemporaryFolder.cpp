@@ -1,5 +1,6 @@
 #include "platform/PrivateTemporaryFolder.h"
 
+#include "files/PrivateFiles.h"
 #include "platform/PlatformPaths.h"
 
 #include "files/FileRefusal.h"
@@ -62,7 +63,8 @@ bool removeNameOf(int parentFd, const QByteArray &name, const Standing &held)
 
 } // namespace
 
-PrivateTemporaryFolder::PrivateTemporaryFolder(Kind kind) : m_inherited(kind != Backup)
+PrivateTemporaryFolder::PrivateTemporaryFolder(Kind kind)
+    : m_inherited(kind == Firebird || kind == Me5), m_keptForNextStart(kind == HandOver)
 {
     // A start that sweeps away folders may take one between its making and
     // its lock: then another name is tried.
@@ -89,7 +91,12 @@ PrivateTemporaryFolder::PrivateTemporaryFolder(Kind kind) : m_inherited(kind != 
 
 PrivateTemporaryFolder::~PrivateTemporaryFolder()
 {
-    remove();
+    // Letting go of the descriptor lets go of the lock too: the next start
+    // finds the folder unheld.
+    if (m_keptForNextStart && m_fd >= 0)
+        ::close(m_fd);
+    else
+        remove();
 }
 
 QString PrivateTemporaryFolder::prefix(Kind kind)
@@ -101,6 +108,8 @@ QString PrivateTemporaryFolder::prefix(Kind kind)
         return QStringLiteral("tessro-me5");
     case Backup:
         return QStringLiteral("tessro-backup");
+    case HandOver:
+        return QStringLiteral("tessro-handover");
     }
     return QString();
 }
@@ -108,6 +117,20 @@ QString PrivateTemporaryFolder::prefix(Kind kind)
 QString PrivateTemporaryFolder::base()
 {
     return PlatformPaths::instance()->privateRuntimeFolder();
+}
+
+void PrivateTemporaryFolder::keepTemporaryFilesPrivate()
+{
+    QString which;
+    if (PrivateFiles::keepsOwnEntries(QDir::tempPath(), &which))
+        return;
+    const QString folder = base();
+    if (folder.isEmpty()) {
+        qWarning().noquote() << "others could swap temporary files in" << which << "and there is no private folder";
+        return;
+    }
+    qDebug().noquote() << "others could swap temporary files in" << which << "- they go to" << folder;
+    qputenv("TMPDIR", QFile::encodeName(folder));
 }
 
 QString PrivateTemporaryFolder::path() const
@@ -238,7 +261,7 @@ int PrivateTemporaryFolder::removeStale()
     if (parentFd < 0)
         return 0;
     QList<QByteArray> prefixes;
-    for (Kind kind : {Firebird, Me5, Backup})
+    for (Kind kind : {Firebird, Me5, Backup, HandOver})
         prefixes << QFile::encodeName(prefix(kind) + QLatin1Char('-'));
     const auto ours = [&prefixes](const char *name) {
         const size_t length = std::strlen(name);

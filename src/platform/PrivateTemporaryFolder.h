@@ -1,7 +1,8 @@
 #pragma once
 // A folder of this user's alone for files that must not outlive the run:
 // Firebird's lock files, the person data restored from an ME5 file, the copy
-// a backup is taken from.
+// a backup is taken from; and the copies handed to other programs, which
+// are read after the hand-over and so are left for the next start.
 //
 // The folders are made in the user's private runtime folder (base()), which
 // only the user can write and no cleaner of the shared temporary folder
@@ -25,11 +26,13 @@ class PrivateTemporaryFolder
 public:
     // The kinds of folder the program makes; each is named after its kind
     // ("tessro-firebird-XXXXXX" …), so that a start finds those left over.
-    enum Kind { Firebird, Me5, Backup };
+    enum Kind { Firebird, Me5, Backup, HandOver };
 
     // Makes a new folder of the kind with an unguessable name, closed to
     // everyone else; isValid() tells whether that succeeded.
     explicit PrivateTemporaryFolder(Kind kind);
+    // Removes the folder (remove()), except one of the kind HandOver: that is
+    // only let go, and the next start removes it.
     ~PrivateTemporaryFolder();
     PrivateTemporaryFolder(const PrivateTemporaryFolder &) = delete;
     PrivateTemporaryFolder &operator=(const PrivateTemporaryFolder &) = delete;
@@ -60,6 +63,14 @@ public:
     // single-instance socket lies in); empty when the user has none.
     static QString base();
 
+    // Libraries make files in the process's temporary folder ($TMPDIR) and
+    // open them again by their names: the printing system spools a print
+    // job there and reads it back to send it to the printer. Where others
+    // could swap a file of the user's there meanwhile (a folder they may
+    // write without the sticky bit), $TMPDIR names base() for the rest of
+    // the run; where there is no base(), that is logged.
+    static void keepTemporaryFilesPrivate();
+
     // Removes the folders of the program's kinds in base() that are this
     // user's and that no running copy of the program holds; links, other
     // users' folders and folders open to others stay. The names are judged
@@ -79,6 +90,7 @@ private:
     QByteArray m_path;
     QString m_error;
     bool m_inherited = false;
+    bool m_keptForNextStart = false;
     int m_fd = -1;
     // The folder as it was made.
     Standing m_held;

@@ -1,5 +1,7 @@
 #include "platform/UpdaterLauncher.h"
 
+#include "platform/HandOver.h"
+
 #include <QDebug>
 #include <QFileInfo>
 #include <QProcess>
@@ -33,6 +35,12 @@ void UpdaterLauncher::setProgram(const QString &program)
 bool UpdaterLauncher::start(const QString &packagePath)
 {
     const QString package = QFileInfo(packagePath).absoluteFilePath();
+    // The updater opens the package by its name, after this process ended.
+    QString reason;
+    if (!HandOver::mayGoAsItIs(package, &reason)) {
+        qWarning().noquote() << "UpdaterLauncher: not handed over:" << package << reason;
+        return false;
+    }
     if (installedHandler())
         return installedHandler()(programPath(), package);
     const bool started = QProcess::startDetached(programPath(), {package});

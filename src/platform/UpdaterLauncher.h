@@ -16,7 +16,9 @@ public:
     static QString program();
     static void setProgram(const QString &program);
 
-    // Starts the updater with the package's absolute path as its only argument.
+    // Starts the updater with the package's absolute path as its only
+    // argument; false, and nothing started, where others could swap the
+    // package or a folder on the way to it before the updater opens it.
     static bool start(const QString &packagePath);
 
     static Handler setHandler(const Handler &handler);

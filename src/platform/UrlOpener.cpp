@@ -2,10 +2,12 @@
 
 #include "files/Dialogs.h"
 #include "files/RichText.h"
+#include "platform/HandOver.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QDir>
 
 namespace {
 
@@ -17,11 +19,24 @@ UrlOpener::Handler &installedHandler()
 
 } // namespace
 
-bool UrlOpener::open(const QUrl &url)
+bool UrlOpener::open(const QUrl &url, QString *refusal)
 {
+    QUrl handed = url;
+    if (url.isLocalFile()) {
+        QString reason;
+        const QString path = HandOver::forOpening(url.toLocalFile(), &reason);
+        if (path.isEmpty()) {
+            qWarning().noquote() << "UrlOpener: not handed over:" << url.toString() << reason;
+            if (refusal)
+                *refusal = reason;
+            return false;
+        }
+        handed = QUrl::fromLocalFile(path);
+        handed.setFragment(url.fragment());
+    }
     if (installedHandler())
-        return installedHandler()(url);
-    return QDesktopServices::openUrl(url);
+        return installedHandler()(handed);
+    return QDesktopServices::openUrl(handed);
 }
 
 bool UrlOpener::isWebLink(const QUrl &url)
@@ -47,9 +62,20 @@ UrlOpener::Handler UrlOpener::setHandler(const Handler &handler)
     return previous;
 }
 
-void UrlOpener::tellNotOpened(const QUrl &url, QWidget *parent)
+void UrlOpener::tellNotOpened(const QUrl &url, QWidget *parent, const QString &refusal)
 {
     qDebug() << "UrlOpener: not opened" << url.toString();
+    if (!refusal.isEmpty()) {
+        Dialogs::show({QString(),
+                       QCoreApplication::translate("UrlOpener",
+                                                   "Die Datei '<b>%1</b>' wurde keinem anderen Programm zum Öffnen "
+                                                   "übergeben: %2<br><br>Kopieren Sie sie bitte in einen Ordner, "
+                                                   "der nur Ihnen gehört, und öffnen Sie sie von dort selbst.")
+                           .arg(richTextValue(QDir::toNativeSeparators(url.toLocalFile())), refusal),
+                       QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+                      parent);
+        return;
+    }
     Dialogs::show({QString(),
                    QCoreApplication::translate("UrlOpener",
                                                "Die Adresse '<b>%1</b>' konnte nicht geöffnet werden: für sie ist "

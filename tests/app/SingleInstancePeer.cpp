@@ -4,8 +4,11 @@
 // arguments over and ends with the program's exit code. With PEER_DB it
 // also works on that database as the program does with its data database
 // (opened for writing, with its lock), and ends with 1 where the program
-// would not start or could not open it as another copy's.
+// would not start or could not open it as another copy's. With PEER_LOCK_ONLY
+// as well it holds only the database's lock, as a copy does while it makes
+// the database (a take-over), before the file is there.
 #include "app/SingleInstance.h"
+#include "db/DatabaseLock.h"
 #include "registration/MeldeListeDB.h"
 
 #include <QApplication>
@@ -20,9 +23,14 @@ int main(int argc, char *argv[])
     const QString database = qEnvironmentVariable("PEER_DB");
     if (!database.isEmpty() && !instance.mayWorkOn(database))
         return 1;
+    DatabaseLock making;
     MeldeListeDB data;
-    if (!database.isEmpty() && !data.open(database, false) && data.openFailure() == DalvoDB::FileOfOtherCopy)
+    if (qEnvironmentVariableIsSet("PEER_LOCK_ONLY")) {
+        if (making.take(database) == DatabaseLock::HeldElsewhere)
+            return 1;
+    } else if (!database.isEmpty() && !data.open(database, false) && data.openFailure() == DalvoDB::FileOfOtherCopy) {
         return 1;
+    }
     QTextStream out(stdout);
     QObject::connect(&instance, &SingleInstance::gotRequest, [&out](const QStringList &request) {
         out << "request " << request.size() << '\n';

@@ -42,6 +42,33 @@ namespace {
 
 const QDate today(2018, 5, 10);
 
+// The file the mail program is told to attach (one file, the key "attach=").
+QString attachedFile(const QUrl &mail)
+{
+    const QString text = QUrl::fromPercentEncoding(mail.toEncoded());
+    const int key = text.lastIndexOf(QStringLiteral("&attach="));
+    return key < 0 ? QString() : text.mid(key + 8);
+}
+
+QByteArray contents(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// The dialog seam, which also lets the test act while a box is shown.
+class ActingDialogs : public TestSupport::ScriptedDialogs
+{
+public:
+    QMessageBox::StandardButton answer(const DialogRequest &request) override
+    {
+        if (whenShown)
+            whenShown(request);
+        return ScriptedDialogs::answer(request);
+    }
+    std::function<void(const DialogRequest &)> whenShown;
+};
+
 // A writer that takes every entry and writes their names on finish.
 class NameWriter : public MeldeExporter
 {
@@ -167,6 +194,7 @@ class TestDalvoMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void screenshotsAndRulebookLine();
@@ -191,6 +219,8 @@ private slots:
     void plantedLinkIsNotFollowed_data();
     void plantedLinkIsNotFollowed();
     void mailAttachesWrittenFile();
+    void attachmentSwappedBeforeTheMailProgramReads_data();
+    void attachmentSwappedBeforeTheMailProgramReads();
 
 private:
     void populate();
@@ -202,12 +232,19 @@ private:
     void giveLicences(const QList<int> &persons = {101, 102, 103, 104});
 
     TestSupport::SettingsFolder settings;
+    // The user's private runtime folder, where the copies handed over lie.
+    TestSupport::TempDir runtime;
     QScopedPointer<TestSupport::FixedClock> clock;
     QScopedPointer<ListFixture::Databases> dbs;
     QScopedPointer<TestSupport::ScriptedDialogs> dialogs;
     QScopedPointer<Panel> panel;
     QMap<QString, int> ids;
 };
+
+void TestDalvoMainWindow::initTestCase()
+{
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+}
 
 void TestDalvoMainWindow::init()
 {
@@ -512,8 +549,13 @@ void TestDalvoMainWindow::mailCarriesAbsolutePath()
     QCOMPARE(urls.opened.size(), 1);
     const QString mail = QUrl::fromPercentEncoding(urls.opened.first().toEncoded());
     const QString path = QFileInfo(dir.path(QStringLiteral("meldung.xml"))).absoluteFilePath();
+    // The mail program gets a copy of its own, under the file's name.
+    const QString attached = attachedFile(urls.opened.first());
     QVERIFY2(mail.startsWith(QStringLiteral("mailto:")), qPrintable(mail));
-    QVERIFY2(mail.contains(path), qPrintable(mail));
+    QVERIFY2(QFileInfo(attached).isAbsolute() && attached.startsWith(runtime.path()), qPrintable(mail));
+    QCOMPARE(QFileInfo(attached).fileName(), QStringLiteral("meldung.xml"));
+    QVERIFY2(mail.contains(QStringLiteral("Attachment:\n") + attached), qPrintable(mail));
+    QCOMPARE(contents(attached), contents(path));
     QVERIFY(mail.contains(QStringLiteral("Der RSV Alpha meldet für Cup .")));
     QVERIFY(mail.contains(QStringLiteral("email MeldungCupRSV Alpha")));
     QVERIFY(dialogs->lastText().contains(path));
@@ -744,7 +786,7 @@ void TestDalvoMainWindow::plantedLinkIsNotFollowed()
     victim.close();
     const QString shared = dir.path(QStringLiteral("shared"));
     QVERIFY(QDir().mkpath(shared));
-    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
     const QString name = shared + QStringLiteral("/meldung.") + QLatin1String(fileTypeSuffix(format));
     QVERIFY(QFile::link(own, name));
     if (::geteuid() == 0)
@@ -777,12 +819,73 @@ void TestDalvoMainWindow::mailAttachesWrittenFile()
     const QString path = dir.path(QStringLiteral("meldung.xqz"));
     QVERIFY(QFileInfo(path).isFile());
     QCOMPARE(urls.opened.size(), 1);
-    const QString mail = QUrl::fromPercentEncoding(urls.opened.first().toEncoded());
-    QVERIFY2(mail.contains(QStringLiteral("=") + path), qPrintable(mail));
+    const QString attached = attachedFile(urls.opened.first());
+    QVERIFY2(attached.startsWith(runtime.path()) && attached.endsWith(QStringLiteral("/meldung.xqz")),
+             qPrintable(attached));
+    QVERIFY(!contents(path).isEmpty());
+    QCOMPARE(contents(attached), contents(path));
     bool told = false;
     for (const DialogRequest &request : qAsConst(dialogs->requests))
         told = told || request.text.contains(QStringLiteral("<b>") + path + QStringLiteral("</b>"));
     QVERIFY(told);
+}
+
+void TestDalvoMainWindow::attachmentSwappedBeforeTheMailProgramReads_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("a link to a private file of the user's") << true;
+    QTest::newRow("a forged entry") << false;
+}
+
+// The entry is exported into a folder every account may write, and while
+// the user reads the box before the mail program opens, another account
+// swaps the file: the mail program reads its attachment only then, and
+// gets what was exported, nothing of the user's and nothing forged.
+void TestDalvoMainWindow::attachmentSwappedBeforeTheMailProgramReads()
+{
+    QFETCH(bool, link);
+    // One seam at a time: the fixture's lets go before this one takes over.
+    dialogs.reset();
+    auto *acting = new ActingDialogs;
+    dialogs.reset(acting);
+    prepareMail();
+    TestSupport::TempDir dir;
+    const QString own = dir.path(QStringLiteral("own.ldb"));
+    const QByteArray ownData("the user's own data");
+    QFile victim(own);
+    QVERIFY(victim.open(QIODevice::WriteOnly) && victim.write(ownData) == ownData.size());
+    victim.close();
+    QVERIFY(victim.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString shared = dir.path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const QString name = shared + QStringLiteral("/meldung.xml");
+    answerFileDialog(shared + QStringLiteral("/meldung"), FormatXml);
+    QByteArray exported;
+    acting->whenShown = [&](const DialogRequest &request) {
+        if (request.title != QStringLiteral("email Anhang") || !exported.isEmpty())
+            return;
+        exported = contents(name);
+        QFile::remove(name);
+        if (link) {
+            QFile::link(own, name);
+        } else {
+            QFile forged(name);
+            if (forged.open(QIODevice::WriteOnly))
+                forged.write("<forged entry/>");
+        }
+        // As another account would do it, where the test may.
+        if (::geteuid() == 0)
+            ::lchown(QFile::encodeName(name).constData(), 65534, 65534);
+    };
+    UrlRecorder urls;
+    panel->slotEmail();
+    QVERIFY2(exported.contains("Anna"), exported.constData());
+    QCOMPARE(urls.opened.size(), 1);
+    const QString attached = attachedFile(urls.opened.first());
+    QVERIFY(!attached.isEmpty());
+    QCOMPARE(contents(attached), exported);
+    QCOMPARE(contents(own), ownData);
 }
 
 QTEST_MAIN(TestDalvoMainWindow)

@@ -204,13 +204,18 @@ public:
 };
 
 // Another copy of the program (the tests' single-instance helper) working
-// on the database: it holds the lock beside it while it runs.
+// on the database: it holds the lock beside it while it runs. One that is
+// making the database holds only its lock.
 class OtherCopy : public QProcess
 {
 public:
-    OtherCopy(const QString &database, const QString &folder)
+    enum Work { Working, Making };
+
+    OtherCopy(const QString &database, const QString &folder, Work work = Working)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (work == Making)
+            environment.insert(QStringLiteral("PEER_LOCK_ONLY"), QStringLiteral("1"));
         environment.insert(QStringLiteral("PEER_NAME"), QStringLiteral("TessroOtherCopy"));
         environment.insert(QStringLiteral("PEER_DB"), database);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -1471,7 +1476,7 @@ void TestDataDatabase::reopenAfterRefusedStart()
     }
 }
 
-enum CopyOnto { SaveOntoIt, StandardOverIt, TakeOverFromIt };
+enum CopyOnto { SaveOntoIt, StandardOverIt, TakeOverFromIt, TakeOverOntoIt };
 
 void TestDataDatabase::copyOntoOtherCopysDatabase_data()
 {
@@ -1479,6 +1484,7 @@ void TestDataDatabase::copyOntoOtherCopysDatabase_data()
     QTest::newRow("Speichern onto it") << int(SaveOntoIt);
     QTest::newRow("Standard over it") << int(StandardOverIt);
     QTest::newRow("take-over from it") << int(TakeOverFromIt);
+    QTest::newRow("take-over onto the database it makes") << int(TakeOverOntoIt);
 }
 
 // Another running copy of the program works on a database (another account
@@ -1490,9 +1496,13 @@ void TestDataDatabase::copyOntoOtherCopysDatabase()
     QFETCH(int, road);
     TestSupport::ScriptedDialogs dialogs;
     QVERIFY(returningUser(m_paths.dataFolder()));
-    const QString theirs = road == StandardOverIt ? standardPath() : m_dir->path(QStringLiteral("old install/TessroMelde.ldb"));
-    QVERIFY(QDir().mkpath(QFileInfo(theirs).path()));
-    QVERIFY(writeAnsweredDatabase(theirs, QStringLiteral("RV Andere Kopie"), m_db));
+    const bool making = road == TakeOverOntoIt;
+    const QString oldInstall = m_dir->path(QStringLiteral("old install/TessroMelde.ldb"));
+    const QString theirs = road == StandardOverIt || making ? standardPath() : oldInstall;
+    // The copy that makes the standard database has no file there yet.
+    const QString written = making ? oldInstall : theirs;
+    QVERIFY(QDir().mkpath(QFileInfo(written).path()));
+    QVERIFY(writeAnsweredDatabase(written, QStringLiteral("RV Andere Kopie"), m_db));
     const QString inUse = m_dir->path(QStringLiteral("alternativ.ldb"));
     const QString chosen = m_dir->path(QStringLiteral("verein.ldb"));
     if (road == StandardOverIt) {
@@ -1502,11 +1512,11 @@ void TestDataDatabase::copyOntoOtherCopysDatabase()
     } else if (road == SaveOntoIt) {
         QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
     } else {
-        QVERIFY(writeTakeOverMarker(m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt")), QFileInfo(theirs).path()));
+        QVERIFY(writeTakeOverMarker(m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt")), QFileInfo(oldInstall).path()));
     }
     const QByteArray before = contents(theirs);
     const ino_t inode = inodeOf(theirs);
-    OtherCopy other(theirs, m_dir->path(QStringLiteral("cache")));
+    OtherCopy other(theirs, m_dir->path(QStringLiteral("cache")), making ? OtherCopy::Making : OtherCopy::Working);
     QVERIFY(other.working());
     {
         InProgramFolder folder(m_db);
@@ -1522,10 +1532,13 @@ void TestDataDatabase::copyOntoOtherCopysDatabase()
             dialogs.enqueueChoice(1); // "Standard"
             window.open();
             QCOMPARE(window.db.fileName(), inUse);
+        } else if (making) {
+            window.startupChecks();
         }
-        QVERIFY(window.db.isOpen());
+        // The database the other copy makes is not opened beside it either.
+        QCOMPARE(window.db.isOpen(), !making);
         QStringList told;
-        for (int i = road == TakeOverFromIt ? 0 : firstBox; i < dialogs.count(); ++i) {
+        for (int i = road == TakeOverFromIt || making ? 0 : firstBox; i < dialogs.count(); ++i) {
             const QMessageBox::Icon icon = dialogs.requests.at(i).icon;
             if (icon == QMessageBox::Critical || icon == QMessageBox::Warning)
                 told << dialogs.requests.at(i).text;

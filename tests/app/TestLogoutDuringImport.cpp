@@ -7,11 +7,11 @@
 // clubs or the persons (at the third it reports), or a third into the
 // entry phase.
 
-#include "db/DalvoProps.h"
 #include "exchange/FileFormat.h"
 #include "exchange/MeldeImportDialog.h"
 #include "exchange/MeldeImporter.h"
 #include "platform/QuitSignals.h"
+#include "ProgramRun.h"
 #include "TestSupport.h"
 #include "../exchange/ImportDialogFixture.h"
 #include "../exchange/WorkbookFixture.h"
@@ -19,7 +19,6 @@
 #include "../sheet/SheetFixture.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QtTest>
 
 #include <csignal>
@@ -80,21 +79,14 @@ int runChild(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc != 6)
         return 2;
-    const QString database = QString::fromLocal8Bit(argv[1]);
     const QString phase = QString::fromLatin1(argv[5]);
-    QuitSignals::install();
     if (phase == QLatin1String("clubs"))
         watchedReport = "map Verein";
     else if (phase == QLatin1String("persons"))
         watchedReport = "map Sportler";
     programHandler = qInstallMessageHandler(watchReports);
-    {
-        MeldeListeDB db;
-        ReglementDB rules;
-        if (!db.open(database, false) || !rules.open(QString::fromLocal8Bit(argv[2]), true))
-            return 4;
-        DalvoProps::instance()->setDB(&db);
-        QTimer::singleShot(0, &app, [&] {
+    return ProgramRun::asProgram(
+        QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), [&](MeldeListeDB &db, ReglementDB &rules) {
             SignalledImport import(phase == QLatin1String("entries"));
             if (phase == QLatin1String("reading"))
                 std::raise(SIGTERM);
@@ -107,12 +99,8 @@ int runChild(int argc, char **argv)
             std::printf("decoded: %d entries\n", int(reader->entries.size()));
             if (!watchedReport.isEmpty())
                 std::printf("signal at report %d, stored after it: %d\n", reportsSeen, reportsAfterSignal);
+            return 0;
         });
-        QApplication::exec();
-        DalvoProps::instance()->setDB(nullptr);
-    }
-    std::printf("ended\n");
-    return 0;
 }
 
 } // namespace
@@ -188,17 +176,11 @@ void TestLogoutDuringImport::endsWithNothingStored()
         MeldeListeDB fresh;
         QVERIFY(fresh.open(database, false));
     }
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(ChildMode), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {database, m_rulebook, m_dir.path(file), QString::number(format), phase});
-    QVERIFY2(child.waitForFinished(60000), "the run goes on after the signal");
-    const QByteArray told = child.readAllStandardOutput();
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
+    const ProgramRun::Ended run =
+        ProgramRun::start(ChildMode, {database, m_rulebook, m_dir.path(file), QString::number(format), phase});
+    QVERIFY2(run.finished, "the run goes on after the signal");
+    const QByteArray &told = run.told;
+    QVERIFY2(run.ordinary, told.constData());
     QVERIFY2(told.endsWith("ended\n"), told.constData());
     QVERIFY(!QFileInfo::exists(database + QStringLiteral(".lock")));
     if (phase == QLatin1String("reading"))

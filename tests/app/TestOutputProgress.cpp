@@ -14,10 +14,10 @@
 #include "PdfPrinterChoice.h"
 #include "OpenedPreview.h"
 #include "PdfTools.h"
+#include "ProgramRun.h"
 #include "ProgramWindowTest.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
-#include "db/DalvoProps.h"
 #include "files/ProgramEnd.h"
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
@@ -40,7 +40,6 @@
 #include <QButtonGroup>
 #include <QCryptographicHash>
 #include <QPointer>
-#include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QTreeWidget>
@@ -185,38 +184,27 @@ int runChild(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc != 6)
         return 2;
-    const QString database = QString::fromLocal8Bit(argv[1]);
     const bool preview = qstrcmp(argv[4], "preview") == 0;
-    QuitSignals::install();
-    {
-        TestSupport::ScriptedDialogs dialogs;
-        MeldeListeDB db;
-        ReglementDB rules;
-        if (!db.open(database, false) || !rules.open(QString::fromLocal8Bit(argv[2]), true))
-            return 4;
-        DalvoProps::instance()->setDB(&db);
-        MeldeImportDialog import(false);
-        if (!import.importFile(QString::fromLocal8Bit(argv[3]), FormatXmlAny, &db, &rules))
-            return 5;
-        DalvoMainWindow panel(nullptr, &db, &rules);
-        panel.show();
-        QApplication::processEvents();
-        if (!tickAll(&panel, db, 30))
-            return 6;
-        PdfPrinterChoice printer(QString::fromLocal8Bit(argv[5]));
-        ProgressWatch progress(ProgressWatch::Logout);
-        QTimer::singleShot(0, &app, [&] {
+    return ProgramRun::asProgram(
+        QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), [&](MeldeListeDB &db, ReglementDB &rules) {
+            TestSupport::ScriptedDialogs dialogs;
+            MeldeImportDialog import(false);
+            if (!import.importFile(QString::fromLocal8Bit(argv[3]), FormatXmlAny, &db, &rules))
+                return 5;
+            DalvoMainWindow panel(nullptr, &db, &rules);
+            panel.show();
+            QApplication::processEvents();
+            if (!tickAll(&panel, db, 30))
+                return 6;
+            PdfPrinterChoice printer(QString::fromLocal8Bit(argv[5]));
+            ProgressWatch progress(ProgressWatch::Logout);
             if (preview)
                 panel.previewAll();
             else
                 panel.printAll();
+            std::printf("progress: %d, moved after the signal: %d\n", progress.dialogs, progress.movedAfterStop);
+            return 0;
         });
-        QApplication::exec();
-        std::printf("progress: %d, moved after the signal: %d\n", progress.dialogs, progress.movedAfterStop);
-        DalvoProps::instance()->setDB(nullptr);
-    }
-    std::printf("ended\n");
-    return 0;
 }
 
 } // namespace
@@ -413,17 +401,11 @@ void TestOutputProgress::logoutEndsTheRun()
     const QString file = entryFile(dir.path(QStringLiteral("meldung.xml")), 30, QStringLiteral("01.01.2022"));
     QVERIFY(!file.isEmpty());
     const QString pdf = dir.path(QStringLiteral("skarols.pdf"));
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(ChildMode), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {database, dir.path(QStringLiteral("Reglement.ldb")), file, road, pdf});
-    QVERIFY2(child.waitForFinished(60000), "the run goes on after the signal");
-    const QByteArray told = child.readAllStandardOutput();
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(child.exitCode() == 0, told.constData());
+    const ProgramRun::Ended run =
+        ProgramRun::start(ChildMode, {database, dir.path(QStringLiteral("Reglement.ldb")), file, road, pdf});
+    QVERIFY2(run.finished, "the run goes on after the signal");
+    const QByteArray &told = run.told;
+    QVERIFY2(run.ordinary, told.constData());
     QVERIFY2(told.endsWith("progress: 1, moved after the signal: 0\nended\n"), told.constData());
     QVERIFY(!QFileInfo::exists(database + QStringLiteral(".lock")));
     QVERIFY(!QFileInfo::exists(pdf));

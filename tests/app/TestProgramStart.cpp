@@ -204,6 +204,7 @@ private slots:
     void logoutInAStartupBox();
     void logoutWithAnUpdateDue_data();
     void logoutWithAnUpdateDue();
+    void updateNotStartedIsToldAtTheNextStart_data();
     void updateNotStartedIsToldAtTheNextStart();
     void sharedFoldersOpenToOthersAreClosed();
     void runWithoutTheHandOverIsTold();
@@ -661,16 +662,30 @@ void TestProgramStart::logoutWithAnUpdateDue()
     QVERIFY2(log.contains("quitting on a signal") && log.contains("the update is not installed now"), log.constData());
 }
 
-// An installer that does not start at a normal end: the end shows nothing
-// and waits for nothing; the next start tells why, once.
+void TestProgramStart::updateNotStartedIsToldAtTheNextStart_data()
+{
+    QTest::addColumn<bool>("changed"); // the installer changed since its verification
+    QTest::addColumn<QByteArray>("told");
+    QTest::newRow("installer that does not start") << false << QByteArray("konnte nicht gestartet werden");
+    QTest::newRow("installer not as verified") << true << QByteArray("nach dem Herunterladen gepr");
+}
+
+// An installer that does not start, or is not started, at a normal end:
+// the end shows nothing and waits for nothing; the next start tells why,
+// once.
 void TestProgramStart::updateNotStartedIsToldAtTheNextStart()
 {
+    QFETCH(bool, changed);
+    QFETCH(QByteArray, told);
     TestSupport::TempDir home;
     TestSupport::TempDir shots;
     QVERIFY(languageChosen(home));
     const QString installer = installerDue(home);
     QVERIFY(!installer.isEmpty());
-    const QByteArray told = "konnte nicht gestartet werden";
+    QFile package(installer);
+    if (changed)
+        QVERIFY(package.open(QIODevice::Append) && package.write("!") == 1 && package.flush());
+    package.close();
     const QString first = runToItsEnd(newUser(home), shots.path(QStringLiteral("first.png")));
     QVERIFY(!first.isEmpty());
     QVERIFY(contents(logNamed(first)).contains("told at the next start"));

@@ -115,6 +115,8 @@ private slots:
     void restoredDatabaseAttachedDirectly();
     void damagedBackupStoresNothing_data();
     void damagedBackupStoresNothing();
+    void gbakFailureIsNotTheFiles_data();
+    void gbakFailureIsNotTheFiles();
     void ruleYears_data();
     void ruleYears();
     void nameLikeASwitch();
@@ -266,6 +268,58 @@ void TestKurasFbImport::damagedBackupStoresNothing()
     QCOMPARE(ImportFixture::rowCount(db, "starter"), 0);
     QVERIFY(!QFile::exists(path("cut.mel")));
     DalvoProps::instance()->setDB(nullptr);
+}
+
+void TestKurasFbImport::gbakFailureIsNotTheFiles_data()
+{
+    // What runs in gbak's place before (or instead of) the real gbak, its
+    // arguments being the switches, the backup and the restored database.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("firstWords");
+    QTest::newRow("a cleaner deletes the folder gbak restores in")
+        << "rm -rf \"$(dirname \"$6\")\"\nexec gbak \"$@\"\n" << "gelöscht";
+    QTest::newRow("a cleaner deletes Firebird's folder")
+        << "rm -rf \"%1\"\nexec gbak \"$@\"\n" << "gelöscht";
+    QTest::newRow("gbak crashes")
+        << "echo \"terminate called after throwing an instance of 'Firebird::system_call_failed'\"\n"
+           "kill -ABRT $$\n"
+        << "abgestürzt";
+}
+
+// gbak fails on a sound file, because a cleaner took its folders or because
+// it crashed: the user is told that gbak failed, in German, and to read the
+// file again, not that the file is damaged and a new copy is needed.
+void TestKurasFbImport::gbakFailureIsNotTheFiles()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, firstWords);
+    QVERIFY(FirebirdRestore::usePrivateFolders());
+    const QString stand = path(QStringLiteral("gbak-stand-in"));
+    QFile file(stand);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("#!/bin/sh\n" + QString(script).replace(QLatin1String("%1"), FirebirdRestore::runFolderPath()).toUtf8())
+            > 0);
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString program = FirebirdRestore::program;
+    FirebirdRestore::program = stand;
+    QString error;
+    {
+        KurasFbImport reader(path("valid.me5"));
+        error = reader.error;
+        QVERIFY(!reader.isAttached());
+        QVERIFY(reader.refused());
+    }
+    FirebirdRestore::program = program;
+    QVERIFY(FirebirdRestore::usePrivateFolders());
+    QVERIFY2(error.contains(QStringLiteral("'gbak'")) && error.contains(firstWords)
+                 && error.contains(QStringLiteral("Lesen Sie die Datei bitte noch einmal ein.")),
+             qPrintable(error));
+    for (const char *wrong : {"beschädigt,", "neue Kopie", "terminate", "ERROR", "No such"})
+        QVERIFY2(!error.contains(QString::fromUtf8(wrong)), qPrintable(error));
+    // The file is sound: read with gbak as it is, it gives its entries.
+    KurasFbImport again(path("valid.me5"));
+    QVERIFY2(again.isAttached(), qPrintable(again.error));
 }
 
 void TestKurasFbImport::ruleYears_data()

@@ -25,6 +25,14 @@ private slots:
     void menuShowsAndStoresTheChoice();
 
 private:
+    // A file of the user's in a folder of the user's alone, as the program
+    // hands over; its path.
+    QString handable(const QString &name) const
+    {
+        QFile file(m_home.path(name));
+        return file.open(QIODevice::WriteOnly) ? file.fileName() : QString();
+    }
+
     UrlRecorder *m_urls = nullptr;
     TestSupport::TempDir m_home;
     TestSupport::ScriptedDialogs *m_dialogs = nullptr;
@@ -100,7 +108,8 @@ void TestSendMailMenu::sendEncodesTheWholeBody()
     QSettings settings;
     settings.setValue("MailSeparator", QChar(';'));
     settings.setValue("MailAttach", "attach=");
-    QVERIFY(SendMailMenu::send({"a@x.de", "b@x.de"}, "Meldung #3", "Zeile 1\nStartnummer #12 & mehr", {"/tmp/m.xml"}));
+    const QString file = handable("m.xml");
+    QVERIFY(SendMailMenu::send({"a@x.de", "b@x.de"}, "Meldung #3", "Zeile 1\nStartnummer #12 & mehr", {file}));
     QCOMPARE(m_dialogs->count(), 0);
     QCOMPARE(m_urls->opened.size(), 1);
     const QUrl url = m_urls->opened.first();
@@ -110,8 +119,8 @@ void TestSendMailMenu::sendEncodesTheWholeBody()
     const QUrlQuery query(url);
     QCOMPARE(query.queryItemValue("subject", QUrl::FullyDecoded), QStringLiteral("Meldung #3"));
     QCOMPARE(query.queryItemValue("body", QUrl::FullyDecoded),
-             QStringLiteral("Zeile 1\nStartnummer #12 + mehr\n\nAttachment:\n/tmp/m.xml"));
-    QCOMPARE(query.queryItemValue("attach", QUrl::FullyDecoded), QStringLiteral("/tmp/m.xml"));
+             QStringLiteral("Zeile 1\nStartnummer #12 + mehr\n\nAttachment:\n") + file);
+    QCOMPARE(query.queryItemValue("attach", QUrl::FullyDecoded), file);
 }
 
 void TestSendMailMenu::missingSettingsAreWrittenOnce_data()
@@ -119,13 +128,15 @@ void TestSendMailMenu::missingSettingsAreWrittenOnce_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<int>("notices");
     QTest::newRow("no files: no attachment key asked") << QStringList{} << 1;
-    QTest::newRow("two files: one notice for the key") << QStringList{"/tmp/a", "/tmp/b"} << 2;
+    QTest::newRow("two files: one notice for the key") << QStringList{"a", "b"} << 2;
 }
 
 void TestSendMailMenu::missingSettingsAreWrittenOnce()
 {
     QFETCH(QStringList, files);
     QFETCH(int, notices);
+    for (QString &file : files)
+        file = handable(file);
     QVERIFY(SendMailMenu::send({"a@x.de", "b@x.de"}, "S", "B", files));
     QCOMPARE(m_dialogs->count(), notices);
     QVERIFY(m_dialogs->requests.first().text.startsWith("Das Trennzeichen für mehrere Mailadressen"));

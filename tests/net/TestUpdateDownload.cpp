@@ -29,6 +29,8 @@ private slots:
     void unparsableVersionIsRefused();
     void install_data();
     void install();
+    void refusedInstallerIsToldAtTheNextStart_data();
+    void refusedInstallerIsToldAtTheNextStart();
     void installerOthersCouldChangeIsNotStarted_data();
     void installerOthersCouldChangeIsNotStarted();
     void noDownloadIntoAFolderOfAnotherAccount();
@@ -324,6 +326,43 @@ void TestUpdateDownload::install()
         expected.append(name.arg(base()));
     expected.sort(Qt::CaseInsensitive);
     QCOMPARE(QDir(HttpUpdateChecker::updateDir()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), expected);
+}
+
+void TestUpdateDownload::refusedInstallerIsToldAtTheNextStart_data()
+{
+    // As in install(): "+" writes the record, "!" then changes the file.
+    QTest::addColumn<QString>("file");
+    QTest::newRow("changed since its verification") << "%1-4.4.7.tgz+!";
+    QTest::newRow("without its record") << "%1-4.4.7.tgz";
+    QTest::newRow("record of another file") << "%1-4.4.7.tgz+";
+}
+
+// An installer due at the end of the run that is not the one verified after
+// its download is not started; the end of the run shows nothing, and the
+// next start tells it once, with what to do. The file stays.
+void TestUpdateDownload::refusedInstallerIsToldAtTheNextStart()
+{
+    QFETCH(QString, file);
+    TestSupport::TempDir program;
+    writeUpdater(program);
+    const bool record = file.contains('+');
+    const QString installer = inUpdateDir(QString(file).remove('+').remove('!').arg(base()));
+    writeInstaller(installer, record);
+    if (file.endsWith('!'))
+        writeFile(installer, "installer with a changed byte");
+    if (QTest::currentDataTag() == QByteArray("record of another file"))
+        writeFile(installer + ".crc32", "TessroOther.tgz\n5\n0\n");
+
+    QCOMPARE(installAtTheEnd(program, false), QString());
+    QCOMPARE(m_dialogs->count(), 0);
+    HttpUpdateChecker::tellHeldInstallRefusal(nullptr);
+    HttpUpdateChecker::tellHeldInstallRefusal(nullptr);
+    QCOMPARE(m_dialogs->count(), 1);
+    const QString told = m_dialogs->lastText();
+    QVERIFY2(told.contains(installer) && told.contains(QStringLiteral("nicht gestartet"))
+                 && told.contains(QStringLiteral("erneut herunter")),
+             qPrintable(told));
+    QVERIFY(QFile::exists(installer));
 }
 
 void TestUpdateDownload::installerOthersCouldChangeIsNotStarted_data()

@@ -52,7 +52,7 @@ void TestFirebirdRestore::endlessGbakIsStopped_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("result");
-    QTest::newRow("time-out") << "time-out" << int(FirebirdRestore::Failed);
+    QTest::newRow("time-out") << "time-out" << int(FirebirdRestore::TimedOut);
     QTest::newRow("cancel in the progress dialog") << "cancel" << int(FirebirdRestore::Cancelled);
     QTest::newRow("end of the session") << "SIGTERM" << int(FirebirdRestore::Cancelled);
 }

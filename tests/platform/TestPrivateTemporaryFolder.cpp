@@ -83,6 +83,8 @@ private slots:
     void madeAgainAfterACleaner();
     void startRemovesFoldersOfKilledRuns_data();
     void startRemovesFoldersOfKilledRuns();
+    void temporaryFilesWhereOthersCannotSwapThem_data();
+    void temporaryFilesWhereOthersCannotSwapThem();
 };
 
 // Not in the shared temporary folder, where a cleaner removes what is old
@@ -223,6 +225,8 @@ void TestPrivateTemporaryFolder::startRemovesFoldersOfKilledRuns_data()
     QTest::newRow("an ME5 import's, of a killed run") << "tessro-me5-Zz9yX8" << "killed" << true;
     QTest::newRow("a backup's, of a killed run") << "tessro-backup-000000" << "killed" << true;
     QTest::newRow("of a running copy") << "" << "running" << false;
+    // Copies handed to other programs outlive their run, read after it.
+    QTest::newRow("the hand-over copies of an ended run") << "" << "ended" << true;
     QTest::newRow("a link to the user's folder") << "tessro-me5-link00" << "link" << false;
     QTest::newRow("open to others") << "tessro-me5-open00" << "open" << false;
     QTest::newRow("another user's") << "tessro-me5-other0" << "foreign" << false;
@@ -242,8 +246,10 @@ void TestPrivateTemporaryFolder::startRemovesFoldersOfKilledRuns()
     TemporaryFolderIs shared(temp.path());
     std::unique_ptr<PrivateTemporaryFolder> running;
     QString path = temp.path(name);
-    if (found == QLatin1String("running")) {
-        running = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::Me5);
+    if (found == QLatin1String("running") || found == QLatin1String("ended")) {
+        running = std::make_unique<PrivateTemporaryFolder>(found == QLatin1String("running")
+                                                               ? PrivateTemporaryFolder::Me5
+                                                               : PrivateTemporaryFolder::HandOver);
         path = running->path();
     } else if (found == QLatin1String("link")) {
         QVERIFY(QFile::link(user, path));
@@ -253,6 +259,10 @@ void TestPrivateTemporaryFolder::startRemovesFoldersOfKilledRuns()
     }
     if (found != QLatin1String("link"))
         QVERIFY(fillAsARun(path, user));
+    if (found == QLatin1String("ended")) {
+        running.reset();
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("/inner/restored.mel")));
+    }
     if (found == QLatin1String("foreign"))
         QVERIFY(giveAway(path));
 
@@ -263,6 +273,46 @@ void TestPrivateTemporaryFolder::startRemovesFoldersOfKilledRuns()
         QVERIFY(QFileInfo::exists(path + QStringLiteral("/inner/restored.mel")));
     if (running)
         QVERIFY(running->isInPlace());
+}
+
+void TestPrivateTemporaryFolder::temporaryFilesWhereOthersCannotSwapThem_data()
+{
+    QTest::addColumn<int>("rights"); // of the folder $TMPDIR names
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the user's own folder") << 0700 << false << true;
+    QTest::newRow("a shared folder with the sticky bit") << 01777 << false << true;
+    QTest::newRow("a folder others may write") << 0777 << false << false;
+    QTest::newRow("a folder the group may write") << 0770 << false << false;
+    QTest::newRow("a link to a folder others may write") << 0777 << true << false;
+}
+
+// The printing system spools a print job in $TMPDIR and reads it back by
+// its name: where another account could swap it meanwhile for a link to a
+// private file of the user's, that file would go to the printer. $TMPDIR
+// then names the user's private folder.
+void TestPrivateTemporaryFolder::temporaryFilesWhereOthersCannotSwapThem()
+{
+    QFETCH(int, rights);
+    QFETCH(bool, throughLink);
+    QFETCH(bool, kept);
+    TestSupport::TempDir temp;
+    const QString runtime = temp.path(QStringLiteral("runtime"));
+    QString shared = temp.path(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(shared) && QDir().mkpath(runtime));
+    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(rights)), 0);
+    if (throughLink) {
+        QVERIFY(QFile::link(shared, temp.path(QStringLiteral("link"))));
+        shared = temp.path(QStringLiteral("link"));
+    }
+    const QByteArray previousTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(shared));
+    TemporaryFolderIs session(runtime);
+    PrivateTemporaryFolder::keepTemporaryFilesPrivate();
+    const QString used = QDir::tempPath();
+    qputenv("TMPDIR", previousTemporary);
+    QCOMPARE(used, kept ? QFileInfo(shared).canonicalFilePath() : runtime);
 }
 
 QTEST_GUILESS_MAIN(TestPrivateTemporaryFolder)

@@ -1,0 +1,74 @@
+#pragma once
+// A run of the program's own kind in a process of its own: the test program
+// is started again with an environment variable that sends it to its child
+// part, which works as the program does. It takes the signals, holds the
+// database (and so its lock) while it works, and lets go of all at its end,
+// where it tells "ended".
+
+#include "db/DalvoProps.h"
+#include "platform/QuitSignals.h"
+#include "registration/MeldeListeDB.h"
+#include "rulebook/ReglementDB.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace ProgramRun {
+
+struct Ended
+{
+    bool finished = false; // within the time given
+    bool ordinary = false; // of itself, with code 0
+    int code = -1;
+    QByteArray told; // what it printed
+};
+
+// The test program started again in the child mode that the environment
+// variable `mode` names, with the arguments.
+inline Ended start(const char *mode, const QStringList &arguments, int timeoutMs = 60000)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(mode), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    Ended ended;
+    ended.finished = child.waitForFinished(timeoutMs);
+    ended.told = child.readAllStandardOutput();
+    ended.code = child.exitCode();
+    ended.ordinary = ended.finished && child.exitStatus() == QProcess::NormalExit && ended.code == 0;
+    return ended;
+}
+
+// The child's part: the signals taken, the database and the rulebook open
+// as the program's, `work` run from the event loop. The database is closed
+// (its lock let go of) once the loop has ended, then "ended" is told.
+// Returns 4 when a file cannot be opened, else what `work` returned.
+inline int asProgram(const QString &database, const QString &rulebook,
+                     const std::function<int(MeldeListeDB &, ReglementDB &)> &work)
+{
+    QuitSignals::install();
+    int code = 0;
+    {
+        MeldeListeDB db;
+        ReglementDB rules;
+        if (!db.open(database, false) || !rules.open(rulebook, true))
+            return 4;
+        DalvoProps::instance()->setDB(&db);
+        QTimer::singleShot(0, qApp, [&] {
+            code = work(db, rules);
+            QCoreApplication::quit();
+        });
+        QCoreApplication::exec();
+        DalvoProps::instance()->setDB(nullptr);
+    }
+    std::printf("ended\n");
+    return code;
+}
+
+} // namespace ProgramRun
