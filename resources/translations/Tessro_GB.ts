@@ -1362,6 +1362,10 @@ Kind regards
 <context>
     <name>FirebirdRestore</name>
     <message>
+        <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: %1</source>
+        <translation>Firebird cannot keep its lock and temporary files: %1</translation>
+    </message>
+    <message>
         <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; aus der Umgebungsvariablen %2 gehört nicht Ihnen allein (ein Verweis, ein Ordner eines anderen Benutzers oder einer, den andere öffnen dürfen).&lt;br&gt;Bitte entfernen Sie die Variable oder lassen Sie sie einen Ordner nennen, den nur Sie öffnen dürfen (Rechte 700).</source>
         <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; named by the environment variable %2 is not yours alone (a link, another user&apos;s folder or one that others may open).&lt;br&gt;Please remove the variable or let it name a folder that only you may open (permissions 700).</translation>
     </message>
@@ -1399,10 +1403,6 @@ Kind regards
     <message>
         <source>Die Datei &lt;b&gt;%1&lt;/b&gt; gehört einem anderen Benutzer dieses Computers.</source>
         <translation>The file &lt;b&gt;%1&lt;/b&gt; belongs to another user of this computer.</translation>
-    </message>
-    <message>
-        <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: %1</source>
-        <translation>Firebird cannot keep its lock and temporary files: %1</translation>
     </message>
 </context>
 <context>
