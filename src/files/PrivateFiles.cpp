@@ -228,42 +228,40 @@ bool isOwnUnchangedByOthers(const QString &path)
 #endif
 }
 
-bool isTrustedAllTheWay(const QString &path, QString *which)
+namespace {
+
+// The entries on the way to path and, where links lead elsewhere, on the way
+// to where they lead, judged by trustedPath; asFolderOnTheWay asks for a
+// folder there, judged as the folders on the way are.
+bool trustedTo(const QString &path, QString *which, bool asFolderOnTheWay)
 {
-    QString ignored;
-    if (!which)
-        which = &ignored;
 #ifdef Q_OS_UNIX
     const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
     const QString target = QFileInfo(absolute).canonicalFilePath();
-    if (target.isEmpty()) {
+    if (target.isEmpty() || (asFolderOnTheWay && !Standing::at(target).isFolder())) {
         *which = absolute;
         return false;
     }
-    return trustedPath(absolute, which) && (target == absolute || trustedPath(target, which));
+    return trustedPath(absolute, which, asFolderOnTheWay)
+        && (target == absolute || trustedPath(target, which, asFolderOnTheWay));
 #else
     *which = path;
-    return QFileInfo::exists(path);
+    return asFolderOnTheWay ? QFileInfo(path).isDir() : QFileInfo::exists(path);
 #endif
+}
+
+} // namespace
+
+bool isTrustedAllTheWay(const QString &path, QString *which)
+{
+    QString ignored;
+    return trustedTo(path, which ? which : &ignored, false);
 }
 
 bool keepsOwnEntries(const QString &folder, QString *which)
 {
     QString ignored;
-    if (!which)
-        which = &ignored;
-#ifdef Q_OS_UNIX
-    const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString target = QFileInfo(absolute).canonicalFilePath();
-    if (target.isEmpty() || !Standing::at(target).isFolder()) {
-        *which = absolute;
-        return false;
-    }
-    return trustedPath(absolute, which, true) && (target == absolute || trustedPath(target, which, true));
-#else
-    *which = folder;
-    return QFileInfo(folder).isDir();
-#endif
+    return trustedTo(folder, which ? which : &ignored, true);
 }
 
 bool makeTrustedFolder(const QString &path)
