@@ -679,16 +679,16 @@
         <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; that holds your database can be opened by &lt;b&gt;other users&lt;/b&gt; of this computer as well; its permissions cannot be changed.&lt;br&gt;&lt;br&gt;Give access to the folder to yourself alone, or start the program as the right user.</translation>
     </message>
     <message>
-        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; für Ihre Datenbank gehört nicht Ihnen allein: auch &lt;b&gt;andere Benutzer&lt;/b&gt; dieses Computers können ihn öffnen oder darin Dateien ablegen. Ihre Datenbank wird deshalb dort weder angelegt noch geöffnet.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner (oder die Verknüpfung an seiner Stelle), oder starten Sie das Programm mit dem richtigen Benutzer, und starten Sie Tessro danach neu.</source>
-        <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; for your database is not yours alone: &lt;b&gt;other users&lt;/b&gt; of this computer can open it or put files into it as well. Your database is therefore neither created nor opened there.&lt;br&gt;&lt;br&gt;Remove the folder (or the link in its place), or start the program as the right user, and then restart Tessro.</translation>
-    </message>
-    <message>
         <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen laufenden %2&lt;/b&gt; verwendet (auf diesem oder einem anderen Computer) und wurde nicht geöffnet.&lt;br&gt;Zwei Programme dürfen nicht mit derselben Datenbank arbeiten, sonst kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen.&lt;br&gt;&lt;br&gt;Sie arbeiten weiter mit der Datenbank &apos;&lt;b&gt;%3&lt;/b&gt;&apos;.</source>
         <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another running %2&lt;/b&gt; (on this or another computer) and was not opened.&lt;br&gt;Two programs must not work with the same database, or &lt;b&gt;data may be lost&lt;/b&gt;.&lt;br&gt;&lt;br&gt;You keep working with the database &apos;&lt;b&gt;%3&lt;/b&gt;&apos;.</translation>
     </message>
     <message>
         <source>Die Daten Ihrer bisherigen Installation werden &lt;b&gt;nicht übernommen&lt;/b&gt;: &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört nicht Ihnen allein, oder andere Benutzer dieses Computers dürfen &apos;&lt;b&gt;%2&lt;/b&gt;&apos; ändern.&lt;br&gt;Tessro beginnt mit einer leeren Datenbank.&lt;br&gt;&lt;br&gt;Wenn die Daten Ihre eigenen sind, öffnen Sie die Datei nach einer Prüfung über &apos;Datei - Öffnen&apos;.</source>
         <translation>The data of your previous installation are &lt;b&gt;not copied&lt;/b&gt;: &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is not yours alone, or other users of this computer may change &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;Tessro starts with an empty database.&lt;br&gt;&lt;br&gt;If the data are your own, check the file and then open it with &apos;File - Open&apos;.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; für Ihre Datenbank gehört nicht Ihnen allein: auch &lt;b&gt;andere Benutzer&lt;/b&gt; dieses Computers können darin Dateien ablegen oder austauschen. Ihre Datenbank wird deshalb dort weder angelegt noch geöffnet; über &apos;Datei - Öffnen&apos; können Sie eine Datenbank in einem Ordner wählen, der nur Ihnen gehört.&lt;br&gt;&lt;br&gt;%2</source>
+        <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; for your database is not yours alone: &lt;b&gt;other users&lt;/b&gt; of this computer can also put or swap files in it. Your database is therefore neither made nor opened there; under &apos;File - Open&apos; you can choose a database in a folder that belongs to you alone.&lt;br&gt;&lt;br&gt;%2</translation>
     </message>
 </context>
 <context>
@@ -707,22 +707,6 @@
 </context>
 <context>
     <name>BesideFiles</name>
-    <message>
-        <source>eine Datei eines anderen Benutzers</source>
-        <translation>a file of another user</translation>
-    </message>
-    <message>
-        <source>eine Verknüpfung auf eine andere Datei</source>
-        <translation>a link to another file</translation>
-    </message>
-    <message>
-        <source>eine Datei mit weiteren Namen (eine harte Verknüpfung)</source>
-        <translation>a file with further names (a hard link)</translation>
-    </message>
-    <message>
-        <source>ein Ordner, eine Pipe oder ein Gerät</source>
-        <translation>a folder, a pipe or a device</translation>
-    </message>
     <message>
         <source>Unter dem Namen „%1“, den die Datenbank für ihr Journal braucht, steht %2. Was dort steht, wird weder gelesen noch beschrieben, und die Datenbank bleibt, wie sie ist.&lt;br&gt;Entfernen Sie „%1“ (oder lassen Sie es von seinem Eigentümer entfernen), oder legen Sie die Datenbank in einen Ordner, in den nur Sie schreiben dürfen.</source>
         <translation>Under the name “%1”, which the database needs for its journal, there is %2. Whatever stands there is neither read nor written, and the database stays as it is.&lt;br&gt;Remove “%1” (or have its owner remove it), or keep the database in a folder only you may write to.</translation>
@@ -1279,10 +1263,6 @@ Kind regards
         <translation>The file “%1” has further names (a hard link), perhaps in another user&apos;s folder. It is not used: please choose another name.</translation>
     </message>
     <message>
-        <source>Unter dem Namen „%1“ steht keine gewöhnliche Datei, sondern ein Ordner, eine Pipe oder ein Gerät: wählen Sie bitte einen anderen Namen.</source>
-        <translation>Under the name “%1” there is no ordinary file but a folder, a pipe or a device: please choose another name.</translation>
-    </message>
-    <message>
         <source>Während „%1“ geschrieben wurde, hat ein anderer Benutzer den Entwurf daneben durch eine andere Datei oder eine Verknüpfung ersetzt. Es wurde nichts überschrieben. In diesen Ordner dürfen andere Benutzer schreiben: wählen Sie bitte einen Ordner, der nur Ihnen gehört.</source>
         <translation>While “%1” was being written, another user replaced the draft beside it with another file or a link. Nothing was overwritten. Other users may write into this folder: please choose a folder that is yours alone.</translation>
     </message>
@@ -1322,12 +1302,72 @@ Kind regards
         <source>„%1“ kann nicht geschrieben werden. Wählen Sie bitte einen anderen Ordner oder Namen.</source>
         <translation>“%1” cannot be written. Please choose another folder or name.</translation>
     </message>
+    <message>
+        <source>Ihnen</source>
+        <translation>you</translation>
+    </message>
+    <message>
+        <source>dem Benutzer „%1“</source>
+        <translation>the user “%1”</translation>
+    </message>
+    <message>
+        <source>Unter dem Namen „%1“ steht keine gewöhnliche Datei, sondern %2: wählen Sie bitte einen anderen Namen.</source>
+        <translation>What stands under the name “%1” is not an ordinary file but %2: please choose another name.</translation>
+    </message>
+    <message>
+        <source>ein Ordner, eine Pipe oder ein Gerät</source>
+        <translation>a folder, a pipe or a device</translation>
+    </message>
+    <message>
+        <source>In den Ordner „%1“ dürfen Sie nicht schreiben: Ihnen fehlt das Schreibrecht für diesen Ordner (er gehört %2). Wählen Sie bitte einen Ordner, in dem Sie schreiben dürfen, oder lassen Sie sich das Schreibrecht für diesen Ordner geben.</source>
+        <translation>You may not write into the folder “%1”: you lack the write permission for this folder (it belongs to %2). Please choose a folder you may write in, or have the write permission for this folder given to you.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ ist schreibgeschützt: Ihnen fehlt das Schreibrecht für sie. Geben Sie ihr das Schreibrecht, oder wählen Sie bitte einen anderen Namen.</source>
+        <translation>The file “%1” is write-protected: you lack the write permission for it. Give it the write permission, or please choose another name.</translation>
+    </message>
+    <message>
+        <source>An der Stelle des Ordners „%1“ steht eine Verknüpfung des Benutzers „%2“: wohin sie führt, bestimmt er. Bitten Sie den Verwalter dieses Computers, sie durch einen Ordner zu ersetzen, der nur Ihnen gehört.</source>
+        <translation>In place of the folder “%1” stands a link of the user “%2”: where it leads is up to that user. Ask the administrator of this computer to replace it by a folder that belongs to you alone.</translation>
+    </message>
+    <message>
+        <source>Der Ordner „%1“ gehört Ihnen, und nur Sie dürfen darin schreiben; er wurde aber verändert, während Tessro ihn prüfte. Versuchen Sie es bitte noch einmal.</source>
+        <translation>The folder “%1” belongs to you, and only you may write in it; but it was changed while Tessro checked it. Please try again.</translation>
+    </message>
+    <message>
+        <source>Der Ordner „%1“ gehört Ihnen, doch andere Benutzer dieses Computers dürfen darin schreiben, und seine Rechte lassen sich nicht ändern (das Dateisystem kennt keine). Geben Sie ihn nur sich selbst zum Schreiben frei, oder legen Sie Ihren Persönlichen Ordner auf einen anderen Datenträger.</source>
+        <translation>The folder “%1” belongs to you, but other users of this computer may write in it, and its permissions cannot be changed (the file system keeps none). Give the write permission for it to yourself alone, or keep your home folder on another disk.</translation>
+    </message>
+    <message>
+        <source>Der Ordner „%1“ gehört dem Benutzer „%2“, und auch andere Benutzer dieses Computers dürfen darin schreiben: jeder von ihnen kann austauschen, was darin liegt. Bitten Sie den Verwalter dieses Computers, den Ordner nur seinem Eigentümer zum Schreiben freizugeben, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
+        <translation>The folder “%1” belongs to the user “%2”, and other users of this computer may write in it too: any of them can swap what lies in it. Ask the administrator of this computer to let only its owner write in the folder, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>Der Ordner „%1“ gehört dem Benutzer „%2“: er kann austauschen, was darin liegt. Starten Sie das Programm mit dem richtigen Benutzer, oder bitten Sie den Verwalter dieses Computers, Ihnen einen eigenen Ordner dafür zu geben.</source>
+        <translation>The folder “%1” belongs to the user “%2”: that user can swap what lies in it. Start the program as the right user, or ask the administrator of this computer to give you a folder of your own for it.</translation>
+    </message>
+    <message>
+        <source>eine Verknüpfung auf eine andere Datei</source>
+        <translation>a link to another file</translation>
+    </message>
+    <message>
+        <source>eine Datei eines anderen Benutzers („%1“)</source>
+        <translation>a file of another user (“%1”)</translation>
+    </message>
+    <message>
+        <source>eine Datei mit weiteren Namen (eine harte Verknüpfung)</source>
+        <translation>a file with further names (a hard link)</translation>
+    </message>
+    <message>
+        <source>In diesen Ordnern von Ihnen durften auch &lt;b&gt;andere Benutzer&lt;/b&gt; dieses Computers Dateien ablegen, umbenennen und löschen:&lt;ul&gt;%1&lt;/ul&gt;Darin liegen Ihre Daten und Einstellungen, auch die anderer Programme. Tessro hat den anderen Benutzern das &lt;b&gt;Schreibrecht&lt;/b&gt; für diese Ordner genommen; Sie selbst arbeiten darin wie bisher, und Ihre Dateien bleiben unverändert.&lt;br&gt;&lt;br&gt;Wollen Sie Dateien mit anderen Benutzern teilen, legen Sie dafür bitte einen eigenen Ordner an.</source>
+        <translation>In these folders of yours, &lt;b&gt;other users&lt;/b&gt; of this computer could also put, rename and delete files:&lt;ul&gt;%1&lt;/ul&gt;They hold your data and settings, also those of other programs. Tessro has taken the &lt;b&gt;write permission&lt;/b&gt; for these folders from the other users; you yourself work in them as before, and your files stay as they are.&lt;br&gt;&lt;br&gt;If you want to share files with other users, please make a folder of its own for that.</translation>
+    </message>
 </context>
 <context>
     <name>FirebirdRestore</name>
     <message>
-        <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; kann nicht angelegt werden (%2).&lt;br&gt;Bitte prüfen Sie, ob Sie im Ordner &lt;b&gt;%3&lt;/b&gt; Dateien anlegen dürfen, und starten Sie Tessro neu.</source>
-        <translation>Firebird cannot keep its lock and temporary files: the folder &lt;b&gt;%1&lt;/b&gt; cannot be created (%2).&lt;br&gt;Please check that you may create files in the folder &lt;b&gt;%3&lt;/b&gt;, and start Tessro again.</translation>
+        <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: %1</source>
+        <translation>Firebird cannot keep its lock and temporary files: %1</translation>
     </message>
     <message>
         <source>Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner &lt;b&gt;%1&lt;/b&gt; aus der Umgebungsvariablen %2 gehört nicht Ihnen allein (ein Verweis, ein Ordner eines anderen Benutzers oder einer, den andere öffnen dürfen).&lt;br&gt;Bitte entfernen Sie die Variable oder lassen Sie sie einen Ordner nennen, den nur Sie öffnen dürfen (Rechte 700).</source>
@@ -1491,16 +1531,16 @@ Kind regards
         <translation>The server gives “%1” as the new version. That is not a valid version; the update is not downloaded.</translation>
     </message>
     <message>
-        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; für Updates gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Updates werden deshalb weder dort gespeichert noch von dort gestartet.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner oder geben Sie ihn nur sich selbst frei, und starten Sie Tessro danach neu.</source>
-        <translation>The update folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is not yours alone: other users of this computer can put files into it or change them. Updates are therefore neither saved there nor started from there.&lt;br&gt;&lt;br&gt;Remove the folder or make it accessible to yourself only, and then restart Tessro.</translation>
-    </message>
-    <message>
         <source>Die Updatedatei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehört einem anderen Benutzer oder kann von anderen Benutzern dieses Computers geändert werden. Sie wird deshalb nicht gestartet.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei und laden Sie das Update erneut herunter.</source>
         <translation>The update file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belongs to another user or can be changed by other users of this computer. It is therefore not started.&lt;br&gt;&lt;br&gt;Delete the file and download the update again.</translation>
     </message>
     <message>
         <source>Das Update &apos;&lt;b&gt;%1&lt;/b&gt;&apos; konnte nicht gestartet werden.&lt;br&gt;&lt;br&gt;Starten Sie es bitte selbst, oder beim nächsten Programmende wird es noch einmal versucht.</source>
         <translation>The update &apos;&lt;b&gt;%1&lt;/b&gt;&apos; could not be started.&lt;br&gt;&lt;br&gt;Please start it yourself; otherwise it is tried again when the program next ends.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; für Updates gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Updates werden deshalb weder dort gespeichert noch von dort gestartet.&lt;br&gt;&lt;br&gt;%2</source>
+        <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; for updates is not yours alone: other users of this computer can put or change files in it. Updates are therefore neither saved there nor started from there.&lt;br&gt;&lt;br&gt;%2</translation>
     </message>
     <message>
         <source>Das Update &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wurde beim Programmende nicht gestartet: die Datei ist nicht mehr die, die nach dem Herunterladen geprüft wurde (sie wurde seither verändert, oder ihr Prüfvermerk &apos;%2&apos; fehlt oder passt nicht zu ihr).&lt;br&gt;&lt;br&gt;Laden Sie das Update bitte über den Menüpunkt &apos;Aktualisierung&apos; erneut herunter. Bis dahin wird die Datei bei jedem Programmende übergangen; wollen Sie das Update nicht, löschen Sie sie.</source>
@@ -1526,10 +1566,6 @@ Kind regards
         <translation>Start the import again if you want to read the file.</translation>
     </message>
     <message>
-        <source>Sie kann nicht in den Zwischenordner kopiert werden (%1).</source>
-        <translation>It cannot be copied into the folder for temporary files (%1).</translation>
-    </message>
-    <message>
         <source>Bitte prüfen Sie, ob im Ordner für Zwischendateien Platz ist.</source>
         <translation>Please check that the folder for temporary files has room.</translation>
     </message>
@@ -1538,8 +1574,8 @@ Kind regards
         <translation>It is larger than %1 MB; no Kuras entry is that large.</translation>
     </message>
     <message>
-        <source>Sie kann nicht gelesen werden (%1).</source>
-        <translation>It cannot be read (%1).</translation>
+        <source>Sie kann nicht in den Zwischenordner kopiert werden: %1</source>
+        <translation>It cannot be copied into the temporary folder: %1</translation>
     </message>
     <message>
         <source>Lesen Sie die Datei bitte noch einmal ein.</source>
@@ -1578,12 +1614,8 @@ Kind regards
         <translation>Please read the file in once more.</translation>
     </message>
     <message>
-        <source>Im Ordner &lt;b&gt;%1&lt;/b&gt; kann kein Zwischenordner angelegt werden (%2).</source>
-        <translation>No temporary folder can be created in the folder &lt;b&gt;%1&lt;/b&gt; (%2).</translation>
-    </message>
-    <message>
-        <source>Bitte prüfen Sie, ob dort Platz ist und Sie dort Dateien anlegen dürfen.</source>
-        <translation>Please check that there is room there and that you may create files there.</translation>
+        <source>Für sie kann kein Zwischenordner angelegt werden, der nur Ihnen gehört: %1</source>
+        <translation>No temporary folder that belongs to you alone can be made for it: %1</translation>
     </message>
     <message>
         <source>Das Programm &apos;gbak&apos; von Firebird, das ME5-Dateien zurückspielt, wurde nicht gefunden.</source>
@@ -2027,24 +2059,8 @@ points</translation>
 <context>
     <name>OutsideFile</name>
     <message>
-        <source>ein Ordner</source>
-        <translation>a folder</translation>
-    </message>
-    <message>
-        <source>eine benannte Pipe</source>
-        <translation>a named pipe</translation>
-    </message>
-    <message>
-        <source>ein Socket</source>
-        <translation>a socket</translation>
-    </message>
-    <message>
-        <source>ein Gerät</source>
-        <translation>a device</translation>
-    </message>
-    <message>
-        <source>keine Datei</source>
-        <translation>not a file</translation>
+        <source>Sie kann nicht zu Ende gelesen werden: ihr Datenträger meldet einen Fehler beim Lesen, oder sie wurde während des Lesens gekürzt.</source>
+        <translation>It cannot be read to its end: its disk reports a read error, or it was cut short while it was read.</translation>
     </message>
     <message>
         <source>Sie wird nur gelesen, nie geschrieben.</source>
@@ -2069,6 +2085,26 @@ points</translation>
     <message>
         <source>Bitte prüfen Sie, ob es die Datei gibt und Sie sie lesen dürfen.</source>
         <translation>Please check that the file exists and that you may read it.</translation>
+    </message>
+    <message>
+        <source>Sie ist nicht vorhanden, oder ihr Ordner ist nicht (mehr) da.</source>
+        <translation>It does not exist, or its folder is not there (any more).</translation>
+    </message>
+    <message>
+        <source>Ihnen fehlt das Leserecht für sie oder für ihren Ordner.</source>
+        <translation>You lack the read permission for it or for its folder.</translation>
+    </message>
+    <message>
+        <source>Sie gehört dem Benutzer „%1“, und Ihnen fehlt das Leserecht für sie oder für ihren Ordner.</source>
+        <translation>It belongs to the user “%1”, and you lack the read permission for it or for its folder.</translation>
+    </message>
+    <message>
+        <source>Unter ihrem Namen stehen Verknüpfungen, die im Kreis aufeinander verweisen.</source>
+        <translation>Under its name stand links that point to each other in a circle.</translation>
+    </message>
+    <message>
+        <source>Sie kann nicht geöffnet werden (Systemfehler %1).</source>
+        <translation>It cannot be opened (system error %1).</translation>
     </message>
 </context>
 <context>
@@ -2374,16 +2410,16 @@ Do you want to replace it?</translation>
 <context>
     <name>SettingsFile</name>
     <message>
-        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; mit Ihren Einstellungen gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Die Einstellungen werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Entfernen Sie den Ordner, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
-        <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; with your settings is not yours alone: other users of this computer can put files into it or change them. Your settings are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Remove the folder, or start the program as the right user.</translation>
-    </message>
-    <message>
         <source>Ihre Einstellungen &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehören einem anderen Benutzer, oder andere Benutzer dieses Computers dürfen sie ändern. Sie werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;Löschen Sie die Datei, oder starten Sie das Programm mit dem richtigen Benutzer.</source>
         <translation>Your settings &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belong to another user, or other users of this computer may change them. They are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;Delete the file, or start the program as the right user.</translation>
     </message>
     <message>
         <source>Ihre Einstellungen &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gehörten einem anderen Benutzer, oder andere Benutzer dieses Computers durften sie ändern. Sie werden deshalb nicht verwendet und liegen jetzt unter &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;&lt;br&gt;Tessro beginnt mit neuen Einstellungen: wählen Sie die Sprache neu, und öffnen Sie eine alternative Datenbank, falls Sie eine verwendet haben, wieder über das Menü &quot;Datei&quot;.</source>
         <translation>Your settings &apos;&lt;b&gt;%1&lt;/b&gt;&apos; belonged to another user, or other users of this computer could change them. They are therefore not used and are now kept as &apos;&lt;b&gt;%2&lt;/b&gt;&apos;.&lt;br&gt;&lt;br&gt;Tessro starts with new settings: choose the language again, and if you used an alternative database, open it again from the menu &quot;File&quot;.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; mit Ihren Einstellungen gehört nicht Ihnen allein: andere Benutzer dieses Computers können darin Dateien ablegen oder ändern. Die Einstellungen werden deshalb in dieser Sitzung weder gelesen noch gespeichert.&lt;br&gt;&lt;br&gt;%2</source>
+        <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; with your settings is not yours alone: other users of this computer can put or change files in it. The settings are therefore neither read nor saved in this session.&lt;br&gt;&lt;br&gt;%2</translation>
     </message>
 </context>
 <context>
@@ -2670,6 +2706,37 @@ marks</translation>
             <numerusform>%n person</numerusform>
             <numerusform>%n people</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>Standing</name>
+    <message>
+        <source>nichts</source>
+        <translation>nothing</translation>
+    </message>
+    <message>
+        <source>eine Datei</source>
+        <translation>a file</translation>
+    </message>
+    <message>
+        <source>ein Ordner</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>eine Verknüpfung</source>
+        <translation>a link</translation>
+    </message>
+    <message>
+        <source>eine benannte Pipe</source>
+        <translation>a named pipe</translation>
+    </message>
+    <message>
+        <source>ein Socket</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>ein Gerät</source>
+        <translation>a device</translation>
     </message>
 </context>
 <context>
@@ -3141,10 +3208,6 @@ marks</translation>
         <translation>It was not read to its end: the program is ending. Import it again at the next start.</translation>
     </message>
     <message>
-        <source>Sie kann nicht gelesen werden (%1).</source>
-        <translation>It cannot be read (%1).</translation>
-    </message>
-    <message>
         <source>Sie ist beschädigt: Ihre Tabellen verweisen im Kreis oder über das Ende der Datei hinaus.</source>
         <translation>It is damaged: its tables refer round in a circle or beyond the end of the file.</translation>
     </message>
@@ -3371,6 +3434,10 @@ marks</translation>
 </context>
 <context>
     <name>singleInstance</name>
+    <message>
+        <source>Tessro findet keinen Ordner, der nur Ihnen gehört, für die Verbindung zu einem zweiten Start: %1&lt;br&gt;&lt;br&gt;Dateien, die Sie Tessro übergeben, während es läuft (etwa mit einem Doppelklick), kommen deshalb in dieser Sitzung nicht in diesem Fenster an. Öffnen Sie sie bitte über das Menü „Datei“.</source>
+        <translation>Tessro finds no folder that belongs to you alone for the connection to a second start: %1&lt;br&gt;&lt;br&gt;Files you hand to Tessro while it runs (by a double click, for instance) therefore do not reach this window in this session. Please open them through the menu “File”.</translation>
+    </message>
     <message>
         <source>Das Programm &lt;b&gt;%1&lt;/b&gt; scheint &lt;b&gt;schon einmal gestartet&lt;/b&gt; zu sein.&lt;br&gt;Wenn das Programm mehrfach gestartet wird, kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen! &lt;br&gt;&lt;br&gt;Wollen Sie das Programm &lt;b&gt;trotzdem (noch einmal) starten&lt;/b&gt;?</source>
         <translation>The program &lt;b&gt;%1&lt;/b&gt; seems to be &lt;b&gt;running already&lt;/b&gt;.&lt;br&gt;Starting the program more than once can lead to &lt;b&gt;loss of data&lt;/b&gt;! &lt;br&gt;&lt;br&gt;Do you want to &lt;b&gt;start the program (again) anyway&lt;/b&gt;?</translation>

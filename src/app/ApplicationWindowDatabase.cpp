@@ -11,8 +11,10 @@
 #include "db/DatabaseCopy.h"
 #include "files/PrivateFiles.h"
 #include "files/Dialogs.h"
+#include "files/FileRefusal.h"
 #include "files/HeldFolder.h"
 #include "files/RichText.h"
+#include "files/Standing.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "net/NetConfig.h"
@@ -123,7 +125,7 @@ void takeOver(const QString &fileName, const QString &path)
         return;
     }
     const QString marker = PlatformPaths::instance()->takeOverMarker(QStringLiteral("Tessro2008.txt"));
-    if (!QFileInfo::exists(marker) && !QFileInfo(marker).isSymLink())
+    if (Standing::at(marker).isMissing())
         return;
     QString which;
     if (!PrivateFiles::isTrustedAllTheWay(marker, &which)) {
@@ -227,18 +229,19 @@ void warnFolderOpenToOthers(const QString &folder)
                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
 }
 
-// The folder (or a link in its place) belongs to another user, or others
-// may change what is in it.
-void warnFolderNotOwn(const QString &folder)
+// The data folder, or a folder on the way to it (which), belongs to another
+// user, or others may change what is in it. The folders of the user's own
+// on the way were closed to others before: what is left is not the user's
+// to change.
+void warnFolderNotOwn(const QString &folder, const QString &which)
 {
     Dialogs::show({QApplication::applicationName(),
                    ApplicationWindow::tr("Der Ordner '<b>%1</b>' für Ihre Datenbank gehört nicht Ihnen allein: "
-                                         "auch <b>andere Benutzer</b> dieses Computers können ihn öffnen oder "
-                                         "darin Dateien ablegen. Ihre Datenbank wird deshalb dort weder angelegt "
-                                         "noch geöffnet.<br><br>Entfernen Sie den Ordner (oder die Verknüpfung "
-                                         "an seiner Stelle), oder starten Sie das Programm mit dem richtigen "
-                                         "Benutzer, und starten Sie Tessro danach neu.")
-                       .arg(richTextValue(folder)),
+                                         "auch <b>andere Benutzer</b> dieses Computers können darin Dateien "
+                                         "ablegen oder austauschen. Ihre Datenbank wird deshalb dort weder "
+                                         "angelegt noch geöffnet; über 'Datei - Öffnen' können Sie eine "
+                                         "Datenbank in einem Ordner wählen, der nur Ihnen gehört.<br><br>%2")
+                       .arg(richTextValue(QDir::toNativeSeparators(folder)), richTextValue(FileRefusal::untrustedFolder(which))),
                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
 }
 
@@ -258,7 +261,7 @@ QString inDataFolder(const QString &fileName, bool tell)
     if ((closed || PrivateFiles::isOwnUnchangedByOthers(folder))
         && !PrivateFiles::isTrustedAllTheWay(folder, &which)) {
         if (tell)
-            warnFolderNotOwn(which);
+            warnFolderNotOwn(folder, which);
         qDebug() << "data folder below one that others may change, not used:" << which;
         return QString();
     }
@@ -266,7 +269,7 @@ QString inDataFolder(const QString &fileName, bool tell)
         return folder + fileName;
     const bool own = PrivateFiles::isOwnUnchangedByOthers(folder);
     if (tell)
-        own ? warnFolderOpenToOthers(folder) : warnFolderNotOwn(folder);
+        own ? warnFolderOpenToOthers(folder) : warnFolderNotOwn(folder, folder);
     if (own)
         return folder + fileName;
     qDebug() << "data folder of another user, not used:" << folder;

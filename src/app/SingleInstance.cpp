@@ -2,6 +2,7 @@
 
 #include "db/DatabaseLock.h"
 #include "files/Dialogs.h"
+#include "files/FileRefusal.h"
 #include "files/RichText.h"
 #include "platform/PlatformPaths.h"
 
@@ -42,10 +43,10 @@ QString logExcerpt(const QStringList &request)
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &name) : name(name), socketName(serverNameFor(name))
+SingleInstance::SingleInstance(const QString &name) : name(name), socketName(serverNameFor(name, &noSocket))
 {
     if (socketName.isEmpty()) {
-        qDebug() << "no place for the socket: this copy neither hands over nor takes requests";
+        qDebug().noquote() << "no place for the socket: this copy neither hands over nor takes requests:" << noSocket;
         first = true;
         return;
     }
@@ -61,16 +62,35 @@ SingleInstance::~SingleInstance()
     }
 }
 
-QString SingleInstance::serverNameFor(const QString &name)
+QString SingleInstance::serverNameFor(const QString &name, QString *why)
 {
-    const QString folder = PlatformPaths::instance()->privateRuntimeFolder(name);
+    QString ignored;
+    if (!why)
+        why = &ignored;
+    const QString folder = PlatformPaths::instance()->privateRuntimeFolder(name, why);
     if (folder.isEmpty())
         return QString();
     const QString path = folder + QLatin1Char('/') + name;
     if (PlatformPaths::fitsLocalSocket(path))
         return path;
     qDebug() << "socket path too long:" << path;
+    *why = FileRefusal::text(FileRefusal::NameTooLong, path);
     return QString();
+}
+
+// Without the socket a second start cannot hand its files over: it is
+// kept off this copy's database and ends, and its files stay unread.
+QString SingleInstance::withoutHandOver() const
+{
+    if (!socketName.isEmpty())
+        return QString();
+    return QCoreApplication::translate(
+               "singleInstance",
+               "Tessro findet keinen Ordner, der nur Ihnen gehört, für die Verbindung zu einem zweiten Start: "
+               "%1<br><br>Dateien, die Sie Tessro übergeben, während es läuft (etwa mit einem Doppelklick), "
+               "kommen deshalb in dieser Sitzung nicht in diesem Fenster an. Öffnen Sie sie bitte über das Menü "
+               "„Datei“.")
+        .arg(richTextValue(noSocket));
 }
 
 // The file names go only to a socket this user made: one planted by

@@ -31,7 +31,12 @@ public:
     // in, so that users never reach each other; empty when there is no such
     // folder (the program then runs without the hand-over).
     QString serverName() const { return socketName; }
-    static QString serverNameFor(const QString &name);
+    // The same; *why (when given) says, where it is empty, which folder
+    // stands in the way and what the user can do.
+    static QString serverNameFor(const QString &name, QString *why = nullptr);
+    // Rich text for the user when this copy runs without the hand-over:
+    // why, and what that means; empty while the socket is there.
+    QString withoutHandOver() const;
 
     // False, after telling the user, when another running copy holds the
     // lock beside the data database (DatabaseLock).
@@ -73,6 +78,8 @@ private:
 
     bool first = false;
     QString name;
+    // Declared before the socket's name, which is found together with it.
+    QString noSocket;
     QString socketName;
     QLocalServer *server = nullptr;
     QHash<QLocalSocket *, QByteArray> pending;

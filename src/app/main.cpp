@@ -5,6 +5,7 @@
 #include "files/DebugLog.h"
 #include "files/Dialogs.h"
 #include "files/DraftFile.h"
+#include "files/FileRefusal.h"
 #include "files/PrivateFiles.h"
 #include "net/HttpUpdateChecker.h"
 #include "platform/PlatformPaths.h"
@@ -101,8 +102,10 @@ int main(int argc, char *argv[])
     TouchPlatform::requestVirtualKeyboard(*TouchPlatform::instance());
     QApplication app(argc, argv);
     ApplicationWindow::identify(QStringLiteral("Tessro2008"));
-    // An older version left its folders open to everyone.
-    PrivateFiles::closeOwnFolders(PlatformPaths::instance()->ownFolders());
+    // An older version left its folders open to everyone, and the user's
+    // folders they lie in may be open to others' writing: those are closed
+    // before anything is made or trusted below them.
+    const QStringList closed = PrivateFiles::closeOwnFolders(PlatformPaths::instance()->ownFolders());
     // A logout ends the program at any moment, also in the boxes of its start.
     QuitSignals::install();
     auto *instance = new SingleInstance(QStringLiteral("Tessro2008"));
@@ -128,6 +131,9 @@ int main(int argc, char *argv[])
         DraftFile::removeLeftDrafts(folder);
     installProgramHooks();
     scheduleScreenshot();
+    if (!closed.isEmpty())
+        tell(FileRefusal::closedToOthers(closed));
+    tell(instance->withoutHandOver());
     tell(settingsTold);
     {
         TessroAppWindow window;

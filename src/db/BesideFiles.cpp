@@ -1,7 +1,9 @@
 #include "db/BesideFiles.h"
 
 #include "files/DraftFile.h"
+#include "files/FileRefusal.h"
 #include "files/RichText.h"
+#include "files/Standing.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -40,25 +42,8 @@ sqlite3_vfs *base(sqlite3_vfs *guard)
     return static_cast<sqlite3_vfs *>(guard->pAppData);
 }
 
-enum Standing { Foreign, Linked, HardLinked, NotRegular };
-
-QString refusalText(Standing standing, const QString &file)
+QString refusalText(const QString &what, const QString &file)
 {
-    QString what;
-    switch (standing) {
-    case Foreign:
-        what = QCoreApplication::translate("BesideFiles", "eine Datei eines anderen Benutzers");
-        break;
-    case Linked:
-        what = QCoreApplication::translate("BesideFiles", "eine Verknüpfung auf eine andere Datei");
-        break;
-    case HardLinked:
-        what = QCoreApplication::translate("BesideFiles", "eine Datei mit weiteren Namen (eine harte Verknüpfung)");
-        break;
-    case NotRegular:
-        what = QCoreApplication::translate("BesideFiles", "ein Ordner, eine Pipe oder ein Gerät");
-        break;
-    }
     return QCoreApplication::translate("BesideFiles",
                                        "Unter dem Namen „%1“, den die Datenbank für ihr Journal braucht, steht %2. "
                                        "Was dort steht, wird weder gelesen noch beschrieben, und die Datenbank "
@@ -68,10 +53,11 @@ QString refusalText(Standing standing, const QString &file)
         .arg(richTextValue(QDir::toNativeSeparators(file)), what);
 }
 
-int refuse(Standing standing, const char *name)
+int refuse(const Standing &standing, const char *name)
 {
-    t_refusal = refusalText(standing, QFile::decodeName(name));
-    qDebug().noquote() << "SQLite file refused:" << name << standing;
+    const QString what = FileRefusal::whatStands(standing);
+    t_refusal = refusalText(what, QFile::decodeName(name));
+    qDebug().noquote() << "SQLite file refused:" << name << what;
     return SQLITE_CANTOPEN;
 }
 
@@ -85,10 +71,9 @@ long long databaseOwner(const char *name)
         const size_t cut = std::strlen(suffix);
         if (length <= cut || std::strcmp(name + length - cut, suffix) != 0)
             continue;
-        const QByteArray database(name, int(length - cut));
-        struct stat info;
-        if (::stat(database.constData(), &info) == 0)
-            return info.st_uid;
+        const Standing database = Standing::behind(QFile::decodeName(QByteArray(name, int(length - cut))));
+        if (!database.isMissing())
+            return database.owner();
     }
     return -1;
 }
@@ -130,15 +115,13 @@ int openFolderOf(const char *name)
 // that belongs to the user or to the database's owner; else the refusal.
 int judge(int fd, const char *name, bool made)
 {
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
+    const Standing opened = Standing::of(fd);
+    if (opened.isMissing())
         return SQLITE_CANTOPEN;
-    if (!S_ISREG(info.st_mode))
-        return refuse(NotRegular, name);
-    if (info.st_nlink != 1)
-        return refuse(HardLinked, name);
-    if (!made && info.st_uid != ::geteuid() && info.st_uid != databaseOwner(name))
-        return refuse(Foreign, name);
+    if (opened.type() != Standing::File || opened.hasFurtherNames())
+        return refuse(opened, name);
+    if (!made && !opened.isOwn() && opened.owner() != databaseOwner(name))
+        return refuse(opened, name);
     return SQLITE_OK;
 }
 
@@ -170,7 +153,7 @@ int guardLogIndex(const QByteArray &fileName)
     if (!made && errno == EEXIST)
         fd = ::open(index.constData(), O_RDONLY | common);
     if (fd < 0)
-        return errno == ELOOP ? refuse(Linked, index.constData()) : SQLITE_OK;
+        return errno == ELOOP ? refuse(Standing::at(QFile::decodeName(index)), index.constData()) : SQLITE_OK;
     const int rc = judge(fd, index.constData(), made);
     ::close(fd);
     return rc;
@@ -321,7 +304,7 @@ int openBeside(sqlite3_vfs *guard, const char *name, sqlite3_file *file, int fla
     if (fd < 0) {
         const int code = errno;
         if (code == ELOOP)
-            return refuse(Linked, name);
+            return refuse(Standing::at(QFile::decodeName(name)), name);
         if (code == EACCES && (flags & SQLITE_OPEN_CREATE))
             return SQLITE_READONLY_DIRECTORY;
         return SQLITE_CANTOPEN;

@@ -6,6 +6,7 @@
 #include "files/OutsideFile.h"
 #include "files/PrivateFiles.h"
 #include "files/RichText.h"
+#include "files/Standing.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -19,15 +20,6 @@
 
 #include <cctype>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -154,8 +146,8 @@ bool isLockedElsewhere(sqlite3 *connection)
 bool ownedByOtherUser(const QString &fileName)
 {
 #ifdef Q_OS_UNIX
-    const QFileInfo info(fileName);
-    return info.exists() && info.ownerId() != ::geteuid();
+    const Standing behind = Standing::behind(fileName);
+    return !behind.isMissing() && !behind.isOwn();
 #else
     Q_UNUSED(fileName)
     return false;
@@ -163,34 +155,26 @@ bool ownedByOtherUser(const QString &fileName)
 }
 
 #ifdef Q_OS_UNIX
-// The account's name, its number where it has none.
-QString accountName(uid_t account)
+// The file is another account's, and this one may not even read it; the
+// owner's name in *owner.
+bool unreadableFileOfOtherAccount(const QString &fileName, QString *owner)
 {
-    const passwd *entry = ::getpwuid(account);
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(account);
-}
-
-// The file is another account's, and this one may not even read it.
-bool unreadableFileOfOtherAccount(const QString &fileName, uid_t *owner)
-{
-    const QByteArray name = QFile::encodeName(fileName);
-    struct stat info;
-    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid == ::geteuid())
+    const Standing behind = Standing::behind(fileName);
+    if (behind.type() != Standing::File || behind.isOwn() || behind.userMayRead())
         return false;
-    *owner = info.st_uid;
-    return ::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES;
+    *owner = behind.ownerName();
+    return true;
 }
 
 // A write another account began on the file and that was cut short (a
 // crash, a power cut) left its journal beside it: until that account rolls
 // it back, nobody else can read the file as it was last stored.
-bool journalOfOtherAccount(const QString &fileName, uid_t *owner)
+bool journalOfOtherAccount(const QString &fileName, QString *owner)
 {
-    struct stat info;
-    if (::lstat(QFile::encodeName(fileName + QStringLiteral("-journal")).constData(), &info) != 0
-        || !S_ISREG(info.st_mode) || info.st_size == 0 || info.st_uid == ::geteuid())
+    const Standing journal = Standing::at(fileName + QStringLiteral("-journal"));
+    if (journal.type() != Standing::File || journal.size() == 0 || journal.isOwn())
         return false;
-    *owner = info.st_uid;
+    *owner = journal.ownerName();
     return true;
 }
 #endif
@@ -253,17 +237,17 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
 #ifdef Q_OS_UNIX
     // Persons' data in another account's file is not this one's to write,
     // nor a file this account may not read its to look at.
-    uid_t owner = 0;
+    QString owner;
     const bool notToWrite = m_personalData && !readOnly && ownedByOtherUser(fileName);
     if (notToWrite)
-        owner = QFileInfo(fileName).ownerId();
+        owner = Standing::behind(fileName).ownerName();
     if (notToWrite || unreadableFileOfOtherAccount(fileName, &owner))
-        return refuseOtherAccountsFile(otherAccountsFileText(fileName, accountName(owner)));
+        return refuseOtherAccountsFile(otherAccountsFileText(fileName, owner));
 #endif
     // SQLite opens by name and would wait on a named pipe standing there.
     QString notAFile;
-    const QFileInfo standing(fileName);
-    if (standing.exists() && !standing.isFile() && !OutsideFile::isReadableFile(fileName, &notAFile)) {
+    const Standing behind = Standing::behind(fileName);
+    if (!behind.isMissing() && behind.type() != Standing::File && !OutsideFile::isReadableFile(fileName, &notAFile)) {
         emit newDB();
         m_openFailure = FileUnreachable;
         m_lastError = notAFile;
@@ -321,9 +305,9 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
             return opened;
         }
 #ifdef Q_OS_UNIX
-        uid_t writer = 0;
+        QString writer;
         if (journalOfOtherAccount(fileName, &writer))
-            return refuseOtherAccountsFile(otherAccountsWriteText(fileName, accountName(writer)));
+            return refuseOtherAccountsFile(otherAccountsWriteText(fileName, writer));
 #endif
     }
     // SQLite knows best whether it can write the file (permissions, a newer

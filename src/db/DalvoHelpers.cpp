@@ -3,6 +3,7 @@
 #include "files/Dialogs.h"
 #include "files/DraftFile.h"
 #include "files/FileRefusal.h"
+#include "files/Standing.h"
 #include "files/OutsideFile.h"
 
 #include <QApplication>
@@ -522,7 +523,7 @@ void messageBox(const QString &text, QMessageBox::Icon icon, Qt::TextFormat form
 
 bool refusedLink(const QString &fileName, QString *reason)
 {
-    if (!QFileInfo(fileName).isSymLink())
+    if (!Standing::at(fileName).isLink())
         return false;
     *reason = FileRefusal::text(FileRefusal::Link, fileName);
     return true;
@@ -537,10 +538,9 @@ bool writeWholeFile(const QByteArray &bytes, const QString &fileName, QString *r
             *reason = why;
         return false;
     }
-    errno = 0;
-    if (output.draft().write(bytes) != bytes.size()) {
+    if (!output.write(bytes, &why)) {
         if (reason)
-            *reason = FileRefusal::fromError(errno != 0 ? errno : ENOSPC, fileName);
+            *reason = why;
         return false;
     }
     if (!output.commit(DraftFile::AsUsual, &why)) {

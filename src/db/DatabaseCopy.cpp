@@ -5,13 +5,13 @@
 #include "db/WritableDatabase.h"
 #include "files/DraftFile.h"
 #include "files/FileRefusal.h"
+#include "files/Standing.h"
 #include "files/OutsideFile.h"
 #include "files/RichText.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -68,9 +68,7 @@ QString sourceName(sqlite3 *source)
 
 bool sameFile(const QString &source, const QString &target)
 {
-    const QFileInfo from(source);
-    const QFileInfo to(target);
-    return !source.isEmpty() && from.exists() && to.exists() && from.canonicalFilePath() == to.canonicalFilePath();
+    return !source.isEmpty() && Standing::behind(source).isSameAs(Standing::behind(target));
 }
 
 // The message of a copy from or onto a database another running copy of
@@ -117,8 +115,7 @@ public:
     // the wait, or what stands beside it as its journal is not to be used.
     bool take(const QString &target, QString *reason)
     {
-        const QFileInfo file(target);
-        if (file.isSymLink() || !file.isFile())
+        if (Standing::at(target).type() != Standing::File)
             return true;
         // The lock held since the copy began, shared for the connection.
         DatabaseLock shared;

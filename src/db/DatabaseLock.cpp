@@ -2,6 +2,7 @@
 
 #include "files/HeldFolder.h"
 #include "files/LockFileProbe.h"
+#include "files/Standing.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -69,14 +70,17 @@ bool lockNameUsable(const QString &lockName)
     QString reason;
     if (!folder.open(lock.absolutePath(), &reason))
         return true;
-    switch (folder.entry(lock.fileName())) {
-    case HeldFolder::Link:
+    switch (folder.entry(lock.fileName()).type()) {
+    case Standing::Link:
         return folder.removeFile(lock.fileName(), &reason);
-    case HeldFolder::NotRegular:
+    case Standing::Folder:
+    case Standing::Special:
         return false;
-    default:
-        return true;
+    case Standing::Missing:
+    case Standing::File:
+        break;
     }
+    return true;
 }
 
 QString lockNameOf(const QString &databasePath)

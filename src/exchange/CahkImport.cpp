@@ -62,19 +62,20 @@ QString sheetList(const QStringList &names)
 CahkImport::CahkImport(const QString &file) : MeldeImporter(file)
 {
     QString refusal;
+    QString advice;
     bool beyondLimit = false;
-    reader.reset(ExcelReader::create(file, &refusal, &beyondLimit));
-    checkWorkbook(refusal, beyondLimit);
+    reader.reset(ExcelReader::create(file, &refusal, &beyondLimit, &advice));
+    checkWorkbook(refusal, beyondLimit, advice);
 }
 
 CahkImport::CahkImport(const QString &file, ExcelReader *workbook) : MeldeImporter(file), reader(workbook)
 {
-    checkWorkbook(QString(), false);
+    checkWorkbook(QString(), false, QString());
 }
 
 // A file that is no CAHK workbook, or one that cannot be read, is refused
 // as a whole with one message that names it and the cause.
-void CahkImport::checkWorkbook(const QString &refusal, bool beyondLimit)
+void CahkImport::checkWorkbook(const QString &refusal, bool beyondLimit, const QString &advice)
 {
     const QString chooseType = tr("Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.");
     if (!reader && refuseAtProgramEnd())
@@ -83,7 +84,7 @@ void CahkImport::checkWorkbook(const QString &refusal, bool beyondLimit)
         if (beyondLimit)
             refuseBeyondLimit(refusal);
         else
-            refuseFile(refusal);
+            refuseFile(refusal, advice);
         return;
     }
     if (!reader) {

@@ -43,7 +43,7 @@ private:
         int column;
     };
 
-    void checkWorkbook(const QString &refusal, bool beyondLimit);
+    void checkWorkbook(const QString &refusal, bool beyondLimit, const QString &advice);
     QString text(int row, int column) const;
     QString pointsCell(int row, int column) const;
     QVariant itemValue(std::initializer_list<Cell> cells, const char *label, int minLength = 1) const;

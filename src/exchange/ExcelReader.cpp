@@ -46,10 +46,12 @@ QString xlsxRefusal(const XlsxReader &reader)
 
 } // namespace
 
-ExcelReader *ExcelReader::create(const QString &path, QString *refusal, bool *beyondLimit)
+ExcelReader *ExcelReader::create(const QString &path, QString *refusal, bool *beyondLimit, QString *advice)
 {
     if (refusal)
         refusal->clear();
+    if (advice)
+        advice->clear();
     if (beyondLimit)
         *beyondLimit = false;
     bool limit = false;
@@ -57,6 +59,8 @@ ExcelReader *ExcelReader::create(const QString &path, QString *refusal, bool *be
     if (!file.open()) {
         if (refusal)
             *refusal = file.reason();
+        if (advice)
+            *advice = file.advice();
         return nullptr;
     }
     QString why;

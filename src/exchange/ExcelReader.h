@@ -36,8 +36,11 @@ public:
     // be read, damaged, too large, inflates beyond the limit), `refusal`
     // (when given) says why in a sentence for its user; it stays empty for
     // a file that is no workbook at all; `beyondLimit` (when given) tells
-    // whether it was refused for a limit of the program.
-    static ExcelReader *create(const QString &path, QString *refusal = nullptr, bool *beyondLimit = nullptr);
+    // whether it was refused for a limit of the program; `advice` (when
+    // given) says what the user can do where the file could not be opened
+    // at all, and stays empty otherwise.
+    static ExcelReader *create(const QString &path, QString *refusal = nullptr, bool *beyondLimit = nullptr,
+                               QString *advice = nullptr);
 };
 
 // A spreadsheet serial number as a date: a bare year (2100 or less) gives

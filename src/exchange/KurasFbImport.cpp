@@ -1,6 +1,8 @@
 #include "exchange/KurasFbImport.h"
 
 #include "db/DalvoHelpers.h"
+#include "files/DeviceWrite.h"
+#include "files/FileRefusal.h"
 #include "files/OutsideFile.h"
 #include "files/RichText.h"
 #include "platform/FirebirdRestore.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -100,10 +103,11 @@ bool KurasFbImport::restoreMe5()
 {
     restoreDir = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::Me5);
     if (!restoreDir->isValid()) {
-        refuseFile(tr("Im Ordner <b>%1</b> kann kein Zwischenordner angelegt werden (%2).")
-                       .arg(richTextValue(QDir::toNativeSeparators(PrivateTemporaryFolder::base())),
-                            richTextValue(restoreDir->errorString())),
-                   tr("Bitte prüfen Sie, ob dort Platz ist und Sie dort Dateien anlegen dürfen."));
+        // The reason names the folder that stands in the way and what the
+        // user can do about it.
+        refuseFile(tr("Für sie kann kein Zwischenordner angelegt werden, der nur Ihnen gehört: %1")
+                       .arg(richTextValue(restoreDir->errorString())),
+                   tr("Beheben Sie die genannte Ursache und importieren Sie die Datei danach erneut."));
         qWarning().noquote() << error;
         return false;
     }
@@ -192,9 +196,11 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
         return false;
     }
     QFile target(copy);
-    const auto notCopied = [this, &target] {
-        refuseFile(tr("Sie kann nicht in den Zwischenordner kopiert werden (%1).")
-                       .arg(richTextValue(target.errorString())),
+    QString why;
+    const auto notCopied = [this, &why, &copy] {
+        if (why.isEmpty())
+            why = FileRefusal::fromError(errno != 0 ? errno : ENOSPC, copy);
+        refuseFile(tr("Sie kann nicht in den Zwischenordner kopiert werden: %1").arg(richTextValue(why)),
                    tr("Bitte prüfen Sie, ob im Ordner für Zwischendateien Platz ist."));
         return false;
     };
@@ -204,6 +210,7 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
     };
     if (source.size() > maxFileBytes)
         return tooLarge();
+    errno = 0;
     if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return notCopied();
     char block[64 * 1024];
@@ -211,7 +218,8 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
     for (;;) {
         const qint64 n = source.read(block, sizeof block);
         if (n < 0) {
-            refuseFile(tr("Sie kann nicht gelesen werden (%1).").arg(richTextValue(source.errorString())));
+            qWarning().noquote() << "ME5 file not read:" << source.errorString();
+            refuseFile(OutsideFile::unreadReason());
             return false;
         }
         if (n == 0)
@@ -219,9 +227,10 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
         copied += n;
         if (copied > maxFileBytes)
             return tooLarge();
-        if (target.write(block, n) != n)
+        if (!DeviceWrite::all(target, block, n, copy, &why))
             return notCopied();
     }
+    errno = 0;
     return target.flush() || notCopied();
 }
 

@@ -3,6 +3,7 @@
 #include "db/AddressDB.h"
 #include "files/Clock.h"
 #include "db/DalvoHelpers.h"
+#include "files/DeviceWrite.h"
 #include "files/Dialogs.h"
 #include "files/RichText.h"
 #include "exchange/BdrFormat.h"
@@ -271,8 +272,9 @@ bool KurasXmlExporter::write(QIODevice *device)
                      .arg(EntryFileLimits::MaxTextSize >> 20);
         return false;
     }
-    if (device->write(bytes) != bytes.size()) {
-        error += device->errorString();
+    QString reason;
+    if (!DeviceWrite::all(*device, bytes, fileName, &reason)) {
+        error += richTextValue(reason);
         return false;
     }
     return true;

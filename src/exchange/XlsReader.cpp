@@ -28,8 +28,10 @@ bool XlsReader::open(const QString &path)
     // As many bytes as the file holds: a read of up to the maximum would
     // take the maximum's memory for every file, however small.
     QByteArray bytes = file.read(file.size());
-    if (bytes.size() != file.size() || file.error() != QFileDevice::NoError)
-        return refuse(tr("Sie kann nicht gelesen werden (%1).").arg(file.errorString()));
+    if (bytes.size() != file.size() || file.error() != QFileDevice::NoError) {
+        qWarning().noquote() << path << "not read:" << file.errorString();
+        return refuse(OutsideFile::unreadReason());
+    }
     // Only the workbook stream is kept while its records are read.
     XlsCompoundFile compound;
     const XlsCompoundFile::Result opened = compound.open(bytes);

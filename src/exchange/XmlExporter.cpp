@@ -2,6 +2,7 @@
 
 #include "files/Clock.h"
 #include "db/DalvoHelpers.h"
+#include "files/DeviceWrite.h"
 #include "files/Dialogs.h"
 #include "files/DraftFile.h"
 #include "files/FileRefusal.h"
@@ -268,9 +269,9 @@ bool XmlExporter::writeText(const QString &serialised)
                           .arg(XqzFile::MaxTextSize >> 20));
     if (!m_output && !openOutput())
         return false;
-    errno = 0;
-    if (m_output->write(bytes) != bytes.size())
-        return packFailed();
+    QString reason;
+    if (!DeviceWrite::all(*m_output, bytes, fileName, &reason))
+        return m_packer ? packFailed() : failed(reason);
     m_textSize += bytes.size();
     return true;
 }

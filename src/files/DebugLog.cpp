@@ -1,6 +1,7 @@
 #include "files/DebugLog.h"
 
 #include "files/Clock.h"
+#include "files/Standing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -250,8 +251,7 @@ int openPrivately(const QByteArray &path)
                           S_IRUSR | S_IWUSR);
     if (fd < 0)
         return LogRefused;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1) {
+    if (!Standing::of(fd).isOwnSoleFile()) {
         ::close(fd);
         return LogRefused;
     }

@@ -1,7 +1,9 @@
 #include "files/DraftFile.h"
 
+#include "files/DeviceWrite.h"
 #include "files/FileRefusal.h"
 #include "files/LockFileProbe.h"
+#include "files/Standing.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -83,19 +85,14 @@ qint64 processStart()
 // file that was looked at.
 bool removeIfLeft(int folder, const QByteArray &name)
 {
-    struct stat seen;
-    if (::fstatat(folder, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)
-        || seen.st_uid != ::geteuid() || seen.st_nlink != 1 || seen.st_mtime >= processStart() - 1)
+    const Standing seen = Standing::at(folder, name);
+    if (!seen.isOwnSoleFile() || seen.modified() >= processStart() - 1)
         return false;
     const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat held;
-    struct stat now;
-    const bool left = ::fstat(fd, &held) == 0 && held.st_dev == seen.st_dev && held.st_ino == seen.st_ino
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-        && ::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev
-        && now.st_ino == held.st_ino && ::unlinkat(folder, name.constData(), 0) == 0;
+    const bool left = Standing::of(fd).isSameAs(seen) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && Standing::at(folder, name).isSameAs(seen) && ::unlinkat(folder, name.constData(), 0) == 0;
     ::close(fd);
     return left;
 }
@@ -168,10 +165,7 @@ bool DraftFile::refuse(int code, const QString &path, QString *reason) const
 
 bool DraftFile::holdsDraft(const QByteArray &name) const
 {
-    struct stat info;
-    return ::fstatat(m_folder.descriptor(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
-        && info.st_dev == m_device
-        && info.st_ino == m_inode;
+    return Standing::at(m_folder.descriptor(), name).isSameAs(m_made);
 }
 
 namespace {
@@ -182,32 +176,26 @@ namespace {
 bool lockHeldBeside(const QString &fileName)
 {
     const QString lockName = fileName + QStringLiteral(".lock");
-    const QFileInfo lock(lockName);
-    return lock.exists() && !lock.isSymLink() && lock.isFile() && lockFileHeld(lockName);
+    return Standing::at(lockName).type() == Standing::File && lockFileHeld(lockName);
 }
 
 } // namespace
 
 bool DraftFile::refusedTarget(QString *reason) const
 {
-    FileRefusal::Kind kind = FileRefusal::Unknown;
-    switch (m_folder.entry(QFile::decodeName(m_baseName))) {
-    case HeldFolder::Link:
-        kind = FileRefusal::Link;
-        break;
-    case HeldFolder::NotRegular:
-        kind = FileRefusal::NotRegular;
-        break;
-    case HeldFolder::ForeignFile:
-        kind = FileRefusal::ForeignFile;
-        break;
-    default:
+    // A file of the user's under the name is replaced, whatever further
+    // names it has: they keep the old contents. A database a running
+    // program works on is replaced only by a copy that holds its lock.
+    const Standing target = m_folder.entry(QFile::decodeName(m_baseName));
+    if (target.isMissing())
+        return false;
+    if (target.type() == Standing::File && target.isOwn()) {
         if (m_lockHeldByCaller || !lockHeldBeside(m_fileName))
             return false;
-        kind = FileRefusal::DatabaseInUse;
-        break;
+        *reason = FileRefusal::text(FileRefusal::DatabaseInUse, m_fileName);
+        return true;
     }
-    *reason = FileRefusal::text(kind, m_fileName);
+    *reason = FileRefusal::forStanding(target, m_fileName);
     return true;
 }
 
@@ -237,20 +225,19 @@ bool DraftFile::makeDraft(QString *reason)
             continue;
         if (fd < 0)
             return refuse(errno, file.absolutePath(), reason);
-        struct stat made;
         // The lock tells a later run that a writer still holds the draft;
         // a file system without such locks leaves it to the draft's age.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP)
             qDebug().noquote() << "DraftFile: the draft is not locked:" << std::strerror(errno);
-        if (::fstat(fd, &made) != 0 || !m_draft.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        const Standing made = Standing::of(fd);
+        if (made.isMissing() || !m_draft.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
             const int code = errno;
             ::unlinkat(m_folder.descriptor(), name.constData(), 0);
             ::close(fd);
             return refuse(code, m_fileName, reason);
         }
         m_draftBaseName = name;
-        m_device = made.st_dev;
-        m_inode = made.st_ino;
+        m_made = made;
         return true;
     }
     return refuse(EEXIST, m_fileName, reason);
@@ -280,6 +267,16 @@ int DraftFile::usualRights()
     return 0666 & ~int(mask);
 }
 
+bool DraftFile::write(const QByteArray &bytes, QString *reason)
+{
+    return write(bytes.constData(), bytes.size(), reason);
+}
+
+bool DraftFile::write(const char *data, qint64 size, QString *reason)
+{
+    return DeviceWrite::all(m_draft, data, size, m_fileName, reason);
+}
+
 bool DraftFile::commit(Rights rights, QString *reason)
 {
     if (!m_folder.isOpen() || !m_draft.isOpen())
@@ -288,12 +285,9 @@ bool DraftFile::commit(Rights rights, QString *reason)
     if (!m_draft.flush())
         return refuse(errno != 0 ? errno : ENOSPC, m_fileName, reason);
     int mode = S_IRUSR | S_IWUSR;
-    struct stat old;
     if (rights == AsUsual) {
-        const bool ownFile
-            = ::fstatat(m_folder.descriptor(), m_baseName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(old.st_mode) && old.st_uid == ::geteuid();
-        mode = ownFile ? int(old.st_mode & 07777) : usualRights();
+        const Standing old = m_folder.entry(QFile::decodeName(m_baseName));
+        mode = old.type() == Standing::File && old.isOwn() ? int(old.rights()) : usualRights();
     }
     const int fd = m_draft.handle();
     if (::fchmod(fd, mode_t(mode)) != 0 || ::fsync(fd) != 0)

@@ -65,6 +65,10 @@ public:
     // database copy): that lock does not keep the draft from its place.
     void replacesLockedDatabase() { m_lockHeldByCaller = true; }
 
+    // Writes every byte into the draft; false with the reason.
+    [[nodiscard]] bool write(const QByteArray &bytes, QString *reason);
+    [[nodiscard]] bool write(const char *data, qint64 size, QString *reason);
+
     // Gives the draft its rights, hands it to the disk and renames it over
     // the file; false with the reason, the draft removed and the file as it
     // was.
@@ -96,8 +100,8 @@ private:
     QByteArray m_draftBaseName;
     // The folder the draft is made, renamed and removed in.
     HeldFolder m_folder;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
+    // The draft as it was made.
+    Standing m_made;
     bool m_committed = false;
     bool m_lockHeldByCaller = false;
     QFile m_draft;

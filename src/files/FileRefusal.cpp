@@ -1,38 +1,70 @@
 #include "files/FileRefusal.h"
 
+#include "files/RichText.h"
+#include "files/Standing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-// What stands at path, when the error number alone does not say it.
-FileRefusal::Kind kindAt(const QString &path, FileRefusal::Kind otherwise)
+// What stands at path, when the error number alone does not say it; *about
+// becomes the folder when it is the folder the user may not write.
+FileRefusal::Kind kindAt(const QString &path, FileRefusal::Kind otherwise, QString *about)
 {
-    struct stat info;
-    const QByteArray name = QFile::encodeName(path);
-    if (::lstat(name.constData(), &info) != 0) {
-        const QString folder = QFileInfo(path).absolutePath();
-        return QFileInfo(folder).isDir() ? otherwise : FileRefusal::FolderMissing;
+    const bool refused = otherwise == FileRefusal::NoPermission;
+    const Standing standing = Standing::at(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    switch (standing.type()) {
+    case Standing::Missing: {
+        const Standing above = Standing::behind(folder);
+        if (!above.isFolder())
+            return FileRefusal::FolderMissing;
+        if (refused && !above.userMayWrite()) {
+            *about = folder;
+            return FileRefusal::FolderNotWritable;
+        }
+        return otherwise;
     }
-    if (S_ISLNK(info.st_mode))
+    case Standing::Link:
         return FileRefusal::Link;
-    if (info.st_uid != ::geteuid())
-        return FileRefusal::ForeignFile;
-    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    case Standing::Special:
         return FileRefusal::NotRegular;
+    case Standing::Folder:
+        return !standing.userMayWrite() ? FileRefusal::FolderNotWritable : otherwise;
+    case Standing::File:
+        break;
+    }
+    if (!standing.isOwn())
+        return FileRefusal::ForeignFile;
+    if (refused && !standing.userMayWrite())
+        return FileRefusal::FileNotWritable;
+    if (refused && !Standing::behind(folder).userMayWrite()) {
+        *about = folder;
+        return FileRefusal::FolderNotWritable;
+    }
     return otherwise;
+}
+
+// "Ihnen" or "dem Benutzer „name“", for the owner of a sentence's file.
+QString ownedBy(const Standing &standing)
+{
+    return standing.isOwn() ? FileRefusal::tr("Ihnen")
+                            : FileRefusal::tr("dem Benutzer „%1“").arg(standing.ownerName());
 }
 
 } // namespace
 
-FileRefusal::Kind FileRefusal::kindOf(int code, const QString &path)
+FileRefusal::Kind FileRefusal::kindOf(int code, const QString &path, QString *about)
 {
+    QString ignored;
+    if (!about)
+        about = &ignored;
+    *about = path;
     switch (code) {
     case ELOOP:
         return Link;
@@ -54,20 +86,21 @@ FileRefusal::Kind FileRefusal::kindOf(int code, const QString &path)
         return Busy;
     case ENOENT:
     case ENOTDIR:
-        return kindAt(path, FolderMissing);
+        return kindAt(path, FolderMissing, about);
     case EPERM:
     case EACCES:
-        return kindAt(path, NoPermission);
+        return kindAt(path, NoPermission, about);
     default:
-        return kindAt(path, Unknown);
+        return kindAt(path, Unknown, about);
     }
 }
 
 QString FileRefusal::fromError(int code, const QString &path)
 {
-    const Kind kind = kindOf(code, path);
+    QString about;
+    const Kind kind = kindOf(code, path, &about);
     if (kind != Unknown)
-        return text(kind, path);
+        return text(kind, about);
     return tr("„%1“ kann nicht geschrieben werden (Systemfehler %2). Wählen Sie bitte einen anderen Ordner oder "
               "Namen.")
         .arg(QDir::toNativeSeparators(path))
@@ -92,9 +125,10 @@ QString FileRefusal::text(Kind kind, const QString &path)
                   "Ordner. Sie wird nicht verwendet: wählen Sie bitte einen anderen Namen.")
             .arg(name);
     case NotRegular:
-        return tr("Unter dem Namen „%1“ steht keine gewöhnliche Datei, sondern ein Ordner, eine Pipe oder ein "
-                  "Gerät: wählen Sie bitte einen anderen Namen.")
-            .arg(name);
+        return tr("Unter dem Namen „%1“ steht keine gewöhnliche Datei, sondern %2: wählen Sie bitte einen anderen "
+                  "Namen.")
+            .arg(name, Standing::at(path).isMissing() ? tr("ein Ordner, eine Pipe oder ein Gerät")
+                                                      : Standing::at(path).description());
     case DraftReplaced:
         return tr("Während „%1“ geschrieben wurde, hat ein anderer Benutzer den Entwurf daneben durch eine andere "
                   "Datei oder eine Verknüpfung ersetzt. Es wurde nichts überschrieben. In diesen Ordner dürfen "
@@ -111,6 +145,15 @@ QString FileRefusal::text(Kind kind, const QString &path)
     case NoPermission:
         return tr("Sie dürfen „%1“ nicht schreiben: die Datei oder ihr Ordner ist schreibgeschützt oder gehört "
                   "einem anderen Benutzer. Wählen Sie bitte einen Ordner, in dem Sie schreiben dürfen.")
+            .arg(name);
+    case FolderNotWritable:
+        return tr("In den Ordner „%1“ dürfen Sie nicht schreiben: Ihnen fehlt das Schreibrecht für diesen Ordner "
+                  "(er gehört %2). Wählen Sie bitte einen Ordner, in dem Sie schreiben dürfen, oder lassen Sie "
+                  "sich das Schreibrecht für diesen Ordner geben.")
+            .arg(name, ownedBy(Standing::behind(path)));
+    case FileNotWritable:
+        return tr("Die Datei „%1“ ist schreibgeschützt: Ihnen fehlt das Schreibrecht für sie. Geben Sie ihr das "
+                  "Schreibrecht, oder wählen Sie bitte einen anderen Namen.")
             .arg(name);
     case FolderMissing:
         return tr("„%1“ ist nicht vorhanden, oder sein Ordner ist nicht (mehr) da. Prüfen Sie bitte den Namen, "
@@ -137,4 +180,87 @@ QString FileRefusal::text(Kind kind, const QString &path)
         break;
     }
     return tr("„%1“ kann nicht geschrieben werden. Wählen Sie bitte einen anderen Ordner oder Namen.").arg(name);
+}
+
+QString FileRefusal::forStanding(const Standing &standing, const QString &path)
+{
+    switch (standing.type()) {
+    case Standing::Missing:
+        return QString();
+    case Standing::Link:
+        return text(Link, path);
+    case Standing::Folder:
+    case Standing::Special:
+        return text(NotRegular, path);
+    case Standing::File:
+        break;
+    }
+    if (!standing.isOwn())
+        return text(ForeignFile, path);
+    return standing.hasFurtherNames() ? text(HardLink, path) : QString();
+}
+
+QString FileRefusal::untrustedFolder(const QString &path)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    const Standing standing = Standing::at(path);
+    if (standing.isMissing())
+        return text(FolderMissing, path);
+    if (standing.isLink())
+        return tr("An der Stelle des Ordners „%1“ steht eine Verknüpfung des Benutzers „%2“: wohin sie führt, "
+                  "bestimmt er. Bitten Sie den Verwalter dieses Computers, sie durch einen Ordner zu ersetzen, "
+                  "der nur Ihnen gehört.")
+            .arg(name, standing.ownerName());
+    if (standing.isOwn() && !standing.othersMayWrite())
+        return tr("Der Ordner „%1“ gehört Ihnen, und nur Sie dürfen darin schreiben; er wurde aber verändert, "
+                  "während Tessro ihn prüfte. Versuchen Sie es bitte noch einmal.")
+            .arg(name);
+    if (standing.isOwn())
+        return tr("Der Ordner „%1“ gehört Ihnen, doch andere Benutzer dieses Computers dürfen darin schreiben, "
+                  "und seine Rechte lassen sich nicht ändern (das Dateisystem kennt keine). Geben Sie ihn nur sich "
+                  "selbst zum Schreiben frei, oder legen Sie Ihren Persönlichen Ordner auf einen anderen "
+                  "Datenträger.")
+            .arg(name);
+    if (standing.othersMayWrite())
+        return tr("Der Ordner „%1“ gehört dem Benutzer „%2“, und auch andere Benutzer dieses Computers dürfen "
+                  "darin schreiben: jeder von ihnen kann austauschen, was darin liegt. Bitten Sie den Verwalter "
+                  "dieses Computers, den Ordner nur seinem Eigentümer zum Schreiben freizugeben, oder starten "
+                  "Sie das Programm mit dem richtigen Benutzer.")
+            .arg(name, standing.ownerName());
+    return tr("Der Ordner „%1“ gehört dem Benutzer „%2“: er kann austauschen, was darin liegt. Starten Sie das "
+              "Programm mit dem richtigen Benutzer, oder bitten Sie den Verwalter dieses Computers, Ihnen einen "
+              "eigenen Ordner dafür zu geben.")
+        .arg(name, standing.ownerName());
+}
+
+QString FileRefusal::whatStands(const Standing &standing)
+{
+    switch (standing.type()) {
+    case Standing::Link:
+        return tr("eine Verknüpfung auf eine andere Datei");
+    case Standing::File:
+        if (!standing.isOwn())
+            return tr("eine Datei eines anderen Benutzers („%1“)").arg(standing.ownerName());
+        if (standing.hasFurtherNames())
+            return tr("eine Datei mit weiteren Namen (eine harte Verknüpfung)");
+        break;
+    case Standing::Missing:
+    case Standing::Folder:
+    case Standing::Special:
+        break;
+    }
+    return standing.description();
+}
+
+QString FileRefusal::closedToOthers(const QStringList &folders)
+{
+    QString list;
+    for (const QString &folder : folders)
+        list += QStringLiteral("<li>") + richTextValue(QDir::toNativeSeparators(folder)) + QStringLiteral("</li>");
+    return tr("In diesen Ordnern von Ihnen durften auch <b>andere Benutzer</b> dieses Computers Dateien ablegen, "
+              "umbenennen und löschen:<ul>%1</ul>Darin liegen Ihre Daten und Einstellungen, auch die anderer "
+              "Programme. Tessro hat den anderen Benutzern das <b>Schreibrecht</b> für diese Ordner genommen; Sie "
+              "selbst arbeiten darin wie bisher, und Ihre Dateien bleiben unverändert.<br><br>Wollen Sie Dateien "
+              "mit anderen Benutzern teilen, legen Sie dafür bitte einen eigenen Ordner an.")
+        .arg(list);
 }

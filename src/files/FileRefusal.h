@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
+
+class Standing;
 
 class FileRefusal
 {
@@ -21,6 +24,8 @@ public:
         NoSpace,       // the disk or the user's quota is full
         TooLarge,      // larger than the file system allows
         NoPermission,  // the folder or file may not be written by the user
+        FolderNotWritable, // the user has no right to write in the folder
+        FileNotWritable,   // the user's own file is write-protected
         FolderMissing, // the folder (or the file to read) is not there
         ReadOnlyDisk,  // the disk is mounted read-only
         NameTooLong,
@@ -32,9 +37,27 @@ public:
 
     // The sentence for kind about the file or folder at path.
     static QString text(Kind kind, const QString &path);
+    // The sentence for what stands at path, when it must not be replaced,
+    // removed or used (a link, a folder, a pipe, another account's file, a
+    // file with further names); empty for nothing or a sole file of the
+    // user's.
+    static QString forStanding(const Standing &standing, const QString &path);
+    // The user's folders that others could write and that the program has
+    // closed to them (PrivateFiles::closeWayTo), told once; rich text.
+    static QString closedToOthers(const QStringList &folders);
+    // What stands there, as part of a sentence ("eine Verknüpfung auf eine
+    // andere Datei", "eine Datei eines anderen Benutzers", "ein Ordner" …).
+    static QString whatStands(const Standing &standing);
+    // Why nobody but the user can be sure of a folder on the way to the
+    // program's files (PrivateFiles::isTrustedAllTheWay): whose it is, who
+    // else may change it, and what the user can do. Never advises removing
+    // it: it holds what other programs and users keep there.
+    static QString untrustedFolder(const QString &path);
     // The sentence for a failed system call's error number at path. Where
     // the number alone is vague (no permission, no such name, 0 when Qt
     // kept it), what stands at path is looked at to say which it is.
     static QString fromError(int code, const QString &path);
-    static Kind kindOf(int code, const QString &path);
+    // The kind for the error number, and the file or folder it is about
+    // (the folder where the user may not make a file in it).
+    static Kind kindOf(int code, const QString &path, QString *about = nullptr);
 };

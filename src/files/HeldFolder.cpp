@@ -22,11 +22,6 @@ QByteArray entryName(const QString &name)
     return QFile::encodeName(name);
 }
 
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 } // namespace
 
 HeldFolder::~HeldFolder()
@@ -58,41 +53,18 @@ QString HeldFolder::filePath(const QString &name) const
 
 bool HeldFolder::isUsersAlone() const
 {
-    struct stat info;
-    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
-        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    const Standing folder = Standing::of(m_fd);
+    return folder.isFolder() && folder.isOwn() && !folder.othersMayWrite();
 }
 
-HeldFolder::Entry HeldFolder::entry(const QString &name) const
+Standing HeldFolder::entry(const QString &name) const
 {
-    struct stat info;
-    if (m_fd < 0 || ::fstatat(m_fd, entryName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return Missing;
-    if (S_ISLNK(info.st_mode))
-        return Link;
-    if (!S_ISREG(info.st_mode))
-        return NotRegular;
-    if (info.st_uid != ::geteuid())
-        return ForeignFile;
-    return info.st_nlink > 1 ? HardLinked : OwnFile;
+    return Standing::at(m_fd, entryName(name));
 }
 
-QString HeldFolder::refusalFor(Entry entry, const QString &name) const
+QString HeldFolder::refusalFor(const Standing &entry, const QString &name) const
 {
-    switch (entry) {
-    case Link:
-        return FileRefusal::text(FileRefusal::Link, filePath(name));
-    case ForeignFile:
-        return FileRefusal::text(FileRefusal::ForeignFile, filePath(name));
-    case NotRegular:
-        return FileRefusal::text(FileRefusal::NotRegular, filePath(name));
-    case HardLinked:
-        return FileRefusal::text(FileRefusal::HardLink, filePath(name));
-    case Missing:
-    case OwnFile:
-        break;
-    }
-    return QString();
+    return FileRefusal::forStanding(entry, filePath(name));
 }
 
 bool HeldFolder::refuse(int code, const QString &name, QString *reason) const
@@ -129,23 +101,20 @@ bool HeldFolder::createFile(const QString &name, QFile &file, QString *reason)
 
 bool HeldFolder::holds(const QString &name, const QFile &file) const
 {
-    struct stat named;
-    struct stat open;
-    return m_fd >= 0 && file.handle() >= 0 && ::fstat(file.handle(), &open) == 0
-        && ::fstatat(m_fd, entryName(name).constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, open);
+    return entry(name).isSameAs(Standing::of(file.handle()));
 }
 
 bool HeldFolder::removeFile(const QString &name, QString *reason)
 {
-    const Entry standing = entry(name);
-    if (standing == Missing)
+    const Standing standing = entry(name);
+    if (standing.isMissing())
         return true;
-    if (standing == ForeignFile || standing == NotRegular) {
+    // A link or a further name goes by itself: what it leads to stays.
+    if (!standing.isLink() && !(standing.type() == Standing::File && standing.isOwn())) {
         if (reason)
             *reason = refusalFor(standing, name);
         return false;
     }
-    // A link or a further name goes by itself: what it leads to stays.
     if (::unlinkat(m_fd, entryName(name).constData(), 0) != 0 && errno != ENOENT)
         return refuse(errno, filePath(name), reason);
     return true;
@@ -157,21 +126,23 @@ bool HeldFolder::renameFile(const QString &from, const QString &to, bool replace
     if (m_fd < 0)
         return refuse(EBADF, filePath(from), reason);
     // A file written through its descriptor is judged by what it is (below).
-    const Entry source = file ? OwnFile : entry(from);
-    if (source == Missing)
-        return refuse(ENOENT, filePath(from), reason);
-    if (source != OwnFile && source != HardLinked) {
-        if (reason)
-            *reason = refusalFor(source, from);
-        return false;
+    if (!file) {
+        const Standing source = entry(from);
+        if (source.isMissing())
+            return refuse(ENOENT, filePath(from), reason);
+        if (source.type() != Standing::File || !source.isOwn()) {
+            if (reason)
+                *reason = refusalFor(source, from);
+            return false;
+        }
     }
     if (beforeRenaming)
         beforeRenaming(filePath(from), filePath(to));
-    const Entry target = entry(to);
-    if (target != Missing && (!replace || (target != OwnFile && target != HardLinked))) {
+    const Standing target = entry(to);
+    const bool ownTarget = target.type() == Standing::File && target.isOwn();
+    if (!target.isMissing() && (!replace || !ownTarget)) {
         if (reason)
-            *reason = target == OwnFile || target == HardLinked ? FileRefusal::fromError(EEXIST, filePath(to))
-                                                                : refusalFor(target, to);
+            *reason = ownTarget ? FileRefusal::fromError(EEXIST, filePath(to)) : refusalFor(target, to);
         return false;
     }
     if (file && !holds(from, *file)) {
@@ -211,11 +182,9 @@ bool HeldFolder::closeToOthers(const QString &name)
         = ::openat(m_fd, entryName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info;
-    const bool own = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
-        && info.st_nlink == 1;
-    const bool closed = own
-        && ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0 || ::fchmod(fd, info.st_mode & 07700) == 0);
+    const Standing opened = Standing::of(fd);
+    const bool closed = opened.isOwnSoleFile()
+        && (!opened.othersHaveRights() || ::fchmod(fd, opened.rights() & 07700) == 0);
     ::close(fd);
     return closed;
 }

@@ -9,6 +9,8 @@
 //
 // Each refusal comes with its reason in words (FileRefusal).
 
+#include "files/Standing.h"
+
 #include <QString>
 
 #include <functional>
@@ -18,16 +20,6 @@ class QFile;
 class HeldFolder
 {
 public:
-    // What stands under a name in the folder.
-    enum Entry {
-        Missing,
-        OwnFile,      // a regular file of the user's with this one name
-        HardLinked,   // a regular file of the user's with further names
-        ForeignFile,  // a regular file of another account
-        Link,         // a symbolic link, whatever it leads to
-        NotRegular,   // a folder, pipe, socket or device, whoever's
-    };
-
     HeldFolder() = default;
     ~HeldFolder();
     HeldFolder(const HeldFolder &) = delete;
@@ -47,7 +39,8 @@ public:
     // write in it: nobody else can put, rename or remove an entry there.
     bool isUsersAlone() const;
 
-    Entry entry(const QString &name) const;
+    // What stands under the name in the folder.
+    Standing entry(const QString &name) const;
 
     // Makes the name anew as an empty file of the user's alone (0600) and
     // opens it for reading and writing into file. Nothing that stands there
@@ -76,7 +69,7 @@ public:
 
     // The refusal for what stands under name, when it must not be
     // replaced or removed; empty where it may.
-    QString refusalFor(Entry entry, const QString &name) const;
+    QString refusalFor(const Standing &entry, const QString &name) const;
 
     // Called just before a rename, with both names; tests plant a link
     // there.

@@ -1,6 +1,7 @@
 #include "files/OutsideFile.h"
 
 #include "files/RichText.h"
+#include "files/Standing.h"
 
 #include <QDir>
 
@@ -9,23 +10,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-QString kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return OutsideFile::tr("ein Ordner");
-    if (S_ISFIFO(mode))
-        return OutsideFile::tr("eine benannte Pipe");
-    if (S_ISSOCK(mode))
-        return OutsideFile::tr("ein Socket");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return OutsideFile::tr("ein Gerät");
-    return OutsideFile::tr("keine Datei");
-}
-
-} // namespace
 
 OutsideFile::OutsideFile(const QString &name) : QFile(name), m_name(name) {}
 
@@ -42,13 +26,13 @@ bool OutsideFile::open(OpenMode mode)
     const int fd = ::open(QFile::encodeName(m_name).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return cannotOpen(errno);
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
+    const Standing opened = Standing::of(fd);
+    if (opened.isMissing())
         return cannotOpen(errno, fd);
-    if (!S_ISREG(info.st_mode)) {
+    if (opened.type() != Standing::File) {
         ::close(fd);
         return refuse(tr("Sie ist keine gewöhnliche Datei, sondern %1; gelesen werden nur gewöhnliche Dateien.")
-                          .arg(kindOf(info.st_mode)),
+                          .arg(opened.description()),
                       true);
     }
     // A regular file is read as usual from here on.
@@ -66,8 +50,23 @@ bool OutsideFile::cannotOpen(int error, int fd)
 {
     if (fd >= 0)
         ::close(fd);
-    return refuse(tr("Sie kann nicht geöffnet werden (%1).").arg(richTextValue(QString::fromLocal8Bit(std::strerror(error)))),
-                  false);
+    const Standing named = Standing::at(m_name);
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return refuse(tr("Sie ist nicht vorhanden, oder ihr Ordner ist nicht (mehr) da."), false);
+    case EACCES:
+    case EPERM:
+        return refuse(named.isOwn() ? tr("Ihnen fehlt das Leserecht für sie oder für ihren Ordner.")
+                                    : tr("Sie gehört dem Benutzer „%1“, und Ihnen fehlt das Leserecht für sie oder "
+                                         "für ihren Ordner.")
+                                          .arg(richTextValue(named.ownerName())),
+                      false);
+    case ELOOP:
+        return refuse(tr("Unter ihrem Namen stehen Verknüpfungen, die im Kreis aufeinander verweisen."), false);
+    default:
+        return refuse(tr("Sie kann nicht geöffnet werden (Systemfehler %1).").arg(error), false);
+    }
 }
 
 bool OutsideFile::refuse(const QString &reason, bool notAFile)
@@ -82,6 +81,12 @@ QString OutsideFile::message() const
 {
     return tr("Die Datei <b>%1</b> wird nicht gelesen: %2 %3")
         .arg(richTextValue(QDir::toNativeSeparators(m_name)), m_reason, advice());
+}
+
+QString OutsideFile::unreadReason()
+{
+    return tr("Sie kann nicht zu Ende gelesen werden: ihr Datenträger meldet einen Fehler beim Lesen, oder sie wurde "
+              "während des Lesens gekürzt.");
 }
 
 QString OutsideFile::advice() const

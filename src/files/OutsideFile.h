@@ -31,6 +31,9 @@ public:
     QString message() const;
     // What the user can do about it.
     QString advice() const;
+    // Why a read of the open file failed part-way, in the same form as
+    // reason(): the system's own text is English and names no cause.
+    static QString unreadReason();
 
     // Whether the name leads to a regular file that can be opened for
     // reading, asked the same way, for code that must hand the name to

@@ -1,5 +1,7 @@
 #include "files/PrivateFiles.h"
 
+#include "files/Standing.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -18,8 +20,6 @@ namespace PrivateFiles {
 #ifdef Q_OS_UNIX
 namespace {
 
-constexpr mode_t othersRights = S_IRWXG | S_IRWXO;
-
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -29,11 +29,11 @@ QString systemError()
 // read and write for its user whatever the umask took away.
 bool tighten(int fd, bool made)
 {
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid())
+    const Standing file = Standing::of(fd);
+    if (!file.isOwn())
         return false;
-    const mode_t wanted = made ? mode_t(S_IRUSR | S_IWUSR) : (info.st_mode & 07700);
-    return (info.st_mode & 07777) == wanted || ::fchmod(fd, wanted) == 0;
+    const mode_t wanted = made ? mode_t(S_IRUSR | S_IWUSR) : (file.rights() & 07700);
+    return file.rights() == wanted || ::fchmod(fd, wanted) == 0;
 }
 
 // The folder open as fd is the user's and nobody else may enter it: its
@@ -41,21 +41,34 @@ bool tighten(int fd, bool made)
 // name leads to meanwhile.
 bool closeFolderToOthers(int fd)
 {
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+    const Standing folder = Standing::of(fd);
+    if (!folder.isFolder() || !folder.isOwn())
         return false;
-    return (info.st_mode & othersRights) == 0 || ::fchmod(fd, info.st_mode & 07700) == 0;
+    return !folder.othersHaveRights() || ::fchmod(fd, folder.rights() & 07700) == 0;
 }
 
 // An entry that only its user or the system may change. A folder on the way
 // that others may write but whose sticky bit keeps them from renaming the
 // entries of others (the shared temporary folder) is passed: what lies in it
 // is judged in turn.
-bool unchangedByOthers(const struct stat &info, bool last)
+bool unchangedByOthers(const Standing &entry, bool last)
 {
-    const bool owner = info.st_uid == ::geteuid() || (!last && info.st_uid == 0);
-    const bool sticky = !last && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX);
-    return owner && (S_ISLNK(info.st_mode) || sticky || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0);
+    const bool owner = entry.isOwn() || (!last && !entry.isMissing() && entry.owner() == 0);
+    const bool sticky = !last && entry.isStickyFolder();
+    return owner && (entry.isLink() || sticky || !entry.othersMayWrite());
+}
+
+// The entries from the root down to path, path itself last, each named by
+// the whole path up to it.
+QStringList walk(const QString &path)
+{
+    QStringList walked{QStringLiteral("/")};
+    QString prefix;
+    for (const QString &part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        prefix += QLatin1Char('/') + part;
+        walked << prefix;
+    }
+    return walked;
 }
 
 // Every entry from the root down to path, path itself last (judged as a
@@ -63,18 +76,31 @@ bool unchangedByOthers(const struct stat &info, bool last)
 // named in *which.
 bool trustedPath(const QString &path, QString *which, bool asLastOnTheWay = false)
 {
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString walked;
-    for (int index = -1; index < parts.size(); ++index) {
-        walked = index < 0 ? QStringLiteral("/") : walked + (index == 0 ? QString() : QStringLiteral("/")) + parts.at(index);
-        struct stat info;
-        if (::lstat(QFile::encodeName(walked).constData(), &info) != 0
-            || !unchangedByOthers(info, !asLastOnTheWay && index == parts.size() - 1)) {
-            *which = walked;
+    const QStringList entries = walk(path);
+    for (int index = 0; index < entries.size(); ++index) {
+        if (!unchangedByOthers(Standing::at(entries.at(index)), !asLastOnTheWay && index == entries.size() - 1)) {
+            *which = entries.at(index);
             return false;
         }
     }
     return true;
+}
+
+// The folder at path, while it is one of the user's that others may write
+// and no shared one, loses their write right through its descriptor.
+bool closeToOthersWriting(const QString &path)
+{
+    const Standing named = Standing::at(path);
+    if (!named.isOwnFolderOthersMayWrite() || named.isStickyFolder())
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const Standing opened = Standing::of(fd);
+    const bool closed = opened.isSameAs(named) && opened.isOwnFolderOthersMayWrite()
+        && ::fchmod(fd, opened.rights() & ~mode_t(S_IWGRP | S_IWOTH)) == 0;
+    ::close(fd);
+    return closed;
 }
 
 } // namespace
@@ -91,8 +117,7 @@ void closeToOthers(const QString &fileName)
         fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return;
-    struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && !tighten(fd, made))
+    if (Standing::of(fd).type() == Standing::File && !tighten(fd, made))
         qDebug() << "others keep their rights on" << fileName << systemError();
     ::close(fd);
 #else
@@ -104,7 +129,6 @@ bool makePath(const QString &path)
 {
 #ifdef Q_OS_UNIX
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    struct stat info;
     for (int end = clean.indexOf(QLatin1Char('/'), 1); ; end = clean.indexOf(QLatin1Char('/'), end + 1)) {
         const QByteArray name = QFile::encodeName(end < 0 ? clean : clean.left(end));
         // A folder just made has exactly its user's rights: the umask may
@@ -118,7 +142,7 @@ bool makePath(const QString &path)
             }
         }
         if (end < 0)
-            return ::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+            return Standing::behind(QFile::decodeName(name)).isFolder();
     }
 #else
     return QDir().mkpath(path);
@@ -130,6 +154,7 @@ bool makeFolder(const QString &path)
 #ifdef Q_OS_UNIX
     const QString clean = QDir::cleanPath(path);
     makePath(QFileInfo(clean).path());
+    closeWayTo(QFileInfo(clean).path());
     const QByteArray name = QFile::encodeName(clean);
     ::mkdir(name.constData(), S_IRWXU);
     const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -147,12 +172,40 @@ bool makeFolder(const QString &path)
 #endif
 }
 
-void closeOwnFolders(const QStringList &paths)
+QStringList closeWayTo(const QString &path)
 {
+    QStringList closed;
+#ifdef Q_OS_UNIX
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    QStringList ways{absolute};
+    const QString target = QFileInfo(absolute).canonicalFilePath();
+    if (!target.isEmpty() && target != absolute)
+        ways << target;
+    for (const QString &way : qAsConst(ways)) {
+        for (const QString &entry : walk(way)) {
+            if (closeToOthersWriting(entry)) {
+                qDebug() << "closed to others' writing:" << entry;
+                closed << entry;
+            }
+        }
+    }
+#else
+    Q_UNUSED(path)
+#endif
+    return closed;
+}
+
+QStringList closeOwnFolders(const QStringList &paths)
+{
+    QStringList closed;
 #ifdef Q_OS_UNIX
     for (const QString &path : paths) {
-        const int fd = ::open(QFile::encodeName(QDir::cleanPath(path)).constData(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const QString clean = QDir::cleanPath(path);
+        for (const QString &folder : closeWayTo(QFileInfo(clean).path())) {
+            if (!closed.contains(folder))
+                closed << folder;
+        }
+        const int fd = ::open(QFile::encodeName(clean).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
         if (!closeFolderToOthers(fd))
@@ -162,17 +215,14 @@ void closeOwnFolders(const QStringList &paths)
 #else
     Q_UNUSED(paths)
 #endif
+    return closed;
 }
 
 bool isOwnUnchangedByOthers(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    struct stat entry;
-    struct stat target;
-    return ::lstat(name.constData(), &entry) == 0 && entry.st_uid == ::geteuid()
-        && ::stat(name.constData(), &target) == 0 && target.st_uid == ::geteuid()
-        && (target.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    const Standing target = Standing::behind(path);
+    return Standing::at(path).isOwn() && target.isOwn() && !target.othersMayWrite();
 #else
     return QFileInfo::exists(path);
 #endif
@@ -188,7 +238,7 @@ bool trustedTo(const QString &path, QString *which, bool asFolderOnTheWay)
 #ifdef Q_OS_UNIX
     const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
     const QString target = QFileInfo(absolute).canonicalFilePath();
-    if (target.isEmpty() || (asFolderOnTheWay && !QFileInfo(target).isDir())) {
+    if (target.isEmpty() || (asFolderOnTheWay && !Standing::at(target).isFolder())) {
         *which = absolute;
         return false;
     }
@@ -216,7 +266,7 @@ bool keepsOwnEntries(const QString &folder, QString *which)
 
 bool makeTrustedFolder(const QString &path)
 {
-    return makeFolder(path) || (!QFileInfo(QDir::cleanPath(path)).isSymLink() && isOwnUnchangedByOthers(path));
+    return makeFolder(path) || (!Standing::at(QDir::cleanPath(path)).isLink() && isOwnUnchangedByOthers(path));
 }
 
 } // namespace PrivateFiles

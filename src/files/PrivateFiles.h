@@ -21,8 +21,9 @@ void closeToOthers(const QString &fileName);
 // that are there keep their rights. False when the path is no folder then.
 bool makePath(const QString &path);
 
-// Makes the folder with its missing parents (as makePath); the folder itself
-// is closed to other users, one of the user's own that others may enter is
+// Makes the folder with its missing parents (as makePath); the user's
+// folders on the way that others may write are closed (closeWayTo), and
+// the folder itself is closed to other users, one of the user's own that others may enter is
 // tightened through its descriptor. A link in the folder's place is never
 // followed: it is no folder of the program's (another user may have put it
 // there while an older version left the folder above open to everyone).
@@ -33,8 +34,18 @@ bool makeFolder(const QString &path);
 // The program's own folders that exist are closed to other users, whatever
 // rights an older version left them: each is opened without following a
 // link and tightened through its descriptor; links, other users' folders
-// and missing ones are left as they are.
-void closeOwnFolders(const QStringList &paths);
+// and missing ones are left as they are. The user's folders on the way to
+// them are closed as closeWayTo does; those are returned, for the user to
+// be told.
+QStringList closeOwnFolders(const QStringList &paths);
+
+// The folders of the user's own on the way to path, path itself among
+// them, that the group or others may write lose that right (read and
+// enter stay: other programs of the user may share them). Each is opened
+// without following a link and changed through its descriptor. Folders of
+// other accounts, links, and the shared folders whose sticky bit keeps
+// everyone to their own entries stay as they are. The folders closed.
+QStringList closeWayTo(const QString &path);
 
 // A file or folder of this user that nobody else may change: the name
 // itself (a link too) and what it leads to belong to this user, and neither

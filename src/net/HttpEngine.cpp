@@ -1,6 +1,7 @@
 #include "net/HttpEngine.h"
 
 #include "files/Dialogs.h"
+#include "files/DeviceWrite.h"
 #include "files/FileRefusal.h"
 #include "files/HeldFolder.h"
 #include "db/ProgramLocale.h"
@@ -416,9 +417,13 @@ bool HttpEngine::writePartial(const QByteArray &bytes, QString *reason)
         qDebug() << "writing part. failed " << part << *reason;
         return false;
     }
-    // A write cut short without an error number is a full disk.
     errno = 0;
-    if (m_partial->file.write(bytes) != bytes.size() || !m_partial->file.flush()) {
+    if (!DeviceWrite::all(m_partial->file, bytes, part, reason)) {
+        qDebug() << "writing part. failed " << part << *reason;
+        return false;
+    }
+    // What the buffer held goes to the disk now: a full disk is told here.
+    if (!m_partial->file.flush()) {
         *reason = FileRefusal::fromError(errno != 0 ? errno : ENOSPC, part);
         qDebug() << "writing part. failed " << part << *reason;
         return false;
@@ -590,8 +595,8 @@ bool HttpEngine::prepareFile(const QString &fileName, std::unique_ptr<Partial> *
         if (!held->folder.isOpen())
             break;
         const QString path = held->folder.filePath(name);
-        const HeldFolder::Entry standing = held->folder.entry(name);
-        if (standing == HeldFolder::NotRegular)
+        const Standing standing = held->folder.entry(name);
+        if (standing.isFolder() || standing.type() == Standing::Special)
             message += QStringLiteral("<br>") + tr("%1 existiert, ist aber keine Datei!").arg(richTextValue(path));
         else if (!held->folder.removeFile(name, &reason))
             message += QStringLiteral("<br>")

@@ -2,6 +2,7 @@
 
 #include "files/Dialogs.h"
 #include "files/DraftFile.h"
+#include "files/FileRefusal.h"
 #include "files/HeldFolder.h"
 #include "files/PrivateFiles.h"
 #include "files/RichText.h"
@@ -97,7 +98,7 @@ bool writeRecord(HeldFolder &folder, const QString &installerName, qint64 size, 
         + QByteArray::number(crc, 16) + '\n';
     DraftFile file(record);
     QString reason;
-    if (!file.open(&reason) || file.draft().write(text) != text.size() || !file.commit(DraftFile::Private, &reason)) {
+    if (!file.open(&reason) || !file.write(text, &reason) || !file.commit(DraftFile::Private, &reason)) {
         qDebug() << "the installer's record is not written:" << record << reason;
         return false;
     }
@@ -116,13 +117,16 @@ QString refusalText(InstallRefusal refusal, const QString &path)
 {
     const QString shown = richTextValue(QDir::toNativeSeparators(path));
     switch (refusal) {
-    case InstallRefusal::OpenFolder:
+    case InstallRefusal::OpenFolder: {
+        // The folder in the way may be one on the way to the update folder.
+        QString which = path;
+        PrivateFiles::isTrustedAllTheWay(path, &which);
         return HttpUpdateChecker::tr("Der Ordner '<b>%1</b>' für Updates gehört nicht Ihnen allein: andere "
                                      "Benutzer dieses Computers können darin Dateien ablegen oder ändern. "
                                      "Updates werden deshalb weder dort gespeichert noch von dort "
-                                     "gestartet.<br><br>Entfernen Sie den Ordner oder geben Sie ihn nur "
-                                     "sich selbst frei, und starten Sie Tessro danach neu.")
-            .arg(shown);
+                                     "gestartet.<br><br>%2")
+            .arg(shown, richTextValue(FileRefusal::untrustedFolder(which)));
+    }
     case InstallRefusal::ChangeableInstaller:
         return HttpUpdateChecker::tr("Die Updatedatei '<b>%1</b>' gehört einem anderen Benutzer oder "
                                      "kann von anderen Benutzern dieses Computers geändert werden. Sie "

@@ -2,6 +2,7 @@
 
 #include "files/ProgramEnd.h"
 #include "files/RichText.h"
+#include "files/Standing.h"
 #include "platform/PrivateTemporaryFolder.h"
 #include "platform/QuitSignals.h"
 
@@ -50,9 +51,7 @@ void removeRunFolder()
 // A real folder, not a link to one, of this user that no one else may open.
 bool isPrivateFolder(const QByteArray &folder)
 {
-    struct stat info;
-    return ::lstat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
-        && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    return Standing::at(QFile::decodeName(folder)).isPrivateFolder();
 }
 
 QString shown(const QByteArray &folder)
@@ -60,14 +59,13 @@ QString shown(const QByteArray &folder)
     return richTextValue(QDir::toNativeSeparators(QFile::decodeName(folder)));
 }
 
-QString notMade(const QByteArray &folder, const QString &reason)
+// The reason names the folder that stands in the way and what the user can
+// do about it.
+QString notMade(const QString &reason)
 {
     return QCoreApplication::translate("FirebirdRestore",
-                                       "Firebird kann seine Sperr- und Zwischendateien nicht ablegen: der Ordner "
-                                       "<b>%1</b> kann nicht angelegt werden (%2).<br>Bitte prüfen Sie, ob Sie im "
-                                       "Ordner <b>%3</b> Dateien anlegen dürfen, und starten Sie Tessro neu.")
-        .arg(shown(folder), richTextValue(reason),
-             richTextValue(QDir::toNativeSeparators(QFileInfo(QFile::decodeName(folder)).path())));
+                                       "Firebird kann seine Sperr- und Zwischendateien nicht ablegen: %1")
+        .arg(richTextValue(reason));
 }
 
 // Made with a name no one can guess before, so that no one else can have
@@ -79,15 +77,12 @@ bool makeRunFolder(QString *error)
     if (folder) {
         if (folder->isInPlace() || folder->makeAgain())
             return true;
-        *error = notMade(QFile::encodeName(folder->path()), folder->errorString());
+        *error = notMade(folder->errorString());
         return false;
     }
     auto made = std::make_unique<PrivateTemporaryFolder>(PrivateTemporaryFolder::Firebird);
     if (!made->isValid()) {
-        *error = notMade(QFile::encodeName(PrivateTemporaryFolder::base() + QLatin1Char('/')
-                                           + PrivateTemporaryFolder::prefix(PrivateTemporaryFolder::Firebird)
-                                           + QStringLiteral("-XXXXXX")),
-                         made->errorString());
+        *error = notMade(made->errorString());
         return false;
     }
     folder = std::move(made);
@@ -142,8 +137,7 @@ FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QS
     if (!usePrivateFolders(&m_error))
         return Failed;
     const QByteArray targetName = QFile::encodeName(QFileInfo(target).absoluteFilePath());
-    struct stat before;
-    const bool stoodThere = ::lstat(targetName.constData(), &before) == 0;
+    const bool stoodThere = !Standing::at(QFile::decodeName(targetName)).isMissing();
     QProcess gbak;
     gbak.setProcessChannelMode(QProcess::MergedChannels);
     gbak.start(program, {QStringLiteral("-CREATE_DATABASE"), QStringLiteral("-USER"), QStringLiteral("sysdba"),
@@ -178,9 +172,8 @@ FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QS
     }
     // Only a file gbak made goes: one that stood under the name before (gbak
     // does not overwrite it), a link or another user's file stay.
-    struct stat left;
-    if (!stoodThere && ::lstat(targetName.constData(), &left) == 0 && S_ISREG(left.st_mode)
-        && left.st_uid == ::geteuid())
+    const Standing left = Standing::at(QFile::decodeName(targetName));
+    if (!stoodThere && left.type() == Standing::File && left.isOwn())
         ::unlink(targetName.constData());
     qWarning().noquote() << "restore failed:" << m_error;
     return cancelled ? Cancelled : overdue ? TimedOut : crashed ? Crashed : Failed;

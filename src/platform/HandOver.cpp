@@ -5,6 +5,7 @@
 #include "files/OutsideFile.h"
 #include "files/PrivateFiles.h"
 #include "files/RichText.h"
+#include "files/Standing.h"
 #include "platform/PrivateTemporaryFolder.h"
 
 #include <QDebug>
@@ -48,6 +49,9 @@ PrivateTemporaryFolder *handOverFolder(QString *reason)
             : HandOver::tr("Tessro kann im Ordner <b>%1</b> keinen Ordner anlegen, um die Datei dort für das "
                            "andere Programm abzulegen.")
                   .arg(shown(base));
+        // What stands in the way, and what the user can do about it.
+        if (!made->errorString().isEmpty())
+            *reason += QStringLiteral("<br><br>") + richTextValue(made->errorString());
         qWarning().noquote() << "HandOver: no hand-over folder:" << *reason;
         return nullptr;
     }
@@ -57,8 +61,8 @@ PrivateTemporaryFolder *handOverFolder(QString *reason)
 
 bool isUsersOrSystems(const QFile &file)
 {
-    struct stat info;
-    return ::fstat(file.handle(), &info) == 0 && (info.st_uid == ::geteuid() || info.st_uid == 0);
+    const Standing opened = Standing::of(file.handle());
+    return opened.isOwn() || (!opened.isMissing() && opened.owner() == 0);
 }
 
 } // namespace

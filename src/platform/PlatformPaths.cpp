@@ -1,6 +1,8 @@
 #include "platform/PlatformPaths.h"
 
+#include "files/FileRefusal.h"
 #include "files/PrivateFiles.h"
+#include "files/Standing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,15 +20,6 @@
 namespace {
 
 PlatformPaths *installed = nullptr;
-
-#ifdef Q_OS_UNIX
-bool ownEntry(const QString &path, mode_t type, mode_t forbidden)
-{
-    struct stat info;
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0
-        && (info.st_mode & S_IFMT) == type && info.st_uid == ::geteuid() && (info.st_mode & forbidden) == 0;
-}
-#endif
 
 } // namespace
 
@@ -88,7 +81,7 @@ QString PlatformPaths::virtualStoreCopy(const QString &oldFolder, const QString 
 
 // A runtime folder deep enough to leave no room for the socket's name is
 // passed over like one that is not private.
-QString PlatformPaths::privateRuntimeFolder(const QString &socketName) const
+QString PlatformPaths::privateRuntimeFolder(const QString &socketName, QString *why) const
 {
 #ifdef Q_OS_UNIX
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -97,9 +90,10 @@ QString PlatformPaths::privateRuntimeFolder(const QString &socketName) const
     if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime) && PrivateFiles::isTrustedAllTheWay(runtime)
         && fitsLocalSocket(runtime + QLatin1Char('/') + socketName))
         return runtime;
-    return ownCacheFolder(QStringLiteral("Tessro_Morvik-run"));
+    return ownCacheFolder(QStringLiteral("Tessro_Morvik-run"), why);
 #else
     Q_UNUSED(socketName)
+    Q_UNUSED(why)
     return QDir::tempPath();
 #endif
 }
@@ -108,7 +102,7 @@ QString PlatformPaths::privateRuntimeFolder(const QString &socketName) const
 // shared temporary folder, and its path stays short enough for a socket.
 // The folder is made for this user alone; one that is not this user's, or
 // a link, is never used.
-QString PlatformPaths::ownCacheFolder(const QString &name) const
+QString PlatformPaths::ownCacheFolder(const QString &name, QString *why) const
 {
     QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (!QDir::isAbsolutePath(cache))
@@ -116,8 +110,14 @@ QString PlatformPaths::ownCacheFolder(const QString &name) const
     const QString own = cache + QLatin1Char('/') + name;
 #ifdef Q_OS_UNIX
     PrivateFiles::makeFolder(own);
-    return isPrivateFolder(own) && PrivateFiles::isTrustedAllTheWay(own) ? own : QString();
+    QString which = own;
+    if (isPrivateFolder(own) && PrivateFiles::isTrustedAllTheWay(own, &which))
+        return own;
+    if (why)
+        *why = FileRefusal::untrustedFolder(which);
+    return QString();
 #else
+    Q_UNUSED(why)
     QDir().mkpath(own);
     return own;
 #endif
@@ -136,7 +136,7 @@ bool PlatformPaths::fitsLocalSocket(const QString &path)
 bool PlatformPaths::isPrivateFolder(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    return ownEntry(path, S_IFDIR, S_IRWXG | S_IRWXO);
+    return Standing::at(path).isPrivateFolder();
 #else
     return QFileInfo(path).isDir();
 #endif
@@ -145,7 +145,8 @@ bool PlatformPaths::isPrivateFolder(const QString &path)
 bool PlatformPaths::isOwnSocket(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    return ownEntry(path, S_IFSOCK, 0);
+    const Standing socket = Standing::at(path);
+    return socket.isSocket() && socket.isOwn();
 #else
     Q_UNUSED(path)
     return true; // a named pipe has no file to look at

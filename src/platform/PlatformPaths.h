@@ -26,8 +26,9 @@ public:
     // of that name and its temporary folders: the session's runtime folder
     // (XDG_RUNTIME_DIR) when it is this user's alone and the socket's path
     // fits in it, else "Tessro_Morvik-run" in the user's cache folder, made
-    // for this user. Empty when neither can be trusted.
-    virtual QString privateRuntimeFolder(const QString &socketName = QString()) const;
+    // for this user. Empty when neither can be trusted, with the reason in
+    // *why.
+    virtual QString privateRuntimeFolder(const QString &socketName = QString(), QString *why = nullptr) const;
 
     // The folders that are the program's own (the maker's folder with the
     // update folder, the data, settings and cache folders of the maker's
@@ -49,5 +50,5 @@ public:
     static PlatformPaths *setInstance(PlatformPaths *paths);
 
 private:
-    QString ownCacheFolder(const QString &name) const;
+    QString ownCacheFolder(const QString &name, QString *why) const;
 };

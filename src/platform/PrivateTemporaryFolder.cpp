@@ -3,6 +3,9 @@
 #include "files/PrivateFiles.h"
 #include "platform/PlatformPaths.h"
 
+#include "files/FileRefusal.h"
+#include "files/Standing.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -27,21 +30,6 @@ constexpr int openFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr int deepest = 32;
 // The characters mkdtemp puts in place of "XXXXXX".
 constexpr int uniquePart = 6;
-
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-bool isOwnPrivateFolder(const struct stat &info)
-{
-    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
-
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // The names in the folder open as fd that the filter keeps, read before
 // anything is removed; the others are passed over as they are read.
@@ -68,11 +56,9 @@ std::vector<QByteArray> entryNames(int fd, const std::function<bool(const char *
 // Removes the folder name in the folder open as parentFd while it still is
 // the folder described by held: a link or another folder put there instead
 // stays.
-bool removeNameOf(int parentFd, const QByteArray &name, const struct stat &held)
+bool removeNameOf(int parentFd, const QByteArray &name, const Standing &held)
 {
-    struct stat now;
-    return ::fstatat(parentFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, held)
-        && ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0;
+    return Standing::at(parentFd, name).isSameAs(held) && ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0;
 }
 
 } // namespace
@@ -82,16 +68,15 @@ PrivateTemporaryFolder::PrivateTemporaryFolder(Kind kind)
 {
     // A start that sweeps away folders may take one between its making and
     // its lock: then another name is tried.
-    const QString folder = base();
+    const QString folder = PlatformPaths::instance()->privateRuntimeFolder(QString(), &m_error);
     if (folder.isEmpty()) {
-        m_error = systemError(EACCES);
-        qWarning() << "no private folder of the user's for temporary folders";
+        qWarning().noquote() << "no private folder of the user's for temporary folders:" << m_error;
         return;
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
         QByteArray name = QFile::encodeName(folder + QLatin1Char('/') + prefix(kind) + QStringLiteral("-XXXXXX"));
         if (!::mkdtemp(name.data())) {
-            m_error = systemError(errno);
+            m_error = FileRefusal::fromError(errno, QFile::decodeName(name));
             qWarning().noquote() << "cannot make a temporary folder:" << QFile::decodeName(name) << m_error;
             return;
         }
@@ -101,7 +86,7 @@ PrivateTemporaryFolder::PrivateTemporaryFolder(Kind kind)
         }
         ::rmdir(name.constData());
     }
-    m_error = systemError(EEXIST);
+    m_error = FileRefusal::text(FileRefusal::Busy, folder);
 }
 
 PrivateTemporaryFolder::~PrivateTemporaryFolder()
@@ -156,9 +141,7 @@ QString PrivateTemporaryFolder::path() const
 QString PrivateTemporaryFolder::heldPath() const
 {
     const QString held = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
-    struct stat named;
-    if (m_fd >= 0 && ::stat(QFile::encodeName(held).constData(), &named) == 0 && named.st_dev == m_device
-        && named.st_ino == m_inode)
+    if (m_fd >= 0 && Standing::behind(held).isSameAs(m_held))
         return held;
     return path();
 }
@@ -175,14 +158,13 @@ bool PrivateTemporaryFolder::open(const QByteArray &path)
     const int fd = ::open(path.constData(), m_inherited ? openFolderFlags & ~O_CLOEXEC : openFolderFlags);
     if (fd < 0)
         return false;
-    struct stat held;
-    struct stat named;
-    bool ok = ::fstat(fd, &held) == 0 && isOwnPrivateFolder(held);
+    const Standing held = Standing::of(fd);
+    bool ok = held.isPrivateFolder();
     // Where the file system knows no such locks (some network file systems),
     // the folder goes unlocked: a start then leaves it alone as well.
     if (ok && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         ok = false;
-    ok = ok && ::lstat(path.constData(), &named) == 0 && sameFile(named, held);
+    ok = ok && Standing::at(QFile::decodeName(path)).isSameAs(held);
     if (!ok) {
         ::close(fd);
         return false;
@@ -197,16 +179,14 @@ bool PrivateTemporaryFolder::open(const QByteArray &path)
     } else {
         m_fd = fd;
     }
-    m_device = held.st_dev;
-    m_inode = held.st_ino;
+    m_held = held;
     return true;
 }
 
 bool PrivateTemporaryFolder::isInPlace() const
 {
-    struct stat named;
-    return m_fd >= 0 && ::lstat(m_path.constData(), &named) == 0 && isOwnPrivateFolder(named)
-        && named.st_dev == m_device && named.st_ino == m_inode;
+    const Standing named = Standing::at(path());
+    return m_fd >= 0 && named.isPrivateFolder() && named.isSameAs(m_held);
 }
 
 bool PrivateTemporaryFolder::makeAgain()
@@ -216,12 +196,14 @@ bool PrivateTemporaryFolder::makeAgain()
     if (m_fd >= 0)
         emptyThrough(m_fd);
     if (::mkdir(m_path.constData(), S_IRWXU) != 0) {
-        m_error = systemError(errno);
+        m_error = FileRefusal::fromError(errno, path());
         return false;
     }
     if (open(m_path))
         return true;
-    m_error = systemError(EPERM);
+    m_error = FileRefusal::forStanding(Standing::at(path()), path());
+    if (m_error.isEmpty())
+        m_error = FileRefusal::text(FileRefusal::Busy, path());
     return false;
 }
 
@@ -231,11 +213,9 @@ void PrivateTemporaryFolder::remove()
         return;
     if (!emptyThrough(m_fd))
         qWarning().noquote() << "entries left in the temporary folder" << path();
-    struct stat held;
     const QFileInfo named(path());
     const int parentFd = ::open(QFile::encodeName(named.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parentFd < 0 || ::fstat(m_fd, &held) != 0
-        || !removeNameOf(parentFd, QFile::encodeName(named.fileName()), held))
+    if (parentFd < 0 || !removeNameOf(parentFd, QFile::encodeName(named.fileName()), Standing::of(m_fd)))
         qDebug().noquote() << "temporary folder" << path() << "no longer there under its name, or kept";
     if (parentFd >= 0)
         ::close(parentFd);
@@ -247,20 +227,20 @@ bool PrivateTemporaryFolder::emptyThrough(int fd, int depth)
 {
     bool all = true;
     for (const QByteArray &name : entryNames(fd)) {
-        struct stat entry;
-        if (::fstatat(fd, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        const Standing entry = Standing::at(fd, name);
+        if (entry.isMissing())
             continue;
-        if (entry.st_uid != ::geteuid()) {
+        if (!entry.isOwn()) {
             all = false;
             continue;
         }
-        if (!S_ISDIR(entry.st_mode)) {
+        if (!entry.isFolder()) {
             all = ::unlinkat(fd, name.constData(), 0) == 0 && all;
             continue;
         }
         const int inner = depth < deepest ? ::openat(fd, name.constData(), openFolderFlags) : -1;
-        struct stat opened;
-        if (inner < 0 || ::fstat(inner, &opened) != 0 || !sameFile(opened, entry)) {
+        const Standing opened = Standing::of(inner);
+        if (!opened.isSameAs(entry)) {
             all = false;
         } else {
             all = emptyThrough(inner, depth + 1) && all;
@@ -294,9 +274,9 @@ int PrivateTemporaryFolder::removeStale()
         const int fd = ::openat(parentFd, name.constData(), openFolderFlags);
         if (fd < 0)
             continue;
-        struct stat held;
+        const Standing held = Standing::of(fd);
         // A running copy holds its folders locked.
-        if (::fstat(fd, &held) == 0 && isOwnPrivateFolder(held) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        if (held.isPrivateFolder() && ::flock(fd, LOCK_EX | LOCK_NB) == 0
             && emptyThrough(fd) && removeNameOf(parentFd, name, held)) {
             qDebug().noquote() << "removed the temporary folder" << QFile::decodeName(name) << "of an earlier run";
             ++removed;

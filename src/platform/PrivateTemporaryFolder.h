@@ -15,6 +15,8 @@
 // The run holds a lock on the folder. A folder left by a run that was killed
 // holds none, and the next start removes it (removeStale).
 
+#include "files/Standing.h"
+
 #include <QString>
 
 #include <sys/types.h>
@@ -90,6 +92,6 @@ private:
     bool m_inherited = false;
     bool m_keptForNextStart = false;
     int m_fd = -1;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
+    // The folder as it was made.
+    Standing m_held;
 };

@@ -1,9 +1,11 @@
 #include "platform/SettingsFile.h"
 
 #include "files/Clock.h"
+#include "files/FileRefusal.h"
 #include "files/HeldFolder.h"
 #include "files/PrivateFiles.h"
 #include "files/RichText.h"
+#include "files/Standing.h"
 
 #include <QDebug>
 #include <QDir>
@@ -43,8 +45,7 @@ bool setAsideIn(HeldFolder &folder, const QString &name, const QString &aside, Q
 
 bool exists(const QString &fileName)
 {
-    const QFileInfo entry(fileName);
-    return entry.exists() || entry.isSymLink();
+    return !Standing::at(fileName).isMissing();
 }
 
 } // namespace
@@ -74,9 +75,9 @@ bool SettingsFile::secure(QString *message)
         keepNowhere();
         *message = tr("Der Ordner '<b>%1</b>' mit Ihren Einstellungen gehört nicht Ihnen allein: andere "
                       "Benutzer dieses Computers können darin Dateien ablegen oder ändern. Die Einstellungen "
-                      "werden deshalb in dieser Sitzung weder gelesen noch gespeichert.<br><br>Entfernen Sie "
-                      "den Ordner, oder starten Sie das Programm mit dem richtigen Benutzer.")
-                       .arg(richTextValue(QDir::toNativeSeparators(folder)));
+                      "werden deshalb in dieser Sitzung weder gelesen noch gespeichert.<br><br>%2")
+                       .arg(richTextValue(QDir::toNativeSeparators(QFileInfo(file).absolutePath())),
+                            richTextValue(FileRefusal::untrustedFolder(folder)));
         return false;
     }
     if (!exists(file) || PrivateFiles::isOwnUnchangedByOthers(file)) {

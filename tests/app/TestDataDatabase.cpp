@@ -1147,13 +1147,17 @@ void TestDataDatabase::dataFolderOfAnotherUserNotUsed_data()
     QTest::addColumn<bool>("above"); // the folder holding the user's own data folder is open to all
     QTest::newRow("folder of another user") << false << false;
     QTest::newRow("link to a folder of another user") << true << false;
+    // The user's own folder on the way is closed to others instead.
     QTest::newRow("own folder in one open to all") << false << true;
 }
 
 // The data folder belongs to another user, or another user has put a link
 // to a folder of theirs in its place: whoever owns the folder can read,
 // swap or remove what is in it. The program neither makes nor opens its
-// database there; it says so once and runs without one.
+// database there; it says so once, without advising to remove a folder
+// that is not its own, and runs without one. A folder of the user's own on
+// the way that others may write is closed to their writing, and the
+// database is made there.
 void TestDataDatabase::dataFolderOfAnotherUserNotUsed()
 {
     QFETCH(bool, link);
@@ -1184,14 +1188,17 @@ void TestDataDatabase::dataFolderOfAnotherUserNotUsed()
         QVERIFY(entered.entered);
         ProgramWindow window;
         window.startupChecks();
-        QVERIFY(!window.db.isOpen());
+        QCOMPARE(window.db.isOpen(), above);
         const auto told = std::count_if(dialogs.requests.cbegin(), dialogs.requests.cend(), [&](const DialogRequest &r) {
-            return r.text.contains(QStringLiteral("<b>andere Benutzer</b>")) && r.text.contains(above ? outer : folder);
+            return r.text.contains(QStringLiteral("<b>andere Benutzer</b>")) && r.text.contains(folder);
         });
-        QCOMPARE(told, 1);
+        QCOMPARE(told, above ? 0 : 1);
+        for (const DialogRequest &request : dialogs.requests)
+            QVERIFY2(!request.text.contains(QStringLiteral("Entfernen Sie")), qPrintable(request.text));
     }
     if (above) {
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        QCOMPARE(TestSupport::fileMode(outer), 0755);
+        QVERIFY(QFileInfo(folder + QStringLiteral("/TessroMelde.ldb")).size() > 0);
         return;
     }
     QCOMPARE(QDir(given).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());

@@ -206,6 +206,8 @@ private slots:
     void logoutWithAnUpdateDue();
     void updateNotStartedIsToldAtTheNextStart_data();
     void updateNotStartedIsToldAtTheNextStart();
+    void sharedFoldersOpenToOthersAreClosed();
+    void runWithoutTheHandOverIsTold();
     void installerFindsTheDatabaseLetGo();
 };
 
@@ -695,6 +697,75 @@ void TestProgramStart::updateNotStartedIsToldAtTheNextStart()
     QVERIFY2(secondLog.contains(told), secondLog.constData());
     const QString third = runToItsEnd(newUser(home), shots.path(QStringLiteral("third.png")));
     QVERIFY(!contents(logNamed(third)).contains(told));
+}
+
+// An older program, or the user, left the folders the program's files lie
+// in (~/.local, ~/.config, ~/.cache, below the XDG variables) writable by
+// everyone. They are the user's, and hold every other program's data as
+// well: the start takes others' write right from them (and only that), says
+// so once, and makes and uses the data database there. It never advises to
+// remove one of them.
+void TestProgramStart::sharedFoldersOpenToOthersAreClosed()
+{
+    TestSupport::TempDir home;
+    QProcessEnvironment environment = newUser(home);
+    const QStringList shared{QStringLiteral(".local"), QStringLiteral(".local/share"), QStringLiteral(".config"),
+                             QStringLiteral(".cache")};
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path(QStringLiteral(".cache")));
+    QVERIFY(languageChosen(home));
+    for (const QString &folder : shared) {
+        QVERIFY(QDir().mkpath(home.path(folder)));
+        QCOMPARE(::chmod(QFile::encodeName(home.path(folder)).constData(), 0777), 0);
+    }
+    TestSupport::TempDir shots;
+    environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), shots.path(QStringLiteral("window.png")));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(program(), QStringList());
+    QVERIFY(run.waitForFinished(120000));
+    QCOMPARE(run.exitCode(), 0);
+    const QString output = QString::fromUtf8(run.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(run.readAllStandardError());
+
+    QVERIFY(QFileInfo(home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb"))).size() > 0);
+    for (const QString &folder : shared)
+        QVERIFY2(TestSupport::fileMode(home.path(folder)) == 0755, qPrintable(folder));
+    QCOMPARE(TestSupport::fileMode(home.path(QStringLiteral(".cache/Tessro_Morvik-run"))), 0700);
+    const QByteArray log = contents(logNamed(output));
+    QCOMPARE(log.count("<b>Schreibrecht</b>"), 1);
+    for (const QString &folder : shared)
+        QVERIFY2(log.contains("<li>" + QFile::encodeName(home.path(folder)) + "</li>"), log.constData());
+    QVERIFY2(!log.contains("Entfernen Sie"), log.constData());
+    // The single-instance socket had its folder.
+    QVERIFY2(errors.contains(home.path(QStringLiteral(".cache/Tessro_Morvik-run/Tessro2008"))), qPrintable(errors));
+}
+
+// Where the user's cache folder belongs to another account, the program has
+// no folder of the user's alone for its single-instance socket. It still
+// runs, but says so, names the folder and what stands in the way, and how
+// files reach it meanwhile: a file given to a second start would else be
+// lost without a word.
+void TestProgramStart::runWithoutTheHandOverIsTold()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    TestSupport::TempDir home;
+    const QString cache = home.path(QStringLiteral(".cache"));
+    QVERIFY(languageChosen(home) && QDir().mkpath(cache));
+    QCOMPARE(::chown(QFile::encodeName(cache).constData(), otherAccount, otherAccount), 0);
+    TestSupport::TempDir shots;
+    const QString output = runToItsEnd(newUser(home), shots.path(QStringLiteral("window.png")));
+    QVERIFY(!output.isEmpty());
+
+    const QString log = QString::fromUtf8(contents(logNamed(output)));
+    const int told = log.indexOf(QStringLiteral("für die Verbindung zu einem zweiten Start"));
+    QVERIFY2(told > 0, qPrintable(log));
+    const QString box = log.mid(told, 1200);
+    QVERIFY2(box.contains(QStringLiteral("„%1“").arg(cache)) && box.contains(QStringLiteral("gehört dem Benutzer"))
+                 && box.contains(QStringLiteral("über das Menü")),
+             qPrintable(box));
 }
 
 // The installer due at the end of a run starts once the program has let go

@@ -36,6 +36,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QFileDialog>
@@ -260,6 +262,8 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold_data()
         QTest::newRow(qPrintable(QStringLiteral("%1, missing folder").arg(QLatin1String(road)))) << print << "missing";
         QTest::newRow(qPrintable(QStringLiteral("%1, a folder in its place").arg(QLatin1String(road))))
             << print << "folder";
+        QTest::newRow(qPrintable(QStringLiteral("%1, a folder the user may not write").arg(QLatin1String(road))))
+            << print << "closed";
     }
 }
 
@@ -290,6 +294,7 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
         return int(QDialog::Rejected);
     };
     buttonWithText(panel, print ? baseText(13) : menuText(16))->click();
+    unwritable.open();
 
     // The export asks first whether an existing file may be replaced.
     int critical = 0;
@@ -303,6 +308,13 @@ void TestWrittenFiles::pdfThatCannotBeWrittenIsTold()
              qPrintable(told));
     if (place == QLatin1String("full"))
         QVERIFY2(told.contains(QStringLiteral("kein Platz")), qPrintable(told));
+    // The folder is named, with the right the user lacks, never as a file
+    // of another user.
+    if (place == QLatin1String("closed"))
+        QVERIFY2(told.contains(QStringLiteral("In den Ordner „%1“ dürfen Sie nicht schreiben: Ihnen fehlt das "
+                                              "Schreibrecht")
+                                   .arg(m_folders.home().path(QStringLiteral("out")))),
+                 qPrintable(told));
     QVERIFY2(unwritable.changes().isEmpty(), qPrintable(unwritable.changes()));
 }
 
@@ -601,17 +613,19 @@ void TestWrittenFiles::backupRefusalSaysWhatStandsInTheWay_data()
     QTest::newRow("a folder under the name") << "folder" << "keine gewöhnliche Datei";
     QTest::newRow("a pipe under the name") << "pipe" << "keine gewöhnliche Datei";
     QTest::newRow("another user's file under the name") << "foreign" << "Datei eines anderen Benutzers";
-    QTest::newRow("a folder the user may not write") << "closed folder" << "Sie dürfen";
+    QTest::newRow("a folder the user may not write")
+        << "closed folder" << "Ihnen fehlt das Schreibrecht für diesen Ordner (er gehört Ihnen)";
+    QTest::newRow("another user's folder the user may not write")
+        << "closed foreign folder" << "Ihnen fehlt das Schreibrecht für diesen Ordner (er gehört dem Benutzer";
 }
 
 void TestWrittenFiles::backupRefusalSaysWhatStandsInTheWay()
 {
     QFETCH(QString, standing);
     QFETCH(QString, said);
-    if (standing == QLatin1String("foreign") && ::geteuid() != 0)
+    const bool closed = standing.startsWith(QLatin1String("closed"));
+    if (standing.contains(QLatin1String("foreign")) && ::geteuid() != 0)
         QSKIP("only root can give a file to another user");
-    if (standing == QLatin1String("closed folder") && ::geteuid() == 0)
-        QSKIP("root may write into any folder");
     QVERIFY(fillDatabase(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), 3));
     const QString folder = m_folders.home().path(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(folder));
@@ -625,8 +639,15 @@ void TestWrittenFiles::backupRefusalSaysWhatStandsInTheWay()
         QCOMPARE(::mkfifo(name.constData(), 0600), 0);
     else if (standing == QLatin1String("foreign"))
         QVERIFY(writeFile(target, "theirs") && ::lchown(name.constData(), 65534, 65534) == 0);
-    else
-        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    else if (standing == QLatin1String("closed foreign folder"))
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    // Root may write into any folder but a write-protected (immutable) one.
+    std::optional<TestSupport::ReadOnlyFolder> readOnly;
+    if (closed) {
+        readOnly.emplace(folder);
+        if (!readOnly->holds())
+            QSKIP("this file system lets the folder take files");
+    }
     const QStringList before = entriesOf(folder);
 
     TestSupport::ScriptedDialogs dialogs;
@@ -635,7 +656,7 @@ void TestWrittenFiles::backupRefusalSaysWhatStandsInTheWay()
     dialogs.onDialog = chooseFile(target);
     HeldWindow window;
     entry(window.fileMenu, 13)->trigger();
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    readOnly.reset();
 
     QVERIFY2(!dialogs.requests.isEmpty(), "the refused backup was not told");
     QCOMPARE(dialogs.requests.constLast().icon, QMessageBox::Critical);
@@ -645,6 +666,9 @@ void TestWrittenFiles::backupRefusalSaysWhatStandsInTheWay()
              qPrintable(told));
     for (const char *english : {"No such file", "not permitted", "Permission denied", "Is a directory"})
         QVERIFY2(!told.contains(QLatin1String(english)), qPrintable(told));
+    // The box names the folder, not a file in it.
+    if (closed)
+        QVERIFY2(told.contains(QStringLiteral("„%1“").arg(folder)), qPrintable(told));
     QCOMPARE(entriesOf(folder), before);
     if (standing == QLatin1String("foreign"))
         QCOMPARE(contents(target), QByteArray("theirs"));

@@ -801,7 +801,7 @@ void TestDalvoDB::fileAtTheJournalsName_data()
     QTest::newRow("the user's own journal, left by a crash") << int(OwnJournal) << QString();
     QTest::newRow("another account's journal that all may write")
         << int(ForeignJournal) << QStringLiteral("eine Datei eines anderen Benutzers");
-    QTest::newRow("named pipe") << int(Pipe) << QStringLiteral("ein Ordner, eine Pipe oder ein Gerät");
+    QTest::newRow("named pipe") << int(Pipe) << QStringLiteral("eine benannte Pipe");
     QTest::newRow("link to a file that is not there yet")
         << int(LinkToMissingFile) << QStringLiteral("eine Verknüpfung auf eine andere Datei");
 }

@@ -104,7 +104,9 @@ void TestCahkImport::refusedFiles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
     QTest::newRow("only a sheet \"Figures\"") << "cahk-no-figure.xlsx" << "Ihr fehlt das Übungsblatt <b>Figure</b>";
-    QTest::newRow("no workbook") << "missing.xlsx" << "Sie kann nicht geöffnet werden";
+    QTest::newRow("no workbook") << "missing.xlsx"
+                                 << "Sie ist nicht vorhanden, oder ihr Ordner ist nicht (mehr) da.<br><br>Es wurde "
+                                    "nichts gespeichert. Bitte prüfen Sie, ob es die Datei gibt";
 }
 
 void TestCahkImport::refusedFiles()

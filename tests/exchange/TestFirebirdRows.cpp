@@ -190,7 +190,7 @@ void TestFirebirdRows::missingDatabase()
 {
     KurasFbImport reader(m_dir.path(QStringLiteral("missing.mel")));
     QVERIFY(!reader.isAttached());
-    QVERIFY2(reader.error.contains(QStringLiteral("kann nicht geöffnet werden")), qPrintable(reader.error));
+    QVERIFY2(reader.error.contains(QStringLiteral("Sie ist nicht vorhanden")), qPrintable(reader.error));
     QVERIFY(!reader.Import());
     Competition competition;
     QVERIFY(!reader.ImportWettbewerb(competition));

@@ -98,15 +98,19 @@ QString makeMe5(const TestSupport::TempDir &folder)
 // Starts the test program as a child that reads the ME5 file with
 // XDG_RUNTIME_DIR naming the folder, and waits before the next step where
 // one is named; true once it has read the file.
-bool startReading(QProcess &child, const QString &me5, const QString &temporary, const QString &step = QString())
+// The child's surroundings: the ME5 file to read, no Firebird folders named.
+QProcessEnvironment childReading(const QString &me5)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!step.isEmpty())
-        environment.insert(QLatin1String(ChildGoesOn), step);
     environment.remove(QStringLiteral("FIREBIRD_LOCK"));
     environment.remove(QStringLiteral("FIREBIRD_TMP"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), temporary);
     environment.insert(QLatin1String(ChildReads), me5);
+    return environment;
+}
+
+// Starts the child in the surroundings; true once it has read the file.
+bool readsIn(QProcess &child, const QProcessEnvironment &environment)
+{
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     if (!child.waitForStarted())
@@ -117,6 +121,15 @@ bool startReading(QProcess &child, const QString &me5, const QString &temporary,
         told += child.readAllStandardOutput();
     }
     return told == "read Pokal\n";
+}
+
+bool startReading(QProcess &child, const QString &me5, const QString &temporary, const QString &step = QString())
+{
+    QProcessEnvironment environment = childReading(me5);
+    if (!step.isEmpty())
+        environment.insert(QLatin1String(ChildGoesOn), step);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), temporary);
+    return readsIn(child, environment);
 }
 
 QStringList firebirdFolders(const QString &folder)
@@ -139,6 +152,7 @@ private slots:
     void temporaryFoldersReplacedOrLeft();
     void folderDeletedDuringTheImport_data();
     void folderDeletedDuringTheImport();
+    void cacheFolderOpenToOthers();
 };
 
 // Another user of the computer may make a folder under the name the program
@@ -380,6 +394,29 @@ void TestFirebirdRun::folderDeletedDuringTheImport()
                      && told.contains(QFile::encodeName(runtime + QLatin1Char('/') + folders.at(0))),
                  told.constData());
     QCOMPARE(QDir(runtime).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Without a runtime folder of the session, Firebird's folders are made in
+// the user's cache folder, which an older program left writable by
+// everyone: the cache folder is the user's, so it is closed to others'
+// writing, and the file is read.
+void TestFirebirdRun::cacheFolderOpenToOthers()
+{
+    TestSupport::TempDir temp;
+    const QString me5 = makeMe5(temp);
+    QVERIFY(!me5.isEmpty());
+    const QString cache = temp.path(QStringLiteral("cache"));
+    QVERIFY(QDir().mkpath(cache));
+    QCOMPARE(::chmod(QFile::encodeName(cache).constData(), 0777), 0);
+    QProcessEnvironment environment = childReading(me5);
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    QProcess child;
+    const bool read = readsIn(child, environment);
+    child.kill();
+    child.waitForFinished(10000);
+    QVERIFY2(read, child.readAllStandardOutput().constData());
+    QCOMPARE(TestSupport::fileMode(cache), 0755);
 }
 
 int main(int argc, char **argv)

@@ -361,8 +361,8 @@ void TestXmlImport::kurasFileGivesHint()
     XmlImport missing(m_dir.path(QStringLiteral("none.xml")));
     QVERIFY(!missing.Import());
     // One message that names the file and says what to do.
-    QVERIFY2(missing.error.startsWith(QStringLiteral("Die Datei <b>%1</b> wurde nicht gelesen: Sie kann nicht geöffnet "
-                                                     "werden (").arg(m_dir.path(QStringLiteral("none.xml")))),
+    QVERIFY2(missing.error.startsWith(QStringLiteral("Die Datei <b>%1</b> wurde nicht gelesen: Sie ist nicht "
+                                                     "vorhanden").arg(m_dir.path(QStringLiteral("none.xml")))),
              qPrintable(missing.error));
     QVERIFY2(missing.error.endsWith(QStringLiteral("Bitte prüfen Sie, ob es die Datei gibt und Sie sie lesen dürfen.")),
              qPrintable(missing.error));

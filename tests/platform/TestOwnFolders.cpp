@@ -1,6 +1,8 @@
 // The program's own folders, as an older version left them open to everyone:
-// each start closes them to others. A link in the place of one, another
-// user's folder there, and the shared folders they lie in stay as they are.
+// each start closes them to others. The user's shared folders they lie in
+// (~/.cache, ~/.local, ~/.config) lose others' write right only, and are
+// named for the user to be told. A link in the place of one and another
+// user's folder there stay as they are.
 
 #include "files/PrivateFiles.h"
 #include "platform/PlatformPaths.h"
@@ -71,7 +73,10 @@ void TestOwnFolders::closedAtStart_data()
     QTest::newRow("the settings folder") << "/.config/Tessro_Morvik" << "open" << 0700;
     QTest::newRow("the cache folder") << "/.cache/Tessro_Morvik" << "open" << 0700;
     QTest::newRow("the run folder in the cache") << "/.cache/Tessro_Morvik-run" << "open" << 0700;
-    QTest::newRow("the shared cache folder") << "/.cache" << "open" << 0777;
+    QTest::newRow("the shared cache folder") << "/.cache" << "open" << 0755;
+    QTest::newRow("the shared data folder") << "/.local" << "open" << 0755;
+    QTest::newRow("the shared data folder's share") << "/.local/share" << "open" << 0755;
+    QTest::newRow("the shared settings folder") << "/.config" << "open" << 0755;
     QTest::newRow("a link in place of the update folder") << "/Kunstrad/update" << "link" << 0755;
     QTest::newRow("another user's folder") << "/Kunstrad/update" << "foreign" << 0777;
 }
@@ -100,9 +105,10 @@ void TestOwnFolders::closedAtStart()
     paths.home = home;
     XdgFoldersIn xdg(home);
     QCoreApplication::setApplicationName(QStringLiteral("Tessro2008"));
-    PrivateFiles::closeOwnFolders(paths.ownFolders());
+    const QStringList closed = PrivateFiles::closeOwnFolders(paths.ownFolders());
 
     QCOMPARE(TestSupport::fileMode(found == QLatin1String("link") ? documents : path), mode);
+    QCOMPARE(closed, found == QLatin1String("open") && mode == 0755 ? QStringList{path} : QStringList());
     if (found == QLatin1String("link"))
         QVERIFY(QFileInfo(path).isSymLink());
 }

@@ -65,7 +65,8 @@ void TestSettingsFile::onlyTheUsersOwnSettingsAreRead_data()
     QTest::newRow("own file others may change") << 0700 << 0666 << QString() << "set aside";
     QTest::newRow("own file its group may change") << 0700 << 0620 << QString() << "set aside";
     QTest::newRow("file of another account") << 0700 << 0600 << "file" << "set aside";
-    QTest::newRow("folder above others may change") << 0700 << 0600 << "above" << "not used";
+    // The user's own folder above (~/.config) is closed to others' writing.
+    QTest::newRow("folder above others may change") << 0700 << 0600 << "above" << "read";
     QTest::newRow("folder of another account") << 0755 << 0644 << "folder" << "not used";
 }
 
@@ -117,6 +118,8 @@ void TestSettingsFile::onlyTheUsersOwnSettingsAreRead()
         QCOMPARE(stored, folderMode < 0 ? QString() : QStringLiteral("/home/other/their.ldb"));
         if (folderMode < 0)
             QCOMPARE(TestSupport::fileMode(QFileInfo(folder).path()), 0700);
+        if (above)
+            QCOMPARE(TestSupport::fileMode(QFile::decodeName(configFolder)), 0755);
         QVERIFY(aside.isEmpty());
     } else if (outcome == QLatin1String("set aside")) {
         QVERIFY(!trusted);

@@ -1,12 +1,15 @@
 #pragma once
 // A file the program must fail to write, in a folder of the test, in one of
-// three places: "full", where an old file of its name lies on a disk that
+// four places: "full", where an old file of its name lies on a disk that
 // is full; "missing", in a folder that is not there; "folder", where a
-// folder stands in the file's place. After the failed write, changes()
+// folder stands in the file's place; "closed", in a folder that takes no
+// file (write-protected, so that root is kept out too) while the object
+// lives or until open() ends. After the failed write, changes()
 // tells whether an old file stayed as it was and nothing was left beside
 // it (neither a cut file nor a draft).
 
 #include "SmallDisk.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +18,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace TestSupport {
 
@@ -44,6 +48,16 @@ public:
             }
         } else if (place == QLatin1String("missing")) {
             target = folder + QStringLiteral("/missing/") + name;
+        } else if (place == QLatin1String("closed")) {
+            if (!QDir().mkpath(folder)) {
+                m_fault = QStringLiteral("cannot make the folder ") + folder;
+                return;
+            }
+            m_closed.emplace(folder);
+            if (!m_closed->holds()) {
+                m_skip = QStringLiteral("this file system lets the folder take files");
+                return;
+            }
         } else if (!QDir().mkpath(target)) {
             m_fault = QStringLiteral("cannot make a folder at ") + target;
             return;
@@ -78,6 +92,9 @@ public:
         return changed.join(QStringLiteral("; "));
     }
 
+    // The folder of "closed" takes files again.
+    void open() { m_closed.reset(); }
+
     QString target;
 
 private:
@@ -90,6 +107,7 @@ private:
     QString m_folder;
     bool m_full;
     std::unique_ptr<SmallDisk> m_disk;
+    std::optional<ReadOnlyFolder> m_closed;
     QString m_skip;
     QString m_fault;
     QStringList m_before;
