@@ -46,18 +46,19 @@ Standing::Standing(const struct stat &info, bool readable, bool writable)
 
 Standing Standing::at(const QString &path)
 {
-    struct stat info;
-    const QByteArray name = QFile::encodeName(path);
-    if (path.isEmpty() || ::lstat(name.constData(), &info) != 0)
-        return Standing();
-    return standingAt(info, AT_FDCWD, name.constData());
+    return named(path, false);
 }
 
 Standing Standing::behind(const QString &path)
 {
+    return named(path, true);
+}
+
+Standing Standing::named(const QString &path, bool throughLinks)
+{
     struct stat info;
     const QByteArray name = QFile::encodeName(path);
-    if (path.isEmpty() || ::stat(name.constData(), &info) != 0)
+    if (path.isEmpty() || (throughLinks ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0)
         return Standing();
     return standingAt(info, AT_FDCWD, name.constData());
 }

@@ -88,6 +88,8 @@ public:
     QString description() const;
 
 private:
+    static Standing named(const QString &path, bool throughLinks);
+
     Type m_type = Missing;
     uid_t m_owner = 0;
     mode_t m_rights = 0;
