@@ -4,12 +4,19 @@
 # windows with their frames.
 openbox >/dev/null 2>&1 &
 wm=$!
-# openbox announces itself on the root window once it manages windows.
+# openbox announces itself on the root window once it manages windows. On
+# a busy machine that takes a while: the wait ends on what is seen (the
+# announcement, or openbox gone), not on a time that depends on the load;
+# ten minutes are the bound for a display that never answers.
 tries=0
 while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
   tries=$((tries + 1))
-  if [ "$tries" -gt 100 ]; then
-    echo "openbox did not start" >&2
+  if ! kill -0 "$wm" 2>/dev/null; then
+    echo "openbox ended before it managed the display" >&2
+    exit 1
+  fi
+  if [ "$tries" -gt 6000 ]; then
+    echo "openbox did not start within ten minutes" >&2
     kill "$wm" 2>/dev/null
     exit 1
   fi

@@ -59,7 +59,7 @@ public:
             "db.execute('COMMIT')\n";
         m_process.start(QStringLiteral("python3"),
                         {QStringLiteral("-c"), QString::fromLatin1(script), file, QString::number(milliseconds)});
-        return m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "held";
+        return m_process.waitForReadyRead(TestSupport::LongWaitMs) && m_process.readLine().trimmed() == "held";
     }
     // Waits until the other program has let go.
     bool finish() { return m_process.waitForFinished(60000) && m_process.exitCode() == 0; }

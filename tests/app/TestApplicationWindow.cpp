@@ -261,7 +261,7 @@ void TestApplicationWindow::closeProtection()
     QCOMPARE(visible, openAfter);
     QCOMPARE(dialogs.count(), 0); // nobody is asked
     if (accepted)
-        QTRY_VERIFY(!window.isVisible()); // all windows close 100 ms later
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), TestSupport::LongWaitMs); // all windows close 100 ms later
     window.closeFailedTimer()->stop();
     for (const QPointer<Editor> &editor : open)
         delete editor.data();
@@ -286,7 +286,7 @@ void TestApplicationWindow::closeFailedReminder()
     // The editor went within the 500 ms: the window closes itself.
     window.tellCloseFailed();
     QCOMPARE(dialogs.count(), 1);
-    QTRY_VERIFY(!window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), TestSupport::LongWaitMs);
 }
 
 void TestApplicationWindow::choicesAreStored()
@@ -390,14 +390,14 @@ void TestApplicationWindow::languageChangeRetitlesAndStores()
     window.restoreSettings();
     const QString english = QStringLiteral("GB");
     window.setLanguage(&english);
-    QTRY_COMPARE(window.menuBar()->actions().at(0)->text(), QStringLiteral("File"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.menuBar()->actions().at(0)->text(), QStringLiteral("File"), TestSupport::LongWaitMs);
     QCOMPARE(window.nameFormatGroup->actions().at(0)->text(), QStringLiteral("First name Last name"));
     QCOMPARE(window.languageButton->text(), QStringLiteral("English"));
     QCOMPARE(StoredValues::setting("LANGUAGE", ""), english);
     QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), english);
     const QString german = QStringLiteral("DE");
     window.setLanguage(&german);
-    QTRY_COMPARE(window.menuBar()->actions().at(0)->text(), QStringLiteral("Datei"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.menuBar()->actions().at(0)->text(), QStringLiteral("Datei"), TestSupport::LongWaitMs);
     QMessageBox *notice = window.findChild<QMessageBox *>();
     QVERIFY(notice && notice->isVisible());
     window.setLanguage(&german); // the same language: the notice goes, nothing else

@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLockFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 
@@ -175,7 +176,7 @@ public:
     }
     ~LockHolder() override
     {
-        if (!waitForFinished(20000))
+        if (!waitForFinished(10000))
             kill();
     }
 };
@@ -195,7 +196,7 @@ public:
     {
         write("COMMIT;\n.quit\n");
         closeWriteChannel();
-        waitForFinished(20000);
+        waitForFinished(TestSupport::LongWaitMs);
     }
     ~WriteHolder() override
     {
@@ -229,21 +230,25 @@ public:
     {
         if (state() != QProcess::NotRunning) {
             kill();
-            waitForFinished(5000);
+            waitForFinished(TestSupport::LongWaitMs);
         }
     }
-    // Whether the copy ended, refused, within ten seconds.
+    // Whether the copy ended, refused.
     bool refused()
     {
-        return waitForFinished(10000) && exitStatus() == QProcess::NormalExit && exitCode() == 1;
+        return waitForFinished(TestSupport::LongWaitMs) && exitStatus() == QProcess::NormalExit && exitCode() == 1;
     }
-    // Waits up to ten seconds for the copy to work on its database.
+    // Waits for the copy to work on its database, or to end.
     bool working()
     {
-        for (int round = 0; round < 100 && !m_output.contains("listening"); ++round) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_output.contains("listening") && state() != QProcess::NotRunning
+               && waited.elapsed() < TestSupport::LongWaitMs) {
             waitForReadyRead(100);
             m_output += readAllStandardOutput();
         }
+        m_output += readAllStandardOutput();
         return m_output.contains("listening");
     }
 
@@ -433,7 +438,7 @@ void TestDataDatabase::takeOver()
             sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA page_size=512; CREATE TABLE origin (t "
                                                                           "TEXT); INSERT INTO origin VALUES ('%1');")
                                                                .arg(QLatin1String(origin))});
-            QVERIFY(sqlite.waitForFinished(10000) && sqlite.exitCode() == 0);
+            QVERIFY(sqlite.waitForFinished(TestSupport::LongWaitMs) && sqlite.exitCode() == 0);
         }
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -455,7 +460,7 @@ void TestDataDatabase::takeOver()
         // The copy is read through SQLite: it holds the source's pages.
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), standardPath(), QStringLiteral("SELECT t FROM origin;")});
-        QVERIFY(sqlite.waitForFinished(10000));
+        QVERIFY(sqlite.waitForFinished(TestSupport::LongWaitMs));
         QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput().trimmed()), taken);
         QCOMPARE(dialogs.count(), 0);
     } else {
@@ -937,7 +942,7 @@ void TestDataDatabase::lockedFileAtStart()
     const QByteArray before = contents(standardPath());
     const QString marker = m_dir->path(QStringLiteral("locked"));
     LockHolder holder(standardPath(), marker, heldSeconds);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), TestSupport::LongWaitMs);
     {
         InProgramFolder folder(m_db);
         QVERIFY(folder.entered);
@@ -953,7 +958,7 @@ void TestDataDatabase::lockedFileAtStart()
         });
         QCOMPARE(told, opens ? 0 : 1);
     }
-    QVERIFY(holder.waitForFinished(20000));
+    QVERIFY(holder.waitForFinished(TestSupport::LongWaitMs));
     QCOMPARE(QDir(m_paths.dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("TessroMelde.ldb")});
     if (!opens)
         QCOMPARE(contents(standardPath()), before);
@@ -1029,7 +1034,7 @@ void TestDataDatabase::busyFileKeepsWhatWasEntered()
     QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Vorher"), m_db));
     const QString marker = m_dir->path(QStringLiteral("writing"));
     WriteHolder holder(standardPath(), marker);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), TestSupport::LongWaitMs);
     {
         InProgramFolder folder(m_db);
         QVERIFY(folder.entered);
@@ -1459,11 +1464,11 @@ void TestDataDatabase::reopenAfterRefusedStart()
     {
         const QString marker = m_dir->path(QStringLiteral("locked"));
         LockHolder holder(standardPath(), marker, 7);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), TestSupport::LongWaitMs);
         window = std::make_unique<ProgramWindow>();
         window->startupChecks();
         QVERIFY(!window->db.isOpen());
-        QVERIFY(holder.waitForFinished(20000));
+        QVERIFY(holder.waitForFinished(TestSupport::LongWaitMs));
     }
     QVERIFY(!DatabaseLock::heldHere(standardPath()));
     dialogs.onDialog = cancelled == InFileDialog ? std::function<int(QDialog *)>() : chooseFile(chosen);

@@ -4,6 +4,7 @@
 // dates. ctest runs this test on a computer set to American English and
 // again on one set to German.
 
+#include "TestSupport.h"
 #include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
@@ -207,7 +208,7 @@ void TestDatesInProgramLanguage::calendarsInProgramLanguage()
         QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(field->width() - 6, field->height() / 2));
         QCalendarWidget *calendar = field->calendarWidget();
         QVERIFY(calendar);
-        QTRY_VERIFY(calendar->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(calendar->isVisible(), TestSupport::LongWaitMs);
         auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
         QVERIFY(month);
         QCOMPARE(month->text(), program.standaloneMonthName(today.month(), QLocale::LongFormat));

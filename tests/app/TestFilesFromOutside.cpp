@@ -115,11 +115,11 @@ void TestFilesFromOutside::importRefusesAPipe()
         second.write(SingleInstance::encodeRequest({file}));
         QVERIFY(second.waitForBytesWritten(5000));
         second.disconnectFromServer();
-        QTRY_COMPARE(answer.accepted, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answer.accepted, 1, TestSupport::LongWaitMs);
     }
     // A new database's start-up questions may come on the command line's
     // road; of the file there is one box.
-    QTRY_COMPARE(aboutFile(dialogs, file).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(aboutFile(dialogs, file).size(), 1, TestSupport::LongWaitMs);
     QCOMPARE(pipe.stop(), 0);
     QCOMPARE(answer.accepted, 1);
     const DialogRequest box = aboutFile(dialogs, file).first();

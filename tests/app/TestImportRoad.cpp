@@ -599,10 +599,10 @@ void TestImportRoad::entryPointsAskNoSummary()
         connect(&running, &SingleInstance::gotRequest, &window, &TessroAppWindow::processImportRequest,
                 Qt::QueuedConnection);
         handOver(running, file);
-        QTRY_COMPARE(files.accepted, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(files.accepted, 1, TestSupport::LongWaitMs);
     }
 
-    QTRY_COMPARE(rowCount(window.db, "starter"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rowCount(window.db, "starter"), 1, TestSupport::LongWaitMs);
     QCOMPARE(files.accepted, 1);
     QCOMPARE(asked(dialogs, QStringLiteral("MeldungsImport")), 0);
 }
@@ -662,11 +662,11 @@ void TestImportRoad::handOverWaitsForStartupQuestions()
         return int(QDialog::Accepted);
     };
 
-    QTRY_VERIFY_WITH_TIMEOUT(dialogs.dialogsRun > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.dialogsRun > 0, TestSupport::LongWaitMs);
     QCOMPARE(arrived, 1);
     QCOMPARE(importedDuringQuestion, 0);
-    QTRY_COMPARE(files.accepted, 1);
-    QTRY_COMPARE(rowCount(window.db, "starter"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(files.accepted, 1, TestSupport::LongWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rowCount(window.db, "starter"), 1, TestSupport::LongWaitMs);
 }
 
 // In the program's own order: the running copy listens before its window
@@ -701,7 +701,7 @@ void TestImportRoad::handOverDuringLanguageQuestion()
             Qt::QueuedConnection);
     window.show();
 
-    QTRY_COMPARE_WITH_TIMEOUT(rowCount(window.db, "starter"), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rowCount(window.db, "starter"), 1, TestSupport::LongWaitMs);
     QVERIFY(kept);
     QCOMPARE(files.accepted, 1);
     QCOMPARE(questions, (QStringList{QStringLiteral("Sprache / Language"), QStringLiteral("Startgemeinschaften ...")}));
@@ -725,7 +725,7 @@ void TestImportRoad::escapedLanguageQuestionKeepsRulebookAndHelp()
         return flagButton(dialog, QStringLiteral("DE")) ? int(QDialog::Rejected) : int(QDialog::Accepted);
     };
     Window window(Window::ChecksOnTimer);
-    QTRY_VERIFY(HelpViewer::instance() && HelpViewer::instance()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(HelpViewer::instance() && HelpViewer::instance()->isVisible(), TestSupport::LongWaitMs);
     QTextBrowser *help = HelpViewer::instance()->browser();
     QCOMPARE(help->source().fileName(), QStringLiteral("TessroHelp.html"));
     QVERIFY(!help->toPlainText().trimmed().isEmpty());

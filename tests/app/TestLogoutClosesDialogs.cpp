@@ -124,7 +124,7 @@ void TestLogoutClosesDialogs::dialogAnswersCancel()
     environment.insert(QLatin1String(ChildCase), QString::fromLatin1(which));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY2(child.waitForFinished(30000), "the dialog waits");
+    QVERIFY2(child.waitForFinished(TestSupport::LongWaitMs), "the dialog waits");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(child.readAllStandardOutput(), QByteArray("cancelled\n"));

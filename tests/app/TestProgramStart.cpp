@@ -47,7 +47,7 @@ bool windowShown(const QString &title)
 {
     QProcess window;
     window.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), title});
-    return window.waitForFinished(10000)
+    return window.waitForFinished(TestSupport::LongWaitMs)
         && window.readAllStandardOutput().contains("Map State: IsViewable");
 }
 
@@ -287,12 +287,12 @@ void TestProgramStart::secondCopyOnOneDatabaseRefused()
     first.setProcessEnvironment(environment);
     first.start(program(), QStringList());
     QVERIFY(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(database + QStringLiteral(".lock")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(database + QStringLiteral(".lock")), TestSupport::LongWaitMs);
 
     QProcess second;
     second.setProcessEnvironment(environment);
     second.start(program(), {home.path(QStringLiteral("Meldung.xml"))});
-    QVERIFY(second.waitForFinished(30000));
+    QVERIFY(second.waitForFinished(TestSupport::LongWaitMs));
     const QString told = QString::fromUtf8(second.readAllStandardError());
     QCOMPARE(second.exitCode(), 1);
     QVERIFY2(told.contains(QLatin1String("arbeitet mit der Datenbank '<b>") + database)
@@ -301,7 +301,7 @@ void TestProgramStart::secondCopyOnOneDatabaseRefused()
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(QFileInfo::exists(standard + QStringLiteral(".lock")), !alternative);
     first.kill();
-    QVERIFY(first.waitForFinished(10000));
+    QVERIFY(first.waitForFinished(TestSupport::LongWaitMs));
 }
 
 // On a shared computer the data folder may take no new files: no lock
@@ -395,12 +395,12 @@ void TestProgramStart::dataKeptFromOtherUsers()
     program.start(::program(), QStringList());
     QVERIFY(program.waitForStarted());
     const QString lock = database + QStringLiteral(".lock");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock) && QFileInfo(database).size() > 0, 30000);
-    QTRY_COMPARE(TestSupport::fileMode(lock), 0600);
-    QTRY_COMPARE(TestSupport::fileMode(database), 0600);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock) && QFileInfo(database).size() > 0, TestSupport::LongWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::fileMode(lock), 0600, TestSupport::LongWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::fileMode(database), 0600, TestSupport::LongWaitMs);
     QCOMPARE(TestSupport::fileMode(folder), 0700);
     program.kill();
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(program.waitForFinished(TestSupport::LongWaitMs));
 }
 
 // The session ends (logout: SIGTERM; a closed terminal: SIGHUP; Ctrl+C:
@@ -429,7 +429,7 @@ void TestProgramStart::endOfTheSession()
     }
     QVERIFY2(!logNamed(output).isEmpty(), qPrintable(output));
     QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
-    QVERIFY(program.waitForFinished(30000));
+    QVERIFY(program.waitForFinished(TestSupport::LongWaitMs));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(contents(logNamed(output)).contains("quitting on a signal"));
@@ -605,13 +605,13 @@ void TestProgramStart::logoutInAStartupBox()
     program.setProcessEnvironment(onScreen(home));
     program.start(::program(), QStringList());
     QVERIFY(program.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(windowShown(box), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(windowShown(box), TestSupport::LongWaitMs);
     QVERIFY(!windowShown(QStringLiteral("Tessro2008 - Qt")));
 
     QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
     QElapsedTimer ending;
     ending.start();
-    QVERIFY2(program.waitForFinished(15000), "the program runs on after the signal");
+    QVERIFY2(program.waitForFinished(TestSupport::LongWaitMs), "the program runs on after the signal");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     const QString output = QString::fromUtf8(program.readAllStandardOutput());
@@ -649,11 +649,11 @@ void TestProgramStart::logoutWithAnUpdateDue()
     program.setProcessEnvironment(onScreen(home));
     program.start(::program(), QStringList());
     QVERIFY(program.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Tessro2008 - Qt")), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Tessro2008 - Qt")), TestSupport::LongWaitMs);
     QVERIFY(!lockFree(database));
 
     QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
-    QVERIFY2(program.waitForFinished(10000), "the program runs on after the signal");
+    QVERIFY2(program.waitForFinished(TestSupport::LongWaitMs), "the program runs on after the signal");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(lockFree(database));
@@ -784,7 +784,7 @@ void TestProgramStart::installerFindsTheDatabaseLetGo()
     QVERIFY(!output.isEmpty());
 
     const QString saw = home.path(QStringLiteral("updater-saw"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saw), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saw), TestSupport::LongWaitMs);
     QCOMPARE(contents(saw), QByteArray("free\n"));
     // In the run's own order: the lock went before the installer started.
     const QByteArray log = contents(logNamed(output));

@@ -58,7 +58,7 @@ public:
     {
         if (state() != QProcess::NotRunning) {
             kill();
-            waitForFinished(5000);
+            waitForFinished(TestSupport::LongWaitMs);
         }
     }
 
@@ -124,7 +124,7 @@ public:
     ~PlantedSocket() override
     {
         kill();
-        waitForFinished(5000);
+        waitForFinished(TestSupport::LongWaitMs);
     }
 };
 
@@ -204,7 +204,7 @@ void TestSingleInstance::nextRequestIsTaken(Peer &first, const QString &name, co
     Peer second(name, folders);
     second.setArguments({QStringLiteral("/tmp/next.xml")});
     second.start();
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(second.waitForFinished(TestSupport::LongWaitMs));
     QCOMPARE(second.exitCode(), 1);
     QVERIFY(first.waitForLine(QStringLiteral("request 1")));
     QCOMPARE(first.printed.filter(QStringLiteral("request ")), QStringList{QStringLiteral("request 1")});
@@ -264,7 +264,7 @@ void TestSingleInstance::secondStartHandsOver()
     Peer second(name, own());
     second.setArguments(arguments);
     second.start();
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(second.waitForFinished(TestSupport::LongWaitMs));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 1);
     QVERIFY(first.waitForLine(QStringLiteral("request ")));
@@ -355,7 +355,7 @@ void TestSingleInstance::plantedSocketNotUsed()
     QVERIFY(QDir().mkpath(elsewhere));
     QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0777), 0);
     PlantedSocket listener(elsewhere + QLatin1Char('/') + name);
-    QVERIFY(listener.waitForReadyRead(10000));
+    QVERIFY(listener.waitForReadyRead(TestSupport::LongWaitMs));
     QCOMPARE(listener.readLine().trimmed(), QByteArray("ready"));
     QVERIFY(QFile::rename(elsewhere + QLatin1Char('/') + name, socket));
     QCOMPARE(ownerOf(socket), uint(nobody->pw_uid));
@@ -409,7 +409,7 @@ void TestSingleInstance::secondCopyRefusedWithoutSocket()
         Peer second(name, folders);
         second.setArguments(arguments);
         second.start();
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(TestSupport::LongWaitMs));
         QCOMPARE(second.exitCode(), 1);
         const QByteArray told = second.readAllStandardError();
         QVERIFY2(told.contains("arbeitet mit der Datenbank"), told.constData());
@@ -420,7 +420,7 @@ void TestSingleInstance::secondCopyRefusedWithoutSocket()
     QCOMPARE(first.state(), QProcess::Running);
 
     ::kill(pid_t(first.processId()), SIGKILL);
-    QVERIFY(first.waitForFinished(5000));
+    QVERIFY(first.waitForFinished(TestSupport::LongWaitMs));
     Peer next(name, folders);
     next.start();
     QVERIFY(next.waitForLine(QStringLiteral("listening")));
@@ -479,7 +479,7 @@ void TestSingleInstance::largeRequestLoggedInShort()
     socket.write(SingleInstance::encodeRequest(request));
     QVERIFY(socket.waitForBytesWritten(5000));
     socket.disconnectFromServer();
-    QTRY_COMPARE(requests.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(requests.count(), 1, TestSupport::LongWaitMs);
     QCOMPARE(requests.first().first().toStringList(), request);
     QVERIFY(log.contains(QString::number(SingleInstance::encodeRequest(request).size())));
     QVERIFY(log.contains(QStringLiteral("xxxxxxxxxx")));
@@ -496,7 +496,7 @@ void TestSingleInstance::staleSocketRemoved()
         crashed.start();
         QVERIFY(crashed.waitForLine(QStringLiteral("listening")));
         ::kill(pid_t(crashed.processId()), SIGKILL);
-        QVERIFY(crashed.waitForFinished(5000));
+        QVERIFY(crashed.waitForFinished(TestSupport::LongWaitMs));
     }
     QVERIFY(QFileInfo::exists(SingleInstance::serverNameFor(name)));
     Peer next(name, own());

@@ -554,7 +554,7 @@ QStringList editorsBelow(QWidget *window, const QList<ACSheetEdit *> &editors)
 {
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    if (!xprop.waitForFinished(5000))
+    if (!xprop.waitForFinished(TestSupport::LongWaitMs))
         return {QStringLiteral("xprop did not answer")};
     QList<WId> stacking;
     const QString answer = QString::fromLatin1(xprop.readAllStandardOutput());

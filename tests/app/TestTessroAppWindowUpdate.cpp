@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "app/TessroAppWindow.h"
 #include "platform/UpdaterLauncher.h"
 
@@ -159,7 +160,7 @@ void TestTessroAppWindowUpdate::updateCommand()
         QAction *command = entry(window.toolsMenu, 206);
         QVERIFY(command);
         command->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->count(), 1, TestSupport::LongWaitMs);
         QElapsedTimer sinceMessage;
         sinceMessage.start();
         QCOMPARE(m_dialogs->lastTitle(), title);
@@ -167,7 +168,7 @@ void TestTessroAppWindowUpdate::updateCommand()
         QCOMPARE(setting("lastUpdateCheck").toLongLong(), kNow);
         QVERIFY(window.isVisible());
         if (installs) {
-            QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), TestSupport::LongWaitMs);
             // Timers of this length may fire up to 5 % early.
             QVERIFY2(sinceMessage.elapsed() >= 4700, qPrintable(QString::number(sinceMessage.elapsed())));
         } else {

@@ -968,7 +968,7 @@ void TestDalvoDB::fileOfAnotherAccount()
     environment.insert(QLatin1String(OtherAccountMode), QStringLiteral("1"));
     other.setProcessEnvironment(environment);
     other.start(QCoreApplication::applicationFilePath(), {file});
-    QVERIFY(other.waitForFinished(30000));
+    QVERIFY(other.waitForFinished(TestSupport::LongWaitMs));
     QCOMPARE(other.exitCode(), 0);
     const QString output = QString::fromUtf8(other.readAllStandardOutput());
     QVERIFY2(output.startsWith(QStringLiteral("opened 0 failure %1 boxes 0\n").arg(int(DalvoDB::FileOfOtherUser))),

@@ -50,7 +50,7 @@ int rowsOf(const QString &path, const char *table)
     QProcess reader;
     reader.start(QStringLiteral("sqlite3"),
                  {QStringLiteral("-readonly"), path, QStringLiteral("SELECT count(*) FROM %1;").arg(QLatin1String(table))});
-    if (!reader.waitForFinished(10000) || reader.exitCode() != 0)
+    if (!reader.waitForFinished(TestSupport::LongWaitMs) || reader.exitCode() != 0)
         return -1;
     bool ok = false;
     const int rows = reader.readAllStandardOutput().trimmed().toInt(&ok);
@@ -279,7 +279,7 @@ void TestDatabaseCopy::largerThanMemoryLimit()
     QVERIFY2(copied, qPrintable(reason));
     QProcess check;
     check.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), target, QStringLiteral("PRAGMA integrity_check;")});
-    QVERIFY(check.waitForFinished(20000));
+    QVERIFY(check.waitForFinished(TestSupport::LongWaitMs));
     QCOMPARE(check.readAllStandardOutput().trimmed(), QByteArray("ok"));
     QCOMPARE(rowsOf(target, "kept"), rows);
     QCOMPARE(rowsOf(target, "held"), 0);

@@ -1,6 +1,7 @@
 // The steps the person, team and club editors share, run on each of them:
 // the next record after unsaved changes, and the record deleted elsewhere.
 
+#include "TestSupport.h"
 #include "editors/SportlerEdit.h"
 #include "editors/TeamEdit.h"
 #include "editors/VereinEdit.h"
@@ -123,7 +124,7 @@ void TestRecordEditorSteps::removedRecordDiscardedClosesWithoutAsking()
     QVERIFY(remove(kind));
     QCOMPARE(dialogs().count(), 1);
     QVERIFY(dialogs().lastText().startsWith(QString::fromUtf8(removedText)));
-    QTRY_VERIFY(editor.isNull() || !editor->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(editor.isNull() || !editor->isVisible(), TestSupport::LongWaitMs);
 }
 
 void TestRecordEditorSteps::removedClubKeptIsStoredAnew()

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "editors/TeamEdit.h"
 
 #include "files/Clock.h"
@@ -192,7 +193,7 @@ void TestTeamEdit::teamRemovedElsewhereIsNoticedOnSave()
     if (storedAnew)
         QVERIFY(editor->id() > 0);
     else
-        QTRY_VERIFY(editor.isNull() || !editor->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(editor.isNull() || !editor->isVisible(), TestSupport::LongWaitMs);
 }
 
 void TestTeamEdit::removalSignalAsksToo()

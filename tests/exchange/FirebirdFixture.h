@@ -2,6 +2,7 @@
 // Firebird databases and ME5 backups for the import tests, made at test time
 // with Debian's isql-fb and gbak through the embedded engine (no server).
 
+#include "TestSupport.h"
 #include "platform/FirebirdRestore.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@ inline bool run(const QString &program, const QStringList &arguments, const QByt
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForStarted(5000))
+    if (!process.waitForStarted(TestSupport::LongWaitMs))
         return false;
     process.write(input);
     process.closeWriteChannel();

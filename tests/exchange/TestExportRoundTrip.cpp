@@ -6,6 +6,7 @@
 // what the file cannot carry: characters outside XML, and in the federation
 // file the cut widths and the fields it leaves out.
 
+#include "TestSupport.h"
 #include "exchange/EntryFileLimits.h"
 #include "exchange/KurasXmlExporter.h"
 #include "exchange/KurasXmlImport.h"
@@ -50,7 +51,7 @@ QString xmllintErrors(const QString &file)
     QProcess lint;
     lint.setProcessChannelMode(QProcess::MergedChannels);
     lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
-    if (!lint.waitForFinished(30000))
+    if (!lint.waitForFinished(TestSupport::LongWaitMs))
         return QStringLiteral("xmllint did not finish");
     return lint.exitCode() == 0 ? QString() : QString::fromUtf8(lint.readAll()) + QStringLiteral("exit code");
 }

@@ -222,7 +222,7 @@ void TestFirebirdRun::plantedFolderAndEndOfTheSession()
         QVERIFY(QFileInfo::exists(own + QStringLiteral("/fb_init")));
         QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
     }
-    QVERIFY2(child.waitForFinished(20000), "the signal did not end the run");
+    QVERIFY2(child.waitForFinished(TestSupport::LongWaitMs), "the signal did not end the run");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(firebirdFolders(temp.path()), QStringList{QFileInfo(planted).fileName()});
@@ -318,7 +318,7 @@ void TestFirebirdRun::temporaryFoldersReplacedOrLeft()
 
     if (killed) {
         QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
-        QVERIFY(child.waitForFinished(20000));
+        QVERIFY(child.waitForFinished(TestSupport::LongWaitMs));
         QCOMPARE(QDir(shared).entryList({QStringLiteral("tessro-*")}, QDir::Dirs), folders);
         const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(shared));
@@ -337,7 +337,7 @@ void TestFirebirdRun::temporaryFoldersReplacedOrLeft()
         QVERIFY(QFile::link(user, shared + QLatin1Char('/') + name));
     }
     QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
-    QVERIFY2(child.waitForFinished(20000), "the signal did not end the run");
+    QVERIFY2(child.waitForFinished(TestSupport::LongWaitMs), "the signal did not end the run");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     for (const QString &user : qAsConst(userFolders))
@@ -384,7 +384,7 @@ void TestFirebirdRun::folderDeletedDuringTheImport()
     // Deleted, as a cleaner does, not moved away.
     QVERIFY(QDir(runtime + QLatin1Char('/') + folders.at(0)).removeRecursively());
     child.write("go on\n");
-    QVERIFY2(child.waitForFinished(30000), "the run did not end");
+    QVERIFY2(child.waitForFinished(TestSupport::LongWaitMs), "the run did not end");
     const QByteArray told = child.readAll();
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
@@ -414,7 +414,7 @@ void TestFirebirdRun::cacheFolderOpenToOthers()
     QProcess child;
     const bool read = readsIn(child, environment);
     child.kill();
-    child.waitForFinished(10000);
+    child.waitForFinished(TestSupport::LongWaitMs);
     QVERIFY2(read, child.readAllStandardOutput().constData());
     QCOMPARE(TestSupport::fileMode(cache), 0755);
 }

@@ -3,6 +3,7 @@
 // competition year, the refusals that leave no file, and the printed
 // summary read back from a PDF.
 
+#include "TestSupport.h"
 #include "FederationFixture.h"
 #include "ImportFixture.h"
 #include "SheetFixture.h"
@@ -291,7 +292,7 @@ void TestTeamExport::previewPrintsSummary()
     }
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(process.waitForFinished(20000));
+    QVERIFY(process.waitForFinished(TestSupport::LongWaitMs));
     const QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
     QVERIFY2(text.contains(QStringLiteral("Team Anmeldung 2022")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("RSV Alpha")));

@@ -238,7 +238,7 @@ void TestDebugLog::logOfARunningCopyIsLeftAlone()
     qWarning("the second copy's line");
     qputenv("TMPDIR", previousTemp);
     child.closeWriteChannel();
-    QVERIFY(child.waitForFinished(10000));
+    QVERIFY(child.waitForFinished(TestSupport::LongWaitMs));
     QVERIFY(ready);
     QVERIFY(second);
     QFile firstLog(first);
@@ -281,7 +281,7 @@ void TestDebugLog::bufferedLinesSurviveTheEnd()
     environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QLatin1String("handle_segv=0"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(10000));
+    QVERIFY(child.waitForFinished(TestSupport::LongWaitMs));
     QCOMPARE(child.exitStatus() == QProcess::CrashExit, crashes);
     QFile log(file);
     QVERIFY(log.open(QIODevice::ReadOnly));

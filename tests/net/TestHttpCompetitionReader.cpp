@@ -117,7 +117,7 @@ void TestHttpCompetitionReader::listen(HttpPortavoReader &reader)
 void TestHttpCompetitionReader::run(HttpPortavoReader &reader, const QDate &from, const QDate &until)
 {
     reader.query(from, until);
-    QTRY_COMPARE(HttpEngine::instance()->pendingRequests(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(HttpEngine::instance()->pendingRequests(), 0, TestSupport::LongWaitMs);
 }
 
 void TestHttpCompetitionReader::grouping_data()

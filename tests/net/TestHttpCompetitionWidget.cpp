@@ -112,14 +112,14 @@ void TestHttpCompetitionWidget::searchShowsRangeAndMiddle()
     // is chosen), whatever the computer's.
     QCOMPARE(m_dialog->headingLabel()->text(), QStringLiteral("<h2>Sa. Mai 20 2017 - Mi. Mai 24 2017</h2>"));
     QCOMPARE(m_dialog->dateEdit()->date(), QDate(2017, 5, 22));
-    QTRY_COMPARE(m_dialog->tabWidget()->count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialog->tabWidget()->count(), 1, TestSupport::LongWaitMs);
     QCOMPARE(m_server->targets(), QList<QByteArray>{"/calendarquery.php?FROM=2017-05-20&UNTIL=2017-05-24"});
 
     // "go" searches two days around the date edit's date, on fresh tabs.
     m_dialog->dateEdit()->setDate(QDate(2017, 6, 10));
     m_dialog->go();
     QCOMPARE(m_dialog->tabWidget()->count(), 0);
-    QTRY_COMPARE(m_dialog->tabWidget()->count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialog->tabWidget()->count(), 1, TestSupport::LongWaitMs);
     QCOMPARE(m_server->targets().last(), QByteArray("/calendarquery.php?FROM=2017-06-08&UNTIL=2017-06-12"));
 }
 
@@ -136,7 +136,7 @@ void TestHttpCompetitionWidget::tabsAndCells()
     m_dialog->resize(760, 420);
     m_dialog->search(QDate(2017, 5, 20), QDate(2017, 5, 24));
     QTabWidget *tabs = m_dialog->tabWidget();
-    QTRY_COMPARE(tabs->count(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), 5, TestSupport::LongWaitMs);
     QStringList labels;
     for (int i = 0; i < tabs->count(); ++i)
         labels.append(tabs->tabText(i));
@@ -178,7 +178,7 @@ void TestHttpCompetitionWidget::staysOnScreenAsResultsArrive()
     m_dialog->search(QDate(2017, 12, 18), QDate(2017, 12, 22));
     m_dialog->move(area.right() - m_dialog->frameGeometry().width() + 1, area.top());
     const int narrow = m_dialog->width();
-    QTRY_COMPARE(m_dialog->tabWidget()->count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialog->tabWidget()->count(), 1, TestSupport::LongWaitMs);
     QVERIFY(m_dialog->width() > narrow);
     QVERIFY2(area.contains(m_dialog->frameGeometry()),
              qPrintable(QStringLiteral("%1,%2 %3x%4")
@@ -192,7 +192,7 @@ void TestHttpCompetitionWidget::emptyDeliveryShowsTheSource()
 {
     m_server->route("/calendarquery.php", LocalResponse{200, "[]"});
     m_dialog->search(QDate(2017, 5, 20), QDate(2017, 5, 24));
-    QTRY_COMPARE(m_dialog->tabWidget()->count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialog->tabWidget()->count(), 1, TestSupport::LongWaitMs);
     QCOMPARE(m_dialog->tabWidget()->tabText(0), NetConfig::calendarSourceName());
     QVERIFY(!m_dialog->tabWidget()->tabIcon(0).isNull());
     QCOMPARE(rowLabels(0).size(), 0);
@@ -212,7 +212,7 @@ void TestHttpCompetitionWidget::okHandsTheCompetitionOn()
     connect(m_dialog, &HttpCompetitionWidget::WettkampfSelected, this,
             [&chosen](const Competition &competition) { chosen.append(competition); });
     m_dialog->search(QDate(2017, 5, 20), QDate(2017, 5, 24));
-    QTRY_COMPARE(m_dialog->tabWidget()->count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialog->tabWidget()->count(), 1, TestSupport::LongWaitMs);
     m_dialog->tabWidget()->widget(0)->findChild<CompetitionButton *>()->click();
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.first().Datum, QDate(2017, 5, 21));

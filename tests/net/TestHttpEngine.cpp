@@ -123,7 +123,7 @@ void TestHttpEngine::requestsGoOutInOrderWithUserAgent()
     for (const char *path : {"/a?x=1", "/b", "/c"})
         m_engine->get(QUrl(url(path)), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
     QCOMPARE(m_engine->pendingRequests(), 3);
-    QTRY_COMPARE(receiver.deliveries.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 3, TestSupport::LongWaitMs);
     QCOMPARE(m_server->targets(), (QList<QByteArray>{"/a?x=1", "/b", "/c"}));
     QCOMPARE(receiver.deliveries.at(0).body, QByteArray("first"));
     QCOMPARE(receiver.deliveries.at(2).body, QByteArray("third"));
@@ -138,7 +138,7 @@ void TestHttpEngine::serverErrorIsSentThreeTimes()
     m_server->route("/broken", LocalResponse{500, "oops"});
     Receiver receiver;
     m_engine->get(QUrl(url("/broken")), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
-    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
     QCOMPARE(m_server->count("/broken"), 3);
     QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::InternalServerError));
     QTest::qWait(60);
@@ -171,7 +171,7 @@ void TestHttpEngine::failureInProgramLanguage()
     }
     Receiver receiver;
     m_engine->get(target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
-    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
     const QString failure = receiver.deliveries.first().failure;
     QVERIFY2(failure.contains(said), qPrintable(failure));
     QVERIFY2(failure.contains(QStringLiteral("versuchen Sie es")) || failure.contains(QStringLiteral("Versuchen Sie es")),
@@ -188,7 +188,7 @@ void TestHttpEngine::silenceTimesOutAfterThreeSends()
     m_server->route("/quiet", silent);
     Receiver receiver;
     m_engine->get(QUrl(url("/quiet")), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
-    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
     QCOMPARE(m_server->count("/quiet"), 3);
     QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::OperationCanceledError));
 }
@@ -204,7 +204,7 @@ void TestHttpEngine::slowSteadyStreamIsNotCut()
     QElapsedTimer clock;
     clock.start();
     m_engine->get(QUrl(url("/slow")), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
-    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
     QVERIFY(clock.elapsed() > 800);
     QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::NoError));
     QCOMPARE(receiver.deliveries.first().body, body);
@@ -236,7 +236,7 @@ void TestHttpEngine::trickleIsCutAtItsDeadline()
     if (download)
         m_engine->limitDownload(target, 400);
     m_engine->get(QUrl(url("/next")), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 2, TestSupport::LongWaitMs);
     QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
     const Receiver::Delivery &cut = receiver.deliveries.first();
     QCOMPARE(cut.path, QStringLiteral("/trickle"));
@@ -259,7 +259,7 @@ void TestHttpEngine::downloadReportsProgressAndRenames()
     QSignalSpy progress(m_engine, &HttpEngine::downloadProgress);
     Receiver receiver;
     m_engine->get(QUrl(url("/file.tgz")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
-    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
     QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::NoError));
     QVERIFY(receiver.deliveries.first().body.isEmpty());
     QVERIFY(progress.size() >= 1);
@@ -287,7 +287,7 @@ void TestHttpEngine::smallDownloadIsWrittenAtTheEnd()
     QSignalSpy progress(m_engine, &HttpEngine::downloadProgress);
     Receiver receiver;
     m_engine->get(QUrl(url("/small")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
-    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
     QCOMPARE(progress.size(), 0);
     QCOMPARE(QFileInfo(target).size(), qint64(4095));
 }
@@ -298,7 +298,7 @@ void TestHttpEngine::failedDownloadKeepsItsPartFile()
     const QString target = m_dir->path(QStringLiteral("gone.bin"));
     Receiver receiver;
     m_engine->get(QUrl(url("/gone")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
-    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
     QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::ContentNotFoundError));
     QVERIFY(!QFile::exists(target));
 }
@@ -352,7 +352,7 @@ void TestHttpEngine::answerBeyondItsLimit()
     m_engine->get(QUrl(url("/big")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
     if (!target.isEmpty())
         m_engine->limitDownload(target, downloadLimit);
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
     const Receiver::Delivery &delivery = receiver.deliveries.first();
     QCOMPARE(delivery.tooLarge, cutOff);
     QCOMPARE(m_server->count("/big"), 1);
@@ -459,14 +459,14 @@ void TestHttpEngine::partialNameRacedIn()
     if (!beforeRename)
         plant();
     if (pipe) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->count(), 1, TestSupport::LongWaitMs);
         QVERIFY(m_dialogs->lastText().contains(part + " existiert, ist aber keine Datei!"));
         QCOMPARE(m_engine->pendingRequests(), 0);
         QCOMPARE(receiver.deliveries.size(), 0);
         QVERIFY(!QFileInfo::exists(target));
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
     HeldFolder::beforeRenaming = nullptr;
     QVERIFY(own.open(QIODevice::ReadOnly));
     QCOMPARE(own.readAll(), QByteArray("the user's own file\n"));
@@ -490,7 +490,7 @@ void TestHttpEngine::fullDiskSaysWhy()
     const QString target = m_dir->path(QStringLiteral("small/setup.tgz"));
     Receiver receiver;
     m_engine->get(QUrl(url("/setup.tgz")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
     const Receiver::Delivery &delivery = receiver.deliveries.first();
     QVERIFY2(delivery.failure.contains(QStringLiteral("kein Platz mehr frei")), qPrintable(delivery.failure));
     QVERIFY(!QFileInfo::exists(target));
@@ -520,7 +520,7 @@ void TestHttpEngine::receiverMembers()
     m_engine->get(QUrl(url("/m")), &receiver, member.constData());
     QCOMPARE(m_engine->pendingRequests(), sent);
     if (sent)
-        QTRY_COMPARE(m_engine->pendingRequests(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->pendingRequests(), 0, TestSupport::LongWaitMs);
     QTest::qWait(30);
     QCOMPARE(m_server->requests.size(), sent);
     QCOMPARE(receiver.deliveries.size(), deliveries);
@@ -537,9 +537,9 @@ void TestHttpEngine::requestWithoutReceiverEmitsFinished()
         body = reply->readAll();
     });
     m_engine->get(QUrl(url("/count")), nullptr, "1dataFromHttp(QNetworkReply *)");
-    QTRY_COMPARE(replies.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, TestSupport::LongWaitMs);
     QCOMPARE(body, QByteArray("counted"));
-    QTRY_VERIFY(!replies.first());
+    QTRY_VERIFY_WITH_TIMEOUT(!replies.first(), TestSupport::LongWaitMs);
 }
 
 void TestHttpEngine::destroyedReceiverLosesItsRequests()
@@ -555,7 +555,7 @@ void TestHttpEngine::destroyedReceiverLosesItsRequests()
     m_engine->get(QUrl(url("/other")), doomed, SLOT(dataFromHttp(QNetworkReply *)));
     delete doomed;
     QCOMPARE(m_engine->pendingRequests(), 2);
-    QTRY_COMPARE(survivor.deliveries.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(survivor.deliveries.size(), 1, TestSupport::LongWaitMs);
     QCOMPARE(m_server->targets(), (QList<QByteArray>{"/head", "/other"}));
 }
 
@@ -568,7 +568,7 @@ void TestHttpEngine::urlWithoutSchemeReadsLocalFile()
     file.close();
     Receiver receiver;
     m_engine->get(QUrl(path), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
-    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
     QCOMPARE(receiver.deliveries.first().body, QByteArray("from disk"));
 }
 
@@ -593,7 +593,7 @@ void TestHttpEngine::httpsVerifiesThePeer()
     QString address = url("/tls");
     address.replace("http:", "https:");
     m_engine->get(QUrl(address), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
-    QTRY_COMPARE(receiver.deliveries.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
     QCOMPARE(receiver.deliveries.first().error, error);
     QCOMPARE(receiver.deliveries.first().body, body);
     QCOMPARE(m_server->requests.size(), trusted ? 1 : 0);

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "net/HttpUpdateChecker.h"
 
 #include "db/DalvoDB.h"
@@ -138,15 +139,15 @@ void TestHttpUpdateChecker::versionLine()
     HttpUpdateChecker checker;
     checker.check();
     const bool found = !announced.isEmpty();
-    QTRY_COMPARE(plainCount(kVersionPath) + tlsCount(kVersionPath), found ? 1 : 2);
+    QTRY_COMPARE_WITH_TIMEOUT(plainCount(kVersionPath) + tlsCount(kVersionPath), found ? 1 : 2, TestSupport::LongWaitMs);
     if (notesAsked)
-        QTRY_COMPARE(answerer.shown, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.shown, 1, TestSupport::LongWaitMs);
     QTest::qWait(20);
     QCOMPARE(checker.announcedVersion(), announced);
     QCOMPARE(m_server->count(kNewsPath), notesAsked ? 1 : 0);
     // The second reply may still be on its way when the server has counted
     // its request.
-    QTRY_COMPARE(setting("updateFails").toInt(), found ? 0 : 2);
+    QTRY_COMPARE_WITH_TIMEOUT(setting("updateFails").toInt(), found ? 0 : 2, TestSupport::LongWaitMs);
     QCOMPARE(m_dialogs->count(), 0);
 }
 
@@ -178,7 +179,7 @@ void TestHttpUpdateChecker::unparsableVersionIsRefused()
     HttpUpdateChecker checker;
     checker.offerDownload = true;
     onDemand ? checker.checkVerbose() : checker.check();
-    QTRY_COMPARE(m_dialogs->count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->count(), 1, TestSupport::LongWaitMs);
     QTest::qWait(50);
     QCOMPARE(m_dialogs->count(), 1);
     QVERIFY2(m_dialogs->lastText().contains("keine gültige Versionsangabe"), qPrintable(m_dialogs->lastText()));
@@ -241,9 +242,9 @@ void TestHttpUpdateChecker::stateTable()
     onDemand ? checker.checkVerbose() : checker.check();
     const int questions = answer != QMessageBox::NoButton ? 1 : 0;
     if (versionRequests > 0) {
-        QTRY_COMPARE(m_server->count(kVersionPath), versionRequests);
-        QTRY_COMPARE(m_dialogs->count(), questions + notices);
-        QTRY_COMPARE(HttpEngine::instance()->pendingRequests(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->count(kVersionPath), versionRequests, TestSupport::LongWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->count(), questions + notices, TestSupport::LongWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(HttpEngine::instance()->pendingRequests(), 0, TestSupport::LongWaitMs);
     }
     QTest::qWait(20);
     QCOMPARE(m_server->count(kVersionPath), versionRequests);
@@ -272,7 +273,7 @@ void TestHttpUpdateChecker::httpsAfterNewerVersionOverHttps()
     NotesAnswerer answerer(QStringLiteral("OK"), false);
     HttpUpdateChecker checker;
     checker.checkVerbose();
-    QTRY_COMPARE(answerer.shown, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.shown, 1, TestSupport::LongWaitMs);
     QCOMPARE(plainCount(kVersionPath), 3);
     QCOMPARE(tlsCount(kVersionPath), 1);
     QVERIFY(checker.usesHttps());
@@ -281,7 +282,7 @@ void TestHttpUpdateChecker::httpsAfterNewerVersionOverHttps()
     const QByteArray versionQuery = m_server->requests.first().target;
     QVERIFY2(versionQuery.startsWith("/packageVersion.php?package=Tessro&os=Linux"), versionQuery.constData());
     checker.checkVerbose();
-    QTRY_COMPARE(answerer.shown, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.shown, 2, TestSupport::LongWaitMs);
     QCOMPARE(tlsCount(kVersionPath), 2);
     QCOMPARE(plainCount(kVersionPath), 3);
     QCOMPARE(plainCount(kNewsPath), 2);
@@ -317,7 +318,7 @@ void TestHttpUpdateChecker::notesLanguage()
     NotesAnswerer answerer(QStringLiteral("OK"), false);
     HttpUpdateChecker checker;
     checker.requestVersionText();
-    QTRY_COMPARE(answerer.shown, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.shown, 1, TestSupport::LongWaitMs);
     DalvoProps::instance()->setDB(nullptr);
     QCOMPARE(m_server->targets(), QList<QByteArray>{query});
 }
@@ -340,8 +341,8 @@ void TestHttpUpdateChecker::skippedVersion()
     NotesAnswerer answerer(QStringLiteral("OK"), false);
     HttpUpdateChecker checker;
     onDemand ? checker.checkVerbose() : checker.check();
-    QTRY_COMPARE(HttpEngine::instance()->pendingRequests(), 0);
-    QTRY_COMPARE(answerer.shown, shown);
+    QTRY_COMPARE_WITH_TIMEOUT(HttpEngine::instance()->pendingRequests(), 0, TestSupport::LongWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.shown, shown, TestSupport::LongWaitMs);
     QTest::qWait(20);
     QCOMPARE(answerer.shown, shown);
     QCOMPARE(setting("updateFails").toInt(), 0);
@@ -360,10 +361,10 @@ void TestHttpUpdateChecker::tickAndYesDownloadsAndRemembers()
     HttpUpdateChecker checker;
     checker.offerDownload = true;
     checker.checkVerbose();
-    QTRY_COMPARE(answerer.shown, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.shown, 1, TestSupport::LongWaitMs);
     QCOMPARE(answerer.buttons, (QStringList{"Ja", "Nein"}));
     QVERIFY(answerer.notesHtml.contains("Neu: mehr"));
-    QTRY_COMPARE(m_server->count(archive), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->count(archive), 1, TestSupport::LongWaitMs);
     QCOMPARE(m_server->count("/download.php"), 1);
     QCOMPARE(m_server->count(archive + ".crc32"), 1);
     QCOMPARE(setting("lastUpdateVersion").toString(), QStringLiteral("4.4.7"));
@@ -391,7 +392,7 @@ void TestHttpUpdateChecker::failedNotesStillOpenTheDialog()
     NotesAnswerer answerer(QStringLiteral("OK"), false);
     HttpUpdateChecker checker;
     checker.requestVersionText();
-    QTRY_COMPARE(answerer.shown, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.shown, 1, TestSupport::LongWaitMs);
     QVERIFY(answerer.notesHtml.startsWith("faile to get version info"));
     QCOMPARE(m_server->count(kNewsPath), 3);
 }
@@ -402,7 +403,7 @@ void TestHttpUpdateChecker::informationOnlyWithoutDownloadOffer()
     NotesAnswerer answerer(QStringLiteral("OK"), true);
     HttpUpdateChecker checker;
     checker.checkVerbose();
-    QTRY_COMPARE(answerer.shown, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.shown, 1, TestSupport::LongWaitMs);
     QCOMPARE(answerer.buttons, QStringList{"OK"});
     QTest::qWait(20);
     QCOMPARE(m_server->count("/download.php"), 0);

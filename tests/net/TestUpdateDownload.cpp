@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "net/HttpUpdateChecker.h"
 #include "net/ProgressWindow.h"
 
@@ -172,11 +173,11 @@ void TestUpdateDownload::download()
     checker.downloadUpdate(version);
     // A failing request is sent three times, over TLS in the https rows;
     // in a sanitizer build that takes several seconds.
-    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->count(), 1, TestSupport::LongWaitMs);
     QCOMPARE(m_dialogs->lastTitle(), title);
     QVERIFY2(m_dialogs->lastText().contains(message), qPrintable(m_dialogs->lastText()));
     const bool good = message.contains("geschlossen");
-    QTRY_COMPARE(mainWindow.isVisible(), !good);
+    QTRY_COMPARE_WITH_TIMEOUT(mainWindow.isVisible(), !good, TestSupport::LongWaitMs);
     QCOMPARE(m_server->targets().first(), "/download.php?file=" + HttpUpdateChecker::installerFileName().toUtf8());
     for (const ReceivedRequest &request : m_server->requests)
         QCOMPARE(request.tls, scheme == "https");
@@ -213,7 +214,7 @@ void TestUpdateDownload::progressFollowsTheDownload()
     QList<int> values;
     connect(HttpEngine::instance(), &HttpEngine::downloadProgress, this,
             [&] { values.append(checker.progress()->bar->value()); });
-    QTRY_COMPARE(m_dialogs->count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->count(), 1, TestSupport::LongWaitMs);
     QCOMPARE(checker.progress()->bar->maximum(), body.size());
     QVERIFY(!values.isEmpty());
     QVERIFY(values.first() >= 4096);

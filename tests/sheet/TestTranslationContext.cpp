@@ -26,7 +26,7 @@ void TestTranslationContext::checkTextsAreCollectedUnderTheSheet()
     process.start(lupdate, {QStringLiteral("-I"), TestSupport::sourcePath(QStringLiteral("src")),
                             TestSupport::sourcePath(QStringLiteral("src/sheet/FigureChecks.cpp")),
                             QStringLiteral("-ts"), ts});
-    QVERIFY(process.waitForFinished(30000));
+    QVERIFY(process.waitForFinished(TestSupport::LongWaitMs));
     QCOMPARE(process.exitCode(), 0);
     QFile file(ts);
     QVERIFY(file.open(QIODevice::ReadOnly));

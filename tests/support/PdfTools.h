@@ -3,6 +3,8 @@
 // and page size (pdfinfo), and a page rendered to PNG (pdftoppm); and the
 // clipping paths of the pages, read from the file itself.
 
+#include "TestSupport.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -19,7 +21,7 @@ inline QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    if (!process.waitForFinished(TestSupport::LongWaitMs) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -144,7 +146,7 @@ inline bool renderPage(const QString &pdf, int page, const QString &pngBase, int
                                                QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
                                                QString::number(page), QStringLiteral("-l"), QString::number(page),
                                                pdf, pngBase});
-    return process.waitForFinished(30000) && process.exitCode() == 0;
+    return process.waitForFinished(TestSupport::LongWaitMs) && process.exitCode() == 0;
 }
 
 } // namespace PdfTools

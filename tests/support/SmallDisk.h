@@ -4,6 +4,8 @@
 // Mounting needs root and a system that allows it; where it cannot mount,
 // `reason()` says why and the test skips.
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -27,7 +29,7 @@ public:
         mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                                               QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"),
                                               folder});
-        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
+        if (!mount.waitForFinished(TestSupport::LongWaitMs) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
             m_reason = QStringLiteral("cannot mount a small file system: ")
                        + QString::fromLocal8Bit(mount.readAllStandardError()).trimmed() + mount.errorString();
             return;

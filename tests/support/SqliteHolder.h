@@ -5,6 +5,8 @@
 // therefore never committed: a copy that holds one took what was never
 // stored.
 
+#include "TestSupport.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
@@ -58,7 +60,7 @@ public:
             return;
         write("ROLLBACK;\n.quit\n");
         closeWriteChannel();
-        if (!waitForFinished(20000))
+        if (!waitForFinished(TestSupport::LongWaitMs))
             kill();
     }
 

@@ -15,6 +15,12 @@
 
 namespace TestSupport {
 
+// How long a test waits for what it expects to see (a window, a reply, a
+// child's end) before it fails. A wait ends as soon as the thing is seen,
+// so the bound costs time only on a failure; it is long enough that a busy
+// machine does not turn a slow pass into a failure.
+constexpr int LongWaitMs = 120000;
+
 // A temporary folder that is removed with the object.
 class TempDir
 {

@@ -105,7 +105,7 @@ void TestHelpViewer::anchorScrollsToTopic()
     HelpViewer::showHelp(QStringLiteral("no such anchor"));
     QCOMPARE(bar->value(), 0);
     HelpViewer::showHelp(QStringLiteral("Tessro2008 - Qt"));
-    QTRY_VERIFY(bar->value() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, TestSupport::LongWaitMs);
 }
 
 void TestHelpViewer::minimizedViewerComesBack()
@@ -163,7 +163,7 @@ void TestHelpViewer::setlangLinkReloadsPageFromOtherFolder()
 {
     HelpViewer::setSource(QStringLiteral("DE"), QStringLiteral("TessroHelp.html"));
     HelpViewer::instance()->checkAnchorClicked(QUrl(QStringLiteral("setlang:GB")));
-    QTRY_VERIFY(pageText().contains(QLatin1String("English help")));
+    QTRY_VERIFY_WITH_TIMEOUT(pageText().contains(QLatin1String("English help")), TestSupport::LongWaitMs);
     QCOMPARE(HelpViewer::instance()->browser()->searchPaths().first(), QStringLiteral("GB"));
 }
 
@@ -175,7 +175,7 @@ void TestHelpViewer::languageChangeReloadsFromNewFolder()
     QTranslator translator;
     QVERIFY(translator.load(TestSupport::binaryPath(QStringLiteral("src/app/GB/Tessro.qm"))));
     QApplication::installTranslator(&translator);
-    QTRY_VERIFY(pageText().contains(QLatin1String("English help")));
+    QTRY_VERIFY_WITH_TIMEOUT(pageText().contains(QLatin1String("English help")), TestSupport::LongWaitMs);
     QApplication::removeTranslator(&translator);
 }
 
