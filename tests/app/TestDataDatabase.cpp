@@ -190,7 +190,7 @@ public:
     {
         start(QStringLiteral("sqlite3"), {database});
         write(QStringLiteral("BEGIN IMMEDIATE;\n.shell touch '%1'\n").arg(marker).toUtf8());
-        waitForBytesWritten(5000);
+        waitForBytesWritten(TestSupport::LongWaitMs);
     }
     void release()
     {

@@ -206,9 +206,9 @@ void handOver(const SingleInstance &running, const QString &file)
 {
     QLocalSocket second;
     second.connectToServer(running.serverName());
-    QVERIFY(second.waitForConnected(5000));
+    QVERIFY(second.waitForConnected(TestSupport::LongWaitMs));
     second.write(SingleInstance::encodeRequest({file}));
-    QVERIFY(second.waitForBytesWritten(5000));
+    QVERIFY(second.waitForBytesWritten(TestSupport::LongWaitMs));
     second.disconnectFromServer();
 }
 
@@ -246,8 +246,7 @@ QString installedRuleYear()
 // request of a second start.
 bool waitForKeptRequest(const SingleInstance &running)
 {
-    // A minute at most, on however busy a machine.
-    for (int wait = 0; wait < 3000 && running.keptRequests() == 0; ++wait)
+    for (TestSupport::LongWait wait; wait.running() && running.keptRequests() == 0;)
         QTest::qWait(20);
     return running.keptRequests() == 1;
 }
@@ -654,7 +653,7 @@ void TestImportRoad::handOverWaitsForStartupQuestions()
         if (importedDuringQuestion < 0) {
             // The question's own loop delivers what arrives meanwhile.
             handOver(running, file);
-            for (int wait = 0; wait < 3000 && arrived == 0; ++wait)
+            for (TestSupport::LongWait wait; wait.running() && arrived == 0;)
                 QTest::qWait(20);
             QTest::qWait(300);
             importedDuringQuestion = files.accepted;
