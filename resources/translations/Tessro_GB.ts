@@ -1362,6 +1362,14 @@ Kind regards
         <source>In diesen Ordnern von Ihnen durften auch &lt;b&gt;andere Benutzer&lt;/b&gt; dieses Computers Dateien ablegen, umbenennen und löschen:&lt;ul&gt;%1&lt;/ul&gt;Darin liegen Ihre Daten und Einstellungen, auch die anderer Programme. Tessro hat den anderen Benutzern das &lt;b&gt;Schreibrecht&lt;/b&gt; für diese Ordner genommen; Sie selbst arbeiten darin wie bisher, und Ihre Dateien bleiben unverändert.&lt;br&gt;&lt;br&gt;Wollen Sie Dateien mit anderen Benutzern teilen, legen Sie dafür bitte einen eigenen Ordner an.</source>
         <translation>In these folders of yours, &lt;b&gt;other users&lt;/b&gt; of this computer could also put, rename and delete files:&lt;ul&gt;%1&lt;/ul&gt;They hold your data and settings, also those of other programs. Tessro has taken the &lt;b&gt;write permission&lt;/b&gt; for these folders from the other users; you yourself work in them as before, and your files stay as they are.&lt;br&gt;&lt;br&gt;If you want to share files with other users, please make a folder of its own for that.</translation>
     </message>
+    <message>
+        <source>unter dem Namen „%1“ steht kein Ordner, sondern %2.</source>
+        <translation>the name “%1” holds no folder but %2.</translation>
+    </message>
+    <message>
+        <source>Der Ordner „%1“ kann nicht angelegt werden. %2</source>
+        <translation>The folder “%1” cannot be made. %2</translation>
+    </message>
 </context>
 <context>
     <name>FirebirdRestore</name>
@@ -1554,10 +1562,6 @@ Kind regards
         <translation>Kuras entries from the year &lt;b&gt;%1&lt;/b&gt; can no longer be imported!</translation>
     </message>
     <message>
-        <source>Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, unvollständig oder keine ME5-Datei (gbak: %1).</source>
-        <translation>Firebird cannot restore it as a Kuras backup (ME5); it is damaged, incomplete or no ME5 file (gbak: %1).</translation>
-    </message>
-    <message>
         <source>Sie wurde nicht zurückgespielt: das Zurückspielen wurde abgebrochen.</source>
         <translation>It was not restored: the restore was cancelled.</translation>
     </message>
@@ -1644,6 +1648,14 @@ Kind regards
     <message>
         <source>Bitte verwenden Sie für diese Datenbank die Ausgabe von Tessro, die für Datenbanken der Version 7 gemacht ist.</source>
         <translation>Please use the edition of Tessro made for databases of version 7 for this database.</translation>
+    </message>
+    <message>
+        <source>Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, unvollständig oder keine ME5-Datei.</source>
+        <translation>Firebird cannot restore it as a Kuras backup (ME5); it is damaged, incomplete or no ME5 file.</translation>
+    </message>
+    <message>
+        <source>Sie ist leer (0 Bytes) und enthält deshalb keine Kuras-Meldung.</source>
+        <translation>It is empty (0 bytes) and so holds no Kuras entry.</translation>
     </message>
 </context>
 <context>
@@ -2011,6 +2023,38 @@ SkName=&apos;%1&apos;
     <message>
         <source>Das ist eine Grenze des Programms: eine neue Kopie derselben Datei hilft nicht. Bitten Sie den Absender, die Meldung auf mehrere kleinere Dateien zu verteilen.</source>
         <translation>This is a limit of the program: a new copy of the same file does not help. Ask the sender to spread the entry over several smaller files.</translation>
+    </message>
+    <message>
+        <source>Das Skarol &lt;b&gt;%1&lt;/b&gt; steht mehrmals in der Datei, mit verschiedenen Angaben (etwa Name, Bestleistung, Geschlecht oder Altersklasse); welche gelten, kann das Programm nicht entscheiden.</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; is in the file more than once, with different data (such as name, best performance, gender or age class); the program cannot decide which holds.</translation>
+    </message>
+    <message>
+        <source>Das Skarol &lt;b&gt;%1&lt;/b&gt; hat keine Kopfdaten (Disziplin, Altersklasse, Name).</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; has no head data (discipline, age class, name).</translation>
+    </message>
+    <message>
+        <source>Das Skarol &lt;b&gt;%1&lt;/b&gt; nennt die Altersklasse &lt;b&gt;%2&lt;/b&gt;, die es nicht gibt.</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; names the age class &lt;b&gt;%2&lt;/b&gt;, which does not exist.</translation>
+    </message>
+    <message>
+        <source>Das Skarol &lt;b&gt;%1&lt;/b&gt; nennt keine Disziplin (weder eine Bezeichnung wie „Schülerinnen B“ noch Geschlecht und Altersklasse).</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; names no discipline (neither a label such as “Schülerinnen B” nor gender and age class).</translation>
+    </message>
+    <message>
+        <source>(leer)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>Ihre Vereine und Sportler wurden gelesen, doch kein Skarol, das gelesen werden kann.</source>
+        <translation>Its clubs and athletes were read, but no score sheet that can be read.</translation>
+    </message>
+    <message>
+        <source>Ihre Vereine und Sportler wurden gelesen, doch nach dem Skarol &lt;b&gt;%1&lt;/b&gt; kann das nächste nicht gelesen werden.</source>
+        <translation>Its clubs and athletes were read, but after the score sheet &lt;b&gt;%1&lt;/b&gt; the next one cannot be read.</translation>
+    </message>
+    <message>
+        <source>Bitten Sie den Absender, die Meldung zu berichtigen, und importieren Sie sie danach erneut.</source>
+        <translation>Ask the sender to correct the entry, then import it again.</translation>
     </message>
 </context>
 <context>
@@ -3401,10 +3445,6 @@ marks</translation>
 <context>
     <name>XqzReader</name>
     <message>
-        <source>Die komprimierte Datei ist leer oder abgeschnitten.</source>
-        <translation>The compressed file is empty or cut off.</translation>
-    </message>
-    <message>
         <source>Die komprimierte Datei enthält keinen Text.</source>
         <translation>The compressed file holds no text.</translation>
     </message>
@@ -3419,6 +3459,14 @@ marks</translation>
     <message>
         <source>Die komprimierte Datei gibt %1 MB Text an, mehr als das Programm in eine Meldedatei schreibt und einliest (höchstens %2 MB).</source>
         <translation>The compressed file states %1 MB of text, more than the program writes into an entry file and reads (at most %2 MB).</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Datei ist leer.</source>
+        <translation>The compressed file is empty.</translation>
+    </message>
+    <message>
+        <source>Sie ist keine komprimierte Meldedatei (.xqz): ihr Inhalt ist nicht so gepackt, wie eine komprimierte Meldedatei gepackt ist.</source>
+        <translation>It is no compressed entry file (.xqz): its content is not packed the way a compressed entry file is packed.</translation>
     </message>
 </context>
 <context>

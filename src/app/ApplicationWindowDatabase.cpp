@@ -241,7 +241,7 @@ void warnFolderNotOwn(const QString &folder, const QString &which)
                                          "ablegen oder austauschen. Ihre Datenbank wird deshalb dort weder "
                                          "angelegt noch geöffnet; über 'Datei - Öffnen' können Sie eine "
                                          "Datenbank in einem Ordner wählen, der nur Ihnen gehört.<br><br>%2")
-                       .arg(richTextValue(QDir::toNativeSeparators(folder)), richTextValue(FileRefusal::untrustedFolder(which))),
+                       .arg(richTextValue(QDir::toNativeSeparators(folder)), FileRefusal::untrustedFolder(which)),
                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
 }
 

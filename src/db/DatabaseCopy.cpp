@@ -179,7 +179,7 @@ QString pagesNotCopied(const QString &source, const QString &target, int rc)
     if (isBusy(rc))
         return heldReason(source);
     if ((rc & 0xff) == SQLITE_FULL)
-        return richTextValue(FileRefusal::fromError(ENOSPC, target));
+        return FileRefusal::fromError(ENOSPC, target);
     if ((rc & 0xff) == SQLITE_NOMEM)
         return noMemoryReason(source);
     if (!BesideFiles::refusal().isEmpty())
@@ -200,15 +200,15 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason)
     DraftFile draft(target);
     draft.replacesLockedDatabase();
     QString why;
-    // The draft's refusals are plain text; every reason here is rich text.
+    // The draft's refusals are rich text, as every reason here.
     if (!draft.open(&why))
-        return fail(reason, richTextValue(why));
+        return fail(reason, why);
     {
         DraftDatabase copy;
         errno = 0;
         int rc = copy.open(draft);
         if (rc != SQLITE_OK)
-            return fail(reason, richTextValue(FileRefusal::fromError(errno != 0 ? errno : EIO, target)));
+            return fail(reason, FileRefusal::fromError(errno != 0 ? errno : EIO, target));
         rc = copyPages(source, copy.connection());
         if (rc != SQLITE_OK)
             return fail(reason, pagesNotCopied(name, target, rc));
@@ -216,7 +216,7 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason)
     if (!hold.take(target, reason))
         return false;
     if (!draft.commit(DraftFile::Private, &why))
-        return fail(reason, richTextValue(why));
+        return fail(reason, why);
     return true;
 }
 

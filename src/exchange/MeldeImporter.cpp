@@ -113,6 +113,10 @@ bool MeldeImporter::mergeCompetitor(const ACCompetitorData &entry)
     if (differences.isEmpty())
         return true;
     qDebug().noquote() << "MeldeImporter::mergeCompetitor failed:" << differences;
+    const QString name = entries.at(position).name.isEmpty() ? entry.name : entries.at(position).name;
+    error = tr("Das Skarol <b>%1</b> steht mehrmals in der Datei, mit verschiedenen Angaben (etwa Name, "
+               "Bestleistung, Geschlecht oder Altersklasse); welche gelten, kann das Programm nicht entscheiden.")
+                .arg(name.trimmed().isEmpty() ? tr("(ohne Namen)") : richTextValue(name));
     return false;
 }
 
@@ -221,6 +225,26 @@ bool MeldeImporter::failUnknownAthlete(const QString &athlete, const QString &en
     return false;
 }
 
+bool MeldeImporter::failEntryHead(const QString &entry, HeadFault fault, const QString &where)
+{
+    switch (fault) {
+    case HeadFault::NoHead:
+        error = tr("Das Skarol <b>%1</b> hat keine Kopfdaten (Disziplin, Altersklasse, Name).");
+        break;
+    case HeadFault::UnknownAgeClass:
+        error = tr("Das Skarol <b>%1</b> nennt die Altersklasse <b>%2</b>, die es nicht gibt.");
+        break;
+    case HeadFault::NoCategory:
+        error = tr("Das Skarol <b>%1</b> nennt keine Disziplin (weder eine Bezeichnung wie „Schülerinnen B“ noch "
+                   "Geschlecht und Altersklasse).");
+        break;
+    }
+    error = error.arg(shownEntry(entry));
+    if (fault == HeadFault::UnknownAgeClass)
+        error = error.arg(where.trimmed().isEmpty() ? tr("(leer)") : richTextValue(where.trimmed()));
+    return false;
+}
+
 bool MeldeImporter::failClubCount(int clubs)
 {
     if (clubs == 0)
@@ -242,9 +266,20 @@ void MeldeImporter::refuseFile(const QString &reason, const QString &advice)
     m_refused = true;
 }
 
+// Every reader names its cause; a file whose clubs or persons were read
+// is never told as one without any.
 QString MeldeImporter::failureMessage() const
 {
-    return refused() ? error : AddressImport::failureMessage();
+    if (refused() || !error.isEmpty() || (clubs.isEmpty() && athletes.isEmpty()))
+        return refused() ? error : AddressImport::failureMessage();
+    qWarning().noquote() << "MeldeImporter: the reader gave no cause for" << chosenFile();
+    return fileMessage(entries.isEmpty()
+                           ? tr("Ihre Vereine und Sportler wurden gelesen, doch kein Skarol, das gelesen werden kann.")
+                           : tr("Ihre Vereine und Sportler wurden gelesen, doch nach dem Skarol <b>%1</b> kann das "
+                                "nächste nicht gelesen werden.")
+                                 .arg(richTextValue(entries.last().name)),
+                       tr("Bitten Sie den Absender, die Meldung zu berichtigen, und importieren Sie sie danach "
+                          "erneut."));
 }
 
 void MeldeImporter::refuseBeyondLimit(const QString &reason)

@@ -54,6 +54,11 @@ protected:
     bool failUnknownClub(const QString &club);
     bool failUnreadableAthlete(const QString &entry);
     bool failUnknownAthlete(const QString &athlete, const QString &entry);
+    // What is wrong in an entry's head (where holds the label as the file
+    // has it): no head at all, an age class letter that does not exist,
+    // neither a discipline nor gender and age class.
+    enum class HeadFault { NoHead, UnknownAgeClass, NoCategory };
+    bool failEntryHead(const QString &entry, HeadFault fault, const QString &where = QString());
     // A registration of one club that names none, or several (clubs).
     bool failClubCount(int clubs);
     // A later step's reason is given only when no earlier step gave one: the

@@ -43,7 +43,9 @@ void XmlEntryImport::readDocument(QIODevice *input, const QString &root, const Q
     // limit of what an entry file holds. So does a file that is not
     // well-formed: what follows its error (entries, the rest of an entry, an
     // expansion beyond the parser's limit) would be taken as not there.
-    if (container && container->beyondLimit())
+    if (container && container->notContainer())
+        refuseFile(container->errorString(), tr("Bitte wählen Sie beim Import den Dateityp, der zur Datei passt."));
+    else if (container && container->beyondLimit())
         refuseBeyondLimit(container->errorString());
     else if (container && container->failed())
         refuseFile(container->errorString());

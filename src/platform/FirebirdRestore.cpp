@@ -65,7 +65,7 @@ QString notMade(const QString &reason)
 {
     return QCoreApplication::translate("FirebirdRestore",
                                        "Firebird kann seine Sperr- und Zwischendateien nicht ablegen: %1")
-        .arg(richTextValue(reason));
+        .arg(reason);
 }
 
 // Made with a name no one can guess before, so that no one else can have
