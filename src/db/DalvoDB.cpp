@@ -4,6 +4,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/DatabaseCopy.h"
 #include "files/OutsideFile.h"
+#include "files/LongWork.h"
 #include "files/PrivateFiles.h"
 #include "files/RichText.h"
 #include "files/Standing.h"
@@ -644,8 +645,9 @@ QString DalvoDB::bindNext(sqlite3_stmt *statement, const SqlValues &values, int 
 QString DalvoDB::stepToEnd(sqlite3_stmt *statement)
 {
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        LongWork::noteWork();
+    LongWork::noteWork();
     return rc == SQLITE_DONE ? QString() : connectionError();
 }
 
@@ -697,6 +699,7 @@ bool DalvoDB::queryRows(const QString &sql, const SqlValues &values,
     QStringList row;
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        LongWork::noteWork();
         readRow(statement, row);
         reader(row);
     }
@@ -741,6 +744,7 @@ int DalvoDB::collectRows(sqlite3_stmt *statement, QueryResult &result)
     int step = sqlite3_step(statement);
     takeColumns(statement, result);
     for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
+        LongWork::noteWork();
         QStringList row;
         readRow(statement, row);
         result.rows.append(row);

@@ -1,0 +1,240 @@
+#include "files/LongWork.h"
+
+#include "files/ProgramEnd.h"
+
+#include <QProgressDialog>
+
+#include <utility>
+
+namespace {
+
+// The dialog shows once the work has run this long: a short work flashes
+// nothing, a long one shows within a second of the click.
+constexpr int ShowAfterMs = 500;
+// The event loop turns at least this often, whatever the count.
+constexpr int TurnIntervalMs = 40;
+
+LongWork *running = nullptr;
+LongWork::Counters counted;
+std::function<void(LongWork &)> turnObserver;
+
+void closeGap(LongWork::Counters &counters)
+{
+    counters.mostStepsBetweenTurns = qMax(counters.mostStepsBetweenTurns, counters.stepsSinceTurn);
+    counters.mostUnitsBetweenTurns = qMax(counters.mostUnitsBetweenTurns, counters.unitsSinceTurn);
+    counters.stepsSinceTurn = 0;
+    counters.unitsSinceTurn = 0;
+}
+
+} // namespace
+
+LongWork::LongWork(const QString &label, qint64 total, QWidget *parent)
+    : m_outer(running), m_parent(parent), m_label(label), m_total(qMax<qint64>(0, total))
+{
+    running = this;
+    ++counted.works;
+    if (m_outer) {
+        m_outer->root()->m_label = m_label;
+        m_outer->root()->updateDialog();
+        m_stopped = m_outer->stopped();
+        return;
+    }
+    m_started.start();
+    m_sinceTurn.start();
+    m_stopped = ProgramEnd::requested();
+}
+
+LongWork::~LongWork()
+{
+    if (m_outer && m_stopped) {
+        LongWork *outer = m_outer->root();
+        outer->m_stopped = true;
+        outer->m_cancelled = outer->m_cancelled || m_cancelled;
+    }
+    running = m_outer;
+    // The dialog may have gone with its parent while the events turned.
+    delete m_dialog.data();
+}
+
+LongWork *LongWork::root()
+{
+    LongWork *work = this;
+    while (work->m_outer)
+        work = work->m_outer;
+    return work;
+}
+
+const LongWork *LongWork::root() const
+{
+    const LongWork *work = this;
+    while (work->m_outer)
+        work = work->m_outer;
+    return work;
+}
+
+void LongWork::phase(const QString &label, qint64 total)
+{
+    m_label = label;
+    m_total = qMax<qint64>(0, total);
+    m_done = 0;
+    if (m_outer)
+        root()->m_label = label;
+    updateDialog();
+}
+
+void LongWork::setTotal(qint64 total)
+{
+    m_total = qMax<qint64>(0, total);
+    updateDialog();
+}
+
+bool LongWork::step(qint64 count)
+{
+    return stepTo(m_done + count);
+}
+
+bool LongWork::stepTo(qint64 done)
+{
+    if (stopped())
+        return false;
+    const qint64 count = qMax<qint64>(0, done - m_done);
+    m_done = done;
+    counted.steps += count;
+    counted.stepsSinceTurn += count;
+    LongWork *outer = root();
+    outer->m_stepsSinceTurn += int(qMin<qint64>(count, MaxStepsPerTurn));
+    if (outer->m_stepsSinceTurn >= MaxStepsPerTurn || outer->m_sinceTurn.elapsed() >= TurnIntervalMs)
+        return turn();
+    if (ProgramEnd::requested())
+        outer->m_stopped = true;
+    return !stopped();
+}
+
+bool LongWork::turn()
+{
+    if (stopped())
+        return false;
+    root()->turnNow();
+    return !stopped();
+}
+
+void LongWork::turnNow()
+{
+    m_stepsSinceTurn = 0;
+    m_sinceTurn.start();
+    ++counted.turns;
+    closeGap(counted);
+    if (turnObserver)
+        turnObserver(*running);
+    if (!m_dialog && m_started.elapsed() >= ShowAfterMs && !ProgramEnd::requested())
+        show();
+    updateDialog();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (m_dialog && m_dialog->wasCanceled()) {
+        m_stopped = true;
+        m_cancelled = true;
+    }
+    if (ProgramEnd::requested())
+        m_stopped = true;
+}
+
+void LongWork::show()
+{
+    m_dialog = new QProgressDialog(QString(), tr("Abbrechen"), 0, 0, m_parent);
+    m_dialog->setWindowTitle(QStringLiteral("Tessro"));
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    // It stays until the work is over, even at its last step, and it shows
+    // now: the work has already run for a while.
+    m_dialog->setAutoReset(false);
+    m_dialog->setAutoClose(false);
+    m_dialog->setMinimumDuration(0);
+    updateDialog();
+    m_dialog->show();
+}
+
+void LongWork::updateDialog()
+{
+    LongWork *outer = root();
+    if (!outer->m_dialog)
+        return;
+    const LongWork *shown = running ? running : outer;
+    const qint64 total = shown->m_total;
+    const qint64 done = qMin(shown->m_done, total);
+    // The record about to be done is counted from 1.
+    const qint64 shownDone = total > 0 ? qBound<qint64>(1, done + 1, total) : done;
+    QString text = shown->m_label;
+    if (text.contains(QLatin1String("%2")) || text.contains(QLatin1String("%L2")))
+        text = text.arg(shownDone).arg(total);
+    else if (text.contains(QLatin1String("%1")) || text.contains(QLatin1String("%L1")))
+        text = text.arg(shownDone);
+    outer->m_dialog->setLabelText(text);
+    // A range of up to int only: large totals are shown in thousandths.
+    if (total <= 0) {
+        outer->m_dialog->setRange(0, 0);
+        outer->m_dialog->setValue(0);
+    } else {
+        outer->m_dialog->setRange(0, 1000);
+        outer->m_dialog->setValue(int(done * 1000 / total));
+    }
+}
+
+bool LongWork::stopped() const
+{
+    return m_stopped || root()->m_stopped;
+}
+
+bool LongWork::cancelledByUser() const
+{
+    return m_cancelled || root()->m_cancelled;
+}
+
+qint64 LongWork::done() const
+{
+    return m_done;
+}
+
+qint64 LongWork::total() const
+{
+    return m_total;
+}
+
+void LongWork::cancel()
+{
+    LongWork *outer = root();
+    outer->m_stopped = true;
+    outer->m_cancelled = true;
+    m_stopped = true;
+    m_cancelled = true;
+}
+
+LongWork *LongWork::current()
+{
+    return running;
+}
+
+void LongWork::noteWork(qint64 units) noexcept
+{
+    counted.unitsSinceTurn += units;
+}
+
+LongWork::Counters LongWork::counters()
+{
+    return counted;
+}
+
+LongWork::Counters LongWork::closedCounters()
+{
+    Counters counters = counted;
+    closeGap(counters);
+    return counters;
+}
+
+void LongWork::resetCounters()
+{
+    counted = Counters();
+}
+
+void LongWork::setTurnObserver(std::function<void(LongWork &)> observer)
+{
+    turnObserver = std::move(observer);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The one runner of work that grows with the data: an action over a
+// selection (tick, edit, delete, print, export), a backup, an import's
+// reading and storing, the lists at the start.
+//
+// The work makes its runner before its first step and tells it each record
+// it does. The runner shows a modal progress dialog with "Abbrechen" once
+// the work has run for half a second, and turns the event loop at least once
+// per MaxStepsPerTurn records (and every few milliseconds), so that the
+// windows are redrawn, the cancel is heard and a signal to end the program
+// is seen. A step after the user's cancel, or after the program has been
+// asked to end, says to stop; the work then leaves what is stored and what
+// is shown agreeing, and tells what it did.
+//
+// A runner made while another runs is a phase of the outer one: it shows
+// its label in the same dialog, and a stop of either is a stop of both.
+//
+// Lower layers count the units of work they do without a runner at hand (a
+// row read from the database, a page copied) through noteWork(); a test
+// reads how much of it came between two turns.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QProgressDialog;
+class QWidget;
+
+class LongWork
+{
+    Q_DECLARE_TR_FUNCTIONS(LongWork)
+
+public:
+    // The event loop turns at least once per this many steps.
+    static constexpr int MaxStepsPerTurn = 64;
+
+    // label names the work; it may hold %1 for the records done and %2 for
+    // all of them. total 0: the number is not known yet.
+    LongWork(const QString &label, qint64 total, QWidget *parent = nullptr);
+    ~LongWork();
+    LongWork(const LongWork &) = delete;
+    LongWork &operator=(const LongWork &) = delete;
+
+    // The next phase of the same work, counted anew.
+    void phase(const QString &label, qint64 total);
+    void setTotal(qint64 total);
+
+    // count more records of the phase are about to be done (or were done);
+    // false when the work is to stop there.
+    [[nodiscard]] bool step(qint64 count = 1);
+    // The same, with the number done so far.
+    [[nodiscard]] bool stepTo(qint64 done);
+    // Turns the event loop now, whatever the count; false to stop.
+    [[nodiscard]] bool turn();
+
+    // Whether the work was stopped, and whether by the user's cancel (else
+    // by the program's end).
+    bool stopped() const;
+    bool cancelledByUser() const;
+    qint64 done() const;
+    qint64 total() const;
+
+    // As the user's "Abbrechen" (for the dialog seam and tests).
+    void cancel();
+
+    // The runner of the work now running, or null.
+    static LongWork *current();
+
+    // A unit of work done by a lower layer (a row read, a page copied).
+    static void noteWork(qint64 units = 1) noexcept;
+
+    // What a test reads: the steps and units of work done, the turns, and
+    // the most steps and units between two turns (or since the last reset
+    // before the first turn).
+    struct Counters
+    {
+        qint64 works = 0;
+        qint64 steps = 0;
+        qint64 turns = 0;
+        qint64 mostStepsBetweenTurns = 0;
+        qint64 mostUnitsBetweenTurns = 0;
+        qint64 unitsSinceTurn = 0;
+        qint64 stepsSinceTurn = 0;
+    };
+    static Counters counters();
+    // The counts since the last turn go into the most-between-turns figures.
+    static Counters closedCounters();
+    static void resetCounters();
+    // Called at every turn, before the events are processed (a test cancels
+    // or plays a signal there).
+    static void setTurnObserver(std::function<void(LongWork &)> observer);
+
+private:
+    void show();
+    void updateDialog();
+    void turnNow();
+    LongWork *root();
+    const LongWork *root() const;
+
+    LongWork *const m_outer;
+    QPointer<QWidget> m_parent;
+    QString m_label;
+    qint64 m_total = 0;
+    qint64 m_done = 0;
+    // The outermost runner alone has a dialog and a clock.
+    QPointer<QProgressDialog> m_dialog;
+    QElapsedTimer m_started;
+    QElapsedTimer m_sinceTurn;
+    int m_stepsSinceTurn = 0;
+    bool m_stopped = false;
+    bool m_cancelled = false;
+};
