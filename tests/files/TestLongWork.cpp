@@ -54,7 +54,8 @@ void TestLongWork::turnsWithinBoundedSteps()
             QVERIFY(work.step(stepSize));
     }
     const LongWork::Counters counters = LongWork::closedCounters();
-    QCOMPARE(counters.steps, qint64(records));
+    // The last batch may reach beyond the records.
+    QCOMPARE(counters.steps, qint64((records + stepSize - 1) / stepSize * stepSize));
     QVERIFY2(counters.mostStepsBetweenTurns <= qMax(stepSize, int(LongWork::MaxStepsPerTurn)),
              qPrintable(QString::number(counters.mostStepsBetweenTurns)));
     QVERIFY(counters.turns >= records / qMax(stepSize, int(LongWork::MaxStepsPerTurn)));
