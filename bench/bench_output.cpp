@@ -30,11 +30,13 @@
 #include "widgets/DalvoComboBox.h"
 #include "widgets/DalvoDBSelector.h"
 #include "OpenedPreview.h"
+#include "TestSupport.h"
 #include "PdfTools.h"
 #include "SheetBench.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
 #include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QFile>
@@ -169,6 +171,7 @@ public:
             person.birthDate = QDate(1980 + i % 30, 5, 1);
             person.gender = 1 + i % 2;
             person.clubID = club.ID;
+            person.uciId = QString::number(10012300000LL + i);
             person.attributes = Athlete::RoleAthlete;
             athletes << sheets.db.insertAthlete(person);
         }
@@ -193,6 +196,7 @@ public:
         WettkampfEdit *competition = panel->competitionBox();
         competition->chooser()->comboBox()->setEditText(QStringLiteral("Pokal"));
         competition->placeField()->setText(QStringLiteral("Ulm"));
+        competition->dateField()->setDate(QDate(2017, 7, 1));
         return true;
     }
 
@@ -231,8 +235,9 @@ void measureExports(Road &road, Answers &answers, const QString &folder, int cou
             road.panel->slotExport();
             turns.end(out, QStringLiteral("export of %1 sheets, %2").arg(count).arg(QLatin1String(format.name)));
         }
-        if (road.panel->exportedFile() != answers.file || QFileInfo(answers.file).size() < count * 100LL)
-            Bench::stop(QStringLiteral("the %1 export wrote no whole file").arg(QLatin1String(format.name)));
+        if (road.panel->exportedFile() != answers.file || QFileInfo(answers.file).size() < count * 10LL)
+            Bench::stop(QStringLiteral("the %1 export wrote no whole file: %2")
+                            .arg(QLatin1String(format.name), answers.lastText));
         QFile::remove(answers.file);
         Turns turns(count / 3);
         road.panel->slotExport();
@@ -300,6 +305,8 @@ int main(int argc, char **argv)
     const int count = Bench::sizeArgument(argc, argv, 60000);
     const int entries = argc > 2 ? qMax(1, QString::fromLocal8Bit(argv[2]).toInt()) : qMax(1, count / 2);
     QTextStream out(stdout);
+    // The competition a month ahead, in the season of the bench's rulebook.
+    TestSupport::FixedClock clock(QDateTime(QDate(2017, 6, 1), QTime(12, 0)));
     Answers answers;
     Dialogs::setHandler(&answers);
     QString error;

@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <QPicture>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -253,6 +254,13 @@ bool PrintPreview::showFirstPages()
 
 bool PrintPreview::recordWindow(int page, QString *reason)
 {
+    // The paint turns the event loop: a page asked for meanwhile (the page
+    // number's edit losing its focus to the progress) waits for this one.
+    if (m_painting) {
+        reason->clear();
+        return false;
+    }
+    const QScopedValueRollback<bool> painting(m_painting, true);
     // The window reaches further forward than back, pages are mostly
     // turned forward; it ends at the document's end.
     int first = page - WindowPages / 4;

@@ -119,6 +119,7 @@ private:
     bool m_closing = false;
     bool m_prepared = false;
     bool m_shows = false;
+    bool m_painting = false;
     std::unique_ptr<PreviewPrinter> m_window;
     // The document's pages, known after the first paint, and the records
     // beginning them; the resolution they were laid out at.

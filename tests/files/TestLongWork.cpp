@@ -56,9 +56,10 @@ void TestLongWork::turnsWithinBoundedSteps()
     const LongWork::Counters counters = LongWork::closedCounters();
     // The last batch may reach beyond the records.
     QCOMPARE(counters.steps, qint64((records + stepSize - 1) / stepSize * stepSize));
-    QVERIFY2(counters.mostStepsBetweenTurns <= qMax(stepSize, int(LongWork::MaxStepsPerTurn)),
-             qPrintable(QString::number(counters.mostStepsBetweenTurns)));
-    QVERIFY(counters.turns >= records / qMax(stepSize, int(LongWork::MaxStepsPerTurn)));
+    // A batch may carry the count past the bound before the turn.
+    const int bound = qMax(stepSize, int(LongWork::MaxStepsPerTurn) + stepSize - 1);
+    QVERIFY2(counters.mostStepsBetweenTurns <= bound, qPrintable(QString::number(counters.mostStepsBetweenTurns)));
+    QVERIFY(counters.turns >= records / bound);
 }
 
 void TestLongWork::stopsAtNextStep_data()
