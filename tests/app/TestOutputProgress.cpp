@@ -11,6 +11,7 @@
 // (the test program started again as a child that works as the program
 // does).
 
+#include "db/DatabaseLock.h"
 #include "app/DalvoMainWindow.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
@@ -597,7 +598,7 @@ void TestOutputProgress::logoutEndsTheRun()
     const QByteArray &told = run.told;
     QVERIFY2(run.ordinary, told.constData());
     QVERIFY2(told.endsWith("stopped: 1, steps after the signal: 0, boxes: 0\nended\n"), told.constData());
-    QVERIFY(!QFileInfo::exists(database + QStringLiteral(".lock")));
+    QVERIFY(!DatabaseLock::heldByAnyone(database));
     QVERIFY(!QFileInfo::exists(pdf));
 }
 
