@@ -166,6 +166,7 @@ private:
     void warnCannotCreate(const QString &fileName);
     bool checkNotBusy(DalvoDB *database);
     bool usableAsOpened(DalvoDB *database);
+    QString backupSource();
     bool backupTo(const QString &target, QString &error);
 
     QTimer *closeFailed = nullptr;

@@ -62,6 +62,8 @@ public:
     bool cancelledByUser() const;
     qint64 done() const;
     qint64 total() const;
+    // The label of the phase, as given.
+    QString label() const { return m_label; }
 
     // As the user's "Abbrechen" (for the dialog seam and tests).
     void cancel();

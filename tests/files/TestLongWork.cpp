@@ -51,13 +51,14 @@ void TestLongWork::turnsWithinBoundedSteps()
     {
         LongWork work(QStringLiteral("%1 von %2"), records);
         for (int done = 0; done < records; done += stepSize)
-            QVERIFY(work.step(stepSize));
+            QVERIFY(work.step(qMin(stepSize, records - done)));
     }
     const LongWork::Counters counters = LongWork::closedCounters();
     QCOMPARE(counters.steps, qint64(records));
-    QVERIFY2(counters.mostStepsBetweenTurns <= qMax(stepSize, int(LongWork::MaxStepsPerTurn)),
-             qPrintable(QString::number(counters.mostStepsBetweenTurns)));
-    QVERIFY(counters.turns >= records / qMax(stepSize, int(LongWork::MaxStepsPerTurn)));
+    // A batch that crosses the bound is done whole before the turn.
+    const int bound = qMax(stepSize, int(LongWork::MaxStepsPerTurn) + stepSize - 1);
+    QVERIFY2(counters.mostStepsBetweenTurns <= bound, qPrintable(QString::number(counters.mostStepsBetweenTurns)));
+    QVERIFY(counters.turns >= records / bound);
 }
 
 void TestLongWork::stopsAtNextStep_data()
