@@ -963,6 +963,10 @@ Not deleted: %2</translation>
         <source>Liste nicht gelesen</source>
         <translation>List not read</translation>
     </message>
+    <message>
+        <source>das Lesen wurde abgebrochen.</source>
+        <translation>reading was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>DalvoDBSelector</name>
@@ -3098,6 +3102,10 @@ marks</translation>
     <message>
         <source>Skarol %1 von %2 wird geprüft ...</source>
         <translation>Checking score sheet %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Die Listen werden gefüllt: %1 von %2 Einträgen ...</source>
+        <translation>Filling the lists: %1 of %2 records ...</translation>
     </message>
 </context>
 <context>

@@ -113,6 +113,10 @@ protected:
     // The rows could not be read (another program holds the database): the
     // next DalvoDBListing::fill() says so, with the reason, in their place.
     void noteUnread(const QString &reason);
+    // A record made into a row by fill(): a step of the long work the fill
+    // is part of (the start over many records). False when that work stops
+    // there: the list then shows, in place of its rows, that it was not read.
+    bool fillStep();
     // Hands rows to the tree with sorting off, then sorts once.
     void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
     // Makes every column as wide as its header and its widest cell.
@@ -163,6 +167,7 @@ private:
     void indexRows();
     void noteRows(QTreeWidgetItem *row);
     void forgetRows(QTreeWidgetItem *row);
+    void settleRows();
     void makeCurrent(int id);
     void checkMarkChanged(QTreeWidgetItem *item, int column);
     static int depth(const QTreeWidgetItem *item);
@@ -184,6 +189,11 @@ private:
     QSet<qint64> pendingKeys;
     QHash<int, QTreeWidgetItem *> rowsById;
     QSet<QTreeWidgetItem *> freshRows;
+    // The rows a batch brings and the rows it takes away, each put into the
+    // tree or taken out of it at once at its end: one at a time, the tree
+    // would search its rows for each.
+    QList<QTreeWidgetItem *> newTopRows;
+    QList<QTreeWidgetItem *> droppedRows;
     int stretchedColumn = -1;
     // What the stretched column's header and widest cell need.
     int stretchedWidth = 0;

@@ -16,6 +16,7 @@
 #include "files/RichText.h"
 #include "registration/MeldeListeDB.h"
 #include "app/DalvoMainWindow.h"
+#include "widgets/ACSheetListing.h"
 #include "exchange/MeldeImportDialog.h"
 #include "FileDialogAnswer.h"
 #include "RecheckSheets.h"
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QTreeWidget>
 #include <QMenu>
 
 namespace {
@@ -45,10 +47,13 @@ enum Stop { Runs, Cancel, ProgramEnds };
 class StopAtTurn
 {
 public:
-    explicit StopAtTurn(Stop stop, const QString &phase = QString())
+    explicit StopAtTurn(Stop stop, const QString &phase = QString(),
+                        const std::function<void(LongWork &)> &alsoAtTurn = {})
     {
         LongWork::resetCounters();
-        LongWork::setTurnObserver([this, stop, phase](LongWork &work) {
+        LongWork::setTurnObserver([this, stop, phase, alsoAtTurn](LongWork &work) {
+            if (alsoAtTurn)
+                alsoAtTurn(work);
             if (stop == Runs || stoppedAt >= 0 || work.done() < 1 || !work.label().startsWith(phase))
                 return;
             stoppedAt = work.done();
@@ -144,6 +149,8 @@ private slots:
     void import();
     void recheck_data();
     void recheck();
+    void start_data();
+    void start();
 };
 
 void TestLongJobs::backup_data()
@@ -327,6 +334,68 @@ void TestLongJobs::recheck()
     }
     QCOMPARE(dialogs.count(), 1);
     QCOMPARE(dialogs.lastText().contains(QStringLiteral("abgebrochen")), stop == Cancel);
+}
+
+void TestLongJobs::start_data()
+{
+    QTest::addColumn<int>("stop");
+    QTest::newRow("all lists filled") << int(Runs);
+    QTest::newRow("cancelled") << int(Cancel);
+    QTest::newRow("program's end") << int(ProgramEnds);
+}
+
+// The start over more records than the window fills before it shows: it
+// shows first, and its lists fill under the runner; left there, a list says
+// in place of its rows that it was not read.
+void TestLongJobs::start()
+{
+    QFETCH(int, stop);
+    TestSupport::ScriptedDialogs dialogs;
+    {
+        Window earlier;
+        MeldeFixture::addClub(earlier.db, 1, QStringLiteral("RV Alpha"));
+        MeldeFixture::addPerson(earlier.db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
+        QVERIFY(earlier.db.beginTransaction());
+        for (int i = 0; i < TessroAppWindow::ShownBeforeListsFrom; ++i) {
+            ACCompetitorData sheet = MeldeFixture::sheet(QStringLiteral("Skarol %1").arg(i), 1, 1, {7});
+            SheetFixture::setProgram(sheet, QStringLiteral("1101a 1105a"));
+            QVERIFY(earlier.db.insertACCompetitor(sheet) > 0);
+        }
+        QVERIFY(earlier.db.commitTransaction());
+    }
+    // Whether the window was on the screen at the fill's first turn.
+    int shownAtFirstTurn = -1;
+    const auto shown = [&shownAtFirstTurn](LongWork &) {
+        if (shownAtFirstTurn >= 0)
+            return;
+        shownAtFirstTurn = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TessroAppWindow *>(widget) && widget->isVisible())
+                shownAtFirstTurn = 1;
+        }
+    };
+    std::unique_ptr<Window> window;
+    {
+        StopAtTurn stopper(Stop(stop), QString(), shown);
+        window = std::make_unique<Window>();
+        QString turns;
+        QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
+        if (stop != Runs)
+            QVERIFY2(stopper.stoppedAt > 0 && stopper.stoppedAt < stopper.stoppedOf,
+                     qPrintable(QStringLiteral("%1 of %2").arg(stopper.stoppedAt).arg(stopper.stoppedOf)));
+    }
+    QCOMPARE(shownAtFirstTurn, 1);
+    auto *panel = window->findChild<DalvoMainWindow *>();
+    QVERIFY(panel);
+    if (stop == Runs) {
+        QCOMPARE(ShownRecords::mismatches(panel, window->db), QString());
+        return;
+    }
+    // The sheet list was left: one row in place of its rows says so.
+    auto *tree = panel->sheetList()->findChild<QTreeWidget *>();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QVERIFY2(tree->topLevelItem(0)->text(0).contains(QStringLiteral("abgebrochen")),
+             qPrintable(tree->topLevelItem(0)->text(0)));
 }
 
 QTEST_MAIN(TestLongJobs)
