@@ -11,6 +11,8 @@
 // The copy is long work (LongWork): it shows its progress and can be left,
 // and a copy left half way leaves the target as it was.
 
+#include "db/DatabaseLock.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -26,11 +28,15 @@ constexpr int busyTimeoutMs = 5000;
 // stays held by another program, or the target cannot be written or is
 // held (also by another running copy of the program, whose lock is held by
 // this one for the time of the copy), or the copy was stopped (the user's
-// cancel, the program's end); the target is then as it was.
-[[nodiscard]] bool copyFile(const QString &source, const QString &target, QString *reason);
+// cancel, the program's end); the target is then as it was. The copy is
+// locked from the moment it stands under the target's name; with targetLock
+// given, that lock goes to the caller, who opens the copy next.
+[[nodiscard]] bool copyFile(const QString &source, const QString &target, QString *reason,
+                            DatabaseLock *targetLock = nullptr);
 
 // The same for a database open on this connection; the caller holds the
 // connection for the time of the copy.
-[[nodiscard]] bool copyOpen(sqlite3 *source, const QString &target, QString *reason);
+[[nodiscard]] bool copyOpen(sqlite3 *source, const QString &target, QString *reason,
+                            DatabaseLock *targetLock = nullptr);
 
 } // namespace DatabaseCopy
