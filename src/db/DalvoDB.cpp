@@ -1268,7 +1268,7 @@ bool DalvoDB::diskFull() const
 }
 
 // The copy is long work that turns the event loop, and what runs in a turn
-// may read the database: its lock is not held for the copy.
+// may read the database: its mutex is not held for the copy.
 bool DalvoDB::copyTo(const QString &target, QString *reason)
 {
     if (!m_handle) {
