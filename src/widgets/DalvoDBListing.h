@@ -167,7 +167,6 @@ private:
     void indexRows();
     void noteRows(QTreeWidgetItem *row);
     void forgetRows(QTreeWidgetItem *row);
-    void settleRows();
     void makeCurrent(int id);
     void checkMarkChanged(QTreeWidgetItem *item, int column);
     static int depth(const QTreeWidgetItem *item);
@@ -189,11 +188,6 @@ private:
     QSet<qint64> pendingKeys;
     QHash<int, QTreeWidgetItem *> rowsById;
     QSet<QTreeWidgetItem *> freshRows;
-    // The rows a batch brings and the rows it takes away, each put into the
-    // tree or taken out of it at once at its end: one at a time, the tree
-    // would search its rows for each.
-    QList<QTreeWidgetItem *> newTopRows;
-    QList<QTreeWidgetItem *> droppedRows;
     int stretchedColumn = -1;
     // What the stretched column's header and widest cell need.
     int stretchedWidth = 0;

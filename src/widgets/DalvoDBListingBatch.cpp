@@ -5,7 +5,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include <algorithm>
 #include <utility>
 
 // Every row the tree takes while it sorts makes it sort all its rows again,
@@ -69,7 +68,6 @@ void DalvoDBListing::flushUpdates()
     indexRows();
     for (auto it = batch.constBegin(); it != batch.constEnd(); ++it)
         applyUpdates(it.key(), it.value());
-    settleRows();
     if (hadCurrent)
         makeCurrent(currentRecord);
     const QList<QTreeWidgetItem *> changed = freshRows.values();
@@ -109,7 +107,7 @@ void DalvoDBListing::putRow(QTreeWidgetItem *row, QTreeWidgetItem *parent)
     if (parent)
         parent->addChild(row);
     else
-        newTopRows << row;
+        tree->addTopLevelItem(row);
     noteRows(row);
 }
 
@@ -131,32 +129,7 @@ void DalvoDBListing::dropRow(QTreeWidgetItem *row)
     if (!row)
         return;
     forgetRows(row);
-    droppedRows << row;
-}
-
-// The batch's rows go into the tree, and its dropped rows out, in one pass
-// over the tree whatever their number. A few dropped rows are taken out
-// one by one, which costs less than the pass.
-void DalvoDBListing::settleRows()
-{
-    const QList<QTreeWidgetItem *> dropped = std::exchange(droppedRows, {});
-    QList<QTreeWidgetItem *> topDropped;
-    for (QTreeWidgetItem *row : dropped) {
-        if (row->parent() || dropped.size() <= BulkBatch)
-            delete row;
-        else
-            topDropped << row;
-    }
-    if (!topDropped.isEmpty()) {
-        const QSet<QTreeWidgetItem *> gone(topDropped.begin(), topDropped.end());
-        QList<QTreeWidgetItem *> kept = tree->invisibleRootItem()->takeChildren();
-        const auto isGone = [&gone](QTreeWidgetItem *row) { return gone.contains(row); };
-        kept.erase(std::remove_if(kept.begin(), kept.end(), isGone), kept.end());
-        qDeleteAll(topDropped);
-        tree->addTopLevelItems(kept);
-    }
-    if (!newTopRows.isEmpty())
-        tree->addTopLevelItems(std::exchange(newTopRows, {}));
+    delete row;
 }
 
 void DalvoDBListing::replaceRow(QTreeWidgetItem *old, QTreeWidgetItem *row, Qt::CheckState newRowMark)
