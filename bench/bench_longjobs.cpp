@@ -159,6 +159,26 @@ private:
     QList<QPair<qint64, QString>> m_labels;
 };
 
+// The backup's file dialog runs through the dialog seam: answered with the
+// file, every box with its default.
+class BackupAnswers : public Bench::DefaultAnswers
+{
+public:
+    explicit BackupAnswers(const QString &file) : m_file(file) {}
+    int run(QDialog *dialog) override
+    {
+        auto *files = qobject_cast<DateiDialog *>(dialog);
+        if (!files)
+            return 0;
+        files->setFilename(m_file);
+        files->accept();
+        return files->result();
+    }
+
+private:
+    QString m_file;
+};
+
 QAction *fileAction(Window &window, QKeySequence::StandardKey key)
 {
     for (QAction *action : window.fileMenu->actions()) {
@@ -259,9 +279,11 @@ int main(int argc, char *argv[])
         window.show();
         QCoreApplication::processEvents();
         const QString target = bench.folder() + QStringLiteral("/Sicherung.ldb");
+        BackupAnswers answers(target);
+        Dialogs::setHandler(&answers);
         JobWatch watch;
-        FileChoice choice(target);
         fileAction(window, QKeySequence::Save)->trigger();
+        Dialogs::setHandler(nullptr);
         watch.print(out, QStringLiteral("backup of %1 MB through \"Datei > Speichern\"")
                              .arg(QFileInfo(window.db.fileName()).size() / (1024 * 1024)));
         const int pages = count(window.db, QStringLiteral("PRAGMA page_count;"));
