@@ -690,6 +690,22 @@
         <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; für Ihre Datenbank gehört nicht Ihnen allein: auch &lt;b&gt;andere Benutzer&lt;/b&gt; dieses Computers können darin Dateien ablegen oder austauschen. Ihre Datenbank wird deshalb dort weder angelegt noch geöffnet; über &apos;Datei - Öffnen&apos; können Sie eine Datenbank in einem Ordner wählen, der nur Ihnen gehört.&lt;br&gt;&lt;br&gt;%2</source>
         <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; for your database is not yours alone: &lt;b&gt;other users&lt;/b&gt; of this computer can also put or swap files in it. Your database is therefore neither made nor opened there; under &apos;File - Open&apos; you can choose a database in a folder that belongs to you alone.&lt;br&gt;&lt;br&gt;%2</translation>
     </message>
+    <message>
+        <source>Die Datenbank wird gesichert ...</source>
+        <translation>The database is being backed up ...</translation>
+    </message>
+    <message>
+        <source>Die Datenbank wurde in die Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gesichert.</source>
+        <translation>The database was backed up to the file &apos;&lt;b&gt;%1&lt;/b&gt;&apos;.</translation>
+    </message>
+    <message>
+        <source>Die Sicherung wurde abgebrochen; die Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; ist unverändert.</source>
+        <translation>The backup was cancelled; the file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is unchanged.</translation>
+    </message>
+    <message>
+        <source>Die Sicherung wurde abgebrochen; es wurde keine Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; angelegt.</source>
+        <translation>The backup was cancelled; no file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; was created.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
@@ -987,6 +1003,10 @@ Not deleted: %2</translation>
         <source>Liste nicht gelesen</source>
         <translation>List not read</translation>
     </message>
+    <message>
+        <source>das Lesen wurde abgebrochen.</source>
+        <translation>reading was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>DalvoDBSelector</name>
@@ -1249,6 +1269,14 @@ Kind regards
         <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen laufenden %2&lt;/b&gt; verwendet (auf diesem oder einem anderen Computer); es wurde nichts kopiert und nichts ersetzt.&lt;br&gt;Arbeiten Sie bitte dort weiter, oder beenden Sie das andere Programm und versuchen Sie es dann noch einmal.</source>
         <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another running %2&lt;/b&gt; (on this or another computer); nothing was copied and nothing was replaced.&lt;br&gt;Please go on working there, or close the other program and then try again.</translation>
     </message>
+    <message>
+        <source>Das Kopieren der Datenbank wurde abgebrochen; es wurde nichts kopiert und nichts ersetzt.</source>
+        <translation>Copying the database was cancelled; nothing was copied and nothing was replaced.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank wird kopiert: %1 von %2 MB ...</source>
+        <translation>Copying the database: %1 of %2 MB ...</translation>
+    </message>
 </context>
 <context>
     <name>DateiDialog</name>
@@ -1468,10 +1496,6 @@ Kind regards
     <message>
         <source>Die Kuras-Meldung wird zurückgespielt ...</source>
         <translation>The Kuras entry is being restored ...</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1860,14 +1884,6 @@ Kind regards
         <translation>Do you want to import the entry?</translation>
     </message>
     <message>
-        <source>Die Meldung wird importiert ...</source>
-        <translation>The entry is being imported ...</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: Dateien dieses Formats kann das Programm nicht lesen.&lt;br&gt;&lt;br&gt;Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.</source>
         <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: the program cannot read files of this format.&lt;br&gt;&lt;br&gt;Please choose the file type that fits the file when you import it.</translation>
     </message>
@@ -1876,16 +1892,24 @@ Kind regards
         <translation>The import of the file &lt;b&gt;%1&lt;/b&gt; was cancelled. Please import it again.</translation>
     </message>
     <message>
-        <source>Die Vereine werden abgeglichen ...</source>
-        <translation>The clubs are being matched ...</translation>
+        <source>Die Datei wird gelesen ...</source>
+        <translation>Reading the file ...</translation>
     </message>
     <message>
-        <source>Die Sportler werden abgeglichen ...</source>
-        <translation>The athletes are being matched ...</translation>
+        <source>Verein %1 von %2 wird abgeglichen ...</source>
+        <translation>Matching club %1 of %2 ...</translation>
     </message>
     <message>
-        <source>Die Teams werden abgeglichen ...</source>
-        <translation>The teams are being matched ...</translation>
+        <source>Sportler %1 von %2 wird abgeglichen ...</source>
+        <translation>Matching athlete %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Team %1 von %2 wird abgeglichen ...</source>
+        <translation>Matching team %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Skarol %1 von %2 wird importiert ...</source>
+        <translation>Importing score sheet %1 of %2 ...</translation>
     </message>
 </context>
 <context>
@@ -2020,6 +2044,14 @@ SkName=&apos;%1&apos;
         <source>&lt;b&gt;%1&lt;/b&gt; Skarols, die Sie im Editor gespeichert haben, bleiben gespeichert; Sie können sie in der Liste der Skarols löschen.&lt;br&gt;</source>
         <translation>&lt;b&gt;%1&lt;/b&gt; score sheets that you saved in the editor stay stored; you can delete them in the list of score sheets.&lt;br&gt;</translation>
     </message>
+    <message>
+        <source>Die Meldung wird importiert ...</source>
+        <translation>The entry is being imported ...</translation>
+    </message>
+    <message>
+        <source>Die Listen werden aktualisiert ...</source>
+        <translation>Updating the lists ...</translation>
+    </message>
 </context>
 <context>
     <name>MeldeImporter</name>
@@ -2142,6 +2174,18 @@ SkName=&apos;%1&apos;
     <message>
         <source>Bitten Sie den Absender, die Meldung zu berichtigen, und importieren Sie sie danach erneut.</source>
         <translation>Ask the sender to correct the entry, then import it again.</translation>
+    </message>
+    <message>
+        <source>Die Einträge der Datei werden gelesen: %1 ...</source>
+        <translation>Reading the file&apos;s entries: %1 ...</translation>
+    </message>
+    <message>
+        <source>der Import wurde abgebrochen, bevor sie ganz gelesen war.</source>
+        <translation>the import was cancelled before it was read completely.</translation>
+    </message>
+    <message>
+        <source>Importieren Sie die Datei erneut, wenn Sie sie übernehmen wollen.</source>
+        <translation>Import the file again if you want to take it over.</translation>
     </message>
 </context>
 <context>
@@ -3157,14 +3201,6 @@ marks</translation>
         <translation>&lt;br&gt;&lt;b&gt;The adapted score sheets could not be saved:&lt;/b&gt; %1&lt;br&gt;Remove the cause and check all score sheets again.</translation>
     </message>
     <message>
-        <source>Alle Skarol werden geprüft ...</source>
-        <translation>All score sheets are being checked ...</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Reglement Stand:&lt;b&gt;  %1 &lt;/b&gt;&lt;br&gt;SQLite Version:&lt;b&gt;  %2 &lt;/b&gt;&lt;br&gt;&lt;br&gt;Tessro2008 ist die konsequente Weiterentwicklung von Tessro für das Reglement 2008.</source>
         <translation>Rulebook of:&lt;b&gt;  %1 &lt;/b&gt;&lt;br&gt;SQLite version:&lt;b&gt;  %2 &lt;/b&gt;&lt;br&gt;&lt;br&gt;Tessro2008 is the successor to Tessro, brought up to date for the 2008 rulebook.</translation>
     </message>
@@ -3179,6 +3215,18 @@ marks</translation>
     <message>
         <source>Die Schritte des Programmstarts (z.B. der Hinweis auf ein neues Reglement) folgen beim nächsten Start.</source>
         <translation>The steps of the program start (such as the notice of a new rulebook) follow at the next start.</translation>
+    </message>
+    <message>
+        <source>Alle Skarol werden gelesen ...</source>
+        <translation>Reading all score sheets ...</translation>
+    </message>
+    <message>
+        <source>Skarol %1 von %2 wird geprüft ...</source>
+        <translation>Checking score sheet %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Die Listen werden gefüllt: %1 von %2 Einträgen ...</source>
+        <translation>Filling the lists: %1 of %2 records ...</translation>
     </message>
 </context>
 <context>
@@ -3471,6 +3519,14 @@ marks</translation>
     <message>
         <source>XML-Syntaxfehler %1 (Zeile %2, Spalte %3)</source>
         <translation>XML syntax error %1 (line %2, column %3)</translation>
+    </message>
+    <message>
+        <source>Die Datei wird gelesen: %1 von %2 KB ...</source>
+        <translation>Reading the file: %1 of %2 KB ...</translation>
+    </message>
+    <message>
+        <source>Die Datei wird gelesen: %1 KB ...</source>
+        <translation>Reading the file: %1 KB ...</translation>
     </message>
 </context>
 <context>

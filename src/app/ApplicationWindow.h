@@ -169,6 +169,7 @@ private:
     void warnCannotCreate(const QString &fileName);
     bool checkNotBusy(DalvoDB *database);
     bool usableAsOpened(DalvoDB *database);
+    QString backupSource();
     bool backupTo(const QString &target, QString &error);
 
     QTimer *closeFailed = nullptr;

@@ -1,6 +1,7 @@
 #include "exchange/MeldeImporter.h"
 
 #include "db/DalvoHelpers.h"
+#include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "files/RichText.h"
 
@@ -57,8 +58,10 @@ MeldeImporter::~MeldeImporter() = default;
 // which a copy would fill or replace when they are merged.
 bool MeldeImporter::Import()
 {
+    LongWork work(tr("Die Einträge der Datei werden gelesen: %1 ..."), 0);
     AddressImport::Import();
-    return ImportStarter();
+    const bool read = ImportStarter();
+    return !refuseWhenStopped() && read;
 }
 
 bool MeldeImporter::ImportWettbewerb(Competition &competition)
@@ -95,7 +98,7 @@ int MeldeImporter::entryPosition(int id)
 
 bool MeldeImporter::mergeCompetitor(const ACCompetitorData &entry)
 {
-    if (ProgramEnd::requested())
+    if (!readOn())
         return false;
     if (entry.ID == 0) {
         entries.append(entry);
@@ -288,8 +291,14 @@ void MeldeImporter::refuseBeyondLimit(const QString &reason)
                           "Bitten Sie den Absender, die Meldung auf mehrere kleinere Dateien zu verteilen."));
 }
 
-bool MeldeImporter::refuseAtProgramEnd()
+bool MeldeImporter::refuseWhenStopped()
 {
+    const LongWork *work = LongWork::current();
+    if (work && work->cancelledByUser()) {
+        refuseFile(tr("der Import wurde abgebrochen, bevor sie ganz gelesen war."),
+                   tr("Importieren Sie die Datei erneut, wenn Sie sie übernehmen wollen."));
+        return true;
+    }
     if (!ProgramEnd::requested())
         return false;
     refuseFile(tr("das Programm wird beendet, bevor sie ganz gelesen war."),

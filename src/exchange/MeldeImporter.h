@@ -71,9 +71,10 @@ protected:
     // Refuses a file beyond a limit of the program (reason names it): a new
     // copy of the same file would be refused alike.
     void refuseBeyondLimit(const QString &reason);
-    // Refuses the file when the program is asked to end (ProgramEnd): a
+    // Refuses the file when its reading was stopped, by the user's cancel
+    // of the import or because the program is asked to end (ProgramEnd): a
     // reader that stops there has not read it whole.
-    bool refuseAtProgramEnd();
+    bool refuseWhenStopped();
 
 private:
     int entryPosition(int id);
