@@ -450,7 +450,8 @@ void TestWrittenFiles::backupIntoSharedFolder()
 
     QCOMPARE(contents(theirs), QByteArray());
     if (planted.isEmpty()) {
-        QCOMPARE(dialogs.count(), 0);
+        // A whole backup is told by its one closing word.
+        QCOMPARE(dialogs.count(), 1);
         QCOMPARE(TestSupport::fileMode(target), 0600);
         MeldeListeDB copy;
         QVERIFY(copy.open(target, true));
