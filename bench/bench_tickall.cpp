@@ -64,26 +64,37 @@ Figures measure(int size)
 
     Figures figures;
     figures.sheets = list->treeWidget()->topLevelItemCount();
-    const Bench::Side fillSide = [&] {
-        return QVector<qint64>{Bench::elapsed([&] {
+    const auto fillSide = [&] {
+        figures.fill.add(Bench::elapsed([&] {
             list->fill();
             QApplication::processEvents();
-        })};
+        }));
     };
-    const Bench::Side tickSide = [&] {
+    const auto tickSide = [&] {
         const qint64 tick = Bench::elapsed([&] { all->click(); });
         if (list->selectedIds(true).size() != figures.sheets)
             Bench::stop(QStringLiteral("\"+\" ticked %1 of %2 sheets").arg(list->selectedIds(true).size()).arg(figures.sheets));
         const qint64 untick = Bench::elapsed([&] { none->click(); });
         if (!list->selectedIds(true).isEmpty())
             Bench::stop(QStringLiteral("\"-\" left %1 sheets ticked").arg(list->selectedIds(true).size()));
-        return QVector<qint64>{tick, untick};
+        figures.tick.add(tick);
+        figures.untick.add(untick);
     };
-    QVector<Bench::Samples> fillSamples, tickSamples;
-    Bench::alternate(Bench::roundsFor(size * 8), fillSide, tickSide, fillSamples, tickSamples);
-    figures.fill = fillSamples.at(0);
-    figures.tick = tickSamples.at(0);
-    figures.untick = tickSamples.at(1);
+    // A warm-up of each side, then the rounds, each side first in every
+    // other round.
+    fillSide();
+    tickSide();
+    figures.fill = figures.tick = figures.untick = Bench::Samples();
+    const int rounds = Bench::roundsFor(size * 8);
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            fillSide();
+            tickSide();
+        } else {
+            tickSide();
+            fillSide();
+        }
+    }
     return figures;
 }
 
