@@ -36,6 +36,7 @@
 // does (the removal is announced).
 // Usage: bench_sessionend [ENTRIES]   (default 200,000)
 
+#include "db/DatabaseLock.h"
 #include "BenchSupport.h"
 #include "EntryFile.h"
 #include "GeneratedReader.h"
@@ -292,7 +293,7 @@ public:
                             .arg(int(child.exitStatus()))
                             .arg(child.exitCode())
                             .arg(QString::fromLocal8Bit(output + child.readAllStandardError())));
-        if (QFileInfo::exists(result.database + QStringLiteral(".lock")))
+        if (DatabaseLock::heldByAnyone(result.database))
             Bench::stop(QStringLiteral("%1: the run left its lock behind").arg(import.name));
         return result;
     }

@@ -708,8 +708,40 @@
 <context>
     <name>BesideFiles</name>
     <message>
-        <source>Unter dem Namen „%1“, den die Datenbank für ihr Journal braucht, steht %2. Was dort steht, wird weder gelesen noch beschrieben, und die Datenbank bleibt, wie sie ist.&lt;br&gt;Entfernen Sie „%1“ (oder lassen Sie es von seinem Eigentümer entfernen), oder legen Sie die Datenbank in einen Ordner, in den nur Sie schreiben dürfen.</source>
-        <translation>Under the name “%1”, which the database needs for its journal, there is %2. Whatever stands there is neither read nor written, and the database stays as it is.&lt;br&gt;Remove “%1” (or have its owner remove it), or keep the database in a folder only you may write to.</translation>
+        <source>für ihr Journal</source>
+        <translation>for its journal</translation>
+    </message>
+    <message>
+        <source>für ihr Protokoll</source>
+        <translation>for its log</translation>
+    </message>
+    <message>
+        <source>Unter dem Namen „%1“, den die Datenbank %2 braucht, steht %3. Was dort steht, wird weder gelesen noch beschrieben, und die Datenbank bleibt, wie sie ist.</source>
+        <translation>Under the name “%1”, which the database needs %2, there is %3. Whatever stands there is neither read nor written, and the database stays as it is.</translation>
+    </message>
+    <message>
+        <source>oder arbeiten Sie mit einer Datenbank in einem Ordner, in den nur Sie schreiben dürfen</source>
+        <translation>or work with a database in a folder only you may write to</translation>
+    </message>
+    <message>
+        <source>Die Datei gehört dem Benutzer „%1“ und kann Änderungen enthalten, die in die Datenbank gehören: &lt;b&gt;löschen Sie sie nicht&lt;/b&gt;. Bitten Sie den Benutzer „%1“, die Datenbank einmal mit Tessro zu öffnen, %2.</source>
+        <translation>The file belongs to the user “%1” and may hold changes that belong in the database: &lt;b&gt;do not delete it&lt;/b&gt;. Ask the user “%1” to open the database once with Tessro, %2.</translation>
+    </message>
+    <message>
+        <source>Die Datei kann Änderungen enthalten, die in die Datenbank gehören: &lt;b&gt;löschen Sie „%1“ nicht&lt;/b&gt;. Sie hat einen weiteren Namen (etwa von einem Sicherungsprogramm, das Schnappschüsse mit festen Verknüpfungen anlegt). Entfernen Sie nur diesen anderen Namen und öffnen Sie die Datenbank dann noch einmal; ihre Daten bleiben dabei erhalten.</source>
+        <translation>The file may hold changes that belong in the database: &lt;b&gt;do not delete “%1”&lt;/b&gt;. It has another name as well (made, for instance, by a backup program that keeps snapshots as hard links). Remove only that other name and then open the database again; its data is kept.</translation>
+    </message>
+    <message>
+        <source>Entfernen Sie die Verknüpfung „%1“ selbst, nicht die Datei, auf die sie zeigt, %2.</source>
+        <translation>Remove the link “%1” itself, not the file it points to, %2.</translation>
+    </message>
+    <message>
+        <source>Geben Sie dem Ordner „%1“ einen anderen Namen, %2.</source>
+        <translation>Give the folder “%1” another name, %2.</translation>
+    </message>
+    <message>
+        <source>Entfernen Sie „%1“ (es enthält keine Daten der Datenbank), %2.</source>
+        <translation>Remove “%1” (it holds none of the database’s data), %2.</translation>
     </message>
 </context>
 <context>
@@ -863,6 +895,14 @@
     <message>
         <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen laufenden %2&lt;/b&gt; verwendet (auf diesem oder einem anderen Computer) und wurde nicht geöffnet.&lt;br&gt;Zwei Programme dürfen nicht mit derselben Datenbank arbeiten, sonst kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen.&lt;br&gt;&lt;br&gt;Arbeiten Sie bitte dort weiter, oder beenden Sie das andere Programm und öffnen Sie die Datenbank dann noch einmal.</source>
         <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another running %2&lt;/b&gt; (on this or another computer) and was not opened.&lt;br&gt;Two programs must not work with the same database, or &lt;b&gt;data may be lost&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Please go on working there, or close the other program and then open the database again.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank „%1“ ist nicht mehr an ihrem Platz: sie wurde gelöscht, umbenannt oder durch eine andere Datei ersetzt, während Tessro mit ihr arbeitete. Die Änderung wurde nicht gespeichert. Die Daten, die Tessro noch zeigt, gibt es nur noch in diesem laufenden Programm: sichern Sie sie jetzt mit „Datei &gt; Speichern“ in eine neue Datei und öffnen Sie diese dann mit „Datei &gt; Öffnen“.</source>
+        <translation>The database “%1” is no longer in its place: it was deleted, renamed or replaced by another file while Tessro was working with it. The change was not saved. The data Tessro still shows now exists only in this running program: save it now with “File &gt; Save” into a new file and then open that file with “File &gt; Open”.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; liegt auf einem Datenträger, der keine &lt;b&gt;Sperre&lt;/b&gt; zulässt. Ohne Sperre könnten zwei Programme zugleich in die Datenbank schreiben und einander Einträge überschreiben; sie wurde deshalb &lt;b&gt;nur zum Lesen&lt;/b&gt; geöffnet: Sie können die Daten ansehen und drucken, Änderungen werden aber nicht gespeichert.&lt;br&gt;&lt;br&gt;Sichern Sie die Datenbank mit &apos;Datei &amp;gt; Speichern&apos; auf einen lokalen Datenträger und öffnen Sie die Sicherung mit &apos;Datei &amp;gt; Öffnen&apos;.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; lies on a drive that allows no &lt;b&gt;lock&lt;/b&gt;. Without a lock two programs could write into the database at once and overwrite each other&apos;s entries; it was therefore opened &lt;b&gt;for reading only&lt;/b&gt;: you can view and print the data, but changes are not saved.&lt;br&gt;&lt;br&gt;Save the database with &apos;File &amp;gt; Save&apos; onto a local drive and open the copy with &apos;File &amp;gt; Open&apos;.</translation>
     </message>
 </context>
 <context>

@@ -492,14 +492,14 @@ bool ApplicationWindow::replaceByStandard(DalvoDB *database, const QString &chos
         return false;
     }
     const QString previousFile = database->fileName();
-    // The standard database's lock is held from the copy until it is open:
-    // no other copy of the program starts on it in between. Where another
-    // copy holds it, the copy says so.
+    // The lock of the file under the standard name is held from the copy
+    // until it is open: no other copy of the program starts on it in
+    // between. Where another copy holds it, the copy says so.
     DatabaseLock standardLock;
     standardLock.take(target);
     database->close();
     QString error;
-    if (!DatabaseCopy::copyFile(chosen, target, &error)) {
+    if (!DatabaseCopy::copyFile(chosen, target, &error, &standardLock)) {
         setAlternativeDB(previousAlternative);
         reopenPrevious(database, previousFile);
         Dialogs::critical(windowTitle(), tr("Die Datenbank kann nicht übernommen werden!<br><br><b>%1</b>").arg(error),
@@ -683,7 +683,9 @@ bool ApplicationWindow::usableAsOpened(DalvoDB *database)
     DialogRequest request;
     request.title = windowTitle();
     request.icon = QMessageBox::Warning;
-    if (database->hasReadPassword() || database->hasWritePassword())
+    if (!database->lockRefusal().isEmpty())
+        request.text = database->lockRefusal();
+    else if (database->hasReadPassword() || database->hasWritePassword())
         request.text = tr("Die Datenbank ist <b>Passwort geschützt und kann nicht bearbeitet werden!</b> Sie können "
                           "lediglich die vorliegenden Daten ausdrucken!<br><br>");
     else

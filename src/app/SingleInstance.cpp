@@ -154,11 +154,10 @@ bool SingleInstance::mayStart() const
 
 // Without the socket (no place for it, or a running copy that does not
 // answer) two copies could still work on one database and overwrite each
-// other's entries: the lock beside the database keeps the second one off.
-// The database takes the lock itself when it is opened; here a copy that
-// finds it held is ended before it builds its window.
-// A lock that cannot be made at all (a folder without write access) stops
-// nobody; the start-up checks name that folder's trouble.
+// other's entries: the database's lock keeps the second one off. The
+// database takes the lock itself when it is opened; here a copy that finds
+// it held is ended before it builds its window. Where no lock can be had,
+// the database is opened only to be read, and the start-up checks say why.
 bool SingleInstance::mayWorkOn(const QString &databasePath)
 {
     // No database to work on: the window says why.

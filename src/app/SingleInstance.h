@@ -39,7 +39,7 @@ public:
     QString withoutHandOver() const;
 
     // False, after telling the user, when another running copy holds the
-    // lock beside the data database (DatabaseLock).
+    // data database's lock, by whatever name it reaches it (DatabaseLock).
     bool mayWorkOn(const QString &databasePath);
 
     // A longer message is refused before it is read whole: a request is a

@@ -42,22 +42,75 @@ sqlite3_vfs *base(sqlite3_vfs *guard)
     return static_cast<sqlite3_vfs *>(guard->pAppData);
 }
 
-QString refusalText(const QString &what, const QString &file)
+bool endsWith(const char *name, const char *suffix)
 {
-    return QCoreApplication::translate("BesideFiles",
-                                       "Unter dem Namen „%1“, den die Datenbank für ihr Journal braucht, steht %2. "
-                                       "Was dort steht, wird weder gelesen noch beschrieben, und die Datenbank "
-                                       "bleibt, wie sie ist.<br>Entfernen Sie „%1“ (oder lassen Sie es von seinem "
-                                       "Eigentümer entfernen), oder legen Sie die Datenbank in einen Ordner, in "
-                                       "den nur Sie schreiben dürfen.")
-        .arg(richTextValue(QDir::toNativeSeparators(file)), what);
+    const size_t length = std::strlen(name);
+    const size_t cut = std::strlen(suffix);
+    return length > cut && std::strcmp(name + length - cut, suffix) == 0;
+}
+
+// What stands in the way and the one step that loses nothing: a journal or
+// a log may hold what belongs in the database (a write a crash cut short,
+// rows committed into the log), so no file under its name is ever advised
+// away; a second name, a link itself, a pipe or a device holds none of it.
+QString refusalText(const Standing &standing, const char *name)
+{
+    const QString file = richTextValue(QDir::toNativeSeparators(QFile::decodeName(name)));
+    const QString use = endsWith(name, "-journal")
+        ? QCoreApplication::translate("BesideFiles", "für ihr Journal")
+        : QCoreApplication::translate("BesideFiles", "für ihr Protokoll");
+    const QString head = QCoreApplication::translate("BesideFiles",
+                                                     "Unter dem Namen „%1“, den die Datenbank %2 braucht, steht %3. "
+                                                     "Was dort steht, wird weder gelesen noch beschrieben, und die "
+                                                     "Datenbank bleibt, wie sie ist.")
+                             .arg(file, use, FileRefusal::whatStands(standing));
+    const QString elsewhere = QCoreApplication::translate("BesideFiles",
+                                                          "oder arbeiten Sie mit einer Datenbank in einem Ordner, in "
+                                                          "den nur Sie schreiben dürfen");
+    QString step;
+    switch (standing.type()) {
+    case Standing::File:
+        if (!standing.isOwn()) {
+            step = QCoreApplication::translate("BesideFiles",
+                                               "Die Datei gehört dem Benutzer „%1“ und kann Änderungen enthalten, "
+                                               "die in die Datenbank gehören: <b>löschen Sie sie nicht</b>. Bitten "
+                                               "Sie den Benutzer „%1“, die Datenbank einmal mit Tessro zu öffnen, %2.")
+                       .arg(richTextValue(standing.ownerName()), elsewhere);
+        } else {
+            step = QCoreApplication::translate("BesideFiles",
+                                               "Die Datei kann Änderungen enthalten, die in die Datenbank gehören: "
+                                               "<b>löschen Sie „%1“ nicht</b>. Sie hat einen weiteren Namen (etwa "
+                                               "von einem Sicherungsprogramm, das Schnappschüsse mit festen "
+                                               "Verknüpfungen anlegt). Entfernen Sie nur diesen anderen Namen und "
+                                               "öffnen Sie die Datenbank dann noch einmal; ihre Daten bleiben "
+                                               "dabei erhalten.")
+                       .arg(file);
+        }
+        break;
+    case Standing::Link:
+        step = QCoreApplication::translate("BesideFiles",
+                                           "Entfernen Sie die Verknüpfung „%1“ selbst, nicht die Datei, auf die sie "
+                                           "zeigt, %2.")
+                   .arg(file, elsewhere);
+        break;
+    case Standing::Folder:
+        step = QCoreApplication::translate("BesideFiles", "Geben Sie dem Ordner „%1“ einen anderen Namen, %2.")
+                   .arg(file, elsewhere);
+        break;
+    case Standing::Special:
+    case Standing::Missing:
+        step = QCoreApplication::translate("BesideFiles",
+                                           "Entfernen Sie „%1“ (es enthält keine Daten der Datenbank), %2.")
+                   .arg(file, elsewhere);
+        break;
+    }
+    return head + QStringLiteral("<br>") + step;
 }
 
 int refuse(const Standing &standing, const char *name)
 {
-    const QString what = FileRefusal::whatStands(standing);
-    t_refusal = refusalText(what, QFile::decodeName(name));
-    qDebug().noquote() << "SQLite file refused:" << name << what;
+    t_refusal = refusalText(standing, name);
+    qDebug().noquote() << "SQLite file refused:" << name << FileRefusal::whatStands(standing);
     return SQLITE_CANTOPEN;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -203,6 +204,38 @@ QString otherAccountsWriteText(const QString &fileName, const QString &account)
         .arg(richTextValue(fileName), richTextValue(fileName + QStringLiteral("-journal")), richTextValue(account));
 }
 
+// Plain text: it becomes the last error, which callers escape.
+QString movedText(const QString &fileName)
+{
+    return QCoreApplication::translate("DalvoDB",
+                                       "Die Datenbank „%1“ ist nicht mehr an ihrem Platz: sie wurde gelöscht, "
+                                       "umbenannt oder durch eine andere Datei ersetzt, während Tessro mit ihr "
+                                       "arbeitete. Die Änderung wurde nicht gespeichert. Die Daten, die Tessro "
+                                       "noch zeigt, gibt es nur noch in diesem laufenden Programm: sichern Sie sie "
+                                       "jetzt mit „Datei > Speichern“ in eine neue Datei und öffnen Sie diese dann "
+                                       "mit „Datei > Öffnen“.")
+        .arg(QDir::toNativeSeparators(fileName));
+}
+
+QString noLockText(const QString &fileName)
+{
+    return QCoreApplication::translate("DalvoDB",
+                                       "Die Datenbank '<b>%1</b>' liegt auf einem Datenträger, der keine "
+                                       "<b>Sperre</b> zulässt. Ohne Sperre könnten zwei Programme zugleich in die "
+                                       "Datenbank schreiben und einander Einträge überschreiben; sie wurde deshalb "
+                                       "<b>nur zum Lesen</b> geöffnet: Sie können die Daten ansehen und drucken, "
+                                       "Änderungen werden aber nicht gespeichert.<br><br>Sichern Sie die Datenbank "
+                                       "mit 'Datei &gt; Speichern' auf einen lokalen Datenträger und öffnen Sie "
+                                       "die Sicherung mit 'Datei &gt; Öffnen'.")
+        .arg(richTextValue(QDir::toNativeSeparators(fileName)));
+}
+
+bool isCommit(const QString &sql)
+{
+    return sql.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)
+        || sql.trimmed().startsWith(QLatin1String("END"), Qt::CaseInsensitive);
+}
+
 void logFailure(const QString &statement, const QString &error)
 {
     qDebug() << "SQL FAILED: '" << statement.toUtf8().constData() << "': " << error;
@@ -219,9 +252,18 @@ DalvoDB::~DalvoDB()
 
 bool DalvoDB::open(const QString &fileName, bool readOnly)
 {
+    // The lock is taken on the file before SQLite opens it, and made with
+    // it where SQLite would make the file: a missing database is the
+    // user's alone when it holds persons' data.
     DatabaseLock lock;
-    if (!readOnly && lock.take(fileName) == DatabaseLock::HeldElsewhere)
+    const DatabaseLock::Outcome locked = readOnly ? DatabaseLock::Absent
+                                                  : lock.take(fileName, m_personalData ? 0600 : 0644);
+    if (locked == DatabaseLock::HeldElsewhere)
         return refuseOtherCopysFile(fileName);
+    // Where no lock can be had, the file is not opened for writing: a file
+    // the user may not write is read as every write-protected file is; where
+    // the file system refuses locks, the user is told why.
+    const bool writing = !readOnly && locked == DatabaseLock::Taken;
     const QByteArray utf8Name = fileName.toUtf8();
     if (m_handle)
         close();
@@ -229,6 +271,9 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     m_fileName = fileName;
     m_openFailure = NoOpenFailure;
     m_openRefusal.clear();
+    m_lockRefusal = !readOnly && locked == DatabaseLock::NotLockable && lock.refusedBySystem()
+        ? noLockText(fileName)
+        : QString();
     m_transactionDepth = 0;
     m_transactionFailed = false;
     m_transactionEnded = false;
@@ -260,7 +305,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         PrivateFiles::closeToOthers(fileName);
     sqlite3 *connection = nullptr;
     int rc = SQLITE_OK;
-    if (readOnly) {
+    if (!writing) {
         rc = BesideFiles::openForReading(utf8Name, &connection, kOpenReadOnly);
     } else {
         rc = m_writable.open(std::move(lock), fileName, kOpenReadWrite);
@@ -268,7 +313,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     }
     if (rc != SQLITE_OK) {
         m_openFailure = FileUnreachable;
-        if (!readOnly) {
+        if (writing) {
             m_lastError = m_writable.openError();
         } else if (connection) {
             if (const char *message = sqlite3_errmsg(connection))
@@ -313,7 +358,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     }
     // SQLite knows best whether it can write the file (permissions, a newer
     // file format it only reads); it has read the header by now.
-    const bool writable = !readOnly && sqlite3_db_readonly(m_handle, "main") == 0;
+    const bool writable = writing && sqlite3_db_readonly(m_handle, "main") == 0;
     m_readLocked = !m_rdPasswd.isEmpty();
     m_writeLocked = !m_wrPasswd.isEmpty() || !writable;
 
@@ -399,11 +444,17 @@ bool DalvoDB::rollBackCrashedWrite()
 {
     if (m_rollingBack || !m_handle || sqlite3_extended_errcode(m_handle) != SQLITE_READONLY_ROLLBACK)
         return false;
+    // Another account's database is that account's to roll back: a look
+    // never writes it, whoever may.
+    if (ownedByOtherUser(m_fileName)) {
+        qDebug().noquote() << m_fileName << "another account's unfinished write is left to that account";
+        return false;
+    }
     close();
     // Under the file's lock, as every write: the database of another
     // running copy is left to that copy.
     WritableDatabase writer;
-    DatabaseLock::Outcome outcome = DatabaseLock::NoLock;
+    DatabaseLock::Outcome outcome = DatabaseLock::NotLockable;
     const bool rolledBack
         = writer.open(m_fileName, SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE, &outcome) == SQLITE_OK
         && sqlite3_exec(writer.connection(), "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr)
@@ -500,6 +551,13 @@ bool DalvoDB::execLocked(const QString &sql, const SqlValues &values, int *rowId
     }
     if (transactionEnded()) {
         m_lastError = m_transactionError;
+        return false;
+    }
+    // A write begins (or a transaction's writes are committed) only into
+    // the file that is still the database under its name.
+    if ((sqlite3_get_autocommit(m_handle) || isCommit(sql)) && fileGone()) {
+        m_lastError = movedText(m_fileName);
+        logFailure(sql, m_lastError);
         return false;
     }
     const QString error = values.isEmpty() ? runStatements(sql.toUtf8()) : runBoundStatements(sql, values);
@@ -1169,10 +1227,17 @@ QString DalvoDB::connectionError(const char *message) const
         return errorText(10);
     if (diskFull())
         return errorText(11);
+    if (sqlite3_extended_errcode(m_handle) == SQLITE_READONLY_DBMOVED)
+        return movedText(m_fileName);
     const QString refusal = besideRefusal();
     if (!refusal.isEmpty())
         return refusal;
     return fromCString(message ? message : sqlite3_errmsg(m_handle));
+}
+
+bool DalvoDB::fileGone() const
+{
+    return m_handle && m_handle == m_writable.connection() && !m_writable.stillInPlace();
 }
 
 QString DalvoDB::besideRefusal() const

@@ -40,7 +40,9 @@ public:
     // Opened for writing, the file's lock (DatabaseLock) is taken before it
     // and held as long as it is open. A database another running copy of
     // the program works on is not opened (FileOfOtherCopy), and the one
-    // open stays open.
+    // open stays open; where no lock can be had, the file is opened only to
+    // be read (write-locked). A write into a file that is no longer the
+    // database under its name (deleted, replaced) is refused and says so.
     [[nodiscard]] bool open(const QString &fileName, bool readOnly);
     void close();
 
@@ -159,6 +161,10 @@ public:
     // another account's, in the program's language; later reads of the
     // closed file do not overwrite it as they do lastError.
     QString openRefusal() const { return m_openRefusal; }
+    // Why a file opened to be written was opened only to be read although
+    // the user may write it (no lock can be had there), in the program's
+    // language; empty otherwise.
+    QString lockRefusal() const { return m_lockRefusal; }
     QString fileName() const { return m_fileName; }
     QString lastError() const { return m_lastError; }
     // Whether the last query failed, as opposed to finding no row: a record
@@ -243,6 +249,8 @@ private:
     // Why SQLite could not use what stands beside the file as its journal;
     // empty when that was not what failed.
     QString besideRefusal() const;
+    // The file open for writing is no longer the database under its name.
+    bool fileGone() const;
     void forgetDescriptor();
     QString connectionError(const char *message = nullptr) const;
     bool busyElsewhere() const;
@@ -272,6 +280,7 @@ private:
     bool m_writeLocked = false;
     OpenFailure m_openFailure = NoOpenFailure;
     QString m_openRefusal;
+    QString m_lockRefusal;
     // A read while the file was opened waited in vain for another program.
     bool m_heldRead = false;
     bool m_rollingBack = false;

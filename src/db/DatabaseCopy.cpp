@@ -89,7 +89,9 @@ QString otherCopysReason(const QString &fileName)
 // there; another copy of this program works on it. The target's lock is
 // held for the whole copy, and the target itself (as SQLite holds a file
 // it writes) while it is replaced; what SQLite cannot read as a database
-// has no journal to fear.
+// has no journal to fear. The draft's own lock is taken before it takes
+// the target's place, so that the file under the name is locked before,
+// during and after the rename.
 class TargetHold
 {
 public:
@@ -103,12 +105,16 @@ public:
     TargetHold &operator=(const TargetHold &) = delete;
 
     // False with the reason when another running copy of the program holds
-    // the target's lock.
+    // the lock of the file under the target's name.
     bool lock(const QString &target, QString *reason)
     {
-        if (m_lock.take(target) != DatabaseLock::HeldElsewhere)
-            return true;
-        return fail(reason, otherCopysReason(target));
+        const DatabaseLock::Outcome outcome = m_lock.take(target);
+        // A target the user may not write is still replaced by a rename;
+        // whether another copy works on it is asked all the same.
+        if (outcome == DatabaseLock::HeldElsewhere
+            || (outcome == DatabaseLock::NotLockable && DatabaseLock::heldElsewhere(target)))
+            return fail(reason, otherCopysReason(target));
+        return true;
     }
 
     // False with the reason when another program holds the target beyond
@@ -117,11 +123,15 @@ public:
     {
         if (Standing::at(target).type() != Standing::File)
             return true;
-        // The lock held since the copy began, shared for the connection.
+        // The lock held since the copy began, shared for the connection;
+        // a file put under the name meanwhile is locked anew.
         DatabaseLock shared;
-        if (shared.take(target) == DatabaseLock::HeldElsewhere)
+        const DatabaseLock::Outcome outcome = shared.take(target);
+        if (outcome == DatabaseLock::HeldElsewhere
+            || (outcome == DatabaseLock::NotLockable && DatabaseLock::heldElsewhere(target)))
             return fail(reason, otherCopysReason(target));
-        if (m_target.open(std::move(shared), target, SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE) != SQLITE_OK) {
+        if (outcome != DatabaseLock::Taken
+            || m_target.open(std::move(shared), target, SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE) != SQLITE_OK) {
             m_target.close();
             return true;
         }
@@ -137,9 +147,18 @@ public:
         return true;
     }
 
+    // Locks the draft, which becomes the file under the target's name.
+    void lockDraft(DraftFile &draft)
+    {
+        if (m_draftLock.takeOpen(draft.draft().handle()) != DatabaseLock::Taken)
+            qDebug() << "the copy stands under its name without a lock:" << draft.fileName();
+    }
+    DatabaseLock takeDraftLock() { return std::move(m_draftLock); }
+
 private:
     DatabaseLock m_lock;
     WritableDatabase m_target;
+    DatabaseLock m_draftLock;
 };
 
 // The draft opened as a database, closed with this.
@@ -189,7 +208,7 @@ QString pagesNotCopied(const QString &source, const QString &target, int rc)
 
 } // namespace
 
-bool copyOpen(sqlite3 *source, const QString &target, QString *reason)
+bool copyOpen(sqlite3 *source, const QString &target, QString *reason, DatabaseLock *targetLock)
 {
     const QString name = sourceName(source);
     if (sameFile(name, target))
@@ -215,12 +234,15 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason)
     }
     if (!hold.take(target, reason))
         return false;
+    hold.lockDraft(draft);
     if (!draft.commit(DraftFile::Private, &why))
         return fail(reason, richTextValue(why));
+    if (targetLock)
+        *targetLock = hold.takeDraftLock();
     return true;
 }
 
-bool copyFile(const QString &source, const QString &target, QString *reason)
+bool copyFile(const QString &source, const QString &target, QString *reason, DatabaseLock *targetLock)
 {
     if (sameFile(source, target))
         return true;
@@ -239,7 +261,7 @@ bool copyFile(const QString &source, const QString &target, QString *reason)
         return fail(reason, unreadableReason(source, rc));
     }
     sqlite3_busy_timeout(connection, busyTimeoutMs);
-    const bool copied = copyOpen(connection, target, reason);
+    const bool copied = copyOpen(connection, target, reason, targetLock);
     sqlite3_close(connection);
     return copied;
 }

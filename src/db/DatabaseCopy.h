@@ -9,6 +9,8 @@
 // one, that another running copy of the program works on (its lock,
 // DatabaseLock): this is the one road of every copy onto a database file.
 
+#include "db/DatabaseLock.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -23,11 +25,15 @@ constexpr int busyTimeoutMs = 5000;
 // program's language, when the source cannot be read as a database or
 // stays held by another program, or the target cannot be written or is
 // held (also by another running copy of the program, whose lock is held by
-// this one for the time of the copy); the target is then as it was.
-[[nodiscard]] bool copyFile(const QString &source, const QString &target, QString *reason);
+// this one for the time of the copy); the target is then as it was. The
+// copy is locked from the moment it stands under the target's name; with
+// targetLock given, that lock goes to the caller, who opens the copy next.
+[[nodiscard]] bool copyFile(const QString &source, const QString &target, QString *reason,
+                            DatabaseLock *targetLock = nullptr);
 
 // The same for a database open on this connection; the caller holds the
 // connection for the time of the copy.
-[[nodiscard]] bool copyOpen(sqlite3 *source, const QString &target, QString *reason);
+[[nodiscard]] bool copyOpen(sqlite3 *source, const QString &target, QString *reason,
+                            DatabaseLock *targetLock = nullptr);
 
 } // namespace DatabaseCopy

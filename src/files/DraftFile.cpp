@@ -2,7 +2,7 @@
 
 #include "files/DeviceWrite.h"
 #include "files/FileRefusal.h"
-#include "files/LockFileProbe.h"
+#include "files/FileLock.h"
 #include "files/Standing.h"
 
 #include <QDebug>
@@ -168,19 +168,6 @@ bool DraftFile::holdsDraft(const QByteArray &name) const
     return Standing::at(m_folder.descriptor(), name).isSameAs(m_made);
 }
 
-namespace {
-
-// A running program works on the database under this name: the lock file
-// beside it (as the database layer makes it) is held by a live process,
-// this one included.
-bool lockHeldBeside(const QString &fileName)
-{
-    const QString lockName = fileName + QStringLiteral(".lock");
-    return Standing::at(lockName).type() == Standing::File && lockFileHeld(lockName);
-}
-
-} // namespace
-
 bool DraftFile::refusedTarget(QString *reason) const
 {
     // A file of the user's under the name is replaced, whatever further
@@ -190,7 +177,7 @@ bool DraftFile::refusedTarget(QString *reason) const
     if (target.isMissing())
         return false;
     if (target.type() == Standing::File && target.isOwn()) {
-        if (m_lockHeldByCaller || !lockHeldBeside(m_fileName))
+        if (m_lockHeldByCaller || !FileLock::heldByAnyone(m_fileName))
             return false;
         *reason = FileRefusal::text(FileRefusal::DatabaseInUse, m_fileName);
         return true;

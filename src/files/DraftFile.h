@@ -21,8 +21,9 @@
 // program's own folders (removeLeftDrafts); links, other users' files,
 // drafts still written and files merely named alike stay. Every refusal
 // comes with its reason in words (FileRefusal). A database that a running
-// program works on (its lock file beside it held) is never replaced by a
-// file written here, only by a database copy that holds that lock itself.
+// program works on (its lock held on the file, FileLock) is never replaced
+// by a file written here, only by a database copy that holds that lock
+// itself.
 
 #include "files/HeldFolder.h"
 

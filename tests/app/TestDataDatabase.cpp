@@ -4,6 +4,7 @@
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
 #include "HeldDatabaseFixture.h"
+#include "NamedPipe.h"
 #include "SettingsFolder.h"
 #include "PlantedJournal.h"
 #include "SqliteHolder.h"
@@ -29,7 +30,6 @@
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QLockFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
@@ -256,6 +256,44 @@ private:
     QByteArray m_output;
 };
 
+// Whether a second process finds the database's lock held, asking on a
+// description of its own as a second copy of the program does.
+bool lockedForOthers(const QString &database)
+{
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PEER_PROBE"), database);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    probe.setProcessEnvironment(environment);
+    probe.start(TestSupport::binaryPath(QStringLiteral("tests/app/SingleInstancePeer")), QStringList());
+    return probe.waitForFinished(TestSupport::LongWaitMs) && probe.exitStatus() == QProcess::NormalExit
+        && probe.exitCode() == 0;
+}
+
+enum OtherName { SymbolicLink, HardLink, LinkedFolder };
+
+// Another name of the database, made in folder: a link to the file, a
+// second name of the file itself (as a snapshot tool makes), or the path
+// through a link to its folder.
+QString otherNameOf(const QString &database, int kind, const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return QString();
+    const QByteArray target = QFile::encodeName(database);
+    if (kind == LinkedFolder) {
+        const QString linked = folder + QStringLiteral("/Laufwerk");
+        const QByteArray real = QFile::encodeName(QFileInfo(database).absolutePath());
+        return ::symlink(real.constData(), QFile::encodeName(linked).constData()) == 0
+            ? linked + QLatin1Char('/') + QFileInfo(database).fileName()
+            : QString();
+    }
+    const QString name = folder + QStringLiteral("/Vereinsdaten.ldb");
+    const QByteArray other = QFile::encodeName(name);
+    const int made = kind == SymbolicLink ? ::symlink(target.constData(), other.constData())
+                                          : ::link(target.constData(), other.constData());
+    return made == 0 ? name : QString();
+}
+
 // The program's folder, with its language folders, as the working directory
 // while a test's program window lives. Afterwards, also when a check failed
 // on the way, the test is back in its folder and keeps its settings in its
@@ -349,6 +387,12 @@ private slots:
     void lockNameTakenInSharedFolder_data();
     void lockNameTakenInSharedFolder();
     void journalOfAnotherAccountBesideChosenDatabase();
+    void oneDatabaseUnderOtherNames_data();
+    void oneDatabaseUnderOtherNames();
+    void killedBackupLeavesNoLock();
+    void ownJournalWithSecondNameIsKept_data();
+    void ownJournalWithSecondNameIsKept();
+    void lookAtAnotherAccountsUnfinishedWrite();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -754,9 +798,8 @@ void TestDataDatabase::backupCancelledOrOntoItself()
     Window window(m_db);
     window.dbName = current;
     QVERIFY(window.saveAs()); // cancelled: the handler rejects
-    // The open database and its lock, nothing else.
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
-             (QStringList{QStringLiteral("current.ldb"), QStringLiteral("current.ldb.lock")}));
+    // The open database, nothing else.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("current.ldb")});
     dialogs.onDialog = saveAsFile(current);
     dialogs.enqueue(QMessageBox::Yes); // the file exists: replace it
     QVERIFY(window.saveAs());
@@ -1255,8 +1298,7 @@ void TestDataDatabase::databaseOfAnotherCopyRefused()
         // The database still in use keeps its lock: a third copy would be
         // stopped by a box, the lock is tried here.
         QVERIFY(DatabaseLock::heldHere(inUse));
-        QLockFile inUseLock(inUse + QStringLiteral(".lock"));
-        QVERIFY(!inUseLock.tryLock(0));
+        QVERIFY(lockedForOthers(inUse));
         QStringList told;
         for (int i = firstBox; i < dialogs.count(); ++i) {
             if (dialogs.requests.at(i).icon == QMessageBox::Critical)
@@ -1483,15 +1525,21 @@ void TestDataDatabase::reopenAfterRefusedStart()
 }
 
 enum CopyOnto { SaveOntoIt, StandardOverIt, TakeOverFromIt, TakeOverOntoIt, ExportOntoIt };
+constexpr int ItsOwnName = -1;
 
 void TestDataDatabase::copyOntoOtherCopysDatabase_data()
 {
     QTest::addColumn<int>("road");
-    QTest::newRow("Speichern onto it") << int(SaveOntoIt);
-    QTest::newRow("Standard over it") << int(StandardOverIt);
-    QTest::newRow("take-over from it") << int(TakeOverFromIt);
-    QTest::newRow("take-over onto the database it makes") << int(TakeOverOntoIt);
-    QTest::newRow("a file written onto it") << int(ExportOntoIt);
+    QTest::addColumn<int>("named"); // how the copy names the other copy's database
+    QTest::newRow("Speichern onto it") << int(SaveOntoIt) << ItsOwnName;
+    QTest::newRow("Speichern onto a link to it") << int(SaveOntoIt) << int(SymbolicLink);
+    QTest::newRow("Speichern onto a second name of it") << int(SaveOntoIt) << int(HardLink);
+    QTest::newRow("Speichern onto it through a linked folder") << int(SaveOntoIt) << int(LinkedFolder);
+    QTest::newRow("Standard over it") << int(StandardOverIt) << ItsOwnName;
+    QTest::newRow("take-over from it") << int(TakeOverFromIt) << ItsOwnName;
+    QTest::newRow("take-over onto the database it makes") << int(TakeOverOntoIt) << ItsOwnName;
+    QTest::newRow("a file written onto it") << int(ExportOntoIt) << ItsOwnName;
+    QTest::newRow("a file written onto a second name of it") << int(ExportOntoIt) << int(HardLink);
 }
 
 // Another running copy of the program works on a database (another account
@@ -1501,6 +1549,7 @@ void TestDataDatabase::copyOntoOtherCopysDatabase_data()
 void TestDataDatabase::copyOntoOtherCopysDatabase()
 {
     QFETCH(int, road);
+    QFETCH(int, named);
     TestSupport::ScriptedDialogs dialogs;
     QVERIFY(returningUser(m_paths.dataFolder()));
     const bool making = road == TakeOverOntoIt;
@@ -1521,10 +1570,13 @@ void TestDataDatabase::copyOntoOtherCopysDatabase()
     } else {
         QVERIFY(writeTakeOverMarker(m_paths.takeOverMarker(QStringLiteral("Tessro2008.txt")), QFileInfo(oldInstall).path()));
     }
-    const QByteArray before = contents(theirs);
-    const ino_t inode = inodeOf(theirs);
     OtherCopy other(theirs, m_dir->path(QStringLiteral("cache")), making ? OtherCopy::Making : OtherCopy::Working);
     QVERIFY(other.working());
+    // The copy that makes the database has made its file by now.
+    const QByteArray before = contents(theirs);
+    const ino_t inode = inodeOf(theirs);
+    const QString target = named == ItsOwnName ? theirs : otherNameOf(theirs, named, m_dir->path(QStringLiteral("anders")));
+    QVERIFY(!target.isEmpty());
     {
         InProgramFolder folder(m_db);
         QVERIFY(folder.entered);
@@ -1532,7 +1584,7 @@ void TestDataDatabase::copyOntoOtherCopysDatabase()
         const int firstBox = dialogs.count();
         QString writeRefused;
         if (road == SaveOntoIt) {
-            dialogs.onDialog = saveAsFile(theirs);
+            dialogs.onDialog = saveAsFile(target);
             dialogs.enqueue(QMessageBox::Yes); // the file exists: replace it
             QVERIFY(!window.saveAs());
         } else if (road == StandardOverIt) {
@@ -1544,7 +1596,7 @@ void TestDataDatabase::copyOntoOtherCopysDatabase()
             window.startupChecks();
         } else if (road == ExportOntoIt) {
             // Every file the program writes (an export, a PDF) goes this road.
-            QVERIFY(!writeWholeFile("exported", theirs, &writeRefused));
+            QVERIFY(!writeWholeFile("exported", target, &writeRefused));
         }
         // The database the other copy makes is not opened beside it either.
         QCOMPARE(window.db.isOpen(), !making);
@@ -1557,9 +1609,8 @@ void TestDataDatabase::copyOntoOtherCopysDatabase()
         if (!writeRefused.isEmpty())
             told << writeRefused;
         QCOMPARE(told.size(), 1);
-        const QString named = road == ExportOntoIt ? QStringLiteral("laufendes Programm") : QStringLiteral("anderen laufenden");
-        QVERIFY2(told.first().contains(theirs) && told.first().contains(named),
-                 qPrintable(told.first()));
+        const QString says = road == ExportOntoIt ? QStringLiteral("laufendes Programm") : QStringLiteral("anderen laufenden");
+        QVERIFY2(told.first().contains(target) && told.first().contains(says), qPrintable(told.first()));
     }
     QCOMPARE(inodeOf(theirs), inode);
     QCOMPARE(contents(theirs), before);
@@ -1606,31 +1657,39 @@ void TestDataDatabase::refusedSwitchKeepsItsLock()
         }
         QCOMPARE(window.db.fileName(), inUse);
         QVERIFY(window.db.isOpen());
-        // Another copy would be stopped by a box: the lock is tried here.
-        QLockFile inUseLock(inUse + QStringLiteral(".lock"));
-        QVERIFY(!inUseLock.tryLock(0));
+        // Another copy would be stopped by a box: the lock is asked here.
+        QVERIFY(lockedForOthers(inUse));
         OtherCopy onRefused(refused, m_dir->path(QStringLiteral("cache")));
         QVERIFY(onRefused.working());
     }
 }
 
-// An alternative database in a folder every account may write: another
-// account put a link to a file of the user's, or a pipe, under the lock's
-// name. The lock is judged without waiting on the pipe and without reading
-// or changing the user's file; a link never makes the database look held
-// by another copy of the program.
+enum Planted { LinkToOwnFile, Pipe, Folder, OtherAccountsFile };
+
+// A database in a folder every account may write, where another account put
+// something under the name earlier versions gave the lock ("<database>.lock"):
+// a link to a file of the user's, a pipe, a folder, a file of its own. The
+// lock is the database file's, so none of it counts: with one copy of the
+// program working on the database a second is refused, this program finds
+// the database held, and a backup onto it is refused with the file left as
+// it was. Nothing planted is waited on, read or changed.
 void TestDataDatabase::lockNameTakenInSharedFolder_data()
 {
-    QTest::addColumn<bool>("pipe");
-    QTest::addColumn<int>("outcome");
-    QTest::newRow("link to a file of the user's") << false << int(DatabaseLock::Taken);
-    QTest::newRow("pipe") << true << int(DatabaseLock::NoLock);
+    QTest::addColumn<int>("planted");
+    QTest::newRow("link to a file of the user's") << int(LinkToOwnFile);
+    QTest::newRow("pipe") << int(Pipe);
+    QTest::newRow("folder") << int(Folder);
+    QTest::newRow("another account's file") << int(OtherAccountsFile);
 }
 
 void TestDataDatabase::lockNameTakenInSharedFolder()
 {
-    QFETCH(bool, pipe);
-    QFETCH(int, outcome);
+    QFETCH(int, planted);
+    if (planted == OtherAccountsFile && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
     const QString shared = m_dir->path(QStringLiteral("shared"));
     QVERIFY(QDir().mkpath(shared));
     QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
@@ -1639,16 +1698,54 @@ void TestDataDatabase::lockNameTakenInSharedFolder()
     const QString mine = m_dir->path(QStringLiteral("Brief.txt"));
     writeBytes(mine, 100);
     QCOMPARE(::chmod(QFile::encodeName(mine).constData(), 0644), 0);
-    const QByteArray lockName = QFile::encodeName(database + QStringLiteral(".lock"));
-    if (pipe)
-        QCOMPARE(::mkfifo(lockName.constData(), 0666), 0);
-    else
-        QCOMPARE(::symlink(QFile::encodeName(mine).constData(), lockName.constData()), 0);
+    const QString lockName = database + QStringLiteral(".lock");
+    std::unique_ptr<NamedPipe> pipe;
+    if (planted == LinkToOwnFile) {
+        QCOMPARE(::symlink(QFile::encodeName(mine).constData(), QFile::encodeName(lockName).constData()), 0);
+    } else if (planted == Pipe) {
+        pipe = std::make_unique<NamedPipe>(lockName);
+        QVERIFY(pipe->made());
+    } else if (planted == Folder) {
+        QVERIFY(QDir().mkpath(lockName));
+    } else {
+        writeBytes(lockName, 10);
+        QVERIFY(TestSupport::giveToAnotherAccount(lockName));
+    }
+    // Reading the pipe would wait for a writer.
+    const QByteArray plantedBytes = pipe ? QByteArray() : contents(lockName);
 
-    QVERIFY(!DatabaseLock::heldElsewhere(database));
+    OtherCopy first(database, m_dir->path(QStringLiteral("cache1")));
+    QVERIFY(first.working());
+    OtherCopy second(database, m_dir->path(QStringLiteral("cache2")));
+    QVERIFY(second.refused());
+    QVERIFY(DatabaseLock::heldElsewhere(database));
     DatabaseLock lock;
-    QCOMPARE(int(lock.take(database)), outcome);
-    lock.release();
+    QCOMPARE(int(lock.take(database)), int(DatabaseLock::HeldElsewhere));
+    QVERIFY(!lock.isHeld());
+
+    const QByteArray before = contents(database);
+    const ino_t inode = inodeOf(database);
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        QCOMPARE(window.db.fileName(), standardPath());
+        const int firstBox = dialogs.count();
+        dialogs.onDialog = saveAsFile(database);
+        dialogs.enqueue(QMessageBox::Yes); // the file exists: replace it
+        QVERIFY(!window.saveAs());
+        const QStringList told = HeldDatabaseFixture::criticalTexts(dialogs, firstBox);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(database) && told.first().contains(QStringLiteral("anderen laufenden")),
+                 qPrintable(told.first()));
+    }
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(inodeOf(database), inode);
+    QCOMPARE(contents(database), before);
+    if (pipe)
+        QCOMPARE(pipe->stop(), 0);
+    else
+        QCOMPARE(contents(lockName), plantedBytes);
     QCOMPARE(TestSupport::fileMode(mine), 0644);
     QCOMPARE(QFileInfo(mine).size(), qint64(100));
 }
@@ -1688,6 +1785,278 @@ void TestDataDatabase::journalOfAnotherAccountBesideChosenDatabase()
     }
     QCOMPARE(contents(chosen), before);
     QVERIFY(!DatabaseLock::heldHere(chosen));
+}
+
+enum SecondRoad { SecondProgram, WindowFirst, AtStart, ThroughOpen };
+
+void TestDataDatabase::oneDatabaseUnderOtherNames_data()
+{
+    QTest::addColumn<int>("name");
+    QTest::addColumn<int>("road");
+    const std::pair<const char *, int> names[] = {
+        {"symbolic link", SymbolicLink}, {"hard link", HardLink}, {"linked folder", LinkedFolder}};
+    for (const auto &name : names) {
+        QTest::addRow("%s: second program", name.first) << name.second << int(SecondProgram);
+        QTest::addRow("%s: second program while the window works", name.first) << name.second << int(WindowFirst);
+        QTest::addRow("%s: alternative database at the start", name.first) << name.second << int(AtStart);
+        QTest::addRow("%s: Datei > Öffnen", name.first) << name.second << int(ThroughOpen);
+    }
+}
+
+// One copy of the program works on a database; another reaches the same
+// file under another name (a link to it, a second name of the file, its
+// folder through a link), with no socket between the two (another account,
+// another computer). The lock is the file's: the second copy is refused at
+// its start, and the window refuses the database at its start and through
+// "Datei > Öffnen", keeping the one in use. The file stays the same file,
+// unchanged.
+void TestDataDatabase::oneDatabaseUnderOtherNames()
+{
+    QFETCH(int, name);
+    QFETCH(int, road);
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
+    const QString database = m_dir->path(QStringLiteral("verein/Meldungen.ldb"));
+    QVERIFY(QDir().mkpath(QFileInfo(database).path()));
+    QVERIFY(writeAnsweredDatabase(database, QStringLiteral("RV Eins"), m_db));
+    const QString other = otherNameOf(database, name, m_dir->path(QStringLiteral("anders")));
+    QVERIFY(!other.isEmpty());
+    const QByteArray before = contents(database);
+    const ino_t inode = inodeOf(database);
+    if (road == WindowFirst) {
+        QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), database);
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        QVERIFY(window.db.isOpen());
+        OtherCopy second(other, m_dir->path(QStringLiteral("cache2")));
+        QVERIFY(second.refused());
+        QCOMPARE(clubCount(window.db), 1);
+        QCOMPARE(window.db.fileName(), database);
+        return;
+    }
+    OtherCopy first(database, m_dir->path(QStringLiteral("cache1")));
+    QVERIFY(first.working());
+    if (road == SecondProgram) {
+        OtherCopy second(other, m_dir->path(QStringLiteral("cache2")));
+        QVERIFY(second.refused());
+    } else {
+        if (road == AtStart)
+            QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), other);
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        const int firstBox = dialogs.count();
+        if (road == AtStart) {
+            window.startupChecks();
+            QVERIFY(!window.db.isOpen());
+        } else {
+            dialogs.onDialog = chooseFile(other);
+            dialogs.enqueueChoice(0); // "alternativ"
+            window.open();
+            QCOMPARE(window.db.fileName(), standardPath());
+            QVERIFY(window.db.isOpen());
+            QCOMPARE(clubCount(window.db), 1);
+        }
+        QStringList told;
+        for (int i = firstBox; i < dialogs.count(); ++i) {
+            if (dialogs.requests.at(i).text.contains(QStringLiteral("anderen laufenden")))
+                told << dialogs.requests.at(i).text;
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QFileInfo(other).fileName()), qPrintable(told.first()));
+        QVERIFY(!DatabaseLock::heldHere(database));
+    }
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(inodeOf(database), inode);
+    QCOMPARE(contents(database), before);
+}
+
+// A backup killed (kill -9) while it copies onto an earlier backup holds the
+// lock of that file only as long as it runs: afterwards the file is free at
+// once, nothing is left beside it under the lock's old name, and the next
+// backup onto it goes through.
+void TestDataDatabase::killedBackupLeavesNoLock()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
+    const QString target = m_dir->path(QStringLiteral("Sicherung.ldb"));
+    QVERIFY(writeAnsweredDatabase(target, QStringLiteral("RV Alt"), m_db));
+    QProcess backup;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PEER_DB"), standardPath());
+    environment.insert(QStringLiteral("PEER_BACKUP_TO"), target);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    backup.setProcessEnvironment(environment);
+    backup.start(TestSupport::binaryPath(QStringLiteral("tests/app/SingleInstancePeer")), QStringList());
+    QByteArray told;
+    while (!told.contains("copying") && backup.state() != QProcess::NotRunning && backup.waitForReadyRead(TestSupport::LongWaitMs))
+        told += backup.readAllStandardOutput();
+    QVERIFY2(told.contains("copying"), told.constData());
+    QVERIFY(DatabaseLock::heldElsewhere(target));
+    backup.kill();
+    QVERIFY(backup.waitForFinished(TestSupport::LongWaitMs));
+
+    QVERIFY(!DatabaseLock::heldElsewhere(target));
+    QVERIFY(!QFileInfo::exists(target + QStringLiteral(".lock")));
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        dialogs.onDialog = saveAsFile(target);
+        dialogs.enqueue(QMessageBox::Yes); // the file exists: replace it
+        QVERIFY(window.saveAs());
+    }
+    MeldeListeDB copy;
+    QVERIFY(copy.open(target, true));
+    DalvoDBList<Club> clubs;
+    QVERIFY(copy.getVereine(clubs, nullptr, 0));
+    QCOMPARE(clubs.size(), 1);
+    QCOMPARE(clubs.first().Name, QStringLiteral("RV Standard"));
+}
+
+enum UnfinishedWrite { Journal, WriteAheadLog };
+
+void TestDataDatabase::ownJournalWithSecondNameIsKept_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("journal of a write a crash cut short") << int(Journal);
+    QTest::newRow("write-ahead log with committed rows") << int(WriteAheadLog);
+}
+
+// The user's own database with what SQLite keeps beside it (the journal of
+// a write a crash cut short, or a write-ahead log holding committed rows)
+// under a second name as well, as a snapshot tool makes with hard links.
+// The database is not opened, and the box does not advise removing the
+// journal or log, whose loss would lose data: it names the second name as
+// what to remove. Once that is gone, the database opens with what the
+// journal restores or the log holds.
+void TestDataDatabase::ownJournalWithSecondNameIsKept()
+{
+    QFETCH(int, kind);
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    const QString database = m_dir->path(QStringLiteral("verein/Meldungen.ldb"));
+    QVERIFY(QDir().mkpath(QFileInfo(database).path()));
+    QVERIFY(writeAnsweredDatabase(database, QStringLiteral("RV Eins"), m_db));
+    const QString marker = m_dir->path(QStringLiteral("written"));
+    QProcess writer;
+    writer.start(QStringLiteral("sqlite3"), {database});
+    if (kind == Journal) {
+        // Rows spilled into the file itself, never committed: the journal
+        // holds the pages as they were.
+        writer.write(QStringLiteral("PRAGMA cache_size=1;\nBEGIN IMMEDIATE;\n"
+                                    "CREATE TABLE halb (t TEXT);\n"
+                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                    "INSERT INTO halb SELECT printf('%%.200c', 'x') FROM n;\n"
+                                    "UPDATE vereine SET name = 'halb geschrieben';\n"
+                                    ".shell touch '%1'\n")
+                         .arg(marker)
+                         .toUtf8());
+    } else {
+        writer.write(QStringLiteral("PRAGMA journal_mode=WAL;\n"
+                                    "CREATE TABLE protokoll (t TEXT);\n"
+                                    "INSERT INTO protokoll VALUES ('festgeschrieben');\n"
+                                    "UPDATE vereine SET name = 'RV Zwei';\n"
+                                    ".shell touch '%1'\n")
+                         .arg(marker)
+                         .toUtf8());
+    }
+    QVERIFY(writer.waitForBytesWritten(TestSupport::LongWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), TestSupport::LongWaitMs);
+    // A crash: nothing is rolled back or written back by the writer.
+    writer.kill();
+    QVERIFY(writer.waitForFinished(TestSupport::LongWaitMs));
+    const QString beside = database + (kind == Journal ? QStringLiteral("-journal") : QStringLiteral("-wal"));
+    QVERIFY(QFileInfo(beside).size() > 0);
+    const QString snapshot = m_dir->path(QStringLiteral("schnappschuss"));
+    QVERIFY(QDir().mkpath(snapshot));
+    const QString secondName = snapshot + QLatin1Char('/') + QFileInfo(beside).fileName();
+    QCOMPARE(::link(QFile::encodeName(beside).constData(), QFile::encodeName(secondName).constData()), 0);
+    const QByteArray kept = contents(beside);
+
+    QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), database);
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        window.startupChecks();
+        QVERIFY(!window.db.isOpen());
+        QStringList told;
+        for (const DialogRequest &request : dialogs.requests) {
+            if (request.text.contains(beside))
+                told << request.text;
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(!told.first().contains(QStringLiteral("Entfernen Sie „")) && told.first().contains(QStringLiteral("löschen Sie"))
+                     && told.first().contains(QStringLiteral("anderen Namen")),
+                 qPrintable(told.first()));
+    }
+    QCOMPARE(contents(beside), kept);
+    // The safe step: only the second name goes.
+    QVERIFY(QFile::remove(secondName));
+    MeldeListeDB reopened;
+    QVERIFY(reopened.open(database, false));
+    DalvoDBList<Club> clubs;
+    QVERIFY(reopened.getVereine(clubs, nullptr, 0));
+    QCOMPARE(clubs.size(), 1);
+    QueryResult rows;
+    if (kind == Journal) {
+        QCOMPARE(clubs.first().Name, QStringLiteral("RV Eins"));
+        bool half = true;
+        QVERIFY(reopened.hasTable(QStringLiteral("halb"), half));
+        QVERIFY(!half);
+    } else {
+        QCOMPARE(clubs.first().Name, QStringLiteral("RV Zwei"));
+        QVERIFY(reopened.query("SELECT t FROM protokoll;", rows));
+        QCOMPARE(rows.rows.value(0).value(0), QStringLiteral("festgeschrieben"));
+    }
+    QCOMPARE(reopened.checkFile(), DalvoDB::FileSound);
+}
+
+// Another account's database that the user may write (its group's), with
+// that account's journal of a write a crash cut short beside it, is only
+// looked at through "Datei > Öffnen": the look never rolls the journal
+// back into the other account's file. One box names the journal, and the
+// database in use stays open.
+void TestDataDatabase::lookAtAnotherAccountsUnfinishedWrite()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    const QString foreign = m_dir->path(QStringLiteral("gruppe/verein.ldb"));
+    QVERIFY(QDir().mkpath(QFileInfo(foreign).path()));
+    QVERIFY(writeAnsweredDatabase(foreign, QStringLiteral("RV Gruppe"), m_db));
+    const QString journal = foreign + QStringLiteral("-journal");
+    QVERIFY(TestSupport::plantJournal(foreign));
+    QVERIFY(TestSupport::giveToAnotherAccount(foreign));
+    QVERIFY(TestSupport::giveToAnotherAccount(journal));
+    const QByteArray before = contents(foreign);
+    const QByteArray journalBefore = contents(journal);
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        const int firstBox = dialogs.count();
+        dialogs.onDialog = chooseFile(foreign);
+        dialogs.enqueueChoice(0); // "alternativ"
+        window.open();
+        QCOMPARE(window.db.fileName(), standardPath());
+        QVERIFY(window.db.isOpen());
+        QStringList told;
+        for (int i = firstBox; i < dialogs.count(); ++i) {
+            const QMessageBox::Icon icon = dialogs.requests.at(i).icon;
+            if (icon == QMessageBox::Critical || icon == QMessageBox::Warning)
+                told << dialogs.requests.at(i).text;
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(journal), qPrintable(told.first()));
+    }
+    QCOMPARE(contents(foreign), before);
+    QCOMPARE(contents(journal), journalBefore);
 }
 
 QTEST_MAIN(TestDataDatabase)

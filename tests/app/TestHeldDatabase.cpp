@@ -165,6 +165,8 @@ class TestHeldDatabase : public ProgramWindowTest
 private slots:
     void importStoresNothingTwice_data();
     void importStoresNothingTwice();
+    void databaseGoneUnderTheProgram_data();
+    void databaseGoneUnderTheProgram();
     void editorSavesNothingTwice_data();
     void editorSavesNothingTwice();
     void unreadRecordOpensNoEditor_data();
@@ -233,6 +235,63 @@ void TestHeldDatabase::importStoresNothingTwice()
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
     QVERIFY2(!told.first().contains(QStringLiteral("<b>1 neue</b>")), qPrintable(told.first()));
+}
+
+void TestHeldDatabase::databaseGoneUnderTheProgram_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("replaced by another file") << true;
+}
+
+// The data database is deleted, or replaced by another file, while the
+// program works on it: the lists still show what it held, but the next
+// import stores nothing into a file nobody would find again. The user is
+// told in the program's language, naming the database; a file put in its
+// place is not touched.
+void TestHeldDatabase::databaseGoneUnderTheProgram()
+{
+    QFETCH(bool, replaced);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QVERIFY(window.db.isOpen());
+    const QString ruleYear = window.reglement.ruleVersion();
+    {
+        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), ruleYear, false));
+        window.Import();
+    }
+    QCOMPARE(counts(window.db), (Counts{1, 3, 3, 3}));
+    const QString database = window.db.fileName();
+    QByteArray inItsPlace;
+    if (replaced) {
+        const QString other = m_folders.home().path(QStringLiteral("andere.ldb"));
+        {
+            MeldeListeDB db;
+            QVERIFY(db.open(other, false));
+        }
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        inItsPlace = file.readAll();
+        file.close();
+        QVERIFY(QFile::remove(database));
+        QVERIFY(QFile::rename(other, database));
+    } else {
+        QVERIFY(QFile::remove(database));
+    }
+    const int firstBox = dialogs.count();
+    {
+        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("zweite.xml"), ruleYear, true));
+        window.Import();
+    }
+    const QStringList told = criticalTexts(dialogs, firstBox);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(database) && told.first().contains(QStringLiteral("nicht mehr an ihrem Platz"))
+                 && !told.first().contains(QStringLiteral("readonly")),
+             qPrintable(told.first()));
+    QFile file(database);
+    QCOMPARE(file.open(QIODevice::ReadOnly), replaced);
+    if (replaced)
+        QCOMPARE(file.readAll(), inItsPlace);
 }
 
 void TestHeldDatabase::editorSavesNothingTwice_data()

@@ -7,6 +7,7 @@
 // clubs or the persons (at the third it reports), or a third into the
 // entry phase.
 
+#include "db/DatabaseLock.h"
 #include "exchange/FileFormat.h"
 #include "exchange/MeldeImportDialog.h"
 #include "exchange/MeldeImporter.h"
@@ -182,7 +183,7 @@ void TestLogoutDuringImport::endsWithNothingStored()
     const QByteArray &told = run.told;
     QVERIFY2(run.ordinary, told.constData());
     QVERIFY2(told.endsWith("ended\n"), told.constData());
-    QVERIFY(!QFileInfo::exists(database + QStringLiteral(".lock")));
+    QVERIFY(!DatabaseLock::heldByAnyone(database));
     if (phase == QLatin1String("reading"))
         QVERIFY2(told.startsWith("read: ") && told.contains("das Programm wird beendet"), told.constData());
     else

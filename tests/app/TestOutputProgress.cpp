@@ -7,6 +7,7 @@
 // lets go of the database's lock, in a run of its own (the test program
 // started again as a child that works as the program does).
 
+#include "db/DatabaseLock.h"
 #include "app/DalvoMainWindow.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
@@ -407,7 +408,7 @@ void TestOutputProgress::logoutEndsTheRun()
     const QByteArray &told = run.told;
     QVERIFY2(run.ordinary, told.constData());
     QVERIFY2(told.endsWith("progress: 1, moved after the signal: 0\nended\n"), told.constData());
-    QVERIFY(!QFileInfo::exists(database + QStringLiteral(".lock")));
+    QVERIFY(!DatabaseLock::heldByAnyone(database));
     QVERIFY(!QFileInfo::exists(pdf));
 }
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "db/DatabaseLock.h"
 #include "net/HttpEngine.h"
 #include "registration/MeldeListeDB.h"
 
@@ -7,7 +8,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLockFile>
 #include <QProcess>
 
 #include <csignal>
@@ -155,8 +155,10 @@ QString programWithNotingUpdater(const TestSupport::TempDir &folder)
     QFile script(updater);
     if (!QDir().mkpath(QFileInfo(updater).path()) || !script.open(QIODevice::WriteOnly)
         || script.write("#!/bin/sh\n"
-                        "lock=\"$HOME/.local/share/Tessro_Morvik/databases/TessroMelde.ldb.lock\"\n"
-                        "if [ -e \"$lock\" ]; then saw=held; else saw=free; fi\n"
+                        "database=\"$HOME/.local/share/Tessro_Morvik/databases/TessroMelde.ldb\"\n"
+                        "if PEER_PROBE=\"$database\" QT_QPA_PLATFORM=offscreen '"
+                           + QFile::encodeName(TestSupport::binaryPath(QStringLiteral("tests/app/SingleInstancePeer")))
+                           + "' >/dev/null; then saw=held; else saw=free; fi\n"
                         "echo $saw > \"$HOME/updater-saw.part\" && mv \"$HOME/updater-saw.part\" \"$HOME/updater-saw\"\n")
                < 0)
         return QString();
@@ -172,9 +174,7 @@ QString programWithNotingUpdater(const TestSupport::TempDir &folder)
 // Whether a start could take the database's lock now.
 bool lockFree(const QString &database)
 {
-    QLockFile lock(database + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    return lock.tryLock(0);
+    return !DatabaseLock::heldElsewhere(database);
 }
 
 } // namespace
@@ -287,7 +287,7 @@ void TestProgramStart::secondCopyOnOneDatabaseRefused()
     first.setProcessEnvironment(environment);
     first.start(program(), QStringList());
     QVERIFY(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(database + QStringLiteral(".lock")), TestSupport::LongWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!lockFree(database), TestSupport::LongWaitMs);
 
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -299,16 +299,16 @@ void TestProgramStart::secondCopyOnOneDatabaseRefused()
                  && told.contains(QLatin1String("nicht importiert")),
              qPrintable(told));
     QCOMPARE(first.state(), QProcess::Running);
-    QCOMPARE(QFileInfo::exists(standard + QStringLiteral(".lock")), !alternative);
+    QCOMPARE(lockFree(standard), alternative);
     first.kill();
     QVERIFY(first.waitForFinished(TestSupport::LongWaitMs));
 }
 
-// On a shared computer the data folder may take no new files: no lock
-// beside the database keeps a second copy off it (nor, here, a socket: the
-// cache folder's path is too long for one), and both copies run. Each says
-// at its start that changes are not stored, and the second logs beside the
-// first copy's log instead of emptying it.
+// On a shared computer the data folder and the database in it may not be
+// written: no copy can change the database, so none takes its lock (nor,
+// here, a socket: the cache folder's path is too long for one), and both
+// copies run. Each says at its start that the database is write-protected,
+// and the second logs beside the first copy's log instead of emptying it.
 void TestProgramStart::readOnlyDataFolder()
 {
     TestSupport::TempDir home;
@@ -324,6 +324,8 @@ void TestProgramStart::readOnlyDataFolder()
     TestSupport::ReadOnlyFolder readOnly(folder);
     if (!readOnly.holds())
         QSKIP("this file system lets the folder take files");
+    // The same hold on the file: its contents may not be changed either.
+    TestSupport::ReadOnlyFolder readOnlyFile(folder + QStringLiteral("/TessroMelde.ldb"));
 
     QProcess first;
     environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), home.path(QStringLiteral("first.png")));
@@ -352,7 +354,7 @@ void TestProgramStart::readOnlyDataFolder()
     QCOMPARE(secondLog, home.path(ownLogName()));
     for (const QString &log : {firstLog, secondLog}) {
         const QByteArray lines = contents(log);
-        QVERIFY2(!lines.contains('\0') && lines.contains("<b>nicht gespeichert</b>") && lines.contains("setLanguage"),
+        QVERIFY2(!lines.contains('\0') && lines.contains("<b>schreibgeschützt") && lines.contains("setLanguage"),
                  lines.constData());
     }
 }
@@ -367,7 +369,7 @@ void TestProgramStart::dataKeptFromOtherUsers_data()
 }
 
 // The data database holds persons' names, birth dates and addresses: its
-// folder, the database and the lock beside it are for the user alone
+// folder and the database are for the user alone
 // while the program runs, whatever the umask, and a folder and database
 // that others could open before are closed to them.
 void TestProgramStart::dataKeptFromOtherUsers()
@@ -394,9 +396,7 @@ void TestProgramStart::dataKeptFromOtherUsers()
     program.setProcessEnvironment(environment);
     program.start(::program(), QStringList());
     QVERIFY(program.waitForStarted());
-    const QString lock = database + QStringLiteral(".lock");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock) && QFileInfo(database).size() > 0, TestSupport::LongWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::fileMode(lock), 0600, TestSupport::LongWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!lockFree(database) && QFileInfo(database).size() > 0, TestSupport::LongWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(TestSupport::fileMode(database), 0600, TestSupport::LongWaitMs);
     QCOMPARE(TestSupport::fileMode(folder), 0700);
     program.kill();

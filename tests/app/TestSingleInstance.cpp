@@ -30,7 +30,7 @@ struct Folders
     QString cache;    // XDG_CACHE_HOME, where the socket's own folder is made
     QString runtime;  // empty: no XDG_RUNTIME_DIR
     QString temp;     // empty: the test's own TMPDIR
-    QString database; // empty: no lock beside a database
+    QString database; // empty: no database, so no lock
 };
 
 // The helper program of these tests, run under a name of this test run.
@@ -371,9 +371,9 @@ void TestSingleInstance::plantedSocketNotUsed()
 }
 
 // Where no socket can be had (the own folder was made by another user, or
-// its path is too long for a socket), the lock beside the data database
-// keeps a second copy off it, with files or without; once the running copy
-// is gone (here: killed, its lock left behind), the next start may work.
+// its path is too long for a socket), the lock of the data database keeps
+// a second copy off it, with files or without; once the running copy is
+// gone (here: killed), the next start may work.
 void TestSingleInstance::secondCopyRefusedWithoutSocket_data()
 {
     QTest::addColumn<bool>("folderOfAnotherUser");

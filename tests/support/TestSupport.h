@@ -36,7 +36,8 @@ private:
 
 // A folder in which nobody can make a new file while the object lives, not
 // even root, whom file modes do not stop: as root it is made immutable, else
-// its write rights are taken. `holds` says whether that worked.
+// its write rights are taken. `holds` says whether that worked. Given a
+// file, nobody can change the file's contents the same way.
 class ReadOnlyFolder
 {
 public:
