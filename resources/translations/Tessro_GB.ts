@@ -1116,10 +1116,6 @@ Not deleted: %2</translation>
 <context>
     <name>DalvoMainWindow</name>
     <message>
-        <source>Der Export wurde abgebrochen.</source>
-        <translation>The export was cancelled.</translation>
-    </message>
-    <message>
         <source>&lt;b&gt;Bearbeiten von Einträgen&lt;/b&gt;&lt;br&gt;Sie können einen Datensatz, durch &lt;b&gt;&apos;Doppelklick&apos;&lt;/b&gt; mit der &lt;b&gt; linken Maustaste&lt;/b&gt; zum Bearbeiten öffnen.&lt;br&gt;Ein Doppelklick in der &lt;b&gt;&apos;sort&apos;-Spalte&lt;/b&gt; setzt/entfernt die Favoritenmarke.&lt;p&gt;Mit der &lt;b&gt;rechten Maustaste&lt;/b&gt; stehen die Funktionen Duplizieren und Löschen zur Verfügung.&lt;/p&gt;&lt;p&gt;Mit den Knöpfen unter dieser Liste können die ausgewählten Einträge gleichzeitig bearbeitet werden</source>
         <translation>&lt;b&gt;Editing entries&lt;/b&gt;&lt;br&gt;You can open a record for editing with a &lt;b&gt;&apos;double click&apos;&lt;/b&gt; of the &lt;b&gt;left mouse button&lt;/b&gt;.&lt;br&gt;A double click in the &lt;b&gt;&apos;sort&apos; column&lt;/b&gt; sets or removes the favourite mark.&lt;p&gt;The &lt;b&gt;right mouse button&lt;/b&gt; offers the functions Duplicate and Delete.&lt;/p&gt;&lt;p&gt;With the buttons below this list, the selected entries can be edited at the same time</translation>
     </message>
@@ -1230,6 +1226,50 @@ Kind regards
     <message>
         <source>Die Meldedatei &lt;b&gt;%1&lt;/b&gt; wurde geschrieben, aber Ihrem email-Programm &lt;b&gt;nicht&lt;/b&gt; übergeben: es liest eine Datei erst später, und bis dahin darf niemand anderes sie austauschen können. %2&lt;br&gt;&lt;br&gt;Hängen Sie die Datei bitte selbst an Ihre email an.</source>
         <translation>The entry file &lt;b&gt;%1&lt;/b&gt; was written but &lt;b&gt;not&lt;/b&gt; handed to your email program: it reads a file only later, and until then nobody else may be able to swap it. %2&lt;br&gt;&lt;br&gt;Please attach the file to your email yourself.</translation>
+    </message>
+    <message>
+        <source>Die Vorschau wird vorbereitet: Skarol %1 von %2 wird gelesen ...</source>
+        <translation>Preparing the preview: reading score sheet %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Skarol %1 von %2 wird gelesen und geprüft ...</source>
+        <translation>Reading and checking score sheet %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Die Vorschau wird vorbereitet: Skarol %1 von %2 ...</source>
+        <translation>Preparing the preview: score sheet %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Skarol %1 von %2 wird gedruckt ...</source>
+        <translation>Printing score sheet %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Die Vorschau wird vorbereitet: Meldebogen, Eintrag %1 von %2 ...</source>
+        <translation>Preparing the preview: entry form, entry %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Meldebogen: Eintrag %1 von %2 wird gedruckt ...</source>
+        <translation>Entry form: printing entry %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Die Vorschau wurde abgebrochen.</source>
+        <translation>The preview was cancelled.</translation>
+    </message>
+    <message>
+        <source>Der Druck wurde abgebrochen, es wurde nichts gedruckt.</source>
+        <translation>The print was cancelled; nothing was printed.</translation>
+    </message>
+    <message>
+        <source>Der Export wurde abgebrochen, es wurde keine Datei geschrieben.</source>
+        <translation>The export was cancelled; no file was written.</translation>
+    </message>
+    <message>
+        <source>Skarol %1 von %2 wird exportiert ...</source>
+        <translation>Exporting score sheet %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Die Meldedatei wird geschrieben ...</source>
+        <translation>Writing the entry file ...</translation>
     </message>
 </context>
 <context>
@@ -2226,21 +2266,6 @@ points</translation>
     </message>
 </context>
 <context>
-    <name>PrintProgress</name>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Skarol %1 von %2 wird gedruckt ...</source>
-        <translation>Printing score sheet %1 of %2 ...</translation>
-    </message>
-    <message>
-        <source>Die Vorschau wird vorbereitet: Skarol %1 von %2 ...</source>
-        <translation>Preparing the preview: score sheet %1 of %2 ...</translation>
-    </message>
-</context>
-<context>
     <name>PrinterDialog</name>
     <message>
         <source>Der Druckerdialog konnte nicht geöffnet werden.&lt;br&gt;&lt;br&gt;Wahrscheinlich ist auf dem Computer &lt;b&gt;kein oder kein Standarddrucker&lt;/b&gt; eingerichtet.</source>
@@ -2905,10 +2930,6 @@ marks</translation>
 <context>
     <name>TeamExport</name>
     <message>
-        <source>Der Export wurde abgebrochen.</source>
-        <translation>The export was cancelled.</translation>
-    </message>
-    <message>
         <source>&lt;html&gt;Bitte wählen Sie vorher die zu exportierenden Teams aus!</source>
         <translation>&lt;html&gt;Please select the teams to export first!</translation>
     </message>
@@ -2975,6 +2996,22 @@ marks</translation>
     <message>
         <source>Die Übersicht konnte nicht erstellt werden.</source>
         <translation>The summary could not be made.</translation>
+    </message>
+    <message>
+        <source>Team %1 von %2 wird exportiert ...</source>
+        <translation>Exporting team %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Die Teammeldung wird geschrieben ...</source>
+        <translation>Writing the team registration ...</translation>
+    </message>
+    <message>
+        <source>Der Teamexport wurde abgebrochen, es wurde keine Datei geschrieben.</source>
+        <translation>The team export was cancelled; no file was written.</translation>
+    </message>
+    <message>
+        <source>Die Vorschau wird vorbereitet: Team %1 von %2 ...</source>
+        <translation>Preparing the preview: team %1 of %2 ...</translation>
     </message>
 </context>
 <context>

@@ -14,12 +14,15 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class ACSheetListing;
 class AnsprechpartnerView;
 class DalvoDBListing;
 class MeldeExporter;
 class MeldeListeDB;
-class PrintProgress;
+class LongWork;
+class PrintPreview;
 class QButtonGroup;
 class QGridLayout;
 class QLabel;
@@ -56,7 +59,11 @@ public:
     VereinView *clubBox() const { return vereinView; }
     QWidget *entryBox() const { return meldeBox; }
 
+    // The chosen sheets into entries(), each read and checked; under a
+    // runner of its own, or as a phase of work. False when nothing is to be
+    // put out (the reason told, or the work stopped).
     void collectStarters(bool withChecks);
+    bool collectStarters(LongWork &work, bool withChecks, bool preview);
     bool checkCompetitionData();
     // False when the members the names are made of could not be read.
     [[nodiscard]] bool checkEntryTeamNames(ACCompetitorSheet &entrySheet);
@@ -64,8 +71,10 @@ public:
     // be read: the pages then drawn are no entry. False with an empty reason
     // when the print was stopped at its progress (the user's cancel, the
     // program's end), which is told to nobody.
+    // A preview's window is painted from the record that begins its first
+    // page (PreviewPrinter).
     [[nodiscard]] bool composeEntryPrint(QPainter *painter, int *page, int choice, QString *unread,
-                                         PrintProgress *progress = nullptr);
+                                         LongWork *work = nullptr);
     // The file last written by an export; empty when none was.
     QString exportedFile() const { return exportFile; }
 
@@ -91,7 +100,7 @@ protected:
     virtual bool askTeamNumber(const QString &label, int *number);
     virtual bool chooseExportFile(QString *fileName, int *format);
     virtual bool choosePrinter(QPrinter *printer);
-    virtual void runPreview();
+    virtual void runPreview(PrintPreview &preview);
     // The writer of an entry file format (3 own XML, 4 compressed, 2 BDR/Kuras).
     virtual MeldeExporter *createWriter(int format, const QString &fileName, int count, int clubId);
 
@@ -111,7 +120,16 @@ private:
     // False when the sheet could not be read (the reason in sheet).
     [[nodiscard]] bool addStarter(int id, bool withChecks, bool competitionComplete, bool *ownClub);
     [[nodiscard]] bool printEntries(QPrinter *printer, QString *unread);
-    [[nodiscard]] bool entriesReadable();
+    // Collects the sheets under a runner and runs then (the first pages of
+    // a preview) under it; false when there is nothing to put out. Notes
+    // whether the user stopped it, for tellCancelled.
+    bool collectUnderRunner(bool withChecks, const std::function<bool()> &then = {}, bool preview = false);
+    // Tells the user who stopped the last output's work what became of it.
+    void tellCancelled(const QString &text);
+    static QString collectingLabel(bool preview);
+    static QString printingLabel(bool preview);
+    static QString formLabel(bool preview);
+    static QString exportingLabel();
     bool confirmOwnClub(bool ownClub);
     // Writes the chosen entry into the file the user chooses. With handed,
     // the entry is written first as a copy for another program (HandOver)
@@ -121,8 +139,8 @@ private:
     // copy could be had (the file is written all the same).
     void exportEntry(QString *handed = nullptr, QString *notHanded = nullptr);
     bool writeEntry(const QString &fileName, int format, QString *reason);
-    bool exportPdf(const QString &fileName, QString *reason);
-    bool exportWithWriter(const QString &fileName, int format, QString *reason);
+    bool exportPdf(const QString &fileName, QString *reason, LongWork &work);
+    bool exportWithWriter(const QString &fileName, int format, QString *reason, LongWork &work);
     void exportFailed(const QString &reason);
     void tellNotAttached(const QString &path, const QString &reason);
     void showMailNotice(QMessageBox::Icon icon, const QString &text);
@@ -142,6 +160,8 @@ private:
     QButtonGroup *printChoice = nullptr;
     QLabel *reglementLabel = nullptr;
     QString exportFile;
+    // Whether the user stopped the work of the last output.
+    bool m_outputCancelled = false;
     ACCompetitorSheet sheet;
     DalvoDBList<ACCompetitorData> starters;
 };

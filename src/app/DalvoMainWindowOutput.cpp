@@ -17,7 +17,7 @@
 #include "platform/HandOver.h"
 #include "print/PreviewPrinter.h"
 #include "print/PrintPreview.h"
-#include "print/PrintProgress.h"
+#include "files/LongWork.h"
 #include "print/PrinterDialog.h"
 #include "print/WholePdf.h"
 #include "registration/ACTeam.h"
@@ -36,6 +36,7 @@
 #include <QInputDialog>
 #include <QPainter>
 #include <QPrinter>
+#include <QSet>
 
 #include <memory>
 
@@ -61,33 +62,63 @@ int DalvoMainWindow::checkedChoice() const
 
 void DalvoMainWindow::collectStarters(bool withChecks)
 {
+    LongWork work(collectingLabel(false), 0, this);
+    collectStarters(work, withChecks, false);
+}
+
+bool DalvoMainWindow::collectStarters(LongWork &work, bool withChecks, bool preview)
+{
     starters.clear();
     if (withChecks && !checkCompetitionData())
-        return;
+        return false;
     const Competition competition = wettkampfEdit->competition();
     sheet.setCompetition(competition);
     const bool complete = competition.isValid();
     bool ownClub = false;
-    for (int id : chooseSheetIds()) {
-        // The session ends: nothing is put out, and nobody is asked.
-        if (ProgramEnd::requested()) {
+    const QList<int> ids = chooseSheetIds();
+    work.phase(collectingLabel(preview), ids.size());
+    for (int id : ids) {
+        // The user's cancel, or the session ends: nothing is put out, and
+        // the caller says so.
+        if (!work.step()) {
             starters.clear();
-            return;
+            return false;
         }
         if (!addStarter(id, withChecks, complete, &ownClub)) {
             // A sheet that could not be read is no sheet left out: nothing
             // is put out without it.
             starters.clear();
             ask(sheet.readFailure(), QMessageBox::Critical, QMessageBox::Abort, QMessageBox::Abort);
-            return;
+            return false;
         }
     }
     if (starters.isEmpty()) {
         ask(tr("Kein Skarol ausgewählt"), QMessageBox::Information, QMessageBox::Abort, QMessageBox::Abort);
-        return;
+        return false;
     }
-    if (!confirmOwnClub(ownClub))
+    if (!confirmOwnClub(ownClub)) {
         starters.clear();
+        return false;
+    }
+    return true;
+}
+
+QString DalvoMainWindow::collectingLabel(bool preview)
+{
+    return preview ? tr("Die Vorschau wird vorbereitet: Skarol %1 von %2 wird gelesen ...")
+                   : tr("Skarol %1 von %2 wird gelesen und geprüft ...");
+}
+
+QString DalvoMainWindow::printingLabel(bool preview)
+{
+    return preview ? tr("Die Vorschau wird vorbereitet: Skarol %1 von %2 ...")
+                   : tr("Skarol %1 von %2 wird gedruckt ...");
+}
+
+QString DalvoMainWindow::formLabel(bool preview)
+{
+    return preview ? tr("Die Vorschau wird vorbereitet: Meldebogen, Eintrag %1 von %2 ...")
+                   : tr("Meldebogen: Eintrag %1 von %2 wird gedruckt ...");
 }
 
 QList<int> DalvoMainWindow::chooseSheetIds()
@@ -113,11 +144,13 @@ QList<int> DalvoMainWindow::chooseSheetIds()
         case 1:
             ids = teamIds;
             break;
-        case 2:
+        case 2: {
+            const QSet<int> chosen(ids.cbegin(), ids.cend());
             for (int id : qAsConst(teamIds))
-                if (!ids.contains(id))
+                if (!chosen.contains(id))
                     ids.append(id);
             break;
+        }
         default:
             ids.clear();
         }
@@ -256,32 +289,50 @@ bool DalvoMainWindow::askTeamNumber(const QString &label, int *number)
 
 // ------------------------------------------------------------ printing
 
-bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice, QString *unread,
-                                        PrintProgress *progress)
+bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice, QString *unread, LongWork *work)
 {
     if (choice == 0)
         choice = checkedChoice();
     if (starters.isEmpty())
         return true;
+    const bool preview = dynamic_cast<PreviewPrinter *>(painter->device()) != nullptr;
     const Competition competition = wettkampfEdit->competition();
-    if (choice & 4) {
+    // The records of the document: the entry form's entries and its footer,
+    // then the score sheets. A preview may start at any of them.
+    const int formRecords = (choice & 4) ? starters.size() + 1 : 0;
+    int pagesBefore = 0;
+    const int first = PreviewPrinter::firstRecord(painter->device(), &pagesBefore);
+    *page = qMax(*page, pagesBefore);
+    if ((choice & 4) && first < formRecords) {
+        if (work)
+            work->phase(formLabel(preview), starters.size(), first);
         MeldePrint form(db, reglement, competition, &starters, meldeVerein);
-        form.print(painter, page);
+        const bool printed = form.print(painter, page, first, work);
         if (!form.readFailure().isEmpty()) {
             *unread = form.readFailure();
             return false;
         }
+        // The user's cancel, or the session ends: the print is given up as
+        // a whole, and the caller says so.
+        if (!printed) {
+            unread->clear();
+            return false;
+        }
     }
     if (choice & 3) {
+        const int firstSheet = qMax(0, first - formRecords);
+        if (work)
+            work->phase(printingLabel(preview), starters.size(), firstSheet);
         ACCompetitorSheet printed(db, reglement, Competition());
         printed.setCompetition(competition);
-        for (int i = 0; i < starters.size(); ++i) {
-            // The user's cancel, or the session ends: the print is given up
-            // as a whole, and nobody is told.
-            if (progress ? !progress->step(i + 1) : ProgramEnd::requested()) {
+        for (int i = firstSheet; i < starters.size(); ++i) {
+            if (PreviewPrinter::endsBefore(painter->device(), *page + 1))
+                return true;
+            if (work ? !work->stepTo(i + 1) : ProgramEnd::requested()) {
                 unread->clear();
                 return false;
             }
+            PreviewPrinter::noteStart(painter->device(), *page + 1, formRecords + i);
             printed.setCompetitor(starters.at(i));
             if (!printed.print(painter, page)) {
                 *unread = printed.readFailure();
@@ -301,37 +352,48 @@ bool DalvoMainWindow::printEntries(QPrinter *printer, QString *unread)
         return true;
     printer->setPageOrientation((checkedChoice() & 2) ? QPageLayout::Landscape : QPageLayout::Portrait);
     const bool preview = dynamic_cast<PreviewPrinter *>(printer) != nullptr;
-    PrintProgress progress(preview ? PrintProgress::previewLabel() : PrintProgress::printingLabel(),
-                           starters.size(), this);
-    return WholePdf::paintPages(
+    LongWork work((checkedChoice() & 4) ? formLabel(preview) : printingLabel(preview), starters.size(), this);
+    // What came before (a printer's choice, the sheets' collecting) is
+    // behind a turn.
+    if (!work.turn()) {
+        m_outputCancelled = work.cancelledByUser();
+        unread->clear();
+        return false;
+    }
+    const bool printed = WholePdf::paintPages(
         printer,
-        [this, &progress](QPainter *painter, QString *why) {
+        [this, &work](QPainter *painter, QString *why) {
             int page = 0;
-            return composeEntryPrint(painter, &page, 0, why, &progress);
+            return composeEntryPrint(painter, &page, 0, why, &work);
         },
         unread);
+    m_outputCancelled = work.cancelledByUser();
+    return printed;
 }
 
-// Every entry's riders are read before the preview opens; a preview that
-// could not show them does not open.
-bool DalvoMainWindow::entriesReadable()
+bool DalvoMainWindow::collectUnderRunner(bool withChecks, const std::function<bool()> &then, bool preview)
 {
-    ACCompetitorSheet read(db, reglement, Competition());
-    for (const ACCompetitorData &entry : qAsConst(starters)) {
-        if (ProgramEnd::requested())
-            return false;
-        read.setCompetitor(entry);
-        if (!read.membersRead()) {
-            WholePdf::tellUnprinted(read.readFailure(), this);
-            return false;
-        }
+    m_outputCancelled = false;
+    bool done = false;
+    {
+        LongWork work(collectingLabel(preview), 0, this);
+        done = collectStarters(work, withChecks, preview) && (!then || then());
+        m_outputCancelled = m_outputCancelled || work.cancelledByUser();
     }
-    return true;
+    return done;
 }
 
-void DalvoMainWindow::runPreview()
+void DalvoMainWindow::tellCancelled(const QString &text)
 {
-    PrintPreview preview([this](QPrinter *printer, QString *unread) { return printEntries(printer, unread); });
+    // At the program's end nobody is asked anything; the user who stopped
+    // the work hears what became of it.
+    if (m_outputCancelled && !ProgramEnd::requested())
+        ask(text, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+    m_outputCancelled = false;
+}
+
+void DalvoMainWindow::runPreview(PrintPreview &preview)
+{
     preview.exec();
 }
 
@@ -341,23 +403,30 @@ bool DalvoMainWindow::choosePrinter(QPrinter *printer)
     return dialog.exec() == 1;
 }
 
+// The sheets are collected and the first pages painted under one runner;
+// the preview's paging runs its own.
 void DalvoMainWindow::previewAll()
 {
-    collectStarters(checkedChoice() == 4);
-    if (!starters.isEmpty() && entriesReadable())
-        runPreview();
+    PrintPreview preview([this](QPrinter *printer, QString *unread) { return printEntries(printer, unread); });
+    const bool ready = collectUnderRunner(checkedChoice() == 4, [&preview] { return preview.prepare(); }, true);
+    tellCancelled(tr("Die Vorschau wurde abgebrochen."));
+    if (ready)
+        runPreview(preview);
 }
 
 void DalvoMainWindow::printAll()
 {
-    collectStarters(checkedChoice() == 4);
-    if (starters.isEmpty())
+    const QString cancelled = tr("Der Druck wurde abgebrochen, es wurde nichts gedruckt.");
+    if (!collectUnderRunner(checkedChoice() == 4)) {
+        tellCancelled(cancelled);
         return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     if (!choosePrinter(&printer))
         return;
     WholePdf::printOrTell(&printer, [this, &printer](QString *unread) { return printEntries(&printer, unread); },
                           this);
+    tellCancelled(cancelled);
 }
 
 // ------------------------------------------------------------ export and e-mail
@@ -409,9 +478,11 @@ void DalvoMainWindow::slotExport()
 void DalvoMainWindow::exportEntry(QString *handed, QString *notHanded)
 {
     exportFile.clear();
-    collectStarters(true);
-    if (starters.isEmpty())
+    const QString cancelled = tr("Der Export wurde abgebrochen, es wurde keine Datei geschrieben.");
+    if (!collectUnderRunner(true)) {
+        tellCancelled(cancelled);
         return;
+    }
     QString chosen;
     int format = 3;
     if (!chooseExportFile(&chosen, &format))
@@ -430,8 +501,10 @@ void DalvoMainWindow::exportEntry(QString *handed, QString *notHanded)
             *handed = copy;
     }
     if (!written) {
-        // A PDF stopped at its progress is no failure to tell.
-        if (!reason.isEmpty())
+        // A run stopped at its progress is no failure to tell.
+        if (m_outputCancelled || ProgramEnd::requested())
+            tellCancelled(cancelled);
+        else if (!reason.isEmpty())
             exportFailed(reason);
         return;
     }
@@ -440,42 +513,57 @@ void DalvoMainWindow::exportEntry(QString *handed, QString *notHanded)
 
 bool DalvoMainWindow::writeEntry(const QString &fileName, int format, QString *reason)
 {
-    return format == 7 ? exportPdf(fileName, reason) : exportWithWriter(fileName, format, reason);
+    m_outputCancelled = false;
+    LongWork work(format == 7 ? formLabel(false) : exportingLabel(), starters.size(), this);
+    // The file's choice and what came before it are behind a turn.
+    if (!work.turn()) {
+        m_outputCancelled = work.cancelledByUser();
+        reason->clear();
+        return false;
+    }
+    const bool written = format == 7 ? exportPdf(fileName, reason, work) : exportWithWriter(fileName, format, reason, work);
+    m_outputCancelled = work.cancelledByUser();
+    return written;
 }
 
-bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason)
+QString DalvoMainWindow::exportingLabel()
+{
+    return tr("Skarol %1 von %2 wird exportiert ...");
+}
+
+bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason, LongWork &work)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFileName(fileName);
     printer.setPageOrientation(QPageLayout::Portrait);
-    PrintProgress progress(PrintProgress::printingLabel(), starters.size(), this);
     bool painted = true;
     return WholePdf::printChecked(
         &printer,
-        [this, &printer, &progress](QString *unread) {
+        [this, &printer, &work](QString *unread) {
             return WholePdf::paintPages(
                 &printer,
-                [this, &progress](QPainter *painter, QString *why) {
+                [this, &work](QPainter *painter, QString *why) {
                     int page = 0;
-                    return composeEntryPrint(painter, &page, 5, why, &progress);
+                    return composeEntryPrint(painter, &page, 5, why, &work);
                 },
                 unread);
         },
         reason, &painted);
 }
 
-bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QString *reason)
+bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QString *reason, LongWork &work)
 {
     std::unique_ptr<MeldeExporter> writer(createWriter(format, fileName, starters.size(), meldeVerein.ID));
     const Competition competition = wettkampfEdit->competition();
     ACCompetitorSheet exported(db, reglement, Competition());
     exported.setCompetition(competition);
     for (const ACCompetitorData &entry : qAsConst(starters)) {
-        // The session ends: no file is written by halves.
-        if (ProgramEnd::requested()) {
-            *reason = tr("Der Export wurde abgebrochen.");
+        // The user's cancel, or the session ends: no file is written by
+        // halves, and the caller says so.
+        if (!work.step()) {
+            reason->clear();
             writer->discard();
             return false;
         }
@@ -491,6 +579,12 @@ bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QStr
             writer->discard();
             return false;
         }
+    }
+    work.phase(tr("Die Meldedatei wird geschrieben ..."), 0);
+    if (!work.turn()) {
+        reason->clear();
+        writer->discard();
+        return false;
     }
     if (!writer->finish()) {
         *reason = writer->error;

@@ -3,6 +3,7 @@
 #include "files/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "files/Dialogs.h"
+#include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "files/RichText.h"
 #include "exchange/BdrDisziplinTable.h"
@@ -225,16 +226,29 @@ bool TeamExport::doExport()
     if (!appendContact(doc, root, club))
         return false;
     ACTeam team(db, rules, 0);
+    LongWork work(tr("Team %1 von %2 wird exportiert ..."), teamIds.size(), this);
     for (int id : qAsConst(teamIds)) {
-        // The session ends: no file is written by halves.
-        if (ProgramEnd::requested())
-            return fail(tr("Der Export wurde abgebrochen."));
+        // The user's cancel, or the session ends: no file is written by
+        // halves.
+        if (!work.step())
+            return stopped(work);
         if (!loadValidTeam(team, id))
             return false;
         if (team.teamData().discipline != 1 && !appendTeam(doc, root, team))
             return false;
     }
+    work.phase(tr("Die Teammeldung wird geschrieben ..."), 0);
+    if (!work.turn())
+        return stopped(work);
     return writeFile(bdrFileBytes(doc, QStringLiteral("Teammeldung"), QStringLiteral("teammeldung.xsd")));
+}
+
+bool TeamExport::stopped(const LongWork &work)
+{
+    // At the program's end nobody is told anything.
+    if (!work.cancelledByUser())
+        return false;
+    return fail(tr("Der Teamexport wurde abgebrochen, es wurde keine Datei geschrieben."));
 }
 
 bool TeamExport::appendContact(QDomDocument &doc, QDomElement &root, const Club &club)

@@ -10,6 +10,7 @@
 
 class ACTeam;
 class Club;
+class LongWork;
 class MeldeListeDB;
 class QButtonGroup;
 class QComboBox;
@@ -52,6 +53,8 @@ private:
     int year() const;
     QDate referenceDate() const;
     bool fail(const QString &text);
+    // False; tells the user who stopped the work that nothing was written.
+    bool stopped(const LongWork &work);
     bool appendContact(QDomDocument &doc, QDomElement &root, const Club &club);
     bool loadValidTeam(ACTeam &team, int id);
     bool appendTeam(QDomDocument &doc, QDomElement &root, ACTeam &team);

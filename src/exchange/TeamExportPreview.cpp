@@ -4,6 +4,7 @@
 
 #include "db/Club.h"
 #include "db/DalvoDBList.h"
+#include "files/LongWork.h"
 #include "files/RichText.h"
 #include "exchange/BdrDisziplinTable.h"
 #include "print/DalvoDocPrinter.h"
@@ -76,7 +77,12 @@ QString TeamExport::previewHtml()
                            "<tr><td></td><td>%2</td></tr></table>\n")
                 .arg(esc(club.contact.displayName()), esc(club.contact.Email));
     ACTeam team(db, rules, 0);
+    LongWork work(tr("Die Vorschau wird vorbereitet: Team %1 von %2 ..."), teamIds.size(), this);
     for (int id : qAsConst(teamIds)) {
+        if (!work.step()) {
+            stopped(work);
+            return QString();
+        }
         if (!loadValidTeam(team, id))
             return QString();
         if (team.teamData().discipline != 1 && !appendTeamHtml(html, team))

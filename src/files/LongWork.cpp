@@ -72,11 +72,11 @@ const LongWork *LongWork::root() const
     return work;
 }
 
-void LongWork::phase(const QString &label, qint64 total)
+void LongWork::phase(const QString &label, qint64 total, qint64 done)
 {
     m_label = label;
     m_total = qMax<qint64>(0, total);
-    m_done = 0;
+    m_done = qBound<qint64>(0, done, m_total);
     if (m_outer)
         root()->m_label = label;
     updateDialog();
@@ -160,14 +160,7 @@ void LongWork::updateDialog()
     const LongWork *shown = running ? running : outer;
     const qint64 total = shown->m_total;
     const qint64 done = qMin(shown->m_done, total);
-    // The record about to be done is counted from 1.
-    const qint64 shownDone = total > 0 ? qBound<qint64>(1, done + 1, total) : done;
-    QString text = shown->m_label;
-    if (text.contains(QLatin1String("%2")) || text.contains(QLatin1String("%L2")))
-        text = text.arg(shownDone).arg(total);
-    else if (text.contains(QLatin1String("%1")) || text.contains(QLatin1String("%L1")))
-        text = text.arg(shownDone);
-    outer->m_dialog->setLabelText(text);
+    outer->m_dialog->setLabelText(shown->text());
     // A range of up to int only: large totals are shown in thousandths.
     if (total <= 0) {
         outer->m_dialog->setRange(0, 0);
@@ -196,6 +189,19 @@ qint64 LongWork::done() const
 qint64 LongWork::total() const
 {
     return m_total;
+}
+
+QString LongWork::text() const
+{
+    const qint64 done = qMin(m_done, m_total);
+    // The record about to be done is counted from 1.
+    const qint64 shownDone = m_total > 0 ? qBound<qint64>(1, done + 1, m_total) : done;
+    QString text = m_label;
+    if (text.contains(QLatin1String("%2")) || text.contains(QLatin1String("%L2")))
+        text = text.arg(shownDone).arg(m_total);
+    else if (text.contains(QLatin1String("%1")) || text.contains(QLatin1String("%L1")))
+        text = text.arg(shownDone);
+    return text;
 }
 
 void LongWork::cancel()

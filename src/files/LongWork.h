@@ -44,8 +44,9 @@ public:
     LongWork(const LongWork &) = delete;
     LongWork &operator=(const LongWork &) = delete;
 
-    // The next phase of the same work, counted anew.
-    void phase(const QString &label, qint64 total);
+    // The next phase of the same work, counted anew (from done records
+    // already behind it, which are no steps of this work).
+    void phase(const QString &label, qint64 total, qint64 done = 0);
     void setTotal(qint64 total);
 
     // count more records of the phase are about to be done (or were done);
@@ -62,6 +63,8 @@ public:
     bool cancelledByUser() const;
     qint64 done() const;
     qint64 total() const;
+    // The label of the phase with its numbers, as the dialog shows it.
+    QString text() const;
 
     // As the user's "Abbrechen" (for the dialog seam and tests).
     void cancel();

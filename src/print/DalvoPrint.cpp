@@ -143,7 +143,7 @@ bool startRunPage(QPaintDevice *device, int *page)
     const int to = printer ? printer->toPage() : 0;
     const bool inRange = (from <= 0 || number >= from) && (to <= 0 || number <= to);
     auto *paged = dynamic_cast<QPagedPaintDevice *>(device);
-    if (paged && inRange && number > 1 && number > from && !paged->newPage())
+    if (paged && inRange && number > PreviewPrinter::firstPage(device) && number > from && !paged->newPage())
         return false;
     return inRange && PreviewPrinter::drawsPage(device, number);
 }

@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <QPicture>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -55,7 +56,7 @@ QAction *addToolAction(QToolBar *bar, int icon, const QString &text, const char 
 } // namespace
 
 PrintPreview::PrintPreview(const Paint &paint, QWidget *parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags), m_paint(paint)
+    : QDialog(parent, flags), m_paint(paint), m_starts(new PageStarts)
 {
     buildUi();
 }
@@ -206,48 +207,81 @@ void PrintPreview::setInitialSize()
     resize(std::min(int(0.9 * available.width()), 800), std::min(int(0.9 * available.height()), 1200));
 }
 
-// The pages are painted as the preview is first shown, before it appears.
+// The pages are painted as the preview is first shown, before it appears,
+// unless they were prepared before.
 void PrintPreview::setVisible(bool visible)
 {
-    if (visible && !m_prepared) {
-        m_prepared = true;
-        showFirstPages();
-    }
+    if (visible && !m_prepared)
+        prepare();
     QDialog::setVisible(visible);
+}
+
+bool PrintPreview::prepare()
+{
+    if (m_prepared)
+        return m_shows;
+    m_prepared = true;
+    m_shows = showFirstPages();
+    if (!m_shows) {
+        m_closing = true;
+        // exec() shows the preview before its loop runs, which a rejection
+        // now would leave running.
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+    return m_shows;
 }
 
 // Pages without what could not be read are no document: the preview tells
 // why and closes. A preparation the user stopped closes it without a word.
-void PrintPreview::showFirstPages()
+bool PrintPreview::showFirstPages()
 {
+    m_pageTotal = 0;
+    m_starts->clear();
+    m_window.reset();
     QString reason;
     if (!recordWindow(1, &reason)) {
-        m_closing = true;
         if (!reason.isEmpty())
             WholePdf::tellUnprinted(reason, this);
-        // exec() shows the preview before its loop runs, which a rejection
-        // now would leave running.
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-        return;
+        return false;
     }
+    m_pageTotal = m_window->pageCount();
     const QPageLayout layout = m_window->pageLayout();
     const int resolution = m_window->resolution();
-    m_preview->setPages(m_window->pageCount(), layout.fullRectPixels(resolution),
-                        layout.paintRectPixels(resolution), resolution);
+    m_preview->setPages(m_pageTotal, layout.fullRectPixels(resolution), layout.paintRectPixels(resolution),
+                        resolution);
+    return true;
 }
 
 bool PrintPreview::recordWindow(int page, QString *reason)
 {
+    // The paint turns the event loop: a page asked for meanwhile (the page
+    // number's edit losing its focus to the progress) waits for this one.
+    if (m_painting) {
+        reason->clear();
+        return false;
+    }
+    const QScopedValueRollback<bool> painting(m_painting, true);
     // The window reaches further forward than back, pages are mostly
     // turned forward; it ends at the document's end.
     int first = page - WindowPages / 4;
-    if (m_window)
-        first = qMin(first, m_window->pageCount() - WindowPages + 1);
+    if (m_pageTotal > 0)
+        first = qMin(first, m_pageTotal - WindowPages + 1);
     first = qMax(1, first);
     std::unique_ptr<PreviewPrinter> window(new PreviewPrinter);
+    // Lines and blocks break where the printer's resolution breaks them.
+    m_laidOutAt = m_printer->resolution();
+    window->setResolution(m_laidOutAt);
     window->setPageSize(m_printer->pageLayout().pageSize());
     window->setFullPage(false);
     window->setRecordedPages(first, first + WindowPages - 1);
+    window->setPageStarts(m_starts.get());
+    int startPage = 1;
+    int record = 0;
+    if (m_pageTotal > 0) {
+        window->endAfterRecorded();
+        if (m_starts->before(first, &startPage, &record))
+            window->resumeAt(startPage, record);
+    }
     if (!m_paint(window.get(), reason))
         return false;
     m_window = std::move(window);
@@ -385,8 +419,16 @@ void PrintPreview::selectPrinter()
 {
     if (!m_printerDialog)
         m_printerDialog = new PrinterDialog(m_printer, this);
-    if (m_printerDialog->exec() == 1)
-        print();
+    if (m_printerDialog->exec() != 1)
+        return;
+    // Another resolution breaks lines and blocks elsewhere: the preview is
+    // laid out anew, so that it still shows what is printed.
+    if (m_prepared && m_shows && m_printer->resolution() != m_laidOutAt && !showFirstPages()) {
+        m_closing = true;
+        reject();
+        return;
+    }
+    print();
 }
 
 void PrintPreview::print()

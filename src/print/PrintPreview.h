@@ -10,7 +10,12 @@
 // The preview keeps only a window of the document's pages: it paints the
 // document with the pages around the one looked at recorded and the others
 // only counted, and paints it again when the user goes beyond the window.
-// Its memory grows with the pages in the window, not with the document.
+// Its memory grows with the pages in the window, not with the document. A
+// document that notes the records beginning its pages (PreviewPrinter) is
+// painted again from the window's first page to its last only.
+//
+// The pages are laid out at the resolution of the printer the preview
+// prints on, so that it shows the pages that will be printed.
 
 #include <QDialog>
 
@@ -25,6 +30,7 @@ class QLineEdit;
 class QPicture;
 class QPrinter;
 class PreviewPageView;
+class PageStarts;
 class PreviewPrinter;
 class QToolBar;
 class PrinterDialog;
@@ -48,6 +54,10 @@ public:
     int recordedPages() const;
 
     void setVisible(bool visible) override;
+    // Paints the first pages now rather than when first shown; false when
+    // the preview has nothing to show (a read failed, which is told, or the
+    // paint was stopped at its progress). Once only.
+    bool prepare();
 
     // The pages a preview keeps at most, and those one picture holds.
     static constexpr int WindowPages = 40;
@@ -100,7 +110,7 @@ private:
     // Paints the document with the window around the page recorded; false
     // with the reason (empty when the paint was stopped at its progress).
     bool recordWindow(int page, QString *reason);
-    void showFirstPages();
+    bool showFirstPages();
     // False with the reason when the pages could not be painted (painted
     // false) or the file not written.
     bool writePicture(const QString &fileName, QString *error, bool *painted);
@@ -108,7 +118,14 @@ private:
     Paint m_paint;
     bool m_closing = false;
     bool m_prepared = false;
+    bool m_shows = false;
+    bool m_painting = false;
     std::unique_ptr<PreviewPrinter> m_window;
+    // The document's pages, known after the first paint, and the records
+    // beginning them; the resolution they were laid out at.
+    int m_pageTotal = 0;
+    std::unique_ptr<PageStarts> m_starts;
+    int m_laidOutAt = 0;
     bool m_ownsPrinter = false;
     QPrinter *m_printer = nullptr;
     PreviewPageView *m_preview = nullptr;

@@ -77,7 +77,7 @@ void QPreviewPaintEngine::startPage()
     m_pagePainter = new QPainter(page);
     m_pageEngine = m_pagePainter->paintEngine();
     m_pages.append(page);
-    if (m_opener && number == 1)
+    if (m_opener && number == m_firstPage)
         copyPainterState(*m_opener, m_pagePainter);
 }
 
@@ -91,7 +91,7 @@ bool QPreviewPaintEngine::begin(QPaintDevice *)
 {
     endPagePainter();
     deletePages();
-    m_pageCount = 0;
+    m_pageCount = m_firstPage - 1;
     m_opener = painter();
     startPage();
     m_state = QPrinter::Active;

@@ -32,8 +32,12 @@ public:
     // The pages from first to last (counted from 1) are recorded, the others
     // only counted; all of them until this is set.
     void setRecordedPages(int first, int last);
-    // The number of the first recorded page.
+    // The number of the first recorded page, and of the last.
     int firstRecordedPage() const { return m_firstRecorded; }
+    int lastRecordedPage() const { return m_lastRecorded; }
+    // The page the next document begins with (1 unless it starts later).
+    void setFirstPage(int page) { m_firstPage = qMax(1, page); }
+    int firstPage() const { return m_firstPage; }
     // The pages of the last document painted, recorded or not.
     int pageCount() const { return m_pageCount; }
     // Whether the page (counted from 1) is recorded.
@@ -73,4 +77,5 @@ private:
     int m_firstRecorded = 1;
     int m_lastRecorded = INT_MAX;
     int m_pageCount = 0;
+    int m_firstPage = 1;
 };

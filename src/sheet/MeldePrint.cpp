@@ -2,6 +2,8 @@
 
 #include "db/AddressDB.h"
 #include "files/Clock.h"
+#include "files/LongWork.h"
+#include "print/PreviewPrinter.h"
 #include "print/PrintTable.h"
 #include "registration/MeldeListeDB.h"
 #include "sheet/Skarol.h"
@@ -43,25 +45,39 @@ MeldePrint::~MeldePrint()
 
 void MeldePrint::print(QPainter *painter, int *page)
 {
-    number = 1;
+    print(painter, page, 0, nullptr);
+}
+
+bool MeldePrint::print(QPainter *painter, int *page, int first, LongWork *work)
+{
     m_unread.clear();
     givenPainter = painter;
     content = QRect();
     const int count = entries ? entries->size() : 0;
+    number = qBound(1, first + 1, count + 1);
     bool started = false;
     while (number <= count) {
+        if (PreviewPrinter::endsBefore(painter->device(), *page + 1)) {
+            finishIfOwned();
+            return true;
+        }
+        PreviewPrinter::noteStart(painter->device(), *page + 1, number - 1);
         startPage(page);
         started = true;
         drawColumnHeader();
         int onPage = 0;
         while (number <= count) {
+            if (work && !work->stepTo(number)) {
+                finishIfOwned();
+                return false;
+            }
             sheet.setCompetitor(entries->at(number - 1));
             DalvoDBList<ExpandedAthlete> athletes;
             SheetHeader header;
             if (!sheet.getAthletes(&athletes, TeamMembers::Athletes, false) || !sheet.getHeader(&header)) {
                 m_unread = sheet.readFailure();
                 finishIfOwned();
-                return;
+                return false;
             }
             // A block that does not even fit on an empty page is printed cut
             // rather than moved on for ever.
@@ -71,13 +87,25 @@ void MeldePrint::print(QPainter *painter, int *page)
             ++number;
         }
     }
-    if (!started)
+    if (!started) {
+        if (PreviewPrinter::endsBefore(painter->device(), *page + 1)) {
+            finishIfOwned();
+            return true;
+        }
+        PreviewPrinter::noteStart(painter->device(), *page + 1, count);
         startPage(page);
+    }
     if (!drawFooter(false)) {
+        if (PreviewPrinter::endsBefore(painter->device(), *page + 1)) {
+            finishIfOwned();
+            return true;
+        }
+        PreviewPrinter::noteStart(painter->device(), *page + 1, count);
         startPage(page);
         drawFooter(true);
     }
     finishIfOwned();
+    return true;
 }
 
 void MeldePrint::startPage(int *page)

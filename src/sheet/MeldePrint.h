@@ -12,6 +12,7 @@
 #include "sheet/ACCompetitorSheet.h"
 
 class AddressDB;
+class LongWork;
 class PrintTable;
 class ReglementDB;
 
@@ -27,6 +28,12 @@ public:
     // Stops at the first entry whose team or members could not be read:
     // readFailure then says why, and the pages drawn are no entry form.
     void print(QPainter *painter, int *page) override;
+    // The same from the entry first (counted from 0; the number of entries
+    // for the footer alone), which begins a page, each entry a step of
+    // work; false when the work was stopped or a read failed. Every page
+    // notes the entry that begins it, and a preview's window ends the
+    // drawing after its last page (PreviewPrinter).
+    bool print(QPainter *painter, int *page, int first, LongWork *work);
     const QString &readFailure() const { return m_unread; }
 
 private:

@@ -122,7 +122,7 @@ protected:
         return !exportName.isEmpty();
     }
     bool choosePrinter(QPrinter *) override { return false; }
-    void runPreview() override {}
+    void runPreview(PrintPreview &) override {}
     MeldeExporter *createWriter(int format, const QString &fileName, int count, int clubId) override
     {
         if (realExport)

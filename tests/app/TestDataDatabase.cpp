@@ -206,8 +206,8 @@ public:
 };
 
 // Another copy of the program (the tests' single-instance helper) working
-// on the database: it holds the lock beside it while it runs. One that is
-// making the database holds only its lock.
+// on the database: it holds the database's lock while it runs. One that is
+// making the database holds only the lock of the empty file it made.
 class OtherCopy : public QProcess
 {
 public:

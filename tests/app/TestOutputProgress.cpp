@@ -1,11 +1,15 @@
-// The main panel's print, PDF export and preview of many score sheets
-// through the program's window: each shows its progress sheet by sheet, a
-// cancel stops it at the next sheet and leaves no file under the chosen
-// name (an earlier file stays as it was), and the preview keeps a window
-// of pages, whatever the number of sheets. The session's end (logout:
-// SIGTERM) during a print or a preview ends the run the ordinary way and
-// lets go of the database's lock, in a run of its own (the test program
-// started again as a child that works as the program does).
+// The main panel's print, preview, export in every format and e-mail of
+// many score sheets through the program's window, judged by the runner's
+// counted work: every phase from the collecting of the sheets on turns the
+// event loop within a bounded number of sheets and of database rows; a
+// cancel at a turn of any phase stops the work at once, leaves no file
+// under the chosen name (an earlier file stays as it was) and says so in
+// one box; the program's end there stops it without a word. The preview
+// shows the pages the PDF has, and paging it costs the pages shown. The
+// session's end (logout: SIGTERM) during a print or a preview ends the run
+// the ordinary way and lets go of the database's lock, in a run of its own
+// (the test program started again as a child that works as the program
+// does).
 
 #include "db/DatabaseLock.h"
 #include "app/DalvoMainWindow.h"
@@ -19,9 +23,12 @@
 #include "ProgramWindowTest.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
+#include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
+#include "editors/WettkampfEdit.h"
+#include "widgets/DalvoComboBox.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "exchange/MeldeImportDialog.h"
@@ -33,6 +40,8 @@
 #include "widgets/ACSheetListing.h"
 #include "widgets/DalvoDBSelector.h"
 #include "../exchange/XmlFixture.h"
+#include "../net/UrlRecorder.h"
+#include "../registration/MeldeFixture.h"
 #include "../sheet/SheetFixture.h"
 
 #include <QtTest>
@@ -43,6 +52,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QSettings>
 #include <QTreeWidget>
 
 #include <csignal>
@@ -59,57 +69,60 @@ public:
     using TessroAppWindow::reglement;
 };
 
-// What a user does at a print's progress dialog: a cancel as soon as it
-// shows (at the first sheet), or the session ends there; or nothing. It
-// notes the labels and whether the bar moved on after the cancel.
-class ProgressWatch : public QObject
+// What a user does at the progress of an output: a cancel at the first
+// turn of the phase whose label holds the word, or the session ends there
+// (logout: SIGTERM; or the program's end asked for); or nothing. It notes
+// the labels shown at the turns and the steps done after the stop.
+class RunnerWatch
 {
 public:
-    enum Action { Watch, Cancel, Logout };
+    enum Action { Watch, Cancel, Logout, End };
 
-    explicit ProgressWatch(Action action) : m_action(action) { qApp->installEventFilter(this); }
-    ~ProgressWatch() override { qApp->removeEventFilter(this); }
-
-    int dialogs = 0;
-    QStringList labels;
-    int highest = -1;
-    int movedAfterStop = 0;
-    bool shownWhenStopped = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    explicit RunnerWatch(Action action = Watch, const QString &at = QString())
     {
-        auto *dialog = event->type() == QEvent::ChildAdded ? qobject_cast<QProgressDialog *>(watched) : nullptr;
-        auto *bar = dialog ? dialog->findChild<QProgressBar *>() : nullptr;
-        if (!bar || m_bars.contains(bar))
-            return false;
-        m_bars << bar;
-        ++dialogs;
-        connect(bar, &QProgressBar::valueChanged, this, [this, dialog](int value) {
-            labels << dialog->labelText();
-            highest = qMax(highest, value);
-            if (m_stopped) {
-                ++movedAfterStop;
+        LongWork::resetCounters();
+        LongWork::setTurnObserver([this, action, at](LongWork &work) {
+            const QString text = work.text();
+            labels << text;
+            if (action == Watch || stopped || !text.contains(at))
                 return;
-            }
-            if (m_action == Watch)
-                return;
-            m_stopped = true;
-            // As after half a second of a long run.
-            dialog->show();
-            shownWhenStopped = dialog->isVisible();
-            if (m_action == Logout)
+            stopped = true;
+            m_stepsAtStop = LongWork::counters().steps;
+            if (action == Cancel)
+                work.cancel();
+            else if (action == Logout)
                 std::raise(SIGTERM);
             else
-                dialog->cancel();
+                ProgramEnd::request();
         });
-        return false;
+    }
+    ~RunnerWatch() { LongWork::setTurnObserver(nullptr); }
+    RunnerWatch(const RunnerWatch &) = delete;
+    RunnerWatch &operator=(const RunnerWatch &) = delete;
+
+    qint64 stepsAfterStop() const { return stopped ? LongWork::counters().steps - m_stepsAtStop : 0; }
+    // The phases in the order they were shown: for each label the first
+    // of the words it holds, once for a row of labels of the same phase.
+    QStringList phases(const QStringList &words) const
+    {
+        QStringList seen;
+        for (const QString &label : labels) {
+            for (const QString &word : words) {
+                if (!label.contains(word))
+                    continue;
+                if (seen.isEmpty() || seen.constLast() != word)
+                    seen << word;
+                break;
+            }
+        }
+        return seen;
     }
 
+    QStringList labels;
+    bool stopped = false;
+
 private:
-    const Action m_action;
-    QList<QPointer<QProgressBar>> m_bars;
-    bool m_stopped = false;
+    qint64 m_stepsAtStop = 0;
 };
 
 // The application object quits at a logout; the test program goes on.
@@ -131,14 +144,15 @@ QString entryFile(const QString &file, int sheets, const QString &ruleYear)
 }
 
 // The sheets of the panel ticked, its registering club one of theirs, the
-// score sheets chosen as the output.
-bool tickAll(DalvoMainWindow *panel, MeldeListeDB &db, int sheets)
+// output chosen (1 the score sheets, 4 the entry form).
+bool tickAll(DalvoMainWindow *panel, MeldeListeDB &db, int sheets, int choice = 1, int club = 0)
 {
     const QStringList clubs = ShownRecords::stored(db, QStringLiteral("SELECT ID FROM vereine;"));
     if (clubs.isEmpty())
         return false;
-    panel->clubBox()->selector()->setVerein(clubs.first().toInt());
-    panel->outputChoice()->button(1)->setChecked(true);
+    panel->clubBox()->selector()->setVerein(club ? club : clubs.first().toInt());
+    panel->outputChoice()->button(choice)->setChecked(true);
+    panel->sheetList()->flushUpdates();
     int ticked = 0;
     for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it, ++ticked)
         (*it)->setCheckState(0, Qt::Checked);
@@ -147,15 +161,15 @@ bool tickAll(DalvoMainWindow *panel, MeldeListeDB &db, int sheets)
 }
 
 // Answers the panel's export dialog (run through the dialog seam) with the
-// PDF format and the file.
-void answerPdfExport(TestSupport::ScriptedDialogs &dialogs, const QString &file)
+// format and the file.
+void answerExport(TestSupport::ScriptedDialogs &dialogs, const QString &file, int format)
 {
-    dialogs.onDialog = [file](QDialog *dialog) {
+    dialogs.onDialog = [file, format](QDialog *dialog) {
         auto *files = qobject_cast<DateiDialog *>(dialog);
         if (!files)
             return int(QDialog::Rejected);
         files->setFilename(file);
-        files->findChild<DalvoDBSelector *>()->setCurrentId(FormatPdf);
+        files->findChild<DalvoDBSelector *>()->setCurrentId(format);
         files->done(QDialog::Accepted);
         return files->result();
     };
@@ -173,11 +187,54 @@ QByteArray fileHash(const QString &file)
                                         : QByteArray();
 }
 
-enum Road { Print, Export, Preview };
+// The roads of the output box, with the output chosen and the file's
+// format where it writes one.
+enum Road { Print, Preview, PdfExport, XmlExport, XqzExport, KurasExport, Mail, FormPrint, FormPreview };
+
+int outputOf(int road)
+{
+    return road == FormPrint || road == FormPreview ? 4 : 1;
+}
+
+int formatOf(int road)
+{
+    switch (road) {
+    case PdfExport: return FormatPdf;
+    case XqzExport: return FormatCompressedXml;
+    case KurasExport: return FormatKurasXml;
+    default: return FormatXml;
+    }
+}
+
+bool writesFile(int road)
+{
+    return road != Preview && road != FormPreview;
+}
+
+// The words of the phases' labels, in their order on the road.
+QStringList phasesOf(int road)
+{
+    switch (road) {
+    case Print: return {"gelesen", "gedruckt"};
+    case Preview: return {"gelesen", "Vorschau wird vorbereitet: Skarol"};
+    case FormPrint:
+    case FormPreview: return {"gelesen", "Meldebogen"};
+    case PdfExport: return {"gelesen", "Meldebogen", "gedruckt"};
+    default: return {"gelesen", "exportiert"};
+    }
+}
+
+// The words that tell the phases apart, the more particular first.
+const QStringList PhaseWords{"gelesen", "Vorschau wird vorbereitet: Skarol", "Meldebogen", "gedruckt",
+                             "exportiert"};
+
+// The most database rows the output reads between two turns of the event
+// loop: a turn's sheets and what a sheet's reads take.
+constexpr qint64 MostRowsBetweenTurns = 2000;
 
 // Arguments: the database, the rulebook, the entry file, the road ("print"
 // or "preview") and the PDF file. Imports the file, ticks its sheets and
-// runs the road from the event loop with the signal at its first sheet,
+// runs the road from the event loop with the signal at its first turn,
 // as the program does it: the signals taken, the database's lock held and
 // let go of at the end. Tells "ended" at the end.
 int runChild(int argc, char **argv)
@@ -195,15 +252,17 @@ int runChild(int argc, char **argv)
             DalvoMainWindow panel(nullptr, &db, &rules);
             panel.show();
             QApplication::processEvents();
-            if (!tickAll(&panel, db, 30))
+            if (!tickAll(&panel, db, 100))
                 return 6;
             PdfPrinterChoice printer(QString::fromLocal8Bit(argv[5]));
-            ProgressWatch progress(ProgressWatch::Logout);
+            const int boxes = dialogs.count();
+            RunnerWatch progress(RunnerWatch::Logout, preview ? QStringLiteral("Vorschau") : QStringLiteral("gedruckt"));
             if (preview)
                 panel.previewAll();
             else
                 panel.printAll();
-            std::printf("progress: %d, moved after the signal: %d\n", progress.dialogs, progress.movedAfterStop);
+            std::printf("stopped: %d, steps after the signal: %d, boxes: %d\n", int(progress.stopped),
+                        int(progress.stepsAfterStop()), dialogs.count() - boxes);
             return 0;
         });
 }
@@ -215,167 +274,298 @@ class TestOutputProgress : public ProgramWindowTest
     Q_OBJECT
 
 private slots:
-    void cancelLeavesNoFile_data();
-    void cancelLeavesNoFile();
-    void printedWholeWithItsProgress();
-    void previewKeepsAWindowOfPages();
-    void previewCancelledWhilePreparing();
+    void init();
+    void cleanup();
+    void everyPhaseUnderTheRunner_data();
+    void everyPhaseUnderTheRunner();
+    void stopLeavesNoFile_data();
+    void stopLeavesNoFile();
+    void previewShowsThePrintedPages();
+    void pagingCostsThePagesShown_data();
+    void pagingCostsThePagesShown();
     void logoutEndsTheRun_data();
     void logoutEndsTheRun();
 
 private:
-    // The panel of the window with the sheets of a file imported and
-    // ticked; none when that failed.
-    DalvoMainWindow *filledPanel(Window &window, int sheets);
+    // The panel of the window with sheets of one rider each of the
+    // registering club stored and ticked; none when that failed.
+    DalvoMainWindow *filledPanel(Window &window, int sheets, int choice = 1);
 };
 
-DalvoMainWindow *TestOutputProgress::filledPanel(Window &window, int sheets)
+void TestOutputProgress::init()
 {
-    const QString file = entryFile(m_folders.home().path(QStringLiteral("meldung.xml")), sheets,
-                                   window.reglement.ruleVersion());
-    if (file.isEmpty())
-        return nullptr;
-    {
-        FileDialogAnswer files(file);
-        window.Import();
-    }
-    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
-    return panel && tickAll(panel, window.db, sheets) ? panel : nullptr;
+    ProgramWindowTest::init();
+    // Mail set up already: no first-use notice comes with the e-mail entry.
+    QSettings().setValue(QStringLiteral("MailSeparator"), QChar(QLatin1Char(',')));
+    QSettings().setValue(QStringLiteral("MailAttach"), QStringLiteral("attach="));
 }
 
-void TestOutputProgress::cancelLeavesNoFile_data()
+void TestOutputProgress::cleanup()
+{
+    LongWork::setTurnObserver(nullptr);
+    ProgramEnd::forget();
+    ProgramWindowTest::cleanup();
+}
+
+DalvoMainWindow *TestOutputProgress::filledPanel(Window &window, int sheets, int choice)
+{
+    Club club;
+    club.setName(QStringLiteral("RSV Alpha"));
+    club.Verband = QStringLiteral("BDR");
+    club.contact.setVorname(QStringLiteral("Karl"));
+    club.contact.setNachname(QStringLiteral("Kontakt"));
+    club.contact.setEmail(QStringLiteral("karl@example.org"));
+    if (window.db.insertVerein(club) <= 0 || !window.db.beginTransaction())
+        return nullptr;
+    for (int i = 0; i < sheets; ++i) {
+        Athlete rider;
+        rider.setVorname(QStringLiteral("Anna%1").arg(i));
+        rider.setNachname(QStringLiteral("Adler"));
+        rider.clubID = club.ID;
+        rider.gender = 2;
+        rider.birthDate = QDate(2000, 6, 1);
+        rider.setNation(QStringLiteral("GER"));
+        rider.uciId = QString::number(10012300000LL + i);
+        rider.attributes = Athlete::RoleAthlete;
+        const int person = window.db.insertAthlete(rider);
+        ACCompetitorData entry = MeldeFixture::sheet(QStringLiteral("Anna%1 Adler").arg(i), 1, club.ID, {person});
+        SheetFixture::setProgram(entry, QStringLiteral("1101a 1105a"));
+        if (person < 0 || window.db.insertACCompetitor(entry) <= 0)
+            return nullptr;
+    }
+    if (!window.db.commitTransaction())
+        return nullptr;
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    if (!panel)
+        return nullptr;
+    WettkampfEdit *competition = panel->competitionBox();
+    competition->chooser()->comboBox()->setEditText(QStringLiteral("Pokal"));
+    competition->placeField()->setText(QStringLiteral("Ulm"));
+    return tickAll(panel, window.db, sheets, choice, club.ID) && panel->registeringClub().ID == club.ID ? panel
+                                                                                                       : nullptr;
+}
+
+void TestOutputProgress::everyPhaseUnderTheRunner_data()
 {
     QTest::addColumn<int>("road");
-    QTest::addColumn<bool>("earlierFile");
-    QTest::addColumn<bool>("logout");
-    QTest::newRow("print to PDF") << int(Print) << false << false;
-    QTest::newRow("print to PDF over an earlier file") << int(Print) << true << false;
-    QTest::newRow("PDF export") << int(Export) << false << false;
-    QTest::newRow("PDF export over an earlier file") << int(Export) << true << false;
-    QTest::newRow("print to PDF, logout") << int(Print) << false << true;
+    QTest::newRow("print") << int(Print);
+    QTest::newRow("preview") << int(Preview);
+    QTest::newRow("entry form print") << int(FormPrint);
+    QTest::newRow("entry form preview") << int(FormPreview);
+    QTest::newRow("PDF export") << int(PdfExport);
+    QTest::newRow("own XML export") << int(XmlExport);
+    QTest::newRow("XQZ export") << int(XqzExport);
+    QTest::newRow("federation XML export") << int(KurasExport);
+    QTest::newRow("e-mail") << int(Mail);
 }
 
-// The cancel stops the run at the next sheet: the bar moves no further, the
-// draft is gone, no file stands under the chosen name (an earlier one is
-// as it was), and nobody is told of it.
-void TestOutputProgress::cancelLeavesNoFile()
+// From the click on, each phase turns the event loop within a bounded
+// number of sheets and of database rows, and the output is whole.
+void TestOutputProgress::everyPhaseUnderTheRunner()
 {
     QFETCH(int, road);
-    QFETCH(bool, earlierFile);
-    QFETCH(bool, logout);
+    const int sheets = 3 * LongWork::MaxStepsPerTurn + 10;
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    DalvoMainWindow *panel = filledPanel(window, 30);
+    DalvoMainWindow *panel = filledPanel(window, sheets, outputOf(road));
     QVERIFY(panel);
     const TestSupport::TempDir out;
-    const QString pdf = out.path(QStringLiteral("skarols.pdf"));
+    const QString file = out.path(writesFile(road) && road != Print && road != FormPrint ? QStringLiteral("meldung")
+                                                                                          : QStringLiteral("out.pdf"));
+    answerExport(dialogs, file, formatOf(road));
+    UrlRecorder mails;
+    PdfPrinterChoice printer(file);
+    int previewPages = 0;
+    RunnerWatch watch;
+    switch (road) {
+    case Print:
+    case FormPrint: panel->printAll(); break;
+    case Preview:
+    case FormPreview:
+        OpenedPreview::lookAt([&] { panel->previewAll(); },
+                              [&](PrintPreview *preview) { previewPages = preview->previewWidget()->pageCount(); });
+        break;
+    case Mail: panel->slotEmail(); break;
+    default: panel->slotExport(); break;
+    }
+    const LongWork::Counters counters = LongWork::closedCounters();
+    QVERIFY2(dialogs.lastText().isEmpty() || !dialogs.lastText().contains(QStringLiteral("fehl")),
+             qPrintable(dialogs.lastText()));
+    QCOMPARE(watch.phases(PhaseWords), phasesOf(road));
+    QVERIFY2(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
+             qPrintable(QString::number(counters.mostStepsBetweenTurns)));
+    QVERIFY2(counters.mostUnitsBetweenTurns <= MostRowsBetweenTurns,
+             qPrintable(QString::number(counters.mostUnitsBetweenTurns)));
+    switch (road) {
+    case Print: QCOMPARE(PdfTools::pageCount(file), sheets); break;
+    case PdfExport: QVERIFY2(PdfTools::pageCount(panel->exportedFile()) > sheets, qPrintable(panel->exportedFile())); break;
+    case FormPrint: QVERIFY(PdfTools::pageCount(file) > 1); break;
+    case Preview: QCOMPARE(previewPages, sheets); break;
+    case FormPreview: QVERIFY(previewPages > 1); break;
+    case Mail: QCOMPARE(mails.opened.size(), 1); Q_FALLTHROUGH();
+    default:
+        QVERIFY2(QFileInfo(panel->exportedFile()).size() > (road == XqzExport ? 1000 : sheets * 100),
+                 qPrintable(panel->exportedFile()));
+    }
+}
+
+void TestOutputProgress::stopLeavesNoFile_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("earlierFile");
+    const int cancel = RunnerWatch::Cancel;
+    QTest::newRow("print to PDF, cancel collecting") << int(Print) << "gelesen" << cancel << false;
+    QTest::newRow("print to PDF, cancel printing") << int(Print) << "gedruckt" << cancel << false;
+    QTest::newRow("print to PDF over an earlier file") << int(Print) << "gedruckt" << cancel << true;
+    QTest::newRow("entry form print, cancel") << int(FormPrint) << "Meldebogen" << cancel << false;
+    QTest::newRow("preview, cancel collecting") << int(Preview) << "gelesen" << cancel << false;
+    QTest::newRow("preview, cancel preparing") << int(Preview) << "Vorschau wird vorbereitet: Skarol" << cancel
+                                               << false;
+    QTest::newRow("entry form preview, cancel") << int(FormPreview) << "Meldebogen" << cancel << false;
+    QTest::newRow("PDF export, cancel collecting") << int(PdfExport) << "gelesen" << cancel << false;
+    QTest::newRow("PDF export over an earlier file") << int(PdfExport) << "Meldebogen" << cancel << true;
+    QTest::newRow("own XML export, cancel") << int(XmlExport) << "exportiert" << cancel << false;
+    QTest::newRow("own XML export over an earlier file") << int(XmlExport) << "exportiert" << cancel << true;
+    QTest::newRow("XQZ export, cancel") << int(XqzExport) << "exportiert" << cancel << false;
+    QTest::newRow("federation XML export, cancel") << int(KurasExport) << "exportiert" << cancel << false;
+    QTest::newRow("e-mail, cancel") << int(Mail) << "exportiert" << cancel << false;
+    QTest::newRow("print to PDF, logout") << int(Print) << "gedruckt" << int(RunnerWatch::Logout) << false;
+    QTest::newRow("own XML export, program's end") << int(XmlExport) << "exportiert" << int(RunnerWatch::End)
+                                                   << false;
+    QTest::newRow("federation XML export, program's end collecting")
+        << int(KurasExport) << "gelesen" << int(RunnerWatch::End) << false;
+}
+
+// A stop at a turn of any phase: no step after it, no preview, no file
+// under the chosen name (an earlier one is as it was) and no draft; one box
+// says so after a cancel, none at the program's end.
+void TestOutputProgress::stopLeavesNoFile()
+{
+    QFETCH(int, road);
+    QFETCH(QString, at);
+    QFETCH(int, action);
+    QFETCH(bool, earlierFile);
+    const int sheets = 2 * LongWork::MaxStepsPerTurn + 10;
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    DalvoMainWindow *panel = filledPanel(window, sheets, outputOf(road));
+    QVERIFY(panel);
+    const TestSupport::TempDir out;
+    const QString file = out.path(QStringLiteral("meldung.out"));
     if (earlierFile) {
-        QFile earlier(pdf);
+        QFile earlier(file);
         QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
     }
-    const QByteArray before = fileHash(pdf);
-    // The export asks about the competition the panel leaves empty, and
-    // whether to replace the earlier file.
-    const int questions = road == Export ? (earlierFile ? 2 : 1) : 0;
-    for (int i = 0; i < questions; ++i)
-        dialogs.enqueue(QMessageBox::Yes);
-    const int boxes = dialogs.count() + questions;
-    if (logout)
+    const QByteArray before = fileHash(file);
+    const int boxes = dialogs.count();
+    if (action == RunnerWatch::Logout)
         QuitSignals::install();
+    answerExport(dialogs, file, formatOf(road));
+    UrlRecorder mails;
+    PdfPrinterChoice printer(file);
+    int opened = 0;
     {
-        ProgressWatch progress(logout ? ProgressWatch::Logout : ProgressWatch::Cancel);
-        PdfPrinterChoice printer(pdf);
-        answerPdfExport(dialogs, pdf);
-        if (road == Print)
-            panel->printAll();
-        else
-            panel->slotExport();
-        if (logout) {
+        RunnerWatch watch(RunnerWatch::Action(action), at);
+        switch (road) {
+        case Print:
+        case FormPrint: panel->printAll(); break;
+        case Preview:
+        case FormPreview:
+            OpenedPreview::lookAt([&] { panel->previewAll(); }, [&](PrintPreview *) { ++opened; });
+            break;
+        case Mail: panel->slotEmail(); break;
+        default: panel->slotExport(); break;
+        }
+        if (action == RunnerWatch::Logout) {
             QVERIFY(QuitSignals::received());
             undoQuit();
         }
-        QCOMPARE(progress.dialogs, 1);
-        QVERIFY(progress.shownWhenStopped);
-        QCOMPARE(progress.movedAfterStop, 0);
-        QVERIFY2(progress.labels.value(0).contains(QStringLiteral("Skarol 1 von 30")),
-                 qPrintable(progress.labels.join('\n')));
+        QVERIFY2(watch.stopped, qPrintable(watch.labels.join(QLatin1Char('\n')) + dialogs.lastText()));
+        QCOMPARE(watch.stepsAfterStop(), 0);
     }
-    QCOMPARE(filesIn(out.path()), earlierFile ? QStringList{QStringLiteral("skarols.pdf")} : QStringList());
-    QCOMPARE(fileHash(pdf), before);
-    QVERIFY2(dialogs.count() == boxes, qPrintable(dialogs.lastText()));
+    const bool ends = action != RunnerWatch::Cancel;
+    ProgramEnd::forget();
+    QCOMPARE(opened, 0);
+    QCOMPARE(mails.opened.size(), 0);
+    QCOMPARE(filesIn(out.path()), earlierFile ? QStringList{QStringLiteral("meldung.out")} : QStringList());
+    QCOMPARE(fileHash(file), before);
     QCOMPARE(panel->exportedFile(), QString());
+    QVERIFY2(dialogs.count() == boxes + (ends ? 0 : 1), qPrintable(dialogs.lastText()));
+    if (!ends)
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
 }
 
-// Without a cancel the same run writes every sheet, its bar going to the
-// last one.
-void TestOutputProgress::printedWholeWithItsProgress()
+// The entry form of many entries breaks its pages where the printer does:
+// the preview counts the pages the PDF has.
+void TestOutputProgress::previewShowsThePrintedPages()
 {
+    // The screen breaks a page a line later than the printer now and then:
+    // at this size the pages differ by one.
+    const int sheets = 3000;
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    DalvoMainWindow *panel = filledPanel(window, 30);
+    DalvoMainWindow *panel = filledPanel(window, sheets, 4);
     QVERIFY(panel);
+    int previewPages = 0;
+    OpenedPreview::lookAt([&] { panel->previewAll(); },
+                          [&](PrintPreview *preview) { previewPages = preview->previewWidget()->pageCount(); });
     const TestSupport::TempDir out;
-    const QString pdf = out.path(QStringLiteral("skarols.pdf"));
-    ProgressWatch progress(ProgressWatch::Watch);
+    const QString pdf = out.path(QStringLiteral("meldung.pdf"));
     PdfPrinterChoice printer(pdf);
     panel->printAll();
-    QCOMPARE(PdfTools::pageCount(pdf), 30);
-    QCOMPARE(progress.dialogs, 1);
-    QCOMPARE(progress.highest, 29);
-    QVERIFY2(progress.labels.last().contains(QStringLiteral("Skarol 30 von 30")), qPrintable(progress.labels.last()));
+    QVERIFY(previewPages > 10);
+    QCOMPARE(previewPages, PdfTools::pageCount(pdf));
 }
 
-// A preview of more sheets than it keeps pages: it counts them all, shows
-// its progress while it prepares them, and keeps no more than its window,
-// also after going to the last page and back to the first.
-void TestOutputProgress::previewKeepsAWindowOfPages()
+void TestOutputProgress::pagingCostsThePagesShown_data()
 {
-    const int sheets = PrintPreview::WindowPages * 2 + 10;
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("score sheets") << 1 << PrintPreview::WindowPages * 3 + 10;
+    QTest::newRow("entry form") << 4 << 4000;
+}
+
+// Going beyond the window of pages paints the pages of the new window,
+// not the document; the pages shown are those of the whole document, and
+// no more than the window is kept.
+void TestOutputProgress::pagingCostsThePagesShown()
+{
+    QFETCH(int, choice);
+    QFETCH(int, sheets);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    DalvoMainWindow *panel = filledPanel(window, sheets);
+    DalvoMainWindow *panel = filledPanel(window, sheets, choice);
     QVERIFY(panel);
     const int boxes = dialogs.count();
-    ProgressWatch progress(ProgressWatch::Watch);
-    int counted = 0;
+    int pages = 0;
+    QList<qint64> steps;
     QList<int> kept;
     QList<int> shown;
+    QList<int> wanted;
     OpenedPreview::lookAt([&] { panel->previewAll(); },
                           [&](PrintPreview *preview) {
                               PreviewPageView *view = preview->previewWidget();
-                              counted = view->pageCount();
-                              kept << preview->recordedPages();
-                              for (int page : {sheets, 1, sheets / 2}) {
+                              pages = view->pageCount();
+                              wanted = {pages, 1, pages / 2 + PrintPreview::WindowPages / 2, 2};
+                              for (int page : qAsConst(wanted)) {
+                                  LongWork::resetCounters();
                                   OpenedPreview::goToPage(preview, page);
+                                  steps << LongWork::counters().steps;
                                   shown << view->currentPage();
                                   kept << preview->recordedPages();
                               }
                           });
-    QCOMPARE(counted, sheets);
-    QCOMPARE(shown, (QList<int>{sheets, 1, sheets / 2}));
-    for (int pages : qAsConst(kept))
-        QVERIFY2(pages > 0 && pages <= PrintPreview::WindowPages, qPrintable(QString::number(pages)));
-    // The first preparation and one for each page beyond the window.
-    QVERIFY(progress.dialogs >= 2);
-    QVERIFY2(progress.labels.value(0).contains(QStringLiteral("Vorschau")), qPrintable(progress.labels.value(0)));
-    QCOMPARE(dialogs.count(), boxes);
-}
-
-// A preview whose preparation is cancelled does not open, and tells
-// nothing.
-void TestOutputProgress::previewCancelledWhilePreparing()
-{
-    TestSupport::ScriptedDialogs dialogs;
-    Window window;
-    DalvoMainWindow *panel = filledPanel(window, 30);
-    QVERIFY(panel);
-    const int boxes = dialogs.count();
-    ProgressWatch progress(ProgressWatch::Cancel);
-    int opened = 0;
-    OpenedPreview::lookAt([&] { panel->previewAll(); }, [&](PrintPreview *) { ++opened; });
-    QCOMPARE(opened, 0);
-    QCOMPARE(progress.dialogs, 1);
-    QCOMPARE(progress.movedAfterStop, 0);
+    QVERIFY(pages > 2 * PrintPreview::WindowPages);
+    QCOMPARE(shown, wanted);
+    // The entries of a window's pages and of the page before it.
+    const qint64 perPage = (sheets + pages - 1) / pages + 1;
+    for (qint64 painted : qAsConst(steps))
+        QVERIFY2(painted > 0 && painted <= (PrintPreview::WindowPages + 1) * perPage,
+                 qPrintable(QString::number(painted)));
+    for (int recorded : qAsConst(kept))
+        QVERIFY2(recorded > 0 && recorded <= PrintPreview::WindowPages, qPrintable(QString::number(recorded)));
     QCOMPARE(dialogs.count(), boxes);
 }
 
@@ -399,7 +589,7 @@ void TestOutputProgress::logoutEndsTheRun()
         MeldeListeDB fresh;
         QVERIFY(fresh.open(database, false));
     }
-    const QString file = entryFile(dir.path(QStringLiteral("meldung.xml")), 30, QStringLiteral("01.01.2022"));
+    const QString file = entryFile(dir.path(QStringLiteral("meldung.xml")), 100, QStringLiteral("01.01.2022"));
     QVERIFY(!file.isEmpty());
     const QString pdf = dir.path(QStringLiteral("skarols.pdf"));
     const ProgramRun::Ended run =
@@ -407,7 +597,7 @@ void TestOutputProgress::logoutEndsTheRun()
     QVERIFY2(run.finished, "the run goes on after the signal");
     const QByteArray &told = run.told;
     QVERIFY2(run.ordinary, told.constData());
-    QVERIFY2(told.endsWith("progress: 1, moved after the signal: 0\nended\n"), told.constData());
+    QVERIFY2(told.endsWith("stopped: 1, steps after the signal: 0, boxes: 0\nended\n"), told.constData());
     QVERIFY(!DatabaseLock::heldByAnyone(database));
     QVERIFY(!QFileInfo::exists(pdf));
 }

@@ -8,6 +8,8 @@
 #include "ImportFixture.h"
 #include "SheetFixture.h"
 #include "exchange/TeamExport.h"
+#include "files/LongWork.h"
+#include "files/ProgramEnd.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -37,6 +39,8 @@ private slots:
     void withoutTeamsOnlyCancel();
     void previewPrintsSummary();
     void previewEscapesTexts();
+    void manyTeamsUnderTheRunner_data();
+    void manyTeamsUnderTheRunner();
 
 private:
     int addTeam(const QString &name, int discipline, const QList<int> &athletes, const QList<int> &substitutes = {},
@@ -322,6 +326,63 @@ void TestTeamExport::previewEscapesTexts()
     QVERIFY(html.contains(QStringLiteral("&lt;u&gt;Süd&lt;/u&gt;")));
     QVERIFY(html.contains(QStringLiteral("&lt;b&gt;Duo&lt;/b&gt;")));
     QVERIFY(!html.contains(QStringLiteral("<i>")));
+}
+
+void TestTeamExport::manyTeamsUnderTheRunner_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<int>("stopAtTurn"); // 0: none
+    QTest::addColumn<bool>("programEnds");
+    QTest::newRow("export") << false << 0 << false;
+    QTest::newRow("export, cancelled") << false << 2 << false;
+    QTest::newRow("export, the program's end") << false << 1 << true;
+    QTest::newRow("preview") << true << 0 << false;
+    QTest::newRow("preview, cancelled") << true << 2 << false;
+}
+
+// Every team is a step of the runner, whose event loop turns within a
+// bounded number of them; a stop at a turn writes no file and makes no
+// summary, and a cancel (not the program's end) says so in one box.
+void TestTeamExport::manyTeamsUnderTheRunner()
+{
+    QFETCH(bool, preview);
+    QFETCH(int, stopAtTurn);
+    QFETCH(bool, programEnds);
+    QList<int> teams;
+    for (int i = 0; i < 2 * LongWork::MaxStepsPerTurn + 10; ++i)
+        teams << addTeam(QStringLiteral("Adler/Bauer %1").arg(i), 2, {m_anna, m_berta});
+    const QString file = m_dir.path(QStringLiteral("many.xml"));
+    QFile::remove(file);
+    QScopedPointer<TeamExport> d(dialog(teams));
+    fill(d.data(), file);
+    LongWork::resetCounters();
+    int turns = 0;
+    qint64 stepsAtStop = -1;
+    LongWork::setTurnObserver([&](LongWork &work) {
+        if (++turns != stopAtTurn)
+            return;
+        stepsAtStop = LongWork::counters().steps;
+        if (programEnds)
+            ProgramEnd::request();
+        else
+            work.cancel();
+    });
+    const bool done = preview ? !d->previewHtml().isNull() : d->doExport();
+    LongWork::setTurnObserver(nullptr);
+    ProgramEnd::forget();
+    const LongWork::Counters counters = LongWork::closedCounters();
+    QVERIFY(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn);
+    QVERIFY2(counters.mostUnitsBetweenTurns <= 50 * LongWork::MaxStepsPerTurn,
+             qPrintable(QString::number(counters.mostUnitsBetweenTurns)));
+    QCOMPARE(done, stopAtTurn == 0);
+    QCOMPARE(QFile::exists(file), !preview && stopAtTurn == 0);
+    if (stopAtTurn == 0)
+        return;
+    QVERIFY2(turns >= stopAtTurn, qPrintable(QString::number(turns)));
+    QCOMPARE(LongWork::counters().steps, stepsAtStop);
+    QCOMPARE(m_dialogs->count(), programEnds ? 0 : 1);
+    if (!programEnds)
+        QVERIFY2(m_dialogs->lastText().contains(QStringLiteral("abgebrochen")), qPrintable(m_dialogs->lastText()));
 }
 
 QTEST_MAIN(TestTeamExport)
