@@ -19,25 +19,43 @@ packages=(
   xvfb xauth openbox x11-utils imagemagick
   libxml2-utils
   clang-14 clang-tools-14
+  locales
   "$@"
 )
+
+# The tests run under a German locale as well (see .ci/run), so that a
+# number read or written with the user's separators shows up as a failure.
+german_locale_missing() {
+  ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
-if [ "${#missing[@]}" -eq 0 ]; then
+if [ "${#missing[@]}" -eq 0 ] && ! german_locale_missing; then
   echo "All packages are installed."
   exit 0
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
+  if [ "${#missing[@]}" -eq 0 ]; then
+    echo "The German locale de_DE.UTF-8 is not generated; run this script as root to generate it." >&2
+    exit 0
+  fi
   echo "Missing packages: ${missing[*]}" >&2
   echo "Run this script as root (or with sudo) to install them." >&2
   exit 1
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "${#missing[@]}" -gt 0 ]; then
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if german_locale_missing; then
+  sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen
+fi

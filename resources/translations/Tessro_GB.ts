@@ -690,6 +690,22 @@
         <source>Der Ordner &apos;&lt;b&gt;%1&lt;/b&gt;&apos; für Ihre Datenbank gehört nicht Ihnen allein: auch &lt;b&gt;andere Benutzer&lt;/b&gt; dieses Computers können darin Dateien ablegen oder austauschen. Ihre Datenbank wird deshalb dort weder angelegt noch geöffnet; über &apos;Datei - Öffnen&apos; können Sie eine Datenbank in einem Ordner wählen, der nur Ihnen gehört.&lt;br&gt;&lt;br&gt;%2</source>
         <translation>The folder &apos;&lt;b&gt;%1&lt;/b&gt;&apos; for your database is not yours alone: &lt;b&gt;other users&lt;/b&gt; of this computer can also put or swap files in it. Your database is therefore neither made nor opened there; under &apos;File - Open&apos; you can choose a database in a folder that belongs to you alone.&lt;br&gt;&lt;br&gt;%2</translation>
     </message>
+    <message>
+        <source>Die Datenbank wird gesichert ...</source>
+        <translation>The database is being backed up ...</translation>
+    </message>
+    <message>
+        <source>Die Datenbank wurde in die Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; gesichert.</source>
+        <translation>The database was backed up to the file &apos;&lt;b&gt;%1&lt;/b&gt;&apos;.</translation>
+    </message>
+    <message>
+        <source>Die Sicherung wurde abgebrochen; die Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; ist unverändert.</source>
+        <translation>The backup was cancelled; the file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is unchanged.</translation>
+    </message>
+    <message>
+        <source>Die Sicherung wurde abgebrochen; es wurde keine Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; angelegt.</source>
+        <translation>The backup was cancelled; no file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; was created.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
@@ -1035,6 +1051,10 @@ Not deleted: %2</translation>
         <source>Das Löschen wurde abgebrochen: %1 von %2 Einträgen sind gelöscht, die übrigen sind unverändert.</source>
         <translation>Deleting was cancelled: %1 of %2 entries are deleted, the others are unchanged.</translation>
     </message>
+    <message>
+        <source>das Lesen wurde abgebrochen.</source>
+        <translation>reading was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>DalvoDBSelector</name>
@@ -1297,6 +1317,14 @@ Kind regards
         <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen laufenden %2&lt;/b&gt; verwendet (auf diesem oder einem anderen Computer); es wurde nichts kopiert und nichts ersetzt.&lt;br&gt;Arbeiten Sie bitte dort weiter, oder beenden Sie das andere Programm und versuchen Sie es dann noch einmal.</source>
         <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being used by &lt;b&gt;another running %2&lt;/b&gt; (on this or another computer); nothing was copied and nothing was replaced.&lt;br&gt;Please go on working there, or close the other program and then try again.</translation>
     </message>
+    <message>
+        <source>Das Kopieren der Datenbank wurde abgebrochen; es wurde nichts kopiert und nichts ersetzt.</source>
+        <translation>Copying the database was cancelled; nothing was copied and nothing was replaced.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank wird kopiert: %1 von %2 MB ...</source>
+        <translation>Copying the database: %1 of %2 MB ...</translation>
+    </message>
 </context>
 <context>
     <name>DateiDialog</name>
@@ -1490,6 +1518,14 @@ Kind regards
         <source>In diesen Ordnern von Ihnen durften auch &lt;b&gt;andere Benutzer&lt;/b&gt; dieses Computers Dateien ablegen, umbenennen und löschen:&lt;ul&gt;%1&lt;/ul&gt;Darin liegen Ihre Daten und Einstellungen, auch die anderer Programme. Tessro hat den anderen Benutzern das &lt;b&gt;Schreibrecht&lt;/b&gt; für diese Ordner genommen; Sie selbst arbeiten darin wie bisher, und Ihre Dateien bleiben unverändert.&lt;br&gt;&lt;br&gt;Wollen Sie Dateien mit anderen Benutzern teilen, legen Sie dafür bitte einen eigenen Ordner an.</source>
         <translation>In these folders of yours, &lt;b&gt;other users&lt;/b&gt; of this computer could also put, rename and delete files:&lt;ul&gt;%1&lt;/ul&gt;They hold your data and settings, also those of other programs. Tessro has taken the &lt;b&gt;write permission&lt;/b&gt; for these folders from the other users; you yourself work in them as before, and your files stay as they are.&lt;br&gt;&lt;br&gt;If you want to share files with other users, please make a folder of its own for that.</translation>
     </message>
+    <message>
+        <source>unter dem Namen „%1“ steht kein Ordner, sondern %2.</source>
+        <translation>the name “%1” holds no folder but %2.</translation>
+    </message>
+    <message>
+        <source>Der Ordner „%1“ kann nicht angelegt werden. %2</source>
+        <translation>The folder “%1” cannot be made. %2</translation>
+    </message>
 </context>
 <context>
     <name>FirebirdRestore</name>
@@ -1508,10 +1544,6 @@ Kind regards
     <message>
         <source>Die Kuras-Meldung wird zurückgespielt ...</source>
         <translation>The Kuras entry is being restored ...</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1682,10 +1714,6 @@ Kind regards
         <translation>Kuras entries from the year &lt;b&gt;%1&lt;/b&gt; can no longer be imported!</translation>
     </message>
     <message>
-        <source>Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, unvollständig oder keine ME5-Datei (gbak: %1).</source>
-        <translation>Firebird cannot restore it as a Kuras backup (ME5); it is damaged, incomplete or no ME5 file (gbak: %1).</translation>
-    </message>
-    <message>
         <source>Sie wurde nicht zurückgespielt: das Zurückspielen wurde abgebrochen.</source>
         <translation>It was not restored: the restore was cancelled.</translation>
     </message>
@@ -1772,6 +1800,14 @@ Kind regards
     <message>
         <source>Bitte verwenden Sie für diese Datenbank die Ausgabe von Tessro, die für Datenbanken der Version 7 gemacht ist.</source>
         <translation>Please use the edition of Tessro made for databases of version 7 for this database.</translation>
+    </message>
+    <message>
+        <source>Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, unvollständig oder keine ME5-Datei.</source>
+        <translation>Firebird cannot restore it as a Kuras backup (ME5); it is damaged, incomplete or no ME5 file.</translation>
+    </message>
+    <message>
+        <source>Sie ist leer (0 Bytes) und enthält deshalb keine Kuras-Meldung.</source>
+        <translation>It is empty (0 bytes) and so holds no Kuras entry.</translation>
     </message>
 </context>
 <context>
@@ -1896,14 +1932,6 @@ Kind regards
         <translation>Do you want to import the entry?</translation>
     </message>
     <message>
-        <source>Die Meldung wird importiert ...</source>
-        <translation>The entry is being imported ...</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht gelesen: Dateien dieses Formats kann das Programm nicht lesen.&lt;br&gt;&lt;br&gt;Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.</source>
         <translation>The file &lt;b&gt;%1&lt;/b&gt; was not read: the program cannot read files of this format.&lt;br&gt;&lt;br&gt;Please choose the file type that fits the file when you import it.</translation>
     </message>
@@ -1912,16 +1940,24 @@ Kind regards
         <translation>The import of the file &lt;b&gt;%1&lt;/b&gt; was cancelled. Please import it again.</translation>
     </message>
     <message>
-        <source>Die Vereine werden abgeglichen ...</source>
-        <translation>The clubs are being matched ...</translation>
+        <source>Die Datei wird gelesen ...</source>
+        <translation>Reading the file ...</translation>
     </message>
     <message>
-        <source>Die Sportler werden abgeglichen ...</source>
-        <translation>The athletes are being matched ...</translation>
+        <source>Verein %1 von %2 wird abgeglichen ...</source>
+        <translation>Matching club %1 of %2 ...</translation>
     </message>
     <message>
-        <source>Die Teams werden abgeglichen ...</source>
-        <translation>The teams are being matched ...</translation>
+        <source>Sportler %1 von %2 wird abgeglichen ...</source>
+        <translation>Matching athlete %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Team %1 von %2 wird abgeglichen ...</source>
+        <translation>Matching team %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Skarol %1 von %2 wird importiert ...</source>
+        <translation>Importing score sheet %1 of %2 ...</translation>
     </message>
 </context>
 <context>
@@ -2056,6 +2092,14 @@ SkName=&apos;%1&apos;
         <source>&lt;b&gt;%1&lt;/b&gt; Skarols, die Sie im Editor gespeichert haben, bleiben gespeichert; Sie können sie in der Liste der Skarols löschen.&lt;br&gt;</source>
         <translation>&lt;b&gt;%1&lt;/b&gt; score sheets that you saved in the editor stay stored; you can delete them in the list of score sheets.&lt;br&gt;</translation>
     </message>
+    <message>
+        <source>Die Meldung wird importiert ...</source>
+        <translation>The entry is being imported ...</translation>
+    </message>
+    <message>
+        <source>Die Listen werden aktualisiert ...</source>
+        <translation>Updating the lists ...</translation>
+    </message>
 </context>
 <context>
     <name>MeldeImporter</name>
@@ -2146,6 +2190,50 @@ SkName=&apos;%1&apos;
     <message>
         <source>Das ist eine Grenze des Programms: eine neue Kopie derselben Datei hilft nicht. Bitten Sie den Absender, die Meldung auf mehrere kleinere Dateien zu verteilen.</source>
         <translation>This is a limit of the program: a new copy of the same file does not help. Ask the sender to spread the entry over several smaller files.</translation>
+    </message>
+    <message>
+        <source>Das Skarol &lt;b&gt;%1&lt;/b&gt; steht mehrmals in der Datei, mit verschiedenen Angaben (etwa Name, Bestleistung, Geschlecht oder Altersklasse); welche gelten, kann das Programm nicht entscheiden.</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; is in the file more than once, with different data (such as name, best performance, gender or age class); the program cannot decide which holds.</translation>
+    </message>
+    <message>
+        <source>Das Skarol &lt;b&gt;%1&lt;/b&gt; hat keine Kopfdaten (Disziplin, Altersklasse, Name).</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; has no head data (discipline, age class, name).</translation>
+    </message>
+    <message>
+        <source>Das Skarol &lt;b&gt;%1&lt;/b&gt; nennt die Altersklasse &lt;b&gt;%2&lt;/b&gt;, die es nicht gibt.</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; names the age class &lt;b&gt;%2&lt;/b&gt;, which does not exist.</translation>
+    </message>
+    <message>
+        <source>Das Skarol &lt;b&gt;%1&lt;/b&gt; nennt keine Disziplin (weder eine Bezeichnung wie „Schülerinnen B“ noch Geschlecht und Altersklasse).</source>
+        <translation>The score sheet &lt;b&gt;%1&lt;/b&gt; names no discipline (neither a label such as “Schülerinnen B” nor gender and age class).</translation>
+    </message>
+    <message>
+        <source>(leer)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>Ihre Vereine und Sportler wurden gelesen, doch kein Skarol, das gelesen werden kann.</source>
+        <translation>Its clubs and athletes were read, but no score sheet that can be read.</translation>
+    </message>
+    <message>
+        <source>Ihre Vereine und Sportler wurden gelesen, doch nach dem Skarol &lt;b&gt;%1&lt;/b&gt; kann das nächste nicht gelesen werden.</source>
+        <translation>Its clubs and athletes were read, but after the score sheet &lt;b&gt;%1&lt;/b&gt; the next one cannot be read.</translation>
+    </message>
+    <message>
+        <source>Bitten Sie den Absender, die Meldung zu berichtigen, und importieren Sie sie danach erneut.</source>
+        <translation>Ask the sender to correct the entry, then import it again.</translation>
+    </message>
+    <message>
+        <source>Die Einträge der Datei werden gelesen: %1 ...</source>
+        <translation>Reading the file&apos;s entries: %1 ...</translation>
+    </message>
+    <message>
+        <source>der Import wurde abgebrochen, bevor sie ganz gelesen war.</source>
+        <translation>the import was cancelled before it was read completely.</translation>
+    </message>
+    <message>
+        <source>Importieren Sie die Datei erneut, wenn Sie sie übernehmen wollen.</source>
+        <translation>Import the file again if you want to take it over.</translation>
     </message>
 </context>
 <context>
@@ -3161,14 +3249,6 @@ marks</translation>
         <translation>&lt;br&gt;&lt;b&gt;The adapted score sheets could not be saved:&lt;/b&gt; %1&lt;br&gt;Remove the cause and check all score sheets again.</translation>
     </message>
     <message>
-        <source>Alle Skarol werden geprüft ...</source>
-        <translation>All score sheets are being checked ...</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Reglement Stand:&lt;b&gt;  %1 &lt;/b&gt;&lt;br&gt;SQLite Version:&lt;b&gt;  %2 &lt;/b&gt;&lt;br&gt;&lt;br&gt;Tessro2008 ist die konsequente Weiterentwicklung von Tessro für das Reglement 2008.</source>
         <translation>Rulebook of:&lt;b&gt;  %1 &lt;/b&gt;&lt;br&gt;SQLite version:&lt;b&gt;  %2 &lt;/b&gt;&lt;br&gt;&lt;br&gt;Tessro2008 is the successor to Tessro, brought up to date for the 2008 rulebook.</translation>
     </message>
@@ -3183,6 +3263,18 @@ marks</translation>
     <message>
         <source>Die Schritte des Programmstarts (z.B. der Hinweis auf ein neues Reglement) folgen beim nächsten Start.</source>
         <translation>The steps of the program start (such as the notice of a new rulebook) follow at the next start.</translation>
+    </message>
+    <message>
+        <source>Alle Skarol werden gelesen ...</source>
+        <translation>Reading all score sheets ...</translation>
+    </message>
+    <message>
+        <source>Skarol %1 von %2 wird geprüft ...</source>
+        <translation>Checking score sheet %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Die Listen werden gefüllt: %1 von %2 Einträgen ...</source>
+        <translation>Filling the lists: %1 of %2 records ...</translation>
     </message>
 </context>
 <context>
@@ -3476,6 +3568,14 @@ marks</translation>
         <source>XML-Syntaxfehler %1 (Zeile %2, Spalte %3)</source>
         <translation>XML syntax error %1 (line %2, column %3)</translation>
     </message>
+    <message>
+        <source>Die Datei wird gelesen: %1 von %2 KB ...</source>
+        <translation>Reading the file: %1 of %2 KB ...</translation>
+    </message>
+    <message>
+        <source>Die Datei wird gelesen: %1 KB ...</source>
+        <translation>Reading the file: %1 KB ...</translation>
+    </message>
 </context>
 <context>
     <name>XmlExporter</name>
@@ -3533,10 +3633,6 @@ marks</translation>
 <context>
     <name>XqzReader</name>
     <message>
-        <source>Die komprimierte Datei ist leer oder abgeschnitten.</source>
-        <translation>The compressed file is empty or cut off.</translation>
-    </message>
-    <message>
         <source>Die komprimierte Datei enthält keinen Text.</source>
         <translation>The compressed file holds no text.</translation>
     </message>
@@ -3551,6 +3647,14 @@ marks</translation>
     <message>
         <source>Die komprimierte Datei gibt %1 MB Text an, mehr als das Programm in eine Meldedatei schreibt und einliest (höchstens %2 MB).</source>
         <translation>The compressed file states %1 MB of text, more than the program writes into an entry file and reads (at most %2 MB).</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Datei ist leer.</source>
+        <translation>The compressed file is empty.</translation>
+    </message>
+    <message>
+        <source>Sie ist keine komprimierte Meldedatei (.xqz): ihr Inhalt ist nicht so gepackt, wie eine komprimierte Meldedatei gepackt ist.</source>
+        <translation>It is no compressed entry file (.xqz): its content is not packed the way a compressed entry file is packed.</translation>
     </message>
 </context>
 <context>

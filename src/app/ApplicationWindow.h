@@ -70,6 +70,9 @@ public:
     // The file the window will open as its data database, found without
     // asking or copying anything (its folder is made).
     static QString startDBName();
+    // Installs the translators of the language in the per-user settings
+    // (none for German, the program's own), for the boxes of the start.
+    static void loadUsersLanguage(QTranslator &qt, QTranslator &app);
     static bool usesAlternativeDB();
     // False, after telling the user, while a record editor is open.
     static bool switchDBpossible();
@@ -166,6 +169,7 @@ private:
     void warnCannotCreate(const QString &fileName);
     bool checkNotBusy(DalvoDB *database);
     bool usableAsOpened(DalvoDB *database);
+    QString backupSource();
     bool backupTo(const QString &target, QString &error);
 
     QTimer *closeFailed = nullptr;

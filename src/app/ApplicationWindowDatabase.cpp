@@ -13,6 +13,7 @@
 #include "files/Dialogs.h"
 #include "files/FileRefusal.h"
 #include "files/HeldFolder.h"
+#include "files/LongWork.h"
 #include "files/RichText.h"
 #include "files/Standing.h"
 #include "exchange/DateiDialog.h"
@@ -241,7 +242,7 @@ void warnFolderNotOwn(const QString &folder, const QString &which)
                                          "ablegen oder austauschen. Ihre Datenbank wird deshalb dort weder "
                                          "angelegt noch geöffnet; über 'Datei - Öffnen' können Sie eine "
                                          "Datenbank in einem Ordner wählen, der nur Ihnen gehört.<br><br>%2")
-                       .arg(richTextValue(QDir::toNativeSeparators(folder)), richTextValue(FileRefusal::untrustedFolder(which))),
+                       .arg(richTextValue(QDir::toNativeSeparators(folder)), FileRefusal::untrustedFolder(which)),
                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
 }
 
@@ -523,9 +524,35 @@ bool ApplicationWindow::saveAs()
     if (target.isEmpty())
         return true;
     qDebug() << "copy file to " + target + " ...";
-    QString error;
-    if (backupTo(target, error))
+    // The database itself needs no copy.
+    if (QFileInfo::exists(target) && canonical(backupSource()) == canonical(target))
         return true;
+    const bool existed = QFileInfo::exists(target);
+    QString error;
+    bool copied = false;
+    bool stopped = false;
+    {
+        LongWork work(tr("Die Datenbank wird gesichert ..."), 0, this);
+        copied = backupTo(target, error);
+        stopped = work.stopped();
+    }
+    if (copied) {
+        Dialogs::information(windowTitle(),
+                             tr("Die Datenbank wurde in die Datei '<b>%1</b>' gesichert.").arg(richTextValue(target)),
+                             this);
+        return true;
+    }
+    // At the program's end the box is not shown; the copy is gone all the
+    // same.
+    if (stopped) {
+        Dialogs::information(windowTitle(),
+                             (existed ? tr("Die Sicherung wurde abgebrochen; die Datei '<b>%1</b>' ist unverändert.")
+                                      : tr("Die Sicherung wurde abgebrochen; es wurde keine Datei '<b>%1</b>' "
+                                           "angelegt."))
+                                 .arg(richTextValue(target)),
+                             this);
+        return false;
+    }
     Dialogs::show({windowTitle(), tr("Die Sicherung ist fehlgeschlagen!<br><br><b>") + error, QMessageBox::Critical,
                    QMessageBox::Ok, QMessageBox::Ok},
                   this);
@@ -535,14 +562,17 @@ bool ApplicationWindow::saveAs()
 // The open database is copied through its own connection, also while the
 // program works on it; a database that could not be opened at the start
 // is copied as every other database file is.
+QString ApplicationWindow::backupSource()
+{
+    DalvoDB *database = dataBase();
+    return database && database->isOpen() ? database->fileName() : dbName;
+}
+
 bool ApplicationWindow::backupTo(const QString &target, QString &error)
 {
     DalvoDB *database = dataBase();
-    const QString source = database && database->isOpen() ? database->fileName() : dbName;
-    if (QFileInfo::exists(target) && canonical(source) == canonical(target))
-        return true;
     if (!database || !database->isOpen())
-        return DatabaseCopy::copyFile(source, target, &error);
+        return DatabaseCopy::copyFile(backupSource(), target, &error);
     return database->copyTo(target, &error);
 }
 

@@ -87,6 +87,22 @@ QString languageFile(const QString &code, const QString &name)
 
 } // namespace
 
+// The boxes of a start come before the window and its database: they speak
+// the language the user chose, which the per-user settings keep, else the
+// program's own. The window installs its own translators later; these go
+// with their objects.
+void ApplicationWindow::loadUsersLanguage(QTranslator &qt, QTranslator &app)
+{
+    const QString code = QSettings().value(QStringLiteral("LANGUAGE")).toString();
+    if (code.isEmpty() || code == QLatin1String(fallbackLanguage))
+        return;
+    ProgramLocale::setLanguage(code);
+    if (qt.load(languageFile(code, QStringLiteral("qtbase.qm"))))
+        QApplication::installTranslator(&qt);
+    if (app.load(languageFile(code, QStringLiteral("Tessro.qm"))))
+        QApplication::installTranslator(&app);
+}
+
 // A null or empty code takes the stored language; without one the language
 // dialog asks, and its buttons call back here with the chosen code.
 void ApplicationWindow::setLanguage(const QString *lang)

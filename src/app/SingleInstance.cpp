@@ -90,7 +90,7 @@ QString SingleInstance::withoutHandOver() const
                "%1<br><br>Dateien, die Sie Tessro übergeben, während es läuft (etwa mit einem Doppelklick), "
                "kommen deshalb in dieser Sitzung nicht in diesem Fenster an. Öffnen Sie sie bitte über das Menü "
                "„Datei“.")
-        .arg(richTextValue(noSocket));
+        .arg(noSocket);
 }
 
 // The file names go only to a socket this user made: one planted by
@@ -136,11 +136,13 @@ void SingleInstance::listen()
     first = true;
 }
 
-bool SingleInstance::mayStart() const
+bool SingleInstance::mayStart(const QString &databasePath)
 {
     if (first)
         return true;
     if (QCoreApplication::arguments().size() != 1)
+        return false;
+    if (!mayWorkOn(databasePath))
         return false;
     const QString text = QCoreApplication::translate(
         "singleInstance",

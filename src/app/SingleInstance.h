@@ -24,8 +24,10 @@ public:
     ~SingleInstance() override;
 
     // Whether this process may build its window (the first one, or a second
-    // one that the user wants anyway).
-    bool mayStart() const;
+    // one that the user wants anyway). A second one is not offered to start
+    // where the lock of the database it would work on keeps it off: it is
+    // told so (mayWorkOn) instead.
+    bool mayStart(const QString &databasePath);
     bool isFirst() const { return first; }
     // The socket's full name, in a folder only this user can create files
     // in, so that users never reach each other; empty when there is no such

@@ -5,6 +5,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "files/Dialogs.h"
+#include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "files/RichText.h"
 #include "editors/StartgemeinschaftEdit.h"
@@ -24,7 +25,6 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtDebug>
@@ -410,17 +410,15 @@ QString StartupChecks::failingSheetsText(const RecheckCounts &counts)
 
 StartupChecks::RecheckCounts StartupChecks::checkAllStarter()
 {
-    QProgressDialog progressDialog(WindowText::tr("Alle Skarol werden geprüft ..."), WindowText::tr("Abbrechen"), 0, 0, window);
-    progressDialog.setWindowModality(Qt::WindowModal);
-    progressDialog.setMinimumDuration(500);
-    RecheckCounts counts = recheckAll([&progressDialog](int done, int total) {
-        if (done % 50 == 0) {
-            progressDialog.setMaximum(total);
-            progressDialog.setValue(done);
-        }
-        return !progressDialog.wasCanceled();
-    });
-    progressDialog.reset();
+    RecheckCounts counts;
+    {
+        LongWork work(WindowText::tr("Alle Skarol werden gelesen ..."), 0, window);
+        counts = recheckAll([&work](int done, int total) {
+            if (done == 0)
+                work.phase(WindowText::tr("Skarol %1 von %2 wird geprüft ..."), total);
+            return work.stepTo(done);
+        });
+    }
     // The session ends: what was checked is kept, as on a cancel, and no
     // editor or summary waits for a user who is gone.
     if (ProgramEnd::requested())

@@ -6,6 +6,7 @@
 #include "db/Club.h"
 #include "db/DalvoProps.h"
 #include "files/Dialogs.h"
+#include "files/LongWork.h"
 #include "db/MissingHook.h"
 #include "files/RichText.h"
 #include "editors/VereinView.h"
@@ -31,6 +32,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -59,10 +62,20 @@ TessroAppWindow::TessroAppWindow()
     // The translation loaded above announces itself through a posted event;
     // delivered before the panel exists, it does not fill its lists again.
     QCoreApplication::sendPostedEvents(this, QEvent::LanguageChange);
+    // Over many records the lists take seconds to fill: the window shows
+    // first, and they fill as long work with its progress and its way out
+    // (a list left unfilled says so in place of its rows).
+    std::optional<LongWork> filling;
+    const qint64 records = listedRecords();
+    if (records >= ShownBeforeListsFrom) {
+        show();
+        filling.emplace(tr("Die Listen werden gefüllt: %1 von %2 Einträgen ..."), records, this);
+    }
     createPanel();
     setWindowIcon(iconById(90));
     QApplication::setWindowIcon(iconById(90));
     restoreSettings();
+    filling.reset();
     // Every file opened from now on ("Datei > Öffnen", a switch, a file
     // replaced at start) shows and puts in force its own settings.
     connect(&db, &DalvoDB::newDB, this, &TessroAppWindow::restoreDatabaseSettings);
@@ -171,6 +184,20 @@ void TessroAppWindow::createNetworkEntries()
     DalvoAction::insertMenu(settingsMenu, new SendMailMenu(this), 148);
     new DalvoAction(settingsMenu, QString(), updateChecker, SLOT(dialog()), QKeySequence(), 182);
     new DalvoAction(toolsMenu, QString(), updateChecker, SLOT(checkVerbose()), QKeySequence(), 206);
+}
+
+// The records of the lists, as far as the database can tell; 0 when it
+// cannot (then the start-up checks say why).
+qint64 TessroAppWindow::listedRecords()
+{
+    QueryResult result;
+    if (!db.isOpen()
+        || !db.query("SELECT (SELECT count(*) FROM starter) + (SELECT count(*) FROM sportler) + "
+                     "(SELECT count(*) FROM vereine) + (SELECT count(*) FROM Teams);",
+                     result)
+        || result.rows.isEmpty())
+        return 0;
+    return result.rows.first().value(0).toLongLong();
 }
 
 void TessroAppWindow::createPanel()

@@ -21,6 +21,9 @@ public:
     ~TessroAppWindow() override;
 
     MeldeListeDB *dataBaseObject() { return &db; }
+    // From this many records in its lists the window shows before they are
+    // filled, and they fill as long work.
+    static constexpr qint64 ShownBeforeListsFrom = 10000;
     // The start-up checks and their questions are still to come or running.
     bool startupPending() const;
 
@@ -72,4 +75,5 @@ private:
     void createToolsEntries();
     void createNetworkEntries();
     void createPanel();
+    qint64 listedRecords();
 };

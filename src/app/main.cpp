@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -109,13 +110,17 @@ int main(int argc, char *argv[])
     // A logout ends the program at any moment, also in the boxes of its start.
     QuitSignals::install();
     auto *instance = new SingleInstance(QStringLiteral("Tessro2008"));
-    if (!instance->mayStart()) {
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    const QString settingsTold = secureSettings();
+    // A second start asks and tells in the user's language.
+    QTranslator startQt;
+    QTranslator startTexts;
+    ApplicationWindow::loadUsersLanguage(startQt, startTexts);
+    if (!instance->mayStart(ApplicationWindow::startDBName())) {
         delete instance;
         return 1;
     }
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
-    const QString settingsTold = secureSettings();
     if (!instance->mayWorkOn(ApplicationWindow::startDBName())) {
         delete instance;
         return 1;
@@ -135,6 +140,8 @@ int main(int argc, char *argv[])
         tell(FileRefusal::closedToOthers(closed));
     tell(instance->withoutHandOver());
     tell(settingsTold);
+    QApplication::removeTranslator(&startQt);
+    QApplication::removeTranslator(&startTexts);
     {
         TessroAppWindow window;
         QObject::connect(instance, &SingleInstance::gotRequest, &window, &TessroAppWindow::processImportRequest,

@@ -1267,9 +1267,10 @@ bool DalvoDB::diskFull() const
     return m_handle && (sqlite3_errcode(m_handle) & 0xff) == SQLITE_FULL;
 }
 
+// The copy is long work that turns the event loop, and what runs in a turn
+// may read the database: its mutex is not held for the copy.
 bool DalvoDB::copyTo(const QString &target, QString *reason)
 {
-    QMutexLocker lock(&m_mutex);
     if (!m_handle) {
         *reason = errorText(1);
         return false;

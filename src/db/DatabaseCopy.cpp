@@ -5,6 +5,7 @@
 #include "db/WritableDatabase.h"
 #include "files/DraftFile.h"
 #include "files/FileRefusal.h"
+#include "files/LongWork.h"
 #include "files/Standing.h"
 #include "files/OutsideFile.h"
 #include "files/RichText.h"
@@ -51,6 +52,13 @@ QString noMemoryReason(const QString &fileName)
                                        "wurde nichts kopiert und nichts ersetzt.<br>Beenden Sie andere Programme "
                                        "und versuchen Sie es dann noch einmal.")
         .arg(richTextValue(fileName));
+}
+
+QString stoppedReason()
+{
+    return QCoreApplication::translate("DatabaseCopy",
+                                       "Das Kopieren der Datenbank wurde abgebrochen; es wurde nichts kopiert und "
+                                       "nichts ersetzt.");
 }
 
 bool fail(QString *reason, const QString &why)
@@ -177,17 +185,51 @@ private:
     sqlite3 *m_connection = nullptr;
 };
 
-// SQLite's backup, page by page from the source into the draft, in one
-// step: the source is read under one read transaction (a committed
-// state), and the draft's pages go to the disk as they come, so the copy
-// takes no more memory for a large database than for a small one.
+// The pages of about a megabyte of the source; a page size that cannot be
+// read is taken for SQLite's default.
+int pagesPerMegabyte(sqlite3 *source)
+{
+    constexpr int megabyte = 1024 * 1024;
+    int pageSize = 4096;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(source, "PRAGMA main.page_size;", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        pageSize = qMax(512, sqlite3_column_int(statement, 0));
+    sqlite3_finalize(statement);
+    return qMax(1, megabyte / pageSize);
+}
+
+// What copyPages answers when the work was stopped (the user's cancel, the
+// program's end) before the last page.
+constexpr int CopyStopped = SQLITE_INTERRUPT;
+
+// SQLite's backup, page by page from the source into the draft, about a
+// megabyte at a time, each a step of the runner: the window repaints, shows
+// how far the copy is and can be left between them, whatever the size of
+// the database. The source is read under a read transaction for each step;
+// a change to it by another connection in between makes SQLite start the
+// copy anew, so the copy is still one committed state. The draft's pages
+// go to the disk as they come, so the copy takes no more memory for a
+// large database than for a small one.
 int copyPages(sqlite3 *source, sqlite3 *draft)
 {
     sqlite3_backup *backup = sqlite3_backup_init(draft, "main", source, "main");
     if (!backup)
         return sqlite3_extended_errcode(draft);
-    const int rc = sqlite3_backup_step(backup, -1);
+    LongWork work(QCoreApplication::translate("DatabaseCopy", "Die Datenbank wird kopiert: %1 von %2 MB ..."), 0);
+    const int pagesPerStep = pagesPerMegabyte(source);
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK) {
+        rc = sqlite3_backup_step(backup, pagesPerStep);
+        LongWork::noteWork(pagesPerStep);
+        const int pages = sqlite3_backup_pagecount(backup);
+        work.setTotal((pages + pagesPerStep - 1) / pagesPerStep);
+        if (rc == SQLITE_OK && !work.stepTo((pages - sqlite3_backup_remaining(backup)) / pagesPerStep))
+            rc = CopyStopped;
+    }
     const int finished = sqlite3_backup_finish(backup);
+    if (rc == CopyStopped)
+        return rc;
     return rc == SQLITE_DONE ? finished : rc;
 }
 
@@ -198,7 +240,7 @@ QString pagesNotCopied(const QString &source, const QString &target, int rc)
     if (isBusy(rc))
         return heldReason(source);
     if ((rc & 0xff) == SQLITE_FULL)
-        return richTextValue(FileRefusal::fromError(ENOSPC, target));
+        return FileRefusal::fromError(ENOSPC, target);
     if ((rc & 0xff) == SQLITE_NOMEM)
         return noMemoryReason(source);
     if (!BesideFiles::refusal().isEmpty())
@@ -219,16 +261,18 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason, DatabaseL
     DraftFile draft(target);
     draft.replacesLockedDatabase();
     QString why;
-    // The draft's refusals are plain text; every reason here is rich text.
+    // The draft's refusals are rich text, as every reason here.
     if (!draft.open(&why))
-        return fail(reason, richTextValue(why));
+        return fail(reason, why);
     {
         DraftDatabase copy;
         errno = 0;
         int rc = copy.open(draft);
         if (rc != SQLITE_OK)
-            return fail(reason, richTextValue(FileRefusal::fromError(errno != 0 ? errno : EIO, target)));
+            return fail(reason, FileRefusal::fromError(errno != 0 ? errno : EIO, target));
         rc = copyPages(source, copy.connection());
+        if (rc == CopyStopped)
+            return fail(reason, stoppedReason());
         if (rc != SQLITE_OK)
             return fail(reason, pagesNotCopied(name, target, rc));
     }
@@ -236,7 +280,7 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason, DatabaseL
         return false;
     hold.lockDraft(draft);
     if (!draft.commit(DraftFile::Private, &why))
-        return fail(reason, richTextValue(why));
+        return fail(reason, why);
     if (targetLock)
         *targetLock = hold.takeDraftLock();
     return true;

@@ -8,6 +8,8 @@
 // rolled back into the copy. No copy is taken of a database, nor made onto
 // one, that another running copy of the program works on (its lock,
 // DatabaseLock): this is the one road of every copy onto a database file.
+// The copy is long work (LongWork): it shows its progress and can be left,
+// and a copy left half way leaves the target as it was.
 
 #include "db/DatabaseLock.h"
 
@@ -25,9 +27,10 @@ constexpr int busyTimeoutMs = 5000;
 // program's language, when the source cannot be read as a database or
 // stays held by another program, or the target cannot be written or is
 // held (also by another running copy of the program, whose lock is held by
-// this one for the time of the copy); the target is then as it was. The
-// copy is locked from the moment it stands under the target's name; with
-// targetLock given, that lock goes to the caller, who opens the copy next.
+// this one for the time of the copy), or the copy was stopped (the user's
+// cancel, the program's end); the target is then as it was. The copy is
+// locked from the moment it stands under the target's name; with targetLock
+// given, that lock goes to the caller, who opens the copy next.
 [[nodiscard]] bool copyFile(const QString &source, const QString &target, QString *reason,
                             DatabaseLock *targetLock = nullptr);
 

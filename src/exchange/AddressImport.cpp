@@ -1,5 +1,6 @@
 #include "exchange/AddressImport.h"
 
+#include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 
 #include "files/RichText.h"
@@ -23,6 +24,13 @@ bool AddressImport::Import()
     if (error.isEmpty())
         error = QCoreApplication::translate("AddressImport", "Sie nennt keinen Verein.");
     return false;
+}
+
+bool AddressImport::readOn()
+{
+    if (LongWork *work = LongWork::current())
+        return work->step();
+    return !ProgramEnd::requested();
 }
 
 QString AddressImport::fileMessage(const QString &reason, const QString &advice) const
@@ -56,7 +64,7 @@ int AddressImport::findClub(const Club &club)
 
 bool AddressImport::mergeClub(const Club &club)
 {
-    if (ProgramEnd::requested())
+    if (!readOn())
         return false;
     const int position = m_clubIndex.findSame(clubs, club);
     if (position >= 0) {
@@ -82,7 +90,7 @@ int AddressImport::findAthlete(const Athlete &athlete)
 
 bool AddressImport::addAthlete(const Athlete &athlete)
 {
-    if (ProgramEnd::requested())
+    if (!readOn())
         return false;
     if (m_athleteIndex.findSame(athletes, athlete) >= 0)
         return true;

@@ -5,8 +5,9 @@
 // mergeClub and addAthlete and takes references from findClub and
 // findAthlete; records are never removed, reordered or renamed once added,
 // because the engine maps the n-th record of the reader to its n-th copy.
-// Every record a reader finds passes these: once the program is asked to
-// end (ProgramEnd), mergeClub, addAthlete (and an entry reader's
+// Every record a reader finds passes these, each a step of the reading's
+// long work (LongWork): once the user cancels the reading or the program is
+// asked to end (ProgramEnd), mergeClub, addAthlete (and an entry reader's
 // mergeCompetitor) take no more and return false, and the reader stops
 // there, as at a record it cannot take.
 
@@ -48,6 +49,10 @@ public:
     QString fileName;
     DalvoDBList<Club> clubs;
     DalvoDBList<Athlete> athletes;
+
+protected:
+    // A record read: false when the reading is to stop there.
+    bool readOn();
 
 private:
     // The file as the user chose it: a reader may read a copy of it.

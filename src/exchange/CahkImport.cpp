@@ -78,7 +78,7 @@ CahkImport::CahkImport(const QString &file, ExcelReader *workbook) : MeldeImport
 void CahkImport::checkWorkbook(const QString &refusal, bool beyondLimit, const QString &advice)
 {
     const QString chooseType = tr("Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.");
-    if (!reader && refuseAtProgramEnd())
+    if (!reader && refuseWhenStopped())
         return;
     if (!reader && !refusal.isEmpty()) {
         if (beyondLimit)
@@ -111,7 +111,7 @@ void CahkImport::checkWorkbook(const QString &refusal, bool beyondLimit, const Q
 // the program is asked to end, the file is read no further.
 bool CahkImport::selectReadableSheet(int index)
 {
-    if (refuseAtProgramEnd()) {
+    if (refuseWhenStopped()) {
         reader.reset();
         return false;
     }

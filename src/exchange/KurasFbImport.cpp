@@ -106,7 +106,7 @@ bool KurasFbImport::restoreMe5()
         // The reason names the folder that stands in the way and what the
         // user can do about it.
         refuseFile(tr("Für sie kann kein Zwischenordner angelegt werden, der nur Ihnen gehört: %1")
-                       .arg(richTextValue(restoreDir->errorString())),
+                       .arg(restoreDir->errorString()),
                    tr("Beheben Sie die genannte Ursache und importieren Sie die Datei danach erneut."));
         qWarning().noquote() << error;
         return false;
@@ -148,10 +148,10 @@ bool KurasFbImport::restoreMe5()
     if (gbakFailed(restored))
         return false;
     // Firebird's own program is given the file's absolute name, whatever its
-    // letters or drive: what it says then is the file's fault.
+    // letters or drive: what it says then is the file's fault. Its words are
+    // English and for the log; the box speaks the program's language.
     refuseFile(tr("Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, "
-                  "unvollständig oder keine ME5-Datei (gbak: %1).")
-                   .arg(richTextValue(gbak.errorString().simplified())));
+                  "unvollständig oder keine ME5-Datei."));
     qWarning().noquote() << error;
     return false;
 }
@@ -200,7 +200,7 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
     const auto notCopied = [this, &why, &copy] {
         if (why.isEmpty())
             why = FileRefusal::fromError(errno != 0 ? errno : ENOSPC, copy);
-        refuseFile(tr("Sie kann nicht in den Zwischenordner kopiert werden: %1").arg(richTextValue(why)),
+        refuseFile(tr("Sie kann nicht in den Zwischenordner kopiert werden: %1").arg(why),
                    tr("Bitte prüfen Sie, ob im Ordner für Zwischendateien Platz ist."));
         return false;
     };
@@ -210,6 +210,10 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
     };
     if (source.size() > maxFileBytes)
         return tooLarge();
+    if (source.size() == 0) {
+        refuseFile(tr("Sie ist leer (0 Bytes) und enthält deshalb keine Kuras-Meldung."));
+        return false;
+    }
     errno = 0;
     if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return notCopied();

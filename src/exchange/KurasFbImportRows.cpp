@@ -238,10 +238,11 @@ KurasFbImport::Cycle KurasFbImport::runCycle(const char *sql, const char *fallba
         return Cycle::Failed;
     }
     long fetched = 0;
-    // Every row of the file is read here: once the program is asked to end,
-    // the file is read no further and refused, as not read whole.
+    // Every row of the file is read here, each a step of the reading: once
+    // the user cancels or the program is asked to end, the file is read no
+    // further and refused, as not read whole.
     while (outSqlda->sqld > 0 && (fetched = isc_dsql_fetch(status, &stmt, SQL_DIALECT_V6, outSqlda)) == 0) {
-        if (refuseAtProgramEnd() || !row()) {
+        if ((!readOn() && refuseWhenStopped()) || !row()) {
             isc_dsql_free_statement(status, &stmt, DSQL_drop);
             endTransaction(false);
             return Cycle::Refused;

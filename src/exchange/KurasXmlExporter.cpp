@@ -274,7 +274,7 @@ bool KurasXmlExporter::write(QIODevice *device)
     }
     QString reason;
     if (!DeviceWrite::all(*device, bytes, fileName, &reason)) {
-        error += richTextValue(reason);
+        error += reason;
         return false;
     }
     return true;
@@ -299,6 +299,6 @@ bool KurasXmlExporter::save()
     const int known = error.size();
     if (finish())
         return true;
-    Dialogs::critical(QStringLiteral("KurasXmlExporter"), richTextValue(error.mid(known)));
+    Dialogs::critical(QStringLiteral("KurasXmlExporter"), error.mid(known));
     return false;
 }

@@ -331,11 +331,11 @@ bool KurasXmlImport::addStarterAthlete(int sportler, ACCompetitorData &entry, in
 
 bool KurasXmlImport::decodeKopf(int kopf, ACCompetitorData &entry)
 {
+    entry.setName(textBelow(kopf, QStringLiteral("Startername")));
     const QString label = textBelow(kopf, QStringLiteral("Disziplin"));
     if (label.isNull())
-        return false;
+        return failEntryHead(entry.name, HeadFault::NoCategory);
     categoryFromText(entry, label);
-    entry.setName(textBelow(kopf, QStringLiteral("Startername")));
     return readBest(kopf, entry);
 }
 

@@ -3,6 +3,7 @@
 #include "files/CancellableWork.h"
 #include "db/DalvoProps.h"
 #include "files/Dialogs.h"
+#include "files/LongWork.h"
 #include "db/MissingHook.h"
 #include "db/ProgramLocale.h"
 #include "files/RichText.h"
@@ -19,8 +20,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QRegularExpression>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -109,8 +112,14 @@ bool MeldeImportDialog::doImport(MeldeListeDB *db, ReglementDB *rulebook)
 bool MeldeImportDialog::importFile(const QString &name, int code, MeldeListeDB *db, ReglementDB *rulebook)
 {
     setImportPath(QFileInfo(name).absolutePath());
+    // Reading the file is the first phase of the import's long work; a file
+    // refused there (also when the user left the reading) has its one
+    // message from the run.
+    std::optional<LongWork> work;
+    work.emplace(tr("Die Datei wird gelesen ..."), 0);
     std::unique_ptr<MeldeImporter> reader(createReader(code, name));
     if (!reader) {
+        work.reset();
         messageBox(tr("Die Datei <b>%1</b> wurde nicht gelesen: Dateien dieses Formats kann das Programm nicht "
                       "lesen.<br><br>Bitte wählen Sie beim Import den Dateityp, der zur Datei passt.")
                        .arg(richTextValue(QDir::toNativeSeparators(name))),
@@ -119,10 +128,16 @@ bool MeldeImportDialog::importFile(const QString &name, int code, MeldeListeDB *
     }
     // A file refused as a whole has nothing to sum up: its one message
     // follows from the run.
-    if (interactive && !reader->refused() && !askBeforeImport(*reader))
-        return false;
-    const bool result = importSheets(reader.get(), db, rulebook);
-    m_progress.reset();
+    if (interactive && !reader->refused()) {
+        const QString summary = summaryText(*reader);
+        work.reset();
+        if (!askBeforeImport(*reader, summary))
+            return false;
+    }
+    m_progressPhase = -1;
+    const bool result = runSheets(reader.get(), db, rulebook);
+    work.reset();
+    tellReport();
     if (!result)
         showFailure(name);
     else if (entries.isEmpty())
@@ -180,11 +195,11 @@ QString MeldeImportDialog::summaryText(MeldeImporter &reader)
     return text + tr("Wollen Sie die Meldung importieren?");
 }
 
-bool MeldeImportDialog::askBeforeImport(MeldeImporter &reader)
+bool MeldeImportDialog::askBeforeImport(MeldeImporter &reader, const QString &summary)
 {
     DialogRequest request;
     request.title = QStringLiteral("MeldungsImport");
-    request.text = summaryText(reader);
+    request.text = summary;
     // Nor has a file refused while it was read, or one that cannot be read
     // whole: the run tells its one message.
     if (reader.refused() || reader.clubs.isEmpty() || reader.entries.isEmpty())
@@ -284,39 +299,26 @@ void MeldeImportDialog::editSheet(ACCompetitorSheet &sheet)
 QString MeldeImportDialog::phaseText(Phase phase)
 {
     switch (phase) {
-    case Clubs: return tr("Die Vereine werden abgeglichen ...");
-    case Persons: return tr("Die Sportler werden abgeglichen ...");
-    case Teams: return tr("Die Teams werden abgeglichen ...");
+    case Clubs: return tr("Verein %1 von %2 wird abgeglichen ...");
+    case Persons: return tr("Sportler %1 von %2 wird abgeglichen ...");
+    case Teams: return tr("Team %1 von %2 wird abgeglichen ...");
     case Sheets: break;
     }
-    return tr("Die Meldung wird importiert ...");
+    return tr("Skarol %1 von %2 wird importiert ...");
 }
 
-// The dialog hides at the end of each phase and shows again in the next
-// one that takes long. Its cancel is the run's way out; it is taken before
-// the end of a phase resets the dialog, and with it the cancel.
+// Each phase of the run is a phase of its long work; the work's cancel is
+// the run's way out.
 bool MeldeImportDialog::progress(Phase phase, int done, int total)
 {
-    if (!m_progress && total < ProgressThreshold)
+    LongWork *work = LongWork::current();
+    if (!work)
         return !CancellableWork::stopRequested();
-    if (!m_progress) {
-        m_progress.reset(new QProgressDialog(phaseText(phase), tr("Abbrechen"), 0, total));
-        m_progress->setWindowModality(Qt::ApplicationModal);
-        m_progress->setMinimumDuration(500);
+    if (phase != m_progressPhase || work->total() != total) {
         m_progressPhase = phase;
+        work->phase(phaseText(phase), total);
     }
-    if (m_progress->wasCanceled())
-        CancellableWork::cancel();
-    if (phase != m_progressPhase || m_progress->maximum() != total) {
-        m_progressPhase = phase;
-        m_progress->setLabelText(phaseText(phase));
-        m_progress->setRange(0, total);
-    }
-    // Each step repaints the dialog: about a hundred of them are enough.
-    const int step = qMax(10, total / 100);
-    if (done % step == 0 || done == total)
-        m_progress->setValue(done);
-    if (m_progress->wasCanceled())
+    if (!work->stepTo(done) && work->cancelledByUser())
         CancellableWork::cancel();
     return !CancellableWork::stopRequested();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The interactive face of an import: the file dialog, the reader that fits
 // the chosen type, in interactive mode a summary of the file with the
-// question whether to import it, the import run with a progress dialog that
-// can be cancelled, and the record editors for new or faulty records. Also
+// question whether to import it, the import run, and the record editors for
+// new or faulty records. The reading of the file and the run are one long
+// work (LongWork) with its progress and its way out; in interactive mode
+// the question parts them. Also
 // imports files named on the command line, whose names may have been split
 // at blanks.
 
@@ -10,11 +12,8 @@
 
 #include <QStringList>
 
-#include <memory>
-
 class DateiDialog;
 class MeldeImporter;
-class QProgressDialog;
 
 class MeldeImportDialog : public MeldeImportEngine
 {
@@ -29,7 +28,7 @@ public:
     void editAthlete(AddressDB *db, Athlete &athlete) override;
     void importError(ACCompetitorSheet &sheet) override;
     void editSheet(ACCompetitorSheet &sheet) override;
-    // One progress dialog for the run's long phases, with the run's way out.
+    // The run's long phases, each a phase of its long work.
     bool progress(Phase phase, int done, int total) override;
 
     bool doImport(MeldeListeDB *db, ReglementDB *rulebook);
@@ -46,14 +45,11 @@ public:
     static QString summaryText(MeldeImporter &reader);
 
     DateiDialog *fileDialog() const { return m_DateiDialog; }
-    QProgressDialog *progressDialog() const { return m_progress.get(); }
 
-    // Phases of fewer records finish without a progress dialog.
-    static constexpr int ProgressThreshold = 50;
     static QString phaseText(Phase phase);
 
 private:
-    bool askBeforeImport(MeldeImporter &reader);
+    bool askBeforeImport(MeldeImporter &reader, const QString &summary);
     void showFailure(const QString &fileName);
     void showNoEntries();
 
@@ -61,6 +57,6 @@ private:
     QString m_fileName;
     // The sheet handed to editSheet failed its checks.
     bool m_failedChecks = false;
-    std::unique_ptr<QProgressDialog> m_progress;
-    Phase m_progressPhase = Sheets;
+    // The phase the run's long work shows; none before the run's first.
+    int m_progressPhase = -1;
 };

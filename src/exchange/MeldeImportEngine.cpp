@@ -3,6 +3,7 @@
 #include "files/CancellableWork.h"
 #include "db/DalvoHelpers.h"
 #include "files/Dialogs.h"
+#include "files/LongWork.h"
 #include "files/RichText.h"
 #include "exchange/MeldeImporter.h"
 #include "registration/MeldeListeDB.h"
@@ -34,22 +35,32 @@ bool MeldeImportEngine::sheetProgress(int done, int total)
     return progress(Sheets, done, total);
 }
 
-// The report box is the user's to read: it comes after the run, without
-// the run's way out.
 bool MeldeImportEngine::importSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook)
 {
-    CancellableWork work(tr("Import abbrechen"));
+    const bool result = runSheets(reader, db, rulebook);
+    tellReport();
+    return result;
+}
+
+bool MeldeImportEngine::runSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook)
+{
+    LongWork work(tr("Die Meldung wird importiert ..."), 0);
+    CancellableWork cancellable(tr("Import abbrechen"));
     m_showReport = false;
     const bool result = runImport(reader, db, rulebook);
-    work.finish();
-    if (m_showReport) {
-        // The lists take the stored records before the box opens, so that
-        // it is painted at once instead of after they are filled inside its
-        // loop.
-        DalvoDBListing::flushAll();
-        messageBox(report, QMessageBox::Information);
-    }
+    // The lists take the stored records under the run's progress, before
+    // the report opens: it is painted at once instead of after they are
+    // filled inside its loop.
+    work.phase(tr("Die Listen werden aktualisiert ..."), 0);
+    DalvoDBListing::flushAll();
     return result;
+}
+
+void MeldeImportEngine::tellReport()
+{
+    if (m_showReport)
+        messageBox(report, QMessageBox::Information);
+    m_showReport = false;
 }
 
 bool MeldeImportEngine::runImport(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook)

@@ -46,7 +46,14 @@ public:
     // sheet. By default the progress of the phase Sheets.
     virtual bool sheetProgress(int done, int total);
 
+    // The run (runSheets) and its report.
     bool importSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook);
+    // The run as long work (LongWork) from its first step to the lists that
+    // show what it stored; a phase of the caller's runner where there is one.
+    bool runSheets(MeldeImporter *reader, MeldeListeDB *db, ReglementDB *rulebook);
+    // The report box that ends a run which stored what it could; it is the
+    // user's to read, after the run's progress and without its way out.
+    void tellReport();
     // False, with the reason in error, when the stored teams could not be
     // read (the file's teams would all be taken for new ones) or a team
     // could not be stored.

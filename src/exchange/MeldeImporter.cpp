@@ -1,6 +1,7 @@
 #include "exchange/MeldeImporter.h"
 
 #include "db/DalvoHelpers.h"
+#include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "files/RichText.h"
 
@@ -57,8 +58,10 @@ MeldeImporter::~MeldeImporter() = default;
 // which a copy would fill or replace when they are merged.
 bool MeldeImporter::Import()
 {
+    LongWork work(tr("Die Einträge der Datei werden gelesen: %1 ..."), 0);
     AddressImport::Import();
-    return ImportStarter();
+    const bool read = ImportStarter();
+    return !refuseWhenStopped() && read;
 }
 
 bool MeldeImporter::ImportWettbewerb(Competition &competition)
@@ -95,7 +98,7 @@ int MeldeImporter::entryPosition(int id)
 
 bool MeldeImporter::mergeCompetitor(const ACCompetitorData &entry)
 {
-    if (ProgramEnd::requested())
+    if (!readOn())
         return false;
     if (entry.ID == 0) {
         entries.append(entry);
@@ -113,6 +116,10 @@ bool MeldeImporter::mergeCompetitor(const ACCompetitorData &entry)
     if (differences.isEmpty())
         return true;
     qDebug().noquote() << "MeldeImporter::mergeCompetitor failed:" << differences;
+    const QString name = entries.at(position).name.isEmpty() ? entry.name : entries.at(position).name;
+    error = tr("Das Skarol <b>%1</b> steht mehrmals in der Datei, mit verschiedenen Angaben (etwa Name, "
+               "Bestleistung, Geschlecht oder Altersklasse); welche gelten, kann das Programm nicht entscheiden.")
+                .arg(name.trimmed().isEmpty() ? tr("(ohne Namen)") : richTextValue(name));
     return false;
 }
 
@@ -221,6 +228,26 @@ bool MeldeImporter::failUnknownAthlete(const QString &athlete, const QString &en
     return false;
 }
 
+bool MeldeImporter::failEntryHead(const QString &entry, HeadFault fault, const QString &where)
+{
+    switch (fault) {
+    case HeadFault::NoHead:
+        error = tr("Das Skarol <b>%1</b> hat keine Kopfdaten (Disziplin, Altersklasse, Name).");
+        break;
+    case HeadFault::UnknownAgeClass:
+        error = tr("Das Skarol <b>%1</b> nennt die Altersklasse <b>%2</b>, die es nicht gibt.");
+        break;
+    case HeadFault::NoCategory:
+        error = tr("Das Skarol <b>%1</b> nennt keine Disziplin (weder eine Bezeichnung wie „Schülerinnen B“ noch "
+                   "Geschlecht und Altersklasse).");
+        break;
+    }
+    error = error.arg(shownEntry(entry));
+    if (fault == HeadFault::UnknownAgeClass)
+        error = error.arg(where.trimmed().isEmpty() ? tr("(leer)") : richTextValue(where.trimmed()));
+    return false;
+}
+
 bool MeldeImporter::failClubCount(int clubs)
 {
     if (clubs == 0)
@@ -242,9 +269,20 @@ void MeldeImporter::refuseFile(const QString &reason, const QString &advice)
     m_refused = true;
 }
 
+// Every reader names its cause; a file whose clubs or persons were read
+// is never told as one without any.
 QString MeldeImporter::failureMessage() const
 {
-    return refused() ? error : AddressImport::failureMessage();
+    if (refused() || !error.isEmpty() || (clubs.isEmpty() && athletes.isEmpty()))
+        return refused() ? error : AddressImport::failureMessage();
+    qWarning().noquote() << "MeldeImporter: the reader gave no cause for" << chosenFile();
+    return fileMessage(entries.isEmpty()
+                           ? tr("Ihre Vereine und Sportler wurden gelesen, doch kein Skarol, das gelesen werden kann.")
+                           : tr("Ihre Vereine und Sportler wurden gelesen, doch nach dem Skarol <b>%1</b> kann das "
+                                "nächste nicht gelesen werden.")
+                                 .arg(richTextValue(entries.last().name)),
+                       tr("Bitten Sie den Absender, die Meldung zu berichtigen, und importieren Sie sie danach "
+                          "erneut."));
 }
 
 void MeldeImporter::refuseBeyondLimit(const QString &reason)
@@ -253,8 +291,14 @@ void MeldeImporter::refuseBeyondLimit(const QString &reason)
                           "Bitten Sie den Absender, die Meldung auf mehrere kleinere Dateien zu verteilen."));
 }
 
-bool MeldeImporter::refuseAtProgramEnd()
+bool MeldeImporter::refuseWhenStopped()
 {
+    const LongWork *work = LongWork::current();
+    if (work && work->cancelledByUser()) {
+        refuseFile(tr("der Import wurde abgebrochen, bevor sie ganz gelesen war."),
+                   tr("Importieren Sie die Datei erneut, wenn Sie sie übernehmen wollen."));
+        return true;
+    }
     if (!ProgramEnd::requested())
         return false;
     refuseFile(tr("das Programm wird beendet, bevor sie ganz gelesen war."),

@@ -54,6 +54,11 @@ protected:
     bool failUnknownClub(const QString &club);
     bool failUnreadableAthlete(const QString &entry);
     bool failUnknownAthlete(const QString &athlete, const QString &entry);
+    // What is wrong in an entry's head (where holds the label as the file
+    // has it): no head at all, an age class letter that does not exist,
+    // neither a discipline nor gender and age class.
+    enum class HeadFault { NoHead, UnknownAgeClass, NoCategory };
+    bool failEntryHead(const QString &entry, HeadFault fault, const QString &where = QString());
     // A registration of one club that names none, or several (clubs).
     bool failClubCount(int clubs);
     // A later step's reason is given only when no earlier step gave one: the
@@ -66,9 +71,10 @@ protected:
     // Refuses a file beyond a limit of the program (reason names it): a new
     // copy of the same file would be refused alike.
     void refuseBeyondLimit(const QString &reason);
-    // Refuses the file when the program is asked to end (ProgramEnd): a
+    // Refuses the file when its reading was stopped, by the user's cancel
+    // of the import or because the program is asked to end (ProgramEnd): a
     // reader that stops there has not read it whole.
-    bool refuseAtProgramEnd();
+    bool refuseWhenStopped();
 
 private:
     int entryPosition(int id);

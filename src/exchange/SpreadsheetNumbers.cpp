@@ -13,8 +13,11 @@ NumberKind builtinNumberKind(int formatIndex)
     return hasDate ? (hasTime ? NumberKind::DateTime : NumberKind::Date) : (hasTime ? NumberKind::Time : NumberKind::Number);
 }
 
-NumberKind customNumberKind(const QString &code)
+} // namespace
+
+NumberKind NumberFormats::parse(const QString &code) const
 {
+    ++m_codesParsed;
     QString letters;
     for (int i = 0; i < code.size(); ++i) {
         const QChar c = code[i];
@@ -40,12 +43,9 @@ NumberKind customNumberKind(const QString &code)
     return hasDate ? (hasTime ? NumberKind::DateTime : NumberKind::Date) : (hasTime ? NumberKind::Time : NumberKind::Number);
 }
 
-} // namespace
-
 void NumberFormats::declare(int index, const QString &code)
 {
-    m_custom.insert(index, customNumberKind(code));
-    ++m_codesRead;
+    m_custom.insert(index, parse(code));
 }
 
 NumberKind NumberFormats::kindOf(int index) const
@@ -57,7 +57,7 @@ NumberKind NumberFormats::kindOf(int index) const
 void NumberFormats::clear()
 {
     m_custom.clear();
-    m_codesRead = 0;
+    m_codesParsed = 0;
 }
 
 QVariant serialToDateTime(double serial, NumberKind kind, bool date1904)

@@ -21,13 +21,16 @@ public:
     void declare(int index, const QString &code);
     // A declared format's kind, else the built-in one's of that index.
     NumberKind kindOf(int index) const;
-    // The codes read so far: one for each declared format.
-    int codesRead() const { return m_codesRead; }
+    // How often a format code was parsed so far: once for each declared
+    // format, however often styles and cells ask for its kind.
+    int codesParsed() const { return m_codesParsed; }
     void clear();
 
 private:
+    NumberKind parse(const QString &code) const;
+
     QHash<int, NumberKind> m_custom;
-    int m_codesRead = 0;
+    mutable int m_codesParsed = 0;
 };
 
 // A serial day number of the workbook's date system as a value of its kind:

@@ -332,5 +332,5 @@ bool TeamExport::writeFile(const QByteArray &bytes)
     QString reason;
     if (writeWholeFile(bytes, fileEdit->text(), &reason))
         return true;
-    return fail(tr("Die Datei kann nicht angelegt werden: ") + richTextValue(reason));
+    return fail(tr("Die Datei kann nicht angelegt werden: ") + reason);
 }

@@ -1,6 +1,7 @@
 #include "exchange/XmlElementTree.h"
 
 #include "exchange/XmlTokenGuard.h"
+#include "files/LongWork.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -26,6 +27,16 @@ QByteArray readPiece(QIODevice *input, qint64 size)
         piece += more;
     }
     return piece;
+}
+
+// A piece read is a step of the reading's long work, counted in kilobytes:
+// false when the reading is to stop there (the user's cancel, the
+// program's end).
+bool readOn(qint64 bytesRead)
+{
+    LongWork::noteWork(1);
+    LongWork *work = LongWork::current();
+    return !work || work->stepTo(bytesRead / 1024);
 }
 
 } // namespace
@@ -117,12 +128,16 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     // from its beginning again with each: the pieces then grow while no
     // token ends, so that a long one is scanned a few times, not thousands.
     qint64 pieceSize = ChunkSize;
+    qint64 bytesRead = 0;
     for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::Invalid) {
             if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || inputEnded)
                 break;
             const QByteArray chunk = readPiece(input, pieceSize);
+            bytesRead += chunk.size();
+            if (!readOn(bytesRead))
+                break;
             if (chunk.isEmpty()) {
                 inputEnded = true;
                 reader.addData(held);

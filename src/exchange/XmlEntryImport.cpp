@@ -1,5 +1,6 @@
 #include "exchange/XmlEntryImport.h"
 
+#include "files/LongWork.h"
 #include "files/RichText.h"
 #include "exchange/XmlCarriedInput.h"
 #include "exchange/XqzFile.h"
@@ -28,12 +29,16 @@ void XmlEntryImport::readDocument(QIODevice *input, const QString &root, const Q
     int column = 0;
     XmlCarriedInput carried(input);
     carried.open(QIODevice::ReadOnly);
+    const qint64 kilobytes = (carried.size() + 1023) / 1024;
+    const QString label =
+        kilobytes > 0 ? tr("Die Datei wird gelesen: %1 von %2 KB ...") : tr("Die Datei wird gelesen: %1 KB ...");
+    LongWork work(label, kilobytes);
     const bool read = m_document.read(&carried, &message, &line, &column);
     const bool hasRoot = found(getNode(root));
     const QString syntaxError = tr("XML-Syntaxfehler %1 (Zeile %2, Spalte %3)")
                                     .arg(message, QString::number(line), QString::number(column));
-    // A read the end of the program stopped is no file's fault.
-    if (refuseAtProgramEnd()) {
+    // A read the user or the end of the program stopped is no file's fault.
+    if (refuseWhenStopped()) {
         m_document.clear();
         return;
     }
@@ -43,7 +48,9 @@ void XmlEntryImport::readDocument(QIODevice *input, const QString &root, const Q
     // limit of what an entry file holds. So does a file that is not
     // well-formed: what follows its error (entries, the rest of an entry, an
     // expansion beyond the parser's limit) would be taken as not there.
-    if (container && container->beyondLimit())
+    if (container && container->notContainer())
+        refuseFile(container->errorString(), tr("Bitte wählen Sie beim Import den Dateityp, der zur Datei passt."));
+    else if (container && container->beyondLimit())
         refuseBeyondLimit(container->errorString());
     else if (container && container->failed())
         refuseFile(container->errorString());

@@ -306,7 +306,7 @@ bool XmlExporter::failed(const QString &reason)
 {
     m_failed = true;
     m_errorString = reason;
-    error = tr("Die Datei kann nicht angelegt werden: ") + richTextValue(reason);
+    error = tr("Die Datei kann nicht angelegt werden: ") + reason;
     m_output = nullptr;
     m_packer.reset();
     m_file.reset();

@@ -448,26 +448,24 @@ bool XmlImport::decodeMembers(int kopfdaten, ACCompetitorData &entry, int starte
 
 bool XmlImport::decodeKopfdaten(int kopfdaten, ACCompetitorData &entry)
 {
+    if (!found(kopfdaten))
+        return failEntryHead(QString(), HeadFault::NoHead);
+    entry.setName(textOf(QStringLiteral("SKName"), kopfdaten));
     const int gender = getNode(QStringLiteral("Geschlecht"), kopfdaten);
     const int ageClass = getNode(QStringLiteral("AK"), kopfdaten);
     if (found(gender) && found(ageClass)) {
         entry.setGender(genderFromText(m_document.text(gender).trimmed()));
         const QString letter = m_document.text(ageClass).trimmed();
         const int code = letter.size() == 1 ? ageClassOfLetter(letter.at(0)) : 0;
-        if (code == 0) {
-            qDebug() << "ungültie Altersklasse";
-            return false;
-        }
+        if (code == 0)
+            return failEntryHead(entry.name, HeadFault::UnknownAgeClass, m_document.text(ageClass));
         entry.setAgeClass(code);
     } else {
         const int category = getNode(QStringLiteral("Disziplin"), kopfdaten);
-        if (!found(category)) {
-            qDebug() << "getNode( DISZI, failed";
-            return false;
-        }
+        if (!found(category))
+            return failEntryHead(entry.name, HeadFault::NoCategory);
         categoryFromText(entry, m_document.text(category));
     }
-    entry.setName(textOf(QStringLiteral("SKName"), kopfdaten));
     entry.team.pbBest = 0;
     entry.team.pbDate = QDate();
     entry.team.pbPlace.clear();

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int HeaderSize = 4;
+// The two bytes a zlib stream starts with (method and flags).
+constexpr int StreamHeaderSize = 2;
 constexpr int ChunkSize = 64 * 1024;
 
 QString systemReason(int code)
@@ -172,11 +174,26 @@ qint64 XqzReader::fail(const QString &reason)
     return -1;
 }
 
+// The length in front is believed only when a zlib stream follows it, as
+// the writer makes: any other file (a text, a workbook named ".xqz") is no
+// compressed entry file, whatever its first four bytes would read as.
 bool XqzReader::readHeader()
 {
-    const QByteArray header = m_source ? m_source->read(HeaderSize) : QByteArray();
-    if (header.size() < HeaderSize) {
-        fail(tr("Die komprimierte Datei ist leer oder abgeschnitten."));
+    const QByteArray header = m_source ? m_source->read(HeaderSize + StreamHeaderSize) : QByteArray();
+    if (header.isEmpty()) {
+        fail(tr("Die komprimierte Datei ist leer."));
+        return false;
+    }
+    if (header.size() < HeaderSize + StreamHeaderSize) {
+        fail(tr("Die komprimierte Datei ist abgeschnitten."));
+        return false;
+    }
+    const uchar method = uchar(header.at(HeaderSize));
+    const uchar flags = uchar(header.at(HeaderSize + 1));
+    if ((method & 0x0f) != Z_DEFLATED || (method >> 4) > 7 || ((method << 8) | flags) % 31 != 0) {
+        m_notContainer = true;
+        fail(tr("Sie ist keine komprimierte Meldedatei (.xqz): ihr Inhalt ist nicht so gepackt, wie eine "
+                "komprimierte Meldedatei gepackt ist."));
         return false;
     }
     m_declared = qFromBigEndian<quint32>(header.constData());
@@ -192,6 +209,10 @@ bool XqzReader::readHeader()
                  .arg(XqzFile::MaxTextSize >> 20));
         return false;
     }
+    // The stream's first bytes are read already: inflate starts with them.
+    m_input = header.mid(HeaderSize);
+    m_stream->zlib.next_in = reinterpret_cast<Bytef *>(m_input.data());
+    m_stream->zlib.avail_in = uInt(m_input.size());
     return true;
 }
 

@@ -79,6 +79,8 @@ public:
     bool failed() const { return m_failed; }
     // The container claims a longer text than the program writes.
     bool beyondLimit() const { return m_beyondLimit; }
+    // The file is no container at all: no zlib stream follows its length.
+    bool notContainer() const { return m_notContainer; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -97,6 +99,7 @@ private:
     bool m_ended = false;
     bool m_failed = false;
     bool m_beyondLimit = false;
+    bool m_notContainer = false;
 };
 
 bool writeCompressed(const QByteArray &text, QIODevice *device);

@@ -9,6 +9,8 @@
 #include <QDebug>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTextDocument>
 
 namespace {
 
@@ -98,6 +100,27 @@ QString boxTitle(const DialogRequest &request)
     return request.title.trimmed().isEmpty() ? QGuiApplication::applicationDisplayName() : request.title;
 }
 
+Qt::TextFormat formatOf(const DialogRequest &request)
+{
+    if (request.textFormat != Qt::AutoText)
+        return request.textFormat;
+    // Qt's own guess looks for a tag only: a reason that is nothing but a
+    // sentence with an escaped name ("„&lt;b&gt;Fett&lt;/b&gt;“") would be
+    // shown with its escapes. An escaped character marks rich text too.
+    static const QRegularExpression escaped(QStringLiteral("&(#[0-9]+|#x[0-9A-Fa-f]+|[A-Za-z]+);"));
+    return Qt::mightBeRichText(request.text) || escaped.match(request.text).hasMatch() ? Qt::RichText
+                                                                                       : Qt::PlainText;
+}
+
+QString shownText(const DialogRequest &request)
+{
+    if (formatOf(request) == Qt::PlainText)
+        return request.text;
+    QTextDocument document;
+    document.setHtml(request.text);
+    return document.toPlainText();
+}
+
 QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent)
 {
     if (endingUnasked(request))
@@ -112,7 +135,7 @@ QMessageBox::StandardButton show(const DialogRequest &request, QWidget *parent)
         return fallback;
     }
     QMessageBox box(request.icon, boxTitle(request), request.text, asked.buttons, parent);
-    box.setTextFormat(request.textFormat);
+    box.setTextFormat(formatOf(request));
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     labelWayOut(box, request, asked);
@@ -134,7 +157,7 @@ int choose(const DialogRequest &request, const QStringList &actions, QWidget *pa
         return -1;
     }
     QMessageBox box(request.icon, boxTitle(request), request.text, asked.buttons, parent);
-    box.setTextFormat(request.textFormat);
+    box.setTextFormat(formatOf(request));
     labelWayOut(box, request, asked);
     QList<QAbstractButton *> own;
     for (const QString &action : actions) {
@@ -170,7 +193,7 @@ QMessageBox::StandardButton showWithCheckBox(const DialogRequest &request, const
         return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
     }
     QMessageBox box(request.icon, boxTitle(request), request.text, asked.buttons, parent);
-    box.setTextFormat(request.textFormat);
+    box.setTextFormat(formatOf(request));
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     labelWayOut(box, request, asked);

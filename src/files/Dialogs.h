@@ -30,7 +30,8 @@ struct DialogRequest
     int defaultAction = -1;
     // A message without markup of its own is given as plain text: a value
     // in it that looks like markup must not turn the whole box into rich
-    // text. Values inside rich text go through richTextValue instead.
+    // text. Values inside rich text go through richTextValue instead. Left
+    // at AutoText, the box decides by Dialogs::formatOf.
     Qt::TextFormat textFormat = Qt::AutoText;
 };
 
@@ -76,6 +77,13 @@ namespace Dialogs {
 // The title a box shows: its own, or the program's name for a box that has
 // none, so that no box stands on the screen without a title.
 QString boxTitle(const DialogRequest &request);
+
+// How the box shows the request's text: as given, or for AutoText rich text
+// when it holds a tag or an escaped character ("&lt;"), which every value
+// put into rich text carries, else plain text.
+Qt::TextFormat formatOf(const DialogRequest &request);
+// The text as the box shows it to the user, markup taken out.
+QString shownText(const DialogRequest &request);
 
 // Shows the box (or hands it to the installed handler) and returns the
 // button chosen.

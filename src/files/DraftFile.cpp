@@ -5,6 +5,7 @@
 #include "files/FileLock.h"
 #include "files/Standing.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -27,9 +28,15 @@ namespace {
 
 // The letters and digits standing in place of "XXXXXX" in a draft's name.
 constexpr int uniquePart = 6;
+// The hexadecimal digits after them that mark the name as the program's.
+constexpr int markPart = 10;
 
-// A draft is named ".name.tessro-XXXXXX.suffix" after its file: the mark
-// tells the program's drafts from the user's own hidden files.
+// A draft is named ".name.tessro-XXXXXXcccccccccc.suffix" after its file.
+// A hidden file of the user's may well be named ".notes.tessro-abcdef.txt"
+// by hand or by another tool; the ten digits c, a digest of the rest of the
+// name, are what no name given by accident carries. They live in the name
+// itself, so they survive a kill and work on every file system (no
+// extended attributes, which some of them lack).
 const QLatin1String draftMark(".tessro-");
 
 QString draftStart(const QFileInfo &file)
@@ -42,12 +49,21 @@ QString draftEnd(const QFileInfo &file)
     return file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
 }
 
-// Whether the name is the name of a draft of any file.
+QString markOf(const QString &unmarkedName)
+{
+    const QByteArray digest = QCryptographicHash::hash("Tessro draft\n" + unmarkedName.toUtf8(),
+                                                       QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.toHex().left(markPart));
+}
+
+// Whether the name is the name of a draft of any file, its mark included.
 bool isDraftName(const QByteArray &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..*\\.tessro-[A-Za-z0-9]{6}(\\.[^.]+)?$"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    return pattern.match(QFile::decodeName(name)).hasMatch();
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\..*\\.tessro-[A-Za-z0-9]{%1})([0-9a-f]{%2})((\\.[^.]+)?)$").arg(uniquePart).arg(markPart),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = pattern.match(QFile::decodeName(name));
+    return match.hasMatch() && match.captured(2) == markOf(match.captured(1) + match.captured(3));
 }
 
 // When this process started, in seconds since 1970, from the system's
@@ -133,6 +149,14 @@ QString uniqueLetters()
 
 } // namespace
 
+QString DraftFile::newDraftName(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    const QString start = draftStart(file) + uniqueLetters();
+    const QString end = draftEnd(file);
+    return start + markOf(start + end) + end;
+}
+
 DraftFile::DraftFile(const QString &fileName) : m_fileName(QFileInfo(fileName).absoluteFilePath())
 {
     m_baseName = QFile::encodeName(QFileInfo(m_fileName).fileName());
@@ -204,7 +228,7 @@ bool DraftFile::makeDraft(QString *reason)
 {
     const QFileInfo file(m_fileName);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = QFile::encodeName(draftStart(file) + uniqueLetters() + draftEnd(file));
+        const QByteArray name = QFile::encodeName(newDraftName(m_fileName));
         const int fd = ::openat(m_folder.descriptor(), name.constData(),
                                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 S_IRUSR | S_IWUSR);

@@ -14,9 +14,10 @@
 // and so is a link, a file that is not regular or another account's file
 // standing under the file's name; the rename never follows a link.
 //
-// The draft is named ".name.tessro-XXXXXX.suffix" and held locked by its
-// writer. A draft that a killed run left (the user's own, with that one
-// name, written before this run began and held by nobody) is removed the
+// The draft is named ".name.tessro-XXXXXXcccccccccc.suffix", the c a mark
+// that follows from the rest of the name, and held locked by its writer. A
+// draft that a killed run left (the user's own, with that one name and its
+// mark, written before this run began and held by nobody) is removed the
 // next time a file is written into its folder, and at the start in the
 // program's own folders (removeLeftDrafts); links, other users' files,
 // drafts still written and files merely named alike stay. Every refusal
@@ -80,6 +81,8 @@ public:
 
     // Removes the drafts that killed runs left in the folder; how many.
     static int removeLeftDrafts(const QString &folder);
+    // A name, without its folder, that a new draft of the file may take.
+    static QString newDraftName(const QString &fileName);
 
     // Called once the draft is made, with its name; tests swap it there.
     static std::function<void(const QString &draftName)> afterDrafting;

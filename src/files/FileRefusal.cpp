@@ -1,5 +1,6 @@
 #include "files/FileRefusal.h"
 
+#include "files/PrivateFiles.h"
 #include "files/RichText.h"
 #include "files/Standing.h"
 
@@ -50,11 +51,18 @@ FileRefusal::Kind kindAt(const QString &path, FileRefusal::Kind otherwise, QStri
     return otherwise;
 }
 
+// A file, folder or account name as a sentence shows it: every sentence
+// here is rich text, and a name like "<b>Fett</b>" must show as typed.
+QString shown(const QString &path)
+{
+    return richTextValue(QDir::toNativeSeparators(path));
+}
+
 // "Ihnen" or "dem Benutzer „name“", for the owner of a sentence's file.
 QString ownedBy(const Standing &standing)
 {
     return standing.isOwn() ? FileRefusal::tr("Ihnen")
-                            : FileRefusal::tr("dem Benutzer „%1“").arg(standing.ownerName());
+                            : FileRefusal::tr("dem Benutzer „%1“").arg(richTextValue(standing.ownerName()));
 }
 
 } // namespace
@@ -103,13 +111,13 @@ QString FileRefusal::fromError(int code, const QString &path)
         return text(kind, about);
     return tr("„%1“ kann nicht geschrieben werden (Systemfehler %2). Wählen Sie bitte einen anderen Ordner oder "
               "Namen.")
-        .arg(QDir::toNativeSeparators(path))
+        .arg(shown(path))
         .arg(code);
 }
 
 QString FileRefusal::text(Kind kind, const QString &path)
 {
-    const QString name = QDir::toNativeSeparators(path);
+    const QString name = shown(path);
     switch (kind) {
     case Link:
         return tr("Unter dem Namen „%1“ steht eine Verknüpfung auf eine andere Datei. Durch eine Verknüpfung wird "
@@ -128,7 +136,7 @@ QString FileRefusal::text(Kind kind, const QString &path)
         return tr("Unter dem Namen „%1“ steht keine gewöhnliche Datei, sondern %2: wählen Sie bitte einen anderen "
                   "Namen.")
             .arg(name, Standing::at(path).isMissing() ? tr("ein Ordner, eine Pipe oder ein Gerät")
-                                                      : Standing::at(path).description());
+                                                      : richTextValue(Standing::at(path).description()));
     case DraftReplaced:
         return tr("Während „%1“ geschrieben wurde, hat ein anderer Benutzer den Entwurf daneben durch eine andere "
                   "Datei oder eine Verknüpfung ersetzt. Es wurde nichts überschrieben. In diesen Ordner dürfen "
@@ -202,15 +210,15 @@ QString FileRefusal::forStanding(const Standing &standing, const QString &path)
 
 QString FileRefusal::untrustedFolder(const QString &path)
 {
-    const QString name = QDir::toNativeSeparators(path);
+    const QString name = shown(path);
     const Standing standing = Standing::at(path);
     if (standing.isMissing())
-        return text(FolderMissing, path);
+        return notMade(path);
     if (standing.isLink())
         return tr("An der Stelle des Ordners „%1“ steht eine Verknüpfung des Benutzers „%2“: wohin sie führt, "
                   "bestimmt er. Bitten Sie den Verwalter dieses Computers, sie durch einen Ordner zu ersetzen, "
                   "der nur Ihnen gehört.")
-            .arg(name, standing.ownerName());
+            .arg(name, richTextValue(standing.ownerName()));
     if (standing.isOwn() && !standing.othersMayWrite())
         return tr("Der Ordner „%1“ gehört Ihnen, und nur Sie dürfen darin schreiben; er wurde aber verändert, "
                   "während Tessro ihn prüfte. Versuchen Sie es bitte noch einmal.")
@@ -226,11 +234,34 @@ QString FileRefusal::untrustedFolder(const QString &path)
                   "darin schreiben: jeder von ihnen kann austauschen, was darin liegt. Bitten Sie den Verwalter "
                   "dieses Computers, den Ordner nur seinem Eigentümer zum Schreiben freizugeben, oder starten "
                   "Sie das Programm mit dem richtigen Benutzer.")
-            .arg(name, standing.ownerName());
+            .arg(name, richTextValue(standing.ownerName()));
     return tr("Der Ordner „%1“ gehört dem Benutzer „%2“: er kann austauschen, was darin liegt. Starten Sie das "
               "Programm mit dem richtigen Benutzer, oder bitten Sie den Verwalter dieses Computers, Ihnen einen "
               "eigenen Ordner dafür zu geben.")
-        .arg(name, standing.ownerName());
+        .arg(name, richTextValue(standing.ownerName()));
+}
+
+// The folder could not be made: the cause is in the nearest folder above
+// it that is there, which the user may not write, or which is not the
+// user's to trust (another account's, or open to others), or which is no
+// folder at all. The folder itself, which is not there, is no cause.
+QString FileRefusal::notMade(const QString &path)
+{
+    QString above = QFileInfo(path).absolutePath();
+    while (Standing::at(above).isMissing() && QFileInfo(above).absolutePath() != above)
+        above = QFileInfo(above).absolutePath();
+    const Standing standing = Standing::at(above);
+    QString cause;
+    QString which;
+    if (!standing.isFolder() && !standing.isLink())
+        cause = tr("unter dem Namen „%1“ steht kein Ordner, sondern %2.").arg(shown(above), whatStands(standing));
+    else if (!PrivateFiles::isTrustedAllTheWay(above, &which))
+        cause = untrustedFolder(which);
+    else if (!Standing::behind(above).userMayWrite())
+        cause = text(FolderNotWritable, above);
+    else
+        cause = fromError(errno != 0 ? errno : EACCES, path);
+    return tr("Der Ordner „%1“ kann nicht angelegt werden. %2").arg(shown(path), cause);
 }
 
 QString FileRefusal::whatStands(const Standing &standing)
@@ -240,7 +271,7 @@ QString FileRefusal::whatStands(const Standing &standing)
         return tr("eine Verknüpfung auf eine andere Datei");
     case Standing::File:
         if (!standing.isOwn())
-            return tr("eine Datei eines anderen Benutzers („%1“)").arg(standing.ownerName());
+            return tr("eine Datei eines anderen Benutzers („%1“)").arg(richTextValue(standing.ownerName()));
         if (standing.hasFurtherNames())
             return tr("eine Datei mit weiteren Namen (eine harte Verknüpfung)");
         break;
@@ -249,14 +280,14 @@ QString FileRefusal::whatStands(const Standing &standing)
     case Standing::Special:
         break;
     }
-    return standing.description();
+    return richTextValue(standing.description());
 }
 
 QString FileRefusal::closedToOthers(const QStringList &folders)
 {
     QString list;
     for (const QString &folder : folders)
-        list += QStringLiteral("<li>") + richTextValue(QDir::toNativeSeparators(folder)) + QStringLiteral("</li>");
+        list += QStringLiteral("<li>") + shown(folder) + QStringLiteral("</li>");
     return tr("In diesen Ordnern von Ihnen durften auch <b>andere Benutzer</b> dieses Computers Dateien ablegen, "
               "umbenennen und löschen:<ul>%1</ul>Darin liegen Ihre Daten und Einstellungen, auch die anderer "
               "Programme. Tessro hat den anderen Benutzern das <b>Schreibrecht</b> für diese Ordner genommen; Sie "

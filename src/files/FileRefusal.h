@@ -3,6 +3,11 @@
 // in the program's language: what stands in the way and what the user can
 // do about it. The system's own texts (strerror, QFile::errorString) are
 // English and name no cause the user can act on, so no refusal shows them.
+//
+// Every sentence is rich text: the names in it (files, folders, accounts)
+// are escaped here, once, so that a folder named "<b>Fett</b>" shows as
+// typed in whichever box or message the sentence ends up. A caller puts
+// the sentence into rich text as it is and never escapes it again.
 
 #include <QCoreApplication>
 #include <QString>
@@ -53,6 +58,10 @@ public:
     // else may change it, and what the user can do. Never advises removing
     // it: it holds what other programs and users keep there.
     static QString untrustedFolder(const QString &path);
+    // Why the folder at path, which is not there, could not be made: what
+    // the nearest folder above it that is there lacks or holds (another
+    // account's, open to others, no right to write, no folder).
+    static QString notMade(const QString &path);
     // The sentence for a failed system call's error number at path. Where
     // the number alone is vague (no permission, no such name, 0 when Qt
     // kept it), what stands at path is looked at to say which it is.

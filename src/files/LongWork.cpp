@@ -2,6 +2,7 @@
 
 #include "files/ProgramEnd.h"
 
+#include <QApplication>
 #include <QProgressDialog>
 
 #include <utility>
@@ -126,7 +127,9 @@ void LongWork::turnNow()
     closeGap(counted);
     if (turnObserver)
         turnObserver(*running);
-    if (!m_dialog && m_started.elapsed() >= ShowAfterMs && !ProgramEnd::requested())
+    // A program without windows (a command-line tool, a fuzzer) shows none.
+    if (!m_dialog && m_started.elapsed() >= ShowAfterMs && !ProgramEnd::requested()
+        && qobject_cast<QApplication *>(QCoreApplication::instance()))
         show();
     updateDialog();
     QCoreApplication::processEvents(QEventLoop::AllEvents);

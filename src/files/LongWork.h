@@ -63,6 +63,8 @@ public:
     bool cancelledByUser() const;
     qint64 done() const;
     qint64 total() const;
+    // The label of the phase, as given.
+    QString label() const { return m_label; }
     // The label of the phase with its numbers, as the dialog shows it.
     QString text() const;
 

@@ -590,7 +590,7 @@ bool HttpEngine::prepareFile(const QString &fileName, std::unique_ptr<Partial> *
     QString message;
     QString reason;
     if (!held->folder.open(QFileInfo(held->target).absolutePath(), &reason))
-        message += QStringLiteral("<br>") + richTextValue(reason);
+        message += QStringLiteral("<br>") + reason;
     for (const QString &name : {held->targetName(), held->name()}) {
         if (!held->folder.isOpen())
             break;
@@ -601,7 +601,7 @@ bool HttpEngine::prepareFile(const QString &fileName, std::unique_ptr<Partial> *
         else if (!held->folder.removeFile(name, &reason))
             message += QStringLiteral("<br>")
                 + tr("%1 existiert, kann aber nicht überschrieben werden!").arg(richTextValue(path))
-                + QStringLiteral("<br>") + richTextValue(reason);
+                + QStringLiteral("<br>") + reason;
     }
     if (message.isEmpty()) {
         if (partial)

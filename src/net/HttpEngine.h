@@ -73,7 +73,8 @@ public:
     static bool isOverdue(const QNetworkReply *reply);
     // Either of the two: the answer was not read, and is not asked for again.
     static bool isCutOff(const QNetworkReply *reply) { return isTooLarge(reply) || isOverdue(reply); }
-    // Why a failed reply failed, in words for the user.
+    // Why a failed reply failed, in words for the user; rich text, as every
+    // reason (a file name in it escaped).
     static QString failureText(const QNetworkReply *reply);
     static QString networkFailure(const QNetworkReply *reply);
 

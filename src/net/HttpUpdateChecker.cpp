@@ -306,7 +306,7 @@ void HttpUpdateChecker::failureNotice()
                       "Informationen zu aktuellen updates finden Sie unter:<br>%1")
                        .arg(link);
     if (!failureCause.isEmpty())
-        text += QStringLiteral("<br><br>") + richTextValue(failureCause);
+        text += QStringLiteral("<br><br>") + failureCause;
     Dialogs::show({QStringLiteral("updates"), text,
                    QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
 }

@@ -125,7 +125,7 @@ QString refusalText(InstallRefusal refusal, const QString &path)
                                      "Benutzer dieses Computers können darin Dateien ablegen oder ändern. "
                                      "Updates werden deshalb weder dort gespeichert noch von dort "
                                      "gestartet.<br><br>%2")
-            .arg(shown, richTextValue(FileRefusal::untrustedFolder(which)));
+            .arg(shown, FileRefusal::untrustedFolder(which));
     }
     case InstallRefusal::ChangeableInstaller:
         return HttpUpdateChecker::tr("Die Updatedatei '<b>%1</b>' gehört einem anderen Benutzer oder "
@@ -375,11 +375,11 @@ void HttpUpdateChecker::reportDownloadError(QNetworkReply *reply)
     QString reason = HttpEngine::failureText(reply);
     if (reason.isEmpty()) {
         const QByteArray body = reply->readAll();
-        reason = QString::fromLatin1(body.left(body.indexOf('\0') < 0 ? body.size() : body.indexOf('\0')));
+        reason = richTextValue(QString::fromLatin1(body.left(body.indexOf('\0') < 0 ? body.size() : body.indexOf('\0'))));
     }
     Dialogs::show({QStringLiteral("Download"),
                    QStringLiteral("<b>") + tr("Das Herunterladen der benötigten Updatedatei ist fehlgeschlagen.")
-                       + QStringLiteral("</b><br><br>") + richTextValue(reason),
+                       + QStringLiteral("</b><br><br>") + reason,
                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok});
 }
 

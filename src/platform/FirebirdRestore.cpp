@@ -1,6 +1,6 @@
 #include "platform/FirebirdRestore.h"
 
-#include "files/ProgramEnd.h"
+#include "files/LongWork.h"
 #include "files/RichText.h"
 #include "files/Standing.h"
 #include "platform/PrivateTemporaryFolder.h"
@@ -11,10 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QProcess>
-#include <QProgressDialog>
-#include <QTimer>
 
 #include <memory>
 
@@ -24,6 +22,9 @@
 QString FirebirdRestore::program = QStringLiteral("gbak");
 
 namespace {
+
+// gbak is waited for this long between two turns of the event loop.
+constexpr int TurnMs = 30;
 
 // This run's folder for Firebird, none until it is needed. The engine in
 // this process remembers the folder it was first given, so one folder
@@ -65,7 +66,7 @@ QString notMade(const QString &reason)
 {
     return QCoreApplication::translate("FirebirdRestore",
                                        "Firebird kann seine Sperr- und Zwischendateien nicht ablegen: %1")
-        .arg(richTextValue(reason));
+        .arg(reason);
 }
 
 // Made with a name no one can guess before, so that no one else can have
@@ -192,31 +193,18 @@ bool FirebirdRestore::waitFor(QProcess &gbak, int timeoutMs, bool *overdue)
         m_error = QStringLiteral("gbak did not finish within %1 s").arg(timeoutMs / 1000);
         return false;
     }
-    QProgressDialog progress(QCoreApplication::translate("FirebirdRestore", "Die Kuras-Meldung wird zurückgespielt ..."),
-                             QCoreApplication::translate("FirebirdRestore", "Abbrechen"), 0, 0);
-    progress.setWindowTitle(QStringLiteral("Tessro"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(500);
-    progress.setValue(0);
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&gbak, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
-    QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
-    // A cancel by call (the end of the session) sends no signal.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &progress] {
-        if (progress.wasCanceled() || ProgramEnd::requested())
-            loop.quit();
-    });
-    poll.start(100);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&loop, overdue] {
-        *overdue = true;
-        loop.quit();
-    });
-    deadline.start(timeoutMs);
-    if (gbak.state() != QProcess::NotRunning && !QuitSignals::received() && !ProgramEnd::requested())
-        loop.exec();
+    // The wait is long work of its own, or a phase of the import's.
+    LongWork work(QCoreApplication::translate("FirebirdRestore", "Die Kuras-Meldung wird zurückgespielt ..."), 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (gbak.state() != QProcess::NotRunning && !QuitSignals::received() && work.turn()) {
+        if (gbak.waitForFinished(TurnMs))
+            break;
+        if (waited.elapsed() >= timeoutMs) {
+            *overdue = true;
+            break;
+        }
+    }
     if (gbak.state() == QProcess::NotRunning)
         return true;
     if (*overdue)

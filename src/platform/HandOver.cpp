@@ -51,7 +51,7 @@ PrivateTemporaryFolder *handOverFolder(QString *reason)
                   .arg(shown(base));
         // What stands in the way, and what the user can do about it.
         if (!made->errorString().isEmpty())
-            *reason += QStringLiteral("<br><br>") + richTextValue(made->errorString());
+            *reason += QStringLiteral("<br><br>") + made->errorString();
         qWarning().noquote() << "HandOver: no hand-over folder:" << *reason;
         return nullptr;
     }

@@ -77,7 +77,7 @@ bool SettingsFile::secure(QString *message)
                       "Benutzer dieses Computers können darin Dateien ablegen oder ändern. Die Einstellungen "
                       "werden deshalb in dieser Sitzung weder gelesen noch gespeichert.<br><br>%2")
                        .arg(richTextValue(QDir::toNativeSeparators(QFileInfo(file).absolutePath())),
-                            richTextValue(FileRefusal::untrustedFolder(folder)));
+                            FileRefusal::untrustedFolder(folder));
         return false;
     }
     if (!exists(file) || PrivateFiles::isOwnUnchangedByOthers(file)) {

@@ -402,17 +402,19 @@ void PrintPreview::zoomFactorChanged()
     QString text = m_zoomBox->lineEdit()->text();
     text.remove(QLatin1Char('%'));
     bool ok = false;
-    const double value = std::clamp(double(text.toFloat(&ok)), MinimumZoomPercent, MaximumZoomPercent);
+    const QLocale numbers = ZoomFactorValidator::numberLocale();
+    const double value = std::clamp(numbers.toDouble(text, &ok), MinimumZoomPercent, MaximumZoomPercent);
     if (!ok)
         return;
     m_preview->setZoomFactor(value / 100.0);
-    m_zoomBox->setEditText(QStringLiteral("%1%").arg(value));
+    m_zoomBox->setEditText(numbers.toString(value, 'f', QLocale::FloatingPointShortest) + QLatin1Char('%'));
     uncheckFitting();
 }
 
 void PrintPreview::updateZoomText()
 {
-    m_zoomBox->lineEdit()->setText(QString::asprintf("%.1f%%", m_preview->zoomFactor() * 100.0));
+    m_zoomBox->lineEdit()->setText(
+        ZoomFactorValidator::numberLocale().toString(m_preview->zoomFactor() * 100.0, 'f', 1) + QLatin1Char('%'));
 }
 
 void PrintPreview::selectPrinter()
@@ -514,7 +516,7 @@ void PrintPreview::picture()
     else
         Dialogs::critical(windowTitle(),
                           tr("Das Bild konnte nicht in die Datei %1 geschrieben werden:<br><br>%2")
-                              .arg(richTextValue(QDir::toNativeSeparators(fileName)), richTextValue(error)),
+                              .arg(richTextValue(QDir::toNativeSeparators(fileName)), error),
                           this);
 }
 
@@ -533,7 +535,7 @@ bool PrintPreview::writePicture(const QString &fileName, QString *error, bool *p
     }
     const QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (!QImageWriter::supportedImageFormats().contains(format)) {
-        *error = tr("Das Bildformat \"%1\" wird nicht unterstützt.").arg(QString::fromLatin1(format));
+        *error = tr("Das Bildformat \"%1\" wird nicht unterstützt.").arg(richTextValue(QString::fromLatin1(format)));
         return false;
     }
     DraftFile file(fileName);

@@ -151,8 +151,7 @@ void WholePdf::tellUnwritten(QPrinter *printer, const QString &reason, QWidget *
     Dialogs::critical(boxTitle(parent, QStringLiteral("PDF")),
                       tr("Die PDF-Datei %1 konnte nicht geschrieben werden:<br><br>%2<br><br>Eine schon vorhandene Datei dieses "
                          "Namens ist unverändert.")
-                          .arg(richTextValue(QDir::toNativeSeparators(printer->outputFileName())),
-                               richTextValue(reason)),
+                          .arg(richTextValue(QDir::toNativeSeparators(printer->outputFileName())), reason),
                       parent);
 }
 

@@ -1,6 +1,6 @@
 #include "print/ZoomFactorValidator.h"
 
-#include <QLocale>
+#include "db/ProgramLocale.h"
 
 namespace {
 const int MaxIntegerDigits = 4;
@@ -9,6 +9,14 @@ const int MaxIntegerDigits = 4;
 ZoomFactorValidator::ZoomFactorValidator(double bottom, double top, int decimals, QObject *parent)
     : QDoubleValidator(bottom, top, decimals, parent)
 {
+    setLocale(numberLocale());
+}
+
+QLocale ZoomFactorValidator::numberLocale()
+{
+    QLocale locale = ProgramLocale::locale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
 }
 
 QValidator::State ZoomFactorValidator::validate(QString &input, int &pos) const
@@ -21,7 +29,7 @@ QValidator::State ZoomFactorValidator::validate(QString &input, int &pos) const
         input.append(QLatin1Char('%'));
     if (state != Intermediate)
         return state;
-    const int point = input.indexOf(QLocale::system().decimalPoint());
+    const int point = input.indexOf(locale().decimalPoint());
     if (point < 0)
         return input.size() > MaxIntegerDigits ? Invalid : Intermediate;
     return point > MaxIntegerDigits ? Invalid : Intermediate;

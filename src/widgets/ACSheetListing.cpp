@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
 const char *const sortKey = "Sk_Favorite_%d"; // literally, unformatted
@@ -96,6 +98,10 @@ void ACSheetListing::fill()
         QList<QTreeWidgetItem *> rows;
         rows.reserve(sheets.size());
         for (const ACCompetitorData &entry : qAsConst(sheets)) {
+            if (!fillStep()) {
+                qDeleteAll(std::exchange(rows, {}));
+                break;
+            }
             if (QTreeWidgetItem *row = makeRow(entry, context))
                 rows << row;
         }

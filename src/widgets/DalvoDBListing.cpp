@@ -1,6 +1,7 @@
 #include "widgets/DalvoDBListing.h"
 
 #include "db/AddressDB.h"
+#include "files/LongWork.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
 #include "files/Dialogs.h"
@@ -312,6 +313,15 @@ void DalvoDBListing::fill()
         showUnread();
     itemClicked();
     filterLabel->setText(tr("alle"));
+}
+
+bool DalvoDBListing::fillStep()
+{
+    LongWork *work = LongWork::current();
+    if (!work || work->step())
+        return true;
+    noteUnread(tr("das Lesen wurde abgebrochen."));
+    return false;
 }
 
 void DalvoDBListing::noteUnread(const QString &reason)

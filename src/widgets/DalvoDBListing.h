@@ -122,6 +122,10 @@ protected:
     // The rows could not be read (another program holds the database): the
     // next DalvoDBListing::fill() says so, with the reason, in their place.
     void noteUnread(const QString &reason);
+    // A record made into a row by fill(): a step of the long work the fill
+    // is part of (the start over many records). False when that work stops
+    // there: the list then shows, in place of its rows, that it was not read.
+    bool fillStep();
     // Hands rows to the tree with sorting off, then sorts once.
     void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
     // Makes every column as wide as its header and its widest cell.

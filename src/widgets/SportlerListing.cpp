@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <utility>
+
 namespace {
 
 const int rowType = QTreeWidgetItem::UserType;
@@ -90,6 +92,10 @@ void SportlerListing::fillItems()
     QList<QTreeWidgetItem *> rows;
     rows.reserve(persons.size());
     for (const Athlete &person : qAsConst(persons)) {
+        if (!fillStep()) {
+            qDeleteAll(std::exchange(rows, {}));
+            break;
+        }
         if (QTreeWidgetItem *row = makeRow(person, lookup))
             rows << row;
     }

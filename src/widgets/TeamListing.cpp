@@ -20,6 +20,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <memory>
+#include <utility>
 
 namespace {
 const int lastColumn = 3;
@@ -100,6 +101,10 @@ void TeamListing::fill()
         CategoryTexts categories(regDB, rules);
         QList<QTreeWidgetItem *> rows;
         for (const ACTeamData &team : qAsConst(teams)) {
+            if (!fillStep()) {
+                qDeleteAll(std::exchange(rows, {}));
+                break;
+            }
             QTreeWidgetItem *row = makeTeamRow(team, categories, lookup);
             for (const ACCompetitorData *entry : sheetsOfTeam.value(team.ID))
                 row->addChild(makeSheetRow(*entry));

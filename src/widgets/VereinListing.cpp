@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 const int logoColumn = 3;
 }
@@ -65,8 +67,13 @@ void VereinListing::fillItems()
         return;
     }
     QList<QTreeWidgetItem *> rows;
-    for (const Club &club : qAsConst(clubs))
+    for (const Club &club : qAsConst(clubs)) {
+        if (!fillStep()) {
+            qDeleteAll(std::exchange(rows, {}));
+            break;
+        }
         rows << makeRow(club);
+    }
     addTopLevelRows(rows);
 }
 

@@ -62,7 +62,7 @@ public:
         return m_process.waitForReadyRead(TestSupport::LongWaitMs) && m_process.readLine().trimmed() == "held";
     }
     // Waits until the other program has let go.
-    bool finish() { return m_process.waitForFinished(60000) && m_process.exitCode() == 0; }
+    bool finish() { return m_process.waitForFinished(TestSupport::LongWaitMs) && m_process.exitCode() == 0; }
     ~TimedHold()
     {
         if (m_process.state() != QProcess::NotRunning) {

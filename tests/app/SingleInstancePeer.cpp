@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
     }
     SingleInstance instance(qEnvironmentVariable("PEER_NAME"));
     if (!instance.isFirst())
-        return instance.mayStart() ? 0 : 1;
+        return instance.mayStart(qEnvironmentVariable("PEER_DB")) ? 0 : 1;
     const QString database = qEnvironmentVariable("PEER_DB");
     if (!database.isEmpty() && !instance.mayWorkOn(database))
         return 1;

@@ -190,7 +190,7 @@ public:
     {
         start(QStringLiteral("sqlite3"), {database});
         write(QStringLiteral("BEGIN IMMEDIATE;\n.shell touch '%1'\n").arg(marker).toUtf8());
-        waitForBytesWritten(5000);
+        waitForBytesWritten(TestSupport::LongWaitMs);
     }
     void release()
     {
@@ -781,8 +781,11 @@ void TestDataDatabase::backupHoldsSameRows()
     dialogs.onDialog = saveAsFile(m_dir->path(QStringLiteral("copy")));
     QVERIFY(window.saveAs());
     QCOMPARE(dialogs.dialogsRun, 1);
-    QCOMPARE(dialogs.count(), 1);
-    QVERIFY(dialogs.lastText().contains(target));
+    // "Replace the older file?", then the word that it is done.
+    QCOMPARE(dialogs.count(), 2);
+    QVERIFY(dialogs.requests.first().text.contains(target));
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("gesichert")) && dialogs.lastText().contains(target),
+             qPrintable(dialogs.lastText()));
     MeldeListeDB copy;
     QVERIFY(copy.open(target, true));
     QCOMPARE(clubCount(copy), 2);

@@ -81,7 +81,7 @@ void TestEnglishTranslation::initTestCase()
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(lupdate, {QStringLiteral("-no-obsolete"), QStringLiteral("-locations"), QStringLiteral("none"),
                             TestSupport::sourcePath(QStringLiteral("src")), QStringLiteral("-ts"), ts});
-    QVERIFY(process.waitForFinished(120000));
+    QVERIFY(process.waitForFinished(TestSupport::LongWaitMs));
     const QString output = QString::fromLocal8Bit(process.readAll());
     QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(output));
     // A call lupdate cannot file under a context is a text no translation reaches.

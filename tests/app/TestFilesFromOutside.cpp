@@ -111,9 +111,9 @@ void TestFilesFromOutside::importRefusesAPipe()
                 Qt::QueuedConnection);
         QLocalSocket second;
         second.connectToServer(running.serverName());
-        QVERIFY(second.waitForConnected(5000));
+        QVERIFY(second.waitForConnected(TestSupport::LongWaitMs));
         second.write(SingleInstance::encodeRequest({file}));
-        QVERIFY(second.waitForBytesWritten(5000));
+        QVERIFY(second.waitForBytesWritten(TestSupport::LongWaitMs));
         second.disconnectFromServer();
         QTRY_COMPARE_WITH_TIMEOUT(answer.accepted, 1, TestSupport::LongWaitMs);
     }

@@ -19,6 +19,7 @@
 #include "WindowCheck.h"
 #include "db/DalvoProps.h"
 #include "files/DebugLog.h"
+#include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/AnsprechpartnerView.h"
@@ -45,9 +46,6 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QLocalSocket>
-#include <QPointer>
-#include <QProgressBar>
-#include <QProgressDialog>
 #include <QSettings>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -69,63 +67,40 @@ public:
     using TessroAppWindow::reglement;
 };
 
-// Presses "Abbrechen" in the import's progress dialog once its bar has come
-// to a third of a phase (the sheets unless named), as a user watching it
-// would, or there the session ends (logout: SIGTERM, taken as the program
-// takes it). The dialog is found when it is built, through the children it
-// is given. It is shown at the first step of each phase, as in a run long
-// enough to watch: from then on each step turns the event loop, so the
-// lists read while the run's transaction is still open. Whether the event
-// loop turned within the phase, so that the windows are painted, is told
-// by a timer started at its first step.
-class CancelAtAThird : public QObject
+// Presses "Abbrechen" of the import's long work at a turn of the event loop
+// once it has come to a third of a phase (the sheets unless named), as a
+// user watching its progress would, or there the session ends (logout:
+// SIGTERM, taken as the program takes it). Whether the event loop turned
+// within the phase, so that the windows are painted and the lists read
+// while the run's transaction is still open, is noted too.
+class CancelAtAThird
 {
 public:
     explicit CancelAtAThird(bool logout = false,
                             MeldeImportDialog::Phase phase = MeldeImportDialog::Sheets)
         : m_logout(logout), m_phase(MeldeImportDialog::phaseText(phase))
     {
-        qApp->installEventFilter(this);
         if (logout)
             QuitSignals::install();
+        LongWork::setTurnObserver([this](LongWork &work) {
+            if (work.label() != m_phase || cancelledAt >= 0)
+                return;
+            loopTurnedInPhase = true;
+            if (work.done() < work.total() / 3)
+                return;
+            cancelledAt = int(work.done());
+            if (m_logout)
+                std::raise(SIGTERM);
+            else
+                work.cancel();
+        });
     }
-    ~CancelAtAThird() override { qApp->removeEventFilter(this); }
+    ~CancelAtAThird() { LongWork::setTurnObserver(nullptr); }
 
     int cancelledAt = -1;
-    bool shownWhenCancelled = false;
     bool loopTurnedInPhase = false;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = event->type() == QEvent::ChildAdded ? qobject_cast<QProgressDialog *>(watched) : nullptr;
-        auto *bar = dialog ? dialog->findChild<QProgressBar *>() : nullptr;
-        if (bar && bar != m_bar) {
-            m_bar = bar;
-            connect(bar, &QProgressBar::valueChanged, this, [this, dialog, bar](int value) {
-                if (value == bar->minimum())
-                    dialog->setMinimumDuration(0);
-                if (dialog->labelText() != m_phase)
-                    return;
-                if (value == bar->minimum())
-                    QTimer::singleShot(0, this, [this, dialog] {
-                        loopTurnedInPhase = dialog->labelText() == m_phase && cancelledAt < 0;
-                    });
-                if (cancelledAt < 0 && value >= bar->maximum() / 3) {
-                    cancelledAt = value;
-                    shownWhenCancelled = dialog->isVisible();
-                    if (m_logout)
-                        std::raise(SIGTERM);
-                    else
-                        dialog->cancel();
-                }
-            });
-        }
-        return false;
-    }
-
 private:
-    QPointer<QProgressBar> m_bar;
     const bool m_logout;
     const QString m_phase;
 };
@@ -206,9 +181,9 @@ void handOver(const SingleInstance &running, const QString &file)
 {
     QLocalSocket second;
     second.connectToServer(running.serverName());
-    QVERIFY(second.waitForConnected(5000));
+    QVERIFY(second.waitForConnected(TestSupport::LongWaitMs));
     second.write(SingleInstance::encodeRequest({file}));
-    QVERIFY(second.waitForBytesWritten(5000));
+    QVERIFY(second.waitForBytesWritten(TestSupport::LongWaitMs));
     second.disconnectFromServer();
 }
 
@@ -246,8 +221,7 @@ QString installedRuleYear()
 // request of a second start.
 bool waitForKeptRequest(const SingleInstance &running)
 {
-    // A minute at most, on however busy a machine.
-    for (int wait = 0; wait < 3000 && running.keptRequests() == 0; ++wait)
+    for (TestSupport::LongWait wait; wait.running() && running.keptRequests() == 0;)
         QTest::qWait(20);
     return running.keptRequests() == 1;
 }
@@ -654,7 +628,7 @@ void TestImportRoad::handOverWaitsForStartupQuestions()
         if (importedDuringQuestion < 0) {
             // The question's own loop delivers what arrives meanwhile.
             handOver(running, file);
-            for (int wait = 0; wait < 3000 && arrived == 0; ++wait)
+            for (TestSupport::LongWait wait; wait.running() && arrived == 0;)
                 QTest::qWait(20);
             QTest::qWait(300);
             importedDuringQuestion = files.accepted;
@@ -844,13 +818,13 @@ void TestImportRoad::cancelledImportShowsWhatIsStored_data()
 {
     QTest::addColumn<int>("sheets");
     QTest::addColumn<bool>("withoutBirthDate");
-    QTest::addColumn<int>("cancelledAt"); // -1: no progress dialog
+    QTest::addColumn<bool>("cancels"); // at a third of the sheets
     QTest::addColumn<int>("clubsKept");
     QTest::addColumn<bool>("logout"); // the session ends instead of a cancel
 
-    QTest::newRow("person editor closed without saving") << 1 << true << -1 << 0 << false;
-    QTest::newRow("cancelled from the progress dialog") << 90 << false << 30 << 1 << false;
-    QTest::newRow("logout during the run") << 90 << false << 30 << 1 << true;
+    QTest::newRow("person editor closed without saving") << 1 << true << false << 0 << false;
+    QTest::newRow("cancelled from the progress dialog") << 300 << false << true << 1 << false;
+    QTest::newRow("logout during the run") << 300 << false << true << 1 << true;
 }
 
 // A run taken back stores nothing of what it took back; no list, nor the
@@ -860,7 +834,7 @@ void TestImportRoad::cancelledImportShowsWhatIsStored()
 {
     QFETCH(int, sheets);
     QFETCH(bool, withoutBirthDate);
-    QFETCH(int, cancelledAt);
+    QFETCH(bool, cancels);
     QFETCH(int, clubsKept);
     QFETCH(bool, logout);
     TestSupport::ScriptedDialogs dialogs;
@@ -887,8 +861,11 @@ void TestImportRoad::cancelledImportShowsWhatIsStored()
     }
 
     QCOMPARE(files.accepted, 1);
-    QCOMPARE(progress.cancelledAt, cancelledAt);
-    QCOMPARE(progress.shownWhenCancelled, cancelledAt >= 0);
+    if (cancels)
+        QVERIFY2(progress.cancelledAt >= sheets / 3 && progress.cancelledAt < sheets,
+                 qPrintable(QString::number(progress.cancelledAt)));
+    else
+        QCOMPARE(progress.cancelledAt, -1);
     QCOMPARE(editors, withoutBirthDate ? QStringList{QStringLiteral("SportlerEdit")} : QStringList());
     QCOMPARE(rowCount(window.db, "vereine"), clubsKept);
     QCOMPARE(rowCount(window.db, "starter"), 0);
@@ -1140,9 +1117,9 @@ void TestImportRoad::logoutAtAQuestionStoresNothing_data()
     QTest::addColumn<bool>("wayOut"); // the user leaves the import instead
     QTest::newRow("a few sheets") << 3 << false;
     // Enough for the run's progress dialog.
-    QTest::newRow("sheets with a progress dialog") << 2 * MeldeImportDialog::ProgressThreshold << false;
+    QTest::newRow("sheets with a progress dialog") << 100 << false;
     QTest::newRow("the way out of the question") << 3 << true;
-    QTest::newRow("the way out, sheets with a progress dialog") << 2 * MeldeImportDialog::ProgressThreshold << true;
+    QTest::newRow("the way out, sheets with a progress dialog") << 100 << true;
 }
 
 // The session ends (logout: SIGTERM) while the real box asks whether the
@@ -1342,7 +1319,7 @@ void TestImportRoad::addressPhaseShowsProgress()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    const int clubs = 3 * MeldeImportDialog::ProgressThreshold;
+    const int clubs = 150;
     const QString file = fileOfOtherClubs(window, m_folders.home(), QStringLiteral("vereine.xml"), clubs);
     QVERIFY(!file.isEmpty());
     CancelAtAThird progress(false, MeldeImportDialog::Clubs);
@@ -1350,8 +1327,8 @@ void TestImportRoad::addressPhaseShowsProgress()
     window.Import();
 
     QCOMPARE(files.accepted, 1);
-    QCOMPARE(progress.cancelledAt, clubs / 3);
-    QVERIFY(progress.shownWhenCancelled);
+    QVERIFY2(progress.cancelledAt >= clubs / 3 && progress.cancelledAt < clubs,
+             qPrintable(QString::number(progress.cancelledAt)));
     QVERIFY(progress.loopTurnedInPhase);
     QCOMPARE(rowCount(window.db, "vereine"), clubs);
     QCOMPARE(rowCount(window.db, "sportler"), 0);
@@ -1366,7 +1343,7 @@ void TestImportRoad::debugLogStaysBelowItsBound()
 {
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    const int clubs = 2 * MeldeImportDialog::ProgressThreshold;
+    const int clubs = 100;
     const QString file = fileOfOtherClubs(window, m_folders.home(), QStringLiteral("protokoll.xml"), clubs);
     QVERIFY(!file.isEmpty());
     const QString log = m_folders.home().path(QStringLiteral("Tessro2008.log"));

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "db/DatabaseLock.h"
+#include "files/DraftFile.h"
 #include "net/HttpEngine.h"
 #include "registration/MeldeListeDB.h"
 
@@ -65,7 +66,7 @@ QString runToItsEnd(QProcessEnvironment environment, const QString &shot, const 
     QProcess run;
     run.setProcessEnvironment(environment);
     run.start(binary, QStringList());
-    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+    if (!run.waitForFinished(TestSupport::LongWaitMs) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
         return QString();
     return QString::fromUtf8(run.readAllStandardOutput());
 }
@@ -189,6 +190,8 @@ private slots:
     void freshUserStartsAndQuits();
     void secondCopyOnOneDatabaseRefused_data();
     void secondCopyOnOneDatabaseRefused();
+    void secondStartSpeaksTheUsersLanguage_data();
+    void secondStartSpeaksTheUsersLanguage();
     void readOnlyDataFolder();
     void dataKeptFromOtherUsers_data();
     void dataKeptFromOtherUsers();
@@ -239,7 +242,7 @@ void TestProgramStart::freshUserStartsAndQuits()
     program.setProcessEnvironment(environment);
     program.start(::program(), QStringList());
     QVERIFY(program.waitForStarted());
-    QVERIFY(program.waitForFinished(60000));
+    QVERIFY(program.waitForFinished(TestSupport::LongWaitMs));
     const QString output = QString::fromUtf8(program.readAllStandardOutput());
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -304,6 +307,67 @@ void TestProgramStart::secondCopyOnOneDatabaseRefused()
     QVERIFY(first.waitForFinished(TestSupport::LongWaitMs));
 }
 
+void TestProgramStart::secondStartSpeaksTheUsersLanguage_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("a copy answers, the database is free") << false;
+    QTest::newRow("a copy answers and works on the database") << true;
+}
+
+// A user who chose English starts the program a second time, without
+// files. The second start asks or tells in English, before any database is
+// open; where the running copy works on the database the second one would
+// open, it is not offered to start anyway (the lock would refuse it) but
+// told that the program runs already.
+void TestProgramStart::secondStartSpeaksTheUsersLanguage()
+{
+    QFETCH(bool, held);
+    TestSupport::TempDir home;
+    const QProcessEnvironment environment = newUser(home);
+    QVERIFY(QDir().mkpath(home.path(QStringLiteral(".config/Tessro_Morvik"))));
+    QFile settings(settingsFile(home));
+    QVERIFY(settings.open(QIODevice::WriteOnly) && settings.write("[General]\nLANGUAGE=GB\nlastUpdateCheck=-1\n") > 0);
+    settings.close();
+    const QString database = home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb"));
+
+    QProcess first;
+    QProcessEnvironment firstEnvironment = environment;
+    if (held) {
+        first.setProcessEnvironment(firstEnvironment);
+        first.start(program(), QStringList());
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!lockFree(database), TestSupport::LongWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.path(QStringLiteral(".cache/Tessro_Morvik-run/Tessro2008"))),
+                                 TestSupport::LongWaitMs);
+    } else {
+        firstEnvironment.insert(QStringLiteral("PEER_NAME"), QStringLiteral("Tessro2008"));
+        first.setProcessEnvironment(firstEnvironment);
+        first.start(TestSupport::binaryPath(QStringLiteral("tests/app/SingleInstancePeer")), QStringList());
+        QVERIFY(first.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += first.readAllStandardOutput()).contains("listening"), TestSupport::LongWaitMs);
+    }
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(program(), QStringList());
+    QVERIFY(second.waitForFinished(TestSupport::LongWaitMs));
+    const QString told = QString::fromUtf8(second.readAllStandardError());
+    QCOMPARE(second.exitCode(), 1);
+    if (held) {
+        QVERIFY2(told.contains(QLatin1String("is already running and working with the database '<b>") + database),
+                 qPrintable(told));
+        QVERIFY2(!told.contains(QLatin1String("anyway")), qPrintable(told));
+    } else {
+        QVERIFY2(told.contains(QLatin1String("Do you want to <b>start the program (again) anyway</b>?")),
+                 qPrintable(told));
+    }
+    QVERIFY2(!told.contains(QLatin1String("Programm")), qPrintable(told));
+    QCOMPARE(first.state(), QProcess::Running);
+    first.kill();
+    QVERIFY(first.waitForFinished(TestSupport::LongWaitMs));
+}
+
 // On a shared computer the data folder and the database in it may not be
 // written: no copy can change the database, so none takes its lock (nor,
 // here, a socket: the cache folder's path is too long for one), and both
@@ -333,7 +397,7 @@ void TestProgramStart::readOnlyDataFolder()
     first.start(program(), QStringList());
     QVERIFY(first.waitForStarted());
     QString firstOutput;
-    for (int wait = 0; wait < 300 && logNamed(firstOutput).isEmpty(); ++wait) {
+    for (TestSupport::LongWait wait; wait.running() && logNamed(firstOutput).isEmpty();) {
         first.waitForReadyRead(100);
         firstOutput += QString::fromUtf8(first.readAllStandardOutput());
     }
@@ -341,8 +405,8 @@ void TestProgramStart::readOnlyDataFolder()
     environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), home.path(QStringLiteral("second.png")));
     second.setProcessEnvironment(environment);
     second.start(program(), QStringList());
-    QVERIFY(second.waitForFinished(60000));
-    QVERIFY(first.waitForFinished(60000));
+    QVERIFY(second.waitForFinished(TestSupport::LongWaitMs));
+    QVERIFY(first.waitForFinished(TestSupport::LongWaitMs));
     firstOutput += QString::fromUtf8(first.readAllStandardOutput());
     const QString secondOutput = QString::fromUtf8(second.readAllStandardOutput());
     QCOMPARE(first.exitCode(), 0);
@@ -423,7 +487,7 @@ void TestProgramStart::endOfTheSession()
     program.start(::program(), QStringList());
     QVERIFY(program.waitForStarted());
     QString output;
-    for (int wait = 0; wait < 300 && logNamed(output).isEmpty(); ++wait) {
+    for (TestSupport::LongWait wait; wait.running() && logNamed(output).isEmpty();) {
         program.waitForReadyRead(100);
         output += QString::fromUtf8(program.readAllStandardOutput());
     }
@@ -494,13 +558,16 @@ void TestProgramStart::draftsOfKilledRunsRemovedAtStart_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("stays");
-    const QString draft = QStringLiteral(".Meldung.tessro-k3Rz0q.xml");
+    const QString draft = DraftFile::newDraftName(QStringLiteral("Meldung.xml"));
     QTest::newRow("a draft of an export") << "Kunstrad" << draft << "old" << false;
     QTest::newRow("a draft of a backup in the data folder")
-        << ".local/share/Tessro_Morvik/databases" << ".Sicherung.tessro-Q9x2Lm.ldb" << "old" << false;
+        << ".local/share/Tessro_Morvik/databases" << DraftFile::newDraftName(QStringLiteral("Sicherung.ldb")) << "old"
+        << false;
     QTest::newRow("a draft in a folder the program does not know") << "Briefe" << draft << "old" << true;
     QTest::newRow("a draft a running writer holds") << "Kunstrad" << draft << "held" << true;
     QTest::newRow("a file of the user's named alike") << "Kunstrad" << ".Meldung.backup.xml" << "old" << true;
+    QTest::newRow("a file of the user's named like a draft without its mark")
+        << "Kunstrad" << ".notes.tessro-abcdef.txt" << "old" << true;
     QTest::newRow("a link named like a draft") << "Kunstrad" << draft << "link" << true;
     QTest::newRow("another account's file named like a draft") << "Kunstrad" << draft << "foreign" << true;
 }
@@ -724,7 +791,7 @@ void TestProgramStart::sharedFoldersOpenToOthersAreClosed()
     QProcess run;
     run.setProcessEnvironment(environment);
     run.start(program(), QStringList());
-    QVERIFY(run.waitForFinished(120000));
+    QVERIFY(run.waitForFinished(TestSupport::LongWaitMs));
     QCOMPARE(run.exitCode(), 0);
     const QString output = QString::fromUtf8(run.readAllStandardOutput());
     const QString errors = QString::fromUtf8(run.readAllStandardError());

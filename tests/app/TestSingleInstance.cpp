@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -62,27 +63,51 @@ public:
         }
     }
 
-    // Lines printed so far (waits up to 5 s for one that starts with `prefix`).
+    // Lines printed so far (waits for one that starts with `prefix`, while
+    // the peer runs).
     bool waitForLine(const QString &prefix)
     {
-        for (int round = 0; round < 50; ++round) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
             while (canReadLine())
                 printed << QString::fromUtf8(readLine()).chopped(1);
             for (const QString &line : printed) {
                 if (line.startsWith(prefix))
                     return true;
             }
+            if (waited.elapsed() > TestSupport::LongWaitMs || (state() == QProcess::NotRunning && !canReadLine()))
+                return false;
             waitForReadyRead(100);
+        }
+    }
+
+    // Whether a line that starts with `prefix` was printed by now: what
+    // the peer printed before the moment asked about has arrived.
+    bool printedSoFar(const QString &prefix)
+    {
+        waitForReadyRead(100);
+        while (canReadLine())
+            printed << QString::fromUtf8(readLine()).chopped(1);
+        for (const QString &line : printed) {
+            if (line.startsWith(prefix))
+                return true;
         }
         return false;
     }
 
-    // Waits up to 5 s for the standard error output to hold the text.
+    // Waits for the standard error output to hold the text, while the peer
+    // runs.
     bool waitForError(const QByteArray &text)
     {
-        for (int round = 0; round < 50 && !errors.contains(text); ++round) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!errors.contains(text) && waited.elapsed() <= TestSupport::LongWaitMs) {
+            const bool ended = state() == QProcess::NotRunning;
             waitForReadyRead(100);
             errors += readAllStandardError();
+            if (ended)
+                break;
         }
         return errors.contains(text);
     }
@@ -194,7 +219,7 @@ bool TestSingleInstance::connectToFirst(Peer &first, const QString &name, QLocal
     if (!first.waitForLine(QStringLiteral("listening")))
         return false;
     socket.connectToServer(SingleInstance::serverNameFor(name));
-    return socket.waitForConnected(5000);
+    return socket.waitForConnected(TestSupport::LongWaitMs);
 }
 
 // A later start still hands its file over, and that is the only request
@@ -416,7 +441,7 @@ void TestSingleInstance::secondCopyRefusedWithoutSocket()
         QCOMPARE(told.contains("nicht importiert"), !arguments.isEmpty());
         QVERIFY(!told.contains("trotzdem"));
     }
-    QVERIFY(!first.waitForLine(QStringLiteral("request")));
+    QVERIFY(!first.printedSoFar(QStringLiteral("request")));
     QCOMPARE(first.state(), QProcess::Running);
 
     ::kill(pid_t(first.processId()), SIGKILL);
@@ -435,7 +460,7 @@ void TestSingleInstance::hostileMessageRefused()
     QLocalSocket socket;
     QVERIFY(connectToFirst(first, name, socket));
     socket.write(bigEndian32(0x80000000u) + bigEndian32(2) + QByteArray(2, 'a'));
-    QVERIFY(socket.waitForBytesWritten(5000));
+    QVERIFY(socket.waitForBytesWritten(TestSupport::LongWaitMs));
     socket.disconnectFromServer();
     nextRequestIsTaken(first, name, own());
 }
@@ -454,7 +479,7 @@ void TestSingleInstance::oversizedMessageRefused()
     qint64 sent = 0;
     while (sent < announced && socket.state() == QLocalSocket::ConnectedState) {
         socket.write(chunk);
-        if (!socket.waitForBytesWritten(5000))
+        if (!socket.waitForBytesWritten(TestSupport::LongWaitMs))
             break;
         sent += chunk.size();
     }
@@ -474,10 +499,10 @@ void TestSingleInstance::largeRequestLoggedInShort()
     TestSupport::LogCapture log;
     QLocalSocket socket;
     socket.connectToServer(running.serverName());
-    QVERIFY(socket.waitForConnected(5000));
+    QVERIFY(socket.waitForConnected(TestSupport::LongWaitMs));
     const QStringList request{QString(400000, QLatin1Char('x')), QStringLiteral("/tmp/e.xml")};
     socket.write(SingleInstance::encodeRequest(request));
-    QVERIFY(socket.waitForBytesWritten(5000));
+    QVERIFY(socket.waitForBytesWritten(TestSupport::LongWaitMs));
     socket.disconnectFromServer();
     QTRY_COMPARE_WITH_TIMEOUT(requests.count(), 1, TestSupport::LongWaitMs);
     QCOMPARE(requests.first().first().toStringList(), request);

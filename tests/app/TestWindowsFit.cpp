@@ -72,10 +72,11 @@ QString hiddenPart(QAbstractButton *button)
 const QString longestSheetName = QStringLiteral("Lena Marie Müller-Lüdenscheidt");
 const QString longestPersonName = QStringLiteral("Vorname1000 Nachname1000");
 
-// A window manager under load frames a window late, and the program fits
-// it to the screen again once it is framed: the checks wait that long for
-// the window to settle, so that they judge where it stays.
-constexpr int settleTime = 15000;
+// A window manager under load frames and places a window late, and the
+// program fits it to the screen again once it is framed: the checks wait
+// until the window lies where it should, however long a busy machine takes,
+// and judge where it stays. The bound costs time only on a failure.
+constexpr int settleTime = TestSupport::LongWaitMs;
 
 } // namespace
 

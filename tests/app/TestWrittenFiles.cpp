@@ -332,16 +332,20 @@ void TestWrittenFiles::pdfRightsAndLeftDrafts_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("stays");
     QTest::addColumn<int>("mode");
-    const QString draft = QStringLiteral(".Meldung.tessro-k3Rz0q.pdf");
+    const QString draft = DraftFile::newDraftName(QStringLiteral("Meldung.pdf"));
     QTest::newRow("new file, umask 022") << 022 << -1 << "" << draft << false << 0644;
     QTest::newRow("new file, umask 027") << 027 << -1 << "" << draft << false << 0640;
     QTest::newRow("existing file kept at 0644, umask 077") << 077 << 0644 << "" << draft << false << 0644;
     QTest::newRow("a draft a killed run left") << 022 << 0644 << "old" << draft << false << 0644;
     QTest::newRow("a draft of another file a killed run left")
-        << 022 << -1 << "old" << ".Brief.tessro-Ab12Cd.txt" << false << 0644;
+        << 022 << -1 << "old" << DraftFile::newDraftName(QStringLiteral("Brief.txt")) << false << 0644;
     QTest::newRow("a draft a writer still holds") << 022 << -1 << "held" << draft << true << 0644;
     QTest::newRow("a draft of this run") << 022 << -1 << "new" << draft << true << 0644;
     QTest::newRow("a file of the user's named alike") << 022 << -1 << "old" << ".Meldung.k3Rz0q.pdf" << true << 0644;
+    QTest::newRow("a file of the user's named like a draft without its mark")
+        << 022 << -1 << "old" << ".notes.tessro-abcdef.txt" << true << 0644;
+    QTest::newRow("a file of the user's named like a draft with a wrong mark")
+        << 022 << -1 << "old" << ".Meldung.tessro-k3Rz0q0123456789.pdf" << true << 0644;
     QTest::newRow("a link named like a draft") << 022 << -1 << "link" << draft << true << 0644;
     QTest::newRow("another user's file named like a draft") << 022 << -1 << "foreign" << draft << true << 0644;
 }
@@ -446,7 +450,8 @@ void TestWrittenFiles::backupIntoSharedFolder()
 
     QCOMPARE(contents(theirs), QByteArray());
     if (planted.isEmpty()) {
-        QCOMPARE(dialogs.count(), 0);
+        // A whole backup is told by its one closing word.
+        QCOMPARE(dialogs.count(), 1);
         QCOMPARE(TestSupport::fileMode(target), 0600);
         MeldeListeDB copy;
         QVERIFY(copy.open(target, true));
@@ -498,7 +503,9 @@ void TestWrittenFiles::draftSwappedForALink()
     QFETCH(QString, file);
     QFETCH(bool, swapped);
     QVERIFY(fillDatabase(m_folders.paths.dataFolder() + QStringLiteral("TessroMelde.ldb"), 3));
-    const QString shared = m_folders.home().path(QStringLiteral("shared"));
+    // A folder name with markup: every box names it as typed, neither bold
+    // nor with a picture loaded.
+    const QString shared = m_folders.home().path(QStringLiteral("<b>Fett</b> <img src=x>"));
     QVERIFY(QDir().mkpath(shared));
     QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0777) == 0);
     const QString target = shared + QLatin1Char('/') + file;
@@ -582,7 +589,7 @@ void TestWrittenFiles::draftSwappedForALink()
     QStringList critical;
     for (const DialogRequest &box : qAsConst(dialogs.requests)) {
         if (box.icon == QMessageBox::Critical)
-            critical << box.text;
+            critical << Dialogs::shownText(box);
     }
     QCOMPARE(contents(mine), QByteArray("the user's own file\n"));
     if (!swapped) {
@@ -597,6 +604,7 @@ void TestWrittenFiles::draftSwappedForALink()
     QVERIFY(!swappedDraft.isEmpty());
     QVERIFY2(critical.size() == 1 && critical.first().contains(QStringLiteral("den Entwurf daneben")),
              qPrintable(critical.join(QLatin1Char('\n'))));
+    QVERIFY2(critical.first().contains(QStringLiteral("„%1“").arg(target)), qPrintable(critical.first()));
     QCOMPARE(contents(target), QByteArray("the old file\n"));
     // The other account's link stays where it put it; nothing else is left.
     QCOMPARE(entriesOf(shared), (QStringList{QFileInfo(swappedDraft).fileName(), file}));

@@ -24,7 +24,7 @@ inline bool run(const QString &program, const QStringList &arguments, const QByt
         return false;
     process.write(input);
     process.closeWriteChannel();
-    const bool finished = process.waitForFinished(60000);
+    const bool finished = process.waitForFinished(TestSupport::LongWaitMs);
     const QByteArray output = process.readAll();
     if (!finished || process.exitCode() != 0 || output.contains("Statement failed")) {
         qWarning("%s failed: %s", qPrintable(program), output.constData());

@@ -236,7 +236,7 @@ void TestExcelReader::longFormatOfManyStylesReadOnce()
 {
     XlsxReader reader;
     QVERIFY2(reader.open(file("long-format.xlsx")), qPrintable(reader.errorString()));
-    QCOMPARE(reader.numberFormats().codesRead(), 2);
+    QCOMPARE(reader.numberFormats().codesParsed(), 2);
     QVERIFY(reader.selectSheet(QStringLiteral("Erstes")));
     QCOMPARE(reader.cellValue(1, 0), QVariant(QDate(1904, 1, 1)));
     QCOMPARE(reader.numberFormats().kindOf(164), NumberKind::Date);

@@ -116,7 +116,7 @@ bool readsIn(QProcess &child, const QProcessEnvironment &environment)
     if (!child.waitForStarted())
         return false;
     QByteArray told;
-    for (int wait = 0; wait < 600 && !told.contains('\n') && child.state() == QProcess::Running; ++wait) {
+    for (TestSupport::LongWait wait; wait.running() && !told.contains('\n') && child.state() == QProcess::Running;) {
         child.waitForReadyRead(100);
         told += child.readAllStandardOutput();
     }
@@ -202,7 +202,7 @@ void TestFirebirdRun::plantedFolderAndEndOfTheSession()
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(child.waitForStarted());
     QByteArray told;
-    for (int wait = 0; wait < 600 && !told.contains('\n') && child.state() == QProcess::Running; ++wait) {
+    for (TestSupport::LongWait wait; wait.running() && !told.contains('\n') && child.state() == QProcess::Running;) {
         child.waitForReadyRead(100);
         told += child.readAllStandardOutput();
     }

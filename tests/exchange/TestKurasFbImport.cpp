@@ -231,13 +231,15 @@ void TestKurasFbImport::restoredDatabaseAttachedDirectly()
 void TestKurasFbImport::damagedBackupStoresNothing_data()
 {
     QTest::addColumn<int>("keep");
-    QTest::newRow("truncated") << 1500;
-    QTest::newRow("empty") << 0;
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("truncated") << 1500 << "sie ist beschädigt, unvollständig oder keine ME5-Datei.";
+    QTest::newRow("empty") << 0 << "Sie ist leer (0 Bytes)";
 }
 
 void TestKurasFbImport::damagedBackupStoresNothing()
 {
     QFETCH(int, keep);
+    QFETCH(QString, cause);
     QFile whole(path("full.ME5"));
     QVERIFY(whole.open(QIODevice::ReadOnly));
     QFile cut(path("cut.me5"));
@@ -257,7 +259,10 @@ void TestKurasFbImport::damagedBackupStoresNothing()
         // The file and its fault, not its name's letters or its drive.
         QVERIFY2(reader.error.startsWith(QStringLiteral("Die Datei <b>%1</b> wurde nicht gelesen: ").arg(path("cut.me5"))),
                  qPrintable(reader.error));
-        QVERIFY2(reader.error.contains(QStringLiteral("ERROR")), qPrintable(reader.error)); // gbak's own words
+        // In the program's language only: gbak's English words go to the log.
+        QVERIFY2(reader.error.contains(cause), qPrintable(reader.error));
+        QVERIFY2(!reader.error.contains(QStringLiteral("ERROR")) && !reader.error.contains(QStringLiteral("gbak:")),
+                 qPrintable(reader.error));
         QVERIFY2(reader.error.contains(QStringLiteral("Es wurde nichts gespeichert.")), qPrintable(reader.error));
         QVERIFY2(!reader.error.contains(QStringLiteral("Umlaute")), qPrintable(reader.error));
         QVERIFY(reader.refused());
@@ -371,6 +376,10 @@ void TestKurasFbImport::valuesReadBack_data()
     QTest::newRow("best points beyond the field") << points("'700,00'", "'8,00'") << "<b>700,00</b> von <b>Anna Adler</b> ist zu hoch" << 0;
     QTest::newRow("negative best points") << points("'-0,50'", "'8,00'") << "<b>-0,50</b> von <b>Anna Adler</b> ist negativ" << 0;
     QTest::newRow("negative declared points") << points("NULL", "'-1,00'") << "<b>-1,00</b> von <b>Anna Adler</b> sind negativ" << 0;
+    QTest::newRow("two rows of one entry that differ")
+        << schema(true) + validRows()
+               + "INSERT INTO SKAROL VALUES ('1', 'Anna Adler', 'Juniorinnen', NULL, NULL, NULL, '8,00', NULL, NULL);\n"
+        << "Das Skarol <b>Anna Adler</b> steht mehrmals in der Datei, mit verschiedenen Angaben" << 0;
     QTest::newRow("rule year 2016 without person table")
         << without(schema(true) + QString(validRows()).replace("'15'", "'13'"), QStringLiteral("TESSRO_PERSON"))
         << "Kuras Meldungen aus dem Jahr <b>2016</b> können nicht mehr importiert werden!" << 0;

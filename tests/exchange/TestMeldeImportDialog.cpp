@@ -8,6 +8,7 @@
 #include "exchange/MeldeImportDialog.h"
 #include "exchange/XmlExporter.h"
 #include "exchange/XmlImport.h"
+#include "files/LongWork.h"
 #include "ExportFixture.h"
 #include "ImportDialogFixture.h"
 #include "ImportFixture.h"
@@ -15,7 +16,6 @@
 #include "sheet/ACCompetitorSheet.h"
 
 #include <QDir>
-#include <QProgressDialog>
 #include <QTimer>
 #include <QtTest>
 
@@ -106,8 +106,8 @@ public:
     bool sheetProgress(int done, int total) override
     {
         const bool go = MeldeImportDialog::sheetProgress(done, total);
-        if (done == 20 && progressDialog())
-            progressDialog()->cancel();
+        if (done == 20 && LongWork::current())
+            LongWork::current()->cancel();
         return go;
     }
 };

@@ -28,6 +28,9 @@ private slots:
     void readsEntries();
     void badEntries_data();
     void badEntries();
+    void badHeads_data();
+    void badHeads();
+    void textNamedXqzIsNoCompressedFile();
     void pointsReadBack_data();
     void pointsReadBack();
     void ageClassLetter_data();
@@ -146,6 +149,71 @@ void TestXmlImport::badEntries()
                                                      "berichtigen, und importieren Sie sie danach erneut.")
                                           .arg(reader.fileName, error));
     QCOMPARE(reader.entries.size(), 1); // the entry before the bad one stays
+}
+
+// The clubs and persons of the file are read; the head of one entry is
+// wrong. The message names that entry and what in its head is wrong,
+// never a file without clubs or persons.
+void TestXmlImport::badHeads_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("an age class that does not exist")
+        << "<AK>S</AK>" << "<AK>Q</AK>"
+        << "Das Skarol <b>Anna Adler</b> nennt die Altersklasse <b>Q</b>, die es nicht gibt.";
+    QTest::newRow("no discipline, no age class")
+        << "<Disziplin>1er Kunstradfahren Frauen</Disziplin><AK>S</AK>" << ""
+        << "Das Skarol <b>Anna Adler</b> nennt keine Disziplin (weder eine Bezeichnung wie „Schülerinnen B“ noch "
+           "Geschlecht und Altersklasse).";
+    QTest::newRow("two rows of one entry that differ")
+        << "<Startpositionen>" << "<Startpositionen>"
+        << "Das Skarol <b>Anna Adler</b> steht mehrmals in der Datei, mit verschiedenen Angaben";
+}
+
+void TestXmlImport::badHeads()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, error);
+    QString bad = starter(QStringLiteral("Anna Adler"));
+    bad.replace(from, to);
+    XmlImport reader(write(QStringLiteral("head.xml"), document({starter(QStringLiteral("Bea Berg")), bad})));
+    if (from == to) {
+        // A reader that meets one entry twice with other data cannot tell
+        // which holds.
+        ACCompetitorData first;
+        first.ID = 7;
+        first.setName(QStringLiteral("Anna Adler"));
+        first.setAgeClass(5);
+        QVERIFY(reader.mergeCompetitor(first));
+        ACCompetitorData second = first;
+        second.setAgeClass(6);
+        QVERIFY(!reader.mergeCompetitor(second));
+        QVERIFY2(reader.error.startsWith(error), qPrintable(reader.error));
+        return;
+    }
+    QVERIFY(!reader.Import());
+    QVERIFY(!reader.clubs.isEmpty());
+    QVERIFY(!reader.athletes.isEmpty());
+    QCOMPARE(reader.error, error);
+    QVERIFY2(reader.failureMessage().contains(error), qPrintable(reader.failureMessage()));
+    QVERIFY(!reader.failureMessage().contains(QStringLiteral("keinen Verein")));
+}
+
+// A text file named like a compressed entry file: its first bytes are no
+// length of anything. It is told as what it is, not as a limit of the
+// program that a smaller file would pass.
+void TestXmlImport::textNamedXqzIsNoCompressedFile()
+{
+    const QString file = write(QStringLiteral("notes.xqz"), "Adressen der Vereine\nRSV Alpha, Hof\n");
+    XmlImport reader(file);
+    QVERIFY(reader.refused());
+    QVERIFY2(reader.error.contains(QStringLiteral("Sie ist keine komprimierte Meldedatei (.xqz)")),
+             qPrintable(reader.error));
+    QVERIFY2(reader.error.contains(QStringLiteral("Dateityp")), qPrintable(reader.error));
+    QVERIFY2(!reader.error.contains(QStringLiteral("Grenze")) && !reader.error.contains(QStringLiteral("MB")),
+             qPrintable(reader.error));
 }
 
 // Points are read whole: a text that is no points number is refused with
@@ -420,8 +488,9 @@ void TestXmlImport::compressedFileIsReadInMemory()
     QCOMPARE(kept.readAll(), QByteArray("keep me"));
     QCOMPARE(QDir(sub).entryList(QDir::Files).size(), 2);
 
-    // A damaged container is no entry file: the error is the container's.
-    QVERIFY(save(sub + QStringLiteral("/bad.xqz"), QByteArray("\0\0\0\x20xyzxyz", 10)));
+    // A damaged container (a packed stream that breaks off into rubbish) is
+    // no entry file: the error is the container's.
+    QVERIFY(save(sub + QStringLiteral("/bad.xqz"), QByteArray("\0\0\0\x20\x78\xdaxyzxyz", 12)));
     XmlImport bad(sub + QStringLiteral("/bad.xqz"));
     QVERIFY(!bad.Import());
     QVERIFY2(bad.error.contains(QStringLiteral("ist beschädigt")), qPrintable(bad.error));

@@ -16,7 +16,7 @@ inline bool run(const QString &script, const QString &folder, const QStringList 
     python.start(QStringLiteral(TESSRO_FIXTURE_PYTHON),
                  QStringList{TestSupport::sourcePath(QStringLiteral("tools/") + script), folder} + extra);
     python.closeWriteChannel();
-    return python.waitForFinished(180000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    return python.waitForFinished(TestSupport::LongWaitMs) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
 inline bool make(const QString &folder, const QStringList &extra = {})

@@ -231,7 +231,7 @@ void TestDebugLog::logOfARunningCopyIsLeftAlone()
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(child.waitForStarted());
     bool ready = false;
-    for (int wait = 0; wait < 100 && !ready; ++wait)
+    for (TestSupport::LongWait wait; wait.running() && !ready;)
         ready = child.waitForReadyRead(100) && child.readAll().contains("ready");
 
     const bool second = installDebugLog();

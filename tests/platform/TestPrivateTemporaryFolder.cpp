@@ -4,6 +4,8 @@
 // and whatever a start finds there, nothing of the user's elsewhere is
 // removed and nothing of another user's.
 
+#include "files/Dialogs.h"
+#include "platform/PlatformPaths.h"
 #include "platform/PrivateTemporaryFolder.h"
 #include "TestSupport.h"
 
@@ -78,6 +80,8 @@ class TestPrivateTemporaryFolder : public QObject
 private slots:
     void madeWhereOnlyTheUserWrites_data();
     void madeWhereOnlyTheUserWrites();
+    void folderInTheWayIsNamed_data();
+    void folderInTheWayIsNamed();
     void endOfRunRemovesOnlyItsOwn_data();
     void endOfRunRemovesOnlyItsOwn();
     void madeAgainAfterACleaner();
@@ -128,6 +132,54 @@ void TestPrivateTemporaryFolder::madeWhereOnlyTheUserWrites()
     QCOMPARE(TestSupport::fileMode(expected), 0700);
     QCOMPARE(TestSupport::fileMode(folder.path()), 0700);
     QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Without a runtime folder the private folders are made in the user's cache
+// folder. Where that cache folder is in the way (another account's, or
+// open to others' writing with rights that cannot be changed), the reason
+// names it and what it lacks, never the folder that could not be made as
+// "not there", and a name with markup shows as typed.
+void TestPrivateTemporaryFolder::folderInTheWayIsNamed_data()
+{
+    QTest::addColumn<QString>("cacheName");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("the cache folder belongs to another account")
+        << "cache" << "gehört dem Benutzer";
+    QTest::newRow("the cache folder's name holds markup")
+        << "<b>Fett</b> <img src=x>" << "gehört dem Benutzer";
+}
+
+void TestPrivateTemporaryFolder::folderInTheWayIsNamed()
+{
+    QFETCH(QString, cacheName);
+    QFETCH(QString, cause);
+    if (::geteuid() != 0)
+        QSKIP("only root can give a folder to another account");
+    TestSupport::TempDir temp;
+    const QString cache = temp.path(cacheName);
+    QVERIFY(QDir().mkpath(cache));
+    QCOMPARE(::chown(QFile::encodeName(cache).constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(cache).constData(), 0755), 0);
+    // As the user, who may not write there, the program can make nothing in
+    // it; root can, unless the folder takes no new entries at all.
+    TestSupport::ReadOnlyFolder noNewEntries(cache);
+    if (!noNewEntries.holds())
+        QSKIP("this file system lets the folder take entries");
+    const QByteArray previousCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    const TemporaryFolderIs session{QString()};
+    QString why;
+    const QString runtime = PlatformPaths::instance()->privateRuntimeFolder(QStringLiteral("Tessro2008"), &why);
+    PrivateTemporaryFolder folder(PrivateTemporaryFolder::Me5);
+    qputenv("XDG_CACHE_HOME", previousCache);
+    QVERIFY(runtime.isEmpty());
+    QVERIFY(!folder.isValid());
+    for (const QString &told : {why, folder.errorString()}) {
+        const QString shown = Dialogs::shownText({QString(), told});
+        QVERIFY2(shown.contains(QStringLiteral("„%1“").arg(cache)), qPrintable(shown));
+        QVERIFY2(shown.contains(cause), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("nicht vorhanden")), qPrintable(shown));
+    }
 }
 
 // At the end of the run the folder's name may stand for the folder itself,

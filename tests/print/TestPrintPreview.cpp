@@ -2,6 +2,7 @@
 #include "print/PrintPreview.h"
 #include "print/PrinterDialog.h"
 #include "print/ZoomFactorValidator.h"
+#include "db/ProgramLocale.h"
 #include "PdfTools.h"
 #include "TestSupport.h"
 #include "UnwritableFile.h"
@@ -23,6 +24,15 @@
 #include <QPrinter>
 
 namespace {
+
+// The program's language while the object lives; German, the program's
+// own, after it.
+class ProgramLanguage
+{
+public:
+    explicit ProgramLanguage(const QString &code) { ProgramLocale::setLanguage(code); }
+    ~ProgramLanguage() { ProgramLocale::setLanguage(QStringLiteral("DE")); }
+};
 
 // The object that owns the document: paints "Seite n" on each of its pages.
 // With a failure set, its read fails after the first page is painted.
@@ -235,27 +245,39 @@ void TestPrintPreview::pageNumberEditGoesToThePage()
     QVERIFY(!child<QAction>(preview, "nextPage")->isEnabled());
 }
 
+// The zoom texts follow the program's language whatever the computer is set
+// to: each row runs in German and in English, its texts written here with
+// a point for the decimal sign of the language.
 void TestPrintPreview::zoom_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("how"); // "type", "choose" or "zoomIn" from 100 %
     QTest::addColumn<QString>("input");
     QTest::addColumn<double>("factor");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("150% typed") << "type" << "150%" << 1.5 << "150%";
-    QTest::newRow("12.5 typed without %") << "type" << "12.5" << 0.125 << "12.5%";
-    QTest::newRow("2000 typed: clamped to 1000") << "type" << "2000" << 10.0 << "1000%";
-    QTest::newRow("75% chosen from the list") << "choose" << "75%" << 0.75 << "75%";
-    QTest::newRow("zoom in once from 100%") << "zoomIn" << QString() << 1.1 << "110.0%";
-    QTest::newRow("zoom out once from 100%") << "zoomOut" << QString() << 1 / 1.1 << "90.9%";
+    for (const char *language : {"DE", "GB"}) {
+        const auto row = [language](const char *name) -> QTestData & { return QTest::addRow("%s, %s", language, name); };
+        row("150% typed") << language << "type" << "150%" << 1.5 << "150%";
+        row("12.5 typed without %") << language << "type" << "12.5" << 0.125 << "12.5%";
+        row("2000 typed: clamped to 1000") << language << "type" << "2000" << 10.0 << "1000%";
+        row("75% chosen from the list") << language << "choose" << "75%" << 0.75 << "75%";
+        row("zoom in once from 100%") << language << "zoomIn" << QString() << 1.1 << "110.0%";
+        row("zoom out once from 100%") << language << "zoomOut" << QString() << 1 / 1.1 << "90.9%";
+    }
 }
 
 void TestPrintPreview::zoom()
 {
+    QFETCH(QString, language);
     QFETCH(QString, how);
     QFETCH(QString, input);
     QFETCH(double, factor);
     QFETCH(QString, shown);
+    const ProgramLanguage chosen(language);
+    const QChar point = ZoomFactorValidator::numberLocale().decimalPoint();
+    input.replace(QLatin1Char('.'), point);
+    shown.replace(QLatin1Char('.'), point);
     Shown window(1);
     PrintPreview &preview = window.preview;
     auto *box = child<QComboBox>(preview, "zoomBox");
@@ -277,30 +299,39 @@ void TestPrintPreview::zoom()
 
 void TestPrintPreview::zoomValidatorStates_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("input");
     QTest::addColumn<int>("state");
     const int invalid = QValidator::Invalid;
     const int intermediate = QValidator::Intermediate;
     const int acceptable = QValidator::Acceptable;
-    QTest::newRow("150") << "150" << acceptable;
-    QTest::newRow("150%") << "150%" << acceptable;
-    QTest::newRow("12.5%") << "12.5%" << acceptable;
-    QTest::newRow("empty") << "" << intermediate;
-    QTest::newRow("0: below the range") << "0" << intermediate;
-    QTest::newRow("1001: four digits stay editable") << "1001" << intermediate;
-    QTest::newRow("9999") << "9999" << intermediate;
-    QTest::newRow("1001%: five characters with %") << "1001%" << invalid;
-    QTest::newRow("10000: a fifth digit") << "10000" << invalid;
-    QTest::newRow("1000.5: point at position 4") << "1000.5" << intermediate;
-    QTest::newRow("10000.5: point at position 5") << "10000.5" << invalid;
-    QTest::newRow("12.55: two decimals") << "12.55" << invalid;
-    QTest::newRow("abc") << "abc" << invalid;
+    QTest::newRow("150") << "GB" << "150" << acceptable;
+    QTest::newRow("150%") << "GB" << "150%" << acceptable;
+    QTest::newRow("12.5%") << "GB" << "12.5%" << acceptable;
+    QTest::newRow("empty") << "GB" << "" << intermediate;
+    QTest::newRow("0: below the range") << "GB" << "0" << intermediate;
+    QTest::newRow("1001: four digits stay editable") << "GB" << "1001" << intermediate;
+    QTest::newRow("9999") << "GB" << "9999" << intermediate;
+    QTest::newRow("1001%: five characters with %") << "GB" << "1001%" << invalid;
+    QTest::newRow("10000: a fifth digit") << "GB" << "10000" << invalid;
+    QTest::newRow("1000.5: point at position 4") << "GB" << "1000.5" << intermediate;
+    QTest::newRow("10000.5: point at position 5") << "GB" << "10000.5" << invalid;
+    QTest::newRow("12.55: two decimals") << "GB" << "12.55" << invalid;
+    QTest::newRow("abc") << "GB" << "abc" << invalid;
+    QTest::newRow("1,000: no thousands separator") << "GB" << "1,000" << invalid;
+    QTest::newRow("German 12,5%") << "DE" << "12,5%" << acceptable;
+    QTest::newRow("German 1000,5: comma at position 4") << "DE" << "1000,5" << intermediate;
+    QTest::newRow("German 10000,5: comma at position 5") << "DE" << "10000,5" << invalid;
+    QTest::newRow("German 12,55: two decimals") << "DE" << "12,55" << invalid;
+    QTest::newRow("German 12.5: a point is no decimal sign") << "DE" << "12.5" << invalid;
 }
 
 void TestPrintPreview::zoomValidatorStates()
 {
+    QFETCH(QString, language);
     QFETCH(QString, input);
     QFETCH(int, state);
+    const ProgramLanguage chosen(language);
     ZoomFactorValidator validator(1.0, 1000.0, 1);
     const QString before = input;
     int pos = input.size();

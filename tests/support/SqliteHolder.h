@@ -46,10 +46,10 @@ public:
     }
     ~SqliteHolder() override { release(); }
 
-    // Waits up to ten seconds for the transaction to stand.
+    // Waits for the transaction to stand.
     bool holding()
     {
-        for (int round = 0; round < 100 && !QFileInfo::exists(m_marker); ++round)
+        for (TestSupport::LongWait wait; wait.running() && !QFileInfo::exists(m_marker);)
             QThread::msleep(100);
         return QFileInfo::exists(m_marker);
     }

@@ -5,6 +5,7 @@
 #include "files/Dialogs.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,18 @@ namespace TestSupport {
 // so the bound costs time only on a failure; it is long enough that a busy
 // machine does not turn a slow pass into a failure.
 constexpr int LongWaitMs = 120000;
+
+// The same bound for a loop that polls: running() until LongWaitMs have
+// passed since the object was made.
+class LongWait
+{
+public:
+    LongWait() { m_timer.start(); }
+    bool running() const { return m_timer.elapsed() < LongWaitMs; }
+
+private:
+    QElapsedTimer m_timer;
+};
 
 // A temporary folder that is removed with the object.
 class TempDir

@@ -3,6 +3,7 @@
 // with a frame, a title and a close button, wholly on the screen it shows on.
 
 #include "Artifacts.h"
+#include "TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,7 +85,9 @@ inline bool frameAnnounced(const QWidget *window)
 
 // Under a window manager a window is framed a moment after it shows, and
 // one placed before its frame was known is fitted again then: waits until
-// the window is framed and, for a while, until it is wholly on its screen.
+// the window is framed, and then until the window manager has placed it
+// wholly on its screen, however long a busy machine makes that take (a
+// window that cannot lie wholly on its screen fails its check anyway).
 // False when no frame came.
 inline bool waitUntilFramed(QWidget *window)
 {
@@ -99,7 +102,7 @@ inline bool waitUntilFramed(QWidget *window)
     };
     if (!QTest::qWaitFor(framed, 20000))
         return false;
-    (void)QTest::qWaitFor([window] { return windowFaults(window).isEmpty(); }, 5000);
+    (void)QTest::qWaitFor([window] { return windowFaults(window).isEmpty(); }, LongWaitMs);
     return true;
 }
 

@@ -1,0 +1,402 @@
+// The long jobs of the program's window that grow with the data, each under
+// the one runner (LongWork): the event loop turns within a bounded number of
+// steps, a cancel or the program's end at a turn stops the job at once, and
+// what is stored and what is shown then agree, with one word to the user of
+// what became of it. Judged by the runner's counters and by what is stored,
+// never by time.
+
+#include "HeldWindow.h"
+#include "ProgramWindowTest.h"
+#include "DatabaseFixture.h"
+#include "TestSupport.h"
+#include "exchange/DateiDialog.h"
+#include "exchange/FileFormat.h"
+#include "files/LongWork.h"
+#include "files/ProgramEnd.h"
+#include "files/RichText.h"
+#include "registration/MeldeListeDB.h"
+#include "app/DalvoMainWindow.h"
+#include "widgets/ACSheetListing.h"
+#include "exchange/MeldeImportDialog.h"
+#include "FileDialogAnswer.h"
+#include "RecheckSheets.h"
+#include "ShownRecords.h"
+#include "../exchange/XmlFixture.h"
+
+#include <QtTest>
+
+#include <QComboBox>
+#include <QTreeWidget>
+#include <QMenu>
+
+namespace {
+
+class Window : public HeldWindow
+{
+public:
+    using TessroAppWindow::db;
+    using TessroAppWindow::reglement;
+    using TessroAppWindow::toolsMenu;
+};
+
+enum Stop { Runs, Cancel, ProgramEnds };
+
+// At the first turn of the job past its first records (in the phase whose
+// label starts so, where one is named): the user's cancel, or the session
+// ends; or nothing. Notes how far the job had come.
+class StopAtTurn
+{
+public:
+    explicit StopAtTurn(Stop stop, const QString &phase = QString(),
+                        const std::function<void(LongWork &)> &alsoAtTurn = {})
+    {
+        LongWork::resetCounters();
+        LongWork::setTurnObserver([this, stop, phase, alsoAtTurn](LongWork &work) {
+            if (alsoAtTurn)
+                alsoAtTurn(work);
+            if (stop == Runs || stoppedAt >= 0 || work.done() < 1 || !work.label().startsWith(phase))
+                return;
+            stoppedAt = work.done();
+            stoppedOf = work.total();
+            if (stop == Cancel)
+                work.cancel();
+            else
+                ProgramEnd::request();
+        });
+    }
+    ~StopAtTurn()
+    {
+        LongWork::setTurnObserver(nullptr);
+        ProgramEnd::forget();
+    }
+
+    qint64 stoppedAt = -1;
+    qint64 stoppedOf = -1;
+};
+
+// The turns came within the runner's bound, and there were some.
+bool turnedWithinBound(QString *what)
+{
+    const LongWork::Counters counted = LongWork::closedCounters();
+    *what = QStringLiteral("%1 steps, %2 turns, at most %3 steps between turns")
+                .arg(counted.steps)
+                .arg(counted.turns)
+                .arg(counted.mostStepsBetweenTurns);
+    return counted.turns > 0 && counted.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn;
+}
+
+// About a megabyte a row, so that the backup takes many steps.
+bool fill(DalvoDB &db, int megabytes)
+{
+    return db.exec("CREATE TABLE filler ( id INTEGER PRIMARY KEY, data BLOB );")
+           && db.exec(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+                                     "INSERT INTO filler (data) SELECT zeroblob(1048000) FROM c;")
+                          .arg(megabytes));
+}
+
+int pageCount(DalvoDB &db)
+{
+    QueryResult result;
+    return db.query("PRAGMA page_count;", result) && !result.rows.isEmpty() ? result.rows.first().first().toInt()
+                                                                             : -1;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QAction *fileAction(Window &window, QKeySequence::StandardKey key)
+{
+    for (QAction *action : window.fileMenu->actions()) {
+        if (action->shortcut() == QKeySequence(key))
+            return action;
+    }
+    return nullptr;
+}
+
+// The entry of the tools menu with the menu id.
+QAction *toolsAction(Window &window, int menuId)
+{
+    for (QAction *action : window.toolsMenu->actions()) {
+        if (action->data().toInt() == menuId)
+            return action;
+    }
+    return nullptr;
+}
+
+QString entryFile(const QString &file, int sheets, const QString &ruleYear)
+{
+    QStringList starters;
+    for (int i = 0; i < sheets; ++i)
+        starters << XmlFixture::starter(QStringLiteral("Anna%1 Adler").arg(i), QStringLiteral("1:1101a 2:1105a"));
+    const QByteArray bytes =
+        XmlFixture::document(starters, QString(), QStringLiteral("<Reglement>%1</Reglement>").arg(ruleYear));
+    return XmlFixture::save(file, bytes) ? file : QString();
+}
+
+} // namespace
+
+class TestLongJobs : public ProgramWindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void backup_data();
+    void backup();
+    void import_data();
+    void import();
+    void recheck_data();
+    void recheck();
+    void start_data();
+    void start();
+};
+
+void TestLongJobs::backup_data()
+{
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<bool>("older");
+    QTest::newRow("whole copy") << int(Runs) << false;
+    QTest::newRow("whole copy over an older file") << int(Runs) << true;
+    QTest::newRow("cancelled, no file before") << int(Cancel) << false;
+    QTest::newRow("cancelled, the older file stays") << int(Cancel) << true;
+    QTest::newRow("program's end, the older file stays") << int(ProgramEnds) << true;
+}
+
+// "Datei > Speichern" of a database larger than what one turn may copy.
+void TestLongJobs::backup()
+{
+    QFETCH(int, stop);
+    QFETCH(bool, older);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QVERIFY(window.db.isOpen());
+    constexpr int megabytes = 3 * LongWork::MaxStepsPerTurn / 2;
+    QVERIFY(fill(window.db, megabytes));
+    const QString target = m_folders.home().path(QStringLiteral("Sicherung.ldb"));
+    const QByteArray before("an older backup");
+    if (older) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+        dialogs.enqueue(QMessageBox::Yes); // replace it
+    }
+    dialogs.onDialog = [target](QDialog *dialog) {
+        auto *files = qobject_cast<DateiDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->setFilename(target);
+        files->accept();
+        return files->result();
+    };
+    QAction *save = fileAction(window, QKeySequence::Save);
+    QVERIFY(save);
+    const int asked = older ? 1 : 0;
+    {
+        StopAtTurn stopper{Stop(stop)};
+        save->trigger();
+        QString turns;
+        QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
+        if (stop != Runs) {
+            QVERIFY2(stopper.stoppedAt > 0 && stopper.stoppedAt < stopper.stoppedOf,
+                     qPrintable(QStringLiteral("%1 of %2").arg(stopper.stoppedAt).arg(stopper.stoppedOf)));
+        }
+    }
+    QCOMPARE(dialogs.dialogsRun, 1);
+    const QStringList left = QDir(m_folders.home().path()).entryList({QStringLiteral("Sicherung*")}, QDir::Files);
+    if (stop == Runs) {
+        QCOMPARE(left, QStringList{QStringLiteral("Sicherung.ldb")});
+        MeldeListeDB copy;
+        QVERIFY(copy.open(target, true));
+        QCOMPARE(pageCount(copy), pageCount(window.db));
+        QCOMPARE(dialogs.count(), asked + 1);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("gesichert"))
+                     && dialogs.lastText().contains(richTextValue(target)),
+                 qPrintable(dialogs.lastText()));
+        return;
+    }
+    // Stopped: no file or the older one as it was, and no draft beside it.
+    QCOMPARE(left, older ? QStringList{QStringLiteral("Sicherung.ldb")} : QStringList());
+    if (older)
+        QCOMPARE(contents(target), before);
+    QVERIFY(window.db.isOpen());
+    QCOMPARE(pageCount(window.db) > megabytes * 256, true);
+    if (stop == ProgramEnds) {
+        // Nobody is there to read a word.
+        QCOMPARE(dialogs.count(), asked);
+        return;
+    }
+    QCOMPARE(dialogs.count(), asked + 1);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
+    QVERIFY2(dialogs.lastText().contains(older ? QStringLiteral("unverändert") : QStringLiteral("keine Datei")),
+             qPrintable(dialogs.lastText()));
+}
+
+void TestLongJobs::import_data()
+{
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<QString>("phase");
+    QTest::newRow("whole file") << int(Runs) << QString();
+    QTest::newRow("cancelled while the file is read") << int(Cancel) << "Die Datei wird gelesen";
+    QTest::newRow("program's end while the file is read") << int(ProgramEnds) << "Die Datei wird gelesen";
+    QTest::newRow("cancelled while the entries are read") << int(Cancel) << "Die Einträge der Datei werden gelesen";
+    QTest::newRow("cancelled while the sheets are stored")
+        << int(Cancel) << MeldeImportDialog::phaseText(MeldeImportDialog::Sheets);
+}
+
+// "Datei > Import" of a file larger than what one turn may read: the reading
+// and the run are one long work; a stop while the file is read stores
+// nothing, one while the sheets are stored no sheet.
+void TestLongJobs::import()
+{
+    QFETCH(int, stop);
+    QFETCH(QString, phase);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    constexpr int sheets = 600;
+    const QString file = entryFile(m_folders.home().path(QStringLiteral("meldung.xml")), sheets,
+                                   window.reglement.ruleVersion());
+    QVERIFY(!file.isEmpty());
+    QVERIFY(QFileInfo(file).size() > 4 * 1024 * LongWork::MaxStepsPerTurn);
+    QAction *import = fileAction(window, QKeySequence::Open);
+    QVERIFY(import);
+    {
+        StopAtTurn stopper(Stop(stop), phase);
+        FileDialogAnswer files(file, false);
+        import->trigger();
+        QCOMPARE(files.accepted, 1);
+        QString turns;
+        QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
+        if (stop != Runs)
+            QVERIFY2(stopper.stoppedAt > 0 && (stopper.stoppedOf == 0 || stopper.stoppedAt < stopper.stoppedOf),
+                     qPrintable(QStringLiteral("%1 of %2").arg(stopper.stoppedAt).arg(stopper.stoppedOf)));
+    }
+    QCOMPARE(ShownRecords::mismatches(window.findChild<DalvoMainWindow *>(), window.db), QString());
+    if (stop == Runs) {
+        QCOMPARE(TestSupport::rowCount(window.db, "starter"), sheets);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("neue</b> Skarols")), qPrintable(dialogs.lastText()));
+        return;
+    }
+    QCOMPARE(TestSupport::rowCount(window.db, "starter"), 0);
+    const bool whileRead = phase.startsWith(QStringLiteral("Die"));
+    if (whileRead) {
+        QCOMPARE(TestSupport::rowCount(window.db, "vereine"), 0);
+        QCOMPARE(TestSupport::rowCount(window.db, "sportler"), 0);
+    }
+    if (stop == ProgramEnds) {
+        QCOMPARE(dialogs.count(), 0);
+        return;
+    }
+    // Read whole, the file's persons had their notice before the cancel.
+    if (whileRead)
+        QCOMPARE(dialogs.count(), 1);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
+}
+
+void TestLongJobs::recheck_data()
+{
+    QTest::addColumn<int>("stop");
+    QTest::newRow("all sheets") << int(Runs);
+    QTest::newRow("cancelled") << int(Cancel);
+    QTest::newRow("program's end") << int(ProgramEnds);
+}
+
+// "Alle Skarol prüfen" over more sheets than one turn may check.
+void TestLongJobs::recheck()
+{
+    QFETCH(int, stop);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    RecheckSheets ids;
+    addRecheckSheets(window.db, &window.reglement, &ids);
+    constexpr int copies = 3 * LongWork::MaxStepsPerTurn;
+    QVERIFY(window.db.beginTransaction());
+    for (int i = 0; i < copies; ++i) {
+        ACCompetitorData raw = MeldeFixture::sheet(QStringLiteral("roh %1").arg(i), 1, 1, {7});
+        SheetFixture::setProgram(raw, QStringLiteral("1101a 1105a"));
+        QVERIFY(window.db.insertACCompetitor(raw) > 0);
+    }
+    QVERIFY(window.db.commitTransaction());
+    QAction *checkAll = toolsAction(window, 203);
+    QVERIFY(checkAll);
+    {
+        StopAtTurn stopper{Stop(stop)};
+        checkAll->trigger();
+        QString turns;
+        QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
+        if (stop != Runs)
+            QVERIFY2(stopper.stoppedAt > 0 && stopper.stoppedAt < stopper.stoppedOf,
+                     qPrintable(QStringLiteral("%1 of %2").arg(stopper.stoppedAt).arg(stopper.stoppedOf)));
+    }
+    if (stop == ProgramEnds) {
+        QCOMPARE(dialogs.count(), 0);
+        return;
+    }
+    QCOMPARE(dialogs.count(), 1);
+    QCOMPARE(dialogs.lastText().contains(QStringLiteral("abgebrochen")), stop == Cancel);
+}
+
+void TestLongJobs::start_data()
+{
+    QTest::addColumn<int>("stop");
+    QTest::newRow("all lists filled") << int(Runs);
+    QTest::newRow("cancelled") << int(Cancel);
+    QTest::newRow("program's end") << int(ProgramEnds);
+}
+
+// The start over more records than the window fills before it shows: it
+// shows first, and its lists fill under the runner; left there, a list says
+// in place of its rows that it was not read.
+void TestLongJobs::start()
+{
+    QFETCH(int, stop);
+    TestSupport::ScriptedDialogs dialogs;
+    {
+        Window earlier;
+        MeldeFixture::addClub(earlier.db, 1, QStringLiteral("RV Alpha"));
+        MeldeFixture::addPerson(earlier.db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
+        QVERIFY(earlier.db.beginTransaction());
+        for (int i = 0; i < TessroAppWindow::ShownBeforeListsFrom; ++i) {
+            ACCompetitorData sheet = MeldeFixture::sheet(QStringLiteral("Skarol %1").arg(i), 1, 1, {7});
+            SheetFixture::setProgram(sheet, QStringLiteral("1101a 1105a"));
+            QVERIFY(earlier.db.insertACCompetitor(sheet) > 0);
+        }
+        QVERIFY(earlier.db.commitTransaction());
+    }
+    // Whether the window was on the screen at the fill's first turn.
+    int shownAtFirstTurn = -1;
+    const auto shown = [&shownAtFirstTurn](LongWork &) {
+        if (shownAtFirstTurn >= 0)
+            return;
+        shownAtFirstTurn = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TessroAppWindow *>(widget) && widget->isVisible())
+                shownAtFirstTurn = 1;
+        }
+    };
+    std::unique_ptr<Window> window;
+    {
+        StopAtTurn stopper(Stop(stop), QString(), shown);
+        window = std::make_unique<Window>();
+        QString turns;
+        QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
+        if (stop != Runs)
+            QVERIFY2(stopper.stoppedAt > 0 && stopper.stoppedAt < stopper.stoppedOf,
+                     qPrintable(QStringLiteral("%1 of %2").arg(stopper.stoppedAt).arg(stopper.stoppedOf)));
+    }
+    QCOMPARE(shownAtFirstTurn, 1);
+    auto *panel = window->findChild<DalvoMainWindow *>();
+    QVERIFY(panel);
+    if (stop == Runs) {
+        QCOMPARE(ShownRecords::mismatches(panel, window->db), QString());
+        return;
+    }
+    // The sheet list was left: one row in place of its rows says so.
+    auto *tree = panel->sheetList()->findChild<QTreeWidget *>();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QVERIFY2(tree->topLevelItem(0)->text(0).contains(QStringLiteral("abgebrochen")),
+             qPrintable(tree->topLevelItem(0)->text(0)));
+}
+
+QTEST_MAIN(TestLongJobs)
+#include "TestLongJobs.moc"
