@@ -373,10 +373,12 @@ void TestLongJobs::recheck()
     QVERIFY(checkAll);
     {
         // The most rows read between two turns of the check (the marks in
-        // the list after it are the list's).
+        // the list after it are the list's work).
         qint64 rows = 0;
-        StopAtTurn stopper{Stop(stop), QString(),
-                           [&rows](LongWork &) { rows = LongWork::counters().mostUnitsBetweenTurns; }};
+        StopAtTurn stopper{Stop(stop), QString(), [&rows](LongWork &work) {
+                               if (work.label().contains(QStringLiteral("geprüft")))
+                                   rows = LongWork::counters().mostUnitsBetweenTurns;
+                           }};
         checkAll->trigger();
         QString turns;
         QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
