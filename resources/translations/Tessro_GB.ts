@@ -1004,6 +1004,54 @@ Not deleted: %2</translation>
         <translation>List not read</translation>
     </message>
     <message>
+        <source>Zeile %1 von %2 wird ausgewählt ...</source>
+        <translation>Ticking row %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Zeile %1 von %2 wird abgewählt ...</source>
+        <translation>Unticking row %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Das Auswählen wurde abgebrochen: %1.</source>
+        <translation>Ticking was cancelled: %1.</translation>
+    </message>
+    <message>
+        <source>Das Abwählen wurde abgebrochen: %1.</source>
+        <translation>Unticking was cancelled: %1.</translation>
+    </message>
+    <message>
+        <source>Die ausgewählten Einträge werden gesammelt ...</source>
+        <translation>Collecting the ticked entries ...</translation>
+    </message>
+    <message>
+        <source>Kopie %1 von %2 wird geöffnet ...</source>
+        <translation>Opening copy %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Fenster %1 von %2 wird geöffnet ...</source>
+        <translation>Opening window %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Das Öffnen wurde abgebrochen: %1 von %2 Fenstern sind geöffnet.</source>
+        <translation>Opening was cancelled: %1 of %2 windows are open.</translation>
+    </message>
+    <message>
+        <source>Es sind %1 Einträge ausgewählt. Sollen wirklich %1 Kopien in je einem Fenster geöffnet werden?</source>
+        <translation>%1 entries are ticked. Do you really want to open %1 copies, each in a window of its own?</translation>
+    </message>
+    <message>
+        <source>Es sind %1 Einträge ausgewählt. Sollen wirklich %1 Fenster geöffnet werden?</source>
+        <translation>%1 entries are ticked. Do you really want to open %1 windows?</translation>
+    </message>
+    <message>
+        <source>Eintrag %1 von %2 wird gelöscht ...</source>
+        <translation>Deleting entry %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Das Löschen wurde abgebrochen: %1 von %2 Einträgen sind gelöscht, die übrigen sind unverändert.</source>
+        <translation>Deleting was cancelled: %1 of %2 entries are deleted, the others are unchanged.</translation>
+    </message>
+    <message>
         <source>das Lesen wurde abgebrochen.</source>
         <translation>reading was cancelled.</translation>
     </message>

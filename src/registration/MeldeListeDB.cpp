@@ -113,14 +113,15 @@ bool MeldeListeDB::sheetsNameAthlete(int athleteID, bool &names)
     return true;
 }
 
+// One query, as for the sheets: reading every team to look for one person
+// made deleting many persons walk all teams once per person.
 bool MeldeListeDB::teamsNameAthlete(int athleteID, bool &names)
 {
-    DalvoDBList<ACTeamData> teams;
-    if (!ACTeamData::getTeams(this, teams, nullptr))
+    QueryResult result;
+    if (!query(QStringLiteral("SELECT ID FROM Teams WHERE ? IN (s0, s1, s2, s3, s4, s5, r1, r2) LIMIT 1;"),
+               {athleteID}, result))
         return false;
-    names = false;
-    for (const ACTeamData &team : qAsConst(teams))
-        names = names || team.contains(athleteID);
+    names = !result.rows.isEmpty();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
 #include "files/Dialogs.h"
+#include "files/LongWork.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
 #include "widgets/ListRow.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -123,6 +125,25 @@ QPushButton *squareButton(const QString &text, QWidget *parent)
 
 } // namespace
 
+class DalvoDBListing::WalkHold
+{
+public:
+    explicit WalkHold(DalvoDBListing *list) : m_list(list), m_rowsLeft(list->rowsLeft) { ++list->walks; }
+    ~WalkHold()
+    {
+        if (--m_list->walks == 0 && !m_list->pending.isEmpty())
+            m_list->batchTimer.start();
+    }
+    WalkHold(const WalkHold &) = delete;
+    WalkHold &operator=(const WalkHold &) = delete;
+
+    bool rowsLeft() const { return m_list->rowsLeft != m_rowsLeft; }
+
+private:
+    DalvoDBListing *const m_list;
+    const quint64 m_rowsLeft;
+};
+
 DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
     : QFrame(parent), db(db), menu(this)
 {
@@ -140,6 +161,9 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
             qOverload<QTreeWidgetItem *, int>(&DalvoDBListing::itemDoubleClicked));
     connect(tree, &QTreeWidget::itemClicked, this, &DalvoDBListing::itemClicked);
     connect(tree, &QTreeWidget::itemChanged, this, &DalvoDBListing::checkMarkChanged);
+    const auto noteRowsLeft = [this] { ++rowsLeft; };
+    connect(tree->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, noteRowsLeft);
+    connect(tree->model(), &QAbstractItemModel::modelAboutToBeReset, this, noteRowsLeft);
     batchTimer.setSingleShot(true);
     batchTimer.setInterval(0);
     connect(&batchTimer, &QTimer::timeout, this, &DalvoDBListing::flushUpdates);
@@ -557,32 +581,109 @@ QTreeWidget *DalvoDBListing::treeWidget()
 
 void DalvoDBListing::selectAll(bool state)
 {
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (hasCheckBox(*it))
-            (*it)->setCheckState(0, state ? Qt::Checked : Qt::Unchecked);
-    }
-    itemClicked();
+    const bool outermost = !LongWork::current();
+    LongWork work(state ? tr("Zeile %1 von %2 wird ausgewählt ...") : tr("Zeile %1 von %2 wird abgewählt ..."), 0,
+                  this);
+    if (!markRows(work, [state](const QTreeWidgetItem *) { return state; }) && outermost)
+        tellCancelled(work, (state ? tr("Das Auswählen wurde abgebrochen: %1.") : tr("Das Abwählen wurde abgebrochen: %1."))
+                                .arg(statusLabel->text()));
 }
 
 int DalvoDBListing::checkOnly(const QList<int> &ids)
 {
-    flushUpdates();
     const QSet<int> wanted(ids.cbegin(), ids.cend());
+    const auto isWanted = [&wanted](const QTreeWidgetItem *row) {
+        bool ok = false;
+        const int id = rowId(row, &ok);
+        return ok && wanted.contains(id);
+    };
+    const bool outermost = !LongWork::current();
+    LongWork work(tr("Zeile %1 von %2 wird ausgewählt ..."), 0, this);
+    if (!markRows(work, isWanted) && outermost)
+        tellCancelled(work, tr("Das Auswählen wurde abgebrochen: %1.").arg(statusLabel->text()));
     QTreeWidgetItem *first = nullptr;
     int ticked = 0;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (!hasCheckBox(*it))
+        if (!isChecked(*it) || !isWanted(*it))
             continue;
-        bool ok = false;
-        const bool on = wanted.contains(rowId(*it, &ok)) && ok;
-        (*it)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
-        if (on && ++ticked == 1)
+        if (++ticked == 1)
             first = *it;
     }
     if (first)
         tree->scrollToItem(first);
-    itemClicked();
     return ticked;
+}
+
+bool DalvoDBListing::walkRows(LongWork &work, const std::function<void(QTreeWidgetItem *)> &visit)
+{
+    flushUpdates();
+    const WalkHold hold(this);
+    const QList<QTreeWidgetItem *> rows = allRows();
+    work.setTotal(rows.size());
+    QAbstractItemModel *model = tree->model();
+    int done = 0;
+    // The rows go in groups as large as the runner's bound between two
+    // turns, each group after a turn.
+    if (!work.turn() || hold.rowsLeft())
+        return false;
+    while (done < rows.size()) {
+        const int end = qMin(done + int(LongWork::MaxStepsPerTurn), rows.size());
+        if (!work.step(end - done) || hold.rowsLeft())
+            break;
+        // Told of each row's change, the model would look the row up among
+        // all rows: the view is redrawn once at the end instead.
+        const QSignalBlocker quiet(model);
+        for (; done < end; ++done)
+            visit(rows.at(done));
+    }
+    return done == rows.size();
+}
+
+bool DalvoDBListing::markRows(LongWork &work, const std::function<bool(const QTreeWidgetItem *)> &on)
+{
+    const bool whole = walkRows(work, [&on](QTreeWidgetItem *row) {
+        if (!hasCheckBox(row))
+            return;
+        const Qt::CheckState mark = on(row) ? Qt::Checked : Qt::Unchecked;
+        if (row->checkState(0) != mark)
+            row->setCheckState(0, mark);
+    });
+    tree->viewport()->update();
+    itemClicked();
+    return whole;
+}
+
+QList<int> DalvoDBListing::selectedIds(bool checkedOnly, LongWork &work)
+{
+    QList<int> ids;
+    const bool whole = walkRows(work, [&ids](QTreeWidgetItem *row) {
+        bool ok = false;
+        const int id = rowId(row, &ok);
+        if (ok && isChecked(row))
+            ids << id;
+    });
+    if (!whole)
+        return {};
+    bool currentIsRecord = false;
+    if (!checkedOnly && ids.isEmpty() && tree->currentItem())
+        rowId(tree->currentItem(), &currentIsRecord);
+    if (currentIsRecord)
+        ids << currentId();
+    return ids;
+}
+
+void DalvoDBListing::tellCancelled(const LongWork &work, const QString &text)
+{
+    if (!work.cancelledByUser())
+        return;
+    DialogRequest request;
+    request.title = windowTitle();
+    request.text = text;
+    request.icon = QMessageBox::Information;
+    request.buttons = QMessageBox::Ok;
+    request.defaultButton = QMessageBox::Ok;
+    request.textFormat = Qt::PlainText;
+    Dialogs::show(request, this);
 }
 
 void DalvoDBListing::selectAll()
@@ -649,11 +750,43 @@ void DalvoDBListing::itemDoubleClicked(QTreeWidgetItem *item)
     itemDoubleClicked(item, 0);
 }
 
+// Each record opens a window of its own: many are opened only when the
+// user says so, one at a time under the runner, so that the opening can be
+// left at any window and a signal to end the program ends it there.
 void DalvoDBListing::openSelected(bool copy)
 {
-    const QList<int> ids = selectedIds(false);
-    for (int id : ids)
+    const bool outermost = !LongWork::current();
+    LongWork work(tr("Die ausgewählten Einträge werden gesammelt ..."), 0, this);
+    const QList<int> ids = selectedIds(false, work);
+    if (work.stopped() || (ids.size() > OpenWithoutAsking && !askOpenMany(ids.size(), copy)))
+        return;
+    work.phase(copy ? tr("Kopie %1 von %2 wird geöffnet ...") : tr("Fenster %1 von %2 wird geöffnet ..."),
+               ids.size());
+    int opened = 0;
+    for (int id : ids) {
+        if (!work.step())
+            break;
         open(id, copy);
+        ++opened;
+    }
+    if (opened < ids.size() && outermost)
+        tellCancelled(work, tr("Das Öffnen wurde abgebrochen: %1 von %2 Fenstern sind geöffnet.")
+                                .arg(opened)
+                                .arg(ids.size()));
+}
+
+bool DalvoDBListing::askOpenMany(int count, bool copy)
+{
+    DialogRequest request;
+    request.title = windowTitle();
+    request.text = (copy ? tr("Es sind %1 Einträge ausgewählt. Sollen wirklich %1 Kopien in je einem Fenster "
+                              "geöffnet werden?")
+                         : tr("Es sind %1 Einträge ausgewählt. Sollen wirklich %1 Fenster geöffnet werden?"))
+                       .arg(count);
+    request.icon = QMessageBox::Question;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::No;
+    return Dialogs::show(request, this) == QMessageBox::Yes;
 }
 
 void DalvoDBListing::openSelected()
@@ -681,19 +814,82 @@ void DalvoDBListing::delSelected()
 {
     if (!askDelete(tr("Sollen die ausgewählten Einträge gelöscht werden ?")))
         return;
-    const QList<int> ids = selectedIds(false);
-    QStringList names;
-    for (int id : ids)
-        names << rowName(id);
-    // The first refusal stops the rest: another program holds the database
-    // now, and what is deleted must not depend on when it lets go.
-    for (int i = 0; i < ids.size(); ++i) {
-        QString reason;
-        if (!removeRecord(ids.at(i), &reason)) {
-            refuseRemoval(reason, names.mid(i));
-            return;
+    const bool outermost = !LongWork::current();
+    LongWork work(tr("Die ausgewählten Einträge werden gesammelt ..."), 0, this);
+    const QList<int> ids = selectedIds(false, work);
+    if (work.stopped())
+        return;
+    work.phase(tr("Eintrag %1 von %2 wird gelöscht ..."), ids.size());
+    QString reason;
+    const int removed = removeAll(work, ids, &reason);
+    if (!reason.isEmpty())
+        refuseRemoval(reason, rowNames(ids.mid(removed)));
+    else if (removed < ids.size() && outermost)
+        tellCancelled(work, tr("Das Löschen wurde abgebrochen: %1 von %2 Einträgen sind gelöscht, die übrigen "
+                               "sind unverändert.")
+                                .arg(removed)
+                                .arg(ids.size()));
+}
+
+// A group of records is deleted in one transaction, so that a refusal, a
+// cancel or the program's end never leaves a record half deleted, and the
+// list learns of the group at once. The first refusal stops the rest:
+// another program holds the database now, and what is deleted must not
+// depend on when it lets go.
+int DalvoDBListing::removeAll(LongWork &work, const QList<int> &ids, QString *reason)
+{
+    const WalkHold hold(this);
+    int removed = 0;
+    // Each group after a turn.
+    if (!work.turn())
+        return 0;
+    while (removed < ids.size()) {
+        const int end = qMin(removed + int(LongWork::MaxStepsPerTurn), ids.size());
+        if (!work.step(end - removed))
+            break;
+        if (db && !db->beginTransaction()) {
+            *reason = db->userError();
+            break;
         }
+        QString why;
+        int next = removed;
+        while (next < end && removeRecord(ids.at(next), &why)) {
+            ++next;
+            // Without a transaction each record stands on its own.
+            if (!db)
+                removed = next;
+        }
+        if (next < end) {
+            *reason = why.isEmpty() ? tr("Unbekannter Fehler") : why;
+            if (db)
+                db->rollbackTransaction();
+            break;
+        }
+        if (db && !db->commitTransaction()) {
+            *reason = db->userError();
+            break;
+        }
+        removed = end;
     }
+    return removed;
+}
+
+QStringList DalvoDBListing::rowNames(const QList<int> &ids) const
+{
+    QHash<int, QString> names;
+    for (int id : ids)
+        names.insert(id, QString());
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        bool ok = false;
+        const int id = rowId(*it, &ok);
+        const auto name = names.find(id);
+        if (ok && name != names.end() && name->isEmpty())
+            *name = (*it)->text(nameColumn()).trimmed();
+    }
+    QStringList ordered;
+    for (int id : ids)
+        ordered << names.value(id);
+    return ordered;
 }
 
 void DalvoDBListing::showRemoveRefusal(const QString &text)

@@ -17,8 +17,11 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
+
 class AddressDB;
 class DalvoDialog;
+class LongWork;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -51,6 +54,8 @@ public:
 
     int currentId();
     QList<int> selectedIds(bool checkedOnly);
+    // The same, collected as a phase of the work; empty when it stopped.
+    QList<int> selectedIds(bool checkedOnly, LongWork &work);
     // Ticks the rows of exactly these records, unticks every other row and
     // brings the first ticked row into view; returns how many were ticked.
     int checkOnly(const QList<int> &ids);
@@ -71,6 +76,10 @@ public:
     static void flushAll();
 
     QSize sizeHint() const override;
+
+    // More ticked records than this are opened only after a question: each
+    // is a window of its own.
+    static const int OpenWithoutAsking = 10;
 
     // A batch of at least this many ids, and not much smaller than the
     // list, is read with the list's bulk query.
@@ -174,9 +183,31 @@ private:
     void fitStretchedColumn();
     QModelIndex indexOf(QTreeWidgetItem *item, int column) const;
     bool askDelete(const QString &text);
+    bool askOpenMany(int count, bool copy);
     QString rowName(int id) const;
+    QStringList rowNames(const QList<int> &ids) const;
     void refuseRemoval(const QString &reason, const QStringList &kept);
+    // Visits every row, the rows taken first, a step of the work per row,
+    // with the list's updates held; false when the work stopped before the
+    // last row.
+    bool walkRows(LongWork &work, const std::function<void(QTreeWidgetItem *)> &visit);
+    // Sets the check mark of every row that has one as `on` tells, a step
+    // of the work per row; false when the work stopped before the last row.
+    bool markRows(LongWork &work, const std::function<bool(const QTreeWidgetItem *)> &on);
+    // Deletes the records in steps, each group of them in one transaction;
+    // returns how many were deleted.
+    int removeAll(LongWork &work, const QList<int> &ids, QString *reason);
+    // Tells the user how far a work came that they cancelled.
+    void tellCancelled(const LongWork &work, const QString &text);
     void showUnread();
+
+    // While the list walks its own rows and turns the event loop, the
+    // database's announcements wait, so that no row it holds is replaced
+    // under it; a row that leaves the tree all the same (a new fill) ends
+    // the walk.
+    class WalkHold;
+    int walks = 0;
+    quint64 rowsLeft = 0;
 
     // Why the rows shown could not be read; empty when they were.
     QString unread;

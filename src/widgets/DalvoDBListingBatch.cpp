@@ -1,7 +1,10 @@
 #include "widgets/DalvoDBListing.h"
 
+#include "files/LongWork.h"
+
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -54,6 +57,8 @@ void DalvoDBListing::applyUpdates(int kind, const QList<int> &ids)
 
 void DalvoDBListing::flushUpdates()
 {
+    if (walks > 0)
+        return;
     batchTimer.stop();
     if (pending.isEmpty())
         return;
@@ -207,11 +212,13 @@ void DalvoDBListing::showInCurrentFormat()
     const QTreeWidgetItem *current = tree->currentItem();
     const int currentRecord = current ? rowId(current) : 0;
     fill();
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        const auto mark = marks.constFind(rowId(*it));
-        if (mark != marks.constEnd() && (*it)->data(0, Qt::CheckStateRole).isValid())
-            (*it)->setCheckState(0, *mark);
-    }
+    const bool outermost = !LongWork::current();
+    LongWork work(tr("Zeile %1 von %2 wird ausgewählt ..."), 0, this);
+    const bool whole = markRows(work, [&marks](const QTreeWidgetItem *row) {
+        return marks.value(rowId(row), Qt::Unchecked) != Qt::Unchecked;
+    });
+    if (!whole && outermost)
+        tellCancelled(work, tr("Das Auswählen wurde abgebrochen: %1.").arg(statusLabel->text()));
     if (current) {
         indexRows();
         makeCurrent(currentRecord);

@@ -1,0 +1,315 @@
+#include "widgets/ACSheetListing.h"
+
+#include "files/LongWork.h"
+#include "files/ProgramEnd.h"
+#include "DatabaseFixture.h"
+#include "ListFixture.h"
+
+#include <QtTest>
+
+using namespace ListFixture;
+
+namespace {
+
+constexpr int Sheets = 1000;
+
+// Every row's check mark; the ids of the ticked rows.
+QList<int> tickedIds(QTreeWidget *tree)
+{
+    QList<int> ids;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->checkState(0) == Qt::Checked)
+            ids << (*it)->data(0, Qt::UserRole).toInt();
+    }
+    return ids;
+}
+
+int storedSheets(MeldeListeDB &db)
+{
+    return TestSupport::rowCount(db, "starter");
+}
+
+} // namespace
+
+// The score-sheet list's work over all its rows or all ticked ones (tick
+// all and none, tick exactly some, open, duplicate, delete) over a list
+// of many sheets: it runs under the runner, so that the event loop turns
+// within a bounded number of rows, a cancel or the program's end stops it
+// at the next group of rows, and what it did is said; the model is not
+// told of each row (which makes Qt look the row up among all rows).
+class TestListLongWork : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void marksRowsUnderTheRunner_data();
+    void marksRowsUnderTheRunner();
+    void openingManyAsksFirst_data();
+    void openingManyAsksFirst();
+    void wayOut_data();
+    void wayOut();
+    void announcementsWaitForTheWalk();
+    void newFillEndsTheWalk();
+    void deletesInGroups();
+
+private:
+    std::unique_ptr<Databases> dbs;
+    std::unique_ptr<ACSheetListing> list;
+    std::unique_ptr<RecordingOpeners> openers;
+    std::unique_ptr<TestSupport::ScriptedDialogs> dialogs;
+    QList<int> ids;
+};
+
+void TestListLongWork::initTestCase()
+{
+    QVERIFY(QFileInfo::exists(rulebookFile()));
+}
+
+void TestListLongWork::init()
+{
+    LongWork::resetCounters();
+    LongWork::setTurnObserver(nullptr);
+    ProgramEnd::forget();
+    dialogs.reset(new TestSupport::ScriptedDialogs);
+    dbs.reset(new Databases);
+    QVERIFY(dbs->ok);
+    ids.clear();
+    QVERIFY(dbs->db.beginTransaction());
+    for (int i = 0; i < Sheets; ++i) {
+        ACCompetitorData entry;
+        entry.setName(QStringLiteral("Skarol %1").arg(i, 4, 10, QLatin1Char('0')));
+        entry.setDisci(1, true);
+        ids << dbs->db.insertACCompetitor(entry);
+    }
+    QVERIFY(dbs->db.commitTransaction());
+    openers.reset(new RecordingOpeners);
+    list.reset(new ACSheetListing(nullptr, &dbs->db, &dbs->rules));
+    followDatabase();
+    QCOMPARE(list->treeWidget()->topLevelItemCount(), Sheets);
+    LongWork::resetCounters();
+}
+
+void TestListLongWork::cleanup()
+{
+    LongWork::setTurnObserver(nullptr);
+    ProgramEnd::forget();
+    list.reset();
+    openers.reset();
+    dbs.reset();
+    dialogs.reset();
+}
+
+void TestListLongWork::marksRowsUnderTheRunner_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("ticked");
+    QTest::newRow("tick all (+)") << "+" << Sheets;
+    QTest::newRow("tick none (-)") << "-" << 0;
+    QTest::newRow("tick exactly some (after a check)") << "some" << Sheets / 3;
+}
+
+void TestListLongWork::marksRowsUnderTheRunner()
+{
+    QFETCH(QString, action);
+    QFETCH(int, ticked);
+    QTreeWidget *tree = list->treeWidget();
+    if (action == QLatin1String("-"))
+        list->selectAll(true);
+    LongWork::resetCounters();
+    int told = 0;
+    QObject listening;
+    connect(tree->model(), &QAbstractItemModel::dataChanged, &listening, [&told] { ++told; });
+    if (action == QLatin1String("+"))
+        list->selectAll(true);
+    else if (action == QLatin1String("-"))
+        list->resetAll();
+    else
+        QCOMPARE(list->checkOnly(ids.mid(0, ticked)), ticked);
+    const QList<int> shown = tickedIds(tree);
+    QCOMPARE(shown.size(), ticked);
+    if (action == QLatin1String("some"))
+        QCOMPARE(QSet<int>(shown.cbegin(), shown.cend()), QSet<int>(ids.cbegin(), ids.cbegin() + ticked));
+    const LongWork::Counters counters = LongWork::closedCounters();
+    QCOMPARE(counters.works, qint64(1));
+    QVERIFY2(counters.steps >= Sheets, qPrintable(QString::number(counters.steps)));
+    QVERIFY2(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
+             qPrintable(QString::number(counters.mostStepsBetweenTurns)));
+    QVERIFY2(told < Sheets / LongWork::MaxStepsPerTurn, qPrintable(QString::number(told)));
+    QVERIFY2(list->statusText().startsWith(QString::number(ticked) + QLatin1Char(' ')), qPrintable(list->statusText()));
+}
+
+void TestListLongWork::openingManyAsksFirst_data()
+{
+    QTest::addColumn<int>("ticked");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<int>("opened");
+    const int handful = DalvoDBListing::OpenWithoutAsking;
+    QTest::newRow("a handful, no question") << handful << 0 << false << handful;
+    QTest::newRow("more, the user says no") << handful + 1 << int(QMessageBox::No) << false << 0;
+    QTest::newRow("more, the user says yes") << handful + 1 << int(QMessageBox::Yes) << false << handful + 1;
+    QTest::newRow("all, duplicates, the user says no") << Sheets << int(QMessageBox::No) << true << 0;
+}
+
+void TestListLongWork::openingManyAsksFirst()
+{
+    QFETCH(int, ticked);
+    QFETCH(int, answer);
+    QFETCH(bool, copy);
+    QFETCH(int, opened);
+    QCOMPARE(list->checkOnly(ids.mid(0, ticked)), ticked);
+    if (answer)
+        dialogs->enqueue(QMessageBox::StandardButton(answer));
+    list->openSelected(copy);
+    QCOMPARE(openers->calls.size(), opened);
+    QCOMPARE(dialogs->count(), answer ? 1 : 0);
+    if (answer) {
+        QVERIFY2(dialogs->lastText().startsWith(QStringLiteral("Es sind %1 Einträge ausgewählt. Sollen wirklich %1 ")
+                                                    .arg(ticked)),
+                 qPrintable(dialogs->lastText()));
+        QCOMPARE(dialogs->requests.last().defaultButton, QMessageBox::No);
+    }
+}
+
+void TestListLongWork::wayOut_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("byUser");
+    for (const char *action : {"+", "-", "open", "duplicate", "delete"}) {
+        QTest::addRow("%s, the user's cancel", action) << action << true;
+        QTest::addRow("%s, the program's end", action) << action << false;
+    }
+}
+
+// The work stops within a group of rows after the stop, and leaves the
+// database and the list agreeing; a cancel is told with how far the work
+// came, the program's end is told nothing.
+void TestListLongWork::wayOut()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, byUser);
+    QTreeWidget *tree = list->treeWidget();
+    if (action != QLatin1String("+"))
+        list->selectAll(true);
+    const int boxesBefore = dialogs->count();
+    // Opening and deleting collect the ticked rows first.
+    const bool collects = action != QLatin1String("+") && action != QLatin1String("-");
+    const int stopAt = (collects ? Sheets : 0) + Sheets / 4;
+    qint64 stoppedAt = -1;
+    LongWork::setTurnObserver([&](LongWork &work) {
+        if (stoppedAt >= 0 || LongWork::counters().steps < stopAt)
+            return;
+        stoppedAt = LongWork::counters().steps;
+        if (byUser)
+            work.cancel();
+        else
+            ProgramEnd::request();
+    });
+    if (collects)
+        dialogs->enqueue(QMessageBox::Yes);
+    LongWork::resetCounters();
+    if (action == QLatin1String("+"))
+        list->selectAll(true);
+    else if (action == QLatin1String("-"))
+        list->resetAll();
+    else if (action == QLatin1String("delete"))
+        list->delSelected();
+    else
+        list->openSelected(action == QLatin1String("duplicate"));
+    LongWork::setTurnObserver(nullptr);
+    const qint64 steps = LongWork::counters().steps;
+    QVERIFY2(stoppedAt >= 0, "the work was not stopped");
+    QVERIFY2(steps <= stoppedAt + LongWork::MaxStepsPerTurn,
+             qPrintable(QStringLiteral("%1 steps after the stop at %2").arg(steps).arg(stoppedAt)));
+    followDatabase();
+    const int ticked = tickedIds(tree).size();
+    QString done;
+    if (action == QLatin1String("+") || action == QLatin1String("-")) {
+        QVERIFY2(ticked > 0 && ticked < Sheets, qPrintable(QString::number(ticked)));
+        done = list->statusText();
+        QVERIFY(done.startsWith(QString::number(ticked) + QLatin1Char(' ')));
+    } else if (action == QLatin1String("delete")) {
+        const int stored = storedSheets(dbs->db);
+        QVERIFY2(stored > 0 && stored < Sheets, qPrintable(QString::number(stored)));
+        QCOMPARE(tree->topLevelItemCount(), stored);
+        done = QStringLiteral("%1 von %2 Einträgen sind gelöscht").arg(Sheets - stored).arg(Sheets);
+    } else {
+        const int opened = openers->calls.size();
+        QVERIFY2(opened > 0 && opened < Sheets, qPrintable(QString::number(opened)));
+        done = QStringLiteral("%1 von %2 Fenstern sind geöffnet").arg(opened).arg(Sheets);
+    }
+    const QString last = dialogs->count() > boxesBefore ? dialogs->lastText() : QString();
+    if (byUser)
+        QVERIFY2(last.contains(QStringLiteral("abgebrochen")) && last.contains(done), qPrintable(last + " / " + done));
+    else
+        QVERIFY2(!last.contains(QStringLiteral("abgebrochen")), qPrintable(last));
+}
+
+// A change the database announces while the list ticks its rows waits
+// for the walk: no row is replaced under it, and the change is shown after
+// it (a new sheet arrives ticked).
+void TestListLongWork::announcementsWaitForTheWalk()
+{
+    int added = 0;
+    LongWork::setTurnObserver([&](LongWork &) {
+        if (added)
+            return;
+        ACCompetitorData entry;
+        entry.setName(QStringLiteral("Neu"));
+        entry.setDisci(1, true);
+        added = dbs->db.insertACCompetitor(entry);
+    });
+    list->selectAll(true);
+    LongWork::setTurnObserver(nullptr);
+    QVERIFY(added > 0);
+    followDatabase();
+    QTreeWidget *tree = list->treeWidget();
+    QCOMPARE(tree->topLevelItemCount(), Sheets + 1);
+    QCOMPARE(tickedIds(tree).size(), Sheets + 1);
+    QVERIFY(rowOf(tree, added));
+}
+
+// The list read anew during the walk (another database opened) ends the
+// walk there, and the status counts what the new rows show.
+void TestListLongWork::newFillEndsTheWalk()
+{
+    bool filled = false;
+    LongWork::setTurnObserver([&](LongWork &work) {
+        if (filled || work.done() < Sheets / 2)
+            return;
+        filled = true;
+        list->fill();
+    });
+    list->selectAll(true);
+    LongWork::setTurnObserver(nullptr);
+    QVERIFY(filled);
+    QTreeWidget *tree = list->treeWidget();
+    QCOMPARE(tree->topLevelItemCount(), Sheets);
+    QVERIFY(list->statusText().startsWith(QString::number(tickedIds(tree).size()) + QLatin1Char(' ')));
+}
+
+// Deleting all sheets: the database's rows between two turns stay
+// bounded, and the list shows what is stored.
+void TestListLongWork::deletesInGroups()
+{
+    list->selectAll(true);
+    dialogs->enqueue(QMessageBox::Yes);
+    LongWork::resetCounters();
+    list->delSelected();
+    const LongWork::Counters counters = LongWork::closedCounters();
+    QVERIFY2(counters.steps >= Sheets, qPrintable(QString::number(counters.steps)));
+    QVERIFY2(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
+             qPrintable(QString::number(counters.mostStepsBetweenTurns)));
+    QVERIFY2(counters.mostUnitsBetweenTurns <= 16 * LongWork::MaxStepsPerTurn,
+             qPrintable(QString::number(counters.mostUnitsBetweenTurns)));
+    followDatabase();
+    QCOMPARE(storedSheets(dbs->db), 0);
+    QCOMPARE(list->treeWidget()->topLevelItemCount(), 0);
+    QCOMPARE(dialogs->count(), 1);
+}
+
+QTEST_MAIN(TestListLongWork)
+#include "TestListLongWork.moc"
