@@ -46,6 +46,7 @@
 
 #include <QtTest>
 
+#include <QApplication>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCryptographicHash>
@@ -55,6 +56,7 @@
 #include <QSettings>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -83,6 +85,8 @@ public:
         LongWork::resetCounters();
         LongWork::setTurnObserver([this, action, at](LongWork &work) {
             const QString text = work.text();
+            if (labels.isEmpty())
+                previewAtFirstTurn = previewExists();
             labels << text;
             if (action == Watch || stopped || !text.contains(at))
                 return;
@@ -120,8 +124,17 @@ public:
 
     QStringList labels;
     bool stopped = false;
+    // A preview window had been built by the first turn.
+    bool previewAtFirstTurn = false;
 
 private:
+    static bool previewExists()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(),
+                           [](QWidget *widget) { return qobject_cast<PrintPreview *>(widget) != nullptr; });
+    }
+
     qint64 m_stepsAtStop = 0;
 };
 
@@ -391,6 +404,10 @@ void TestOutputProgress::everyPhaseUnderTheRunner()
     const LongWork::Counters counters = LongWork::closedCounters();
     QVERIFY2(dialogs.lastText().isEmpty() || !dialogs.lastText().contains(QStringLiteral("fehl")),
              qPrintable(dialogs.lastText()));
+    // The runner turns from the click on: the preview window is built
+    // under it, not before it.
+    QVERIFY(!watch.labels.isEmpty());
+    QVERIFY(!watch.previewAtFirstTurn);
     QCOMPARE(watch.phases(PhaseWords), phasesOf(road));
     QVERIFY2(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
              qPrintable(QString::number(counters.mostStepsBetweenTurns)));
