@@ -4,7 +4,10 @@
 // side, which reads the same joined rows the program reads for its sheets
 // with one statement prepared once on a connection of its own.
 
+#include "app/TessroAppWindow.h"
 #include "db/DalvoProps.h"
+#include "platform/PlatformPaths.h"
+#include "print/PrinterDialog.h"
 #include "registration/MeldeListeDB.h"
 #include "registration/StarterColumns.h"
 #include "rulebook/ReglementDB.h"
@@ -12,12 +15,57 @@
 #include "RawSqlite.h"
 #include "RulebookBuilder.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <sqlite3.h>
 
 namespace SheetBench {
+
+// The printer dialog answered as a user who prints into a PDF file.
+class PdfChoice : public PrinterDialog::Runner
+{
+public:
+    PdfChoice() { m_previous = PrinterDialog::setRunner(this); }
+    ~PdfChoice() override { PrinterDialog::setRunner(m_previous); }
+    PdfChoice(const PdfChoice &) = delete;
+    PdfChoice &operator=(const PdfChoice &) = delete;
+
+    int runPrintDialog(QPrintDialog *dialog) override
+    {
+        dialog->printer()->setOutputFileName(file);
+        return QDialog::Accepted;
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
+
+    QString file;
+
+private:
+    PrinterDialog::Runner *m_previous = nullptr;
+};
+
+// The program window's per-user folders in the folder of a run, so that
+// every run starts on a new data database.
+class RunFolders : public PlatformPaths
+{
+public:
+    QString home;
+    QString homePath() const override { return home; }
+    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
+};
+
+// The program's main window; its start-up checks (a new database's
+// questions, the update check) belong to a start, not to the work measured,
+// and are not run: the benchmark stops its startupTimer.
+class ProgramWindow : public TessroAppWindow
+{
+public:
+    using TessroAppWindow::db;
+    using TessroAppWindow::fileMenu;
+    using TessroAppWindow::startupTimer;
+};
 
 // Four programs of discipline 1: a clean one, one with a transition fault,
 // one with a figure the catalogue lacks and one that is too short.

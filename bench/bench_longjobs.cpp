@@ -16,6 +16,7 @@
 // Usage: bench_longjobs [SIZE]   (default 100,000)
 
 #include "BenchSupport.h"
+#include "SheetBench.h"
 #include "StoredRows.h"
 #include "EntryFile.h"
 
@@ -44,21 +45,8 @@
 
 namespace {
 
-class RunFolders : public PlatformPaths
-{
-public:
-    QString home;
-    QString homePath() const override { return home; }
-    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
-};
-
-class Window : public TessroAppWindow
-{
-public:
-    using TessroAppWindow::db;
-    using TessroAppWindow::fileMenu;
-    using TessroAppWindow::startupTimer;
-};
+using SheetBench::RunFolders;
+using Window = SheetBench::ProgramWindow;
 
 // The file dialog of a command answered with the file at its first turn.
 class FileChoice : public QObject

@@ -19,6 +19,7 @@
 #include "widgets/ACSheetListing.h"
 #include "exchange/MeldeImportDialog.h"
 #include "FileDialogAnswer.h"
+#include "ProgramFileAnswer.h"
 #include "RecheckSheets.h"
 #include "ShownRecords.h"
 #include "../exchange/WorkbookFixture.h"
@@ -127,16 +128,6 @@ QAction *toolsAction(Window &window, int menuId)
     return nullptr;
 }
 
-QString entryFile(const QString &file, int sheets, const QString &ruleYear)
-{
-    QStringList starters;
-    for (int i = 0; i < sheets; ++i)
-        starters << XmlFixture::starter(QStringLiteral("Anna%1 Adler").arg(i), QStringLiteral("1:1101a 2:1105a"));
-    const QByteArray bytes =
-        XmlFixture::document(starters, QString(), QStringLiteral("<Reglement>%1</Reglement>").arg(ruleYear));
-    return XmlFixture::save(file, bytes) ? file : QString();
-}
-
 } // namespace
 
 class TestLongJobs : public ProgramWindowTest
@@ -184,14 +175,7 @@ void TestLongJobs::backup()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
         dialogs.enqueue(QMessageBox::Yes); // replace it
     }
-    dialogs.onDialog = [target](QDialog *dialog) {
-        auto *files = qobject_cast<DateiDialog *>(dialog);
-        if (!files)
-            return int(QDialog::Rejected);
-        files->setFilename(target);
-        files->accept();
-        return files->result();
-    };
+    dialogs.onDialog = ProgramFileAnswer::choose(target);
     QAction *save = fileAction(window, QKeySequence::Save);
     QVERIFY(save);
     const int asked = older ? 1 : 0;
@@ -257,7 +241,7 @@ void TestLongJobs::import()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     constexpr int sheets = 600;
-    const QString file = entryFile(m_folders.home().path(QStringLiteral("meldung.xml")), sheets,
+    const QString file = XmlFixture::entryFile(m_folders.home().path(QStringLiteral("meldung.xml")), sheets,
                                    window.reglement.ruleVersion());
     QVERIFY(!file.isEmpty());
     QVERIFY(QFileInfo(file).size() > 4 * 1024 * LongWork::MaxStepsPerTurn);

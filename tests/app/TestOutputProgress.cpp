@@ -146,16 +146,6 @@ void undoQuit()
     ProgramEnd::forget();
 }
 
-QString entryFile(const QString &file, int sheets, const QString &ruleYear)
-{
-    QStringList starters;
-    for (int i = 0; i < sheets; ++i)
-        starters << XmlFixture::starter(QStringLiteral("Anna%1 Adler").arg(i), QStringLiteral("1:1101a 2:1105a"));
-    const QByteArray bytes =
-        XmlFixture::document(starters, QString(), QStringLiteral("<Reglement>%1</Reglement>").arg(ruleYear));
-    return XmlFixture::save(file, bytes) ? file : QString();
-}
-
 // The sheets of the panel ticked, its registering club one of theirs, the
 // output chosen (1 the score sheets, 4 the entry form).
 bool tickAll(DalvoMainWindow *panel, MeldeListeDB &db, int sheets, int choice = 1, int club = 0)
@@ -606,7 +596,7 @@ void TestOutputProgress::logoutEndsTheRun()
         MeldeListeDB fresh;
         QVERIFY(fresh.open(database, false));
     }
-    const QString file = entryFile(dir.path(QStringLiteral("meldung.xml")), 100, QStringLiteral("01.01.2022"));
+    const QString file = XmlFixture::entryFile(dir.path(QStringLiteral("meldung.xml")), 100, QStringLiteral("01.01.2022"));
     QVERIFY(!file.isEmpty());
     const QString pdf = dir.path(QStringLiteral("skarols.pdf"));
     const ProgramRun::Ended run =
