@@ -4,10 +4,13 @@
 // side, which reads the same joined rows the program reads for its sheets
 // with one statement prepared once on a connection of its own.
 
+#include "app/DalvoMainWindow.h"
+#include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "db/DalvoProps.h"
 #include "platform/PlatformPaths.h"
 #include "print/PrinterDialog.h"
+#include "widgets/ACSheetListing.h"
 #include "registration/MeldeListeDB.h"
 #include "registration/StarterColumns.h"
 #include "rulebook/ReglementDB.h"
@@ -15,9 +18,13 @@
 #include "RawSqlite.h"
 #include "RulebookBuilder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTextStream>
 
 #include <sqlite3.h>
@@ -55,6 +62,31 @@ public:
     QString homePath() const override { return home; }
     QString dataFolder() const override { return home + QStringLiteral("/data/"); }
 };
+
+// The program run from a folder of its own in the run's folder, whose
+// German rulebook is the run's (Reglement.ldb), with the per-user folders
+// given and the program's hooks installed.
+inline void openProgramFolder(const QString &runFolder, RunFolders *folders)
+{
+    const QString programFolder = runFolder + QStringLiteral("/program");
+    Bench::require(QDir().mkpath(programFolder + QStringLiteral("/DE"))
+                       && QFile::copy(runFolder + QStringLiteral("/Reglement.ldb"),
+                                      programFolder + QStringLiteral("/DE/Reglement.ldb")),
+                   "copy of the rulebook");
+    QDir::setCurrent(programFolder);
+    PlatformPaths::setInstance(folders);
+    installProgramHooks();
+}
+
+// The first sheets of the panel's sheet list ticked, the others not, and
+// none of them current.
+inline void tickFirst(DalvoMainWindow *panel, int count)
+{
+    int row = 0;
+    for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it, ++row)
+        (*it)->setCheckState(0, row < count ? Qt::Checked : Qt::Unchecked);
+    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+}
 
 // The program's main window; its start-up checks (a new database's
 // questions, the update check) belong to a start, not to the work measured,

@@ -116,13 +116,7 @@ public:
     }
 
     // The first sheets of the list ticked, the others not.
-    void tickFirst(int count)
-    {
-        int row = 0;
-        for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it, ++row)
-            (*it)->setCheckState(0, row < count ? Qt::Checked : Qt::Unchecked);
-        panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
-    }
+    void tickFirst(int count) { SheetBench::tickFirst(panel.get(), count); }
 
     SheetBench::Sheets sheets;
     std::unique_ptr<DalvoMainWindow> panel;

@@ -216,17 +216,10 @@ int main(int argc, char *argv[])
     Bench::useClubOfficeLocale();
     const int size = Bench::sizeArgument(argc, argv, 100000);
     Bench::ImportBench bench(argc, argv);
-    const QString programFolder = bench.folder() + QStringLiteral("/program");
-    Bench::require(QDir().mkpath(programFolder + QStringLiteral("/DE"))
-                       && QFile::copy(bench.folder() + QStringLiteral("/Reglement.ldb"),
-                                      programFolder + QStringLiteral("/DE/Reglement.ldb")),
-                   "copy of the rulebook");
-    QDir::setCurrent(programFolder);
     RunFolders folders;
     folders.home = bench.folder() + QStringLiteral("/home");
     Bench::require(QDir().mkpath(folders.dataFolder()), "home");
-    PlatformPaths::setInstance(&folders);
-    installProgramHooks();
+    SheetBench::openProgramFolder(bench.folder(), &folders);
     QTextStream out(stdout);
     const QString file = Bench::writeFile(bench.folder(), size, bench.ruleYear);
     out << "entry file of " << size << " entries: " << QFileInfo(file).size() / (1024 * 1024) << " MB\n";

@@ -185,10 +185,7 @@ public:
     {
         panel->outputChoice()->button(choice)->setChecked(true);
         panel->sheetList()->flushUpdates();
-        int row = 0;
-        for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it, ++row)
-            (*it)->setCheckState(0, row < count ? Qt::Checked : Qt::Unchecked);
-        panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+        SheetBench::tickFirst(panel.get(), count);
     }
 
     SheetBench::Sheets sheets;

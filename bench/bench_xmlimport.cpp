@@ -608,15 +608,8 @@ int main(int argc, char *argv[])
     Bench::ImportBench bench(argc, argv);
     // The window opens the rulebook of its language in the program's
     // folder: there it finds the one both other sides check against.
-    const QString programFolder = bench.folder() + QStringLiteral("/program");
-    Bench::require(QDir().mkpath(programFolder + QStringLiteral("/DE"))
-                       && QFile::copy(bench.folder() + QStringLiteral("/Reglement.ldb"),
-                                      programFolder + QStringLiteral("/DE/Reglement.ldb")),
-                   "copy of the rulebook");
-    QDir::setCurrent(programFolder);
     RunFolders folders;
-    PlatformPaths::setInstance(&folders);
-    installProgramHooks();
+    SheetBench::openProgramFolder(bench.folder(), &folders);
     const QHash<int, QString> files{{bench.small, writeFile(bench.folder(), bench.small, bench.ruleYear)},
                                     {bench.large, writeFile(bench.folder(), bench.large, bench.ruleYear)}};
     const Bench::ImportSide bare = [&](const QString &database, int count) {
