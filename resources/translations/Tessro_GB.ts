@@ -3018,6 +3018,10 @@ marks</translation>
 <context>
     <name>TeamExport</name>
     <message>
+        <source>Die Vorschau wird vorbereitet ...</source>
+        <translation>Preparing the preview ...</translation>
+    </message>
+    <message>
         <source>&lt;html&gt;Bitte wählen Sie vorher die zu exportierenden Teams aus!</source>
         <translation>&lt;html&gt;Please select the teams to export first!</translation>
     </message>
