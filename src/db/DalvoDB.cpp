@@ -651,6 +651,11 @@ QString DalvoDB::stepToEnd(sqlite3_stmt *statement)
     return rc == SQLITE_DONE ? QString() : connectionError();
 }
 
+qint64 DalvoDB::writeCount() const
+{
+    return m_handle ? sqlite3_total_changes(m_handle) : 0;
+}
+
 bool DalvoDB::query(const char *sql, QueryResult &result)
 {
     return query(QString::fromUtf8(sql), SqlValues(), result);
