@@ -1,5 +1,6 @@
 #include "widgets/ACTeamSelector.h"
 
+#include "files/LongWork.h"
 #include "registration/MeldeListeDB.h"
 #include "widgets/DalvoComboBox.h"
 
@@ -25,7 +26,9 @@ public:
 
     bool read(int discipline, DalvoDBList<ACTeamData> &teams)
     {
-        if (stamp != db->writeCount())
+        // Outside a long work one editor opens at a time: it reads anew.
+        const qint64 now = LongWork::current() ? db->writeCount() : -1;
+        if (now < 0 || stamp != now)
             byDiscipline.clear();
         const auto kept = byDiscipline.constFind(discipline);
         if (kept != byDiscipline.constEnd()) {
@@ -34,8 +37,8 @@ public:
         }
         if (!db->getTeamsOfDisci(teams, discipline))
             return false;
-        stamp = db->writeCount();
-        if (!db->inTransaction())
+        stamp = now;
+        if (now >= 0 && !db->inTransaction())
             byDiscipline.insert(discipline, teams);
         return true;
     }

@@ -1,6 +1,7 @@
 #include "widgets/AthleteSelectionTable.h"
 #include "db/AddressDB.h"
 #include "db/DalvoProps.h"
+#include "files/LongWork.h"
 #include "sheet/Skarol.h"
 
 #include <QFont>
@@ -31,7 +32,9 @@ public:
 
     bool read(int club, DalvoDBList<Athlete> &athletes)
     {
-        if (stamp != db->writeCount())
+        // Outside a long work one editor opens at a time: it reads anew.
+        const qint64 now = LongWork::current() ? db->writeCount() : -1;
+        if (now < 0 || stamp != now)
             byClub.clear();
         const auto kept = byClub.constFind(club);
         if (kept != byClub.constEnd()) {
@@ -42,8 +45,8 @@ public:
         pattern.clubID = club;
         if (!db->getAthletes(athletes, &pattern, 0))
             return false;
-        stamp = db->writeCount();
-        if (!db->inTransaction())
+        stamp = now;
+        if (now >= 0 && !db->inTransaction())
             byClub.insert(club, athletes);
         return true;
     }
