@@ -4,7 +4,13 @@
 // side, which reads the same joined rows the program reads for its sheets
 // with one statement prepared once on a connection of its own.
 
+#include "app/DalvoMainWindow.h"
+#include "app/ProgramHooks.h"
+#include "app/TessroAppWindow.h"
 #include "db/DalvoProps.h"
+#include "platform/PlatformPaths.h"
+#include "print/PrinterDialog.h"
+#include "widgets/ACSheetListing.h"
 #include "registration/MeldeListeDB.h"
 #include "registration/StarterColumns.h"
 #include "rulebook/ReglementDB.h"
@@ -12,12 +18,86 @@
 #include "RawSqlite.h"
 #include "RulebookBuilder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTextStream>
 
 #include <sqlite3.h>
 
 namespace SheetBench {
+
+// The printer dialog answered as a user who prints into a PDF file.
+class PdfChoice : public PrinterDialog::Runner
+{
+public:
+    PdfChoice() { m_previous = PrinterDialog::setRunner(this); }
+    ~PdfChoice() override { PrinterDialog::setRunner(m_previous); }
+    PdfChoice(const PdfChoice &) = delete;
+    PdfChoice &operator=(const PdfChoice &) = delete;
+
+    int runPrintDialog(QPrintDialog *dialog) override
+    {
+        dialog->printer()->setOutputFileName(file);
+        return QDialog::Accepted;
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
+
+    QString file;
+
+private:
+    PrinterDialog::Runner *m_previous = nullptr;
+};
+
+// The program window's per-user folders in the folder of a run, so that
+// every run starts on a new data database.
+class RunFolders : public PlatformPaths
+{
+public:
+    QString home;
+    QString homePath() const override { return home; }
+    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
+};
+
+// The program run from a folder of its own in the run's folder, whose
+// German rulebook is the run's (Reglement.ldb), with the per-user folders
+// given and the program's hooks installed.
+inline void openProgramFolder(const QString &runFolder, RunFolders *folders)
+{
+    const QString programFolder = runFolder + QStringLiteral("/program");
+    Bench::require(QDir().mkpath(programFolder + QStringLiteral("/DE"))
+                       && QFile::copy(runFolder + QStringLiteral("/Reglement.ldb"),
+                                      programFolder + QStringLiteral("/DE/Reglement.ldb")),
+                   "copy of the rulebook");
+    QDir::setCurrent(programFolder);
+    PlatformPaths::setInstance(folders);
+    installProgramHooks();
+}
+
+// The first sheets of the panel's sheet list ticked, the others not, and
+// none of them current.
+inline void tickFirst(DalvoMainWindow *panel, int count)
+{
+    int row = 0;
+    for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it, ++row)
+        (*it)->setCheckState(0, row < count ? Qt::Checked : Qt::Unchecked);
+    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+}
+
+// The program's main window; its start-up checks (a new database's
+// questions, the update check) belong to a start, not to the work measured,
+// and are not run: the benchmark stops its startupTimer.
+class ProgramWindow : public TessroAppWindow
+{
+public:
+    using TessroAppWindow::db;
+    using TessroAppWindow::fileMenu;
+    using TessroAppWindow::startupTimer;
+};
 
 // Four programs of discipline 1: a clean one, one with a transition fault,
 // one with a figure the catalogue lacks and one that is too short.

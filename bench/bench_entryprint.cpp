@@ -62,27 +62,7 @@ double megabytes(qint64 bytes)
     return bytes / (1024.0 * 1024.0);
 }
 
-// The printer dialog answered as a user who prints into a PDF file.
-class PdfChoice : public PrinterDialog::Runner
-{
-public:
-    PdfChoice() { m_previous = PrinterDialog::setRunner(this); }
-    ~PdfChoice() override { PrinterDialog::setRunner(m_previous); }
-    PdfChoice(const PdfChoice &) = delete;
-    PdfChoice &operator=(const PdfChoice &) = delete;
-
-    int runPrintDialog(QPrintDialog *dialog) override
-    {
-        dialog->printer()->setOutputFileName(file);
-        return QDialog::Accepted;
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
-
-    QString file;
-
-private:
-    PrinterDialog::Runner *m_previous = nullptr;
-};
+using SheetBench::PdfChoice;
 
 // Cancels the print's progress dialog once its bar reaches a third, and
 // notes when.
@@ -136,13 +116,7 @@ public:
     }
 
     // The first sheets of the list ticked, the others not.
-    void tickFirst(int count)
-    {
-        int row = 0;
-        for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it, ++row)
-            (*it)->setCheckState(0, row < count ? Qt::Checked : Qt::Unchecked);
-        panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
-    }
+    void tickFirst(int count) { SheetBench::tickFirst(panel.get(), count); }
 
     SheetBench::Sheets sheets;
     std::unique_ptr<DalvoMainWindow> panel;

@@ -4,7 +4,8 @@
 // "Datei > Import", the start of the window over the database it left (the
 // window shown, its lists filled), and the backup "Datei > Speichern" of a
 // database grown by blobs (club logos) to SIZE / 50 megabytes (default
-// 2,000 MB). For each: the time from the command to the first turn of the
+// 2,000 MB), then the same backup cancelled after a second (how soon the
+// command ends, and that no file is left). For each: the time from the command to the first turn of the
 // runner (LongWork) and to its progress dialog, the longest stretch the
 // event loop did not turn (a timer that should tick every 10 ms), the whole
 // time, and where the time went by the progress dialog's label. Goals,
@@ -15,6 +16,7 @@
 // Usage: bench_longjobs [SIZE]   (default 100,000)
 
 #include "BenchSupport.h"
+#include "SheetBench.h"
 #include "StoredRows.h"
 #include "EntryFile.h"
 
@@ -43,21 +45,8 @@
 
 namespace {
 
-class RunFolders : public PlatformPaths
-{
-public:
-    QString home;
-    QString homePath() const override { return home; }
-    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
-};
-
-class Window : public TessroAppWindow
-{
-public:
-    using TessroAppWindow::db;
-    using TessroAppWindow::fileMenu;
-    using TessroAppWindow::startupTimer;
-};
+using SheetBench::RunFolders;
+using Window = SheetBench::ProgramWindow;
 
 // The file dialog of a command answered with the file at its first turn.
 class FileChoice : public QObject
@@ -142,6 +131,7 @@ private:
             m_labels.append({now, label});
     }
 
+public:
     void turned()
     {
         if (m_firstTurn < 0)
@@ -149,6 +139,7 @@ private:
         tick();
     }
 
+private:
     QElapsedTimer m_clock;
     QTimer m_ticker;
     qint64 m_lastTick = 0;
@@ -225,17 +216,10 @@ int main(int argc, char *argv[])
     Bench::useClubOfficeLocale();
     const int size = Bench::sizeArgument(argc, argv, 100000);
     Bench::ImportBench bench(argc, argv);
-    const QString programFolder = bench.folder() + QStringLiteral("/program");
-    Bench::require(QDir().mkpath(programFolder + QStringLiteral("/DE"))
-                       && QFile::copy(bench.folder() + QStringLiteral("/Reglement.ldb"),
-                                      programFolder + QStringLiteral("/DE/Reglement.ldb")),
-                   "copy of the rulebook");
-    QDir::setCurrent(programFolder);
     RunFolders folders;
     folders.home = bench.folder() + QStringLiteral("/home");
     Bench::require(QDir().mkpath(folders.dataFolder()), "home");
-    PlatformPaths::setInstance(&folders);
-    installProgramHooks();
+    SheetBench::openProgramFolder(bench.folder(), &folders);
     QTextStream out(stdout);
     const QString file = Bench::writeFile(bench.folder(), size, bench.ruleYear);
     out << "entry file of " << size << " entries: " << QFileInfo(file).size() / (1024 * 1024) << " MB\n";
@@ -259,7 +243,25 @@ int main(int argc, char *argv[])
     }
     {
         JobWatch watch;
+        // When the window is first seen on the screen, at a turn of the
+        // start's runner (or, with no turn, when the start is over).
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        qint64 shownAt = -1;
+        LongWork::setTurnObserver([&watch, &shownAt, &sinceStart](LongWork &) {
+            watch.turned();
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (shownAt < 0 && qobject_cast<TessroAppWindow *>(widget) && widget->isVisible())
+                    shownAt = sinceStart.elapsed();
+            }
+        });
         Window window;
+        const qint64 filledAt = sinceStart.elapsed();
+        LongWork::setTurnObserver([&watch](LongWork &) { watch.turned(); });
+        out << "start over " << size << " sheets: its lists filled after " << filledAt << " ms, the window "
+            << (shownAt >= 0 ? QStringLiteral("shown after %1 ms").arg(shownAt)
+                             : QStringLiteral("shown after the lists (a small start)"))
+            << "\n";
         window.startupTimer.stop();
         window.resize(1200, 800);
         window.show();
@@ -292,6 +294,35 @@ int main(int argc, char *argv[])
         out << "  the copy is whole: " << (whole ? "yes" : "NO") << "\n";
         wrong = wrong || !whole;
         QFile::remove(target);
+        // The same backup left a second into it: how soon the command ends,
+        // and that it leaves no file.
+        {
+            BackupAnswers again(target);
+            Dialogs::setHandler(&again);
+            QElapsedTimer clock;
+            clock.start();
+            QElapsedTimer sinceCancel;
+            LongWork::setTurnObserver([&clock, &sinceCancel](LongWork &work) {
+                if (!sinceCancel.isValid() && clock.elapsed() >= 1000) {
+                    sinceCancel.start();
+                    work.cancel();
+                }
+            });
+            fileAction(window, QKeySequence::Save)->trigger();
+            LongWork::setTurnObserver(nullptr);
+            Dialogs::setHandler(nullptr);
+            const bool left = QFileInfo::exists(target);
+            if (!sinceCancel.isValid()) {
+                out << "  not cancelled: the backup ended within a second\n";
+            } else {
+                const qint64 latency = sinceCancel.elapsed();
+                out << "  cancelled after a second: the command ended " << latency
+                    << " ms after the cancel (goal: within 1000 ms: " << (latency <= 1000 ? "met" : "NOT met")
+                    << "), a file left: " << (left ? "YES" : "no") << "\n";
+                wrong = wrong || left;
+            }
+            QFile::remove(target);
+        }
         window.close();
         DalvoProps::instance()->setDB(nullptr);
     }

@@ -52,27 +52,7 @@ namespace {
 
 constexpr qint64 GoalGapMs = 100;
 
-// The printer dialog answered as a user who prints into a PDF file.
-class PdfChoice : public PrinterDialog::Runner
-{
-public:
-    PdfChoice() { m_previous = PrinterDialog::setRunner(this); }
-    ~PdfChoice() override { PrinterDialog::setRunner(m_previous); }
-    PdfChoice(const PdfChoice &) = delete;
-    PdfChoice &operator=(const PdfChoice &) = delete;
-
-    int runPrintDialog(QPrintDialog *dialog) override
-    {
-        dialog->printer()->setOutputFileName(file);
-        return QDialog::Accepted;
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &start, const QString &) override { return start; }
-
-    QString file;
-
-private:
-    PrinterDialog::Runner *m_previous = nullptr;
-};
+using SheetBench::PdfChoice;
 
 // Every question answered yes, the export dialog with the file and format.
 class Answers : public DialogHandler
@@ -205,10 +185,7 @@ public:
     {
         panel->outputChoice()->button(choice)->setChecked(true);
         panel->sheetList()->flushUpdates();
-        int row = 0;
-        for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it, ++row)
-            (*it)->setCheckState(0, row < count ? Qt::Checked : Qt::Unchecked);
-        panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
+        SheetBench::tickFirst(panel.get(), count);
     }
 
     SheetBench::Sheets sheets;

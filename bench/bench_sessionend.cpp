@@ -250,7 +250,7 @@ public:
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     QStringList{result.database, m_rulebook, QString::number(m_ruleYear)} + import.arguments);
-        if (!child.waitForStarted())
+        if (!child.waitForStarted(TestSupport::LongWaitMs))
             Bench::stop(QStringLiteral("%1: the run does not start").arg(import.name));
         QByteArray output;
         QElapsedTimer sinceSignal;

@@ -27,6 +27,7 @@
 // Usage: bench_xmlimport [ENTRIES]   (default 2,000; the large file has ten times as many)
 
 #include "BenchSupport.h"
+#include "SheetBench.h"
 #include "EntryFile.h"
 
 #include "app/DalvoMainWindow.h"
@@ -97,25 +98,8 @@ Bench::ImportResult withoutWindow(const QString &database, const QString &file, 
     return {ns, import.sheetIds.size()};
 }
 
-// The program window's per-user folders in the folder of a run, so that
-// every run starts on a new data database.
-class RunFolders : public PlatformPaths
-{
-public:
-    QString home;
-    QString homePath() const override { return home; }
-    QString dataFolder() const override { return home + QStringLiteral("/data/"); }
-};
-
-// The program's main window; its start-up checks (a new database's
-// questions, the update check) belong to a start, not to an import, and
-// are not run.
-class Window : public TessroAppWindow
-{
-public:
-    using TessroAppWindow::db;
-    using TessroAppWindow::startupTimer;
-};
+using SheetBench::RunFolders;
+using Window = SheetBench::ProgramWindow;
 
 // The user's choice in the import's file dialog: the file named and OK
 // pressed at the first turn of the dialog's own loop (the program runs it
@@ -624,15 +608,8 @@ int main(int argc, char *argv[])
     Bench::ImportBench bench(argc, argv);
     // The window opens the rulebook of its language in the program's
     // folder: there it finds the one both other sides check against.
-    const QString programFolder = bench.folder() + QStringLiteral("/program");
-    Bench::require(QDir().mkpath(programFolder + QStringLiteral("/DE"))
-                       && QFile::copy(bench.folder() + QStringLiteral("/Reglement.ldb"),
-                                      programFolder + QStringLiteral("/DE/Reglement.ldb")),
-                   "copy of the rulebook");
-    QDir::setCurrent(programFolder);
     RunFolders folders;
-    PlatformPaths::setInstance(&folders);
-    installProgramHooks();
+    SheetBench::openProgramFolder(bench.folder(), &folders);
     const QHash<int, QString> files{{bench.small, writeFile(bench.folder(), bench.small, bench.ruleYear)},
                                     {bench.large, writeFile(bench.folder(), bench.large, bench.ruleYear)}};
     const Bench::ImportSide bare = [&](const QString &database, int count) {

@@ -32,7 +32,9 @@ the workbook is not there), unknown-string.xlsx (a cell names a shared
 string that is not there), bad-checksum.xlsx (a sheet stored whose bytes
 do not match their checksum), wide-row.xlsx (a row of 16,385 cells without
 reference, the last a number) and cut-off.xlsx (the first half of
-cahk-import.xlsx). "stored" also writes
+cahk-import.xlsx). "long" also writes long-import.xlsx and long-import.xls,
+the entries of cahk-import with 24,000 numbers beside them (some hundred
+kilobytes to read). "stored" also writes
 each .xlsx again with its parts stored uncompressed, into <folder>/stored
 (seeds for fuzzing: a changed byte there changes the XML, not the packing).
 """
@@ -523,8 +525,10 @@ def save_cells(path, sheets):
     wb.save(path)
 
 
-def cahk_import(folder):
-    """The same entries as .xlsx and as .xls, new layout, rule year 2021."""
+def cahk_import(folder, base="cahk-import", filler=0):
+    """The same entries as .xlsx and as .xls, new layout, rule year 2021; with
+    filler, each entry sheet also holds that many rows of ten numbers beside
+    and below its entry, which the import passes over."""
     sheets = []
     for title, category, points, athletes, figures in IMPORT_ENTRIES:
         cells = {(0, 0): "2021", (1, 6): category, (2, 6): points, (3, 6): "HKG", (4, 6): "Kowloon Riders",
@@ -537,10 +541,13 @@ def cahk_import(folder):
             cells[(13 + i, 0)] = i + 1
             if i < len(figures):
                 cells[(13 + i, 1)] = figures[i]
+        for row in range(filler):
+            for column in range(10):
+                cells[(100 + row, 10 + column)] = row * 10 + column
         sheets.append((title, cells))
     sheets.append(("figure", {}))
-    save_cells(os.path.join(folder, "cahk-import.xlsx"), sheets)
-    save_cells(os.path.join(folder, "cahk-import.xls"), sheets)
+    save_cells(os.path.join(folder, base + ".xlsx"), sheets)
+    save_cells(os.path.join(folder, base + ".xls"), sheets)
 
 
 BIRTHS = {"date1930": datetime.date(1930, 5, 2), "date2099": datetime.date(2099, 1, 1),
@@ -623,6 +630,8 @@ def main():
     if "entries" in sys.argv[2:]:
         many_entries(folder)
         unreadable_parts(folder)
+    if "long" in sys.argv[2:]:
+        cahk_import(folder, "long-import", 800)
     if "stored" in sys.argv[2:]:
         store_xlsx(folder)
 

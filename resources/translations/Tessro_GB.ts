@@ -3451,6 +3451,10 @@ marks</translation>
         <source>Sie ist größer als %1 MB; so groß ist keine Meldung.</source>
         <translation>It is larger than %1 MB; no entry is that large.</translation>
     </message>
+    <message>
+        <source>Sie wurde nicht zu Ende gelesen: das Lesen wurde abgebrochen.</source>
+        <translation>It was not read to its end: the reading was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>XlsxReader</name>
@@ -3628,6 +3632,10 @@ marks</translation>
     <message>
         <source>Die Entities der Datei stehen zusammen für mehr als %1 Zeichen; so viel ersetzt keine echte Datei.</source>
         <translation>The entities of the file stand for more than %1 characters together; no real file replaces that much.</translation>
+    </message>
+    <message>
+        <source>Das Lesen der Datei wurde abgebrochen.</source>
+        <translation>The reading of the file was cancelled.</translation>
     </message>
 </context>
 <context>

@@ -403,15 +403,23 @@ bool DalvoMainWindow::choosePrinter(QPrinter *printer)
     return dialog.exec() == 1;
 }
 
-// The sheets are collected and the first pages painted under one runner;
-// the preview's paging runs its own.
+// The sheets are collected, the preview window built and its first pages
+// painted under one runner, made at the click; the preview's paging runs
+// its own.
 void DalvoMainWindow::previewAll()
 {
-    PrintPreview preview([this](QPrinter *printer, QString *unread) { return printEntries(printer, unread); });
-    const bool ready = collectUnderRunner(checkedChoice() == 4, [&preview] { return preview.prepare(); }, true);
+    std::unique_ptr<PrintPreview> preview;
+    const bool ready = collectUnderRunner(
+        checkedChoice() == 4,
+        [this, &preview] {
+            preview = std::make_unique<PrintPreview>(
+                [this](QPrinter *printer, QString *unread) { return printEntries(printer, unread); });
+            return preview->prepare();
+        },
+        true);
     tellCancelled(tr("Die Vorschau wurde abgebrochen."));
     if (ready)
-        runPreview(preview);
+        runPreview(*preview);
 }
 
 void DalvoMainWindow::printAll()

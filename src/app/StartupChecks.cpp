@@ -313,37 +313,53 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
     // Without one (SQLite refused it) each adapted sheet is stored alone.
     if (!db->beginTransaction())
         qDebug().noquote() << "recheckAll: no transaction:" << db->lastError();
-    DalvoDBList<ACCompetitorData> sheets;
-    if (!db->getACCompetitors(sheets, nullptr, 0)) {
+    const int total = db->countACCompetitors();
+    if (total < 0) {
         counts.readFailure = db->readFailure();
         db->rollbackTransaction();
         return counts;
     }
-    counts.read = sheets.size();
     ACCompetitorSheet checker(db, rules, Competition());
     // Nothing writes persons during the run: each one is read once.
     MemberRecords members(db);
     checker.team.setMemberRecords(&members);
-    for (int i = 0; i < sheets.size(); ++i) {
-        if ((progress && !progress(i, sheets.size())) || ProgramEnd::requested()) {
-            counts.cancelled = true;
-            break;
+    // The sheets are read a piece at a time between the progress's turns,
+    // by ascending id: an adapted sheet stored behind the walk is not read
+    // again.
+    DalvoDBList<ACCompetitorData> sheets;
+    int lastId = 0;
+    while (!counts.cancelled) {
+        if (!db->getACCompetitorsAfter(sheets, lastId, LongWork::MaxStepsPerTurn)) {
+            // Not every sheet was checked: nothing of the run is stored.
+            counts.readFailure = db->readFailure();
+            counts.adapted = 0;
+            db->rollbackTransaction();
+            return counts;
         }
-        const ACCompetitorData &stored = sheets.at(i);
-        checker.setCompetitor(stored);
-        if (!checker.testAll(false)) {
-            counts.failing << stored.ID;
-            if (counts.failingNames.size() < NamedSheets)
-                counts.failingNames << stored.name;
-        } else if (checker.data != stored) {
-            // A new rulebook may adapt every sheet: the log shows the first
-            // few in full and counts the rest.
-            if (++counts.adapted <= LoggedAdaptations) {
-                qDebug() << "TessroAppWindow::checkAllStarter modified";
-                stored.debugPrint();
-                checker.data.debugPrint();
+        if (sheets.isEmpty())
+            break;
+        for (const ACCompetitorData &stored : qAsConst(sheets)) {
+            if ((progress && !progress(counts.read, qMax(total, counts.read + 1))) || ProgramEnd::requested()) {
+                counts.cancelled = true;
+                break;
             }
-            checker.testAndSave();
+            ++counts.read;
+            lastId = stored.ID;
+            checker.setCompetitor(stored);
+            if (!checker.testAll(false)) {
+                counts.failing << stored.ID;
+                if (counts.failingNames.size() < NamedSheets)
+                    counts.failingNames << stored.name;
+            } else if (checker.data != stored) {
+                // A new rulebook may adapt every sheet: the log shows the
+                // first few in full and counts the rest.
+                if (++counts.adapted <= LoggedAdaptations) {
+                    qDebug() << "TessroAppWindow::checkAllStarter modified";
+                    stored.debugPrint();
+                    checker.data.debugPrint();
+                }
+                checker.testAndSave();
+            }
         }
     }
     if (counts.adapted > LoggedAdaptations)

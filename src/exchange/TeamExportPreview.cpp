@@ -18,6 +18,8 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include <memory>
+
 namespace {
 
 // Names and clubs come from user input: they are shown as text, never
@@ -35,10 +37,20 @@ QString memberRow(const char *format, const ExpandedAthlete &member)
 
 } // namespace
 
+// The preview window is built and its pages painted under the runner the
+// summary's teams run under, made at the click.
 void TeamExport::preview()
 {
-    PrintPreview dialog([this](QPrinter *printer, QString *unread) { return printPreview(printer, unread); });
-    dialog.exec();
+    std::unique_ptr<PrintPreview> dialog;
+    bool ready = false;
+    {
+        LongWork work(tr("Die Vorschau wird vorbereitet ..."), 0, this);
+        dialog = std::make_unique<PrintPreview>(
+            [this](QPrinter *printer, QString *unread) { return printPreview(printer, unread); });
+        ready = dialog->prepare();
+    }
+    if (ready)
+        dialog->exec();
 }
 
 // The summary is made whole before the printer is begun: a failed read

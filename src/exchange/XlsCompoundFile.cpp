@@ -1,6 +1,6 @@
 #include "exchange/XlsCompoundFile.h"
 
-#include "files/ProgramEnd.h"
+#include "files/LongWork.h"
 
 #include <QString>
 #include <QtEndian>
@@ -152,14 +152,16 @@ bool XlsCompoundFile::fatSectorIds(QVector<quint32> *ids) const
 
 // The sectors of a chain, each once: a chain that comes back to a sector
 // or leaves the table is damaged. A chain ends at its end mark (or any
-// other mark that is no sector). Every stream is gathered along its chain:
-// once the program is asked to end, none is followed further.
+// other mark that is no sector). Every stream is gathered along its chain,
+// a step of the reading's long work: once the reading is stopped (the
+// user's cancel, the program's end), none is followed further.
 bool XlsCompoundFile::chain(const QVector<quint32> &table, quint32 start, QVector<quint32> *sectors) const
 {
     sectors->clear();
     QVector<bool> visited(table.size(), false);
     for (quint32 sector = start; sector <= LastRegularSector; sector = table.at(int(sector))) {
-        if (sector >= quint32(table.size()) || visited.at(int(sector)) || ProgramEnd::requested())
+        if (sector >= quint32(table.size()) || visited.at(int(sector))
+            || !LongWork::readOn(qint64(sectors->size()) * m_sectorSize))
             return false;
         visited[int(sector)] = true;
         *sectors << sector;

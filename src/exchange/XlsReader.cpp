@@ -1,6 +1,7 @@
 #include "exchange/XlsReader.h"
 
 #include "files/OutsideFile.h"
+#include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "exchange/XlsCompoundFile.h"
 
@@ -38,7 +39,7 @@ bool XlsReader::open(const QString &path)
     const QByteArray stream = compound.workbook();
     bytes.clear();
     compound.clear();
-    if (opened != XlsCompoundFile::Read && ProgramEnd::requested())
+    if (opened != XlsCompoundFile::Read && LongWork::stopRequested())
         return refuse(endedReading());
     switch (opened) {
     case XlsCompoundFile::Read:
@@ -70,6 +71,8 @@ bool XlsReader::open(const QString &path)
 
 QString XlsReader::endedReading()
 {
+    if (!ProgramEnd::requested())
+        return tr("Sie wurde nicht zu Ende gelesen: das Lesen wurde abgebrochen.");
     return tr("Sie wurde nicht zu Ende gelesen: das Programm wird beendet. Importieren Sie sie beim nächsten Start "
               "erneut.");
 }

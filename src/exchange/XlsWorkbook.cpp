@@ -1,6 +1,6 @@
 #include "exchange/XlsWorkbook.h"
 
-#include "files/ProgramEnd.h"
+#include "files/LongWork.h"
 #include "exchange/XlsCompoundFile.h"
 #include "exchange/XmlText.h"
 
@@ -97,11 +97,9 @@ struct RecordAt
 };
 
 // The record at that place, false when its header or data runs past the end.
-// Every walk of the stream steps from record to record here: once the
-// program is asked to end, there is no next record, and the walk stops.
 bool recordAt(const QByteArray &stream, qint64 at, qint64 end, RecordAt *record)
 {
-    if (at < 0 || at + 4 > end || ProgramEnd::requested())
+    if (at < 0 || at + 4 > end)
         return false;
     record->id = u16(stream, at);
     record->data = at + 4;
@@ -240,6 +238,8 @@ XlsWorkbook::Result walkSheet(const QByteArray &stream, size_t sharedStrings, qi
     quint16 formulaColumn = 0;
     while (depth > 0) {
         const qint64 at = record.end;
+        if (!LongWork::readOn(at))
+            return XlsWorkbook::Ended;
         if (!recordAt(stream, at, end, &record))
             return XlsWorkbook::Damaged;
         const qint64 length = record.end - record.data;
@@ -355,7 +355,7 @@ XlsWorkbook::Result XlsWorkbook::read(const QByteArray &stream)
         m_sheetTables << int(std::lower_bound(starts.cbegin(), starts.cend(), start) - starts.cbegin());
     if (result != Read)
         clear();
-    return result != Read && ProgramEnd::requested() ? Ended : result;
+    return result != Read && LongWork::stopRequested() ? Ended : result;
 }
 
 XlsWorkbook::Result XlsWorkbook::readGlobals()
@@ -365,6 +365,8 @@ XlsWorkbook::Result XlsWorkbook::readGlobals()
         || u16(m_stream, record.data) != Biff8 || u16(m_stream, record.data + 2) != GlobalsSubstream)
         return NotBiff8;
     for (;;) {
+        if (!LongWork::readOn(record.end))
+            return Ended;
         if (!recordAt(m_stream, record.end, m_stream.size(), &record))
             return Damaged;
         const qint64 length = record.end - record.data;
@@ -425,6 +427,8 @@ XlsWorkbook::Result XlsWorkbook::readSharedStrings(qint64 data, qint64 end)
     TextReader reader(m_stream, data + 8, end);
     m_sharedStringEnds.push_back(quint32(end));
     for (quint32 i = 0; i < unique && !reader.atEnd(); ++i) {
+        if (!LongWork::readOn(reader.position()))
+            return Ended;
         if (!reader.skipToData())
             return Damaged;
         if (reader.recordEnd() != qint64(m_sharedStringEnds.back()))
@@ -449,11 +453,14 @@ XlsWorkbook::Result XlsWorkbook::readSheet(qint64 start, qint64 end, CellTable *
         return counted;
     std::vector<Cell> &cells = table->cells;
     cells.reserve(count);
-    walkSheet(m_stream, m_sharedStrings.size(), start, end, [&](quint16 row, quint16 column, qint64 at, CellKind kind) {
-        cells.push_back({cellKey(row, column), (quint32(at) << 4) | kind});
-        table->rows = qMax(table->rows, row + 1);
-        table->columns = qMax(table->columns, column + 1);
-    });
+    const Result kept =
+        walkSheet(m_stream, m_sharedStrings.size(), start, end, [&](quint16 row, quint16 column, qint64 at, CellKind kind) {
+            cells.push_back({cellKey(row, column), (quint32(at) << 4) | kind});
+            table->rows = qMax(table->rows, row + 1);
+            table->columns = qMax(table->columns, column + 1);
+        });
+    if (kept != Read)
+        return kept;
     // Where a cell is written twice, the later record holds it: places grow
     // in stream order, so sorting by place after key keeps the records'
     // order without the buffer of a stable sort.

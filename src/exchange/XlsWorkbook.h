@@ -29,7 +29,7 @@ public:
         NotBiff8,   // no workbook stream of the BIFF8 format
         Damaged,    // records cut short or pointing nowhere
         Encrypted,  // protected by a password
-        Ended,      // not read whole: the program is to end
+        Ended,      // not read whole: the reading was stopped
     };
 
     // Reads the sheets of the workbook stream, which the workbook keeps.

@@ -1,5 +1,6 @@
 #include "exchange/XlsxReader.h"
 
+#include "files/LongWork.h"
 #include "files/OutsideFile.h"
 #include "exchange/SpreadsheetNumbers.h"
 #include "exchange/XmlTokenGuard.h"
@@ -85,6 +86,11 @@ QString resolveTarget(const QString &partPath, const QString &target)
     return QDir::cleanPath(folder + target);
 }
 
+// A part inflates a kilobyte at a time: each is a step of the reading's
+// long work (LongWork::readOn), so that the event loop turns within a
+// bounded number of them.
+constexpr int InflatedPiece = 1024;
+
 // An entry of the container read as it inflates, so that a part is parsed
 // without being held whole; reading fails once the workbook has inflated
 // beyond the limit, or once a token (a text, even blanks between elements,
@@ -130,7 +136,7 @@ private:
     {
         if (m_finished)
             return false;
-        char chunk[65536];
+        char chunk[InflatedPiece];
         const qint64 got = m_entry.read(chunk, sizeof chunk);
         if (got < 0 || (got == 0 && !finishEntry(m_entry))) {
             m_damaged = true;
@@ -145,6 +151,8 @@ private:
         }
         *m_inflated += got;
         m_beyondLimit = *m_inflated > XlsxReader::inflateLimit;
+        if (!LongWork::readOn(*m_inflated))
+            m_guard.stop();
         if (m_beyondLimit || !m_guard.take(chunk, got))
             return true;
         m_held.append(chunk, int(got));
@@ -292,7 +300,7 @@ XlsxReader::EntryRead XlsxReader::readEntry(const QString &path, QByteArray &dat
         return EntryRead::Failed;
     }
     XmlTokenGuard guard(guardLimits());
-    char chunk[65536];
+    char chunk[InflatedPiece];
     for (;;) {
         const qint64 got = entry.read(chunk, sizeof chunk);
         if (got < 0 || (got == 0 && !finishEntry(entry))) {
@@ -308,6 +316,8 @@ XlsxReader::EntryRead XlsxReader::readEntry(const QString &path, QByteArray &dat
             data.clear();
             return EntryRead::Failed;
         }
+        if (!LongWork::readOn(m_inflated))
+            guard.stop();
         if (!guard.take(chunk, got)) {
             failGuard(guard.refusal());
             data.clear();
@@ -371,6 +381,10 @@ void XlsxReader::failGuard(XmlTokenGuard::Refusal refusal)
     if (refusal == XmlTokenGuard::Refusal::TokenTooLong) {
         m_error = textTooLongError();
         m_failure = TextTooLong;
+    } else if (refusal == XmlTokenGuard::Refusal::Stopped) {
+        // Not read to its end: no fault of the file, and no limit.
+        m_error = XmlTokenGuard::reason(refusal, guardLimits());
+        m_failure = Unreadable;
     } else {
         m_error = XmlTokenGuard::reason(refusal, guardLimits());
         m_failure = BeyondLimit;

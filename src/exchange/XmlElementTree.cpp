@@ -35,8 +35,7 @@ QByteArray readPiece(QIODevice *input, qint64 size)
 bool readOn(qint64 bytesRead)
 {
     LongWork::noteWork(1);
-    LongWork *work = LongWork::current();
-    return !work || work->stepTo(bytesRead / 1024);
+    return LongWork::readOn(bytesRead);
 }
 
 } // namespace

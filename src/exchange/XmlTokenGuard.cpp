@@ -1,5 +1,6 @@
 #include "exchange/XmlTokenGuard.h"
 
+#include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 
 #include <QCoreApplication>
@@ -57,8 +58,8 @@ XmlTokenGuard::~XmlTokenGuard() = default;
 
 bool XmlTokenGuard::take(const char *data, qint64 size)
 {
-    if (!refused() && ProgramEnd::requested())
-        refuse(Refusal::ProgramEnds);
+    if (!refused() && LongWork::stopRequested())
+        refuse(Refusal::Stopped);
     if (refused())
         return false;
     if (!m_encodingKnown) {
@@ -440,7 +441,9 @@ QString XmlTokenGuard::reason(Refusal refusal, const Limits &limits)
                                            "Die Entities der Datei stehen zusammen für mehr als %1 Zeichen; so "
                                            "viel ersetzt keine echte Datei.")
             .arg(limits.entityCharacters);
-    case Refusal::ProgramEnds:
+    case Refusal::Stopped:
+        if (!ProgramEnd::requested())
+            return QCoreApplication::translate("XmlTokenGuard", "Das Lesen der Datei wurde abgebrochen.");
         return QCoreApplication::translate("XmlTokenGuard",
                                            "Das Lesen der Datei wurde abgebrochen: das Programm wird beendet. "
                                            "Importieren Sie die Datei beim nächsten Start erneut.");

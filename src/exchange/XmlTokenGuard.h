@@ -27,8 +27,9 @@
 // guard's counts.
 //
 // Every piece of a document passes the guard, so it is also where a read
-// stops once the program is asked to end (ProgramEnd): the next piece is
-// refused, and the read ends as at a refusal, with nothing of it kept.
+// stops once its long work was stopped (the user's cancel) or the program
+// is asked to end (ProgramEnd): the next piece is refused, and the read
+// ends as at a refusal, with nothing of it kept.
 
 #include <QByteArray>
 #include <QString>
@@ -64,7 +65,7 @@ public:
     };
 
     // Why the guard stopped a document.
-    enum class Refusal { None, TokenTooLong, TooManyAttributes, TooDeep, EntityNotText, EntitiesTooLong, ProgramEnds };
+    enum class Refusal { None, TokenTooLong, TooManyAttributes, TooDeep, EntityNotText, EntitiesTooLong, Stopped };
 
     // entityLength: the reader's entity expansion limit, if not its default.
     explicit XmlTokenGuard(qint64 limit, int entityLength = EntityLength);
@@ -76,6 +77,13 @@ public:
     // after).
     bool take(const char *data, qint64 size);
     bool take(const QByteArray &bytes) { return take(bytes.constData(), bytes.size()); }
+    // The reader was told to stop (its long work's step said so): the next
+    // piece is refused.
+    void stop()
+    {
+        if (m_refusal == Refusal::None)
+            m_refusal = Refusal::Stopped;
+    }
     Refusal refusal() const { return m_refusal; }
     bool tooLong() const { return m_refusal == Refusal::TokenTooLong; }
     // The reason of a refusal other than a long token, for the user.

@@ -226,6 +226,18 @@ void LongWork::noteWork(qint64 units) noexcept
     counted.unitsSinceTurn += units;
 }
 
+bool LongWork::readOn(qint64 bytesRead)
+{
+    LongWork *work = current();
+    return work ? work->stepTo(bytesRead / 1024) : !ProgramEnd::requested();
+}
+
+bool LongWork::stopRequested()
+{
+    const LongWork *work = current();
+    return ProgramEnd::requested() || (work && work->stopped());
+}
+
 LongWork::Counters LongWork::counters()
 {
     return counted;

@@ -76,6 +76,12 @@ public:
 
     // A unit of work done by a lower layer (a row read, a page copied).
     static void noteWork(qint64 units = 1) noexcept;
+    // A lower layer reading a file has come to bytesRead: a step of the
+    // work now running per kilobyte. False when the reading is to stop
+    // there (the user's cancel, the program's end).
+    [[nodiscard]] static bool readOn(qint64 bytesRead);
+    // Whether the work now running was stopped, or the program is to end.
+    static bool stopRequested();
 
     // What a test reads: the steps and units of work done, the turns, and
     // the most steps and units between two turns (or since the last reset

@@ -348,7 +348,7 @@ void HttpEngine::sendRequest(HttpRequest &head)
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpEngine::progress);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
     connect(m_reply, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
-    timer.start(timeoutMs);
+    watchSilence();
     m_download = !head.fileName.isEmpty();
     m_sent.start();
     startDeadline();
@@ -383,7 +383,7 @@ void HttpEngine::overdue()
 
 void HttpEngine::progress()
 {
-    timer.start(timeoutMs);
+    watchSilence();
     if (!m_reply || m_reply->error() != QNetworkReply::NoError)
         return;
     const QString target = m_reply->property(kFileNameProperty).toString();
@@ -398,7 +398,7 @@ void HttpEngine::progress()
     QString reason;
     if (!writePartial(chunk, &reason)) {
         m_reply->setProperty(kNotSavedProperty, reason);
-        timeout();
+        m_reply->abort();
         return;
     }
     emit downloadProgress(target, m_partial->file.size());
@@ -462,11 +462,32 @@ void HttpEngine::watchSize()
     m_cutting = false;
 }
 
+qint64 HttpEngine::arrived() const
+{
+    return m_reply ? m_taken + m_reply->bytesAvailable() : 0;
+}
+
+void HttpEngine::watchSilence()
+{
+    m_arrivedAtWatch = arrived();
+    timer.start(timeoutMs);
+}
+
+// The reply holds back its signals while more of the answer is on its way
+// to it, so on a busy machine an answer can stream in for longer than the
+// time-out without a signal: the line is silent only when nothing arrived
+// since the watch began.
 void HttpEngine::timeout()
 {
     qDebug("HttpEngine::timeout() m_reply=%p", static_cast<void *>(m_reply));
-    if (m_reply && !m_reply->isFinished())
-        m_reply->abort();
+    if (!m_reply || m_reply->isFinished())
+        return;
+    if (arrived() != m_arrivedAtWatch) {
+        watchSilence();
+        watchSize();
+        return;
+    }
+    m_reply->abort();
 }
 
 bool HttpEngine::writeRest(QNetworkReply *reply)

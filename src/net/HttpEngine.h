@@ -117,6 +117,9 @@ private:
     void scheduleNext(int delayMs);
     qint64 deadlineFor(qint64 limit, bool download) const;
     void startDeadline();
+    // The bytes of the running answer that reached the reply so far.
+    qint64 arrived() const;
+    void watchSilence();
 
     QList<HttpRequest> queue;
     QMutex mutex;
@@ -130,6 +133,7 @@ private:
     int tries = 0;
     qint64 m_limit = 0;
     qint64 m_taken = 0; // bytes of the running download written to its file
+    qint64 m_arrivedAtWatch = 0; // arrived() when the silence watch began
     bool m_cutting = false;
     bool m_download = false;
     QElapsedTimer m_sent;

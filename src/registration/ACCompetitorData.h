@@ -62,6 +62,10 @@ public:
     [[nodiscard]] static bool upgradeTable(DalvoDB *db);
     [[nodiscard]] static bool getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list,
                                  const ACCompetitorData *filter, int order);
+    // At most count entries with an id above afterId, by ascending id: a
+    // walk over all entries reads them a piece at a time.
+    [[nodiscard]] static bool getACCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, int afterId,
+                                                    int count);
     // Every entry that belongs to a stored team, in one read.
     [[nodiscard]] static bool getTeamCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list);
 

@@ -323,6 +323,15 @@ bool ACCompetitorData::getACCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorDat
     return readEntries(db, list, filterOf(filter), starterOrderClause(order), &ACCompetitorData::readRow);
 }
 
+bool ACCompetitorData::getACCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, int afterId,
+                                             int count)
+{
+    Filter f;
+    f.add(QStringLiteral("starter.ID > ?"), afterId);
+    f.values << count;
+    return readEntries(db, list, f, QStringLiteral(" ORDER BY starter.ID ASC LIMIT ?;"), &ACCompetitorData::readRow);
+}
+
 bool ACCompetitorData::getTeamCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list)
 {
     Filter f;

@@ -294,6 +294,20 @@ bool MeldeListeDB::getACCompetitors(DalvoDBList<ACCompetitorData> &list,
     return numbered(ACCompetitorData::getACCompetitors(this, list, filter, order), list);
 }
 
+bool MeldeListeDB::getACCompetitorsAfter(DalvoDBList<ACCompetitorData> &list, int afterId, int count)
+{
+    return numbered(ACCompetitorData::getACCompetitorsAfter(this, list, afterId, count), list);
+}
+
+int MeldeListeDB::countACCompetitors()
+{
+    QueryResult result;
+    if (!query(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(starterTable)), result)
+        || result.rows.isEmpty())
+        return -1;
+    return result.rows.first().first().toInt();
+}
+
 bool MeldeListeDB::numbered(bool read, DalvoDBList<ACCompetitorData> &list)
 {
     for (ACCompetitorData &entry : list)

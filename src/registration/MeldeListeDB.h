@@ -39,6 +39,10 @@ public:
     [[nodiscard]] bool getACCompetitors(DalvoDBList<ACCompetitorData> &list, const ACCompetitorData *filter,
                           int order);
     [[nodiscard]] bool getACCompetitorsOfTeam(DalvoDBList<ACCompetitorData> &list, int teamID, int order);
+    // At most count entries with an id above afterId, by ascending id.
+    [[nodiscard]] bool getACCompetitorsAfter(DalvoDBList<ACCompetitorData> &list, int afterId, int count);
+    // How many entries are stored; -1 when the read failed.
+    [[nodiscard]] int countACCompetitors();
     // The entries of every stored team, in one read.
     [[nodiscard]] bool getTeamCompetitors(DalvoDBList<ACCompetitorData> &list);
     [[nodiscard]] bool getACCompetitor(ACCompetitorData &entry, int id);

@@ -67,7 +67,7 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished();
+            m_process.waitForFinished(TestSupport::LongWaitMs);
         }
     }
 

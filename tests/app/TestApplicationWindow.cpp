@@ -415,7 +415,7 @@ void TestApplicationWindow::screenshot()
     window.setCentralWidget(new QWidget);
     window.resize(640, 200);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, TestSupport::LongWaitMs));
     QCOMPARE(window.languageButton->text(), QStringLiteral("Deutsch"));
     QVERIFY(!window.languageButton->icon().isNull());
     QVERIFY(TestSupport::saveArtifact(&window, QStringLiteral("ApplicationWindow.png")));

@@ -176,7 +176,7 @@ public:
     }
     ~LockHolder() override
     {
-        if (!waitForFinished(10000))
+        if (!waitForFinished(TestSupport::LongWaitMs))
             kill();
     }
 };

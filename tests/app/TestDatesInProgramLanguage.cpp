@@ -184,7 +184,7 @@ void TestDatesInProgramLanguage::calendarsInProgramLanguage()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, TestSupport::LongWaitMs));
     if (!chosen.isEmpty()) {
         window.setLanguage(&chosen);
         QCoreApplication::processEvents();

@@ -164,7 +164,7 @@ public:
     {
         QMessageBox box(request.icon, request.title, request.text, request.buttons);
         box.show();
-        if (QTest::qWaitForWindowExposed(&box)) {
+        if (QTest::qWaitForWindowExposed(&box, TestSupport::LongWaitMs)) {
             names << QStringLiteral("english-message-%1.png").arg(names.size() + 1);
             TestSupport::saveArtifact(&box, names.last());
         }
@@ -286,7 +286,7 @@ void TestEnglishWindows::sheetEditorAndCheckReport()
         m_openers->openSheetEditor(&window.db, &window.reglement, sheets.faultyId, false, false));
     QVERIFY(editor);
     editor->show();
-    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QVERIFY(QTest::qWaitForWindowExposed(editor, TestSupport::LongWaitMs));
     QStringList german = germanIn(visibleTexts(editor), m_german);
     QVERIFY2(german.isEmpty(), qPrintable(german.join(QLatin1Char('\n'))));
     QVERIFY(TestSupport::saveArtifact(editor, QStringLiteral("english-sheet-editor.png")));

@@ -163,7 +163,7 @@ void TestListActions::logoutWhileOpeningEndsTheRun()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {database, m_rulebook, action});
-    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForStarted(TestSupport::LongWaitMs));
     QByteArray told;
     QElapsedTimer waited;
     waited.start();

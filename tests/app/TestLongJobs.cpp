@@ -19,8 +19,10 @@
 #include "widgets/ACSheetListing.h"
 #include "exchange/MeldeImportDialog.h"
 #include "FileDialogAnswer.h"
+#include "ProgramFileAnswer.h"
 #include "RecheckSheets.h"
 #include "ShownRecords.h"
+#include "../exchange/WorkbookFixture.h"
 #include "../exchange/XmlFixture.h"
 
 #include <QtTest>
@@ -126,16 +128,6 @@ QAction *toolsAction(Window &window, int menuId)
     return nullptr;
 }
 
-QString entryFile(const QString &file, int sheets, const QString &ruleYear)
-{
-    QStringList starters;
-    for (int i = 0; i < sheets; ++i)
-        starters << XmlFixture::starter(QStringLiteral("Anna%1 Adler").arg(i), QStringLiteral("1:1101a 2:1105a"));
-    const QByteArray bytes =
-        XmlFixture::document(starters, QString(), QStringLiteral("<Reglement>%1</Reglement>").arg(ruleYear));
-    return XmlFixture::save(file, bytes) ? file : QString();
-}
-
 } // namespace
 
 class TestLongJobs : public ProgramWindowTest
@@ -147,6 +139,8 @@ private slots:
     void backup();
     void import_data();
     void import();
+    void workbookImport_data();
+    void workbookImport();
     void recheck_data();
     void recheck();
     void start_data();
@@ -181,14 +175,7 @@ void TestLongJobs::backup()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
         dialogs.enqueue(QMessageBox::Yes); // replace it
     }
-    dialogs.onDialog = [target](QDialog *dialog) {
-        auto *files = qobject_cast<DateiDialog *>(dialog);
-        if (!files)
-            return int(QDialog::Rejected);
-        files->setFilename(target);
-        files->accept();
-        return files->result();
-    };
+    dialogs.onDialog = ProgramFileAnswer::choose(target);
     QAction *save = fileAction(window, QKeySequence::Save);
     QVERIFY(save);
     const int asked = older ? 1 : 0;
@@ -254,7 +241,7 @@ void TestLongJobs::import()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     constexpr int sheets = 600;
-    const QString file = entryFile(m_folders.home().path(QStringLiteral("meldung.xml")), sheets,
+    const QString file = XmlFixture::entryFile(m_folders.home().path(QStringLiteral("meldung.xml")), sheets,
                                    window.reglement.ruleVersion());
     QVERIFY(!file.isEmpty());
     QVERIFY(QFileInfo(file).size() > 4 * 1024 * LongWork::MaxStepsPerTurn);
@@ -293,6 +280,50 @@ void TestLongJobs::import()
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
 }
 
+void TestLongJobs::workbookImport_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("stop");
+    QTest::newRow("legacy workbook, cancelled while read") << "long-import.xls" << int(Cancel);
+    QTest::newRow("workbook, cancelled while read") << "long-import.xlsx" << int(Cancel);
+    QTest::newRow("legacy workbook, program's end while read") << "long-import.xls" << int(ProgramEnds);
+    QTest::newRow("workbook, program's end while read") << "long-import.xlsx" << int(ProgramEnds);
+}
+
+// "Datei > Import" of a CAHK workbook larger than what one turn may read:
+// the reading turns as it goes, and a stop there ends it at once and
+// stores nothing.
+void TestLongJobs::workbookImport()
+{
+    QFETCH(QString, file);
+    QFETCH(int, stop);
+    static const TestSupport::TempDir workbooks;
+    static const bool made = WorkbookFixture::make(workbooks.path(), {QStringLiteral("long")});
+    QVERIFY(made);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QAction *import = fileAction(window, QKeySequence::Open);
+    QVERIFY(import);
+    {
+        StopAtTurn stopper(Stop(stop), QStringLiteral("Die Datei wird gelesen"));
+        FileDialogAnswer files(workbooks.path(file), false, FormatHKG);
+        import->trigger();
+        QCOMPARE(files.accepted, 1);
+        QString turns;
+        QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
+        QVERIFY2(stopper.stoppedAt > 0, qPrintable(QString::number(stopper.stoppedAt)));
+    }
+    QCOMPARE(TestSupport::rowCount(window.db, "starter"), 0);
+    QCOMPARE(TestSupport::rowCount(window.db, "vereine"), 0);
+    QCOMPARE(TestSupport::rowCount(window.db, "sportler"), 0);
+    if (stop == ProgramEnds) {
+        QCOMPARE(dialogs.count(), 0);
+        return;
+    }
+    QCOMPARE(dialogs.count(), 1);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
+}
+
 void TestLongJobs::recheck_data()
 {
     QTest::addColumn<int>("stop");
@@ -306,24 +337,37 @@ void TestLongJobs::recheck()
 {
     QFETCH(int, stop);
     TestSupport::ScriptedDialogs dialogs;
-    Window window;
-    RecheckSheets ids;
-    addRecheckSheets(window.db, &window.reglement, &ids);
-    constexpr int copies = 3 * LongWork::MaxStepsPerTurn;
-    QVERIFY(window.db.beginTransaction());
-    for (int i = 0; i < copies; ++i) {
-        ACCompetitorData raw = MeldeFixture::sheet(QStringLiteral("roh %1").arg(i), 1, 1, {7});
-        SheetFixture::setProgram(raw, QStringLiteral("1101a 1105a"));
-        QVERIFY(window.db.insertACCompetitor(raw) > 0);
+    // More sheets than the rows the checks of one turn's sheets read; stored
+    // before the window opens, so that its lists have them when it starts.
+    constexpr int copies = 10 * LongWork::MaxStepsPerTurn;
+    {
+        Window earlier;
+        RecheckSheets ids;
+        addRecheckSheets(earlier.db, &earlier.reglement, &ids);
+        QVERIFY(earlier.db.beginTransaction());
+        for (int i = 0; i < copies; ++i) {
+            ACCompetitorData raw = MeldeFixture::sheet(QStringLiteral("roh %1").arg(i), 1, 1, {7});
+            SheetFixture::setProgram(raw, QStringLiteral("1101a 1105a"));
+            QVERIFY(earlier.db.insertACCompetitor(raw) > 0);
+        }
+        QVERIFY(earlier.db.commitTransaction());
     }
-    QVERIFY(window.db.commitTransaction());
+    Window window;
     QAction *checkAll = toolsAction(window, 203);
     QVERIFY(checkAll);
     {
-        StopAtTurn stopper{Stop(stop)};
+        // The most rows read between two turns of the check (the marks in
+        // the list after it are the list's work).
+        qint64 rows = 0;
+        StopAtTurn stopper{Stop(stop), QString(), [&rows](LongWork &work) {
+                               if (work.label().contains(QStringLiteral("geprüft")))
+                                   rows = LongWork::counters().mostUnitsBetweenTurns;
+                           }};
         checkAll->trigger();
         QString turns;
         QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
+        // The sheets are read a piece at a time, not all before a turn.
+        QVERIFY2(rows > 0 && rows < copies, qPrintable(QStringLiteral("%1 rows").arg(rows)));
         if (stop != Runs)
             QVERIFY2(stopper.stoppedAt > 0 && stopper.stoppedAt < stopper.stoppedOf,
                      qPrintable(QStringLiteral("%1 of %2").arg(stopper.stoppedAt).arg(stopper.stoppedOf)));

@@ -46,6 +46,7 @@
 
 #include <QtTest>
 
+#include <QApplication>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCryptographicHash>
@@ -55,6 +56,7 @@
 #include <QSettings>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -83,6 +85,8 @@ public:
         LongWork::resetCounters();
         LongWork::setTurnObserver([this, action, at](LongWork &work) {
             const QString text = work.text();
+            if (labels.isEmpty())
+                previewAtFirstTurn = previewExists();
             labels << text;
             if (action == Watch || stopped || !text.contains(at))
                 return;
@@ -120,8 +124,17 @@ public:
 
     QStringList labels;
     bool stopped = false;
+    // A preview window had been built by the first turn.
+    bool previewAtFirstTurn = false;
 
 private:
+    static bool previewExists()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(),
+                           [](QWidget *widget) { return qobject_cast<PrintPreview *>(widget) != nullptr; });
+    }
+
     qint64 m_stepsAtStop = 0;
 };
 
@@ -131,16 +144,6 @@ void undoQuit()
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(); });
     QCoreApplication::exec();
     ProgramEnd::forget();
-}
-
-QString entryFile(const QString &file, int sheets, const QString &ruleYear)
-{
-    QStringList starters;
-    for (int i = 0; i < sheets; ++i)
-        starters << XmlFixture::starter(QStringLiteral("Anna%1 Adler").arg(i), QStringLiteral("1:1101a 2:1105a"));
-    const QByteArray bytes =
-        XmlFixture::document(starters, QString(), QStringLiteral("<Reglement>%1</Reglement>").arg(ruleYear));
-    return XmlFixture::save(file, bytes) ? file : QString();
 }
 
 // The sheets of the panel ticked, its registering club one of theirs, the
@@ -391,6 +394,10 @@ void TestOutputProgress::everyPhaseUnderTheRunner()
     const LongWork::Counters counters = LongWork::closedCounters();
     QVERIFY2(dialogs.lastText().isEmpty() || !dialogs.lastText().contains(QStringLiteral("fehl")),
              qPrintable(dialogs.lastText()));
+    // The runner turns from the click on: the preview window is built
+    // under it, not before it.
+    QVERIFY(!watch.labels.isEmpty());
+    QVERIFY(!watch.previewAtFirstTurn);
     QCOMPARE(watch.phases(PhaseWords), phasesOf(road));
     QVERIFY2(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
              qPrintable(QString::number(counters.mostStepsBetweenTurns)));
@@ -589,7 +596,7 @@ void TestOutputProgress::logoutEndsTheRun()
         MeldeListeDB fresh;
         QVERIFY(fresh.open(database, false));
     }
-    const QString file = entryFile(dir.path(QStringLiteral("meldung.xml")), 100, QStringLiteral("01.01.2022"));
+    const QString file = XmlFixture::entryFile(dir.path(QStringLiteral("meldung.xml")), 100, QStringLiteral("01.01.2022"));
     QVERIFY(!file.isEmpty());
     const QString pdf = dir.path(QStringLiteral("skarols.pdf"));
     const ProgramRun::Ended run =

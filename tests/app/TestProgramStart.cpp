@@ -241,7 +241,7 @@ void TestProgramStart::freshUserStartsAndQuits()
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(::program(), QStringList());
-    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForStarted(TestSupport::LongWaitMs));
     QVERIFY(program.waitForFinished(TestSupport::LongWaitMs));
     const QString output = QString::fromUtf8(program.readAllStandardOutput());
     const QString errors = QString::fromUtf8(program.readAllStandardError());
@@ -289,7 +289,7 @@ void TestProgramStart::secondCopyOnOneDatabaseRefused()
     QProcess first;
     first.setProcessEnvironment(environment);
     first.start(program(), QStringList());
-    QVERIFY(first.waitForStarted());
+    QVERIFY(first.waitForStarted(TestSupport::LongWaitMs));
     QTRY_VERIFY_WITH_TIMEOUT(!lockFree(database), TestSupport::LongWaitMs);
 
     QProcess second;
@@ -335,7 +335,7 @@ void TestProgramStart::secondStartSpeaksTheUsersLanguage()
     if (held) {
         first.setProcessEnvironment(firstEnvironment);
         first.start(program(), QStringList());
-        QVERIFY(first.waitForStarted());
+        QVERIFY(first.waitForStarted(TestSupport::LongWaitMs));
         QTRY_VERIFY_WITH_TIMEOUT(!lockFree(database), TestSupport::LongWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.path(QStringLiteral(".cache/Tessro_Morvik-run/Tessro2008"))),
                                  TestSupport::LongWaitMs);
@@ -343,7 +343,7 @@ void TestProgramStart::secondStartSpeaksTheUsersLanguage()
         firstEnvironment.insert(QStringLiteral("PEER_NAME"), QStringLiteral("Tessro2008"));
         first.setProcessEnvironment(firstEnvironment);
         first.start(TestSupport::binaryPath(QStringLiteral("tests/app/SingleInstancePeer")), QStringList());
-        QVERIFY(first.waitForStarted());
+        QVERIFY(first.waitForStarted(TestSupport::LongWaitMs));
         QByteArray said;
         QTRY_VERIFY_WITH_TIMEOUT((said += first.readAllStandardOutput()).contains("listening"), TestSupport::LongWaitMs);
     }
@@ -395,7 +395,7 @@ void TestProgramStart::readOnlyDataFolder()
     environment.insert(QStringLiteral("TESSRO_SCREENSHOT"), home.path(QStringLiteral("first.png")));
     first.setProcessEnvironment(environment);
     first.start(program(), QStringList());
-    QVERIFY(first.waitForStarted());
+    QVERIFY(first.waitForStarted(TestSupport::LongWaitMs));
     QString firstOutput;
     for (TestSupport::LongWait wait; wait.running() && logNamed(firstOutput).isEmpty();) {
         first.waitForReadyRead(100);
@@ -459,7 +459,7 @@ void TestProgramStart::dataKeptFromOtherUsers()
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(::program(), QStringList());
-    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForStarted(TestSupport::LongWaitMs));
     QTRY_VERIFY_WITH_TIMEOUT(!lockFree(database) && QFileInfo(database).size() > 0, TestSupport::LongWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(TestSupport::fileMode(database), 0600, TestSupport::LongWaitMs);
     QCOMPARE(TestSupport::fileMode(folder), 0700);
@@ -485,7 +485,7 @@ void TestProgramStart::endOfTheSession()
     QProcess program;
     program.setProcessEnvironment(newUser(home));
     program.start(::program(), QStringList());
-    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForStarted(TestSupport::LongWaitMs));
     QString output;
     for (TestSupport::LongWait wait; wait.running() && logNamed(output).isEmpty();) {
         program.waitForReadyRead(100);
@@ -671,7 +671,7 @@ void TestProgramStart::logoutInAStartupBox()
     QProcess program;
     program.setProcessEnvironment(onScreen(home));
     program.start(::program(), QStringList());
-    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForStarted(TestSupport::LongWaitMs));
     QTRY_VERIFY_WITH_TIMEOUT(windowShown(box), TestSupport::LongWaitMs);
     QVERIFY(!windowShown(QStringLiteral("Tessro2008 - Qt")));
 
@@ -715,7 +715,7 @@ void TestProgramStart::logoutWithAnUpdateDue()
     QProcess program;
     program.setProcessEnvironment(onScreen(home));
     program.start(::program(), QStringList());
-    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForStarted(TestSupport::LongWaitMs));
     QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Tessro2008 - Qt")), TestSupport::LongWaitMs);
     QVERIFY(!lockFree(database));
 

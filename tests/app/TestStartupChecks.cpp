@@ -331,7 +331,8 @@ void TestStartupChecks::recheckCanBeCancelled()
         return total == 4 && done < 2;
     });
     QVERIFY(counts.cancelled);
-    QCOMPARE(counts.read, 4);
+    // The summary counts the sheets checked, not those stored.
+    QCOMPARE(counts.read, 2);
     QCOMPARE(seen, 2);
     QCOMPARE(counts.adapted + counts.failing.size(), 2);
     QVERIFY(!db.inTransaction());

@@ -600,10 +600,10 @@ void TestTessroAppWindow::checkAllEditorsComeToTheFront()
     QCOMPARE(boxes.shown, 1);
     const QList<ACSheetEdit *> editors = TestSupport::shownWindows<ACSheetEdit>();
     QCOMPARE(editors.size(), StartupChecks::MaxOpenedEditors);
-    QVERIFY(QTest::qWaitFor([] { return qobject_cast<ACSheetEdit *>(QApplication::activeWindow()) != nullptr; }, 15000));
+    QVERIFY(QTest::qWaitFor([] { return qobject_cast<ACSheetEdit *>(QApplication::activeWindow()) != nullptr; }, TestSupport::LongWaitMs));
     if (TestSupport::framedShots()) {
         QStringList below;
-        (void)QTest::qWaitFor([&] { return (below = editorsBelow(&window, editors)).isEmpty(); }, 15000);
+        (void)QTest::qWaitFor([&] { return (below = editorsBelow(&window, editors)).isEmpty(); }, TestSupport::LongWaitMs);
         QCOMPARE(below, QStringList());
         TestSupport::shootScreen(QStringLiteral("checkall-editors-framed.png"));
     }
@@ -811,7 +811,7 @@ void TestTessroAppWindow::newEditorClosedUntouchedAsksNothing()
     const QList<DalvoDialog *> editors = openEditors();
     QCOMPARE(editors.size(), 1);
     QPointer<DalvoDialog> editor = editors.first();
-    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QVERIFY(QTest::qWaitForWindowExposed(editor, TestSupport::LongWaitMs));
     if (next) {
         QPushButton *nextButton = nullptr;
         for (QPushButton *button : editor->findChildren<QPushButton *>()) {
@@ -998,7 +998,7 @@ void TestTessroAppWindow::screenshot()
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, TestSupport::LongWaitMs));
     const QString folder = TestSupport::binaryPath(QStringLiteral("artifacts"));
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(window.grab().save(folder + QStringLiteral("/TessroAppWindow.png")));

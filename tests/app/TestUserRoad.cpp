@@ -189,7 +189,7 @@ private:
     {
         QElapsedTimer waited;
         waited.start();
-        while (!ended() && waited.elapsed() < 20000)
+        while (!ended() && waited.elapsed() < TestSupport::LongWaitMs)
             QTest::qWait(20);
         return ended();
     }
@@ -532,7 +532,7 @@ void TestUserRoad::previewIsAWindowOfItsOwn()
         const QList<ACSheetEdit *> shown = TestSupport::shownWindows<ACSheetEdit>();
         opener = shown.isEmpty() ? QApplication::activeWindow() : shown.last();
         QVERIFY(qobject_cast<ACSheetEdit *>(opener));
-        QVERIFY(QTest::qWaitForWindowExposed(opener));
+        QVERIFY(QTest::qWaitForWindowExposed(opener, TestSupport::LongWaitMs));
         m_dialogs->enqueueChoice(0); // the competition form
     } else {
         row->setCheckState(0, Qt::Checked);
@@ -544,7 +544,7 @@ void TestUserRoad::previewIsAWindowOfItsOwn()
     watch.onModal = [&](QWidget *modal) {
         if (!qobject_cast<PrintPreview *>(modal))
             return;
-        QVERIFY(QTest::qWaitForWindowExposed(modal));
+        QVERIFY(QTest::qWaitForWindowExposed(modal, TestSupport::LongWaitMs));
         if (framedShots()) {
             // On a busy machine the preview (and its main window) may be
             // framed only after it shows: it is judged where it settles.
@@ -645,7 +645,7 @@ void TestUserRoad::typicalRoad()
     const QList<ACSheetEdit *> shown = TestSupport::shownWindows<ACSheetEdit>();
     ACSheetEdit *editor = shown.isEmpty() ? nullptr : shown.last();
     QVERIFY(editor);
-    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QVERIFY(QTest::qWaitForWindowExposed(editor, TestSupport::LongWaitMs));
     QCOMPARE(editor->id(), m_sheets.value(QStringLiteral("Anna Meier")));
 
     auto *table = editor->findChild<ACFigureSelectionTable *>(QStringLiteral("figureTable"));

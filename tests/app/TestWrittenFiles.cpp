@@ -18,6 +18,7 @@
 #include "editors/ACSheetEdit.h"
 #include "editors/WettkampfEdit.h"
 #include "exchange/DateiDialog.h"
+#include "ProgramFileAnswer.h"
 #include "exchange/FileFormat.h"
 #include "exchange/XmlImport.h"
 #include "ui/BaseText.h"
@@ -126,20 +127,6 @@ QPushButton *buttonWithText(QWidget *parent, const QString &text)
             return button;
     }
     return nullptr;
-}
-
-// Answers the program's file dialog with the given file, and any other
-// dialog as closed.
-std::function<int(QDialog *)> chooseFile(const QString &target)
-{
-    return [target](QDialog *dialog) {
-        auto *files = qobject_cast<DateiDialog *>(dialog);
-        if (!files)
-            return int(QDialog::Rejected);
-        files->setFilename(target);
-        files->accept();
-        return files->result();
-    };
 }
 
 } // namespace
@@ -440,7 +427,7 @@ void TestWrittenFiles::backupIntoSharedFolder()
     TestSupport::Umask mask(0);
     TestSupport::ScriptedDialogs dialogs;
     dialogs.enqueue(QMessageBox::Yes); // where a link stands: replace the file?
-    dialogs.onDialog = chooseFile(target);
+    dialogs.onDialog = ProgramFileAnswer::choose(target);
     HeldWindow window;
     entry(window.fileMenu, 13)->trigger();
     DraftFile::beforeReplacing = nullptr;
@@ -661,7 +648,7 @@ void TestWrittenFiles::backupRefusalSaysWhatStandsInTheWay()
     TestSupport::ScriptedDialogs dialogs;
     for (int i = 0; i < 3; ++i)
         dialogs.enqueue(QMessageBox::Yes); // replace what stands there?
-    dialogs.onDialog = chooseFile(target);
+    dialogs.onDialog = ProgramFileAnswer::choose(target);
     HeldWindow window;
     entry(window.fileMenu, 13)->trigger();
     readOnly.reset();

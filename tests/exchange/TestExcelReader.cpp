@@ -5,6 +5,7 @@
 #include "exchange/ExcelReader.h"
 #include "exchange/XlsReader.h"
 #include "exchange/XlsxReader.h"
+#include "files/LongWork.h"
 #include "WorkbookFixture.h"
 
 #include <QBuffer>
@@ -45,6 +46,8 @@ private slots:
     void craftedXls();
     void xlsRecords_data();
     void xlsRecords();
+    void cancelStopsTheReading_data();
+    void cancelStopsTheReading();
 
 private:
     QString file(const char *name) const { return m_dir.path(QLatin1String(name)); }
@@ -54,7 +57,8 @@ private:
 void TestExcelReader::initTestCase()
 {
     QVERIFY(WorkbookFixture::make(m_dir.path(),
-                                  {QStringLiteral("bomb"), QStringLiteral("strings"), QStringLiteral("entries")}));
+                                  {QStringLiteral("bomb"), QStringLiteral("strings"), QStringLiteral("entries"),
+                                   QStringLiteral("long")}));
     QVERIFY(WorkbookFixture::makeDamaged(m_dir.path(QStringLiteral("damaged")), 2, true));
 }
 
@@ -516,6 +520,46 @@ void TestExcelReader::xlsRecords()
     QCOMPARE(reader.columnCount(), 4);
     QVERIFY(reader.selectSheet(QStringLiteral("figure")));
     QCOMPARE(reader.cellValue(0, 0), QVariant(QStringLiteral("figure list")));
+}
+
+void TestExcelReader::cancelStopsTheReading_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("workbook read whole") << "long-import.xlsx" << false;
+    QTest::newRow("workbook, cancelled") << "long-import.xlsx" << true;
+    QTest::newRow("legacy workbook read whole") << "long-import.xls" << false;
+    QTest::newRow("legacy workbook, cancelled") << "long-import.xls" << true;
+}
+
+// The reading of a workbook larger than one turn may read turns the event
+// loop as it goes; the user's "Abbrechen" at a turn stops it there, and the
+// workbook is refused as not read to its end.
+void TestExcelReader::cancelStopsTheReading()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cancel);
+    int turns = 0;
+    LongWork::setTurnObserver([&turns, cancel](LongWork &work) {
+        ++turns;
+        if (cancel)
+            work.cancel();
+    });
+    std::unique_ptr<ExcelReader> opened;
+    QString refusal;
+    {
+        LongWork work(QStringLiteral("Die Datei wird gelesen ..."), 0);
+        opened.reset(ExcelReader::create(m_dir.path(name), &refusal));
+    }
+    LongWork::setTurnObserver(nullptr);
+    if (!cancel) {
+        QVERIFY2(turns > 1, qPrintable(QString::number(turns)));
+        QVERIFY2(opened, qPrintable(refusal));
+        return;
+    }
+    QCOMPARE(turns, 1);
+    QVERIFY(!opened);
+    QVERIFY2(refusal.contains(QStringLiteral("abgebrochen")), qPrintable(refusal));
 }
 
 QTEST_GUILESS_MAIN(TestExcelReader)

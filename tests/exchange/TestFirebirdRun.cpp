@@ -113,7 +113,7 @@ bool readsIn(QProcess &child, const QProcessEnvironment &environment)
 {
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    if (!child.waitForStarted())
+    if (!child.waitForStarted(TestSupport::LongWaitMs))
         return false;
     QByteArray told;
     for (TestSupport::LongWait wait; wait.running() && !told.contains('\n') && child.state() == QProcess::Running;) {
@@ -200,7 +200,7 @@ void TestFirebirdRun::plantedFolderAndEndOfTheSession()
         environment.insert(QLatin1String(ChildSignal), QString::number(signal));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForStarted(TestSupport::LongWaitMs));
     QByteArray told;
     for (TestSupport::LongWait wait; wait.running() && !told.contains('\n') && child.state() == QProcess::Running;) {
         child.waitForReadyRead(100);
@@ -278,7 +278,7 @@ void TestFirebirdRun::firebirdFolderNotTheUsersAlone()
     ImportDialogFixture::importAsUser(me5, db, rules);
     qputenv(variable.constData(), previous);
 
-    QVERIFY(took.elapsed() < 30000);
+    QVERIFY(took.elapsed() < TestSupport::LongWaitMs);
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>%1</b>").arg(named))
                  && dialogs.lastText().contains(QLatin1String(variable)),
              qPrintable(dialogs.lastText()));

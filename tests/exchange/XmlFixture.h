@@ -67,4 +67,15 @@ inline bool saveCompressed(const QString &fileName, const QByteArray &text)
     return packed.open(QIODevice::WriteOnly) && writeCompressed(text, &packed) && save(fileName, packed.data());
 }
 
+// An entry file of that many sheets of one rider each (two figures of the
+// standard rulebook), of the rule year; empty when it was not written.
+inline QString entryFile(const QString &file, int sheets, const QString &ruleYear)
+{
+    QStringList starters;
+    for (int i = 0; i < sheets; ++i)
+        starters << starter(QStringLiteral("Anna%1 Adler").arg(i), QStringLiteral("1:1101a 2:1105a"));
+    const QByteArray bytes = document(starters, QString(), QStringLiteral("<Reglement>%1</Reglement>").arg(ruleYear));
+    return save(file, bytes) ? file : QString();
+}
+
 } // namespace XmlFixture

@@ -229,7 +229,7 @@ void TestDebugLog::logOfARunningCopyIsLeftAlone()
     environment.insert(QLatin1String(ChildLog), first);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForStarted(TestSupport::LongWaitMs));
     bool ready = false;
     for (TestSupport::LongWait wait; wait.running() && !ready;)
         ready = child.waitForReadyRead(100) && child.readAll().contains("ready");

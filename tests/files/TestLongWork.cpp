@@ -1,5 +1,6 @@
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
+#include "TestSupport.h"
 
 #include <QProgressDialog>
 #include <QtTest>
@@ -119,7 +120,7 @@ void TestLongWork::dialogShowsOnceTheWorkTakesLong()
         QThread::usleep(100);
         dialog = window.findChild<QProgressDialog *>();
     }
-    QTRY_VERIFY(dialog->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), TestSupport::LongWaitMs);
     QVERIFY2(dialog->labelText().startsWith(QStringLiteral("Skarol ")), qPrintable(dialog->labelText()));
     QVERIFY(dialog->labelText().endsWith(QStringLiteral(" von 1000000 wird bearbeitet")));
 }

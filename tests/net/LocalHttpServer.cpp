@@ -1,5 +1,7 @@
 #include "LocalHttpServer.h"
 
+#include "TestSupport.h"
+
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
@@ -216,7 +218,7 @@ bool runOpenssl(const QString &folder, const QStringList &arguments, QString *er
     QProcess openssl;
     openssl.setWorkingDirectory(folder);
     openssl.start(QStringLiteral("openssl"), arguments);
-    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+    if (!openssl.waitForFinished(TestSupport::LongWaitMs) || openssl.exitCode() != 0) {
         *error = QString::fromLocal8Bit(openssl.readAllStandardError());
         return false;
     }

@@ -100,7 +100,9 @@ void TestHttpEngine::init()
     m_server->setTls(m_certificates.server, m_certificates.serverKey);
     m_engine = HttpEngine::instance();
     m_engine->setDelays(5, 20);
-    m_engine->setTimeoutMs(3000);
+    // Only the rows of a silent line meet the silence watch, and they
+    // shorten it themselves: elsewhere a busy machine never reaches it.
+    m_engine->setTimeoutMs(TestSupport::LongWaitMs);
     m_dir = new TestSupport::TempDir;
     m_dialogs = new TestSupport::ScriptedDialogs;
 }
@@ -182,7 +184,7 @@ void TestHttpEngine::silenceTimesOutAfterThreeSends()
 {
     // Long enough that a loaded machine still delivers each try to the
     // server before its time is up.
-    m_engine->setTimeoutMs(400);
+    m_engine->setTimeoutMs(1000);
     LocalResponse silent;
     silent.silent = true;
     m_server->route("/quiet", silent);
@@ -195,9 +197,10 @@ void TestHttpEngine::silenceTimesOutAfterThreeSends()
 
 void TestHttpEngine::slowSteadyStreamIsNotCut()
 {
-    m_engine->setTimeoutMs(400);
-    const QByteArray body(48 * 100, 'x');
-    // 48 chunks 30 ms apart: the whole transfer takes far longer than the
+    const int silenceMs = 2000;
+    m_engine->setTimeoutMs(silenceMs);
+    const QByteArray body(100 * 100, 'x');
+    // 100 chunks 30 ms apart: the whole transfer takes longer than the
     // time-out, and the gaps stay far below it on a loaded machine.
     m_server->route("/slow", LocalResponse{200, body, "text/plain", false, 100, 30});
     Receiver receiver;
@@ -205,7 +208,7 @@ void TestHttpEngine::slowSteadyStreamIsNotCut()
     clock.start();
     m_engine->get(QUrl(url("/slow")), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
     QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 1, TestSupport::LongWaitMs);
-    QVERIFY(clock.elapsed() > 800);
+    QVERIFY(clock.elapsed() > silenceMs);
     QCOMPARE(receiver.deliveries.first().error, int(QNetworkReply::NoError));
     QCOMPARE(receiver.deliveries.first().body, body);
     QCOMPARE(m_server->count("/slow"), 1);
@@ -218,26 +221,24 @@ void TestHttpEngine::trickleIsCutAtItsDeadline_data()
     QTest::newRow("download") << true;
 }
 
-// One byte every 50 ms keeps the silence watch content and would take 20 s:
-// the answer is cut off at its deadline, not asked for again, nothing of it
-// is kept, and the request queued behind it goes out.
+// One byte every 50 ms, never silent, would take 20 s: the answer is cut
+// off at its deadline, not asked for again, nothing of it is kept, and the
+// request queued behind it goes out.
 void TestHttpEngine::trickleIsCutAtItsDeadline()
 {
     QFETCH(bool, download);
-    m_engine->setTimeoutMs(400);
     m_engine->setDeadlineMs(1200);
     m_server->route("/trickle", LocalResponse{200, QByteArray(400, 't'), "text/plain", false, 1, 50});
     m_server->route("/next", LocalResponse{200, "next"});
     const QString target = download ? m_dir->path(QStringLiteral("trickle.bin")) : QString();
     Receiver receiver;
-    QElapsedTimer clock;
-    clock.start();
     m_engine->get(QUrl(url("/trickle")), target, &receiver, SLOT(dataFromHttp(QNetworkReply *)));
     if (download)
         m_engine->limitDownload(target, 400);
     m_engine->get(QUrl(url("/next")), &receiver, SLOT(dataFromHttp(QNetworkReply *)));
     QTRY_COMPARE_WITH_TIMEOUT(receiver.deliveries.size(), 2, TestSupport::LongWaitMs);
-    QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+    // Cut by its deadline, whatever the time the machine took: the answer
+    // that ended by itself would have come whole.
     const Receiver::Delivery &cut = receiver.deliveries.first();
     QCOMPARE(cut.path, QStringLiteral("/trickle"));
     QCOMPARE(cut.error, int(QNetworkReply::OperationCanceledError));

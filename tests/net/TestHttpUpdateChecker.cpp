@@ -142,6 +142,8 @@ void TestHttpUpdateChecker::versionLine()
     QTRY_COMPARE_WITH_TIMEOUT(plainCount(kVersionPath) + tlsCount(kVersionPath), found ? 1 : 2, TestSupport::LongWaitMs);
     if (notesAsked)
         QTRY_COMPARE_WITH_TIMEOUT(answerer.shown, 1, TestSupport::LongWaitMs);
+    // The server has counted the request before its reply is read.
+    QTRY_COMPARE_WITH_TIMEOUT(HttpEngine::instance()->pendingRequests(), 0, TestSupport::LongWaitMs);
     QTest::qWait(20);
     QCOMPARE(checker.announcedVersion(), announced);
     QCOMPARE(m_server->count(kNewsPath), notesAsked ? 1 : 0);

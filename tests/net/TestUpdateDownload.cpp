@@ -107,9 +107,13 @@ QString TestUpdateDownload::installAtTheEnd(const TestSupport::TempDir &program,
     HttpUpdateChecker::checkInstallUpdate();
     QDir::setCurrent(previous);
     const QString marker = program.path("started.txt");
-    // The updater starts detached: give it the time to note its start.
-    for (int wait = 0; wait < (expected ? 100 : 2) && QFileInfo(marker).size() == 0; ++wait)
-        QTest::qWait(50);
+    // The updater starts detached and notes its start once it runs.
+    if (expected) {
+        for (TestSupport::LongWait wait; wait.running() && QFileInfo(marker).size() == 0;)
+            QTest::qWait(50);
+    } else {
+        QTest::qWait(100);
+    }
     QFile file(marker);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }

@@ -93,7 +93,8 @@ void TestFirebirdRestore::endlessGbakIsStopped()
     }
 
     QCOMPARE(int(restored), result);
-    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    // Ended by the stop, long before the stand-in's own end.
+    QVERIFY2(clock.elapsed() < TestSupport::LongWaitMs, qPrintable(QString::number(clock.elapsed())));
     // The window went on meanwhile, and showed the wait.
     QVERIFY(heartbeats > 5);
     QVERIFY(shown);

@@ -216,7 +216,7 @@ void TestPrintPreview::navigationAcrossThreePages()
     QFETCH(bool, nextEnabled);
     Shown shown(3);
     PrintPreview &preview = shown.preview;
-    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(QTest::qWaitForWindowExposed(&preview, TestSupport::LongWaitMs));
     QCOMPARE(child<QLabel>(preview, "pageCount")->text(), QStringLiteral("/ 3"));
     QAction *next = child<QAction>(preview, "nextPage");
     for (int i = 1; i < page; ++i)
@@ -537,7 +537,7 @@ void TestPrintPreview::unreadPagesGoNowhere()
     preview.show();
     // A preview that could not show its pages is on its way out already.
     if (output != OnScreen)
-        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(QTest::qWaitForWindowExposed(&preview, TestSupport::LongWaitMs));
     document.failure = failure;
     switch (output) {
     case PdfButton: child<QAction>(preview, "pdf")->trigger(); break;
@@ -576,7 +576,7 @@ void TestPrintPreview::windowOfItsOwn()
     PageDocument document(1);
     PrintPreview preview(document.paint(), withParent ? &opener : nullptr);
     preview.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(QTest::qWaitForWindowExposed(&preview, TestSupport::LongWaitMs));
     QCOMPARE(TestSupport::windowFaults(&preview), QString());
     QCOMPARE(preview.windowType(), Qt::Dialog);
     QCOMPARE(preview.windowTitle(), QStringLiteral("Print Preview"));
@@ -590,7 +590,7 @@ void TestPrintPreview::windowOfItsOwn()
 void TestPrintPreview::screenshot()
 {
     Shown shown(3);
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.preview));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.preview, TestSupport::LongWaitMs));
     const QString folder = TestSupport::binaryPath(QStringLiteral("artifacts"));
     QVERIFY(QDir().mkpath(folder));
     const QPixmap picture = shown.preview.grab();

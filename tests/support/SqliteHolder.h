@@ -42,7 +42,7 @@ public:
                       .arg(rows)
                       .arg(marker);
         write(script.toUtf8());
-        waitForBytesWritten(5000);
+        waitForBytesWritten(TestSupport::LongWaitMs);
     }
     ~SqliteHolder() override { release(); }
 

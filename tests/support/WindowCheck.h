@@ -69,7 +69,7 @@ inline bool frameAnnounced(const QWidget *window)
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
                                           QStringLiteral("_NET_FRAME_EXTENTS")});
-    if (!xprop.waitForFinished(5000))
+    if (!xprop.waitForFinished(LongWaitMs))
         return false;
     // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 22, 4", or "not found."
     const QString said = QString::fromLatin1(xprop.readAllStandardOutput());
@@ -100,7 +100,7 @@ inline bool waitUntilFramed(QWidget *window)
         sinceAsked.start();
         return frameAnnounced(window);
     };
-    if (!QTest::qWaitFor(framed, 20000))
+    if (!QTest::qWaitFor(framed, LongWaitMs))
         return false;
     (void)QTest::qWaitFor([window] { return windowFaults(window).isEmpty(); }, LongWaitMs);
     return true;
@@ -110,7 +110,7 @@ inline bool waitUntilFramed(QWidget *window)
 // false when the window never showed.
 inline bool settled(QWidget *window)
 {
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!QTest::qWaitForWindowExposed(window, TestSupport::LongWaitMs))
         return false;
     QTest::qWait(50);
     // A busy window manager may frame late; without a frame the checks see

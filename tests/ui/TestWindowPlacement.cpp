@@ -4,6 +4,7 @@
 // platform's screen with the watcher installed.
 
 #include "ui/WindowPlacement.h"
+#include "TestSupport.h"
 
 #include <QtTest>
 
@@ -118,12 +119,12 @@ void TestWindowPlacement::opensOnTheScreen()
     main.resize(area.width() / 2, area.height() / 2);
     main.move(area.center());
     main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(QTest::qWaitForWindowExposed(&main, TestSupport::LongWaitMs));
 
     QScopedPointer<QWidget> window(dialog ? new QDialog(&main) : new QWidget);
     window->resize(size);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.data(), TestSupport::LongWaitMs));
 
     QVERIFY2(area.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                                     .arg(window->x())

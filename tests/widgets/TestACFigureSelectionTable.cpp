@@ -209,7 +209,7 @@ void TestACFigureSelectionTable::typedNumbers()
     QFETCH(QString, points);
     load(QStringLiteral("1020a ") + before);
     m_table->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_table.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_table.get(), TestSupport::LongWaitMs));
     m_table->setCurrentCell(1, 0);
     QSignalSpy changes(m_table.get(), &ComboBoxDelegateTable::valuesChanged);
     QTest::keyClick(m_table.get(), Qt::Key_Space);
@@ -337,7 +337,7 @@ void TestACFigureSelectionTable::dropsFromOtherTables()
     QFETCH(QString, after);
     load(before);
     m_table->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_table.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_table.get(), TestSupport::LongWaitMs));
     m_table->scrollToBottom();
     m_table->scrollTo(m_table->model()->index(row, 0));
     QSignalSpy changes(m_table.get(), &ComboBoxDelegateTable::valuesChanged);
@@ -381,7 +381,7 @@ void TestACFigureSelectionTable::unknownFigureIsShownAndKept()
     QCOMPARE(program(*m_sheet), QStringLiteral(". 1013a . 1999a 1102a"));
 
     m_table->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_table.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_table.get(), TestSupport::LongWaitMs));
     for (int column : {0, 1}) {
         m_table->setCurrentCell(3, column);
         m_table->edit(m_table->currentIndex());

@@ -147,7 +147,7 @@ void TestAthleteSelectionTable::emptyingARowThroughTheEditor()
     AthleteSelectionTable table(&m_db, 6);
     table.setValues({m_anna, m_carl});
     table.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QVERIFY(QTest::qWaitForWindowExposed(&table, TestSupport::LongWaitMs));
     QSignalSpy changes(&table, &ComboBoxDelegateTable::valuesChanged);
     QComboBox *editor = openEditor(table, 1);
     QVERIFY(editor);
@@ -190,7 +190,7 @@ void TestAthleteSelectionTable::memberOutsideChoicesIsKept()
     QCOMPARE(table.item(1, 0)->text(), QString());
 
     table.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QVERIFY(QTest::qWaitForWindowExposed(&table, TestSupport::LongWaitMs));
     QComboBox *editor = openEditor(table, 1);
     QVERIFY(editor);
     commit(editor);

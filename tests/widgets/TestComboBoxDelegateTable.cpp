@@ -3,6 +3,7 @@
 // and the combo-box editor.
 
 #include "widgets/ComboBoxDelegateTable.h"
+#include "TestSupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -186,7 +187,7 @@ void TestComboBoxDelegateTable::typedKeyOpensEditor()
     LetterTable table;
     table.updateAll();
     table.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QVERIFY(QTest::qWaitForWindowExposed(&table, TestSupport::LongWaitMs));
     table.setCurrentCell(0, 1);
     QTest::keyClick(&table, Qt::Key_A);
     QCOMPARE(table.item(0, 1)->text(), QStringLiteral("a"));
