@@ -242,9 +242,10 @@ bool MeldeImporter::failEntryHead(const QString &entry, HeadFault fault, const Q
                    "Geschlecht und Altersklasse).");
         break;
     }
-    error = error.arg(shownEntry(entry));
-    if (fault == HeadFault::UnknownAgeClass)
-        error = error.arg(where.trimmed().isEmpty() ? tr("(leer)") : richTextValue(where.trimmed()));
+    // One pass: a name from the file that holds "%2" must not take the
+    // place of the age class.
+    const QString shownWhere = where.trimmed().isEmpty() ? tr("(leer)") : richTextValue(where.trimmed());
+    error = fault == HeadFault::UnknownAgeClass ? error.arg(shownEntry(entry), shownWhere) : error.arg(shownEntry(entry));
     return false;
 }
 
