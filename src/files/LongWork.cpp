@@ -18,6 +18,8 @@ constexpr int TurnIntervalMs = 40;
 LongWork *running = nullptr;
 LongWork::Counters counted;
 std::function<void(LongWork &)> turnObserver;
+// Set while a turn processes the events.
+bool turning = false;
 
 void closeGap(LongWork::Counters &counters)
 {
@@ -121,6 +123,14 @@ bool LongWork::turn()
 
 void LongWork::turnNow()
 {
+    // A work begun by an event of another work's turn would turn the
+    // events inside that turn, and the event that began it again: its
+    // steps go on to the end of the outer turn instead.
+    if (turning) {
+        if (ProgramEnd::requested())
+            m_stopped = true;
+        return;
+    }
     m_stepsSinceTurn = 0;
     m_sinceTurn.start();
     ++counted.turns;
@@ -132,7 +142,9 @@ void LongWork::turnNow()
         && qobject_cast<QApplication *>(QCoreApplication::instance()))
         show();
     updateDialog();
+    turning = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    turning = false;
     if (m_dialog && m_dialog->wasCanceled()) {
         m_stopped = true;
         m_cancelled = true;
@@ -236,6 +248,11 @@ bool LongWork::stopRequested()
 {
     const LongWork *work = current();
     return ProgramEnd::requested() || (work && work->stopped());
+}
+
+bool LongWork::inTurn()
+{
+    return turning;
 }
 
 LongWork::Counters LongWork::counters()

@@ -82,6 +82,10 @@ public:
     [[nodiscard]] static bool readOn(qint64 bytesRead);
     // Whether the work now running was stopped, or the program is to end.
     static bool stopRequested();
+    // Whether the events are being turned by a work's turn: what runs then
+    // (a timer, a posted change) is a bounded part of that work and turns
+    // no events itself; a turn asked for then is not taken.
+    static bool inTurn();
 
     // What a test reads: the steps and units of work done, the turns, and
     // the most steps and units between two turns (or since the last reset

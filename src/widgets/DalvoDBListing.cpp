@@ -131,7 +131,7 @@ public:
     explicit WalkHold(DalvoDBListing *list) : m_list(list), m_rowsLeft(list->rowsLeft) { ++list->walks; }
     ~WalkHold()
     {
-        if (--m_list->walks == 0 && !m_list->pending.isEmpty())
+        if (--m_list->walks == 0 && m_list->catchingUp())
             m_list->batchTimer.start();
     }
     WalkHold(const WalkHold &) = delete;
@@ -161,15 +161,18 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
             qOverload<QTreeWidgetItem *, int>(&DalvoDBListing::itemDoubleClicked));
     connect(tree, &QTreeWidget::itemClicked, this, &DalvoDBListing::itemClicked);
     connect(tree, &QTreeWidget::itemChanged, this, &DalvoDBListing::checkMarkChanged);
-    const auto noteRowsLeft = [this] { ++rowsLeft; };
-    connect(tree->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, noteRowsLeft);
-    connect(tree->model(), &QAbstractItemModel::modelAboutToBeReset, this, noteRowsLeft);
+    connect(tree->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &DalvoDBListing::rowsRemovedOutside);
+    connect(tree->model(), &QAbstractItemModel::modelAboutToBeReset, this, &DalvoDBListing::rowsReset);
+    connect(tree->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (ownChanges == 0)
+            indexed = false;
+    });
     batchTimer.setSingleShot(true);
     batchTimer.setInterval(0);
     connect(&batchTimer, &QTimer::timeout, this, &DalvoDBListing::flushUpdates);
     recountTimer.setSingleShot(true);
     recountTimer.setInterval(0);
-    connect(&recountTimer, &QTimer::timeout, this, &DalvoDBListing::itemClicked);
+    connect(&recountTimer, &QTimer::timeout, this, &DalvoDBListing::recount);
     connect(DalvoProps::instance(), &DalvoProps::displayFormatChanged, this, &DalvoDBListing::showInCurrentFormat);
     // A file opened in the database's place (another one chosen, a new one
     // for a file set aside) holds other records, or none.
@@ -289,6 +292,11 @@ void DalvoDBListing::refuseRemoval(const QString &reason, const QStringList &kep
         text += QStringLiteral("\n\n")
             + tr("Beenden Sie das andere Programm und löschen Sie diese Einträge dann noch einmal.");
     showRemoveRefusal(text);
+}
+
+DalvoDBListing::~DalvoDBListing()
+{
+    rowsReset();
 }
 
 void DalvoDBListing::neu()
@@ -833,12 +841,11 @@ void DalvoDBListing::delSelected()
 
 // A group of records is deleted in one transaction, so that a refusal, a
 // cancel or the program's end never leaves a record half deleted, and the
-// list learns of the group at once. The first refusal stops the rest:
-// another program holds the database now, and what is deleted must not
-// depend on when it lets go.
+// list learns of the group at once and drops its rows at the next turn.
+// The first refusal stops the rest: another program holds the database
+// now, and what is deleted must not depend on when it lets go.
 int DalvoDBListing::removeAll(LongWork &work, const QList<int> &ids, QString *reason)
 {
-    const WalkHold hold(this);
     int removed = 0;
     // Each group after a turn.
     if (!work.turn())

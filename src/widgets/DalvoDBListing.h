@@ -36,7 +36,7 @@ public:
     enum MenuChoice { MenuEdit = 1, MenuDuplicate = 2, MenuDelete = 3 };
 
     DalvoDBListing(QWidget *parent, AddressDB *db);
-    ~DalvoDBListing() override = default;
+    ~DalvoDBListing() override;
 
     virtual QString title();
     virtual QIcon icon();
@@ -70,7 +70,9 @@ public:
     QLineEdit *searchField() const { return searchText; }
 
     // Applies the changes the database announced and the list has not
-    // shown yet.
+    // shown yet. Many go as long work of their own, or as a phase of the
+    // work running; in a turn of another work, a group of them goes as a
+    // bounded part of it, and the rows they bring wait until no work turns.
     void flushUpdates();
     // The same for every list of every window.
     static void flushAll();
@@ -149,6 +151,7 @@ protected:
     // Within a batch: the row of a record id at any level, or null.
     QTreeWidgetItem *batchRow(int id) const;
     // Within a batch: adds a new row, at the top level without a parent.
+    // It is shown once the batch is over.
     void putRow(QTreeWidgetItem *row, QTreeWidgetItem *parent = nullptr);
     // Within a batch: deletes a row with its children.
     void dropRow(QTreeWidgetItem *row);
@@ -158,6 +161,8 @@ protected:
     void replaceRow(QTreeWidgetItem *old, QTreeWidgetItem *row, Qt::CheckState newRowMark = Qt::Unchecked);
     // Within a batch: a row whose texts changed in place.
     void noteChanged(QTreeWidgetItem *row);
+    // Within a batch: every row of the list, those about to be shown too.
+    QList<QTreeWidgetItem *> listedRows() const;
 
     AddressDB *db;
     QTreeWidget *tree;
@@ -173,9 +178,26 @@ private:
     QList<QTreeWidgetItem *> allRows() const;
     // Widens the columns that the rows do not fit in.
     void fitColumnsTo(const QList<QTreeWidgetItem *> &rows);
-    void indexRows();
+    int pendingCount() const;
+    bool catchingUp() const;
+    // A group of the changes announced; dropNow deletes the rows of gone
+    // records at once, else they go when the batch is over.
+    void applyGroup(bool dropNow);
+    // Many changes, a group per step of a long work.
+    void catchUp();
+    // The batch is over: the rows of gone records leave, the new ones come.
+    void settleRows();
+    void ensureIndex();
+    void indexRows(QTreeWidgetItem *row);
     void noteRows(QTreeWidgetItem *row);
     void forgetRows(QTreeWidgetItem *row);
+    void dropWaitingUnder(QTreeWidgetItem *row);
+    void rowsReset();
+    void rowsRemovedOutside(const QModelIndex &parent, int first, int last);
+    QTreeWidgetItem *itemAt(const QModelIndex &index) const;
+    void noteCurrent();
+    void restoreCurrent();
+    void recount();
     void makeCurrent(int id);
     void checkMarkChanged(QTreeWidgetItem *item, int column);
     static int depth(const QTreeWidgetItem *item);
@@ -217,8 +239,30 @@ private:
     QTimer recountTimer;
     QMap<int, QList<int>> pending;
     QSet<qint64> pendingKeys;
+    // The rows by record id, kept while the rows change only through the
+    // batches; read anew after any other change.
     QHash<int, QTreeWidgetItem *> rowsById;
+    bool indexed = false;
+    // Rows changed by the batches and not measured yet.
     QSet<QTreeWidgetItem *> freshRows;
+    // Rows of a batch not yet in the tree, with the row in the tree they go
+    // under (null: the top level): each row added to a sorted tree would
+    // sort it all, so they are added at once. A row made and dropped in one
+    // batch is deleted from here, never from the tree.
+    QHash<QTreeWidgetItem *, QTreeWidgetItem *> waitingParent;
+    QMultiHash<QTreeWidgetItem *, QTreeWidgetItem *> waitingChildren;
+    // Rows of gone records still in the tree: deleted one at a time, each
+    // is looked for among all rows, so many go at once.
+    QSet<QTreeWidgetItem *> dropLater;
+    bool dropsNow = false;
+    // Changes of the rows by the batch itself, and how often the tree was
+    // emptied by anything (a new fill).
+    int ownChanges = 0;
+    quint64 resets = 0;
+    int flushing = 0;
+    // The record whose row was current when the batch began.
+    int keptCurrent = 0;
+    bool keepingCurrent = false;
     int stretchedColumn = -1;
     // What the stretched column's header and widest cell need.
     int stretchedWidth = 0;

@@ -1,10 +1,12 @@
 #include "widgets/DalvoDBListing.h"
 
 #include "files/LongWork.h"
+#include "files/ProgramEnd.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -55,44 +57,229 @@ void DalvoDBListing::applyUpdates(int kind, const QList<int> &ids)
     Q_UNUSED(ids)
 }
 
-void DalvoDBListing::flushUpdates()
+int DalvoDBListing::pendingCount() const
 {
-    if (walks > 0)
-        return;
-    batchTimer.stop();
-    if (pending.isEmpty())
-        return;
-    const QMap<int, QList<int>> batch = std::exchange(pending, {});
-    pendingKeys.clear();
-    const QTreeWidgetItem *current = tree->currentItem();
-    const bool hadCurrent = current != nullptr;
-    const int currentRecord = current ? rowId(current) : 0;
-    const bool sorting = tree->isSortingEnabled();
-    tree->setUpdatesEnabled(false);
-    tree->setSortingEnabled(false);
-    indexRows();
-    for (auto it = batch.constBegin(); it != batch.constEnd(); ++it)
-        applyUpdates(it.key(), it.value());
-    if (hadCurrent)
-        makeCurrent(currentRecord);
-    const QList<QTreeWidgetItem *> changed = freshRows.values();
-    rowsById.clear();
-    freshRows.clear();
-    tree->setSortingEnabled(sorting);
-    fitColumnsTo(changed);
-    tree->setUpdatesEnabled(true);
-    itemClicked();
+    int count = 0;
+    for (const QList<int> &ids : pending)
+        count += ids.size();
+    return count;
 }
 
-void DalvoDBListing::indexRows()
+bool DalvoDBListing::catchingUp() const
 {
+    return !pending.isEmpty() || !waitingParent.isEmpty() || !dropLater.isEmpty();
+}
+
+void DalvoDBListing::flushUpdates()
+{
+    if (walks > 0 || flushing > 0)
+        return;
+    batchTimer.stop();
+    if (!catchingUp())
+        return;
+    if (LongWork::inTurn()) {
+        // An event of another work's turn: a group is a bounded part of
+        // that work, the rest goes at its next turns.
+        applyGroup(true);
+        if (catchingUp())
+            batchTimer.start();
+        return;
+    }
+    if (pendingCount() > LongWork::MaxStepsPerTurn) {
+        catchUp();
+        return;
+    }
+    applyGroup(false);
+    settleRows();
+}
+
+// A group per step, each after a turn. A new fill in a turn read
+// everything: the batch ends there. The program's end leaves the rest for
+// later; the user's cancel leaves the list saying it was not read, as a
+// fill that was left, since its rows would not be what is stored.
+void DalvoDBListing::catchUp()
+{
+    const QPointer<DalvoDBListing> alive(this);
+    const quint64 resetsBefore = resets;
+    ++flushing;
+    bool applied = false;
+    bool cancelled = false;
+    bool stopped = false;
+    {
+        LongWork work(tr("Die Liste wird aktualisiert: Eintrag %1 von %2 ..."), pendingCount(), this);
+        qint64 done = 0;
+        while (pendingCount() > 0) {
+            const bool goOn = work.turn();
+            if (!alive || !goOn || resets != resetsBefore)
+                break;
+            const int group = qMin(pendingCount(), int(LongWork::MaxStepsPerTurn));
+            work.setTotal(done + pendingCount());
+            if (!work.step(group) || !alive || resets != resetsBefore)
+                break;
+            applyGroup(false);
+            applied = true;
+            done += group;
+        }
+        stopped = work.stopped();
+        cancelled = work.cancelledByUser();
+    }
+    if (!alive)
+        return;
+    --flushing;
+    if (resets != resetsBefore)
+        return;
+    if (cancelled && applied) {
+        pending.clear();
+        pendingKeys.clear();
+        tree->clear();
+        noteUnread(tr("das Lesen wurde abgebrochen."));
+        DalvoDBListing::fill();
+        return;
+    }
+    settleRows();
+    // Stopped before its first group, by the work it was a phase of: the
+    // changes go once no work runs.
+    if (stopped && !applied && !ProgramEnd::requested())
+        batchTimer.start();
+}
+
+void DalvoDBListing::applyGroup(bool dropNow)
+{
+    ensureIndex();
+    noteCurrent();
+    dropsNow = dropNow;
+    ++ownChanges;
+    tree->setUpdatesEnabled(false);
+    if (!pending.isEmpty()) {
+        const auto first = pending.begin();
+        const int kind = first.key();
+        QList<int> &ids = first.value();
+        const int size = qMin(ids.size(), int(LongWork::MaxStepsPerTurn));
+        const QList<int> group = ids.mid(0, size);
+        ids.erase(ids.begin(), ids.begin() + size);
+        if (ids.isEmpty())
+            pending.erase(first);
+        for (int id : group)
+            pendingKeys.remove(pendingKey(kind, id));
+        applyUpdates(kind, group);
+    }
+    --ownChanges;
+    dropsNow = false;
+    restoreCurrent();
+    QList<QTreeWidgetItem *> shown;
+    for (auto it = freshRows.begin(); it != freshRows.end();) {
+        if ((*it)->treeWidget() == tree) {
+            shown << *it;
+            it = freshRows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    fitColumnsTo(shown);
+    tree->setUpdatesEnabled(true);
+    // Counting the marks visits every row: once the batch is over.
+    recountTimer.start();
+}
+
+void DalvoDBListing::settleRows()
+{
+    if (!waitingParent.isEmpty() || !dropLater.isEmpty()) {
+        noteCurrent();
+        ++ownChanges;
+        tree->setUpdatesEnabled(false);
+        for (QTreeWidgetItem *row : qAsConst(dropLater))
+            forgetRows(row);
+        QList<QTreeWidgetItem *> top;
+        for (auto it = waitingParent.constBegin(); it != waitingParent.constEnd(); ++it) {
+            if (!it.value())
+                top << it.key();
+        }
+        const bool sorting = tree->isSortingEnabled();
+        const bool rebuild = dropLater.size() > LongWork::MaxStepsPerTurn;
+        if (rebuild || !top.isEmpty() || !waitingChildren.isEmpty())
+            tree->setSortingEnabled(false);
+        if (rebuild) {
+            // All rows taken and those that stay given back: the tree
+            // forgets which were expanded.
+            QSet<QTreeWidgetItem *> expanded;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = tree->topLevelItem(i);
+                if (row->childCount() > 0 && row->isExpanded() && !dropLater.contains(row))
+                    expanded.insert(row);
+            }
+            const QList<QTreeWidgetItem *> all = tree->invisibleRootItem()->takeChildren();
+            QList<QTreeWidgetItem *> kept;
+            kept.reserve(all.size() + top.size());
+            for (QTreeWidgetItem *row : all) {
+                if (dropLater.contains(row))
+                    delete row;
+                else
+                    kept << row;
+            }
+            kept += top;
+            tree->addTopLevelItems(kept);
+            for (QTreeWidgetItem *row : qAsConst(expanded))
+                row->setExpanded(true);
+        } else {
+            qDeleteAll(dropLater);
+            tree->addTopLevelItems(top);
+        }
+        const QList<QTreeWidgetItem *> parents = waitingChildren.uniqueKeys();
+        for (QTreeWidgetItem *parent : parents)
+            parent->addChildren(waitingChildren.values(parent));
+        dropLater.clear();
+        waitingParent.clear();
+        waitingChildren.clear();
+        if (tree->isSortingEnabled() != sorting)
+            tree->setSortingEnabled(sorting);
+        --ownChanges;
+        fitColumnsTo(freshRows.values());
+        freshRows.clear();
+        tree->setUpdatesEnabled(true);
+    }
+    restoreCurrent();
+    keepingCurrent = false;
+    if (LongWork::inTurn())
+        recountTimer.start();
+    else
+        itemClicked();
+}
+
+void DalvoDBListing::recount()
+{
+    if (LongWork::inTurn())
+        recountTimer.start();
+    else
+        itemClicked();
+}
+
+void DalvoDBListing::ensureIndex()
+{
+    if (indexed)
+        return;
     rowsById.clear();
-    rowsById.reserve(tree->topLevelItemCount());
+    rowsById.reserve(tree->topLevelItemCount() + waitingParent.size());
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        // The rows of gone records and their children are no record's.
+        const QTreeWidgetItem *top = *it;
+        while (top->parent())
+            top = top->parent();
+        if (dropLater.contains(const_cast<QTreeWidgetItem *>(top)))
+            continue;
         const int id = rowId(*it);
         if (!rowsById.contains(id))
             rowsById.insert(id, *it);
     }
+    for (auto it = waitingParent.constBegin(); it != waitingParent.constEnd(); ++it)
+        indexRows(it.key());
+    indexed = true;
+}
+
+void DalvoDBListing::indexRows(QTreeWidgetItem *row)
+{
+    rowsById.insert(rowId(row), row);
+    for (int i = 0; i < row->childCount(); ++i)
+        indexRows(row->child(i));
 }
 
 // A bulk read passes over the whole table; for a few ids against a long
@@ -109,10 +296,14 @@ QTreeWidgetItem *DalvoDBListing::batchRow(int id) const
 
 void DalvoDBListing::putRow(QTreeWidgetItem *row, QTreeWidgetItem *parent)
 {
-    if (parent)
+    if (parent && parent->treeWidget() != tree) {
+        // Under a row that waits itself.
         parent->addChild(row);
-    else
-        tree->addTopLevelItem(row);
+    } else {
+        waitingParent.insert(row, parent);
+        if (parent)
+            waitingChildren.insert(parent, row);
+    }
     noteRows(row);
 }
 
@@ -129,12 +320,54 @@ void DalvoDBListing::noteChanged(QTreeWidgetItem *row)
     freshRows.insert(row);
 }
 
+QList<QTreeWidgetItem *> DalvoDBListing::listedRows() const
+{
+    QList<QTreeWidgetItem *> rows = allRows();
+    for (auto it = waitingParent.constBegin(); it != waitingParent.constEnd(); ++it) {
+        QList<QTreeWidgetItem *> below{it.key()};
+        while (!below.isEmpty()) {
+            QTreeWidgetItem *row = below.takeLast();
+            rows << row;
+            for (int i = 0; i < row->childCount(); ++i)
+                below << row->child(i);
+        }
+    }
+    return rows;
+}
+
 void DalvoDBListing::dropRow(QTreeWidgetItem *row)
 {
     if (!row)
         return;
     forgetRows(row);
-    delete row;
+    dropWaitingUnder(row);
+    const auto waiting = waitingParent.find(row);
+    if (waiting != waitingParent.end()) {
+        if (waiting.value())
+            waitingChildren.remove(waiting.value(), row);
+        waitingParent.erase(waiting);
+        delete row;
+    } else if (row->treeWidget() != tree || dropsNow || row->parent()) {
+        // Under a waiting row, or one row among few.
+        delete row;
+    } else {
+        dropLater.insert(row);
+    }
+}
+
+// Rows waiting to go under a row that leaves go with it.
+void DalvoDBListing::dropWaitingUnder(QTreeWidgetItem *row)
+{
+    for (int i = 0; i < row->childCount(); ++i)
+        dropWaitingUnder(row->child(i));
+    if (!waitingChildren.contains(row))
+        return;
+    for (QTreeWidgetItem *child : waitingChildren.values(row)) {
+        forgetRows(child);
+        waitingParent.remove(child);
+        delete child;
+    }
+    waitingChildren.remove(row);
 }
 
 void DalvoDBListing::replaceRow(QTreeWidgetItem *old, QTreeWidgetItem *row, Qt::CheckState newRowMark)
@@ -158,12 +391,82 @@ void DalvoDBListing::forgetRows(QTreeWidgetItem *row)
     freshRows.remove(row);
 }
 
+// The tree emptied (a new fill): the rows of a batch go with it.
+void DalvoDBListing::rowsReset()
+{
+    ++rowsLeft;
+    ++resets;
+    const QList<QTreeWidgetItem *> waiting = waitingParent.keys();
+    waitingParent.clear();
+    waitingChildren.clear();
+    dropLater.clear();
+    freshRows.clear();
+    rowsById.clear();
+    indexed = false;
+    keepingCurrent = false;
+    for (QTreeWidgetItem *row : waiting) {
+        // A row under a waiting row goes with it.
+        if (row->treeWidget() == nullptr && !row->parent())
+            delete row;
+    }
+}
+
+// Rows deleted by anything but a batch leave what the batch holds of them.
+void DalvoDBListing::rowsRemovedOutside(const QModelIndex &parent, int first, int last)
+{
+    ++rowsLeft;
+    if (ownChanges > 0)
+        return;
+    indexed = false;
+    if (dropLater.isEmpty() && waitingChildren.isEmpty() && freshRows.isEmpty())
+        return;
+    QTreeWidgetItem *under = parent.isValid() ? itemAt(parent) : tree->invisibleRootItem();
+    for (int i = first; under && i <= last && i < under->childCount(); ++i) {
+        QList<QTreeWidgetItem *> below{under->child(i)};
+        while (!below.isEmpty()) {
+            QTreeWidgetItem *row = below.takeLast();
+            dropLater.remove(row);
+            freshRows.remove(row);
+            dropWaitingUnder(row);
+            for (int c = 0; c < row->childCount(); ++c)
+                below << row->child(c);
+        }
+    }
+}
+
+QTreeWidgetItem *DalvoDBListing::itemAt(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    if (!index.parent().isValid())
+        return tree->topLevelItem(index.row());
+    QTreeWidgetItem *parent = itemAt(index.parent());
+    return parent ? parent->child(index.row()) : nullptr;
+}
+
+void DalvoDBListing::noteCurrent()
+{
+    if (keepingCurrent)
+        return;
+    const QTreeWidgetItem *current = tree->currentItem();
+    if (!current)
+        return;
+    keptCurrent = rowId(current);
+    keepingCurrent = true;
+}
+
 // A changed record gets a new row: the highlight goes with the record, not
 // with the place its old row had.
+void DalvoDBListing::restoreCurrent()
+{
+    if (keepingCurrent)
+        makeCurrent(keptCurrent);
+}
+
 void DalvoDBListing::makeCurrent(int id)
 {
     QTreeWidgetItem *row = rowsById.value(id);
-    if (row && tree->currentItem() != row)
+    if (row && row->treeWidget() == tree && !dropLater.contains(row) && tree->currentItem() != row)
         tree->setCurrentItem(row);
 }
 
@@ -220,9 +523,8 @@ void DalvoDBListing::showInCurrentFormat()
     if (!whole && outermost)
         tellCancelled(work, tr("Das Auswählen wurde abgebrochen: %1.").arg(statusLabel->text()));
     if (current) {
-        indexRows();
+        ensureIndex();
         makeCurrent(currentRecord);
-        rowsById.clear();
     }
     fitColumnsTo(allRows());
     itemClicked();

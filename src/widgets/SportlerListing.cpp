@@ -170,14 +170,14 @@ void SportlerListing::showClubNames(const QList<int> &ids, RecordLookup &lookup)
     if (ids.size() >= BulkBatch)
         lookup.loadAllClubs();
     const QSet<int> clubs(ids.begin(), ids.end());
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        const int club = (*it)->data(clubColumn, Qt::UserRole).toInt();
+    for (QTreeWidgetItem *row : listedRows()) {
+        const int club = row->data(clubColumn, Qt::UserRole).toInt();
         if (!clubs.contains(club))
             continue;
         const QString name = lookup.clubName(club);
-        if ((*it)->text(clubColumn) != name) {
-            (*it)->setText(clubColumn, name);
-            noteChanged(*it);
+        if (row->text(clubColumn) != name) {
+            row->setText(clubColumn, name);
+            noteChanged(row);
         }
     }
 }

@@ -53,6 +53,7 @@ private slots:
     void wayOut();
     void announcementsWaitForTheWalk();
     void newFillEndsTheWalk();
+    void deletesInGroups_data();
     void deletesInGroups();
 
 private:
@@ -291,23 +292,37 @@ void TestListLongWork::newFillEndsTheWalk()
     QVERIFY(list->statusText().startsWith(QString::number(tickedIds(tree).size()) + QLatin1Char(' ')));
 }
 
-// Deleting all sheets: the database's rows between two turns stay
-// bounded, and the list shows what is stored.
+void TestListLongWork::deletesInGroups_data()
+{
+    QTest::addColumn<int>("ticked");
+    QTest::newRow("all sheets") << Sheets;
+    QTest::newRow("half the sheets") << Sheets / 2;
+    QTest::newRow("a few sheets") << LongWork::MaxStepsPerTurn / 2;
+}
+
+// Deleting ticked sheets, and the list's catch-up after it in the event
+// loop: the database's rows between two turns stay bounded, and the list
+// shows what is stored, the ticked rows gone and the others kept.
 void TestListLongWork::deletesInGroups()
 {
-    list->selectAll(true);
+    QFETCH(int, ticked);
+    QCOMPARE(list->checkOnly(ids.mid(0, ticked)), ticked);
     dialogs->enqueue(QMessageBox::Yes);
     LongWork::resetCounters();
     list->delSelected();
+    followDatabase();
     const LongWork::Counters counters = LongWork::closedCounters();
-    QVERIFY2(counters.steps >= Sheets, qPrintable(QString::number(counters.steps)));
+    qInfo("%lld steps, %lld turns, at most %lld steps and %lld rows between two turns", counters.steps,
+          counters.turns, counters.mostStepsBetweenTurns, counters.mostUnitsBetweenTurns);
+    QVERIFY2(counters.steps >= ticked, qPrintable(QString::number(counters.steps)));
     QVERIFY2(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
              qPrintable(QString::number(counters.mostStepsBetweenTurns)));
-    QVERIFY2(counters.mostUnitsBetweenTurns <= 16 * LongWork::MaxStepsPerTurn,
+    QVERIFY2(counters.mostUnitsBetweenTurns <= 4 * LongWork::MaxStepsPerTurn,
              qPrintable(QString::number(counters.mostUnitsBetweenTurns)));
-    followDatabase();
-    QCOMPARE(storedSheets(dbs->db), 0);
-    QCOMPARE(list->treeWidget()->topLevelItemCount(), 0);
+    QCOMPARE(storedSheets(dbs->db), Sheets - ticked);
+    QCOMPARE(list->treeWidget()->topLevelItemCount(), Sheets - ticked);
+    QVERIFY(!rowOf(list->treeWidget(), ids.at(0)));
+    QCOMPARE(rowOf(list->treeWidget(), ids.last()) != nullptr, ticked < Sheets);
     QCOMPARE(dialogs->count(), 1);
 }
 
