@@ -1055,6 +1055,10 @@ Not deleted: %2</translation>
         <source>das Lesen wurde abgebrochen.</source>
         <translation>reading was cancelled.</translation>
     </message>
+    <message>
+        <source>Die Liste wird aktualisiert: Eintrag %1 von %2 ...</source>
+        <translation>Updating the list: entry %1 of %2 ...</translation>
+    </message>
 </context>
 <context>
     <name>DalvoDBSelector</name>

@@ -331,6 +331,11 @@ bool AddressDB::getPersons(DalvoDBList<Athlete> &list, const Athlete *pattern, i
     return Athlete::query(this, list, pattern, 0, order);
 }
 
+bool AddressDB::getPersonsAfter(DalvoDBList<Athlete> &list, int afterId, int count)
+{
+    return Athlete::readAfter(this, list, afterId, count);
+}
+
 bool AddressDB::getAthlete(Athlete &athlete, int id)
 {
     return Athlete::readByID(this, athlete, id);

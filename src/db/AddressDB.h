@@ -43,6 +43,9 @@ public:
     [[nodiscard]] bool getVerein(Club &club, int id);
     [[nodiscard]] bool getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
     [[nodiscard]] bool getPersons(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
+    // A page of the persons: at most count of the ids after afterId, in
+    // the order of ids.
+    [[nodiscard]] bool getPersonsAfter(DalvoDBList<Athlete> &list, int afterId, int count);
     [[nodiscard]] bool getAthlete(Athlete &athlete, int id);
     // True when the person was read; a person without a (stored) club gets
     // empty club texts.

@@ -52,6 +52,8 @@ public:
     [[nodiscard]] static bool query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *pattern,
                       int attributeMask, int order);
     [[nodiscard]] static bool readByID(DalvoDB *db, Athlete &out, int id);
+    // At most count persons of the ids after afterId, in the order of ids.
+    [[nodiscard]] static bool readAfter(DalvoDB *db, DalvoDBList<Athlete> &list, int afterId, int count);
 
     QString &insertSQL();
     SqlValues insertValues() const;

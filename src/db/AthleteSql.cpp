@@ -257,6 +257,13 @@ bool Athlete::query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *patt
     return RecordSql::readRows<Athlete>(db, sql, values, list);
 }
 
+bool Athlete::readAfter(DalvoDB *db, DalvoDBList<Athlete> &list, int afterId, int count)
+{
+    list.clear();
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ID > ? ORDER BY ID ASC LIMIT ?;").arg(QLatin1String(tableName));
+    return RecordSql::readRows<Athlete>(db, sql, SqlValues{afterId, count}, list);
+}
+
 bool Athlete::readByID(DalvoDB *db, Athlete &out, int id)
 {
     return RecordSql::readOne<DalvoDBList<Athlete>>(out, id, [db](auto &list, const auto &pattern) {

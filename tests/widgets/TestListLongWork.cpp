@@ -29,6 +29,44 @@ int storedSheets(MeldeListeDB &db)
     return TestSupport::rowCount(db, "starter");
 }
 
+// New sheets in one transaction, announced at once as an import's are.
+QList<int> addSheets(MeldeListeDB &db, int count)
+{
+    QList<int> added;
+    if (!db.beginTransaction())
+        return added;
+    for (int i = 0; i < count; ++i) {
+        ACCompetitorData entry;
+        entry.setName(QStringLiteral("Skarol %1").arg(Sheets + i, 4, 10, QLatin1Char('0')));
+        entry.setDisci(1, true);
+        added << db.insertACCompetitor(entry);
+    }
+    return db.commitTransaction() ? added : QList<int>();
+}
+
+bool removeSheets(MeldeListeDB &db, const QList<int> &ids)
+{
+    if (!db.beginTransaction())
+        return false;
+    for (int id : ids) {
+        if (!db.removeStarter(id)) {
+            db.rollbackTransaction();
+            return false;
+        }
+    }
+    return db.commitTransaction();
+}
+
+// Whether no top-level row sorts before the one above it.
+bool sorted(QTreeWidget *tree)
+{
+    for (int i = 1; i < tree->topLevelItemCount(); ++i) {
+        if (*tree->topLevelItem(i) < *tree->topLevelItem(i - 1))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // The score-sheet list's work over all its rows or all ticked ones (tick
@@ -55,6 +93,10 @@ private slots:
     void newFillEndsTheWalk();
     void deletesInGroups_data();
     void deletesInGroups();
+    void catchesUpInSteps_data();
+    void catchesUpInSteps();
+    void catchUpWayOut_data();
+    void catchUpWayOut();
 
 private:
     std::unique_ptr<Databases> dbs;
@@ -324,6 +366,116 @@ void TestListLongWork::deletesInGroups()
     QVERIFY(!rowOf(list->treeWidget(), ids.at(0)));
     QCOMPARE(rowOf(list->treeWidget(), ids.last()) != nullptr, ticked < Sheets);
     QCOMPARE(dialogs->count(), 1);
+}
+
+void TestListLongWork::catchesUpInSteps_data()
+{
+    QTest::addColumn<int>("added");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("deletedMeanwhile");
+    QTest::newRow("a burst of new sheets") << 2 * Sheets << false << 0;
+    QTest::newRow("every sheet changed") << 0 << true << 0;
+    QTest::newRow("new sheets, new and old ones deleted during the catch-up") << 2 * Sheets << false << 100;
+}
+
+// A burst of changes the database announces at once (an import's commit)
+// goes a group of records at a time under the runner: the database's rows
+// between two turns stay bounded. Records deleted while it runs, among
+// them new ones whose rows wait to be shown, leave no row; the list ends
+// as the database holds it, sorted, new sheets ticked, others as they were.
+void TestListLongWork::catchesUpInSteps()
+{
+    QFETCH(int, added);
+    QFETCH(bool, changed);
+    QFETCH(int, deletedMeanwhile);
+    QTreeWidget *tree = list->treeWidget();
+    QVERIFY(dbs->db.beginTransaction());
+    for (int i = 0; changed && i < ids.size(); ++i) {
+        ACCompetitorData entry;
+        QVERIFY(dbs->db.getACCompetitor(entry, ids.at(i)));
+        entry.setName(QStringLiteral("Skarol %1 neu").arg(Sheets - i, 4, 10, QLatin1Char('0')));
+        QVERIFY(dbs->db.updateACCompetitor(entry));
+    }
+    QVERIFY(dbs->db.commitTransaction());
+    const QList<int> fresh = addSheets(dbs->db, added);
+    QCOMPARE(fresh.size(), added);
+    QList<int> gone;
+    bool deletedOk = true;
+    LongWork::setTurnObserver([&](LongWork &) {
+        if (!gone.isEmpty() || deletedMeanwhile == 0)
+            return;
+        gone = fresh.mid(fresh.size() - deletedMeanwhile / 2) + ids.mid(0, deletedMeanwhile / 2);
+        deletedOk = removeSheets(dbs->db, gone);
+    });
+    LongWork::resetCounters();
+    followDatabase();
+    LongWork::setTurnObserver(nullptr);
+    QVERIFY(deletedOk);
+    QCOMPARE(gone.size(), deletedMeanwhile);
+    followDatabase();
+    const LongWork::Counters counters = LongWork::closedCounters();
+    qInfo("%lld steps, %lld turns, at most %lld steps and %lld rows between two turns", counters.steps,
+          counters.turns, counters.mostStepsBetweenTurns, counters.mostUnitsBetweenTurns);
+    QVERIFY2(counters.steps >= added + (changed ? Sheets : 0), qPrintable(QString::number(counters.steps)));
+    QVERIFY2(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
+             qPrintable(QString::number(counters.mostStepsBetweenTurns)));
+    QVERIFY2(counters.mostUnitsBetweenTurns <= 4 * LongWork::MaxStepsPerTurn,
+             qPrintable(QString::number(counters.mostUnitsBetweenTurns)));
+    QCOMPARE(tree->topLevelItemCount(), storedSheets(dbs->db));
+    QCOMPARE(tree->topLevelItemCount(), Sheets + added - deletedMeanwhile);
+    for (int id : qAsConst(gone))
+        QVERIFY(!rowOf(tree, id));
+    QCOMPARE(tickedIds(tree).size(), added - deletedMeanwhile / 2);
+    if (changed)
+        QCOMPARE(rowOf(tree, ids.last())->text(0), QStringLiteral("Skarol 0001 neu"));
+    QVERIFY(sorted(tree));
+    QVERIFY(list->statusText().startsWith(QString::number(added - deletedMeanwhile / 2) + QLatin1Char(' ')));
+}
+
+void TestListLongWork::catchUpWayOut_data()
+{
+    QTest::addColumn<bool>("byUser");
+    QTest::newRow("the user's cancel") << true;
+    QTest::newRow("the program's end") << false;
+}
+
+// A catch-up left midway: the user's cancel leaves the list saying it was
+// not read (its rows would not be what is stored); the program's end
+// leaves the rest for later, and the list then shows what is stored.
+void TestListLongWork::catchUpWayOut()
+{
+    QFETCH(bool, byUser);
+    QTreeWidget *tree = list->treeWidget();
+    QCOMPARE(addSheets(dbs->db, 2 * Sheets).size(), 2 * Sheets);
+    qint64 stoppedAt = -1;
+    LongWork::setTurnObserver([&](LongWork &work) {
+        if (stoppedAt >= 0 || LongWork::counters().steps < Sheets / 2)
+            return;
+        stoppedAt = LongWork::counters().steps;
+        if (byUser)
+            work.cancel();
+        else
+            ProgramEnd::request();
+    });
+    LongWork::resetCounters();
+    followDatabase();
+    LongWork::setTurnObserver(nullptr);
+    QVERIFY2(stoppedAt >= 0, "the catch-up was not stopped");
+    const qint64 steps = LongWork::counters().steps;
+    QVERIFY2(steps <= stoppedAt + LongWork::MaxStepsPerTurn,
+             qPrintable(QStringLiteral("%1 steps after the stop at %2").arg(steps).arg(stoppedAt)));
+    if (byUser) {
+        QCOMPARE(list->statusText(), QStringLiteral("Liste nicht gelesen"));
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QVERIFY2(tree->topLevelItem(0)->text(0).startsWith(QStringLiteral("Die Liste konnte nicht gelesen werden")),
+                 qPrintable(tree->topLevelItem(0)->text(0)));
+        QVERIFY(list->selectedIds(false).isEmpty());
+        return;
+    }
+    ProgramEnd::forget();
+    QCOMPARE(list->treeWidget()->topLevelItemCount(), 3 * Sheets);
+    QCOMPARE(tickedIds(tree).size(), 2 * Sheets);
+    QVERIFY(sorted(tree));
 }
 
 QTEST_MAIN(TestListLongWork)
