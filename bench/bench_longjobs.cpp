@@ -28,7 +28,6 @@
 #include "files/LongWork.h"
 #include "platform/PlatformPaths.h"
 #include "registration/MeldeListeDB.h"
-#include "SettingsFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +37,6 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTextStream>
 #include <QTimer>
 
@@ -49,27 +47,7 @@ namespace {
 using SheetBench::RunFolders;
 using Window = SheetBench::ProgramWindow;
 
-// The file dialog of a command answered with the file at its first turn.
-class FileChoice : public QObject
-{
-public:
-    explicit FileChoice(const QString &file) : m_file(file) { qApp->installEventFilter(this); }
-    ~FileChoice() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = event->type() == QEvent::Show ? qobject_cast<DateiDialog *>(watched) : nullptr;
-        if (dialog) {
-            dialog->setFilename(m_file);
-            QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
-        }
-        return false;
-    }
-
-private:
-    QString m_file;
-};
+using SheetBench::FileChoice;
 
 // What the user sees of a job from the moment it starts: the runner's turns,
 // its progress dialog and its labels, and a timer of the window that should
@@ -221,10 +199,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TestSupport::SettingsFolder settings;
-    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
-    Bench::useClubOfficeLocale();
+    const SheetBench::ClubOfficeSettings settings;
     const int size = Bench::sizeArgument(argc, argv, 100000);
     Bench::ImportBench bench(argc, argv);
     RunFolders folders;
