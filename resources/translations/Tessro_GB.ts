@@ -1059,6 +1059,10 @@ Not deleted: %2</translation>
         <source>Die Liste wird aktualisiert: Eintrag %1 von %2 ...</source>
         <translation>Updating the list: entry %1 of %2 ...</translation>
     </message>
+    <message>
+        <source>Die Liste wird gelesen: Eintrag %1 ...</source>
+        <translation>Reading the list: entry %1 ...</translation>
+    </message>
 </context>
 <context>
     <name>DalvoDBSelector</name>

@@ -187,13 +187,14 @@ void TessroAppWindow::createNetworkEntries()
 }
 
 // The records of the lists, as far as the database can tell; 0 when it
-// cannot (then the start-up checks say why).
+// cannot (then the start-up checks say why). A team's sheet is listed
+// twice: in the sheets and under its team.
 qint64 TessroAppWindow::listedRecords()
 {
     QueryResult result;
     if (!db.isOpen()
-        || !db.query("SELECT (SELECT count(*) FROM starter) + (SELECT count(*) FROM sportler) + "
-                     "(SELECT count(*) FROM vereine) + (SELECT count(*) FROM Teams);",
+        || !db.query("SELECT (SELECT count(*) FROM starter) + (SELECT count(*) FROM starter WHERE teamID > 0) + "
+                     "(SELECT count(*) FROM sportler) + (SELECT count(*) FROM vereine) + (SELECT count(*) FROM Teams);",
                      result)
         || result.rows.isEmpty())
         return 0;

@@ -68,6 +68,8 @@ public:
                                                     int count);
     // Every entry that belongs to a stored team, in one read.
     [[nodiscard]] static bool getTeamCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list);
+    [[nodiscard]] static bool getTeamCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, int afterId,
+                                                      int count);
 
     int startNumber = 0;
     int clubID = 0;

@@ -339,6 +339,16 @@ bool ACCompetitorData::getTeamCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorD
     return readEntries(db, list, f, QStringLiteral(" ;"), &ACCompetitorData::readRow);
 }
 
+bool ACCompetitorData::getTeamCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, int afterId,
+                                               int count)
+{
+    Filter f;
+    f.add(QStringLiteral("starter.teamID > 0"));
+    f.add(QStringLiteral("starter.ID > ?"), afterId);
+    f.values << count;
+    return readEntries(db, list, f, QStringLiteral(" ORDER BY starter.ID ASC LIMIT ?;"), &ACCompetitorData::readRow);
+}
+
 QString starterOrderClause(int order)
 {
     switch (order) {

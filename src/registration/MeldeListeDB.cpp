@@ -321,6 +321,11 @@ bool MeldeListeDB::getTeamCompetitors(DalvoDBList<ACCompetitorData> &list)
     return numbered(ACCompetitorData::getTeamCompetitors(this, list), list);
 }
 
+bool MeldeListeDB::getTeamCompetitorsAfter(DalvoDBList<ACCompetitorData> &list, int afterId, int count)
+{
+    return numbered(ACCompetitorData::getTeamCompetitorsAfter(this, list, afterId, count), list);
+}
+
 bool MeldeListeDB::getACCompetitorsOfTeam(DalvoDBList<ACCompetitorData> &list, int teamID,
                                           int order)
 {

@@ -45,6 +45,9 @@ public:
     [[nodiscard]] int countACCompetitors();
     // The entries of every stored team, in one read.
     [[nodiscard]] bool getTeamCompetitors(DalvoDBList<ACCompetitorData> &list);
+    // A page of them: at most count of the ids after afterId, in the order
+    // of ids.
+    [[nodiscard]] bool getTeamCompetitorsAfter(DalvoDBList<ACCompetitorData> &list, int afterId, int count);
     [[nodiscard]] bool getACCompetitor(ACCompetitorData &entry, int id);
     // Gives every team-less entry of the team's discipline and athletes the
     // team's id, each stored through updateACCompetitor, all or nothing.

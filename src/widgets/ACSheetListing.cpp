@@ -86,28 +86,32 @@ void ACSheetListing::setHeader()
                            Skarol::labelText(45), tr("sort")});
 }
 
+// The sheets are read a page at a time, and the persons their categories
+// are computed from before them.
 void ACSheetListing::fill()
 {
     setHeader();
     tree->clear();
-    DalvoDBList<ACCompetitorData> sheets;
-    if (regDB->getACCompetitors(sheets, nullptr, 0)) {
+    {
+        const FillWork filling(this);
         RowContext context(regDB, rules);
-        loadLookups(context);
         loadFavorites(context);
+        if (clubFilter != 0)
+            context.lookup.loadAllTeams();
         QList<QTreeWidgetItem *> rows;
-        rows.reserve(sheets.size());
-        for (const ACCompetitorData &entry : qAsConst(sheets)) {
-            if (!fillStep()) {
-                qDeleteAll(std::exchange(rows, {}));
-                break;
-            }
-            if (QTreeWidgetItem *row = makeRow(entry, context))
-                rows << row;
-        }
-        addTopLevelRows(rows);
-    } else {
-        noteUnread(regDB->readFailure());
+        const bool whole = context.lookup.loadAllPersons([this] { return fillTurn(); })
+            && readPages<ACCompetitorData>(
+                [this](DalvoDBList<ACCompetitorData> &page, int after) {
+                    return regDB->getACCompetitorsAfter(page, after, PageRows);
+                },
+                [&](const ACCompetitorData &entry) {
+                    if (QTreeWidgetItem *row = makeRow(entry, context))
+                        rows << row;
+                });
+        if (whole)
+            addTopLevelRows(rows);
+        else
+            qDeleteAll(rows);
     }
     DalvoDBListing::fill();
 }

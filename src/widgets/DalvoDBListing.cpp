@@ -305,10 +305,6 @@ void DalvoDBListing::neu()
 
 void DalvoDBListing::fill()
 {
-    // The rows were just read: what was announced before is in them.
-    batchTimer.stop();
-    pending.clear();
-    pendingKeys.clear();
     menu.clear();
     menu.addAction(baseText(11))->setData(MenuEdit);
     menu.addAction(baseText(10))->setData(MenuDuplicate);
@@ -330,6 +326,29 @@ bool DalvoDBListing::fillStep()
         return true;
     noteUnread(tr("das Lesen wurde abgebrochen."));
     return false;
+}
+
+bool DalvoDBListing::fillTurn()
+{
+    LongWork *work = LongWork::current();
+    if (!work || work->turn())
+        return true;
+    noteUnread(tr("das Lesen wurde abgebrochen."));
+    return false;
+}
+
+DalvoDBListing::FillWork::FillWork(DalvoDBListing *list) : m_list(list)
+{
+    ++m_list->walks;
+    if (!LongWork::current())
+        m_own = new LongWork(tr("Die Liste wird gelesen: Eintrag %1 ..."), 0, list);
+}
+
+DalvoDBListing::FillWork::~FillWork()
+{
+    delete m_own;
+    if (--m_list->walks == 0 && m_list->catchingUp())
+        m_list->batchTimer.start();
 }
 
 void DalvoDBListing::noteUnread(const QString &reason)

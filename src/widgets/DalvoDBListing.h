@@ -5,6 +5,8 @@
 // uncheck all rows, and a context menu to edit, duplicate or delete a row.
 // Subclasses supply the rows and the record-specific actions.
 
+#include "db/AddressDB.h"
+#include "db/DalvoDBList.h"
 #include "db/RecordIds.h"
 
 #include <QFrame>
@@ -18,8 +20,8 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
 
-class AddressDB;
 class DalvoDialog;
 class LongWork;
 class QLabel;
@@ -128,6 +130,32 @@ protected:
     // is part of (the start over many records). False when that work stops
     // there: the list then shows, in place of its rows, that it was not read.
     bool fillStep();
+    // The same after a page of records read for the rows (persons to show
+    // the rows' categories with), which are no rows themselves.
+    bool fillTurn();
+    // A fill's records are read this many at a time, a step per record.
+    static const int PageRows = 64;
+    // Reads the records a page at a time, each handed to take as a step of
+    // the fill; false when a page could not be read, or the work stopped,
+    // noted as what the list shows in place of its rows.
+    template<typename Record>
+    bool readPages(const std::function<bool(DalvoDBList<Record> &, int)> &read,
+                   const std::function<void(const Record &)> &take);
+    // What a fill runs under: the work running (the start), or else a work
+    // of its own; the changes the database announces meanwhile wait until
+    // the rows are read.
+    class FillWork
+    {
+    public:
+        explicit FillWork(DalvoDBListing *list);
+        ~FillWork();
+        FillWork(const FillWork &) = delete;
+        FillWork &operator=(const FillWork &) = delete;
+
+    private:
+        DalvoDBListing *const m_list;
+        LongWork *m_own = nullptr;
+    };
     // Hands rows to the tree with sorting off, then sorts once.
     void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
     // Makes every column as wide as its header and its widest cell.
@@ -267,3 +295,25 @@ private:
     // What the stretched column's header and widest cell need.
     int stretchedWidth = 0;
 };
+
+template<typename Record>
+bool DalvoDBListing::readPages(const std::function<bool(DalvoDBList<Record> &, int)> &read,
+                               const std::function<void(const Record &)> &take)
+{
+    int after = std::numeric_limits<int>::min();
+    for (;;) {
+        DalvoDBList<Record> page;
+        if (!read(page, after)) {
+            noteUnread(db ? db->readFailure() : QString());
+            return false;
+        }
+        for (const Record &record : qAsConst(page)) {
+            if (!fillStep())
+                return false;
+            take(record);
+        }
+        if (page.size() < PageRows)
+            return true;
+        after = page.last().ID;
+    }
+}

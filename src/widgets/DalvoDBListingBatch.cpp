@@ -391,11 +391,14 @@ void DalvoDBListing::forgetRows(QTreeWidgetItem *row)
     freshRows.remove(row);
 }
 
-// The tree emptied (a new fill): the rows of a batch go with it.
+// The tree emptied (a new fill): the rows of a batch go with it, and what
+// was announced before is in the rows read now.
 void DalvoDBListing::rowsReset()
 {
     ++rowsLeft;
     ++resets;
+    pending.clear();
+    pendingKeys.clear();
     const QList<QTreeWidgetItem *> waiting = waitingParent.keys();
     waitingParent.clear();
     waitingChildren.clear();

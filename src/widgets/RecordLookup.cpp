@@ -2,7 +2,10 @@
 
 #include "db/AddressDB.h"
 #include "db/DalvoDBList.h"
+#include "files/LongWork.h"
 #include "registration/MeldeListeDB.h"
+
+#include <limits>
 
 RecordLookup::RecordLookup(AddressDB *db)
     : db(db), registration(qobject_cast<MeldeListeDB *>(db))
@@ -31,6 +34,35 @@ void RecordLookup::loadAllPersons()
     listedPerson.reserve(allPersonList.size());
     for (const Athlete &person : qAsConst(allPersonList))
         listedPerson.insert(person.ID, &person);
+}
+
+bool RecordLookup::loadAllPersons(const std::function<bool()> &pageRead)
+{
+    personById.clear();
+    personKnown.clear();
+    listedPerson.clear();
+    allPersonList.clear();
+    allPersons = false;
+    if (!db)
+        return true;
+    int after = std::numeric_limits<int>::min();
+    for (;;) {
+        DalvoDBList<Athlete> page;
+        if (!db->getPersonsAfter(page, after, LongWork::MaxStepsPerTurn))
+            return true;
+        // The persons stay where the list put them as it grows.
+        for (const Athlete &person : qAsConst(page)) {
+            allPersonList << person;
+            listedPerson.insert(person.ID, &allPersonList.last());
+        }
+        if (!pageRead())
+            return false;
+        if (page.size() < LongWork::MaxStepsPerTurn)
+            break;
+        after = page.last().ID;
+    }
+    allPersons = true;
+    return true;
 }
 
 void RecordLookup::loadAllClubs()

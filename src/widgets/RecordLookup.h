@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <unordered_map>
 
 class AddressDB;
@@ -24,6 +25,10 @@ public:
     // Reads every person, club or team at once; afterwards a record that is
     // not among them counts as missing without another query.
     void loadAllPersons();
+    // The same for the persons a page at a time, pageRead called after each
+    // page; false when it said to stop there. A page that cannot be read
+    // leaves the persons not read to be read one at a time.
+    [[nodiscard]] bool loadAllPersons(const std::function<bool()> &pageRead);
     void loadAllClubs();
     void loadAllTeams();
     void clear();

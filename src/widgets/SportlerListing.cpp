@@ -82,24 +82,20 @@ void SportlerListing::fill()
 void SportlerListing::fillItems()
 {
     tree->clear();
-    DalvoDBList<Athlete> persons;
-    if (!db->getPersons(persons, nullptr, 0)) {
-        noteUnread(db->readFailure());
-        return;
-    }
+    const FillWork filling(this);
     RecordLookup lookup(db);
     lookup.loadAllClubs();
     QList<QTreeWidgetItem *> rows;
-    rows.reserve(persons.size());
-    for (const Athlete &person : qAsConst(persons)) {
-        if (!fillStep()) {
-            qDeleteAll(std::exchange(rows, {}));
-            break;
-        }
-        if (QTreeWidgetItem *row = makeRow(person, lookup))
-            rows << row;
-    }
-    addTopLevelRows(rows);
+    const bool whole = readPages<Athlete>(
+        [this](DalvoDBList<Athlete> &page, int after) { return db->getPersonsAfter(page, after, PageRows); },
+        [&](const Athlete &person) {
+            if (QTreeWidgetItem *row = makeRow(person, lookup))
+                rows << row;
+        });
+    if (whole)
+        addTopLevelRows(rows);
+    else
+        qDeleteAll(rows);
 }
 
 QTreeWidgetItem *SportlerListing::makeRow(const Athlete &person, RecordLookup &lookup)

@@ -89,30 +89,43 @@ void TeamListing::fill()
 {
     setHeader();
     tree->clear();
-    DalvoDBList<ACTeamData> teams;
-    DalvoDBList<ACCompetitorData> sheets;
-    // Teams without their sheets would look empty: both are read, or none.
-    if (regDB->getTeams(teams, nullptr) && regDB->getTeamCompetitors(sheets)) {
+    {
+        const FillWork filling(this);
+        DalvoDBList<ACTeamData> teams;
+        // The sheets stay where the list put them as it grows.
+        DalvoDBList<ACCompetitorData> sheets;
         QHash<int, QList<const ACCompetitorData *>> sheetsOfTeam;
-        for (const ACCompetitorData &entry : qAsConst(sheets))
-            sheetsOfTeam[entry.team.ID] << &entry;
         RecordLookup lookup(regDB);
-        lookup.loadAllPersons();
+        // Teams without their sheets would look empty: both are read, or none.
+        bool whole = readPages<ACCompetitorData>(
+            [this](DalvoDBList<ACCompetitorData> &page, int after) {
+                return regDB->getTeamCompetitorsAfter(page, after, PageRows);
+            },
+            [&](const ACCompetitorData &entry) {
+                sheets << entry;
+                sheetsOfTeam[entry.team.ID] << &sheets.last();
+            });
+        if (whole && !regDB->getTeams(teams, nullptr)) {
+            noteUnread(regDB->readFailure());
+            whole = false;
+        }
+        whole = whole && lookup.loadAllPersons([this] { return fillTurn(); });
         CategoryTexts categories(regDB, rules);
         QList<QTreeWidgetItem *> rows;
-        for (const ACTeamData &team : qAsConst(teams)) {
-            if (!fillStep()) {
-                qDeleteAll(std::exchange(rows, {}));
+        for (int i = 0; whole && i < teams.size(); ++i) {
+            const ACTeamData &team = teams.at(i);
+            whole = fillStep();
+            if (!whole)
                 break;
-            }
             QTreeWidgetItem *row = makeTeamRow(team, categories, lookup);
             for (const ACCompetitorData *entry : sheetsOfTeam.value(team.ID))
                 row->addChild(makeSheetRow(*entry));
             rows << row;
         }
-        addTopLevelRows(rows);
-    } else {
-        noteUnread(regDB->readFailure());
+        if (whole)
+            addTopLevelRows(rows);
+        else
+            qDeleteAll(rows);
     }
     DalvoDBListing::fill();
 }

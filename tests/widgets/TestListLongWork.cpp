@@ -1,4 +1,6 @@
 #include "widgets/ACSheetListing.h"
+#include "widgets/SportlerListing.h"
+#include "widgets/TeamListing.h"
 
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
@@ -6,6 +8,9 @@
 #include "ListFixture.h"
 
 #include <QtTest>
+
+#include <memory>
+#include <optional>
 
 using namespace ListFixture;
 
@@ -97,6 +102,8 @@ private slots:
     void catchesUpInSteps();
     void catchUpWayOut_data();
     void catchUpWayOut();
+    void fillsInPages_data();
+    void fillsInPages();
 
 private:
     std::unique_ptr<Databases> dbs;
@@ -476,6 +483,75 @@ void TestListLongWork::catchUpWayOut()
     QCOMPARE(list->treeWidget()->topLevelItemCount(), 3 * Sheets);
     QCOMPARE(tickedIds(tree).size(), 2 * Sheets);
     QVERIFY(sorted(tree));
+}
+
+void TestListLongWork::fillsInPages_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("startRuns");
+    for (const char *kind : {"sheets", "persons", "teams"}) {
+        QTest::addRow("%s, at the start", kind) << kind << true;
+        QTest::addRow("%s, read anew", kind) << kind << false;
+    }
+}
+
+// A list over many records (the sheets with as many persons to compute
+// their categories from, the persons, the teams with their sheets) is read
+// a page at a time, as a phase of the start or as a work of its own: the
+// database's rows between two turns stay bounded, and every record is
+// shown.
+void TestListLongWork::fillsInPages()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, startRuns);
+    QVERIFY(dbs->db.beginTransaction());
+    for (int i = 0; i < Sheets; ++i) {
+        Athlete person;
+        person.setVorname(QStringLiteral("Vorname%1").arg(i));
+        person.setNachname(QStringLiteral("Nachname%1").arg(i));
+        QVERIFY(dbs->db.insertAthlete(person) > 0);
+    }
+    QList<int> teams;
+    for (int i = 0; i < Sheets / 10; ++i) {
+        ACTeamData team;
+        team.setName(QStringLiteral("Team %1").arg(i));
+        team.discipline = 2;
+        teams << dbs->db.insertTeam(team);
+        QVERIFY(teams.last() > 0);
+    }
+    for (int i = 0; i < ids.size(); ++i) {
+        ACCompetitorData entry;
+        QVERIFY(dbs->db.getACCompetitor(entry, ids.at(i)));
+        entry.team.ID = teams.at(i % teams.size());
+        QVERIFY(dbs->db.updateACCompetitor(entry));
+    }
+    QVERIFY(dbs->db.commitTransaction());
+    followDatabase();
+    LongWork::resetCounters();
+    std::unique_ptr<DalvoDBListing> read;
+    {
+        std::optional<LongWork> start;
+        if (startRuns)
+            start.emplace(QStringLiteral("Start"), 0);
+        if (kind == QLatin1String("sheets"))
+            read.reset(new ACSheetListing(nullptr, &dbs->db, &dbs->rules));
+        else if (kind == QLatin1String("persons"))
+            read.reset(new SportlerListing(nullptr, &dbs->db));
+        else
+            read.reset(new TeamListing(nullptr, &dbs->db, &dbs->rules));
+    }
+    const LongWork::Counters counters = LongWork::closedCounters();
+    qInfo("%lld steps, %lld turns, at most %lld steps and %lld rows between two turns", counters.steps,
+          counters.turns, counters.mostStepsBetweenTurns, counters.mostUnitsBetweenTurns);
+    QVERIFY2(counters.steps >= Sheets, qPrintable(QString::number(counters.steps)));
+    QVERIFY2(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
+             qPrintable(QString::number(counters.mostStepsBetweenTurns)));
+    QVERIFY2(counters.mostUnitsBetweenTurns <= 4 * LongWork::MaxStepsPerTurn,
+             qPrintable(QString::number(counters.mostUnitsBetweenTurns)));
+    QTreeWidget *tree = read->treeWidget();
+    QCOMPARE(tree->topLevelItemCount(), kind == QLatin1String("teams") ? int(teams.size()) : Sheets);
+    if (kind == QLatin1String("teams"))
+        QCOMPARE(tree->topLevelItem(0)->childCount(), Sheets / int(teams.size()));
 }
 
 QTEST_MAIN(TestListLongWork)
