@@ -181,6 +181,15 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
     DalvoDBListing::fill();
 }
 
+// The tree's rows go with the tree after this list has ended as one: what
+// they tell is for nobody then.
+DalvoDBListing::~DalvoDBListing()
+{
+    disconnect(tree->model(), nullptr, this, nullptr);
+    // Rows a batch made and had not shown yet are the list's alone.
+    rowsReset();
+}
+
 void DalvoDBListing::buildBottomRow(QBoxLayout *layout)
 {
     auto *row = new QHBoxLayout;
@@ -292,11 +301,6 @@ void DalvoDBListing::refuseRemoval(const QString &reason, const QStringList &kep
         text += QStringLiteral("\n\n")
             + tr("Beenden Sie das andere Programm und löschen Sie diese Einträge dann noch einmal.");
     showRemoveRefusal(text);
-}
-
-DalvoDBListing::~DalvoDBListing()
-{
-    rowsReset();
 }
 
 void DalvoDBListing::neu()

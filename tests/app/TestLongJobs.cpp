@@ -21,6 +21,7 @@
 #include "FileDialogAnswer.h"
 #include "ProgramFileAnswer.h"
 #include "RecheckSheets.h"
+#include "SmallDisk.h"
 #include "ShownRecords.h"
 #include "../exchange/WorkbookFixture.h"
 #include "../exchange/XmlFixture.h"
@@ -162,6 +163,8 @@ class TestLongJobs : public ProgramWindowTest
 private slots:
     void backup_data();
     void backup();
+    void backupOntoFullDisk_data();
+    void backupOntoFullDisk();
     void import_data();
     void import();
     void workbookImport_data();
@@ -265,6 +268,51 @@ void TestLongJobs::backup()
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
     QVERIFY2(dialogs.lastText().contains(older ? QStringLiteral("unverändert") : QStringLiteral("keine Datei")),
              qPrintable(dialogs.lastText()));
+}
+
+void TestLongJobs::backupOntoFullDisk_data()
+{
+    QTest::addColumn<bool>("older");
+    QTest::newRow("no file before") << false;
+    QTest::newRow("the older file stays") << true;
+}
+
+// A disk that fills up half way through the copy: the backup says so, and
+// leaves no file, or the older one as it was, and no draft.
+void TestLongJobs::backupOntoFullDisk()
+{
+    QFETCH(bool, older);
+    const QString folder = m_folders.home().path(QStringLiteral("small"));
+    constexpr int megabytes = 32;
+    TestSupport::SmallDisk disk(folder, megabytes * 1024 / 2);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.reason()));
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QVERIFY(fill(window.db, megabytes));
+    const QString target = folder + QStringLiteral("/Sicherung.ldb");
+    const QByteArray before("an older backup");
+    if (older) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+        dialogs.enqueue(QMessageBox::Yes); // replace it
+    }
+    dialogs.onDialog = ProgramFileAnswer::choose(target);
+    QAction *save = fileAction(window, QKeySequence::Save);
+    QVERIFY(save);
+    LongWork::resetCounters();
+    save->trigger();
+    QString turns;
+    QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
+    QCOMPARE(filesNamed(folder, QStringLiteral("Sicherung")),
+             older ? QStringList{QStringLiteral("Sicherung.ldb")} : QStringList());
+    if (older)
+        QCOMPARE(contents(target), before);
+    QCOMPARE(dialogs.count(), (older ? 1 : 0) + 1);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("fehlgeschlagen"))
+                 && dialogs.lastText().contains(QStringLiteral("kein Platz")),
+             qPrintable(dialogs.lastText()));
+    QVERIFY(window.db.isOpen());
 }
 
 void TestLongJobs::import_data()
