@@ -1004,7 +1004,8 @@ void TestDataDatabase::lockedFileAtStart()
         });
         QCOMPARE(told, opens ? 0 : 1);
     }
-    QVERIFY(holder.waitForFinished(TestSupport::LongWaitMs));
+    // The lists' reading turns the events: the holder's end may be seen.
+    QVERIFY(holder.state() == QProcess::NotRunning || holder.waitForFinished(TestSupport::LongWaitMs));
     QCOMPARE(QDir(m_paths.dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("TessroMelde.ldb")});
     if (!opens)
         QCOMPARE(contents(standardPath()), before);
