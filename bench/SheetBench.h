@@ -8,6 +8,9 @@
 #include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "db/DalvoProps.h"
+#include "exchange/DateiDialog.h"
+#include "editors/VereinSelector.h"
+#include "editors/VereinView.h"
 #include "platform/PlatformPaths.h"
 #include "print/PrinterDialog.h"
 #include "widgets/ACSheetListing.h"
@@ -17,17 +20,25 @@
 #include "BenchSupport.h"
 #include "RawSqlite.h"
 #include "RulebookBuilder.h"
+#include "SettingsFolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QSettings>
 #include <QTextStream>
+#include <QTimer>
 
 #include <sqlite3.h>
+
+#include <functional>
+#include <memory>
 
 namespace SheetBench {
 
@@ -61,6 +72,53 @@ public:
     QString home;
     QString homePath() const override { return home; }
     QString dataFolder() const override { return home + QStringLiteral("/data/"); }
+};
+
+// The program window's settings apart from the user's, those of a German
+// club office's desktop, with no update check.
+class ClubOfficeSettings
+{
+public:
+    ClubOfficeSettings()
+    {
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+        QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
+        Bench::useClubOfficeLocale();
+    }
+
+private:
+    TestSupport::SettingsFolder m_folder;
+};
+
+// The user's choice in a command's file dialog: the file named and OK
+// pressed at the first turn of the dialog's own loop (the program runs some
+// with exec(), outside the dialog seam). The user's wait starts with OK.
+class FileChoice : public QObject
+{
+public:
+    explicit FileChoice(const QString &file) : m_file(file) { qApp->installEventFilter(this); }
+    ~FileChoice() override { qApp->removeEventFilter(this); }
+
+    int accepted = 0;
+    QElapsedTimer pressed;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = event->type() == QEvent::Show ? qobject_cast<DateiDialog *>(watched) : nullptr;
+        if (dialog) {
+            dialog->setFilename(m_file);
+            QTimer::singleShot(0, dialog, [this, dialog] {
+                ++accepted;
+                pressed.start();
+                dialog->accept();
+            });
+        }
+        return false;
+    }
+
+private:
+    QString m_file;
 };
 
 // The program run from a folder of its own in the run's folder, whose
@@ -106,6 +164,46 @@ const char *const Programs[] = {"1101a 1105a 1020a 1301a", "1012a 1013a 1021a 10
 // A program that passes every check.
 const char *const PassingProgram = "1101a 1105a";
 
+// 200 athletes of the clubs in turn, each with a UCI ID; their ids.
+inline QList<int> storeAthletes(MeldeListeDB &db, const QList<int> &clubs)
+{
+    QList<int> athletes;
+    for (int i = 0; i < 200; ++i) {
+        Athlete person;
+        person.setVorname(QStringLiteral("Vorname %1").arg(i));
+        person.setNachname(QStringLiteral("Nachname %1").arg(i));
+        person.birthDate = QDate(1980 + i % 30, 5, 1);
+        person.gender = 1 + i % 2;
+        person.clubID = clubs.at(i % clubs.size());
+        person.uciId = QString::number(10012300000LL + i);
+        person.attributes = Athlete::RoleAthlete;
+        athletes << db.insertAthlete(person);
+    }
+    return athletes;
+}
+
+// count sheets over the athletes in turn in one transaction, the i-th with
+// the program(i) and of the club (0: of none); false when one is not stored.
+inline bool storeSheets(MeldeListeDB &db, int count, const QList<int> &athletes,
+                        const std::function<const char *(int)> &program, int clubID = 0)
+{
+    Bench::require(db.beginTransaction(), "begin");
+    for (int i = 0; i < count; ++i) {
+        ACCompetitorData entry;
+        entry.team.discipline = 1;
+        entry.team.athletes << athletes.at(i % athletes.size());
+        if (clubID > 0)
+            entry.clubID = clubID;
+        entry.setName(QStringLiteral("Sheet %1").arg(i));
+        const QStringList words = QString::fromLatin1(program(i)).split(QLatin1Char(' '));
+        for (int p = 0; p < words.size(); ++p)
+            entry.setFigure(p, words.at(p));
+        if (db.insertACCompetitor(entry) <= 0)
+            return false;
+    }
+    return db.commitTransaction();
+}
+
 class Sheets
 {
 public:
@@ -142,34 +240,32 @@ private:
             club.setName(QStringLiteral("Verein %1").arg(i));
             clubs << db.insertVerein(club);
         }
-        QList<int> athletes;
-        for (int i = 0; i < 200; ++i) {
-            Athlete person;
-            person.setVorname(QStringLiteral("Vorname %1").arg(i));
-            person.setNachname(QStringLiteral("Nachname %1").arg(i));
-            person.birthDate = QDate(1980 + i % 30, 5, 1);
-            person.gender = 1 + i % 2;
-            person.clubID = clubs.at(i % clubs.size());
-            person.attributes = Athlete::RoleAthlete;
-            athletes << db.insertAthlete(person);
-        }
-        Bench::require(db.beginTransaction(), "begin");
-        for (int i = 0; i < count; ++i) {
-            ACCompetitorData entry;
-            entry.team.discipline = 1;
-            entry.team.athletes << athletes.at(i % athletes.size());
-            entry.setName(QStringLiteral("Sheet %1").arg(i));
-            const QStringList words =
-                QString::fromLatin1(allClean ? PassingProgram : Programs[i % 4]).split(QLatin1Char(' '));
-            for (int p = 0; p < words.size(); ++p)
-                entry.setFigure(p, words.at(p));
-            if (db.insertACCompetitor(entry) <= 0)
-                return false;
-        }
-        return db.commitTransaction();
+        return storeSheets(db, count, storeAthletes(db, clubs),
+                           [allClean](int i) { return allClean ? PassingProgram : Programs[i % 4]; });
     }
 
     QTemporaryDir m_dir;
+};
+
+// The stored sheets with the program's main panel shown over them.
+class PanelRoad
+{
+public:
+    // The panel over the sheets, the club chosen.
+    void showPanel(int clubID)
+    {
+        panel.reset(new DalvoMainWindow(nullptr, &sheets.db, &sheets.rules));
+        panel->resize(1024, 700);
+        panel->show();
+        QApplication::processEvents();
+        panel->clubBox()->selector()->setVerein(clubID);
+    }
+
+    // The folder of the run, where the output goes.
+    QString folder() const { return QFileInfo(sheets.dataFile).absolutePath(); }
+
+    Sheets sheets;
+    std::unique_ptr<DalvoMainWindow> panel;
 };
 
 // The raw side: the joined rows stepped through, each column taken as the

@@ -98,28 +98,22 @@ private:
 };
 
 // The stored sheets with the panel shown over them, every one ticked.
-class Road
+class Road : public SheetBench::PanelRoad
 {
 public:
-    bool open(int count, QString *error)
+    // Stops the benchmark when the sheets cannot be stored.
+    void open(int count)
     {
-        if (!sheets.open(count, error, true))
-            return false;
-        panel.reset(new DalvoMainWindow(nullptr, &sheets.db, &sheets.rules));
-        panel->resize(1024, 700);
-        panel->show();
-        QApplication::processEvents();
-        panel->clubBox()->selector()->setVerein(1);
+        QString error;
+        if (!sheets.open(count, &error, true))
+            Bench::stop(QStringLiteral("set-up failed: ") + error);
+        showPanel(1);
         panel->outputChoice()->button(1)->setChecked(true);
         tickFirst(count);
-        return true;
     }
 
     // The first sheets of the list ticked, the others not.
     void tickFirst(int count) { SheetBench::tickFirst(panel.get(), count); }
-
-    SheetBench::Sheets sheets;
-    std::unique_ptr<DalvoMainWindow> panel;
 };
 
 using SheetMarks::Page;
@@ -235,13 +229,9 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     Bench::DefaultAnswers answers;
     Dialogs::setHandler(&answers);
-    QString error;
     Road road;
-    if (!road.open(count, &error)) {
-        out << "set-up failed: " << error << '\n';
-        return 1;
-    }
-    const QString folder = QFileInfo(road.sheets.dataFile).absolutePath();
+    road.open(count);
+    const QString folder = road.folder();
     measurePreview(road, count, out);
     out.flush();
     measureCancel(road, folder, out);

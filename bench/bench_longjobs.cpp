@@ -8,7 +8,8 @@
 // command ends, and that no file is left). For each: the time from the command to the first turn of the
 // runner (LongWork) and to its progress dialog, the longest stretch the
 // event loop did not turn (a timer that should tick every 10 ms), the whole
-// time, and where the time went by the progress dialog's label. Goals,
+// time, the stretch from the runner's last turn to the command's end, and
+// where the time went by the progress dialog's label. Goals,
 // printed met or not: progress within a second, no stretch without a turn
 // longer than a quarter of a second. Times depend on the machine's load; the
 // benchmark ends with exit code 1 only on a wrong result (an import that
@@ -27,7 +28,6 @@
 #include "files/LongWork.h"
 #include "platform/PlatformPaths.h"
 #include "registration/MeldeListeDB.h"
-#include "SettingsFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,7 +37,6 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTextStream>
 #include <QTimer>
 
@@ -48,27 +47,7 @@ namespace {
 using SheetBench::RunFolders;
 using Window = SheetBench::ProgramWindow;
 
-// The file dialog of a command answered with the file at its first turn.
-class FileChoice : public QObject
-{
-public:
-    explicit FileChoice(const QString &file) : m_file(file) { qApp->installEventFilter(this); }
-    ~FileChoice() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = event->type() == QEvent::Show ? qobject_cast<DateiDialog *>(watched) : nullptr;
-        if (dialog) {
-            dialog->setFilename(m_file);
-            QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
-        }
-        return false;
-    }
-
-private:
-    QString m_file;
-};
+using SheetBench::FileChoice;
 
 // What the user sees of a job from the moment it starts: the runner's turns,
 // its progress dialog and its labels, and a timer of the window that should
@@ -88,7 +67,10 @@ public:
     }
     ~JobWatch() { LongWork::setTurnObserver(nullptr); }
 
-    void print(QTextStream &out, const QString &job)
+    // withEnd: the stretch from the runner's last turn to the command's end
+    // is part of the job (not for the start, which ends in the window's own
+    // events).
+    void print(QTextStream &out, const QString &job, bool withEnd = true)
     {
         tick();
         const double total = m_clock.elapsed() / 1000.0;
@@ -98,6 +80,11 @@ public:
             << ")\n";
         out << "  longest stretch without a turn of the event loop: " << m_longestGap << " ms at " << m_gapAt
             << " ms (goal: under 250 ms: " << met(m_longestGap < 250) << ")\n";
+        const qint64 tail = m_clock.elapsed() - m_lastTurn;
+        if (withEnd) {
+            out << "  last stretch, from the runner's last turn to the command's end: " << tail
+                << " ms (goal: under 250 ms: " << met(tail < 250) << ")\n";
+        }
         const LongWork::Counters counted = LongWork::closedCounters();
         out << "  runner: " << counted.steps << " steps, " << counted.turns << " turns, at most "
             << counted.mostStepsBetweenTurns << " steps and " << counted.mostUnitsBetweenTurns
@@ -136,6 +123,7 @@ public:
     {
         if (m_firstTurn < 0)
             m_firstTurn = m_clock.elapsed();
+        m_lastTurn = m_clock.elapsed();
         tick();
     }
 
@@ -146,6 +134,7 @@ private:
     qint64 m_longestGap = 0;
     qint64 m_gapAt = 0;
     qint64 m_firstTurn = -1;
+    qint64 m_lastTurn = 0;
     qint64 m_dialogShown = -1;
     QList<QPair<qint64, QString>> m_labels;
 };
@@ -210,10 +199,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TestSupport::SettingsFolder settings;
-    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
-    Bench::useClubOfficeLocale();
+    const SheetBench::ClubOfficeSettings settings;
     const int size = Bench::sizeArgument(argc, argv, 100000);
     Bench::ImportBench bench(argc, argv);
     RunFolders folders;
@@ -269,7 +255,7 @@ int main(int argc, char *argv[])
         settle.start();
         while (settle.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        watch.print(out, QStringLiteral("start over %1 sheets (and 2 s of the window)").arg(size));
+        watch.print(out, QStringLiteral("start over %1 sheets (and 2 s of the window)").arg(size), false);
         window.close();
         DalvoProps::instance()->setDB(nullptr);
     }

@@ -130,54 +130,30 @@ private:
 };
 
 // The stored sheets of one club's riders with the panel shown over them.
-class Road
+class Road : public SheetBench::PanelRoad
 {
 public:
-    bool open(int count, QString *error)
+    // Stops the benchmark when the sheets cannot be stored.
+    void open(int count)
     {
-        if (!sheets.open(0, error, true))
-            return false;
+        QString error;
+        if (!sheets.open(0, &error, true))
+            Bench::stop(QStringLiteral("set-up failed: ") + error);
         Club club;
         club.setName(QStringLiteral("RSV Alpha"));
         club.contact.setVorname(QStringLiteral("Karl"));
         club.contact.setNachname(QStringLiteral("Kontakt"));
         club.contact.setEmail(QStringLiteral("karl@example.org"));
         Bench::require(sheets.db.insertVerein(club) > 0, "store the club");
-        QList<int> athletes;
-        for (int i = 0; i < 200; ++i) {
-            Athlete person;
-            person.setVorname(QStringLiteral("Vorname %1").arg(i));
-            person.setNachname(QStringLiteral("Nachname %1").arg(i));
-            person.birthDate = QDate(1980 + i % 30, 5, 1);
-            person.gender = 1 + i % 2;
-            person.clubID = club.ID;
-            person.uciId = QString::number(10012300000LL + i);
-            person.attributes = Athlete::RoleAthlete;
-            athletes << sheets.db.insertAthlete(person);
-        }
-        Bench::require(sheets.db.beginTransaction(), "begin");
-        for (int i = 0; i < count; ++i) {
-            ACCompetitorData entry;
-            entry.team.discipline = 1;
-            entry.team.athletes << athletes.at(i % athletes.size());
-            entry.clubID = club.ID;
-            entry.setName(QStringLiteral("Sheet %1").arg(i));
-            const QStringList words = QString::fromLatin1(SheetBench::PassingProgram).split(QLatin1Char(' '));
-            for (int p = 0; p < words.size(); ++p)
-                entry.setFigure(p, words.at(p));
-            Bench::require(sheets.db.insertACCompetitor(entry) > 0, "store a sheet");
-        }
-        Bench::require(sheets.db.commitTransaction(), "commit");
-        panel.reset(new DalvoMainWindow(nullptr, &sheets.db, &sheets.rules));
-        panel->resize(1024, 700);
-        panel->show();
-        QApplication::processEvents();
-        panel->clubBox()->selector()->setVerein(club.ID);
+        const QList<int> athletes = SheetBench::storeAthletes(sheets.db, {club.ID});
+        Bench::require(SheetBench::storeSheets(
+                           sheets.db, count, athletes, [](int) { return SheetBench::PassingProgram; }, club.ID),
+                       "store the sheets");
+        showPanel(club.ID);
         WettkampfEdit *competition = panel->competitionBox();
         competition->chooser()->comboBox()->setEditText(QStringLiteral("Pokal"));
         competition->placeField()->setText(QStringLiteral("Ulm"));
         competition->dateField()->setDate(QDate(2017, 7, 1));
-        return true;
     }
 
     // The first sheets of the list ticked, the others not; the output.
@@ -187,9 +163,6 @@ public:
         panel->sheetList()->flushUpdates();
         SheetBench::tickFirst(panel.get(), count);
     }
-
-    SheetBench::Sheets sheets;
-    std::unique_ptr<DalvoMainWindow> panel;
 };
 
 void measureExports(Road &road, Answers &answers, const QString &folder, int count, QTextStream &out)
@@ -286,13 +259,9 @@ int main(int argc, char **argv)
     TestSupport::FixedClock clock(QDateTime(QDate(2017, 6, 1), QTime(12, 0)));
     Answers answers;
     Dialogs::setHandler(&answers);
-    QString error;
     Road road;
-    if (!road.open(count, &error)) {
-        out << "set-up failed: " << error << '\n';
-        return 1;
-    }
-    const QString folder = QFileInfo(road.sheets.dataFile).absolutePath();
+    road.open(count);
+    const QString folder = road.folder();
     measureExports(road, answers, folder, count, out);
     measurePrint(road, folder, count, 1, out);
     measurePrint(road, folder, qMin(entries, count), 4, out);

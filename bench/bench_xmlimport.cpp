@@ -42,7 +42,6 @@
 #include "widgets/DalvoDialog.h"
 #include "widgets/SportlerListing.h"
 #include "widgets/TeamListing.h"
-#include "SettingsFolder.h"
 #include "StoredRows.h"
 
 #include <QApplication>
@@ -53,7 +52,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTabWidget>
-#include <QSettings>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -101,36 +99,7 @@ Bench::ImportResult withoutWindow(const QString &database, const QString &file, 
 using SheetBench::RunFolders;
 using Window = SheetBench::ProgramWindow;
 
-// The user's choice in the import's file dialog: the file named and OK
-// pressed at the first turn of the dialog's own loop (the program runs it
-// with exec(), outside the dialog seam). The user's wait starts with OK.
-class FileChoice : public QObject
-{
-public:
-    explicit FileChoice(const QString &file) : m_file(file) { qApp->installEventFilter(this); }
-    ~FileChoice() override { qApp->removeEventFilter(this); }
-
-    int accepted = 0;
-    QElapsedTimer pressed;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = event->type() == QEvent::Show ? qobject_cast<DateiDialog *>(watched) : nullptr;
-        if (dialog) {
-            dialog->setFilename(m_file);
-            QTimer::singleShot(0, dialog, [this, dialog] {
-                ++accepted;
-                pressed.start();
-                dialog->accept();
-            });
-        }
-        return false;
-    }
-
-private:
-    QString m_file;
-};
+using SheetBench::FileChoice;
 
 // The rows a list's tree holds, its child rows too (the team list shows
 // the team's sheets under it), read from the tree without asking the list
@@ -600,11 +569,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The program window's settings apart from the user's, a German user's.
-    TestSupport::SettingsFolder settings;
-    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
-    Bench::useClubOfficeLocale();
+    const SheetBench::ClubOfficeSettings settings;
     Bench::ImportBench bench(argc, argv);
     // The window opens the rulebook of its language in the program's
     // folder: there it finds the one both other sides check against.

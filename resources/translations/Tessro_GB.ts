@@ -1374,6 +1374,17 @@ Kind regards
     </message>
 </context>
 <context>
+    <name>DraftFile</name>
+    <message>
+        <source>Die Datei wird auf den Datenträger geschrieben ...</source>
+        <translation>The file is being written to the disk ...</translation>
+    </message>
+    <message>
+        <source>Das Schreiben der Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wurde abgebrochen; sie wurde nicht geschrieben.</source>
+        <translation>Writing the file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; was cancelled; it was not written.</translation>
+    </message>
+</context>
+<context>
     <name>ExcelReader</name>
     <message>
         <source>Sie kann nicht gelesen werden (%1).</source>

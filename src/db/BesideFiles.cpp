@@ -480,8 +480,11 @@ int openDraft(DraftFile &draft, sqlite3 **connection)
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE,
                              kDraftVfsName);
     t_draftDescriptor = -1;
+    // The draft goes to the disk whole before it takes its place
+    // (DraftFile::commit); a sync of SQLite's own at its end would hold the
+    // window for as long as the disk takes the whole file.
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(*connection, "PRAGMA journal_mode=OFF;", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(*connection, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
     return rc;
 }
 

@@ -39,8 +39,8 @@ class WriteKey
 int openForWriting(WriteKey, const QByteArray &fileName, sqlite3 **connection, int flags);
 
 // The draft of a database copy opened as a database, written only through
-// the draft's descriptor and without a journal: the draft is nobody's
-// database until it is complete and takes its file's place.
+// the draft's descriptor, without a journal and without syncs: the draft is
+// nobody's database until it is complete and takes its file's place.
 int openDraft(DraftFile &draft, sqlite3 **connection);
 
 // Why the last file beside a database was refused in this thread, in the

@@ -210,8 +210,8 @@ constexpr int CopyStopped = SQLITE_INTERRUPT;
 // a change to it by another connection in between makes SQLite start the
 // copy anew, so the copy is still one committed state. The draft's pages
 // go to the disk as they come, so the copy takes no more memory for a
-// large database than for a small one.
-int copyPages(sqlite3 *source, sqlite3 *draft)
+// large database than for a small one, nor its last sync longer.
+int copyPages(sqlite3 *source, sqlite3 *draft, DraftFile &file)
 {
     sqlite3_backup *backup = sqlite3_backup_init(draft, "main", source, "main");
     if (!backup)
@@ -222,6 +222,7 @@ int copyPages(sqlite3 *source, sqlite3 *draft)
     while (rc == SQLITE_OK) {
         rc = sqlite3_backup_step(backup, pagesPerStep);
         LongWork::noteWork(pagesPerStep);
+        file.syncAhead();
         const int pages = sqlite3_backup_pagecount(backup);
         work.setTotal((pages + pagesPerStep - 1) / pagesPerStep);
         if (rc == SQLITE_OK && !work.stepTo((pages - sqlite3_backup_remaining(backup)) / pagesPerStep))
@@ -270,7 +271,7 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason, DatabaseL
         int rc = copy.open(draft);
         if (rc != SQLITE_OK)
             return fail(reason, FileRefusal::fromError(errno != 0 ? errno : EIO, target));
-        rc = copyPages(source, copy.connection());
+        rc = copyPages(source, copy.connection(), draft);
         if (rc == CopyStopped)
             return fail(reason, stoppedReason());
         if (rc != SQLITE_OK)
@@ -280,7 +281,7 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason, DatabaseL
         return false;
     hold.lockDraft(draft);
     if (!draft.commit(DraftFile::Private, &why))
-        return fail(reason, why);
+        return fail(reason, LongWork::stopRequested() ? stoppedReason() : why);
     if (targetLock)
         *targetLock = hold.takeDraftLock();
     return true;

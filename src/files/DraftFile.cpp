@@ -3,6 +3,8 @@
 #include "files/DeviceWrite.h"
 #include "files/FileRefusal.h"
 #include "files/FileLock.h"
+#include "files/LongWork.h"
+#include "files/RichText.h"
 #include "files/Standing.h"
 
 #include <QCryptographicHash>
@@ -12,8 +14,10 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -149,6 +153,55 @@ QString uniqueLetters()
 
 } // namespace
 
+namespace {
+
+// A draft grown by this much since its last sync is handed to the disk in
+// the background; what the final sync has left is then about as much.
+constexpr qint64 SyncAheadBytes = 16 * 1024 * 1024;
+// write() looks at the draft's size after this many bytes.
+constexpr qint64 SyncAheadLook = 1024 * 1024;
+
+// The file behind fd to the disk (its data only, or with its rights and
+// size as well) on a thread of its own, through a descriptor of its own;
+// the error number or 0. No future where no thread can be made.
+std::future<int> syncInBackground(int fd, bool dataOnly)
+{
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return {};
+    try {
+        return std::async(std::launch::async, [own, dataOnly] {
+            const int rc = dataOnly ? ::fdatasync(own) : ::fsync(own);
+            const int code = rc == 0 ? 0 : errno;
+            ::close(own);
+            return code;
+        });
+    } catch (const std::system_error &) {
+        ::close(own);
+        return {};
+    }
+}
+
+// Waits for a sync; the runner, where there is one, turns meanwhile. A sync
+// cannot be called back: after a stop it is waited out without turns.
+int await(std::future<int> &sync, LongWork *work)
+{
+    bool turning = work != nullptr;
+    while (sync.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        if (turning)
+            turning = work->step(0);
+    }
+    return sync.get();
+}
+
+qint64 sizeOf(int fd)
+{
+    struct stat status;
+    return ::fstat(fd, &status) == 0 ? qint64(status.st_size) : -1;
+}
+
+} // namespace
+
 QString DraftFile::newDraftName(const QString &fileName)
 {
     const QFileInfo file(fileName);
@@ -164,6 +217,8 @@ DraftFile::DraftFile(const QString &fileName) : m_fileName(QFileInfo(fileName).a
 
 DraftFile::~DraftFile()
 {
+    if (m_syncing.valid())
+        m_syncing.wait();
     m_draft.close();
     if (!m_folder.isOpen())
         return;
@@ -285,7 +340,66 @@ bool DraftFile::write(const QByteArray &bytes, QString *reason)
 
 bool DraftFile::write(const char *data, qint64 size, QString *reason)
 {
-    return DeviceWrite::all(m_draft, data, size, m_fileName, reason);
+    if (!DeviceWrite::all(m_draft, data, size, m_fileName, reason))
+        return false;
+    m_writtenSinceLook += size;
+    if (m_writtenSinceLook >= SyncAheadLook) {
+        m_writtenSinceLook = 0;
+        syncAhead();
+    }
+    return true;
+}
+
+void DraftFile::syncAhead()
+{
+    if (!m_draft.isOpen())
+        return;
+    if (m_syncing.valid()) {
+        if (m_syncing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        awaitSyncAhead();
+    }
+    const qint64 size = sizeOf(m_draft.handle());
+    if (size < m_syncedSize + SyncAheadBytes || !m_draft.flush())
+        return;
+    m_syncedSize = size;
+    m_syncing = syncInBackground(m_draft.handle(), true);
+}
+
+int DraftFile::awaitSyncAhead()
+{
+    if (!m_syncing.valid())
+        return m_syncError;
+    const int code = await(m_syncing, LongWork::current());
+    if (m_syncError == 0)
+        m_syncError = code;
+    return m_syncError;
+}
+
+int DraftFile::syncWhole(bool *stopped)
+{
+    *stopped = false;
+    const int fd = m_draft.handle();
+    LongWork *running = LongWork::current();
+    if (!running) {
+        awaitSyncAhead();
+        if (::fsync(fd) != 0)
+            return errno;
+        return m_syncError;
+    }
+    // A large draft may take the disk seconds: the window repaints and the
+    // cancel is heard meanwhile, and at least once between the draft's last
+    // byte and its place.
+    LongWork work(QCoreApplication::translate("DraftFile", "Die Datei wird auf den Datenträger geschrieben ..."), 0);
+    std::future<int> sync;
+    if (awaitSyncAhead() == 0)
+        sync = syncInBackground(fd, false);
+    const bool turned = work.turn();
+    int code = m_syncError;
+    if (code == 0)
+        code = sync.valid() ? await(sync, turned ? &work : nullptr) : (::fsync(fd) == 0 ? 0 : errno);
+    *stopped = work.stopped();
+    return code;
 }
 
 bool DraftFile::commit(Rights rights, QString *reason)
@@ -300,9 +414,18 @@ bool DraftFile::commit(Rights rights, QString *reason)
         const Standing old = m_folder.entry(QFile::decodeName(m_baseName));
         mode = old.type() == Standing::File && old.isOwn() ? int(old.rights()) : usualRights();
     }
-    const int fd = m_draft.handle();
-    if (::fchmod(fd, mode_t(mode)) != 0 || ::fsync(fd) != 0)
+    if (::fchmod(m_draft.handle(), mode_t(mode)) != 0)
         return refuse(errno, m_fileName, reason);
+    bool stopped = false;
+    const int synced = syncWhole(&stopped);
+    if (synced != 0)
+        return refuse(synced, m_fileName, reason);
+    if (stopped) {
+        *reason = QCoreApplication::translate("DraftFile", "Das Schreiben der Datei '<b>%1</b>' wurde abgebrochen; "
+                                                           "sie wurde nicht geschrieben.")
+                      .arg(richTextValue(m_fileName));
+        return false;
+    }
     if (beforeReplacing)
         beforeReplacing(m_fileName);
     if (refusedTarget(reason))

@@ -32,6 +32,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 
 #include <sys/types.h>
 
@@ -71,9 +72,16 @@ public:
     [[nodiscard]] bool write(const QByteArray &bytes, QString *reason);
     [[nodiscard]] bool write(const char *data, qint64 size, QString *reason);
 
+    // What is written so far goes to the disk in the background, once
+    // enough came since the last time, without waiting for it: the sync
+    // before the draft takes its place then has little left to do. A writer
+    // that bypasses write() (a database copy) calls it between its steps.
+    void syncAhead();
+
     // Gives the draft its rights, hands it to the disk and renames it over
     // the file; false with the reason, the draft removed and the file as it
-    // was.
+    // was. Under a runner (LongWork) the runner turns while the disk takes
+    // the draft, and a stop heard meanwhile keeps the draft from its place.
     [[nodiscard]] bool commit(Rights rights, QString *reason);
 
     // The rights a new file of the user's gets under the umask.
@@ -95,6 +103,11 @@ private:
     // Whether the entry name of the folder is the draft itself.
     bool holdsDraft(const QByteArray &name) const;
     bool refuse(int code, const QString &path, QString *reason) const;
+    // Waits for a sync begun in the background; its error number or 0.
+    int awaitSyncAhead();
+    // The draft whole on the disk; the error number or 0, and whether the
+    // runner was stopped meanwhile.
+    int syncWhole(bool *stopped);
     // True with the reason when what stands under the file's name must not
     // be replaced: a link, a folder, pipe or device, another account's file.
     bool refusedTarget(QString *reason) const;
@@ -108,5 +121,12 @@ private:
     Standing m_made;
     bool m_committed = false;
     bool m_lockHeldByCaller = false;
+    // The sync begun by syncAhead(), the draft's size when it began, the
+    // bytes written since syncAhead() looked, and the first error of one:
+    // the disk reports a failed write to one sync of the file only.
+    std::future<int> m_syncing;
+    qint64 m_syncedSize = 0;
+    qint64 m_writtenSinceLook = 0;
+    int m_syncError = 0;
     QFile m_draft;
 };

@@ -177,6 +177,13 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
     DalvoDBListing::fill();
 }
 
+// The tree's rows go with the tree after this list has ended as one: what
+// they tell is for nobody then.
+DalvoDBListing::~DalvoDBListing()
+{
+    disconnect(tree->model(), nullptr, this, nullptr);
+}
+
 void DalvoDBListing::buildBottomRow(QBoxLayout *layout)
 {
     auto *row = new QHBoxLayout;

@@ -36,7 +36,7 @@ public:
     enum MenuChoice { MenuEdit = 1, MenuDuplicate = 2, MenuDelete = 3 };
 
     DalvoDBListing(QWidget *parent, AddressDB *db);
-    ~DalvoDBListing() override = default;
+    ~DalvoDBListing() override;
 
     virtual QString title();
     virtual QIcon icon();

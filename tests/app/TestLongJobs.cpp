@@ -21,11 +21,14 @@
 #include "FileDialogAnswer.h"
 #include "ProgramFileAnswer.h"
 #include "RecheckSheets.h"
+#include "SmallDisk.h"
 #include "ShownRecords.h"
 #include "../exchange/WorkbookFixture.h"
 #include "../exchange/XmlFixture.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -103,6 +106,29 @@ int pageCount(DalvoDB &db)
                                                                              : -1;
 }
 
+qint64 databaseSize(DalvoDB &db)
+{
+    QueryResult pageSize;
+    return db.query("PRAGMA page_size;", pageSize) && !pageSize.rows.isEmpty()
+        ? qint64(pageCount(db)) * pageSize.rows.first().first().toLongLong()
+        : -1;
+}
+
+// The files under the name and its drafts (hidden) in the folder.
+QStringList filesNamed(const QString &folder, const QString &start)
+{
+    return QDir(folder).entryList({start + QLatin1Char('*'), QLatin1Char('.') + start + QLatin1Char('*')},
+                                  QDir::Files | QDir::Hidden);
+}
+
+// Whether a draft of the file in the folder holds every byte of the copy.
+bool draftHolds(const QString &folder, const QString &start, qint64 size)
+{
+    const QFileInfoList drafts = QDir(folder).entryInfoList({QLatin1Char('.') + start + QLatin1Char('*')},
+                                                            QDir::Files | QDir::Hidden);
+    return std::any_of(drafts.cbegin(), drafts.cend(), [size](const QFileInfo &draft) { return draft.size() == size; });
+}
+
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -137,6 +163,8 @@ class TestLongJobs : public ProgramWindowTest
 private slots:
     void backup_data();
     void backup();
+    void backupOntoFullDisk_data();
+    void backupOntoFullDisk();
     void import_data();
     void import();
     void workbookImport_data();
@@ -151,18 +179,27 @@ void TestLongJobs::backup_data()
 {
     QTest::addColumn<int>("stop");
     QTest::addColumn<bool>("older");
-    QTest::newRow("whole copy") << int(Runs) << false;
-    QTest::newRow("whole copy over an older file") << int(Runs) << true;
-    QTest::newRow("cancelled, no file before") << int(Cancel) << false;
-    QTest::newRow("cancelled, the older file stays") << int(Cancel) << true;
-    QTest::newRow("program's end, the older file stays") << int(ProgramEnds) << true;
+    // The stop comes at the first turn after the draft holds the last page
+    // (while the disk takes it), not at the first turn of the copy.
+    QTest::addColumn<bool>("afterLastPage");
+    QTest::newRow("whole copy") << int(Runs) << false << true;
+    QTest::newRow("whole copy over an older file") << int(Runs) << true << true;
+    QTest::newRow("cancelled, no file before") << int(Cancel) << false << false;
+    QTest::newRow("cancelled, the older file stays") << int(Cancel) << true << false;
+    QTest::newRow("program's end, the older file stays") << int(ProgramEnds) << true << false;
+    QTest::newRow("cancelled after the last page, no file before") << int(Cancel) << false << true;
+    QTest::newRow("cancelled after the last page, the older file stays") << int(Cancel) << true << true;
+    QTest::newRow("program's end after the last page, no file before") << int(ProgramEnds) << false << true;
 }
 
-// "Datei > Speichern" of a database larger than what one turn may copy.
+// "Datei > Speichern" of a database larger than what one turn may copy. The
+// runner turns also between the copy's last page and its place, while the
+// disk takes the copy (seconds for a large one).
 void TestLongJobs::backup()
 {
     QFETCH(int, stop);
     QFETCH(bool, older);
+    QFETCH(bool, afterLastPage);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     QVERIFY(window.db.isOpen());
@@ -179,18 +216,32 @@ void TestLongJobs::backup()
     QAction *save = fileAction(window, QKeySequence::Save);
     QVERIFY(save);
     const int asked = older ? 1 : 0;
+    const QString folder = m_folders.home().path();
+    const QString name = QStringLiteral("Sicherung");
+    const qint64 wholeSize = databaseSize(window.db);
+    int turnsAfterLastPage = 0;
+    const auto atLastPage = [&](LongWork &work) {
+        if (!afterLastPage || !draftHolds(folder, name, wholeSize) || ++turnsAfterLastPage > 1)
+            return;
+        if (stop == Cancel)
+            work.cancel();
+        else if (stop == ProgramEnds)
+            ProgramEnd::request();
+    };
     {
-        StopAtTurn stopper{Stop(stop)};
+        StopAtTurn stopper{afterLastPage ? Runs : Stop(stop), QString(), atLastPage};
         save->trigger();
         QString turns;
         QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
-        if (stop != Runs) {
+        if (afterLastPage)
+            QVERIFY(turnsAfterLastPage > 0);
+        else if (stop != Runs) {
             QVERIFY2(stopper.stoppedAt > 0 && stopper.stoppedAt < stopper.stoppedOf,
                      qPrintable(QStringLiteral("%1 of %2").arg(stopper.stoppedAt).arg(stopper.stoppedOf)));
         }
     }
     QCOMPARE(dialogs.dialogsRun, 1);
-    const QStringList left = QDir(m_folders.home().path()).entryList({QStringLiteral("Sicherung*")}, QDir::Files);
+    const QStringList left = filesNamed(folder, name);
     if (stop == Runs) {
         QCOMPARE(left, QStringList{QStringLiteral("Sicherung.ldb")});
         MeldeListeDB copy;
@@ -217,6 +268,51 @@ void TestLongJobs::backup()
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
     QVERIFY2(dialogs.lastText().contains(older ? QStringLiteral("unverändert") : QStringLiteral("keine Datei")),
              qPrintable(dialogs.lastText()));
+}
+
+void TestLongJobs::backupOntoFullDisk_data()
+{
+    QTest::addColumn<bool>("older");
+    QTest::newRow("no file before") << false;
+    QTest::newRow("the older file stays") << true;
+}
+
+// A disk that fills up half way through the copy: the backup says so, and
+// leaves no file, or the older one as it was, and no draft.
+void TestLongJobs::backupOntoFullDisk()
+{
+    QFETCH(bool, older);
+    const QString folder = m_folders.home().path(QStringLiteral("small"));
+    constexpr int megabytes = 32;
+    TestSupport::SmallDisk disk(folder, megabytes * 1024 / 2);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.reason()));
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QVERIFY(fill(window.db, megabytes));
+    const QString target = folder + QStringLiteral("/Sicherung.ldb");
+    const QByteArray before("an older backup");
+    if (older) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+        dialogs.enqueue(QMessageBox::Yes); // replace it
+    }
+    dialogs.onDialog = ProgramFileAnswer::choose(target);
+    QAction *save = fileAction(window, QKeySequence::Save);
+    QVERIFY(save);
+    LongWork::resetCounters();
+    save->trigger();
+    QString turns;
+    QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
+    QCOMPARE(filesNamed(folder, QStringLiteral("Sicherung")),
+             older ? QStringList{QStringLiteral("Sicherung.ldb")} : QStringList());
+    if (older)
+        QCOMPARE(contents(target), before);
+    QCOMPARE(dialogs.count(), (older ? 1 : 0) + 1);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("fehlgeschlagen"))
+                 && dialogs.lastText().contains(QStringLiteral("kein Platz")),
+             qPrintable(dialogs.lastText()));
+    QVERIFY(window.db.isOpen());
 }
 
 void TestLongJobs::import_data()

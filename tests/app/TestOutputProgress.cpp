@@ -214,6 +214,19 @@ bool writesFile(int road)
     return road != Preview && road != FormPreview;
 }
 
+// The road's command on the panel; a preview it opens is handed to look.
+void runRoad(DalvoMainWindow *panel, int road, const std::function<void(PrintPreview *)> &look)
+{
+    switch (road) {
+    case Print:
+    case FormPrint: panel->printAll(); break;
+    case Preview:
+    case FormPreview: OpenedPreview::lookAt([panel] { panel->previewAll(); }, look); break;
+    case Mail: panel->slotEmail(); break;
+    default: panel->slotExport(); break;
+    }
+}
+
 // The words of the phases' labels, in their order on the road.
 QStringList phasesOf(int road)
 {
@@ -380,17 +393,7 @@ void TestOutputProgress::everyPhaseUnderTheRunner()
     PdfPrinterChoice printer(file);
     int previewPages = 0;
     RunnerWatch watch;
-    switch (road) {
-    case Print:
-    case FormPrint: panel->printAll(); break;
-    case Preview:
-    case FormPreview:
-        OpenedPreview::lookAt([&] { panel->previewAll(); },
-                              [&](PrintPreview *preview) { previewPages = preview->previewWidget()->pageCount(); });
-        break;
-    case Mail: panel->slotEmail(); break;
-    default: panel->slotExport(); break;
-    }
+    runRoad(panel, road, [&](PrintPreview *preview) { previewPages = preview->previewWidget()->pageCount(); });
     const LongWork::Counters counters = LongWork::closedCounters();
     QVERIFY2(dialogs.lastText().isEmpty() || !dialogs.lastText().contains(QStringLiteral("fehl")),
              qPrintable(dialogs.lastText()));
@@ -475,16 +478,7 @@ void TestOutputProgress::stopLeavesNoFile()
     int opened = 0;
     {
         RunnerWatch watch(RunnerWatch::Action(action), at);
-        switch (road) {
-        case Print:
-        case FormPrint: panel->printAll(); break;
-        case Preview:
-        case FormPreview:
-            OpenedPreview::lookAt([&] { panel->previewAll(); }, [&](PrintPreview *) { ++opened; });
-            break;
-        case Mail: panel->slotEmail(); break;
-        default: panel->slotExport(); break;
-        }
+        runRoad(panel, road, [&](PrintPreview *) { ++opened; });
         if (action == RunnerWatch::Logout) {
             QVERIFY(QuitSignals::received());
             undoQuit();
