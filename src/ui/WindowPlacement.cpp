@@ -82,81 +82,79 @@ QMargins expectedFrame(const QWidget *window, const QWidget *anchor)
 
 QPointer<WindowPlacement> installed;
 
-// The frame corner given to each window placed. Until the window shows its
-// frame there, what the toolkit reports of it may be where it lay before
-// the window manager framed it, or its place inside the frame being made:
-// windows opened faster than the window manager frames them would each
-// take a corner another was given. A window placed before any frame was
-// known, the program's first window among them, is fitted again once the
-// window manager has framed it.
+// Windows placed before any frame was known, the program's first window
+// among them, with the corner meant for their frame: fitted again once the
+// window manager has framed them. What the toolkit reports of such a window
+// before then may not be where it will be.
+QHash<QObject *, QPoint> unframed;
+
+// The frame corner given to each window placed, until the window shows its
+// frame there. Before then what the toolkit reports of it may be where it
+// lay before the window manager framed it, or its place inside the frame
+// being made: windows opened faster than the window manager frames them
+// would each take a corner another was given.
 struct GivenCorner
 {
     QPoint corner;
-    bool fitWhenFramed = false;
     bool reached = false;
 };
 QHash<const QObject *, GivenCorner> given;
+
+void rememberCorner(QWidget *window, const QPoint &corner)
+{
+    if (!installed)
+        return;
+    if (!given.contains(window))
+        QObject::connect(window, &QObject::destroyed, installed.data(), [](QObject *gone) { given.remove(gone); });
+    given.insert(window, {corner, false});
+}
 
 bool framed(const QWidget *window)
 {
     return !frameMargins(window).isNull();
 }
 
-// The corner the window lies at once the window manager has framed it
-// there, moved into the screen's free area.
-QPoint fitFramed(QWidget *window, const QPoint &corner)
+void fitFramed(QWidget *window, const QPoint &corner)
 {
     const QScreen *screen = window->screen();
     if (!screen)
-        return corner;
+        return;
     const QMargins margins = frameMargins(window);
     const QRect frame(corner, window->size().grownBy(margins));
     const QRect fitted = WindowPlacement::fitInside(frame, screen->availableGeometry());
     const QRect inner = fitted.marginsRemoved(margins);
     if (inner != window->geometry())
         window->setGeometry(inner);
-    return fitted.topLeft();
+    const auto kept = given.find(window);
+    if (kept != given.end())
+        *kept = {fitted.topLeft(), false};
 }
 
-void remember(QWidget *window, const QPoint &corner, bool fitWhenFramed)
-{
-    if (!installed)
-        return;
-    if (!given.contains(window))
-        QObject::connect(window, &QObject::destroyed, installed.data(), [](QObject *gone) { given.remove(gone); });
-    given.insert(window, {corner, fitWhenFramed, false});
-}
-
-// The corner given to a window that does not show its frame there yet.
-bool cornerGiven(const QWidget *window, QPoint *corner)
+// The corner the window was given, until it shows its frame there; after
+// that (the user may move it) the corner it reports, for a window framed as
+// the one to be placed.
+QPoint takenCorner(const QWidget *window, const QMargins &margins)
 {
     const auto kept = given.find(window);
-    if (kept == given.end() || kept->reached)
-        return false;
-    if (!kept->fitWhenFramed && framed(window) && outerFrame(window).topLeft() == kept->corner) {
+    if (kept != given.end() && !kept->reached) {
+        if (!framed(window) || outerFrame(window).topLeft() != kept->corner)
+            return kept->corner;
         kept->reached = true;
-        return false;
     }
-    *corner = kept->corner;
-    return true;
+    return window->geometry().topLeft() - QPoint(margins.left(), margins.top());
 }
 
 // Windows opened one after the other from the same place would cover each
 // other wholly; each further one steps down and right by a title bar. It
 // may give up to half of its size where the screen leaves no more room.
-// Until a window shows its frame at the corner it was given, that corner
-// counts as taken, not the one it reports: where the next window lies does
-// not depend on whether the window manager has framed the others yet.
+// Where the next window lies does not depend on whether the window manager
+// has framed the others yet.
 QRect besideOthers(const QWidget *window, const QRect &frame, const QMargins &margins, const QRect &area)
 {
     QList<QPoint> taken;
     for (const QWidget *other : QApplication::topLevelWidgets()) {
-        if (other == window || !other->isVisible() || !placedOnShow(other))
-            continue;
-        QPoint corner;
-        if (!cornerGiven(other, &corner))
-            corner = other->geometry().topLeft() - QPoint(margins.left(), margins.top());
-        taken << corner;
+        if (other != window && other->isVisible() && placedOnShow(other))
+            taken << takenCorner(other, margins);
     }
     const int step = qMax(margins.top(), minimumCascadeStep);
     const QSize smallest = window->minimumSize().grownBy(margins).expandedTo(frame.size() / 2);
@@ -205,7 +203,13 @@ void WindowPlacement::placeOnScreen(QWidget *window)
         frame.moveCenter(anchor ? outerFrame(anchor).center() : area.center());
         placed = besideOthers(window, fitInside(frame, area), margins, area);
     }
-    remember(window, placed.topLeft(), margins.isNull());
+    rememberCorner(window, placed.topLeft());
+    if (installed && margins.isNull()) {
+        if (!unframed.contains(window))
+            QObject::connect(window, &QObject::destroyed, installed.data(),
+                             [](QObject *gone) { unframed.remove(gone); });
+        unframed.insert(window, placed.topLeft());
+    }
     // The inner rectangle, not the frame's corner: a window not shown yet
     // takes a corner as that of its inside, and its title bar would land
     // above the place meant for it.
@@ -219,12 +223,8 @@ void WindowPlacement::keepOnScreen(QWidget *window)
         return;
     const QRect frame = outerFrame(window);
     const QRect fitted = fitInside(frame, screen->availableGeometry());
-    if (fitted == frame)
-        return;
-    window->setGeometry(fitted.marginsRemoved(frameMargins(window)));
-    const auto kept = given.find(window);
-    if (kept != given.end())
-        *kept = {fitted.topLeft(), kept->fitWhenFramed, false};
+    if (fitted != frame)
+        window->setGeometry(fitted.marginsRemoved(frameMargins(window)));
 }
 
 QRect WindowPlacement::cascade(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &area,
@@ -253,16 +253,10 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
     // Every event of the program passes here: the kind is asked first.
     const QEvent::Type type = event->type();
     if ((type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate)
-        && !given.isEmpty()) {
-        const auto kept = given.find(watched);
+        && !unframed.isEmpty() && unframed.contains(watched)) {
         auto *window = static_cast<QWidget *>(watched);
-        if (kept != given.end() && kept->fitWhenFramed && window->isVisible() && framed(window)) {
-            // Fitting moves the window, and its events come here again.
-            const QPoint corner = kept->corner;
-            kept->fitWhenFramed = false;
-            const QPoint fitted = fitFramed(window, corner);
-            given.insert(watched, {fitted, false, false});
-        }
+        if (window->isVisible() && framed(window))
+            fitFramed(window, unframed.take(watched));
     }
     if (type == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
