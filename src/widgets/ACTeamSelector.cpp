@@ -1,60 +1,10 @@
 #include "widgets/ACTeamSelector.h"
 
-#include "files/LongWork.h"
 #include "registration/MeldeListeDB.h"
 #include "widgets/DalvoComboBox.h"
-
-#include <QHash>
+#include "widgets/SharedChoices.h"
 
 #include <cstring>
-
-namespace {
-
-// Each sheet editor offers the teams of its discipline: read for each of
-// them, opening many editors at once would read the team table again for
-// every one. They are read once and kept until anything is written
-// (announced or not), or another file is opened; a read inside a
-// transaction may still be rolled back, so it is not kept.
-class SharedTeams : public QObject
-{
-public:
-    static SharedTeams *of(MeldeListeDB *db)
-    {
-        auto *shared = db->findChild<SharedTeams *>(QString(), Qt::FindDirectChildrenOnly);
-        return shared ? shared : new SharedTeams(db);
-    }
-
-    bool read(int discipline, DalvoDBList<ACTeamData> &teams)
-    {
-        // Outside a long work one editor opens at a time: it reads anew.
-        const qint64 now = LongWork::current() ? db->writeCount() : -1;
-        if (now < 0 || stamp != now)
-            byDiscipline.clear();
-        const auto kept = byDiscipline.constFind(discipline);
-        if (kept != byDiscipline.constEnd()) {
-            teams = *kept;
-            return true;
-        }
-        if (!db->getTeamsOfDisci(teams, discipline))
-            return false;
-        stamp = now;
-        if (now >= 0 && !db->inTransaction())
-            byDiscipline.insert(discipline, teams);
-        return true;
-    }
-
-private:
-    explicit SharedTeams(MeldeListeDB *db) : QObject(db), db(db)
-    {
-        connect(db, &DalvoDB::newDB, this, [this] { byDiscipline.clear(); });
-    }
-
-    MeldeListeDB *const db;
-    qint64 stamp = -1;
-    QHash<int, DalvoDBList<ACTeamData>> byDiscipline;
-};
-
-} // namespace
 
 ACTeamSelector::ACTeamSelector(QWidget *parent, MeldeListeDB *db, DISZIPLINART discipline,
                                bool editable)
@@ -92,7 +42,10 @@ void ACTeamSelector::updateStarter()
     teams.clear();
     teamEntries.append(new DalvoDBString(QString(""), 0));
     // Teams that could not be read show as no choice, and the box says why.
-    const bool read = !db || SharedTeams::of(db)->read(diszi, teams);
+    const bool read = !db || SharedChoices<DalvoDBList<ACTeamData>>::of(db, QStringLiteral("teams"))
+                                 .read(diszi, teams, [this](DalvoDBList<ACTeamData> &list) {
+                                     return db->getTeamsOfDisci(list, diszi);
+                                 });
     if (!read)
         teams.clear();
     comboBox()->setToolTip(read ? QString() : db->readFailure());

@@ -1,11 +1,10 @@
 #include "widgets/AthleteSelectionTable.h"
 #include "db/AddressDB.h"
 #include "db/DalvoProps.h"
-#include "files/LongWork.h"
 #include "sheet/Skarol.h"
+#include "widgets/SharedChoices.h"
 
 #include <QFont>
-#include <QHash>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -15,54 +14,10 @@ namespace {
 const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
 const int left = Qt::AlignLeft | Qt::AlignVCenter;
 
-// Each editor of a team or a sheet offers the athletes of the database, or
-// of one club, in several tables: read for each of them, opening many
-// editors at once would read the whole person table again for every one.
-// They are read once and kept until anything is written (announced or
-// not), or another file is opened; a read inside a transaction may still be
-// rolled back, so it is not kept.
-class SharedChoices : public QObject
+SharedChoices<DalvoDBList<Athlete>> &sharedAthletes(AddressDB *db)
 {
-public:
-    static SharedChoices *of(AddressDB *db)
-    {
-        auto *shared = db->findChild<SharedChoices *>(QString(), Qt::FindDirectChildrenOnly);
-        return shared ? shared : new SharedChoices(db);
-    }
-
-    bool read(int club, DalvoDBList<Athlete> &athletes)
-    {
-        // Outside a long work one editor opens at a time: it reads anew.
-        const qint64 now = LongWork::current() ? db->writeCount() : -1;
-        if (now < 0 || stamp != now)
-            byClub.clear();
-        const auto kept = byClub.constFind(club);
-        if (kept != byClub.constEnd()) {
-            athletes = *kept;
-            return true;
-        }
-        Athlete pattern;
-        pattern.clubID = club;
-        if (!db->getAthletes(athletes, &pattern, 0))
-            return false;
-        stamp = now;
-        if (now >= 0 && !db->inTransaction())
-            byClub.insert(club, athletes);
-        return true;
-    }
-
-    void forget() { byClub.clear(); }
-
-private:
-    explicit SharedChoices(AddressDB *db) : QObject(db), db(db)
-    {
-        connect(db, &DalvoDB::newDB, this, &SharedChoices::forget);
-    }
-
-    AddressDB *const db;
-    qint64 stamp = -1;
-    QHash<int, DalvoDBList<Athlete>> byClub;
-};
+    return SharedChoices<DalvoDBList<Athlete>>::of(db, QStringLiteral("athletes"));
+}
 
 } // namespace
 
@@ -103,7 +58,22 @@ void AthleteSelectionTable::readFromDB()
     // A list that could not be read leaves the choices as they were.
     DalvoDBList<Athlete> read;
     if (db) {
-        if (!SharedChoices::of(db)->read(clubFilter, read)) {
+        if (!sharedAthletes(db).read(clubFilter, read, [this](DalvoDBList<Athlete> &list) {
+                // An editor offers all athletes until it knows its club:
+                // the club's are among them, in the order read.
+                DalvoDBList<Athlete> all;
+                if (clubFilter > 0 && sharedAthletes(db).kept(0, all)) {
+                    list.clear();
+                    for (const Athlete &athlete : qAsConst(all)) {
+                        if (athlete.clubID == clubFilter)
+                            list.append(athlete);
+                    }
+                    return true;
+                }
+                Athlete pattern;
+                pattern.clubID = clubFilter;
+                return db->getAthletes(list, &pattern, 0);
+            })) {
             qWarning("AthleteSelectionTable: persons not read: %s", qUtf8Printable(db->lastError()));
             return;
         }
@@ -117,7 +87,7 @@ void AthleteSelectionTable::reload()
 {
     // Asked for when the editor finds the persons changed unannounced.
     if (db)
-        SharedChoices::of(db)->forget();
+        sharedAthletes(db).forget();
     readFromDB();
     updateAll();
 }
