@@ -22,6 +22,7 @@
 #include "ProgramRun.h"
 #include "ProgramWindowTest.h"
 #include "ShownRecords.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
@@ -296,6 +297,8 @@ private slots:
     void everyPhaseUnderTheRunner();
     void stopLeavesNoFile_data();
     void stopLeavesNoFile();
+    void fullDiskLeavesNoFile_data();
+    void fullDiskLeavesNoFile();
     void previewShowsThePrintedPages();
     void pagingCostsThePagesShown_data();
     void pagingCostsThePagesShown();
@@ -496,6 +499,49 @@ void TestOutputProgress::stopLeavesNoFile()
     QVERIFY2(dialogs.count() == boxes + (ends ? 0 : 1), qPrintable(dialogs.lastText()));
     if (!ends)
         QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
+}
+
+void TestOutputProgress::fullDiskLeavesNoFile_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<bool>("earlierFile");
+    QTest::newRow("own XML export") << int(XmlExport) << false;
+    QTest::newRow("own XML export over an earlier file") << int(XmlExport) << true;
+    QTest::newRow("federation XML export") << int(KurasExport) << false;
+    QTest::newRow("PDF export over an earlier file") << int(PdfExport) << true;
+    QTest::newRow("print to PDF") << int(Print) << false;
+}
+
+// A disk that fills up half way through the writing: one box says so, and
+// no file is left, or the earlier one as it was, and no draft.
+void TestOutputProgress::fullDiskLeavesNoFile()
+{
+    QFETCH(int, road);
+    QFETCH(bool, earlierFile);
+    const QString folder = m_folders.home().path(QStringLiteral("small"));
+    TestSupport::SmallDisk disk(folder, 64);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.reason()));
+    const int sheets = 2 * LongWork::MaxStepsPerTurn + 10;
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    DalvoMainWindow *panel = filledPanel(window, sheets, outputOf(road));
+    QVERIFY(panel);
+    const QString file = folder + QStringLiteral("/meldung.out");
+    if (earlierFile) {
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+    }
+    const QByteArray before = fileHash(file);
+    const int boxes = dialogs.count();
+    answerExport(dialogs, file, formatOf(road));
+    PdfPrinterChoice printer(file);
+    runRoad(panel, road, [](PrintPreview *) {});
+    QCOMPARE(filesIn(folder), earlierFile ? QStringList{QStringLiteral("meldung.out")} : QStringList());
+    QCOMPARE(fileHash(file), before);
+    QCOMPARE(panel->exportedFile(), QString());
+    QVERIFY2(dialogs.count() > boxes && dialogs.lastText().contains(QStringLiteral("kein Platz")),
+             qPrintable(dialogs.lastText()));
 }
 
 // The entry form of many entries breaks its pages where the printer does:
