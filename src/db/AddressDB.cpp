@@ -249,13 +249,13 @@ bool AddressDB::removeVerein(int id)
         setLastErrorCode(9);
         return false;
     }
-    Athlete pattern;
-    pattern.clubID = id;
-    DalvoDBList<Athlete> members;
-    // Without the list of members nothing is known, so nothing is deleted.
-    if (!Athlete::query(this, members, &pattern, 0, 0))
+    // One member is enough to keep the club; without knowing whether there
+    // is one, nothing is deleted.
+    QueryResult members;
+    const QString sql = QStringLiteral("SELECT ID FROM %1 WHERE Verein = ? LIMIT 1;").arg(QLatin1String(Athlete::tableName));
+    if (!query(sql, {id}, members))
         return false;
-    if (!members.isEmpty()) {
+    if (!members.rows.isEmpty()) {
         setLastError(QCoreApplication::translate("AddressDB", "Dem Verein sind noch Sportler zugeordnet!"));
         return false;
     }

@@ -651,6 +651,14 @@ QString DalvoDB::stepToEnd(sqlite3_stmt *statement)
     return rc == SQLITE_DONE ? QString() : connectionError();
 }
 
+qint64 DalvoDB::writeCount()
+{
+    QueryResult result;
+    if (!m_handle || !query(QStringLiteral("PRAGMA data_version;"), result) || result.rows.isEmpty())
+        return -1;
+    return (result.rows.first().value(0).toLongLong() << 32) + sqlite3_total_changes(m_handle);
+}
+
 bool DalvoDB::query(const char *sql, QueryResult &result)
 {
     return query(QString::fromUtf8(sql), SqlValues(), result);

@@ -118,6 +118,11 @@ public:
     [[nodiscard]] bool commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // Changes with every row this connection writes, announced or not (also
+    // in a transaction later rolled back), and with every commit of another
+    // connection to the file: what was read at one value is what the file
+    // holds as long as the value stays. -1 when it cannot be told.
+    qint64 writeCount();
     bool transactionFailed() const { return m_transactionDepth > 0 && m_transactionFailed; }
 
     // Tells the receivers of a record's signal that it changed or went:

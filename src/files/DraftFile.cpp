@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -161,37 +162,44 @@ constexpr qint64 SyncAheadBytes = 16 * 1024 * 1024;
 // write() looks at the draft's size after this many bytes.
 constexpr qint64 SyncAheadLook = 1024 * 1024;
 
+// A sync on a thread of its own: its error number or 0 once it is over.
+using BackgroundSync = std::shared_ptr<std::atomic<int>>;
+constexpr int SyncRunning = -1;
+
 // The file behind fd to the disk (its data only, or with its rights and
-// size as well) on a thread of its own, through a descriptor of its own;
-// the error number or 0. No future where no thread can be made.
-std::future<int> syncInBackground(int fd, bool dataOnly)
+// size as well) on a thread of its own, through a descriptor of its own.
+// Nobody need wait for it: a draft dropped meanwhile goes at once, and the
+// sync ends on its own. None where no thread can be made.
+BackgroundSync syncInBackground(int fd, bool dataOnly)
 {
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0)
         return {};
+    auto state = std::make_shared<std::atomic<int>>(SyncRunning);
     try {
-        return std::async(std::launch::async, [own, dataOnly] {
+        std::thread([own, dataOnly, state] {
             const int rc = dataOnly ? ::fdatasync(own) : ::fsync(own);
             const int code = rc == 0 ? 0 : errno;
             ::close(own);
-            return code;
-        });
+            state->store(code);
+        }).detach();
     } catch (const std::system_error &) {
         ::close(own);
         return {};
     }
+    return state;
 }
 
-// Waits for a sync; the runner, where there is one, turns meanwhile. A sync
-// cannot be called back: after a stop it is waited out without turns.
-int await(std::future<int> &sync, LongWork *work)
+// Waits for a sync, the runner (where there is one) turning meanwhile; its
+// error number or 0, or SyncRunning when the runner was stopped first.
+int await(const BackgroundSync &sync, LongWork *work)
 {
-    bool turning = work != nullptr;
-    while (sync.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-        if (turning)
-            turning = work->step(0);
+    while (sync->load() == SyncRunning) {
+        if (work && !work->step(0))
+            return SyncRunning;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return sync.get();
+    return sync->load();
 }
 
 qint64 sizeOf(int fd)
@@ -217,8 +225,6 @@ DraftFile::DraftFile(const QString &fileName) : m_fileName(QFileInfo(fileName).a
 
 DraftFile::~DraftFile()
 {
-    if (m_syncing.valid())
-        m_syncing.wait();
     m_draft.close();
     if (!m_folder.isOpen())
         return;
@@ -354,10 +360,13 @@ void DraftFile::syncAhead()
 {
     if (!m_draft.isOpen())
         return;
-    if (m_syncing.valid()) {
-        if (m_syncing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (m_syncing) {
+        const int state = m_syncing->load();
+        if (state == SyncRunning)
             return;
-        awaitSyncAhead();
+        if (m_syncError == 0)
+            m_syncError = state;
+        m_syncing.reset();
     }
     const qint64 size = sizeOf(m_draft.handle());
     if (size < m_syncedSize + SyncAheadBytes || !m_draft.flush())
@@ -366,39 +375,38 @@ void DraftFile::syncAhead()
     m_syncing = syncInBackground(m_draft.handle(), true);
 }
 
-int DraftFile::awaitSyncAhead()
-{
-    if (!m_syncing.valid())
-        return m_syncError;
-    const int code = await(m_syncing, LongWork::current());
-    if (m_syncError == 0)
-        m_syncError = code;
-    return m_syncError;
-}
-
 int DraftFile::syncWhole(bool *stopped)
 {
     *stopped = false;
     const int fd = m_draft.handle();
-    LongWork *running = LongWork::current();
-    if (!running) {
-        awaitSyncAhead();
+    const BackgroundSync ahead = std::move(m_syncing);
+    if (!LongWork::current()) {
+        const int code = ahead ? await(ahead, nullptr) : 0;
         if (::fsync(fd) != 0)
             return errno;
-        return m_syncError;
+        return m_syncError != 0 ? m_syncError : code;
     }
     // A large draft may take the disk seconds: the window repaints and the
     // cancel is heard meanwhile, and at least once between the draft's last
-    // byte and its place.
+    // byte and its place. After a stop the draft is dropped at once.
     LongWork work(QCoreApplication::translate("DraftFile", "Die Datei wird auf den Datenträger geschrieben ..."), 0);
-    std::future<int> sync;
-    if (awaitSyncAhead() == 0)
-        sync = syncInBackground(fd, false);
-    const bool turned = work.turn();
+    const BackgroundSync whole = syncInBackground(fd, false);
+    if (!work.turn()) {
+        *stopped = true;
+        return 0;
+    }
     int code = m_syncError;
-    if (code == 0)
-        code = sync.valid() ? await(sync, turned ? &work : nullptr) : (::fsync(fd) == 0 ? 0 : errno);
-    *stopped = work.stopped();
+    for (const BackgroundSync &sync : {ahead, whole}) {
+        const int result = sync ? await(sync, &work) : 0;
+        if (result == SyncRunning) {
+            *stopped = true;
+            return 0;
+        }
+        if (code == 0)
+            code = result;
+    }
+    if (!whole && code == 0 && ::fsync(fd) != 0)
+        code = errno;
     return code;
 }
 

@@ -31,8 +31,9 @@
 #include <QFile>
 #include <QString>
 
+#include <atomic>
 #include <functional>
-#include <future>
+#include <memory>
 
 #include <sys/types.h>
 
@@ -103,8 +104,6 @@ private:
     // Whether the entry name of the folder is the draft itself.
     bool holdsDraft(const QByteArray &name) const;
     bool refuse(int code, const QString &path, QString *reason) const;
-    // Waits for a sync begun in the background; its error number or 0.
-    int awaitSyncAhead();
     // The draft whole on the disk; the error number or 0, and whether the
     // runner was stopped meanwhile.
     int syncWhole(bool *stopped);
@@ -121,10 +120,11 @@ private:
     Standing m_made;
     bool m_committed = false;
     bool m_lockHeldByCaller = false;
-    // The sync begun by syncAhead(), the draft's size when it began, the
-    // bytes written since syncAhead() looked, and the first error of one:
-    // the disk reports a failed write to one sync of the file only.
-    std::future<int> m_syncing;
+    // The sync begun by syncAhead() (its error number or 0 once it is over),
+    // the draft's size when it began, the bytes written since syncAhead()
+    // looked, and the first error of one: the disk reports a failed write to
+    // one sync of the file only.
+    std::shared_ptr<std::atomic<int>> m_syncing;
     qint64 m_syncedSize = 0;
     qint64 m_writtenSinceLook = 0;
     int m_syncError = 0;

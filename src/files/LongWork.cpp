@@ -235,6 +235,7 @@ LongWork *LongWork::current()
 
 void LongWork::noteWork(qint64 units) noexcept
 {
+    counted.units += units;
     counted.unitsSinceTurn += units;
 }
 

@@ -94,6 +94,7 @@ public:
     {
         qint64 works = 0;
         qint64 steps = 0;
+        qint64 units = 0;
         qint64 turns = 0;
         qint64 mostStepsBetweenTurns = 0;
         qint64 mostUnitsBetweenTurns = 0;

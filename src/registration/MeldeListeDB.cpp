@@ -88,16 +88,15 @@ bool MeldeListeDB::upgradeDB()
 
 bool MeldeListeDB::removeVerein(int id)
 {
-    Starter_t filter;
-    filter.clubID = id;
-    OwningPtrList<Starter_t> rows;
-    if (!getStarter(rows, &filter, 0))
+    // One sheet of the club is enough to keep it: reading them all made
+    // deleting many clubs read the club's sheets once per club.
+    QueryResult result;
+    const QString sql = QStringLiteral("SELECT ID FROM %1 WHERE Verein = ? LIMIT 1;").arg(QLatin1String(starterTable));
+    if (!query(sql, {id}, result))
         return false;
-    for (const Starter_t *row : qAsConst(rows)) {
-        if (row->clubID == id) {
-            setLastError(tr("Dem Verein sind noch Skarol zugeordnet!"));
-            return false;
-        }
+    if (!result.rows.isEmpty()) {
+        setLastError(tr("Dem Verein sind noch Skarol zugeordnet!"));
+        return false;
     }
     return AddressDB::removeVerein(id);
 }

@@ -80,21 +80,6 @@ QMargins expectedFrame(const QWidget *window, const QWidget *anchor)
     return frameMargins(anchor);
 }
 
-// Windows opened one after the other from the same place would cover each
-// other wholly; each further one steps down and right by a title bar. It
-// may give up to half of its size where the screen leaves no more room.
-QRect besideOthers(const QWidget *window, const QRect &frame, const QMargins &margins, const QRect &area)
-{
-    QList<QPoint> taken;
-    for (const QWidget *other : QApplication::topLevelWidgets()) {
-        if (other != window && other->isVisible() && placedOnShow(other))
-            taken << other->geometry().topLeft() - QPoint(margins.left(), margins.top());
-    }
-    const int step = qMax(margins.top(), minimumCascadeStep);
-    const QSize smallest = window->minimumSize().grownBy(margins).expandedTo(frame.size() / 2);
-    return WindowPlacement::cascade(frame, taken, step, area, smallest);
-}
-
 QPointer<WindowPlacement> installed;
 
 // Windows placed before any frame was known, the program's first window
@@ -102,6 +87,27 @@ QPointer<WindowPlacement> installed;
 // window manager has framed them. What the toolkit reports of such a window
 // before then may not be where it will be.
 QHash<QObject *, QPoint> unframed;
+
+// The frame corner given to each window placed, until the window shows its
+// frame there. Before then what the toolkit reports of it may be where it
+// lay before the window manager framed it, or its place inside the frame
+// being made: windows opened faster than the window manager frames them
+// would each take a corner another was given.
+struct GivenCorner
+{
+    QPoint corner;
+    bool reached = false;
+};
+QHash<const QObject *, GivenCorner> given;
+
+void rememberCorner(QWidget *window, const QPoint &corner)
+{
+    if (!installed)
+        return;
+    if (!given.contains(window))
+        QObject::connect(window, &QObject::destroyed, installed.data(), [](QObject *gone) { given.remove(gone); });
+    given.insert(window, {corner, false});
+}
 
 bool framed(const QWidget *window)
 {
@@ -115,9 +121,44 @@ void fitFramed(QWidget *window, const QPoint &corner)
         return;
     const QMargins margins = frameMargins(window);
     const QRect frame(corner, window->size().grownBy(margins));
-    const QRect inner = WindowPlacement::fitInside(frame, screen->availableGeometry()).marginsRemoved(margins);
+    const QRect fitted = WindowPlacement::fitInside(frame, screen->availableGeometry());
+    const QRect inner = fitted.marginsRemoved(margins);
     if (inner != window->geometry())
         window->setGeometry(inner);
+    const auto kept = given.find(window);
+    if (kept != given.end())
+        *kept = {fitted.topLeft(), false};
+}
+
+// The corner the window was given, until it shows its frame there; after
+// that (the user may move it) the corner it reports, for a window framed as
+// the one to be placed.
+QPoint takenCorner(const QWidget *window, const QMargins &margins)
+{
+    const auto kept = given.find(window);
+    if (kept != given.end() && !kept->reached) {
+        if (!framed(window) || outerFrame(window).topLeft() != kept->corner)
+            return kept->corner;
+        kept->reached = true;
+    }
+    return window->geometry().topLeft() - QPoint(margins.left(), margins.top());
+}
+
+// Windows opened one after the other from the same place would cover each
+// other wholly; each further one steps down and right by a title bar. It
+// may give up to half of its size where the screen leaves no more room.
+// Where the next window lies does not depend on whether the window manager
+// has framed the others yet.
+QRect besideOthers(const QWidget *window, const QRect &frame, const QMargins &margins, const QRect &area)
+{
+    QList<QPoint> taken;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && placedOnShow(other))
+            taken << takenCorner(other, margins);
+    }
+    const int step = qMax(margins.top(), minimumCascadeStep);
+    const QSize smallest = window->minimumSize().grownBy(margins).expandedTo(frame.size() / 2);
+    return WindowPlacement::cascade(frame, taken, step, area, smallest);
 }
 
 } // namespace
@@ -162,6 +203,7 @@ void WindowPlacement::placeOnScreen(QWidget *window)
         frame.moveCenter(anchor ? outerFrame(anchor).center() : area.center());
         placed = besideOthers(window, fitInside(frame, area), margins, area);
     }
+    rememberCorner(window, placed.topLeft());
     if (installed && margins.isNull()) {
         if (!unframed.contains(window))
             QObject::connect(window, &QObject::destroyed, installed.data(),

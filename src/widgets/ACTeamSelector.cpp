@@ -2,6 +2,7 @@
 
 #include "registration/MeldeListeDB.h"
 #include "widgets/DalvoComboBox.h"
+#include "widgets/SharedChoices.h"
 
 #include <cstring>
 
@@ -41,7 +42,10 @@ void ACTeamSelector::updateStarter()
     teams.clear();
     teamEntries.append(new DalvoDBString(QString(""), 0));
     // Teams that could not be read show as no choice, and the box says why.
-    const bool read = !db || db->getTeamsOfDisci(teams, diszi);
+    const bool read = !db || SharedChoices<DalvoDBList<ACTeamData>>::of(db, QStringLiteral("teams"))
+                                 .read(diszi, teams, [this](DalvoDBList<ACTeamData> &list) {
+                                     return db->getTeamsOfDisci(list, diszi);
+                                 });
     if (!read)
         teams.clear();
     comboBox()->setToolTip(read ? QString() : db->readFailure());

@@ -2,6 +2,7 @@
 #include "db/AddressDB.h"
 #include "db/DalvoProps.h"
 #include "sheet/Skarol.h"
+#include "widgets/SharedChoices.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -12,6 +13,11 @@ namespace {
 
 const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
 const int left = Qt::AlignLeft | Qt::AlignVCenter;
+
+SharedChoices<DalvoDBList<Athlete>> &sharedAthletes(AddressDB *db)
+{
+    return SharedChoices<DalvoDBList<Athlete>>::of(db, QStringLiteral("athletes"));
+}
 
 } // namespace
 
@@ -52,9 +58,22 @@ void AthleteSelectionTable::readFromDB()
     // A list that could not be read leaves the choices as they were.
     DalvoDBList<Athlete> read;
     if (db) {
-        Athlete pattern;
-        pattern.clubID = clubFilter;
-        if (!db->getAthletes(read, &pattern, 0)) {
+        if (!sharedAthletes(db).read(clubFilter, read, [this](DalvoDBList<Athlete> &list) {
+                // An editor offers all athletes until it knows its club:
+                // the club's are among them, in the order read.
+                DalvoDBList<Athlete> all;
+                if (clubFilter > 0 && sharedAthletes(db).kept(0, all)) {
+                    list.clear();
+                    for (const Athlete &athlete : qAsConst(all)) {
+                        if (athlete.clubID == clubFilter)
+                            list.append(athlete);
+                    }
+                    return true;
+                }
+                Athlete pattern;
+                pattern.clubID = clubFilter;
+                return db->getAthletes(list, &pattern, 0);
+            })) {
             qWarning("AthleteSelectionTable: persons not read: %s", qUtf8Printable(db->lastError()));
             return;
         }
@@ -66,6 +85,9 @@ void AthleteSelectionTable::readFromDB()
 
 void AthleteSelectionTable::reload()
 {
+    // Asked for when the editor finds the persons changed unannounced.
+    if (db)
+        sharedAthletes(db).forget();
     readFromDB();
     updateAll();
 }

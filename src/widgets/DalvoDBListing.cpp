@@ -1,7 +1,6 @@
 #include "widgets/DalvoDBListing.h"
 
 #include "db/AddressDB.h"
-#include "files/LongWork.h"
 #include "db/DalvoDB.h"
 #include "db/DalvoProps.h"
 #include "files/Dialogs.h"
@@ -401,22 +400,12 @@ int DalvoDBListing::currentId()
     return item ? rowId(item) : 0;
 }
 
+// Every row is visited: many of them are a long work of their own, or a
+// phase of the work that asks for them.
 QList<int> DalvoDBListing::selectedIds(bool checkedOnly)
 {
-    flushUpdates();
-    QList<int> ids;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        bool ok = false;
-        const int id = rowId(*it, &ok);
-        if (isChecked(*it) && ok)
-            ids << id;
-    }
-    bool currentIsRecord = false;
-    if (!checkedOnly && ids.isEmpty() && tree->currentItem())
-        rowId(tree->currentItem(), &currentIsRecord);
-    if (currentIsRecord)
-        ids << currentId();
-    return ids;
+    LongWork work(tr("Die ausgewählten Einträge werden gesammelt ..."), 0, this);
+    return selectedIds(checkedOnly, work);
 }
 
 void DalvoDBListing::addTopLevelRows(const QList<QTreeWidgetItem *> &rows)

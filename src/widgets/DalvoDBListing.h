@@ -55,8 +55,10 @@ public:
     void remove(int id);
 
     int currentId();
+    // The ids of the ticked rows, or of the current row when none is ticked
+    // and checkedOnly is false, collected under the runner (as a phase of
+    // the work running); empty when the work stopped.
     QList<int> selectedIds(bool checkedOnly);
-    // The same, collected as a phase of the work; empty when it stopped.
     QList<int> selectedIds(bool checkedOnly, LongWork &work);
     // Ticks the rows of exactly these records, unticks every other row and
     // brings the first ticked row into view; returns how many were ticked.

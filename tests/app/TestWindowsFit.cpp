@@ -94,6 +94,7 @@ private slots:
     void namesShowWhole();
     void helpWindowFits();
     void sheetEditorFits();
+    void editorsCascade_data();
     void editorsCascade();
 
 private:
@@ -268,15 +269,39 @@ void TestWindowsFit::sheetEditorFits()
     }
 }
 
-// Five sheets ticked and opened at once: each editor lies wholly on the
-// screen, each at a place of its own, also where the screen leaves an
-// editor little room to step aside.
+void TestWindowsFit::editorsCascade_data()
+{
+    // Turns of the event loop between two editors; -1: the list's
+    // "Bearbeiten" opens them.
+    QTest::addColumn<int>("turns");
+    QTest::newRow("ticked and opened from the list") << -1;
+    // Faster than the window manager frames them: the others are not framed
+    // yet, or framed but not yet where they will lie, when the next one is
+    // placed.
+    QTest::newRow("opened back to back") << 0;
+    QTest::newRow("a turn between") << 1;
+    QTest::newRow("two turns between") << 2;
+}
+
+// Five sheets opened at once: each editor lies wholly on the screen, each
+// at a place of its own, also where the screen leaves an editor little room
+// to step aside.
 void TestWindowsFit::editorsCascade()
 {
-    QTreeWidget *list = panel()->sheetList()->treeWidget();
-    for (int id : qAsConst(m_sheets))
-        ListFixture::rowOf(list, id)->setCheckState(0, Qt::Checked);
-    buttonWithText(panel(), baseText(11))->click();
+    QFETCH(int, turns);
+    ACSheetListing *listing = panel()->sheetList();
+    if (turns >= 0) {
+        for (int id : qAsConst(m_sheets)) {
+            listing->open(id, false);
+            for (int turn = 0; turn < turns; ++turn)
+                QCoreApplication::processEvents();
+        }
+    } else {
+        QTreeWidget *list = listing->treeWidget();
+        for (int id : qAsConst(m_sheets))
+            ListFixture::rowOf(list, id)->setCheckState(0, Qt::Checked);
+        buttonWithText(panel(), baseText(11))->click();
+    }
     const QList<ACSheetEdit *> editors = shownEditors();
     QCOMPARE(editors.size(), m_sheets.size());
     QVERIFY(editors.size() >= 4);
