@@ -1,0 +1,147 @@
+// "Bearbeiten" and "Löschen" over all sheets of the score-sheet list ticked
+// (default 10,000), through the main panel with the program's editors: the
+// time from the click to the question whether so many windows are to be
+// opened, the time from "Abbrechen" (at the first turn half a second after
+// the editors began to open) until the command is over, and for the delete
+// the first turn of the runner, its longest stretch without one and the
+// whole time until the list shows what is stored. Times depend on the
+// machine's load; the benchmark ends with exit code 1 only on a wrong result
+// (an opening that does not stop, a delete that leaves sheets or rows).
+// Usage: bench_listactions [SHEETS]   (default 10,000)
+
+#include "BenchSupport.h"
+#include "SheetBench.h"
+
+#include "app/DalvoMainWindow.h"
+#include "app/ProgramHooks.h"
+#include "widgets/DalvoDialog.h"
+#include "files/Dialogs.h"
+#include "files/LongWork.h"
+#include "widgets/DalvoDBListing.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+class Answers : public DialogHandler
+{
+public:
+    Answers() { m_previous = Dialogs::setHandler(this); }
+    ~Answers() override { Dialogs::setHandler(m_previous); }
+    QMessageBox::StandardButton answer(const DialogRequest &request) override
+    {
+        if (!asked.isValid())
+            asked.start();
+        askedAfterMs = clock.elapsed();
+        if (request.buttons & QMessageBox::Yes)
+            return QMessageBox::Yes;
+        return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
+    }
+    QElapsedTimer clock;
+    QElapsedTimer asked;
+    qint64 askedAfterMs = -1;
+
+private:
+    DialogHandler *m_previous = nullptr;
+};
+
+void tickAll(DalvoDBListing *list)
+{
+    list->flushUpdates();
+    for (QTreeWidgetItemIterator it(list->treeWidget()); *it; ++it)
+        (*it)->setCheckState(0, Qt::Checked);
+}
+
+int stored(MeldeListeDB &db)
+{
+    QueryResult result;
+    Bench::require(db.query(QStringLiteral("SELECT COUNT(*) FROM starter;"), result) && !result.rows.isEmpty(),
+                   "count of the sheets");
+    return result.rows.first().first().toInt();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int size = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    QTextStream out(stdout);
+    SheetBench::Sheets sheets;
+    QString error;
+    Bench::require(sheets.open(size, &error, true), qPrintable(error));
+    installProgramHooks();
+    DalvoMainWindow panel(nullptr, &sheets.db, &sheets.rules);
+    panel.resize(1024, 700);
+    panel.show();
+    QApplication::processEvents();
+    DalvoDBListing *list = panel.sheetList();
+
+    {
+        tickAll(list);
+        Answers answers;
+        qint64 cancelledAt = -1;
+        QElapsedTimer sinceCancel;
+        LongWork::setTurnObserver([&](LongWork &work) {
+            if (cancelledAt < 0 && answers.asked.isValid() && answers.asked.elapsed() >= 500) {
+                cancelledAt = work.done();
+                sinceCancel.start();
+                work.cancel();
+            }
+        });
+        answers.clock.start();
+        list->openSelected(false);
+        const qint64 leftMs = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
+        LongWork::setTurnObserver(nullptr);
+        int editors = 0;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<DalvoDialog *>(window)) {
+                ++editors;
+                window->deleteLater();
+            }
+        }
+        QApplication::processEvents();
+        if (cancelledAt < 0 || editors >= size)
+            Bench::stop(QStringLiteral("the opening did not stop: %1 editors").arg(editors));
+        out << "\"Bearbeiten\" over " << size << " ticked sheets: the question after " << answers.askedAfterMs
+            << " ms; \"Abbrechen\" after " << editors << " editors, the command over " << leftMs
+            << " ms after it\n";
+        out.flush();
+    }
+
+    {
+        tickAll(list);
+        Answers answers;
+        QElapsedTimer click;
+        qint64 firstMs = -1;
+        qint64 longestMs = 0;
+        QElapsedTimer sinceTurn;
+        LongWork::resetCounters();
+        LongWork::setTurnObserver([&](LongWork &) {
+            const qint64 gap = sinceTurn.restart();
+            if (firstMs < 0)
+                firstMs = click.elapsed();
+            else
+                longestMs = qMax(longestMs, gap);
+        });
+        click.start();
+        sinceTurn.start();
+        list->delSelected();
+        const qint64 deletedMs = click.elapsed();
+        const int shown = list->treeWidget()->topLevelItemCount();
+        const qint64 shownMs = click.elapsed();
+        LongWork::setTurnObserver(nullptr);
+        const LongWork::Counters counters = LongWork::closedCounters();
+        if (stored(sheets.db) != 0 || shown != 0)
+            Bench::stop(QStringLiteral("the delete left %1 sheets stored, %2 shown").arg(stored(sheets.db)).arg(shown));
+        out << "delete of " << size << " ticked sheets: first turn after " << firstMs << " ms, longest stretch "
+            << longestMs << " ms, the command over after " << deletedMs << " ms, the list caught up after "
+            << shownMs << " ms; at most " << counters.mostStepsBetweenTurns << " records and "
+            << counters.mostUnitsBetweenTurns << " database rows between turns\n";
+    }
+    return 0;
+}
