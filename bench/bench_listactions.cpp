@@ -7,7 +7,7 @@
 // whole time until the list shows what is stored. Times depend on the
 // machine's load; the benchmark ends with exit code 1 only on a wrong result
 // (an opening that does not stop, a delete that leaves sheets or rows).
-// Usage: bench_listactions [SHEETS]   (default 10,000)
+// Usage: bench_listactions [SHEETS [TICKED]]   (default 10,000, all ticked)
 
 #include "BenchSupport.h"
 #include "SheetBench.h"
@@ -49,11 +49,12 @@ private:
     DialogHandler *m_previous = nullptr;
 };
 
-void tickAll(DalvoDBListing *list)
+void tickFirst(DalvoDBListing *list, int count)
 {
     list->flushUpdates();
-    for (QTreeWidgetItemIterator it(list->treeWidget()); *it; ++it)
-        (*it)->setCheckState(0, Qt::Checked);
+    int row = 0;
+    for (QTreeWidgetItemIterator it(list->treeWidget()); *it; ++it, ++row)
+        (*it)->setCheckState(0, row < count ? Qt::Checked : Qt::Unchecked);
 }
 
 int stored(MeldeListeDB &db)
@@ -70,6 +71,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int size = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    const int ticked = argc > 2 ? qMin(size, QString::fromLocal8Bit(argv[2]).toInt()) : size;
     QTextStream out(stdout);
     SheetBench::Sheets sheets;
     QString error;
@@ -82,7 +84,7 @@ int main(int argc, char **argv)
     DalvoDBListing *list = panel.sheetList();
 
     {
-        tickAll(list);
+        tickFirst(list, ticked);
         Answers answers;
         qint64 cancelledAt = -1;
         QElapsedTimer sinceCancel;
@@ -105,16 +107,16 @@ int main(int argc, char **argv)
             }
         }
         QApplication::processEvents();
-        if (cancelledAt < 0 || editors >= size)
+        if (cancelledAt < 0 || editors >= ticked)
             Bench::stop(QStringLiteral("the opening did not stop: %1 editors").arg(editors));
-        out << "\"Bearbeiten\" over " << size << " ticked sheets: the question after " << answers.askedAfterMs
+        out << "\"Bearbeiten\" over " << ticked << " of " << size << " sheets ticked: the question after " << answers.askedAfterMs
             << " ms; \"Abbrechen\" after " << editors << " editors, the command over " << leftMs
             << " ms after it\n";
         out.flush();
     }
 
     {
-        tickAll(list);
+        tickFirst(list, ticked);
         Answers answers;
         QElapsedTimer click;
         qint64 firstMs = -1;
@@ -136,9 +138,9 @@ int main(int argc, char **argv)
         const qint64 shownMs = click.elapsed();
         LongWork::setTurnObserver(nullptr);
         const LongWork::Counters counters = LongWork::closedCounters();
-        if (stored(sheets.db) != 0 || shown != 0)
+        if (stored(sheets.db) != size - ticked || shown != size - ticked)
             Bench::stop(QStringLiteral("the delete left %1 sheets stored, %2 shown").arg(stored(sheets.db)).arg(shown));
-        out << "delete of " << size << " ticked sheets: first turn after " << firstMs << " ms, longest stretch "
+        out << "delete of " << ticked << " of " << size << " sheets ticked: first turn after " << firstMs << " ms, longest stretch "
             << longestMs << " ms, the command over after " << deletedMs << " ms, the list caught up after "
             << shownMs << " ms; at most " << counters.mostStepsBetweenTurns << " records and "
             << counters.mostUnitsBetweenTurns << " database rows between turns\n";
