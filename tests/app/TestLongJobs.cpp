@@ -302,8 +302,11 @@ void TestLongJobs::backupOntoFullDisk()
     QVERIFY(save);
     LongWork::resetCounters();
     save->trigger();
-    QString turns;
-    QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
+    // The copy fails after fewer steps than one turn may hold: whether a turn
+    // came meanwhile depends on the time it took, only the bound is the rule.
+    const LongWork::Counters counted = LongWork::closedCounters();
+    QVERIFY2(counted.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
+             qPrintable(QString::number(counted.mostStepsBetweenTurns)));
     QCOMPARE(filesNamed(folder, QStringLiteral("Sicherung")),
              older ? QStringList{QStringLiteral("Sicherung.ldb")} : QStringList());
     if (older)
