@@ -1,10 +1,10 @@
 // The long jobs of the program window that grow with the data, as the user
 // meets them, each through TessroAppWindow with its lists open: the import
-// of an own-format entry file of SIZE entries (default 100,000) through
-// "Datei > Import", the start of the window over the database it left (the
-// window shown, its lists filled), and the backup "Datei > Speichern" of a
-// database grown by blobs (club logos) to SIZE / 50 megabytes (default
-// 2,000 MB), then the same backup cancelled after a second (how soon the
+// of an own-format entry file of SIZE entries (default 100,000; a club of
+// every ten, a pair with its team of every fifth) through "Datei > Import",
+// the start of the window over the database it left (the window shown, its
+// lists filled), and the backup "Datei > Speichern" of a database grown by
+// blobs (club logos) to MEGABYTES (default SIZE / 50, 2,000 MB), then the same backup cancelled after a second (how soon the
 // command ends, and that no file is left). For each: the time from the command to the first turn of the
 // runner (LongWork) and to its progress dialog, the longest stretch the
 // event loop did not turn (a timer that should tick every 10 ms), the whole
@@ -16,9 +16,10 @@
 // is seen apart from its reading. Times depend on the machine's load; the
 // benchmark ends with exit code 1 only on a wrong result (an import that
 // does not store every entry, a backup that is not whole).
-// Usage: bench_longjobs [SIZE [JOBS]]   (default 100,000; JOBS a comma-
-// separated choice of import, start, backup, default all three; the start
-// runs over the database the import left)
+// Usage: bench_longjobs [SIZE [MEGABYTES [JOBS]]]   (default 100,000; MEGABYTES
+// 0 for the default; JOBS a comma-separated choice of import, start,
+// backup, default all three; the start runs over the database the import
+// left)
 
 #include "BenchSupport.h"
 #include "SheetBench.h"
@@ -45,6 +46,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -219,11 +221,12 @@ int main(int argc, char *argv[])
     folders.home = bench.folder() + QStringLiteral("/home");
     Bench::require(QDir().mkpath(folders.dataFolder()), "home");
     SheetBench::openProgramFolder(bench.folder(), &folders);
-    const QStringList jobs = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','))
+    const QStringList jobs = argc > 3 ? QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','))
                                       : QStringList{QStringLiteral("import"), QStringLiteral("start"),
                                                     QStringLiteral("backup")};
     QTextStream out(stdout);
-    const QString file = Bench::writeFile(bench.folder(), size, bench.ruleYear);
+    const int megabytes = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : qMax(2, size / 50);
+    const QString file = Bench::writeFile(bench.folder(), size, bench.ruleYear, true);
     out << "entry file of " << size << " entries: " << QFileInfo(file).size() / (1024 * 1024) << " MB\n";
     out.flush();
     bool wrong = false;
@@ -278,7 +281,6 @@ int main(int argc, char *argv[])
     if (jobs.contains(QStringLiteral("backup"))) {
         Window window;
         window.startupTimer.stop();
-        const int megabytes = qMax(2, size / 50);
         growByLogos(window.db, megabytes);
         window.show();
         QCoreApplication::processEvents();

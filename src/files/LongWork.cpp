@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,8 @@ LongWork::Counters counted;
 std::function<void(LongWork &)> turnObserver;
 // Set while a turn processes the events.
 bool turning = false;
+// What is to be called when the outermost runner closes.
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterWorkCalls;
 
 void closeGap(LongWork::Counters &counters)
 {
@@ -57,6 +60,13 @@ LongWork::~LongWork()
     running = m_outer;
     // The dialog may have gone with its parent while the events turned.
     delete m_dialog.data();
+    if (m_outer)
+        return;
+    const auto calls = std::exchange(afterWorkCalls, {});
+    for (const auto &call : calls) {
+        if (call.first)
+            call.second();
+    }
 }
 
 LongWork *LongWork::root()
@@ -254,6 +264,15 @@ bool LongWork::stopRequested()
 bool LongWork::inTurn()
 {
     return turning;
+}
+
+void LongWork::afterWork(QObject *context, std::function<void()> done)
+{
+    if (!running) {
+        done();
+        return;
+    }
+    afterWorkCalls.emplace_back(context, std::move(done));
 }
 
 LongWork::Counters LongWork::counters()

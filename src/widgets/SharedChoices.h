@@ -5,9 +5,10 @@
 // many records opens many editors. What was read is kept as long as the
 // file is unchanged, written by this connection (announced or not) or
 // committed by another, and another file has not been opened; a read
-// inside a transaction may still be rolled back, so it is not kept. Outside
-// a long work it is let go at the next turn of the event loop: the next
-// editor opened by hand reads anew, and no list stays in memory.
+// inside a transaction may still be rolled back, so it is not kept. It is
+// let go at the next turn of the event loop, or when the long work turning
+// it then ends: the next editor opened by hand reads anew, and no list
+// stays in memory.
 
 #include "db/DalvoDB.h"
 #include "files/LongWork.h"
@@ -75,25 +76,25 @@ private:
     {
         setObjectName(kind);
         connect(db, &DalvoDB::newDB, this, [this] { forget(); });
-        letGo.setSingleShot(true);
-        letGo.setInterval(0);
-        connect(&letGo, &QTimer::timeout, this, [this] {
-            if (LongWork::current())
-                letGo.start();
-            else
-                forget();
-        });
     }
 
-    // At the first turn of the event loop that is no turn of a long work.
+    // At the next turn of the event loop, or when the long work that turns
+    // it then has ended.
     void forgetAfterTheWork()
     {
-        if (!letGo.isActive())
-            letGo.start();
+        if (letGoDue)
+            return;
+        letGoDue = true;
+        QTimer::singleShot(0, this, [this] {
+            LongWork::afterWork(this, [this] {
+                letGoDue = false;
+                forget();
+            });
+        });
     }
 
     DalvoDB *const db;
     qint64 stamp = -1;
-    QTimer letGo;
+    bool letGoDue = false;
     QHash<int, List> lists;
 };

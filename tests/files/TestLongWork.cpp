@@ -21,6 +21,7 @@ private slots:
     void stopsAtNextStep();
     void innerRunnerIsPhaseOfOuter();
     void dialogShowsOnceTheWorkTakesLong();
+    void afterWorkWhenOutermostCloses();
 };
 
 void TestLongWork::init()
@@ -123,6 +124,32 @@ void TestLongWork::dialogShowsOnceTheWorkTakesLong()
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), TestSupport::LongWaitMs);
     QVERIFY2(dialog->labelText().startsWith(QStringLiteral("Skarol ")), qPrintable(dialog->labelText()));
     QVERIFY(dialog->labelText().endsWith(QStringLiteral(" von 1000000 wird bearbeitet")));
+}
+
+// What waits for the work's end is called when the outermost runner closes,
+// once, and not for a context that went meanwhile.
+void TestLongWork::afterWorkWhenOutermostCloses()
+{
+    QObject context;
+    int calls = 0;
+    LongWork::afterWork(&context, [&calls] { ++calls; });
+    QCOMPARE(calls, 1);
+    {
+        LongWork outer(QStringLiteral("außen"), 10);
+        QScopedPointer<QObject> gone(new QObject);
+        LongWork::afterWork(gone.data(), [&calls] { calls += 100; });
+        {
+            LongWork inner(QStringLiteral("innen"), 10);
+            LongWork::afterWork(&context, [&calls] { ++calls; });
+        }
+        QCOMPARE(calls, 1);
+        gone.reset();
+    }
+    QCOMPARE(calls, 2);
+    {
+        LongWork next(QStringLiteral("danach"), 10);
+    }
+    QCOMPARE(calls, 2);
 }
 
 QTEST_MAIN(TestLongWork)
