@@ -109,6 +109,7 @@ public slots:
     void chooseLang();
 
 protected:
+    QSize roomOnScreen() const;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -96,14 +96,21 @@ void ApplicationWindow::restoreChoices()
         checkEntry(decimalGroup, DalvoProps::decimalSeparator() == '.' ? 147 : 146);
 }
 
-void ApplicationWindow::fitToScreen()
+// The most the window takes of its screen: the whole width, and the height
+// less a margin for the desktop's own bars.
+QSize ApplicationWindow::roomOnScreen() const
 {
     const QScreen *screen = this->screen();
     const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), sizeHint());
+    return QSize(available.width(), available.height() - 100);
+}
+
+void ApplicationWindow::fitToScreen()
+{
     adjustSize();
     updateGeometry();
     const QSize hint = sizeHint();
-    const QSize maximum(available.width(), available.height() - 100);
+    const QSize maximum = roomOnScreen();
     qDebug("height: hint=%d / %d   maxScreen=%d / %d", hint.width(), hint.height(), maximum.width(),
            maximum.height());
     resize(DalvoTouchArea::cappedSize(hint, maximum));

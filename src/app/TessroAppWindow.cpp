@@ -68,6 +68,9 @@ TessroAppWindow::TessroAppWindow()
     std::optional<LongWork> filling;
     const qint64 records = listedRecords();
     if (records >= ShownBeforeListsFrom) {
+        // Without its panel the window would show as a stub; it is fitted
+        // to the panel once the lists are filled.
+        resize(roomOnScreen());
         show();
         filling.emplace(tr("Die Listen werden gefüllt: %1 von %2 Einträgen ..."), records, this);
     }
@@ -206,6 +209,10 @@ void TessroAppWindow::createPanel()
     mainPanel = new DalvoMainWindow(this, &db, &reglement);
     mainPanel->setFocus(Qt::OtherFocusReason);
     setCentralWidget(mainPanel);
+    // Put into a window already shown, the panel would show only at the
+    // next turn of the event loop; until then the window's size would be
+    // fitted to its empty frame.
+    mainPanel->show();
 }
 
 void TessroAppWindow::languageChanged()

@@ -33,6 +33,9 @@ QString marker(bool set)
 
 SportlerListing::SportlerListing(QWidget *parent, AddressDB *db) : DalvoDBListing(parent, db)
 {
+    // The header first: a sort column the tree does not have yet would
+    // be lost when the columns come.
+    setHeader();
     tree->sortItems(1, Qt::AscendingOrder);
     fill();
     const auto person = [this](const RecordIds &ids) { queueUpdates(PersonKind, ids); };

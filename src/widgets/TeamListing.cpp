@@ -32,6 +32,9 @@ TeamListing::TeamListing(QWidget *parent, MeldeListeDB *db, ReglementDB *rules)
     : DalvoDBListing(parent, db), rules(rules), regDB(db)
 {
     tree->setRootIsDecorated(true);
+    // The header first: a sort column the tree does not have yet would
+    // be lost when the columns come.
+    setHeader();
     tree->sortItems(1, Qt::AscendingOrder);
     fill();
     const auto team = [this](const RecordIds &ids) { queueUpdates(TeamKind, ids); };

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -202,6 +203,8 @@ private slots:
     void rulebookLineWithoutRulebook();
     void singleClubNeverFiltersTeams();
     void allListsOverlappingSheetsOnce();
+    void listsOpenSorted_data();
+    void listsOpenSorted();
     void competitionDay_data();
     void competitionDay();
     void teamNumberPrompt();
@@ -387,6 +390,33 @@ void TestDalvoMainWindow::allListsOverlappingSheetsOnce()
     QCOMPARE(names.size(), 2);
     QCOMPARE(names.count(QStringLiteral("Duo")), 1);
     QVERIFY(dialogs->requests.first().text.contains(QStringLiteral("<b>Skarol 2 Starter</b>")));
+}
+
+void TestDalvoMainWindow::listsOpenSorted_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("column");
+    QTest::newRow("Skarol, by name") << 0 << 0;
+    QTest::newRow("Teams, by name") << 1 << 1;
+    QTest::newRow("Personen, by name") << 2 << 1;
+    QTest::newRow("Vereine, by name") << 3 << 0;
+}
+
+// Each list opens sorted by its name column, ascending, and says so in its
+// header: the column is chosen before the list has its columns.
+void TestDalvoMainWindow::listsOpenSorted()
+{
+    QFETCH(int, tab);
+    QFETCH(int, column);
+    auto *tree = panel->tabWidget()->widget(tab)->findChild<QTreeWidget *>();
+    QVERIFY(tree);
+    QVERIFY(tree->isSortingEnabled());
+    QCOMPARE(tree->header()->sortIndicatorSection(), column);
+    QCOMPARE(tree->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    QVERIFY(tree->topLevelItemCount() > 0);
+    for (int row = 1; row < tree->topLevelItemCount(); ++row)
+        QVERIFY2(!(*tree->topLevelItem(row) < *tree->topLevelItem(row - 1)),
+                 qPrintable(tree->topLevelItem(row)->text(column)));
 }
 
 void TestDalvoMainWindow::competitionDay_data()

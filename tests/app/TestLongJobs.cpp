@@ -545,6 +545,15 @@ void TestLongJobs::start()
     QCOMPARE(shownAtFirstTurn, 1);
     auto *panel = window->findChild<DalvoMainWindow *>();
     QVERIFY(panel);
+    // The window shown before its panel existed is fitted to the panel,
+    // not to the empty frame it showed at first.
+    QVERIFY(panel->isVisibleTo(window.get()));
+    QVERIFY2(window->height() > panel->sizeHint().height() / 2,
+             qPrintable(QStringLiteral("window %1x%2, panel %3x%4")
+                            .arg(window->width())
+                            .arg(window->height())
+                            .arg(panel->sizeHint().width())
+                            .arg(panel->sizeHint().height())));
     if (stop == Runs) {
         QCOMPARE(ShownRecords::mismatches(panel, window->db), QString());
         return;
