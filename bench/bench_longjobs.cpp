@@ -1,10 +1,10 @@
 // The long jobs of the program window that grow with the data, as the user
 // meets them, each through TessroAppWindow with its lists open: the import
-// of an own-format entry file of SIZE entries (default 100,000) through
-// "Datei > Import", the start of the window over the database it left (the
-// window shown, its lists filled), and the backup "Datei > Speichern" of a
-// database grown by blobs (club logos) to SIZE / 50 megabytes (default
-// 2,000 MB), then the same backup cancelled after a second (how soon the
+// of an own-format entry file of SIZE entries (default 100,000; a club of
+// every ten, a pair with its team of every fifth) through "Datei > Import",
+// the start of the window over the database it left (the window shown, its
+// lists filled), and the backup "Datei > Speichern" of a database grown by
+// blobs (club logos) to MEGABYTES (default SIZE / 50, 2,000 MB), then the same backup cancelled after a second (how soon the
 // command ends, and that no file is left). For each: the time from the command to the first turn of the
 // runner (LongWork) and to its progress dialog, the longest stretch the
 // event loop did not turn (a timer that should tick every 10 ms), the whole
@@ -14,7 +14,7 @@
 // longer than a quarter of a second. Times depend on the machine's load; the
 // benchmark ends with exit code 1 only on a wrong result (an import that
 // does not store every entry, a backup that is not whole).
-// Usage: bench_longjobs [SIZE]   (default 100,000)
+// Usage: bench_longjobs [SIZE [MEGABYTES]]   (default 100,000)
 
 #include "BenchSupport.h"
 #include "SheetBench.h"
@@ -40,6 +40,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -207,7 +208,8 @@ int main(int argc, char *argv[])
     Bench::require(QDir().mkpath(folders.dataFolder()), "home");
     SheetBench::openProgramFolder(bench.folder(), &folders);
     QTextStream out(stdout);
-    const QString file = Bench::writeFile(bench.folder(), size, bench.ruleYear);
+    const int megabytes = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : qMax(2, size / 50);
+    const QString file = Bench::writeFile(bench.folder(), size, bench.ruleYear, true);
     out << "entry file of " << size << " entries: " << QFileInfo(file).size() / (1024 * 1024) << " MB\n";
     out.flush();
     bool wrong = false;
@@ -262,7 +264,6 @@ int main(int argc, char *argv[])
     {
         Window window;
         window.startupTimer.stop();
-        const int megabytes = qMax(2, size / 50);
         growByLogos(window.db, megabytes);
         window.show();
         QCoreApplication::processEvents();

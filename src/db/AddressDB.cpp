@@ -321,6 +321,11 @@ bool AddressDB::getVerein(Club &club, int id)
     return Club::readByID(this, club, id);
 }
 
+bool AddressDB::getVereineAfter(DalvoDBList<Club> &list, int afterId, int count)
+{
+    return Club::readAfter(this, list, afterId, count);
+}
+
 bool AddressDB::getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order)
 {
     return Athlete::query(this, list, pattern, Athlete::RoleAthlete, order);

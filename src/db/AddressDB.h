@@ -41,6 +41,9 @@ public:
 
     [[nodiscard]] bool getVereine(DalvoDBList<Club> &list, const Club *pattern, int order);
     [[nodiscard]] bool getVerein(Club &club, int id);
+    // A page of the clubs: at most count of the ids after afterId, in the
+    // order of ids.
+    [[nodiscard]] bool getVereineAfter(DalvoDBList<Club> &list, int afterId, int count);
     [[nodiscard]] bool getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
     [[nodiscard]] bool getPersons(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
     // A page of the persons: at most count of the ids after afterId, in

@@ -308,6 +308,13 @@ bool Club::query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int 
     return RecordSql::readRows<Club>(db, sql, values, list);
 }
 
+bool Club::readAfter(DalvoDB *db, DalvoDBList<Club> &list, int afterId, int count)
+{
+    list.clear();
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ID > ? ORDER BY ID ASC LIMIT ?;").arg(QLatin1String(tableName));
+    return RecordSql::readRows<Club>(db, sql, SqlValues{afterId, count}, list);
+}
+
 bool Club::readByID(DalvoDB *db, Club &out, int id)
 {
     return RecordSql::readOne<DalvoDBList<Club>>(out, id, [db](auto &list, const auto &pattern) {

@@ -41,6 +41,7 @@ public:
     [[nodiscard]] static bool remove(DalvoDB *db, int id);
     [[nodiscard]] static bool query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int order);
     [[nodiscard]] static bool readByID(DalvoDB *db, Club &out, int id);
+    [[nodiscard]] static bool readAfter(DalvoDB *db, DalvoDBList<Club> &list, int afterId, int count);
 
     QString &insertSQL();
     SqlValues insertValues() const;

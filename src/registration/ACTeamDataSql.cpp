@@ -155,6 +155,18 @@ bool ACTeamData::getTeams(DalvoDB *db, DalvoDBList<ACTeamData> &list, const Team
     return true;
 }
 
+bool ACTeamData::getTeamsAfter(DalvoDB *db, DalvoDBList<ACTeamData> &list, int afterId, int count)
+{
+    list.clear();
+    QueryResult result;
+    if (!db->query(QStringLiteral("SELECT * FROM %1 WHERE ID > ? ORDER BY ID ASC LIMIT ?;").arg(TeamsTable),
+                   SqlValues{afterId, count}, result))
+        return false;
+    for (const QStringList &row : qAsConst(result.rows))
+        list.append(fromRow(row));
+    return true;
+}
+
 bool ACTeamData::getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline)
 {
     ACTeamData filter;

@@ -430,6 +430,11 @@ bool MeldeListeDB::getTeams(DalvoDBList<ACTeamData> &list, const TeamDataBase *f
     return ACTeamData::getTeams(this, list, filter);
 }
 
+bool MeldeListeDB::getTeamsAfter(DalvoDBList<ACTeamData> &list, int afterId, int count)
+{
+    return ACTeamData::getTeamsAfter(this, list, afterId, count);
+}
+
 bool MeldeListeDB::getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline)
 {
     return ACTeamData::getTeamsOfDisci(this, list, discipline);

@@ -61,6 +61,9 @@ public:
     [[nodiscard]] bool getTeam(ACTeamData &team, int id);
     [[nodiscard]] bool getTeams(DalvoDBList<ACTeamData> &list, const TeamDataBase *filter);
     [[nodiscard]] bool getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline);
+    // A page of the teams: at most count of the ids after afterId, in the
+    // order of ids.
+    [[nodiscard]] bool getTeamsAfter(DalvoDBList<ACTeamData> &list, int afterId, int count);
 
     // The older row reader; every call also reads the same sheets as
     // entries and logs where the two reads differ.

@@ -6,7 +6,6 @@
 #include "registration/MeldeListeDB.h"
 #include "registration/TeamMembers.h"
 #include "sheet/Skarol.h"
-#include "widgets/BatchRecords.h"
 #include "widgets/CategoryTexts.h"
 #include "widgets/EditorOpeners.h"
 #include "widgets/ListRow.h"
@@ -87,7 +86,8 @@ void ACSheetListing::setHeader()
 }
 
 // The sheets are read a page at a time, and the persons their categories
-// are computed from before them.
+// are computed from before them (and the teams whose members a club's
+// sheets are found by).
 void ACSheetListing::fill()
 {
     setHeader();
@@ -96,10 +96,10 @@ void ACSheetListing::fill()
         const FillWork filling(this);
         RowContext context(regDB, rules);
         loadFavorites(context);
-        if (clubFilter != 0)
-            context.lookup.loadAllTeams();
+        const auto turn = [this] { return fillTurn(); };
         QList<QTreeWidgetItem *> rows;
-        const bool whole = context.lookup.loadAllPersons([this] { return fillTurn(); })
+        const bool whole = (clubFilter == 0 || context.lookup.loadAllTeams(turn))
+            && context.lookup.loadAllPersons(turn)
             && readPages<ACCompetitorData>(
                 [this](DalvoDBList<ACCompetitorData> &page, int after) {
                     return regDB->getACCompetitorsAfter(page, after, PageRows);
@@ -114,13 +114,6 @@ void ACSheetListing::fill()
             qDeleteAll(rows);
     }
     DalvoDBListing::fill();
-}
-
-void ACSheetListing::loadLookups(RowContext &context)
-{
-    context.lookup.loadAllPersons();
-    if (clubFilter != 0)
-        context.lookup.loadAllTeams();
 }
 
 void ACSheetListing::loadFavorites(RowContext &context)
@@ -138,15 +131,20 @@ void ACSheetListing::loadFavorites(RowContext &context)
     }
 }
 
+void ACSheetListing::loadFavorite(RowContext &context, int id)
+{
+    // A mark that could not be read is not shown, as in a whole fill.
+    bool favorite = false;
+    if (!isFavorite(id, favorite))
+        qWarning("ACSheetListing: favourite mark not read: %s", qUtf8Printable(DalvoProps::instance()->lastError()));
+    if (favorite)
+        context.favorites.insert(id);
+}
+
 QTreeWidgetItem *ACSheetListing::fillItem(const ACCompetitorData &entry)
 {
     RowContext context(regDB, rules);
-    // A mark that could not be read is not shown, as in a whole fill.
-    bool favorite = false;
-    if (!isFavorite(entry.ID, favorite))
-        qWarning("ACSheetListing: favourite mark not read: %s", qUtf8Printable(DalvoProps::instance()->lastError()));
-    if (favorite)
-        context.favorites.insert(entry.ID);
+    loadFavorite(context, entry.ID);
     QTreeWidgetItem *row = makeRow(entry, context);
     if (row)
         tree->addTopLevelItem(row);
@@ -200,20 +198,18 @@ void ACSheetListing::updateItem(int ID)
 }
 
 // A changed sheet's new row keeps the old row's check mark; a sheet new to
-// the list arrives checked.
+// the list arrives checked. A group is a few dozen sheets: each is read on
+// its own, as are its favourite mark and the persons and teams of its row.
 void ACSheetListing::applyUpdates(int kind, const QList<int> &ids)
 {
     Q_UNUSED(kind)
     RowContext context(regDB, rules);
-    loadFavorites(context);
-    BatchRecords<ACCompetitorData> sheets(
-        ids, readsInBulk(ids), [this](auto &list) { return regDB->getACCompetitors(list, nullptr, 0); },
-        [this](auto &entry, int id) { return regDB->getACCompetitor(entry, id); });
-    if (sheets.readInBulk())
-        loadLookups(context);
     for (int id : ids) {
-        const ACCompetitorData *entry = sheets.record(id);
-        replaceRow(batchRow(id), entry ? makeRow(*entry, context) : nullptr, Qt::Checked);
+        ACCompetitorData entry;
+        const bool read = regDB->getACCompetitor(entry, id);
+        if (read)
+            loadFavorite(context, id);
+        replaceRow(batchRow(id), read ? makeRow(entry, context) : nullptr, Qt::Checked);
     }
 }
 

@@ -57,9 +57,9 @@ protected:
 private:
     struct RowContext;
 
-    // Persons (and teams, for the club filter) read at once for many rows.
-    void loadLookups(RowContext &context);
     void loadFavorites(RowContext &context);
+    // The favourite mark of one sheet, for a row rebuilt on its own.
+    void loadFavorite(RowContext &context, int id);
     QTreeWidgetItem *makeRow(const ACCompetitorData &entry, RowContext &context);
     bool passesClubFilter(const ACCompetitorData &entry, RecordLookup &lookup);
     void setHeader();

@@ -87,10 +87,6 @@ public:
     // is a window of its own.
     static const int OpenWithoutAsking = 10;
 
-    // A batch of at least this many ids, and not much smaller than the
-    // list, is read with the list's bulk query.
-    static const int BulkBatch = 256;
-
     static int rowId(const QTreeWidgetItem *item, bool *ok = nullptr);
     // Row texts made for every row of a long list: eight upper-case hex
     // digits, and a text right-aligned in width characters (as "%08X" and
@@ -176,8 +172,6 @@ protected:
     // One kind of the batch, ids in the order announced, each once. It runs
     // with sorting suspended; the rows are sorted and measured after it.
     virtual void applyUpdates(int kind, const QList<int> &ids);
-    // Within a batch: whether the records of these ids are read in bulk.
-    bool readsInBulk(const QList<int> &ids) const;
     // Within a batch: the row of a record id at any level, or null.
     QTreeWidgetItem *batchRow(int id) const;
     // Within a batch: adds a new row, at the top level without a parent.

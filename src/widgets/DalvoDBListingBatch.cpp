@@ -282,13 +282,6 @@ void DalvoDBListing::indexRows(QTreeWidgetItem *row)
         indexRows(row->child(i));
 }
 
-// A bulk read passes over the whole table; for a few ids against a long
-// list single reads cost less.
-bool DalvoDBListing::readsInBulk(const QList<int> &ids) const
-{
-    return ids.size() >= BulkBatch && ids.size() * 4 >= rowsById.size();
-}
-
 QTreeWidgetItem *DalvoDBListing::batchRow(int id) const
 {
     return rowsById.value(id);

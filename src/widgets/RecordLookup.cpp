@@ -24,17 +24,32 @@ void RecordLookup::clear()
     allPersons = allClubs = allTeams = false;
 }
 
-void RecordLookup::loadAllPersons()
+namespace {
+
+// Reads a table a page at a time, in the order of ids, each record handed
+// to keep and pageRead called after each page. Whole: every page was read;
+// Stopped: pageRead said to stop; Unread: a page could not be read.
+enum class Pages { Whole, Stopped, Unread };
+
+template<typename Record, typename Read, typename Keep>
+Pages readPages(const Read &read, const Keep &keep, const std::function<bool()> &pageRead)
 {
-    personById.clear();
-    personKnown.clear();
-    listedPerson.clear();
-    allPersonList.clear();
-    allPersons = db && db->getPersons(allPersonList, nullptr, 0);
-    listedPerson.reserve(allPersonList.size());
-    for (const Athlete &person : qAsConst(allPersonList))
-        listedPerson.insert(person.ID, &person);
+    int after = std::numeric_limits<int>::min();
+    for (;;) {
+        DalvoDBList<Record> page;
+        if (!read(page, after))
+            return Pages::Unread;
+        for (const Record &record : qAsConst(page))
+            keep(record);
+        if (!pageRead())
+            return Pages::Stopped;
+        if (page.size() < LongWork::MaxStepsPerTurn)
+            return Pages::Whole;
+        after = page.last().ID;
+    }
 }
+
+} // namespace
 
 bool RecordLookup::loadAllPersons(const std::function<bool()> &pageRead)
 {
@@ -45,43 +60,49 @@ bool RecordLookup::loadAllPersons(const std::function<bool()> &pageRead)
     allPersons = false;
     if (!db)
         return true;
-    int after = std::numeric_limits<int>::min();
-    for (;;) {
-        DalvoDBList<Athlete> page;
-        if (!db->getPersonsAfter(page, after, LongWork::MaxStepsPerTurn))
-            return true;
-        // The persons stay where the list put them as it grows.
-        for (const Athlete &person : qAsConst(page)) {
+    const Pages read = readPages<Athlete>(
+        [this](DalvoDBList<Athlete> &page, int after) {
+            return db->getPersonsAfter(page, after, LongWork::MaxStepsPerTurn);
+        },
+        [this](const Athlete &person) {
+            // The persons stay where the list put them as it grows.
             allPersonList << person;
             listedPerson.insert(person.ID, &allPersonList.last());
-        }
-        if (!pageRead())
-            return false;
-        if (page.size() < LongWork::MaxStepsPerTurn)
-            break;
-        after = page.last().ID;
-    }
-    allPersons = true;
-    return true;
+        },
+        pageRead);
+    allPersons = read == Pages::Whole;
+    return read != Pages::Stopped;
 }
 
-void RecordLookup::loadAllClubs()
+bool RecordLookup::loadAllClubs(const std::function<bool()> &pageRead)
 {
-    DalvoDBList<Club> list;
     clubNameById.clear();
-    allClubs = db && db->getVereine(list, nullptr, 0);
-    for (const Club &club : qAsConst(list))
-        clubNameById.insert(club.ID, club.Name);
+    allClubs = false;
+    if (!db)
+        return true;
+    const Pages read = readPages<Club>(
+        [this](DalvoDBList<Club> &page, int after) {
+            return db->getVereineAfter(page, after, LongWork::MaxStepsPerTurn);
+        },
+        [this](const Club &club) { clubNameById.insert(club.ID, club.Name); }, pageRead);
+    allClubs = read == Pages::Whole;
+    return read != Pages::Stopped;
 }
 
-void RecordLookup::loadAllTeams()
+bool RecordLookup::loadAllTeams(const std::function<bool()> &pageRead)
 {
-    DalvoDBList<ACTeamData> list;
     teamById.clear();
     teamKnown.clear();
-    allTeams = registration && registration->getTeams(list, nullptr);
-    for (const ACTeamData &team : qAsConst(list))
-        teamById.emplace(team.ID, team);
+    allTeams = false;
+    if (!registration)
+        return true;
+    const Pages read = readPages<ACTeamData>(
+        [this](DalvoDBList<ACTeamData> &page, int after) {
+            return registration->getTeamsAfter(page, after, LongWork::MaxStepsPerTurn);
+        },
+        [this](const ACTeamData &team) { teamById.emplace(team.ID, team); }, pageRead);
+    allTeams = read == Pages::Whole;
+    return read != Pages::Stopped;
 }
 
 const Athlete *RecordLookup::person(int id)

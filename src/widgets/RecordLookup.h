@@ -1,7 +1,8 @@
 #pragma once
 // Persons, club names and teams of the data database for building list rows:
-// read in bulk, one query per table, before a whole list is filled; or read
-// one at a time (and remembered) when a single row is rebuilt.
+// read a page at a time before a whole list is filled, a turn of the work
+// that fills it between two pages; or read one at a time (and remembered)
+// when a few rows are rebuilt.
 
 #include "db/Athlete.h"
 #include "db/DalvoDBList.h"
@@ -22,15 +23,14 @@ class RecordLookup
 public:
     explicit RecordLookup(AddressDB *db);
 
-    // Reads every person, club or team at once; afterwards a record that is
-    // not among them counts as missing without another query.
-    void loadAllPersons();
-    // The same for the persons a page at a time, pageRead called after each
-    // page; false when it said to stop there. A page that cannot be read
-    // leaves the persons not read to be read one at a time.
+    // Reads every person, club or team a page at a time, pageRead called
+    // after each page; false when it said to stop there. Afterwards a record
+    // that is not among them counts as missing without another query. A
+    // page that cannot be read leaves the records not read to be read one
+    // at a time.
     [[nodiscard]] bool loadAllPersons(const std::function<bool()> &pageRead);
-    void loadAllClubs();
-    void loadAllTeams();
+    [[nodiscard]] bool loadAllClubs(const std::function<bool()> &pageRead);
+    [[nodiscard]] bool loadAllTeams(const std::function<bool()> &pageRead);
     void clear();
 
     // Null when there is no such person (or team).
@@ -47,8 +47,9 @@ private:
     MeldeListeDB *registration;
     // Node-based, so that records handed out stay where they are.
     std::unordered_map<int, Athlete> personById;
-    // A bulk read stays in its list, which is not changed until the next
-    // one: copying thousands of persons would cost more than reading them.
+    // The persons read for all stay in their list, which is not changed
+    // until the next such read: copying thousands of persons would cost
+    // more than reading them.
     DalvoDBList<Athlete> allPersonList;
     QHash<int, const Athlete *> listedPerson;
     QHash<int, QString> clubNameById;

@@ -4,7 +4,6 @@
 #include "db/DalvoDBList.h"
 #include "sheet/Skarol.h"
 #include "ui/IconById.h"
-#include "widgets/BatchRecords.h"
 #include "widgets/EditorOpeners.h"
 #include "widgets/ListRow.h"
 #include "widgets/RecordLookup.h"
@@ -81,15 +80,14 @@ void SportlerListing::fill()
     DalvoDBListing::fill();
 }
 
-// Clubs are read once for all rows.
+// Clubs are read once for all rows, a page at a time.
 void SportlerListing::fillItems()
 {
     tree->clear();
     const FillWork filling(this);
     RecordLookup lookup(db);
-    lookup.loadAllClubs();
     QList<QTreeWidgetItem *> rows;
-    const bool whole = readPages<Athlete>(
+    const bool whole = lookup.loadAllClubs([this] { return fillTurn(); }) && readPages<Athlete>(
         [this](DalvoDBList<Athlete> &page, int after) { return db->getPersonsAfter(page, after, PageRows); },
         [&](const Athlete &person) {
             if (QTreeWidgetItem *row = makeRow(person, lookup))
@@ -148,26 +146,19 @@ void SportlerListing::applyUpdates(int kind, const QList<int> &ids)
         showClubNames(ids, lookup);
 }
 
+// A group is a few dozen persons: each is read on its own, as is its club.
 void SportlerListing::applyPersonUpdates(const QList<int> &ids, RecordLookup &lookup)
 {
-    BatchRecords<Athlete> persons(
-        ids, readsInBulk(ids), [this](auto &list) { return db->getPersons(list, nullptr, 0); },
-        [this](auto &person, int id) { return db->getAthlete(person, id); });
-    if (persons.readInBulk())
-        lookup.loadAllClubs();
     for (int id : ids) {
-        const Athlete *person = persons.record(id);
-        replaceRow(batchRow(id), person ? makeRow(*person, lookup) : nullptr);
+        Athlete person;
+        const bool read = db->getAthlete(person, id);
+        replaceRow(batchRow(id), read ? makeRow(person, lookup) : nullptr);
     }
 }
 
-// The club column of the clubs' persons follows their new names. Every row
-// is visited anyway, so a burst of clubs reads the club table once however
-// long the list is.
+// The club column of the clubs' persons follows their new names.
 void SportlerListing::showClubNames(const QList<int> &ids, RecordLookup &lookup)
 {
-    if (ids.size() >= BulkBatch)
-        lookup.loadAllClubs();
     const QSet<int> clubs(ids.begin(), ids.end());
     for (QTreeWidgetItem *row : listedRows()) {
         const int club = row->data(clubColumn, Qt::UserRole).toInt();

@@ -6,7 +6,6 @@
 #include "registration/TeamMembers.h"
 #include "sheet/Skarol.h"
 #include "ui/IconById.h"
-#include "widgets/BatchRecords.h"
 #include "widgets/CategoryTexts.h"
 #include "widgets/EditorOpeners.h"
 #include "widgets/ListRow.h"
@@ -86,45 +85,42 @@ void TeamListing::setHeader()
     });
 }
 
-// The sheets of all teams are read at once and handed to their team rows
-// in the order read; sheets of no team are not listed.
+// The sheets of all teams are read first and handed to their team rows in
+// the order read; sheets of no team are not listed. Sheets, the persons the
+// teams' categories are computed from, and the teams are read a page at a
+// time.
 void TeamListing::fill()
 {
     setHeader();
     tree->clear();
     {
         const FillWork filling(this);
-        DalvoDBList<ACTeamData> teams;
         // The sheets stay where the list put them as it grows.
         DalvoDBList<ACCompetitorData> sheets;
         QHash<int, QList<const ACCompetitorData *>> sheetsOfTeam;
         RecordLookup lookup(regDB);
-        // Teams without their sheets would look empty: both are read, or none.
-        bool whole = readPages<ACCompetitorData>(
-            [this](DalvoDBList<ACCompetitorData> &page, int after) {
-                return regDB->getTeamCompetitorsAfter(page, after, PageRows);
-            },
-            [&](const ACCompetitorData &entry) {
-                sheets << entry;
-                sheetsOfTeam[entry.team.ID] << &sheets.last();
-            });
-        if (whole && !regDB->getTeams(teams, nullptr)) {
-            noteUnread(regDB->readFailure());
-            whole = false;
-        }
-        whole = whole && lookup.loadAllPersons([this] { return fillTurn(); });
         CategoryTexts categories(regDB, rules);
         QList<QTreeWidgetItem *> rows;
-        for (int i = 0; whole && i < teams.size(); ++i) {
-            const ACTeamData &team = teams.at(i);
-            whole = fillStep();
-            if (!whole)
-                break;
-            QTreeWidgetItem *row = makeTeamRow(team, categories, lookup);
-            for (const ACCompetitorData *entry : sheetsOfTeam.value(team.ID))
-                row->addChild(makeSheetRow(*entry));
-            rows << row;
-        }
+        // Teams without their sheets would look empty: both are read, or none.
+        const bool whole = readPages<ACCompetitorData>(
+                               [this](DalvoDBList<ACCompetitorData> &page, int after) {
+                                   return regDB->getTeamCompetitorsAfter(page, after, PageRows);
+                               },
+                               [&](const ACCompetitorData &entry) {
+                                   sheets << entry;
+                                   sheetsOfTeam[entry.team.ID] << &sheets.last();
+                               })
+            && lookup.loadAllPersons([this] { return fillTurn(); })
+            && readPages<ACTeamData>(
+                [this](DalvoDBList<ACTeamData> &page, int after) {
+                    return regDB->getTeamsAfter(page, after, PageRows);
+                },
+                [&](const ACTeamData &team) {
+                    QTreeWidgetItem *row = makeTeamRow(team, categories, lookup);
+                    for (const ACCompetitorData *entry : sheetsOfTeam.value(team.ID))
+                        row->addChild(makeSheetRow(*entry));
+                    rows << row;
+                });
         if (whole)
             addTopLevelRows(rows);
         else
@@ -207,24 +203,22 @@ void TeamListing::applyUpdates(int kind, const QList<int> &ids)
 
 // A changed team keeps its row, with its check mark and its sheets; a new
 // team comes without sheets, which follow as each of them is next changed.
+// A group is a few dozen teams: each is read on its own, as are the persons
+// of its row.
 void TeamListing::applyTeamUpdates(const QList<int> &ids)
 {
     RecordLookup lookup(regDB);
     CategoryTexts categories(regDB, rules);
-    BatchRecords<ACTeamData> teams(
-        ids, readsInBulk(ids), [this](auto &list) { return regDB->getTeams(list, nullptr); },
-        [this](auto &team, int id) { return regDB->getTeam(team, id); });
-    if (teams.readInBulk())
-        lookup.loadAllPersons();
     for (int id : ids) {
-        const ACTeamData *team = teams.record(id);
+        ACTeamData team;
+        const bool read = regDB->getTeam(team, id);
         QTreeWidgetItem *old = batchRow(id);
-        if (team && old) {
-            const std::unique_ptr<QTreeWidgetItem> row(makeTeamRow(*team, categories, lookup));
+        if (read && old) {
+            const std::unique_ptr<QTreeWidgetItem> row(makeTeamRow(team, categories, lookup));
             copyTexts(row.get(), old);
             noteChanged(old);
-        } else if (team) {
-            putRow(makeTeamRow(*team, categories, lookup));
+        } else if (read) {
+            putRow(makeTeamRow(team, categories, lookup));
         } else {
             dropRow(old);
         }
@@ -232,15 +226,12 @@ void TeamListing::applyTeamUpdates(const QList<int> &ids)
 }
 
 // A sheet that stays with its team keeps its row; one that moved to
-// another team arrives there unchecked; one of no team has no row, so a
-// bulk read takes only the sheets of teams.
+// another team arrives there unchecked; one of no team has no row.
 void TeamListing::applySheetUpdates(const QList<int> &ids)
 {
-    BatchRecords<ACCompetitorData> sheets(
-        ids, readsInBulk(ids), [this](auto &list) { return regDB->getTeamCompetitors(list); },
-        [this](auto &entry, int id) { return regDB->getACCompetitor(entry, id); });
     for (int id : ids) {
-        const ACCompetitorData *entry = sheets.record(id);
+        ACCompetitorData read;
+        const ACCompetitorData *entry = regDB->getACCompetitor(read, id) ? &read : nullptr;
         QTreeWidgetItem *teamRow = entry && entry->team.ID > 0 ? batchRow(entry->team.ID) : nullptr;
         QTreeWidgetItem *old = batchRow(-id);
         if (!teamRow) {

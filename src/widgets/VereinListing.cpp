@@ -4,7 +4,6 @@
 #include "db/DalvoDBList.h"
 #include "sheet/Skarol.h"
 #include "ui/IconById.h"
-#include "widgets/BatchRecords.h"
 #include "widgets/EditorOpeners.h"
 #include "widgets/ListRow.h"
 
@@ -12,8 +11,6 @@
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTreeWidget>
-
-#include <utility>
 
 namespace {
 const int logoColumn = 3;
@@ -58,23 +55,19 @@ void VereinListing::fill()
     DalvoDBListing::fill();
 }
 
+// A page of clubs at a time, logos and all.
 void VereinListing::fillItems()
 {
     tree->clear();
-    DalvoDBList<Club> clubs;
-    if (!db->getVereine(clubs, nullptr, 0)) {
-        noteUnread(db->readFailure());
-        return;
-    }
+    const FillWork filling(this);
     QList<QTreeWidgetItem *> rows;
-    for (const Club &club : qAsConst(clubs)) {
-        if (!fillStep()) {
-            qDeleteAll(std::exchange(rows, {}));
-            break;
-        }
-        rows << makeRow(club);
-    }
-    addTopLevelRows(rows);
+    const bool whole = readPages<Club>(
+        [this](DalvoDBList<Club> &page, int after) { return db->getVereineAfter(page, after, PageRows); },
+        [&rows, this](const Club &club) { rows << makeRow(club); });
+    if (whole)
+        addTopLevelRows(rows);
+    else
+        qDeleteAll(rows);
 }
 
 QTreeWidgetItem *VereinListing::makeRow(const Club &club)
@@ -106,15 +99,14 @@ void VereinListing::updateItem(int ID)
     flushUpdates();
 }
 
+// A group is a few dozen clubs: each is read on its own.
 void VereinListing::applyUpdates(int kind, const QList<int> &ids)
 {
     Q_UNUSED(kind)
-    BatchRecords<Club> clubs(
-        ids, readsInBulk(ids), [this](auto &list) { return db->getVereine(list, nullptr, 0); },
-        [this](auto &club, int id) { return db->getVerein(club, id); });
     for (int id : ids) {
-        const Club *club = clubs.record(id);
-        replaceRow(batchRow(id), club ? makeRow(*club) : nullptr);
+        Club club;
+        const bool read = db->getVerein(club, id);
+        replaceRow(batchRow(id), read ? makeRow(club) : nullptr);
     }
 }
 

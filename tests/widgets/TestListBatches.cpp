@@ -3,6 +3,7 @@
 #include "widgets/TeamListing.h"
 #include "widgets/VereinListing.h"
 
+#include "files/LongWork.h"
 #include "ListFixture.h"
 
 #include <QtTest>
@@ -200,7 +201,7 @@ void TestListBatches::batchKeepsRowsMarksAndCurrentRows_data()
 {
     QTest::addColumn<int>("added");
     QTest::newRow("a few records, read one by one") << 3;
-    QTest::newRow("a burst, read in bulk") << DalvoDBListing::BulkBatch + 10;
+    QTest::newRow("a burst of several groups") << 4 * LongWork::MaxStepsPerTurn + 10;
 }
 
 void TestListBatches::batchKeepsRowsMarksAndCurrentRows()

@@ -1,6 +1,7 @@
 #include "widgets/ACSheetListing.h"
 #include "widgets/SportlerListing.h"
 #include "widgets/TeamListing.h"
+#include "widgets/VereinListing.h"
 
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
@@ -494,33 +495,47 @@ void TestListLongWork::fillsInPages_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("startRuns");
-    for (const char *kind : {"sheets", "persons", "teams"}) {
+    for (const char *kind : {"sheets", "persons of many clubs", "teams", "clubs", "sheets of a club"}) {
         QTest::addRow("%s, at the start", kind) << kind << true;
         QTest::addRow("%s, read anew", kind) << kind << false;
     }
 }
 
 // A list over many records (the sheets with as many persons to compute
-// their categories from, the persons, the teams with their sheets) is read
-// a page at a time, as a phase of the start or as a work of its own: the
-// database's rows between two turns stay bounded, and every record is
-// shown.
+// their categories from, the persons with their clubs' names, the teams
+// with their sheets, the clubs, the sheets of one club found through their
+// teams' members) is read a page at a time, as a phase of the start or as a
+// work of its own: the database's rows between two turns stay bounded, and
+// every record is shown. There are more clubs and teams than those rows.
 void TestListLongWork::fillsInPages()
 {
     QFETCH(QString, kind);
     QFETCH(bool, startRuns);
+    const int clubCount = Sheets;
+    const int teamCount = Sheets / 2;
     QVERIFY(dbs->db.beginTransaction());
+    QList<int> clubs;
+    for (int i = 0; i < clubCount; ++i) {
+        Club club;
+        club.setName(QStringLiteral("Verein %1").arg(i, 4, 10, QLatin1Char('0')));
+        clubs << dbs->db.insertVerein(club);
+        QVERIFY(clubs.last() > 0);
+    }
+    QList<int> persons;
     for (int i = 0; i < Sheets; ++i) {
         Athlete person;
         person.setVorname(QStringLiteral("Vorname%1").arg(i));
         person.setNachname(QStringLiteral("Nachname%1").arg(i));
-        QVERIFY(dbs->db.insertAthlete(person) > 0);
+        person.clubID = clubs.at(i % clubCount);
+        persons << dbs->db.insertAthlete(person);
+        QVERIFY(persons.last() > 0);
     }
     QList<int> teams;
-    for (int i = 0; i < Sheets / 10; ++i) {
+    for (int i = 0; i < teamCount; ++i) {
         ACTeamData team;
         team.setName(QStringLiteral("Team %1").arg(i));
         team.discipline = 2;
+        team.athletes << persons.at(i);
         teams << dbs->db.insertTeam(team);
         QVERIFY(teams.last() > 0);
     }
@@ -532,25 +547,50 @@ void TestListLongWork::fillsInPages()
     }
     QVERIFY(dbs->db.commitTransaction());
     followDatabase();
-    LongWork::resetCounters();
     std::unique_ptr<DalvoDBListing> read;
+    auto *ofClub = kind == QLatin1String("sheets of a club") ? new ACSheetListing(nullptr, &dbs->db, &dbs->rules)
+                                                             : nullptr;
+    read.reset(ofClub);
+    LongWork::resetCounters();
     {
         std::optional<LongWork> start;
         if (startRuns)
             start.emplace(QStringLiteral("Start"), 0);
-        if (kind == QLatin1String("sheets"))
+        // The club of the first team's athlete: its sheets are that team's.
+        if (ofClub)
+            ofClub->setSingleVerein(clubs.first());
+        else if (kind == QLatin1String("sheets"))
             read.reset(new ACSheetListing(nullptr, &dbs->db, &dbs->rules));
-        else if (kind == QLatin1String("persons"))
+        else if (kind == QLatin1String("persons of many clubs"))
             read.reset(new SportlerListing(nullptr, &dbs->db));
-        else
+        else if (kind == QLatin1String("teams"))
             read.reset(new TeamListing(nullptr, &dbs->db, &dbs->rules));
+        else
+            read.reset(new VereinListing(nullptr, &dbs->db));
     }
     const QString turns = TestSupport::turnsOutOfBounds(Sheets, RowsBetweenTurns);
     QVERIFY2(turns.isEmpty(), qPrintable(turns));
     QTreeWidget *tree = read->treeWidget();
-    QCOMPARE(tree->topLevelItemCount(), kind == QLatin1String("teams") ? int(teams.size()) : Sheets);
-    if (kind == QLatin1String("teams"))
-        QCOMPARE(tree->topLevelItem(0)->childCount(), Sheets / int(teams.size()));
+    const int sheetsPerTeam = Sheets / teamCount;
+    if (kind == QLatin1String("teams")) {
+        QCOMPARE(tree->topLevelItemCount(), teamCount);
+        QCOMPARE(tree->topLevelItem(0)->childCount(), sheetsPerTeam);
+    } else if (kind == QLatin1String("clubs")) {
+        QCOMPARE(tree->topLevelItemCount(), clubCount);
+    } else if (ofClub) {
+        QCOMPARE(tree->topLevelItemCount(), sheetsPerTeam);
+    } else {
+        QCOMPARE(tree->topLevelItemCount(), Sheets);
+    }
+    if (kind == QLatin1String("persons of many clubs")) {
+        const QTreeWidgetItem *last = nullptr;
+        for (int i = 0; !last && i < tree->topLevelItemCount(); ++i) {
+            if (tree->topLevelItem(i)->data(0, Qt::UserRole).toInt() == persons.last())
+                last = tree->topLevelItem(i);
+        }
+        QVERIFY(last);
+        QCOMPARE(last->text(3), QStringLiteral("Verein %1").arg(Sheets - 1, 4, 10, QLatin1Char('0')));
+    }
 }
 
 QTEST_MAIN(TestListLongWork)
