@@ -21,6 +21,7 @@
 #include "FileDialogAnswer.h"
 #include "ProgramFileAnswer.h"
 #include "RecheckSheets.h"
+#include "ValidSheets.h"
 #include "SmallDisk.h"
 #include "ShownRecords.h"
 #include "../exchange/WorkbookFixture.h"
@@ -96,21 +97,6 @@ void addStopRows(const char *whole)
     QTest::newRow(whole) << int(Runs);
     QTest::newRow("cancelled") << int(Cancel);
     QTest::newRow("program's end") << int(ProgramEnds);
-}
-
-// count sheets of person 7 of club 1, with a program the rulebook knows,
-// named after name's %1 with their number; in one transaction.
-bool addSheets(MeldeListeDB &db, const QString &name, int count)
-{
-    if (!db.beginTransaction())
-        return false;
-    bool stored = true;
-    for (int i = 0; stored && i < count; ++i) {
-        ACCompetitorData sheet = MeldeFixture::sheet(name.arg(i), 1, 1, {7});
-        SheetFixture::setProgram(sheet, QStringLiteral("1101a 1105a"));
-        stored = db.insertACCompetitor(sheet) > 0;
-    }
-    return db.commitTransaction() && stored;
 }
 
 // The turns came within the runner's bound, and there were some.
@@ -475,7 +461,7 @@ void TestLongJobs::recheck()
         Window earlier;
         RecheckSheets ids;
         addRecheckSheets(earlier.db, &earlier.reglement, &ids);
-        QVERIFY(addSheets(earlier.db, QStringLiteral("roh %1"), copies));
+        QCOMPARE(addValidSheets(earlier.db, QStringLiteral("roh %1"), copies).size(), copies);
     }
     Window window;
     QAction *checkAll = toolsAction(window, 203);
@@ -520,7 +506,8 @@ void TestLongJobs::start()
         Window earlier;
         MeldeFixture::addClub(earlier.db, 1, QStringLiteral("RV Alpha"));
         MeldeFixture::addPerson(earlier.db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
-        QVERIFY(addSheets(earlier.db, QStringLiteral("Skarol %1"), TessroAppWindow::ShownBeforeListsFrom));
+        QCOMPARE(addValidSheets(earlier.db, QStringLiteral("Skarol %1"), TessroAppWindow::ShownBeforeListsFrom).size(),
+                 TessroAppWindow::ShownBeforeListsFrom);
     }
     // Whether the window was on the screen at the fill's first turn.
     int shownAtFirstTurn = -1;
