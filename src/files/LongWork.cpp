@@ -3,6 +3,7 @@
 #include "files/ProgramEnd.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -174,6 +175,8 @@ void LongWork::show()
     m_dialog->setAutoReset(false);
     m_dialog->setAutoClose(false);
     m_dialog->setMinimumDuration(0);
+    m_bar = new QProgressBar(m_dialog);
+    m_dialog->setBar(m_bar);
     updateDialog();
     m_dialog->show();
 }
@@ -181,7 +184,7 @@ void LongWork::show()
 void LongWork::updateDialog()
 {
     LongWork *outer = root();
-    if (!outer->m_dialog)
+    if (!outer->m_dialog || !outer->m_bar)
         return;
     const LongWork *shown = running ? running : outer;
     const qint64 total = shown->m_total;
@@ -189,11 +192,11 @@ void LongWork::updateDialog()
     outer->m_dialog->setLabelText(shown->text());
     // A range of up to int only: large totals are shown in thousandths.
     if (total <= 0) {
-        outer->m_dialog->setRange(0, 0);
-        outer->m_dialog->setValue(0);
+        outer->m_bar->setRange(0, 0);
+        outer->m_bar->setValue(0);
     } else {
-        outer->m_dialog->setRange(0, 1000);
-        outer->m_dialog->setValue(int(done * 1000 / total));
+        outer->m_bar->setRange(0, 1000);
+        outer->m_bar->setValue(int(done * 1000 / total));
     }
 }
 

@@ -26,6 +26,7 @@
 
 #include <functional>
 
+class QProgressBar;
 class QProgressDialog;
 class QWidget;
 
@@ -130,6 +131,9 @@ private:
     qint64 m_done = 0;
     // The outermost runner alone has a dialog and a clock.
     QPointer<QProgressDialog> m_dialog;
+    // The dialog's bar, set directly: the dialog's own setter turns the
+    // events of a modal dialog, outside the work's turns.
+    QPointer<QProgressBar> m_bar;
     QElapsedTimer m_started;
     QElapsedTimer m_sinceTurn;
     int m_stepsSinceTurn = 0;

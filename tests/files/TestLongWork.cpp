@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QProgressDialog>
+#include <QTimer>
 #include <QtTest>
 
 // The runner of long work: the event loop turns within a bounded number of
@@ -21,6 +22,7 @@ private slots:
     void stopsAtNextStep();
     void innerRunnerIsPhaseOfOuter();
     void dialogShowsOnceTheWorkTakesLong();
+    void dialogTurnsNoEventsBetweenTurns();
     void afterWorkWhenOutermostCloses();
 };
 
@@ -124,6 +126,34 @@ void TestLongWork::dialogShowsOnceTheWorkTakesLong()
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), TestSupport::LongWaitMs);
     QVERIFY2(dialog->labelText().startsWith(QStringLiteral("Skarol ")), qPrintable(dialog->labelText()));
     QVERIFY(dialog->labelText().endsWith(QStringLiteral(" von 1000000 wird bearbeitet")));
+}
+
+// Once its dialog shows, a new total, a new phase or a runner begun inside
+// update the dialog without turning the events: what runs at a turn (a
+// list's catch-up) runs only where the work counts a turn.
+void TestLongWork::dialogTurnsNoEventsBetweenTurns()
+{
+    QWidget window;
+    window.show();
+    LongWork work(QStringLiteral("Skarol %1 von %2 wird bearbeitet"), 1000000, &window);
+    QProgressDialog *dialog = nullptr;
+    while (!dialog || !dialog->isVisible()) {
+        QVERIFY(work.step());
+        QThread::usleep(100);
+        dialog = window.findChild<QProgressDialog *>();
+    }
+    int fired = 0;
+    QTimer::singleShot(0, &window, [&fired] { ++fired; });
+    work.setTotal(2000000);
+    work.phase(QStringLiteral("Eintrag %1 von %2"), 10);
+    QVERIFY(work.stepTo(5));
+    {
+        LongWork inner(QStringLiteral("Zeile %1 von %2"), 3);
+        QVERIFY(inner.step());
+    }
+    QCOMPARE(fired, 0);
+    QVERIFY(work.turn());
+    QCOMPARE(fired, 1);
 }
 
 // What waits for the work's end is called at the first turn of the events
