@@ -1,6 +1,7 @@
 #include "editors/VereinSelector.h"
 
 #include "db/AddressDB.h"
+#include "files/LongWork.h"
 
 #include <QDebug>
 
@@ -12,7 +13,7 @@ VereinSelector::VereinSelector(QWidget *parent, AddressDB *db) : DalvoDBSelector
     // for each would cost more than the import.
     reloadTimer.setSingleShot(true);
     reloadTimer.setInterval(0);
-    connect(&reloadTimer, &QTimer::timeout, this, &VereinSelector::initSelection);
+    connect(&reloadTimer, &QTimer::timeout, this, &VereinSelector::reloadAfterWork);
     connect(db, &AddressDB::signalVereinChanged, &reloadTimer, qOverload<>(&QTimer::start));
     connect(db, &AddressDB::signalVereinRemoved, &reloadTimer, qOverload<>(&QTimer::start));
     connect(db, &DalvoDB::newDB, this, &VereinSelector::initSelection);
@@ -21,9 +22,24 @@ VereinSelector::VereinSelector(QWidget *parent, AddressDB *db) : DalvoDBSelector
 
 VereinSelector::~VereinSelector() = default;
 
+// A long work storing clubs in groups (an import) is followed once it has
+// ended: all clubs read in one of its turns would hold the window for as
+// long as they take, at every group.
+void VereinSelector::reloadAfterWork()
+{
+    if (!LongWork::current()) {
+        initSelection();
+        return;
+    }
+    if (reloadAtWorkEnd)
+        return;
+    reloadAtWorkEnd = true;
+    LongWork::afterWork(this, [this] { reloadIfDue(); });
+}
+
 void VereinSelector::reloadIfDue()
 {
-    if (reloadTimer.isActive())
+    if (reloadTimer.isActive() || reloadAtWorkEnd)
         initSelection();
 }
 
@@ -53,6 +69,7 @@ void VereinSelector::selectionChanged(const DalvoDBString *entry)
 void VereinSelector::initSelection()
 {
     reloadTimer.stop();
+    reloadAtWorkEnd = false;
     // A list that could not be read leaves the shown one as it was.
     DalvoDBList<Club> read;
     if (!db->getVereine(read, nullptr, 1)) {

@@ -33,10 +33,13 @@ public slots:
     void initSelection();
 
 private:
+    void reloadAfterWork();
     void reloadIfDue();
 
     AddressDB *db;
     QTimer reloadTimer;
+    // The clubs changed during a long work: read once it has ended.
+    bool reloadAtWorkEnd = false;
     DalvoDBList<Club> clubs;
     OwningPtrList<DalvoDBString> entries;
 };
