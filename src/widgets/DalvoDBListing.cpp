@@ -684,11 +684,13 @@ QList<int> DalvoDBListing::selectedIds(bool checkedOnly, LongWork &work)
     });
     if (!whole)
         return {};
+    // None ticked: the record of the row the user stands on, as the walk
+    // saw the rows.
+    const QTreeWidgetItem *current = tree->currentItem();
     bool currentIsRecord = false;
-    if (!checkedOnly && ids.isEmpty() && tree->currentItem())
-        rowId(tree->currentItem(), &currentIsRecord);
+    const int id = !checkedOnly && ids.isEmpty() && current ? rowId(current, &currentIsRecord) : 0;
     if (currentIsRecord)
-        ids << currentId();
+        ids << id;
     return ids;
 }
 

@@ -3,7 +3,6 @@
 // the database steps through while the editor opens.
 
 #include "app/DalvoMainWindow.h"
-#include "app/ProgramHooks.h"
 #include "db/DalvoProps.h"
 #include "files/LongWork.h"
 #include "ui/BaseText.h"
@@ -13,7 +12,7 @@
 #include "../registration/MeldeFixture.h"
 #include "../widgets/ListFixture.h"
 #include "HeldWindow.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -28,37 +27,28 @@ const int Athletes = 400;
 
 } // namespace
 
-class TestEditorChoices : public QObject
+class TestEditorChoices : public ProgramWindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
     void athletesReadOnce_data();
     void athletesReadOnce();
 
 private:
     DalvoMainWindow *panel() const { return qobject_cast<DalvoMainWindow *>(m_window->centralWidget()); }
 
-    ProgramFolders m_folders;
     QScopedPointer<TestSupport::ScriptedDialogs> m_dialogs;
     QScopedPointer<HeldWindow> m_window;
     int m_sheet = 0;
     int m_team = 0;
 };
 
-void TestEditorChoices::initTestCase()
-{
-    m_folders.enter();
-    installProgramHooks();
-}
-
 void TestEditorChoices::init()
 {
-    m_folders.newHome();
+    ProgramWindowTest::init();
     {
         MeldeListeDB db;
         QVERIFY(QDir().mkpath(m_folders.paths.dataFolder()));
@@ -84,17 +74,10 @@ void TestEditorChoices::init()
 
 void TestEditorChoices::cleanup()
 {
-    for (DalvoDialog *editor : TestSupport::shownWindows<DalvoDialog>())
-        delete editor;
+    closeWindows();
     m_window.reset();
     m_dialogs.reset();
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestEditorChoices::cleanupTestCase()
-{
-    m_folders.leave();
+    ProgramWindowTest::cleanup();
 }
 
 void TestEditorChoices::athletesReadOnce_data()

@@ -6,17 +6,15 @@
 // preview, and says in one box that the database is busy.
 
 #include "app/DalvoMainWindow.h"
-#include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
 #include "HeldDatabaseFixture.h"
 #include "HeldWindow.h"
 #include "PdfPrinterChoice.h"
 #include "PdfTools.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "ShownRecords.h"
 #include "TestSupport.h"
-#include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
@@ -220,15 +218,12 @@ QStringList allTexts(const TestSupport::ScriptedDialogs &dialogs, int from)
 
 } // namespace
 
-class TestHeldOutput : public QObject
+class TestHeldOutput : public ProgramWindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanup();
-    void cleanupTestCase();
     void outputWritesNothingUnread_data();
     void outputWritesNothingUnread();
     void previewWritesNothingUnread_data();
@@ -240,33 +235,14 @@ private:
     void fillPanel(Scene &scene, bool withCompetition, int choice);
     void walkHeld(Scene &scene, const std::function<void()> &walk, int *firstBox);
 
-    ProgramFolders m_folders;
 };
-
-void TestHeldOutput::initTestCase()
-{
-    m_folders.enter();
-    installProgramHooks();
-}
 
 void TestHeldOutput::init()
 {
-    m_folders.newHome();
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
+    ProgramWindowTest::init();
     // Mail set up already: no first-use notice comes with the e-mail entry.
     QSettings().setValue(QStringLiteral("MailSeparator"), QChar(QLatin1Char(',')));
     QSettings().setValue(QStringLiteral("MailAttach"), QStringLiteral("attach="));
-}
-
-void TestHeldOutput::cleanup()
-{
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestHeldOutput::cleanupTestCase()
-{
-    m_folders.leave();
 }
 
 // Three sheets of RSV Alpha imported and ticked, the club with a contact,

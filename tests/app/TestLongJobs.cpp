@@ -21,6 +21,7 @@
 #include "FileDialogAnswer.h"
 #include "ProgramFileAnswer.h"
 #include "RecheckSheets.h"
+#include "ValidSheets.h"
 #include "SmallDisk.h"
 #include "ShownRecords.h"
 #include "../exchange/WorkbookFixture.h"
@@ -75,9 +76,28 @@ public:
         ProgramEnd::forget();
     }
 
+    // Whether the stop came after the job's first records and before its
+    // last (or, where the job may not know its total, any time after the
+    // first).
+    bool midway(bool totalMayBeUnknown = false) const
+    {
+        return stoppedAt > 0 && ((totalMayBeUnknown && stoppedOf == 0) || stoppedAt < stoppedOf);
+    }
+    QString where() const { return QStringLiteral("%1 of %2").arg(stoppedAt).arg(stoppedOf); }
+
     qint64 stoppedAt = -1;
     qint64 stoppedOf = -1;
 };
+
+// A job run whole (the row named so), left by the user, left at the
+// program's end.
+void addStopRows(const char *whole)
+{
+    QTest::addColumn<int>("stop");
+    QTest::newRow(whole) << int(Runs);
+    QTest::newRow("cancelled") << int(Cancel);
+    QTest::newRow("program's end") << int(ProgramEnds);
+}
 
 // The turns came within the runner's bound, and there were some.
 bool turnedWithinBound(QString *what)
@@ -144,6 +164,23 @@ QAction *fileAction(Window &window, QKeySequence::StandardKey key)
     return nullptr;
 }
 
+const QByteArray OlderBackup("an older backup");
+
+// "Datei > Speichern" of the window, its file dialog answered with target,
+// where an older backup stands first when older (replacing it answered
+// Ja); null when the action is missing or the older file not written.
+QAction *backupTo(Window &window, TestSupport::ScriptedDialogs &dialogs, const QString &target, bool older)
+{
+    if (older) {
+        QFile file(target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(OlderBackup) != OlderBackup.size())
+            return nullptr;
+        dialogs.enqueue(QMessageBox::Yes);
+    }
+    dialogs.onDialog = ProgramFileAnswer::choose(target);
+    return fileAction(window, QKeySequence::Save);
+}
+
 // The entry of the tools menu with the menu id.
 QAction *toolsAction(Window &window, int menuId)
 {
@@ -206,14 +243,7 @@ void TestLongJobs::backup()
     constexpr int megabytes = 3 * LongWork::MaxStepsPerTurn / 2;
     QVERIFY(fill(window.db, megabytes));
     const QString target = m_folders.home().path(QStringLiteral("Sicherung.ldb"));
-    const QByteArray before("an older backup");
-    if (older) {
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
-        dialogs.enqueue(QMessageBox::Yes); // replace it
-    }
-    dialogs.onDialog = ProgramFileAnswer::choose(target);
-    QAction *save = fileAction(window, QKeySequence::Save);
+    QAction *save = backupTo(window, dialogs, target, older);
     QVERIFY(save);
     const int asked = older ? 1 : 0;
     const QString folder = m_folders.home().path();
@@ -236,8 +266,7 @@ void TestLongJobs::backup()
         if (afterLastPage)
             QVERIFY(turnsAfterLastPage > 0);
         else if (stop != Runs) {
-            QVERIFY2(stopper.stoppedAt > 0 && stopper.stoppedAt < stopper.stoppedOf,
-                     qPrintable(QStringLiteral("%1 of %2").arg(stopper.stoppedAt).arg(stopper.stoppedOf)));
+            QVERIFY2(stopper.midway(), qPrintable(stopper.where()));
         }
     }
     QCOMPARE(dialogs.dialogsRun, 1);
@@ -256,7 +285,7 @@ void TestLongJobs::backup()
     // Stopped: no file or the older one as it was, and no draft beside it.
     QCOMPARE(left, older ? QStringList{QStringLiteral("Sicherung.ldb")} : QStringList());
     if (older)
-        QCOMPARE(contents(target), before);
+        QCOMPARE(contents(target), OlderBackup);
     QVERIFY(window.db.isOpen());
     QCOMPARE(pageCount(window.db) > megabytes * 256, true);
     if (stop == ProgramEnds) {
@@ -291,14 +320,7 @@ void TestLongJobs::backupOntoFullDisk()
     Window window;
     QVERIFY(fill(window.db, megabytes));
     const QString target = folder + QStringLiteral("/Sicherung.ldb");
-    const QByteArray before("an older backup");
-    if (older) {
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
-        dialogs.enqueue(QMessageBox::Yes); // replace it
-    }
-    dialogs.onDialog = ProgramFileAnswer::choose(target);
-    QAction *save = fileAction(window, QKeySequence::Save);
+    QAction *save = backupTo(window, dialogs, target, older);
     QVERIFY(save);
     LongWork::resetCounters();
     save->trigger();
@@ -310,7 +332,7 @@ void TestLongJobs::backupOntoFullDisk()
     QCOMPARE(filesNamed(folder, QStringLiteral("Sicherung")),
              older ? QStringList{QStringLiteral("Sicherung.ldb")} : QStringList());
     if (older)
-        QCOMPARE(contents(target), before);
+        QCOMPARE(contents(target), OlderBackup);
     QCOMPARE(dialogs.count(), (older ? 1 : 0) + 1);
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("fehlgeschlagen"))
                  && dialogs.lastText().contains(QStringLiteral("kein Platz")),
@@ -375,8 +397,7 @@ void TestLongJobs::import()
         QString turns;
         QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
         if (stop != Runs)
-            QVERIFY2(stopper.stoppedAt > 0 && (stopper.stoppedOf == 0 || stopper.stoppedAt < stopper.stoppedOf),
-                     qPrintable(QStringLiteral("%1 of %2").arg(stopper.stoppedAt).arg(stopper.stoppedOf)));
+            QVERIFY2(stopper.midway(true), qPrintable(stopper.where()));
         // The stored records are read a page at a time.
         const qint64 rows = LongWork::closedCounters().mostUnitsBetweenTurns;
         QVERIFY2(stored == 0 || rows < stored, qPrintable(QString::number(rows)));
@@ -449,10 +470,7 @@ void TestLongJobs::workbookImport()
 
 void TestLongJobs::recheck_data()
 {
-    QTest::addColumn<int>("stop");
-    QTest::newRow("all sheets") << int(Runs);
-    QTest::newRow("cancelled") << int(Cancel);
-    QTest::newRow("program's end") << int(ProgramEnds);
+    addStopRows("all sheets");
 }
 
 // "Alle Skarol prüfen" over more sheets than one turn may check.
@@ -467,13 +485,7 @@ void TestLongJobs::recheck()
         Window earlier;
         RecheckSheets ids;
         addRecheckSheets(earlier.db, &earlier.reglement, &ids);
-        QVERIFY(earlier.db.beginTransaction());
-        for (int i = 0; i < copies; ++i) {
-            ACCompetitorData raw = MeldeFixture::sheet(QStringLiteral("roh %1").arg(i), 1, 1, {7});
-            SheetFixture::setProgram(raw, QStringLiteral("1101a 1105a"));
-            QVERIFY(earlier.db.insertACCompetitor(raw) > 0);
-        }
-        QVERIFY(earlier.db.commitTransaction());
+        QCOMPARE(addValidSheets(earlier.db, QStringLiteral("roh %1"), copies).size(), copies);
     }
     Window window;
     QAction *checkAll = toolsAction(window, 203);
@@ -492,8 +504,7 @@ void TestLongJobs::recheck()
         // The sheets are read a piece at a time, not all before a turn.
         QVERIFY2(rows > 0 && rows < copies, qPrintable(QStringLiteral("%1 rows").arg(rows)));
         if (stop != Runs)
-            QVERIFY2(stopper.stoppedAt > 0 && stopper.stoppedAt < stopper.stoppedOf,
-                     qPrintable(QStringLiteral("%1 of %2").arg(stopper.stoppedAt).arg(stopper.stoppedOf)));
+            QVERIFY2(stopper.midway(), qPrintable(stopper.where()));
     }
     if (stop == ProgramEnds) {
         QCOMPARE(dialogs.count(), 0);
@@ -505,10 +516,7 @@ void TestLongJobs::recheck()
 
 void TestLongJobs::start_data()
 {
-    QTest::addColumn<int>("stop");
-    QTest::newRow("all lists filled") << int(Runs);
-    QTest::newRow("cancelled") << int(Cancel);
-    QTest::newRow("program's end") << int(ProgramEnds);
+    addStopRows("all lists filled");
 }
 
 // The start over more records than the window fills before it shows: it
@@ -522,13 +530,8 @@ void TestLongJobs::start()
         Window earlier;
         MeldeFixture::addClub(earlier.db, 1, QStringLiteral("RV Alpha"));
         MeldeFixture::addPerson(earlier.db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
-        QVERIFY(earlier.db.beginTransaction());
-        for (int i = 0; i < TessroAppWindow::ShownBeforeListsFrom; ++i) {
-            ACCompetitorData sheet = MeldeFixture::sheet(QStringLiteral("Skarol %1").arg(i), 1, 1, {7});
-            SheetFixture::setProgram(sheet, QStringLiteral("1101a 1105a"));
-            QVERIFY(earlier.db.insertACCompetitor(sheet) > 0);
-        }
-        QVERIFY(earlier.db.commitTransaction());
+        QCOMPARE(addValidSheets(earlier.db, QStringLiteral("Skarol %1"), TessroAppWindow::ShownBeforeListsFrom).size(),
+                 TessroAppWindow::ShownBeforeListsFrom);
     }
     // Whether the window was on the screen at the fill's first turn.
     int shownAtFirstTurn = -1;
@@ -548,8 +551,7 @@ void TestLongJobs::start()
         QString turns;
         QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
         if (stop != Runs)
-            QVERIFY2(stopper.stoppedAt > 0 && stopper.stoppedAt < stopper.stoppedOf,
-                     qPrintable(QStringLiteral("%1 of %2").arg(stopper.stoppedAt).arg(stopper.stoppedOf)));
+            QVERIFY2(stopper.midway(), qPrintable(stopper.where()));
     }
     QCOMPARE(shownAtFirstTurn, 1);
     auto *panel = window->findChild<DalvoMainWindow *>();

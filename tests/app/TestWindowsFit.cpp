@@ -9,7 +9,6 @@
 // TESSRO_FRAMED_SHOTS set it leaves pictures of the whole screen.
 
 #include "app/DalvoMainWindow.h"
-#include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
@@ -22,7 +21,7 @@
 #include "../widgets/ListFixture.h"
 #include "Artifacts.h"
 #include "HeldWindow.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "TestSupport.h"
 #include "WindowCheck.h"
 
@@ -80,15 +79,13 @@ constexpr int settleTime = TestSupport::LongWaitMs;
 
 } // namespace
 
-class TestWindowsFit : public QObject
+class TestWindowsFit : public ProgramWindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
     void mainWindowShowsItsPanel();
     void namesShowWhole_data();
     void namesShowWhole();
@@ -101,21 +98,14 @@ private:
     void addRecords();
     DalvoMainWindow *panel() const { return qobject_cast<DalvoMainWindow *>(m_window->centralWidget()); }
 
-    ProgramFolders m_folders;
     QScopedPointer<TestSupport::ScriptedDialogs> m_dialogs;
     QScopedPointer<HeldWindow> m_window;
     QList<int> m_sheets;
 };
 
-void TestWindowsFit::initTestCase()
-{
-    m_folders.enter();
-    installProgramHooks();
-}
-
 void TestWindowsFit::init()
 {
-    m_folders.newHome();
+    ProgramWindowTest::init();
     addRecords();
     m_dialogs.reset(new TestSupport::ScriptedDialogs);
     m_window.reset(new HeldWindow);
@@ -125,19 +115,10 @@ void TestWindowsFit::init()
 
 void TestWindowsFit::cleanup()
 {
-    if (HelpViewer::instance())
-        HelpViewer::instance()->close();
-    for (ACSheetEdit *editor : shownEditors())
-        delete editor;
+    closeWindows();
     m_window.reset();
     m_dialogs.reset();
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestWindowsFit::cleanupTestCase()
-{
-    m_folders.leave();
+    ProgramWindowTest::cleanup();
 }
 
 // A club with a long name, so that the club column of the person list is

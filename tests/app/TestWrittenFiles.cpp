@@ -5,12 +5,11 @@
 // neither a cut file nor a draft, and an old file stays as it was.
 
 #include "app/DalvoMainWindow.h"
-#include "app/ProgramHooks.h"
 #include "app/TessroAppWindow.h"
 #include "HeldWindow.h"
 #include "PdfPrinterChoice.h"
 #include "PdfTools.h"
-#include "ProgramFolders.h"
+#include "ProgramWindowTest.h"
 #include "TestSupport.h"
 #include "UnwritableFile.h"
 #include "files/Clock.h"
@@ -131,15 +130,11 @@ QPushButton *buttonWithText(QWidget *parent, const QString &text)
 
 } // namespace
 
-class TestWrittenFiles : public QObject
+class TestWrittenFiles : public ProgramWindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
     void largeCompressedExportReadsBack();
     void pdfThatCannotBeWrittenIsTold_data();
     void pdfThatCannotBeWrittenIsTold();
@@ -156,31 +151,7 @@ private:
     // The window's panel with every sheet ticked and the competition filled in.
     DalvoMainWindow *readyPanel(HeldWindow &window);
 
-    ProgramFolders m_folders;
 };
-
-void TestWrittenFiles::initTestCase()
-{
-    m_folders.enter();
-    installProgramHooks();
-}
-
-void TestWrittenFiles::init()
-{
-    m_folders.newHome();
-    QSettings().setValue(QStringLiteral("lastUpdateCheck"), -1);
-}
-
-void TestWrittenFiles::cleanup()
-{
-    DalvoProps::instance()->setDB(nullptr);
-    m_folders.dropHome();
-}
-
-void TestWrittenFiles::cleanupTestCase()
-{
-    m_folders.leave();
-}
 
 DalvoMainWindow *TestWrittenFiles::readyPanel(HeldWindow &window)
 {

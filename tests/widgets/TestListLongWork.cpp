@@ -7,6 +7,7 @@
 #include "files/ProgramEnd.h"
 #include "DatabaseFixture.h"
 #include "ListFixture.h"
+#include "TurnBounds.h"
 
 #include <QtTest>
 
@@ -18,6 +19,8 @@ using namespace ListFixture;
 namespace {
 
 constexpr int Sheets = 1000;
+// Database rows between two turns: a few records' worth.
+constexpr qint64 RowsBetweenTurns = 4 * LongWork::MaxStepsPerTurn;
 
 // Every row's check mark; the ids of the ticked rows.
 QList<int> tickedIds(QTreeWidget *tree)
@@ -49,6 +52,42 @@ QList<int> addSheets(MeldeListeDB &db, int count)
     }
     return db.commitTransaction() ? added : QList<int>();
 }
+
+// At the first turn after `after` steps: the user's cancel, or the
+// program's end.
+class StopAfterSteps
+{
+public:
+    StopAfterSteps(qint64 after, bool byUser)
+    {
+        LongWork::setTurnObserver([this, after, byUser](LongWork &work) {
+            if (stoppedAt >= 0 || LongWork::counters().steps < after)
+                return;
+            stoppedAt = LongWork::counters().steps;
+            if (byUser)
+                work.cancel();
+            else
+                ProgramEnd::request();
+        });
+    }
+    ~StopAfterSteps() { LongWork::setTurnObserver(nullptr); }
+    StopAfterSteps(const StopAfterSteps &) = delete;
+    StopAfterSteps &operator=(const StopAfterSteps &) = delete;
+
+    // Empty when the work was stopped and did no more than a turn's steps
+    // after the stop; else what it did.
+    QString late() const
+    {
+        const qint64 steps = LongWork::counters().steps;
+        if (stoppedAt < 0)
+            return QStringLiteral("the work was not stopped (%1 steps)").arg(steps);
+        if (steps > stoppedAt + LongWork::MaxStepsPerTurn)
+            return QStringLiteral("%1 steps after the stop at %2").arg(steps).arg(stoppedAt);
+        return QString();
+    }
+
+    qint64 stoppedAt = -1;
+};
 
 bool removeSheets(MeldeListeDB &db, const QList<int> &ids)
 {
@@ -183,11 +222,9 @@ void TestListLongWork::marksRowsUnderTheRunner()
     QCOMPARE(shown.size(), ticked);
     if (action == QLatin1String("some"))
         QCOMPARE(QSet<int>(shown.cbegin(), shown.cend()), QSet<int>(ids.cbegin(), ids.cbegin() + ticked));
-    const LongWork::Counters counters = LongWork::closedCounters();
-    QCOMPARE(counters.works, qint64(1));
-    QVERIFY2(counters.steps >= Sheets, qPrintable(QString::number(counters.steps)));
-    QVERIFY2(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
-             qPrintable(QString::number(counters.mostStepsBetweenTurns)));
+    QCOMPARE(LongWork::counters().works, qint64(1));
+    const QString turns = TestSupport::turnsOutOfBounds(Sheets);
+    QVERIFY2(turns.isEmpty(), qPrintable(turns));
     QVERIFY2(told < Sheets / LongWork::MaxStepsPerTurn, qPrintable(QString::number(told)));
     QVERIFY2(list->statusText().startsWith(QString::number(ticked) + QLatin1Char(' ')), qPrintable(list->statusText()));
 }
@@ -249,32 +286,22 @@ void TestListLongWork::wayOut()
     // Opening and deleting collect the ticked rows first.
     const bool collects = action != QLatin1String("+") && action != QLatin1String("-");
     const int stopAt = (collects ? Sheets : 0) + Sheets / 4;
-    qint64 stoppedAt = -1;
-    LongWork::setTurnObserver([&](LongWork &work) {
-        if (stoppedAt >= 0 || LongWork::counters().steps < stopAt)
-            return;
-        stoppedAt = LongWork::counters().steps;
-        if (byUser)
-            work.cancel();
-        else
-            ProgramEnd::request();
-    });
     if (collects)
         dialogs->enqueue(QMessageBox::Yes);
-    LongWork::resetCounters();
-    if (action == QLatin1String("+"))
-        list->selectAll(true);
-    else if (action == QLatin1String("-"))
-        list->resetAll();
-    else if (action == QLatin1String("delete"))
-        list->delSelected();
-    else
-        list->openSelected(action == QLatin1String("duplicate"));
-    LongWork::setTurnObserver(nullptr);
-    const qint64 steps = LongWork::counters().steps;
-    QVERIFY2(stoppedAt >= 0, "the work was not stopped");
-    QVERIFY2(steps <= stoppedAt + LongWork::MaxStepsPerTurn,
-             qPrintable(QStringLiteral("%1 steps after the stop at %2").arg(steps).arg(stoppedAt)));
+    {
+        const StopAfterSteps stop(stopAt, byUser);
+        LongWork::resetCounters();
+        if (action == QLatin1String("+"))
+            list->selectAll(true);
+        else if (action == QLatin1String("-"))
+            list->resetAll();
+        else if (action == QLatin1String("delete"))
+            list->delSelected();
+        else
+            list->openSelected(action == QLatin1String("duplicate"));
+        const QString late = stop.late();
+        QVERIFY2(late.isEmpty(), qPrintable(late));
+    }
     followDatabase();
     const int ticked = tickedIds(tree).size();
     QString done;
@@ -361,14 +388,8 @@ void TestListLongWork::deletesInGroups()
     LongWork::resetCounters();
     list->delSelected();
     followDatabase();
-    const LongWork::Counters counters = LongWork::closedCounters();
-    qInfo("%lld steps, %lld turns, at most %lld steps and %lld rows between two turns", counters.steps,
-          counters.turns, counters.mostStepsBetweenTurns, counters.mostUnitsBetweenTurns);
-    QVERIFY2(counters.steps >= ticked, qPrintable(QString::number(counters.steps)));
-    QVERIFY2(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
-             qPrintable(QString::number(counters.mostStepsBetweenTurns)));
-    QVERIFY2(counters.mostUnitsBetweenTurns <= 4 * LongWork::MaxStepsPerTurn,
-             qPrintable(QString::number(counters.mostUnitsBetweenTurns)));
+    const QString turns = TestSupport::turnsOutOfBounds(ticked, RowsBetweenTurns);
+    QVERIFY2(turns.isEmpty(), qPrintable(turns));
     QCOMPARE(storedSheets(dbs->db), Sheets - ticked);
     QCOMPARE(list->treeWidget()->topLevelItemCount(), Sheets - ticked);
     QVERIFY(!rowOf(list->treeWidget(), ids.at(0)));
@@ -421,14 +442,8 @@ void TestListLongWork::catchesUpInSteps()
     QVERIFY(deletedOk);
     QCOMPARE(gone.size(), deletedMeanwhile);
     followDatabase();
-    const LongWork::Counters counters = LongWork::closedCounters();
-    qInfo("%lld steps, %lld turns, at most %lld steps and %lld rows between two turns", counters.steps,
-          counters.turns, counters.mostStepsBetweenTurns, counters.mostUnitsBetweenTurns);
-    QVERIFY2(counters.steps >= added + (changed ? Sheets : 0), qPrintable(QString::number(counters.steps)));
-    QVERIFY2(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
-             qPrintable(QString::number(counters.mostStepsBetweenTurns)));
-    QVERIFY2(counters.mostUnitsBetweenTurns <= 4 * LongWork::MaxStepsPerTurn,
-             qPrintable(QString::number(counters.mostUnitsBetweenTurns)));
+    const QString turns = TestSupport::turnsOutOfBounds(added + (changed ? Sheets : 0), RowsBetweenTurns);
+    QVERIFY2(turns.isEmpty(), qPrintable(turns));
     QCOMPARE(tree->topLevelItemCount(), storedSheets(dbs->db));
     QCOMPARE(tree->topLevelItemCount(), Sheets + added - deletedMeanwhile);
     for (int id : qAsConst(gone))
@@ -455,23 +470,13 @@ void TestListLongWork::catchUpWayOut()
     QFETCH(bool, byUser);
     QTreeWidget *tree = list->treeWidget();
     QCOMPARE(addSheets(dbs->db, 2 * Sheets).size(), 2 * Sheets);
-    qint64 stoppedAt = -1;
-    LongWork::setTurnObserver([&](LongWork &work) {
-        if (stoppedAt >= 0 || LongWork::counters().steps < Sheets / 2)
-            return;
-        stoppedAt = LongWork::counters().steps;
-        if (byUser)
-            work.cancel();
-        else
-            ProgramEnd::request();
-    });
-    LongWork::resetCounters();
-    followDatabase();
-    LongWork::setTurnObserver(nullptr);
-    QVERIFY2(stoppedAt >= 0, "the catch-up was not stopped");
-    const qint64 steps = LongWork::counters().steps;
-    QVERIFY2(steps <= stoppedAt + LongWork::MaxStepsPerTurn,
-             qPrintable(QStringLiteral("%1 steps after the stop at %2").arg(steps).arg(stoppedAt)));
+    {
+        const StopAfterSteps stop(Sheets / 2, byUser);
+        LongWork::resetCounters();
+        followDatabase();
+        const QString late = stop.late();
+        QVERIFY2(late.isEmpty(), qPrintable(late));
+    }
     if (byUser) {
         QCOMPARE(list->statusText(), QStringLiteral("Liste nicht gelesen"));
         QCOMPARE(tree->topLevelItemCount(), 1);
@@ -563,14 +568,8 @@ void TestListLongWork::fillsInPages()
         else
             read.reset(new VereinListing(nullptr, &dbs->db));
     }
-    const LongWork::Counters counters = LongWork::closedCounters();
-    qInfo("%lld steps, %lld turns, at most %lld steps and %lld rows between two turns", counters.steps,
-          counters.turns, counters.mostStepsBetweenTurns, counters.mostUnitsBetweenTurns);
-    QVERIFY2(counters.steps >= Sheets, qPrintable(QString::number(counters.steps)));
-    QVERIFY2(counters.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
-             qPrintable(QString::number(counters.mostStepsBetweenTurns)));
-    QVERIFY2(counters.mostUnitsBetweenTurns <= 4 * LongWork::MaxStepsPerTurn,
-             qPrintable(QString::number(counters.mostUnitsBetweenTurns)));
+    const QString turns = TestSupport::turnsOutOfBounds(Sheets, RowsBetweenTurns);
+    QVERIFY2(turns.isEmpty(), qPrintable(turns));
     QTreeWidget *tree = read->treeWidget();
     const int sheetsPerTeam = Sheets / teamCount;
     if (kind == QLatin1String("teams")) {
