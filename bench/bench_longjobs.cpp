@@ -11,10 +11,15 @@
 // time, the stretch from the runner's last turn to the command's end, and
 // where the time went by the progress dialog's label. Goals,
 // printed met or not: progress within a second, no stretch without a turn
-// longer than a quarter of a second. Times depend on the machine's load; the
+// longer than a quarter of a second; the longest stretch is printed per
+// label as well, so that the end of a job (the lists taking what it stored)
+// is seen apart from its reading. Times depend on the machine's load; the
 // benchmark ends with exit code 1 only on a wrong result (an import that
 // does not store every entry, a backup that is not whole).
-// Usage: bench_longjobs [SIZE [MEGABYTES]]   (default 100,000)
+// Usage: bench_longjobs [SIZE [MEGABYTES [JOBS]]]   (default 100,000; MEGABYTES
+// 0 for the default; JOBS a comma-separated choice of import, start,
+// backup, default all three; the start runs over the database the import
+// left)
 
 #include "BenchSupport.h"
 #include "SheetBench.h"
@@ -34,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -90,8 +96,10 @@ public:
         out << "  runner: " << counted.steps << " steps, " << counted.turns << " turns, at most "
             << counted.mostStepsBetweenTurns << " steps and " << counted.mostUnitsBetweenTurns
             << " units of work between two turns\n";
-        for (const auto &label : qAsConst(m_labels))
-            out << "  from " << label.first << " ms: " << label.second << "\n";
+        for (const auto &label : qAsConst(m_labels)) {
+            out << "  from " << label.first << " ms: " << label.second << " (longest stretch without a turn "
+                << m_longestUnder.value(label.second) << " ms)\n";
+        }
         out.flush();
     }
 
@@ -105,6 +113,11 @@ private:
         if (now - m_lastTick > m_longestGap) {
             m_longestGap = now - m_lastTick;
             m_gapAt = m_lastTick;
+        }
+        // A stretch counts for the label shown when it began.
+        if (!m_labels.isEmpty()) {
+            qint64 &longest = m_longestUnder[m_labels.last().second];
+            longest = qMax(longest, now - m_lastTick);
         }
         m_lastTick = now;
         auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
@@ -138,6 +151,7 @@ private:
     qint64 m_lastTurn = 0;
     qint64 m_dialogShown = -1;
     QList<QPair<qint64, QString>> m_labels;
+    QHash<QString, qint64> m_longestUnder;
 };
 
 // The backup's file dialog runs through the dialog seam: answered with the
@@ -207,13 +221,16 @@ int main(int argc, char *argv[])
     folders.home = bench.folder() + QStringLiteral("/home");
     Bench::require(QDir().mkpath(folders.dataFolder()), "home");
     SheetBench::openProgramFolder(bench.folder(), &folders);
+    const QStringList jobs = argc > 3 ? QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','))
+                                      : QStringList{QStringLiteral("import"), QStringLiteral("start"),
+                                                    QStringLiteral("backup")};
     QTextStream out(stdout);
     const int megabytes = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : qMax(2, size / 50);
     const QString file = Bench::writeFile(bench.folder(), size, bench.ruleYear, true);
     out << "entry file of " << size << " entries: " << QFileInfo(file).size() / (1024 * 1024) << " MB\n";
     out.flush();
     bool wrong = false;
-    {
+    if (jobs.contains(QStringLiteral("import"))) {
         Window window;
         window.startupTimer.stop();
         window.resize(1200, 800);
@@ -229,7 +246,7 @@ int main(int argc, char *argv[])
         window.close();
         DalvoProps::instance()->setDB(nullptr);
     }
-    {
+    if (jobs.contains(QStringLiteral("start"))) {
         JobWatch watch;
         // When the window is first seen on the screen, at a turn of the
         // start's runner (or, with no turn, when the start is over).
@@ -261,7 +278,7 @@ int main(int argc, char *argv[])
         window.close();
         DalvoProps::instance()->setDB(nullptr);
     }
-    {
+    if (jobs.contains(QStringLiteral("backup"))) {
         Window window;
         window.startupTimer.stop();
         growByLogos(window.db, megabytes);

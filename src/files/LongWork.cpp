@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QTimer>
 
 #include <utility>
 #include <vector>
@@ -62,10 +63,10 @@ LongWork::~LongWork()
     delete m_dialog.data();
     if (m_outer)
         return;
-    const auto calls = std::exchange(afterWorkCalls, {});
-    for (const auto &call : calls) {
+    // The work's caller finishes first (its last words, its own follow-up).
+    for (auto &call : std::exchange(afterWorkCalls, {})) {
         if (call.first)
-            call.second();
+            QTimer::singleShot(0, call.first, std::move(call.second));
     }
 }
 

@@ -86,10 +86,12 @@ public:
     // (a timer, a posted change) is a bounded part of that work and turns
     // no events itself; a turn asked for then is not taken.
     static bool inTurn();
-    // Calls done once the work now running has ended, when its outermost
-    // runner closes (at once when no work runs); not at all when context
-    // has gone by then. What is kept for the length of a work (lists read
-    // once for many records) is let go there, without watching for it.
+    // Calls done once the work now running has ended: at the first turn of
+    // the event loop after its outermost runner closed (at once when no
+    // work runs); not at all when context has gone by then. What is kept
+    // for the length of a work (lists read once for many records) is let go
+    // there, and what follows the work's changes (an editor's choices) is
+    // done there once, not between two of the work's turns.
     static void afterWork(QObject *context, std::function<void()> done);
 
     // What a test reads: the steps and units of work done, the turns, and

@@ -1,6 +1,7 @@
 #include "widgets/AthleteSelectionTable.h"
 #include "db/AddressDB.h"
 #include "db/DalvoProps.h"
+#include "files/LongWork.h"
 #include "sheet/Skarol.h"
 #include "widgets/SharedChoices.h"
 
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -98,9 +100,34 @@ bool AthleteSelectionTable::showsAny(const RecordIds &IDs) const
     return std::any_of(shown.cbegin(), shown.cend(), [&IDs](int id) { return id > 0 && IDs.contains(id); });
 }
 
+// A long work (an import storing many persons in groups) is followed once
+// it has ended: reading every person at each group it announces would hold
+// the window between two of its turns for as long as the persons take, and
+// nobody can choose from the table meanwhile.
+bool AthleteSelectionTable::followAfterWork(bool showsChanged)
+{
+    if (!LongWork::current())
+        return false;
+    reloadDue = reloadDue || showsChanged;
+    if (!followDue) {
+        followDue = true;
+        LongWork::afterWork(this, [this] {
+            followDue = false;
+            if (std::exchange(reloadDue, false))
+                reload();
+            else
+                readFromDB();
+        });
+    }
+    return true;
+}
+
 void AthleteSelectionTable::personChanged(const RecordIds &IDs)
 {
-    if (showsAny(IDs))
+    const bool shown = showsAny(IDs);
+    if (followAfterWork(shown))
+        return;
+    if (shown)
         reload();
     else
         readFromDB();
@@ -108,6 +135,8 @@ void AthleteSelectionTable::personChanged(const RecordIds &IDs)
 
 void AthleteSelectionTable::personRemoved(const RecordIds &IDs)
 {
+    if (followAfterWork(showsAny(IDs)))
+        return;
     readFromDB();
     bool emptied = false;
     for (int row = 0; row < rowCount(); ++row) {

@@ -59,7 +59,13 @@ protected:
 
 private:
     bool showsAny(const RecordIds &IDs) const;
+    // True when the change is followed once the long work now running has
+    // ended (then by reading every row anew when showsChanged).
+    bool followAfterWork(bool showsChanged);
     void setUpColumns();
     void showPerson(int row, const Athlete &person);
     void markRow(int row, bool outside);
+
+    bool followDue = false;
+    bool reloadDue = false;
 };

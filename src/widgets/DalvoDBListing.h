@@ -209,11 +209,14 @@ private:
     void applyGroup(bool dropNow);
     // Many changes, a group per step of a long work.
     void catchUp();
-    // The batch is over: the rows of gone records leave, the new ones come.
-    void settleRows();
+    // The rows of gone records still in the tree and the new ones not yet
+    // in it.
+    int waitingCount() const;
+    // A group of them leaves the tree or comes to it; returns how many.
+    int settleGroup();
+    void settled();
     void ensureIndex();
     void indexRows(QTreeWidgetItem *row);
-    void noteRows(QTreeWidgetItem *row);
     void forgetRows(QTreeWidgetItem *row);
     void dropWaitingUnder(QTreeWidgetItem *row);
     void rowsReset();
@@ -267,17 +270,23 @@ private:
     // batches; read anew after any other change.
     QHash<int, QTreeWidgetItem *> rowsById;
     bool indexed = false;
-    // Rows changed by the batches and not measured yet.
+    // Rows in the tree changed by the batches and not measured yet.
     QSet<QTreeWidgetItem *> freshRows;
     // Rows of a batch not yet in the tree, with the row in the tree they go
-    // under (null: the top level): each row added to a sorted tree would
-    // sort it all, so they are added at once. A row made and dropped in one
-    // batch is deleted from here, never from the tree.
+    // under (null: the top level): they come once the batch's changes are
+    // read, a group at a time. A row made and dropped in one batch is
+    // deleted from here, never from the tree.
     QHash<QTreeWidgetItem *, QTreeWidgetItem *> waitingParent;
     QMultiHash<QTreeWidgetItem *, QTreeWidgetItem *> waitingChildren;
-    // Rows of gone records still in the tree: deleted one at a time, each
-    // is looked for among all rows, so many go at once.
+    // The waiting rows in the order they were made, to be taken a group at
+    // a time; a row no longer waiting is passed over.
+    QVector<QTreeWidgetItem *> waitingOrder;
+    int waitingDone = 0;
+    // Rows of gone records still in the tree: they leave a group at a time
+    // once the batch's changes are read.
     QSet<QTreeWidgetItem *> dropLater;
+    QVector<QTreeWidgetItem *> dropOrder;
+    int dropsDone = 0;
     bool dropsNow = false;
     // Changes of the rows by the batch itself, and how often the tree was
     // emptied by anything (a new fill).

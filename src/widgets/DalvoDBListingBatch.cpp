@@ -2,11 +2,13 @@
 
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
+#include "widgets/ListRow.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -21,6 +23,80 @@ namespace {
 qint64 pendingKey(int kind, int id)
 {
     return (qint64(kind) << 32) | quint32(id);
+}
+
+// Rows put into a sorted tree one at a time, each at its place: the tree,
+// told of a row while it sorts, would sort all its rows again. It sorts
+// again afterwards, as before, by the same column, without sorting the
+// rows now in order.
+class SortSuspended
+{
+public:
+    explicit SortSuspended(QTreeWidget *tree)
+        : m_tree(tree), m_sorting(tree->isSortingEnabled()), m_column(tree->header()->sortIndicatorSection()),
+          m_order(tree->header()->sortIndicatorOrder())
+    {
+        if (m_sorting)
+            tree->setSortingEnabled(false);
+    }
+    ~SortSuspended()
+    {
+        if (!m_sorting || !m_tree)
+            return;
+        QHeaderView *header = m_tree->header();
+        {
+            const QSignalBlocker quiet(header);
+            header->setSortIndicator(-1, m_order);
+        }
+        // Sorting by no column sorts nothing.
+        m_tree->setSortingEnabled(true);
+        const QSignalBlocker quiet(header);
+        header->setSortIndicator(m_column, m_order);
+    }
+    SortSuspended(const SortSuspended &) = delete;
+    SortSuspended &operator=(const SortSuspended &) = delete;
+
+    // The row goes under the parent where the tree's sort would put it,
+    // after the rows it ties with as there (the sort is stable, and a row
+    // comes last before it sorts), found by halving among the parent's
+    // children.
+    void insert(QTreeWidgetItem *parent, QTreeWidgetItem *row) const
+    {
+        int low = 0;
+        int high = m_sorting ? parent->childCount() : 0;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (goesAfter(row, parent->child(middle)))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        parent->insertChild(m_sorting ? low : parent->childCount(), row);
+    }
+
+private:
+    // A row in the tree compares by the tree's column; the row not yet in
+    // it is compared by that column too.
+    bool goesAfter(const QTreeWidgetItem *row, const QTreeWidgetItem *shown) const
+    {
+        if (m_order == Qt::DescendingOrder)
+            return !(*shown < *row);
+        const std::optional<bool> before = ListRow::lessThan(*row, *shown, m_column);
+        return before ? !*before : *shown < *row;
+    }
+
+    const QPointer<QTreeWidget> m_tree;
+    const bool m_sorting;
+    const int m_column;
+    const Qt::SortOrder m_order;
+};
+
+// The row and the rows under it.
+void addWithChildren(QTreeWidgetItem *row, QList<QTreeWidgetItem *> &rows)
+{
+    rows << row;
+    for (int i = 0; i < row->childCount(); ++i)
+        addWithChildren(row->child(i), rows);
 }
 
 } // namespace
@@ -85,15 +161,18 @@ void DalvoDBListing::flushUpdates()
             batchTimer.start();
         return;
     }
-    if (pendingCount() > LongWork::MaxStepsPerTurn) {
+    if (pendingCount() + waitingCount() > LongWork::MaxStepsPerTurn) {
         catchUp();
         return;
     }
     applyGroup(false);
-    settleRows();
+    while (waitingCount() > 0 && settleGroup() > 0) {
+    }
+    settled();
 }
 
-// A group per step, each after a turn. A new fill in a turn read
+// A group per step, each after a turn: the changes first, then the rows
+// they bring to the tree and take from it. A new fill in a turn read
 // everything: the batch ends there. The program's end leaves the rest for
 // later; the user's cancel leaves the list saying it was not read, as a
 // fill that was left, since its rows would not be what is stored.
@@ -106,17 +185,25 @@ void DalvoDBListing::catchUp()
     bool cancelled = false;
     bool stopped = false;
     {
-        LongWork work(tr("Die Liste wird aktualisiert: Eintrag %1 von %2 ..."), pendingCount(), this);
+        LongWork work(tr("Die Liste wird aktualisiert: Eintrag %1 von %2 ..."), pendingCount() + waitingCount(),
+                      this);
         qint64 done = 0;
-        while (pendingCount() > 0) {
-            const bool goOn = work.turn();
-            if (!alive || !goOn || resets != resetsBefore)
+        const auto goOn = [&](int group) {
+            work.setTotal(done + pendingCount() + waitingCount());
+            return work.step(group) && alive && resets == resetsBefore;
+        };
+        while (pendingCount() + waitingCount() > 0) {
+            const bool turned = work.turn();
+            if (!alive || !turned || resets != resetsBefore)
                 break;
-            const int group = qMin(pendingCount(), int(LongWork::MaxStepsPerTurn));
-            work.setTotal(done + pendingCount());
-            if (!work.step(group) || !alive || resets != resetsBefore)
+            const bool changes = pendingCount() > 0;
+            const int group = qMin(changes ? pendingCount() : waitingCount(), int(LongWork::MaxStepsPerTurn));
+            if (!goOn(group))
                 break;
-            applyGroup(false);
+            if (changes)
+                applyGroup(false);
+            else if (settleGroup() == 0)
+                break;
             applied = true;
             done += group;
         }
@@ -136,11 +223,20 @@ void DalvoDBListing::catchUp()
         DalvoDBListing::fill();
         return;
     }
-    settleRows();
-    // Stopped before its first group, by the work it was a phase of: the
-    // changes go once no work runs.
-    if (stopped && !applied && !ProgramEnd::requested())
+    if (!stopped) {
+        settled();
+        return;
+    }
+    // Stopped by the work it was a phase of, or by the program's end: the
+    // changes and rows left go once no work runs.
+    restoreCurrent();
+    if (!ProgramEnd::requested())
         batchTimer.start();
+}
+
+int DalvoDBListing::waitingCount() const
+{
+    return waitingParent.size() + dropLater.size();
 }
 
 void DalvoDBListing::applyGroup(bool dropNow)
@@ -166,77 +262,78 @@ void DalvoDBListing::applyGroup(bool dropNow)
     --ownChanges;
     dropsNow = false;
     restoreCurrent();
+    // Rows changed in place; a waiting row is measured when it comes.
     QList<QTreeWidgetItem *> shown;
-    for (auto it = freshRows.begin(); it != freshRows.end();) {
-        if ((*it)->treeWidget() == tree) {
-            shown << *it;
-            it = freshRows.erase(it);
-        } else {
-            ++it;
-        }
+    for (QTreeWidgetItem *row : qAsConst(freshRows)) {
+        if (row->treeWidget() == tree)
+            shown << row;
     }
+    freshRows.clear();
     fitColumnsTo(shown);
     tree->setUpdatesEnabled(true);
     // Counting the marks visits every row: once the batch is over.
     recountTimer.start();
 }
 
-void DalvoDBListing::settleRows()
+// A group of the rows of gone records leaves the tree, then a group of new
+// rows comes, each at its sorted place: a row added while the tree sorts
+// would sort all rows again, and all rows at once would hold the window.
+// Returns how many rows it took and brought.
+int DalvoDBListing::settleGroup()
 {
-    if (!waitingParent.isEmpty() || !dropLater.isEmpty()) {
-        noteCurrent();
-        ++ownChanges;
-        tree->setUpdatesEnabled(false);
-        for (QTreeWidgetItem *row : qAsConst(dropLater))
-            forgetRows(row);
-        QList<QTreeWidgetItem *> top;
-        for (auto it = waitingParent.constBegin(); it != waitingParent.constEnd(); ++it) {
-            if (!it.value())
-                top << it.key();
-        }
-        const bool sorting = tree->isSortingEnabled();
-        const bool rebuild = dropLater.size() > LongWork::MaxStepsPerTurn;
-        if (rebuild || !top.isEmpty() || !waitingChildren.isEmpty())
-            tree->setSortingEnabled(false);
-        if (rebuild) {
-            // All rows taken and those that stay given back: the tree
-            // forgets which were expanded.
-            QSet<QTreeWidgetItem *> expanded;
-            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-                QTreeWidgetItem *row = tree->topLevelItem(i);
-                if (row->childCount() > 0 && row->isExpanded() && !dropLater.contains(row))
-                    expanded.insert(row);
-            }
-            const QList<QTreeWidgetItem *> all = tree->invisibleRootItem()->takeChildren();
-            QList<QTreeWidgetItem *> kept;
-            kept.reserve(all.size() + top.size());
-            for (QTreeWidgetItem *row : all) {
-                if (dropLater.contains(row))
-                    delete row;
-                else
-                    kept << row;
-            }
-            kept += top;
-            tree->addTopLevelItems(kept);
-            for (QTreeWidgetItem *row : qAsConst(expanded))
-                row->setExpanded(true);
-        } else {
-            qDeleteAll(dropLater);
-            tree->addTopLevelItems(top);
-        }
-        const QList<QTreeWidgetItem *> parents = waitingChildren.uniqueKeys();
-        for (QTreeWidgetItem *parent : parents)
-            parent->addChildren(waitingChildren.values(parent));
-        dropLater.clear();
-        waitingParent.clear();
-        waitingChildren.clear();
-        if (tree->isSortingEnabled() != sorting)
-            tree->setSortingEnabled(sorting);
-        --ownChanges;
-        fitColumnsTo(freshRows.values());
-        freshRows.clear();
-        tree->setUpdatesEnabled(true);
+    noteCurrent();
+    ++ownChanges;
+    tree->setUpdatesEnabled(false);
+    int touched = 0;
+    for (; touched < LongWork::MaxStepsPerTurn && dropsDone < dropOrder.size(); ++dropsDone) {
+        QTreeWidgetItem *row = dropOrder.at(dropsDone);
+        // Gone from the tree by other roads meanwhile.
+        if (!dropLater.remove(row))
+            continue;
+        forgetRows(row);
+        delete row;
+        ++touched;
     }
+    QList<QTreeWidgetItem *> brought;
+    if (touched < LongWork::MaxStepsPerTurn && waitingDone < waitingOrder.size()) {
+        const SortSuspended unsorted(tree);
+        for (; touched < LongWork::MaxStepsPerTurn && waitingDone < waitingOrder.size(); ++waitingDone) {
+            QTreeWidgetItem *row = waitingOrder.at(waitingDone);
+            const auto waiting = waitingParent.find(row);
+            // Dropped, or under a row that was, before it came.
+            if (waiting == waitingParent.end())
+                continue;
+            QTreeWidgetItem *parent = waiting.value();
+            waitingParent.erase(waiting);
+            if (parent)
+                waitingChildren.remove(parent, row);
+            unsorted.insert(parent ? parent : tree->invisibleRootItem(), row);
+            brought << row;
+            ++touched;
+        }
+    }
+    if (dropsDone == dropOrder.size()) {
+        dropOrder.clear();
+        dropsDone = 0;
+    }
+    if (waitingDone == waitingOrder.size()) {
+        waitingOrder.clear();
+        waitingDone = 0;
+    }
+    --ownChanges;
+    LongWork::noteWork(touched);
+    QList<QTreeWidgetItem *> measured;
+    for (QTreeWidgetItem *row : qAsConst(brought))
+        addWithChildren(row, measured);
+    fitColumnsTo(measured);
+    tree->setUpdatesEnabled(true);
+    return touched;
+}
+
+// The batch is over: the current record's row is current again, and the
+// marks are counted.
+void DalvoDBListing::settled()
+{
     restoreCurrent();
     keepingCurrent = false;
     if (LongWork::inTurn())
@@ -294,18 +391,11 @@ void DalvoDBListing::putRow(QTreeWidgetItem *row, QTreeWidgetItem *parent)
         parent->addChild(row);
     } else {
         waitingParent.insert(row, parent);
+        waitingOrder << row;
         if (parent)
             waitingChildren.insert(parent, row);
     }
-    noteRows(row);
-}
-
-void DalvoDBListing::noteRows(QTreeWidgetItem *row)
-{
-    rowsById.insert(rowId(row), row);
-    freshRows.insert(row);
-    for (int i = 0; i < row->childCount(); ++i)
-        noteRows(row->child(i));
+    indexRows(row);
 }
 
 void DalvoDBListing::noteChanged(QTreeWidgetItem *row)
@@ -345,6 +435,7 @@ void DalvoDBListing::dropRow(QTreeWidgetItem *row)
         delete row;
     } else {
         dropLater.insert(row);
+        dropOrder << row;
     }
 }
 
@@ -396,6 +487,10 @@ void DalvoDBListing::rowsReset()
     waitingParent.clear();
     waitingChildren.clear();
     dropLater.clear();
+    waitingOrder.clear();
+    waitingDone = 0;
+    dropOrder.clear();
+    dropsDone = 0;
     freshRows.clear();
     rowsById.clear();
     indexed = false;

@@ -91,18 +91,24 @@ const ListRow::SortKey &ListRow::sortKey(int column) const
 // The tree compares two texts locale-aware, an empty text before any other.
 bool ListRow::operator<(const QTreeWidgetItem &other) const
 {
-    const ListRow *row = asListRow(&other);
     const QTreeWidget *view = treeWidget();
-    if (!row || !view)
-        return QTreeWidgetItem::operator<(other);
-    const int column = view->sortColumn();
-    const SortKey &mine = sortKey(column);
-    const SortKey &theirs = row->sortKey(column);
-    if (!mine.isText || !theirs.isText)
-        return QTreeWidgetItem::operator<(other);
-    if (mine.isEmpty || theirs.isEmpty)
-        return mine.isEmpty && !theirs.isEmpty;
-    return mine.collation->compare(*theirs.collation) < 0;
+    const std::optional<bool> less = view ? lessThan(*this, other, view->sortColumn()) : std::nullopt;
+    return less ? *less : QTreeWidgetItem::operator<(other);
+}
+
+std::optional<bool> ListRow::lessThan(const QTreeWidgetItem &row, const QTreeWidgetItem &other, int column)
+{
+    const ListRow *mine = asListRow(&row);
+    const ListRow *theirs = asListRow(&other);
+    if (!mine || !theirs || column < 0)
+        return std::nullopt;
+    const SortKey &left = mine->sortKey(column);
+    const SortKey &right = theirs->sortKey(column);
+    if (!left.isText || !right.isText)
+        return std::nullopt;
+    if (left.isEmpty || right.isEmpty)
+        return left.isEmpty && !right.isEmpty;
+    return left.collation->compare(*right.collation) < 0;
 }
 
 const QString &ListRow::text(const QTreeWidgetItem *item, int column, QString &other)

@@ -21,6 +21,10 @@ public:
     ~ListRow() override;
 
     bool operator<(const QTreeWidgetItem &other) const override;
+    // Whether row sorts before other by the column, as a tree sorting by it
+    // compares them, whether or not they are in one; nothing when only the
+    // tree can tell (a cell that is no text, a row that is no ListRow).
+    static std::optional<bool> lessThan(const QTreeWidgetItem &row, const QTreeWidgetItem &other, int column);
     void setData(int column, int role, const QVariant &value) override;
 
     // For any row of a tree: its text (kept in the row, or else read into

@@ -4,7 +4,8 @@
 // of some of them are open. An editor asks what becomes of the values it
 // shows: kept, they are stored as a new record; let go, the editor closes.
 // It never stores the deleted record back unasked, and what the lists show
-// is what is stored.
+// is what is stored. The session's end while a question of such a work is
+// open answers it as closed, and nothing after it asks or is written.
 
 #include "app/DalvoMainWindow.h"
 #include "files/LongWork.h"
@@ -26,7 +27,10 @@
 #include <QHash>
 #include <QPointer>
 #include <QTabWidget>
+#include <QMessageBox>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -130,6 +134,13 @@ private slots:
     void deletedThroughTheList();
     void editorsDuringALongDelete_data();
     void editorsDuringALongDelete();
+    void programEndWhileAQuestionIsOpen_data();
+    void programEndWhileAQuestionIsOpen();
+
+private:
+    // The window over many sheets stored before it opened, the sheet list
+    // shown; the sheets' ids, none when they were not stored.
+    QList<int> openOverSheets(std::unique_ptr<Window> &window, int sheets);
 };
 
 void TestEditorsOfRemovedRecords::cleanup()
@@ -295,6 +306,95 @@ void TestEditorsOfRemovedRecords::editorsDuringALongDelete()
     QVERIFY2(!dialogs.lastText().contains(QStringLiteral("abgebrochen")) || stop == Cancel, qPrintable(dialogs.lastText()));
     ProgramEnd::forget();
     QCOMPARE(ShownRecords::mismatches(panel, window.db), QString());
+}
+
+QList<int> TestEditorsOfRemovedRecords::openOverSheets(std::unique_ptr<Window> &window, int sheets)
+{
+    QList<int> ids;
+    {
+        Window earlier;
+        MeldeFixture::addClub(earlier.db, 1, QStringLiteral("RV Alpha"));
+        MeldeFixture::addPerson(earlier.db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
+        ids = addValidSheets(earlier.db, QStringLiteral("Skarol %1"), sheets);
+    }
+    window = std::make_unique<Window>();
+    if (!window->showSettled() || !window->panel())
+        return {};
+    window->panel()->tabWidget()->setCurrentWidget(window->panel()->sheetList());
+    return ids;
+}
+
+enum Question { EditManyQuestion, DeleteQuestion, EditorQuestionDuringDelete };
+
+void TestEditorsOfRemovedRecords::programEndWhileAQuestionIsOpen_data()
+{
+    QTest::addColumn<int>("question");
+    QTest::newRow("Bearbeiten over many ticked: whether to open them all") << int(EditManyQuestion);
+    QTest::newRow("Löschen: whether to delete the ticked") << int(DeleteQuestion);
+    QTest::newRow("Löschen: an open editor's, its sheet deleted") << int(EditorQuestionDuringDelete);
+}
+
+// The real boxes, the session ending at the first question named by the
+// row while it is on the screen.
+void TestEditorsOfRemovedRecords::programEndWhileAQuestionIsOpen()
+{
+    QFETCH(int, question);
+    constexpr int Sheets = 8 * LongWork::MaxStepsPerTurn;
+    std::unique_ptr<Window> window;
+    const QList<int> sheets = openOverSheets(window, Sheets);
+    QCOMPARE(sheets.size(), Sheets);
+    DalvoMainWindow *panel = window->panel();
+    QAbstractButton *edit = TestSupport::buttonWithText(panel, baseText(11));
+    QAbstractButton *remove = TestSupport::buttonWithText(panel, baseText(3));
+    QVERIFY(edit && remove);
+    QHash<int, QPointer<DalvoDialog>> editors;
+    if (question == EditorQuestionDuringDelete) {
+        // Two of them in the first group deleted (the list sorts by name).
+        const QList<int> opened{sheets.at(0), sheets.at(1), sheets.at(Sheets - 1)};
+        QCOMPARE(panel->sheetList()->checkOnly(opened), opened.size());
+        edit->click();
+        for (DalvoDialog *editor : TestSupport::shownWindows<DalvoDialog>())
+            editors.insert(editor->id(), editor);
+        QCOMPARE(editors.size(), opened.size());
+    }
+    panel->sheetList()->selectAll(true);
+    QStringList shown;
+    {
+        TestSupport::RealBoxes boxes;
+        boxes.whenShown = [&](QMessageBox *box) {
+            shown << box->text();
+            if (question == EditorQuestionDuringDelete && shown.size() == 1)
+                box->button(QMessageBox::Yes)->click();
+            else if (!ProgramEnd::requested())
+                ProgramEnd::request();
+        };
+        if (question == EditManyQuestion)
+            edit->click();
+        else
+            remove->click();
+    }
+    QVERIFY(ProgramEnd::requested());
+    const QString told = shown.join(QStringLiteral(" / "));
+    QCOMPARE(shown.size(), question == EditorQuestionDuringDelete ? 2 : 1);
+    QVERIFY2(question != EditorQuestionDuringDelete || shown.last().startsWith(RemovedWords), qPrintable(told));
+    const QStringList stored = storedIds(window->db, QStringLiteral("starter"));
+    int open = 0;
+    for (DalvoDialog *editor : TestSupport::shownWindows<DalvoDialog>()) {
+        ++open;
+        QVERIFY2(editors.value(editor->id()) == editor && stored.contains(QString::number(editor->id())),
+                 qPrintable(QString::number(editor->id())));
+    }
+    if (question == EditorQuestionDuringDelete) {
+        // The first group went; the editors of its sheets closed, the
+        // values of none stored anew.
+        QCOMPARE(stored.size(), Sheets - int(LongWork::MaxStepsPerTurn));
+        QCOMPARE(open, 1);
+    } else {
+        QCOMPARE(stored.size(), Sheets);
+        QCOMPARE(open, 0);
+    }
+    ProgramEnd::forget();
+    QCOMPARE(ShownRecords::mismatches(panel, window->db), QString());
 }
 
 QTEST_MAIN(TestEditorsOfRemovedRecords)

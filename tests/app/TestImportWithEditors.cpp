@@ -12,7 +12,12 @@
 #include "ProgramWindowTest.h"
 #include "RecheckSheets.h"
 #include "TestSupport.h"
+#include "TurnBounds.h"
+#include "ValidSheets.h"
 #include "WindowCheck.h"
+#include "app/DalvoMainWindow.h"
+#include "files/LongWork.h"
+#include "widgets/ACSheetListing.h"
 #include "db/DalvoProps.h"
 #include "widgets/ACAthleteSelectionTable.h"
 #include "../exchange/ImportFixture.h"
@@ -51,6 +56,8 @@ class TestImportWithEditors : public ProgramWindowTest
 
 private slots:
     void openEditorReadsItsChoicesOncePerCommit();
+    void editorsDuringALargeImport_data();
+    void editorsDuringALargeImport();
 
 };
 
@@ -78,8 +85,62 @@ void TestImportWithEditors::openEditorReadsItsChoicesOncePerCommit()
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>%1 neue</b> Skarols übernommen").arg(persons)),
              qPrintable(dialogs.lastText()));
     QCOMPARE(ImportFixture::rowCount(window.db, "sportler"), persons + 1);
+    // The editor follows at the first turn of the events after the import.
+    QCOMPARE(reads.count(), 0);
+    QCoreApplication::processEvents();
     QCOMPARE(reads.count(), 1);
     QCOMPARE(table->choiceList().size(), choices + persons);
+}
+
+void TestImportWithEditors::editorsDuringALargeImport_data()
+{
+    QTest::addColumn<int>("editors");
+    QTest::newRow("no editor open") << 0;
+    QTest::newRow("five editors open") << 5;
+}
+
+// Many entries imported while editors of stored sheets are open: what
+// the editors do at the import's commits (their choices of athletes,
+// shared) adds no more than a few records' work between two turns of the
+// import's runner, and no editor reads its choices once per entry.
+void TestImportWithEditors::editorsDuringALargeImport()
+{
+    QFETCH(int, editors);
+    constexpr int Entries = 10000;
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    RecheckSheets sheets;
+    addRecheckSheets(window.db, &window.reglement, &sheets);
+    const QList<int> ids = addValidSheets(window.db, QStringLiteral("Skarol %1"), 5);
+    QCOMPARE(ids.size(), 5);
+    QVERIFY(window.showSettled());
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    QVERIFY(panel);
+    QCOMPARE(panel->sheetList()->checkOnly(ids.mid(0, editors)), editors);
+    if (editors > 0)
+        panel->openSelected();
+    const QList<ACSheetEdit *> open = TestSupport::shownWindows<ACSheetEdit>();
+    QCOMPARE(open.size(), editors);
+    QList<QSharedPointer<QSignalSpy>> reads;
+    for (ACSheetEdit *editor : open)
+        reads << QSharedPointer<QSignalSpy>::create(editor->findChild<ACAthleteSelectionTable *>(),
+                                                      &AthleteSelectionTable::choicesRead);
+
+    const QString file = entryFile(m_folders.home(), Entries, window.reglement.ruleVersion());
+    QVERIFY(!file.isEmpty());
+    FileDialogAnswer files(file);
+    LongWork::resetCounters();
+    window.Import();
+    const QString turns = TestSupport::turnsOutOfBounds(Entries, 8 * LongWork::MaxStepsPerTurn);
+    QCOMPARE(files.accepted, 1);
+    QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>%1 neue</b> Skarols übernommen").arg(Entries)),
+             qPrintable(dialogs.lastText()));
+    QVERIFY2(turns.isEmpty(), qPrintable(turns));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < open.size(); ++i) {
+        QCOMPARE(reads.at(i)->count(), 1);
+        QCOMPARE(open.at(i)->findChild<ACAthleteSelectionTable *>()->choiceList().size(), Entries + 1);
+    }
 }
 
 QTEST_MAIN(TestImportWithEditors)

@@ -126,8 +126,9 @@ void TestLongWork::dialogShowsOnceTheWorkTakesLong()
     QVERIFY(dialog->labelText().endsWith(QStringLiteral(" von 1000000 wird bearbeitet")));
 }
 
-// What waits for the work's end is called when the outermost runner closes,
-// once, and not for a context that went meanwhile.
+// What waits for the work's end is called at the first turn of the events
+// after the outermost runner closed, once, and not for a context that went
+// meanwhile.
 void TestLongWork::afterWorkWhenOutermostCloses()
 {
     QObject context;
@@ -145,10 +146,13 @@ void TestLongWork::afterWorkWhenOutermostCloses()
         QCOMPARE(calls, 1);
         gone.reset();
     }
+    QCOMPARE(calls, 1);
+    QCoreApplication::processEvents();
     QCOMPARE(calls, 2);
     {
         LongWork next(QStringLiteral("danach"), 10);
     }
+    QCoreApplication::processEvents();
     QCOMPARE(calls, 2);
 }
 

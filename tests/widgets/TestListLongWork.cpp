@@ -9,6 +9,7 @@
 #include "ListFixture.h"
 #include "TurnBounds.h"
 
+#include <QHeaderView>
 #include <QtTest>
 
 #include <memory>
@@ -102,15 +103,58 @@ bool removeSheets(MeldeListeDB &db, const QList<int> &ids)
     return db.commitTransaction();
 }
 
-// Whether no top-level row sorts before the one above it.
-bool sorted(QTreeWidget *tree)
+// Whether no row sorts before the one above it under the same parent, in
+// the order the tree shows.
+bool sorted(QTreeWidget *tree, QTreeWidgetItem *parent = nullptr)
 {
-    for (int i = 1; i < tree->topLevelItemCount(); ++i) {
-        if (*tree->topLevelItem(i) < *tree->topLevelItem(i - 1))
+    parent = parent ? parent : tree->invisibleRootItem();
+    const bool ascending = tree->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        const QTreeWidgetItem &row = *parent->child(i);
+        if (i > 0 && (ascending ? row < *parent->child(i - 1) : *parent->child(i - 1) < row))
+            return false;
+        if (!sorted(tree, parent->child(i)))
             return false;
     }
     return true;
 }
+
+int rowCount(QTreeWidget *tree)
+{
+    int count = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        ++count;
+    return count;
+}
+
+// The rows a tree takes, gives up or puts in another order between two
+// turns of the runner, as its model tells them: a sort or a reset counts
+// every row. The stretch after the last turn counts as one more.
+class TreeWork : public QObject
+{
+public:
+    explicit TreeWork(QTreeWidget *tree) : m_tree(tree)
+    {
+        QAbstractItemModel *model = tree->model();
+        const auto rows = [this](const QModelIndex &, int first, int last) { m_sinceTurn += last - first + 1; };
+        connect(model, &QAbstractItemModel::rowsInserted, this, rows);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, rows);
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { m_sinceTurn += m_tree->topLevelItemCount(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { m_sinceTurn += m_tree->topLevelItemCount(); });
+    }
+
+    void turned()
+    {
+        m_most = qMax(m_most, m_sinceTurn);
+        m_sinceTurn = 0;
+    }
+    qint64 most() const { return qMax(m_most, m_sinceTurn); }
+
+private:
+    QTreeWidget *m_tree;
+    qint64 m_sinceTurn = 0;
+    qint64 m_most = 0;
+};
 
 } // namespace
 
@@ -140,6 +184,8 @@ private slots:
     void deletesInGroups();
     void catchesUpInSteps_data();
     void catchesUpInSteps();
+    void bringsRowsInGroups_data();
+    void bringsRowsInGroups();
     void catchUpWayOut_data();
     void catchUpWayOut();
     void fillsInPages_data();
@@ -430,7 +476,9 @@ void TestListLongWork::catchesUpInSteps()
     QCOMPARE(fresh.size(), added);
     QList<int> gone;
     bool deletedOk = true;
+    TreeWork treeWork(tree);
     LongWork::setTurnObserver([&](LongWork &) {
+        treeWork.turned();
         if (!gone.isEmpty() || deletedMeanwhile == 0)
             return;
         gone = fresh.mid(fresh.size() - deletedMeanwhile / 2) + ids.mid(0, deletedMeanwhile / 2);
@@ -444,6 +492,7 @@ void TestListLongWork::catchesUpInSteps()
     followDatabase();
     const QString turns = TestSupport::turnsOutOfBounds(added + (changed ? Sheets : 0), RowsBetweenTurns);
     QVERIFY2(turns.isEmpty(), qPrintable(turns));
+    QVERIFY2(treeWork.most() <= 2 * LongWork::MaxStepsPerTurn, qPrintable(QString::number(treeWork.most())));
     QCOMPARE(tree->topLevelItemCount(), storedSheets(dbs->db));
     QCOMPARE(tree->topLevelItemCount(), Sheets + added - deletedMeanwhile);
     for (int id : qAsConst(gone))
@@ -453,6 +502,82 @@ void TestListLongWork::catchesUpInSteps()
         QCOMPARE(rowOf(tree, ids.last())->text(0), QStringLiteral("Skarol 0001 neu"));
     QVERIFY(sorted(tree));
     QVERIFY(list->statusText().startsWith(QString::number(added - deletedMeanwhile / 2) + QLatin1Char(' ')));
+}
+
+void TestListLongWork::bringsRowsInGroups_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("sheets, by name descending") << "sheets";
+    QTest::newRow("persons, among as many shown") << "persons";
+    QTest::newRow("sheets under the teams shown") << "teams";
+}
+
+// The records of one commit (an import's) come to a list that shows many:
+// the rows the tree takes between two turns stay bounded, as the tree
+// itself tells them, and every row stands at its sorted place, under its
+// parent, in the order the list is sorted by.
+void TestListLongWork::bringsRowsInGroups()
+{
+    QFETCH(QString, kind);
+    MeldeListeDB &db = dbs->db;
+    const auto addPersons = [&db](int first, int count) {
+        if (!db.beginTransaction())
+            return false;
+        for (int i = first; i < first + count; ++i) {
+            Athlete person;
+            person.setVorname(QStringLiteral("Vorname%1").arg(2 * i + (first ? 1 : 0), 5, 10, QLatin1Char('0')));
+            person.setNachname(QStringLiteral("Nachname"));
+            if (db.insertAthlete(person) <= 0)
+                return false;
+        }
+        return db.commitTransaction();
+    };
+    std::unique_ptr<DalvoDBListing> other;
+    QList<int> teams;
+    if (kind == QLatin1String("persons")) {
+        QVERIFY(addPersons(0, Sheets));
+        other.reset(new SportlerListing(nullptr, &db));
+    } else if (kind == QLatin1String("teams")) {
+        for (int i = 0; i < Sheets / 10; ++i) {
+            teams << MeldeFixture::addTeam(db, QStringLiteral("Team %1").arg(i), 2, {});
+            QVERIFY(teams.last() > 0);
+        }
+        other.reset(new TeamListing(nullptr, &db, &dbs->rules));
+    } else {
+        list->treeWidget()->sortItems(0, Qt::DescendingOrder);
+    }
+    followDatabase();
+    QTreeWidget *tree = other ? other->treeWidget() : list->treeWidget();
+    const int before = rowCount(tree);
+    if (kind == QLatin1String("persons")) {
+        QVERIFY(addPersons(Sheets, 2 * Sheets));
+    } else {
+        QVERIFY(db.beginTransaction());
+        for (int i = 0; i < 2 * Sheets; ++i) {
+            ACCompetitorData entry;
+            entry.setName(QStringLiteral("Skarol %1").arg(Sheets - i % Sheets, 4, 10, QLatin1Char('0')));
+            entry.setDisci(1, true);
+            const int id = db.insertACCompetitor(entry);
+            QVERIFY(id > 0);
+            if (teams.isEmpty())
+                continue;
+            // A new sheet is stored without a team, then put in one.
+            QVERIFY(db.getACCompetitor(entry, id));
+            entry.team.ID = teams.at(i % teams.size());
+            QVERIFY(db.updateACCompetitor(entry));
+        }
+        QVERIFY(db.commitTransaction());
+    }
+    TreeWork treeWork(tree);
+    LongWork::setTurnObserver([&treeWork](LongWork &) { treeWork.turned(); });
+    followDatabase();
+    // The sheet list's catch-up came first: what the other list heard in
+    // its turns waited for it.
+    tree = other ? other->treeWidget() : list->treeWidget();
+    LongWork::setTurnObserver(nullptr);
+    QVERIFY2(treeWork.most() <= 2 * LongWork::MaxStepsPerTurn, qPrintable(QString::number(treeWork.most())));
+    QCOMPARE(rowCount(tree), before + 2 * Sheets);
+    QVERIFY(sorted(tree));
 }
 
 void TestListLongWork::catchUpWayOut_data()
