@@ -381,7 +381,7 @@ void TestLongJobs::import()
         QVERIFY(person.clubID > 0 && team.athletes.first() > 0 && window.db.insertTeam(team) > 0);
     }
     QVERIFY(window.db.commitTransaction());
-    QCoreApplication::processEvents();
+    DalvoDBListing::flushAll();
     constexpr int sheets = 600;
     const QString file = XmlFixture::entryFile(m_folders.home().path(QStringLiteral("meldung.xml")), sheets,
                                    window.reglement.ruleVersion());
