@@ -163,6 +163,7 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
     connect(tree->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &DalvoDBListing::rowsRemovedOutside);
     connect(tree->model(), &QAbstractItemModel::modelAboutToBeReset, this, &DalvoDBListing::rowsReset);
     connect(tree->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        ++rowsCame;
         if (ownChanges == 0)
             indexed = false;
     });
@@ -564,7 +565,6 @@ QModelIndex DalvoDBListing::indexOf(QTreeWidgetItem *item, int column) const
 
 void DalvoDBListing::itemClicked()
 {
-    recountTimer.stop();
     int rows = 0;
     int children = 0;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
@@ -575,6 +575,46 @@ void DalvoDBListing::itemClicked()
         else
             ++rows;
     }
+    showCount(rows, children);
+}
+
+// A group of rows per step, the rows of the lists' two levels (a team and
+// its sheets) taken in the order shown. False when the work stopped, or
+// the tree's rows changed in a turn: the count would not be theirs.
+bool DalvoDBListing::countMarks(LongWork &work)
+{
+    const quint64 changesBefore = rowsLeft + rowsCame;
+    const QTreeWidgetItem *root = tree->invisibleRootItem();
+    int rows = 0;
+    int children = 0;
+    int top = 0;
+    // The row of the top level itself is child -1.
+    int child = -1;
+    work.phase(tr("Die ausgewählten Zeilen werden gezählt: Zeile %1 von %2 ..."), root->childCount());
+    while (top < root->childCount()) {
+        if (!work.turn() || rowsLeft + rowsCame != changesBefore)
+            return false;
+        int visited = 0;
+        const int topBefore = top;
+        for (; visited < LongWork::MaxStepsPerTurn && top < root->childCount(); ++visited) {
+            const QTreeWidgetItem *row = root->child(top);
+            if (isChecked(child < 0 ? row : row->child(child)))
+                ++(child < 0 ? rows : children);
+            if (++child >= row->childCount()) {
+                child = -1;
+                ++top;
+            }
+        }
+        if (!work.step(top - topBefore))
+            return false;
+    }
+    showCount(rows, children);
+    return true;
+}
+
+void DalvoDBListing::showCount(int rows, int children)
+{
+    recountTimer.stop();
     if (!unread.isEmpty()) {
         statusLabel->setText(tr("Liste nicht gelesen"));
         return;

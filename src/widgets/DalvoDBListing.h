@@ -214,7 +214,8 @@ private:
     int waitingCount() const;
     // A group of them leaves the tree or comes to it; returns how many.
     int settleGroup();
-    void settled();
+    // The batch is over; counted: the marks were counted after it.
+    void settled(bool counted = false);
     void ensureIndex();
     void indexRows(QTreeWidgetItem *row);
     void forgetRows(QTreeWidgetItem *row);
@@ -225,6 +226,10 @@ private:
     void noteCurrent();
     void restoreCurrent();
     void recount();
+    // Counts the ticked rows under the runner and shows the count; false
+    // when it could not.
+    bool countMarks(LongWork &work);
+    void showCount(int rows, int children);
     void makeCurrent(int id);
     void checkMarkChanged(QTreeWidgetItem *item, int column);
     static int depth(const QTreeWidgetItem *item);
@@ -257,6 +262,7 @@ private:
     class WalkHold;
     int walks = 0;
     quint64 rowsLeft = 0;
+    quint64 rowsCame = 0;
 
     // Why the rows shown could not be read; empty when they were.
     QString unread;

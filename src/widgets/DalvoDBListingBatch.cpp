@@ -184,6 +184,7 @@ void DalvoDBListing::catchUp()
     bool applied = false;
     bool cancelled = false;
     bool stopped = false;
+    bool counted = false;
     {
         LongWork work(tr("Die Liste wird aktualisiert: Eintrag %1 von %2 ..."), pendingCount() + waitingCount(),
                       this);
@@ -207,6 +208,8 @@ void DalvoDBListing::catchUp()
             applied = true;
             done += group;
         }
+        // The count of ticked rows visits every row: a phase of its own.
+        counted = alive && resets == resetsBefore && !work.stopped() && !catchingUp() && countMarks(work);
         stopped = work.stopped();
         cancelled = work.cancelledByUser();
     }
@@ -224,7 +227,7 @@ void DalvoDBListing::catchUp()
         return;
     }
     if (!stopped) {
-        settled();
+        settled(counted);
         return;
     }
     // Stopped by the work it was a phase of, or by the program's end: the
@@ -332,10 +335,12 @@ int DalvoDBListing::settleGroup()
 
 // The batch is over: the current record's row is current again, and the
 // marks are counted.
-void DalvoDBListing::settled()
+void DalvoDBListing::settled(bool counted)
 {
     restoreCurrent();
     keepingCurrent = false;
+    if (counted)
+        return;
     if (LongWork::inTurn())
         recountTimer.start();
     else
