@@ -1,89 +1,46 @@
 #include "editors/VereinSelector.h"
 
 #include "db/AddressDB.h"
+#include "files/LongWork.h"
 
 #include <QDebug>
-#include <QPair>
-#include <QVector>
-
-#include <algorithm>
-#include <limits>
 
 VereinSelector::VereinSelector(QWidget *parent, AddressDB *db) : DalvoDBSelector(parent, 0, -1), db(db)
 {
     entries.autoDelete = true;
     connect(this, &DalvoDBSelector::entrySelected, this, &VereinSelector::selectionChanged);
     // An import stores thousands of clubs in a row: reading all clubs again
-    // for each would cost more than the import. A page is read at a time,
-    // so that no turn of a long work (the import's) reads all of them.
+    // for each would cost more than the import.
     reloadTimer.setSingleShot(true);
     reloadTimer.setInterval(0);
-    connect(&reloadTimer, &QTimer::timeout, this, [this] {
-        if (readPage() && !pageLeft)
-            showRead();
-        else if (pageLeft)
-            reloadTimer.start();
-    });
-    connect(db, &AddressDB::signalVereinChanged, this, &VereinSelector::readAnew);
-    connect(db, &AddressDB::signalVereinRemoved, this, &VereinSelector::readAnew);
+    connect(&reloadTimer, &QTimer::timeout, this, &VereinSelector::reloadAfterWork);
+    connect(db, &AddressDB::signalVereinChanged, &reloadTimer, qOverload<>(&QTimer::start));
+    connect(db, &AddressDB::signalVereinRemoved, &reloadTimer, qOverload<>(&QTimer::start));
     connect(db, &DalvoDB::newDB, this, &VereinSelector::initSelection);
     initSelection();
 }
 
 VereinSelector::~VereinSelector() = default;
 
+// A long work storing clubs in groups (an import) is followed once it has
+// ended: all clubs read in one of its turns would hold the window for as
+// long as they take, at every group.
+void VereinSelector::reloadAfterWork()
+{
+    if (!LongWork::current()) {
+        initSelection();
+        return;
+    }
+    if (reloadAtWorkEnd)
+        return;
+    reloadAtWorkEnd = true;
+    LongWork::afterWork(this, [this] { reloadIfDue(); });
+}
+
 void VereinSelector::reloadIfDue()
 {
-    if (reloadTimer.isActive())
+    if (reloadTimer.isActive() || reloadAtWorkEnd)
         initSelection();
-}
-
-void VereinSelector::readAnew()
-{
-    reading.clear();
-    readAfter = std::numeric_limits<int>::min();
-    pageLeft = true;
-    reloadTimer.start();
-}
-
-// A page that cannot be read leaves the clubs shown as they were.
-bool VereinSelector::readPage()
-{
-    constexpr int pageRows = 64;
-    DalvoDBList<Club> page;
-    if (!db->getVereineAfter(page, readAfter, pageRows)) {
-        qWarning().noquote() << "VereinSelector: clubs not read:" << db->lastError();
-        reading.clear();
-        pageLeft = false;
-        return false;
-    }
-    reading += page;
-    pageLeft = page.size() == pageRows;
-    if (pageLeft)
-        readAfter = page.last().ID;
-    return true;
-}
-
-// By name as the database orders its texts (their bytes), clubs of one
-// name in the order they were stored.
-void VereinSelector::showRead()
-{
-    QVector<QPair<QByteArray, int>> order;
-    order.reserve(reading.size());
-    for (int i = 0; i < reading.size(); ++i)
-        order.append({reading.at(i).Name.toUtf8(), i});
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    DalvoDBList<Club> sorted;
-    sorted.reserve(reading.size());
-    for (const auto &entry : qAsConst(order))
-        sorted.append(reading.at(entry.second));
-    reading.clear();
-    clubs.swap(sorted);
-    entries.clear();
-    for (const Club &club : clubs)
-        entries.append(new DalvoDBString(club.Name, club.ID));
-    setList(&entries);
 }
 
 void VereinSelector::setVerein(int id)
@@ -109,16 +66,19 @@ void VereinSelector::selectionChanged(const DalvoDBString *entry)
     emit vereinSelected(entry ? entry->ID : 0);
 }
 
-// Every club at once: a list that could not be read leaves the shown one
-// as it was.
 void VereinSelector::initSelection()
 {
     reloadTimer.stop();
-    reading.clear();
-    readAfter = std::numeric_limits<int>::min();
-    do {
-        if (!readPage())
-            return;
-    } while (pageLeft);
-    showRead();
+    reloadAtWorkEnd = false;
+    // A list that could not be read leaves the shown one as it was.
+    DalvoDBList<Club> read;
+    if (!db->getVereine(read, nullptr, 1)) {
+        qWarning().noquote() << "VereinSelector: clubs not read:" << db->lastError();
+        return;
+    }
+    clubs.swap(read);
+    entries.clear();
+    for (const Club &club : clubs)
+        entries.append(new DalvoDBString(club.Name, club.ID));
+    setList(&entries);
 }

@@ -35,6 +35,7 @@ public slots:
     void initSelection();
 
 private:
+    void reloadAfterWork();
     void reloadIfDue();
     void readAnew();
     // The next page of the clubs read anew; false when it could not be read.
@@ -43,6 +44,8 @@ private:
 
     AddressDB *db;
     QTimer reloadTimer;
+    // The clubs changed during a long work: read once it has ended.
+    bool reloadAtWorkEnd = false;
     DalvoDBList<Club> clubs;
     // The clubs read anew so far, and the id they go on after.
     DalvoDBList<Club> reading;

@@ -36,11 +36,25 @@ public:
 
 // An entry file of one single per person, all of the club the stored
 // sheets belong to.
-QString entryFile(const TestSupport::TempDir &dir, int persons, const QString &ruleYear)
+// A club's name of letters alone: names that differ in digits only are one
+// club's.
+QString clubName(int number)
+{
+    QString letters;
+    for (int i = 0; i < 4; ++i, number /= 26)
+        letters += QChar(QLatin1Char('a' + number % 26));
+    return QStringLiteral("Verein ") + letters;
+}
+
+// clubs > 0: the persons spread over that many new clubs.
+QString entryFile(const TestSupport::TempDir &dir, int persons, const QString &ruleYear, int clubs = 0)
 {
     QStringList starters;
-    for (int i = 0; i < persons; ++i)
+    for (int i = 0; i < persons; ++i) {
         starters << XmlFixture::starter(QStringLiteral("Neu%1 Adler").arg(i), QStringLiteral("1:1101a 2:1105a"));
+        if (clubs > 0)
+            starters.last().replace(QStringLiteral("RSV Alpha"), clubName(i % clubs));
+    }
     QByteArray bytes =
         XmlFixture::document(starters, QString(), QStringLiteral("<Reglement>%1</Reglement>").arg(ruleYear));
     bytes.replace("RSV Alpha", "RV Alpha");
@@ -95,17 +109,22 @@ void TestImportWithEditors::openEditorReadsItsChoicesOncePerCommit()
 void TestImportWithEditors::editorsDuringALargeImport_data()
 {
     QTest::addColumn<int>("editors");
-    QTest::newRow("no editor open") << 0;
-    QTest::newRow("five editors open") << 5;
+    QTest::addColumn<int>("clubs");
+    QTest::newRow("no editor open") << 0 << 0;
+    QTest::newRow("five editors open") << 5 << 0;
+    QTest::newRow("entries of many clubs, no editor open") << 0 << 2000;
+    QTest::newRow("entries of many clubs, five editors open") << 5 << 2000;
 }
 
-// Many entries imported while editors of stored sheets are open: what
-// the editors do at the import's commits (their choices of athletes,
-// shared) adds no more than a few records' work between two turns of the
-// import's runner, and no editor reads its choices once per entry.
+// Many entries imported while editors of stored sheets are open, also
+// entries of many new clubs: what the editors and the panel's club chooser
+// do at the import's commits (their choices of athletes and clubs) adds no
+// more than a few records' work between two turns of the import's runner;
+// they follow once, after it.
 void TestImportWithEditors::editorsDuringALargeImport()
 {
     QFETCH(int, editors);
+    QFETCH(int, clubs);
     constexpr int Entries = 10000;
     TestSupport::ScriptedDialogs dialogs;
     Window window;
@@ -126,7 +145,7 @@ void TestImportWithEditors::editorsDuringALargeImport()
         reads << QSharedPointer<QSignalSpy>::create(editor->findChild<ACAthleteSelectionTable *>(),
                                                       &AthleteSelectionTable::choicesRead);
 
-    const QString file = entryFile(m_folders.home(), Entries, window.reglement.ruleVersion());
+    const QString file = entryFile(m_folders.home(), Entries, window.reglement.ruleVersion(), clubs);
     QVERIFY(!file.isEmpty());
     FileDialogAnswer files(file);
     LongWork::resetCounters();
@@ -139,7 +158,9 @@ void TestImportWithEditors::editorsDuringALargeImport()
     QCoreApplication::processEvents();
     for (int i = 0; i < open.size(); ++i) {
         QCOMPARE(reads.at(i)->count(), 1);
-        QCOMPARE(open.at(i)->findChild<ACAthleteSelectionTable *>()->choiceList().size(), Entries + 1);
+        // The athletes of the sheets' club: the imported ones too, where
+        // the file's entries are of that club.
+        QCOMPARE(open.at(i)->findChild<ACAthleteSelectionTable *>()->choiceList().size(), clubs > 0 ? 1 : Entries + 1);
     }
 }
 
