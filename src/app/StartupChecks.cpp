@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <limits>
+
 namespace {
 
 // The start-up checks speak as the product window.
@@ -152,9 +154,10 @@ void StartupChecks::databaseSteps(const QStringList &arguments)
     rules->takeHeldFile();
     const bool rulebook = rules->isOpen();
     // Clubs that could not be read are no empty database: a new one's
-    // markers and help wait for the next start, as does every step.
+    // markers and help wait for the next start, as does every step. One
+    // club tells whether there is any.
     DalvoDBList<Club> clubs;
-    const bool read = db->getVereine(clubs, nullptr, 0);
+    const bool read = db->getVereineAfter(clubs, std::numeric_limits<int>::min(), 1);
     if (read)
         oneTimeSteps(clubs.isEmpty(), rulebook);
     else

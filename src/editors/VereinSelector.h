@@ -1,7 +1,9 @@
 #pragma once
 // The club chooser: every stored club by name, rebuilt whenever a club is
 // stored or deleted (once for a burst of such changes) and when the
-// database is opened anew.
+// database is opened anew. After a change the clubs are read anew a page
+// per turn of the event loop, the clubs shown until then staying; a read
+// needed at once reads the rest at once.
 
 #include "db/Club.h"
 #include "db/DalvoDBList.h"
@@ -35,11 +37,19 @@ public slots:
 private:
     void reloadAfterWork();
     void reloadIfDue();
+    void readAnew();
+    // The next page of the clubs read anew; false when it could not be read.
+    bool readPage();
+    void showRead();
 
     AddressDB *db;
     QTimer reloadTimer;
     // The clubs changed during a long work: read once it has ended.
     bool reloadAtWorkEnd = false;
     DalvoDBList<Club> clubs;
+    // The clubs read anew so far, and the id they go on after.
+    DalvoDBList<Club> reading;
+    int readAfter = 0;
+    bool pageLeft = false;
     OwningPtrList<DalvoDBString> entries;
 };

@@ -3,6 +3,7 @@
 #include "files/CancellableWork.h"
 #include "db/DalvoHelpers.h"
 #include "files/Dialogs.h"
+#include "files/LongWork.h"
 #include "files/RichText.h"
 #include "exchange/AddressImport.h"
 #include "exchange/MatchIndex.h"
@@ -121,6 +122,14 @@ bool AddressImportEngine::endRequested()
         return false;
     error = tr("Der Import wurde abgebrochen.");
     return true;
+}
+
+bool AddressImportEngine::turnBetweenPages()
+{
+    LongWork *work = LongWork::current();
+    if (work && !work->turn() && work->cancelledByUser())
+        CancellableWork::cancel();
+    return !endRequested();
 }
 
 bool AddressImportEngine::stopsAt(Phase phase, int done, int total)
@@ -255,8 +264,11 @@ bool AddressImportEngine::mergeClubs(AddressDB *db)
 {
     // Clubs that could not be read would all be taken for new ones.
     DalvoDBList<Club> stored;
-    if (!db->getVereine(stored, nullptr, 0)) {
-        error = db->readFailure() + nothingStoredLine();
+    if (!readStored(stored, [db](DalvoDBList<Club> &page, int after, int count) {
+            return db->getVereineAfter(page, after, count);
+        })) {
+        if (!endRequested())
+            error = db->readFailure() + nothingStoredLine();
         return false;
     }
     MatchIndex<Club> index;
@@ -328,8 +340,11 @@ void AddressImportEngine::mapClubsOfPersons(const QHash<int, int> &storedIDs)
 bool AddressImportEngine::mergePersons(AddressDB *db)
 {
     DalvoDBList<Athlete> stored;
-    if (!db->getPersons(stored, nullptr, 0)) {
-        error = db->readFailure() + nothingStoredLine();
+    if (!readStored(stored, [db](DalvoDBList<Athlete> &page, int after, int count) {
+            return db->getPersonsAfter(page, after, count);
+        })) {
+        if (!endRequested())
+            error = db->readFailure() + nothingStoredLine();
         return false;
     }
     MatchIndex<Athlete> index;

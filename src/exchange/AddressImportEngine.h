@@ -24,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 class AddressImport;
 
 class AddressImportEngine : public QObject
@@ -72,8 +74,17 @@ protected:
     bool endRequested();
     // Reports the step and tells whether the run stops there.
     bool stopsAt(Phase phase, int done, int total);
+    // Every stored record of a table, read through readAfter (a page of at
+    // most count records after an id) a page at a time, with a turn of the
+    // run's work between two pages: a database holds more of them than one
+    // turn may read. False when a page could not be read or the run stops
+    // there (endRequested() then tells which).
+    template<typename Record, typename ReadAfter>
+    bool readStored(DalvoDBList<Record> &stored, const ReadAfter &readAfter);
 
 private:
+    // Between two pages of stored records: false when the run stops.
+    bool turnBetweenPages();
     void fillClubNations();
     void dropClubsWithoutMembers();
     bool mergeClubs(AddressDB *db);
@@ -95,3 +106,22 @@ private:
     // persons are stored (each one before its editor when interactive).
     QStringList m_withoutLicence;
 };
+
+template<typename Record, typename ReadAfter>
+bool AddressImportEngine::readStored(DalvoDBList<Record> &stored, const ReadAfter &readAfter)
+{
+    constexpr int pageRows = 64;
+    stored.clear();
+    int after = std::numeric_limits<int>::min();
+    for (;;) {
+        DalvoDBList<Record> page;
+        if (!readAfter(page, after, pageRows))
+            return false;
+        stored += page;
+        if (!turnBetweenPages())
+            return false;
+        if (page.size() < pageRows)
+            return true;
+        after = page.last().ID;
+    }
+}

@@ -90,8 +90,11 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
     translateClubs(*reader);
     translatePersons(*reader);
     DalvoDBList<ACTeamData> stored;
-    if (!db->getTeams(stored, nullptr)) {
-        error = db->readFailure();
+    if (!readStored(stored, [db](DalvoDBList<ACTeamData> &page, int after, int count) {
+            return db->getTeamsAfter(page, after, count);
+        })) {
+        if (!endRequested())
+            error = db->readFailure();
         return false;
     }
     const TeamMatchIndex index(stored);

@@ -344,12 +344,15 @@ void TestLongJobs::import_data()
 {
     QTest::addColumn<int>("stop");
     QTest::addColumn<QString>("phase");
-    QTest::newRow("whole file") << int(Runs) << QString();
-    QTest::newRow("cancelled while the file is read") << int(Cancel) << "Die Datei wird gelesen";
-    QTest::newRow("program's end while the file is read") << int(ProgramEnds) << "Die Datei wird gelesen";
-    QTest::newRow("cancelled while the entries are read") << int(Cancel) << "Die Einträge der Datei werden gelesen";
+    QTest::addColumn<int>("stored");
+    QTest::newRow("whole file") << int(Runs) << QString() << 0;
+    QTest::newRow("whole file, over many stored clubs, persons and teams") << int(Runs) << QString() << 1000;
+    QTest::newRow("cancelled while the file is read") << int(Cancel) << "Die Datei wird gelesen" << 0;
+    QTest::newRow("program's end while the file is read") << int(ProgramEnds) << "Die Datei wird gelesen" << 0;
+    QTest::newRow("cancelled while the entries are read") << int(Cancel) << "Die Einträge der Datei werden gelesen"
+                                                          << 0;
     QTest::newRow("cancelled while the sheets are stored")
-        << int(Cancel) << MeldeImportDialog::phaseText(MeldeImportDialog::Sheets);
+        << int(Cancel) << MeldeImportDialog::phaseText(MeldeImportDialog::Sheets) << 0;
 }
 
 // "Datei > Import" of a file larger than what one turn may read: the reading
@@ -359,8 +362,26 @@ void TestLongJobs::import()
 {
     QFETCH(int, stop);
     QFETCH(QString, phase);
+    QFETCH(int, stored);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
+    // Records of earlier imports the run matches the file's against.
+    QVERIFY(window.db.beginTransaction());
+    for (int i = 0; i < stored; ++i) {
+        Club club;
+        club.setName(QStringLiteral("Verein %1").arg(i));
+        Athlete person;
+        person.setVorname(QStringLiteral("Vorname%1").arg(i));
+        person.setNachname(QStringLiteral("Nachname%1").arg(i));
+        person.clubID = window.db.insertVerein(club);
+        ACTeamData team;
+        team.setName(QStringLiteral("Team %1").arg(i));
+        team.discipline = 2;
+        team.athletes << window.db.insertAthlete(person);
+        QVERIFY(person.clubID > 0 && team.athletes.first() > 0 && window.db.insertTeam(team) > 0);
+    }
+    QVERIFY(window.db.commitTransaction());
+    DalvoDBListing::flushAll();
     constexpr int sheets = 600;
     const QString file = XmlFixture::entryFile(m_folders.home().path(QStringLiteral("meldung.xml")), sheets,
                                    window.reglement.ruleVersion());
@@ -377,6 +398,9 @@ void TestLongJobs::import()
         QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
         if (stop != Runs)
             QVERIFY2(stopper.midway(true), qPrintable(stopper.where()));
+        // The stored records are read a page at a time.
+        const qint64 rows = LongWork::closedCounters().mostUnitsBetweenTurns;
+        QVERIFY2(stored == 0 || rows < stored, qPrintable(QString::number(rows)));
     }
     QCOMPARE(ShownRecords::mismatches(window.findChild<DalvoMainWindow *>(), window.db), QString());
     if (stop == Runs) {

@@ -2,6 +2,7 @@
 #include "app/StartupChecks.h"
 
 #include "db/DalvoProps.h"
+#include "files/LongWork.h"
 #include "net/NetConfig.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "HeldDatabaseFixture.h"
@@ -42,6 +43,7 @@ private slots:
     }
 
     void freshDatabase();
+    void manyClubsAreNotReadAtTheStart();
     void licenceQuestionAnsweredNoComesBack();
     void markersNotStoredToldOnce_data();
     void markersNotStoredToldOnce();
@@ -97,6 +99,27 @@ void TestStartupChecks::freshDatabase()
     events.clear();
     checks->startupChecks({QStringLiteral("tessro")});
     QCOMPARE(events, QStringList({"help", "update"}));
+}
+
+// Whether the database is new is told by one club: a start over thousands
+// of them (logos and all) does not read them between two turns.
+void TestStartupChecks::manyClubsAreNotReadAtTheStart()
+{
+    checks->startupChecks({QStringLiteral("tessro")});
+    const int clubs = 4 * LongWork::MaxStepsPerTurn;
+    QVERIFY(databases->db.beginTransaction());
+    for (int i = 0; i < clubs; ++i) {
+        Club club;
+        club.setName(QStringLiteral("Verein %1").arg(i));
+        QVERIFY(databases->db.insertVerein(club) > 0);
+    }
+    QVERIFY(databases->db.commitTransaction());
+    events.clear();
+    LongWork::resetCounters();
+    checks->startupChecks({QStringLiteral("tessro")});
+    QCOMPARE(events, QStringList({"update"}));
+    const qint64 rows = LongWork::closedCounters().mostUnitsBetweenTurns;
+    QVERIFY2(rows < clubs, qPrintable(QString::number(rows)));
 }
 
 void TestStartupChecks::markersNotStoredToldOnce_data()
