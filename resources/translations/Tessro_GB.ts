@@ -1063,6 +1063,10 @@ Not deleted: %2</translation>
         <source>Die Liste wird gelesen: Eintrag %1 ...</source>
         <translation>Reading the list: entry %1 ...</translation>
     </message>
+    <message>
+        <source>Die ausgewählten Zeilen werden gezählt: Zeile %1 von %2 ...</source>
+        <translation>Counting the ticked rows: row %1 of %2 ...</translation>
+    </message>
 </context>
 <context>
     <name>DalvoDBSelector</name>
