@@ -78,7 +78,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *dialog = event->type() == QEvent::ChildAdded ? qobject_cast<QProgressDialog *>(watched) : nullptr;
+        // At its show the dialog carries the bar it keeps.
+        auto *dialog = event->type() == QEvent::Show ? qobject_cast<QProgressDialog *>(watched) : nullptr;
         auto *bar = dialog ? dialog->findChild<QProgressBar *>() : nullptr;
         if (bar && !m_watched) {
             m_watched = true;
