@@ -3364,6 +3364,34 @@ marks</translation>
         <source>%1 Verein</source>
         <translation>%1 Club</translation>
     </message>
+    <message>
+        <source>Die gespeicherten Vereine werden verglichen ...</source>
+        <translation>The stored clubs are compared ...</translation>
+    </message>
+    <message>
+        <source>Das Speichern wurde abgebrochen: der Verein ist nicht gespeichert.</source>
+        <translation>Saving was cancelled: the club is not saved.</translation>
+    </message>
+    <message>
+        <source>Das Zusammenführen wurde abgebrochen: beide Vereine und ihre Sportler sind unverändert.</source>
+        <translation>Merging was cancelled: both clubs and their athletes are unchanged.</translation>
+    </message>
+    <message>
+        <source>Die Sportler werden dem Verein zugeordnet: %1 ...</source>
+        <translation>The athletes are assigned to the club: %1 ...</translation>
+    </message>
+    <message>
+        <source>Die Skarols werden dem Verein zugeordnet: %1 ...</source>
+        <translation>The score sheets are assigned to the club: %1 ...</translation>
+    </message>
+    <message>
+        <source>Das Ändern der Nationalität wurde abgebrochen: der Verein ist gespeichert, seine Sportler sind unverändert.</source>
+        <translation>Changing the nationality was cancelled: the club is saved, its athletes are unchanged.</translation>
+    </message>
+    <message>
+        <source>Die Nationalität der Sportler wird geändert: %1 ...</source>
+        <translation>The nationality of the athletes is changed: %1 ...</translation>
+    </message>
 </context>
 <context>
     <name>VereinListing</name>

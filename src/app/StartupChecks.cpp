@@ -217,18 +217,7 @@ void StartupChecks::newLizense()
             WindowText::tr("<html><b>Ab 2009</b> sind die <b>UCI-Lizenzen</b> zu verwenden.<br><br>Wollen Sie jetzt alle Vereine "
                "und Sportler auf diese neue Regelung umstellen?"),
             QMessageBox::Question)) {
-        DalvoDBList<Club> clubs;
-        if (!db->getVereine(clubs, nullptr, 0)) {
-            tellUnread(db->readFailure());
-        } else {
-            inform(WindowText::tr("Nachfolgend werden die Eingabefenster aller Vereine geöffnet.<br><br>Führen Sie folgende "
-                      "Eingaben aus:<br><b>1)</b> wählen Sie die Nationalität<br><b>2)</b> speichern Sie die "
-                      "Änderung ab<br><b>3)</b> lassen Sie die Nationalität aller Sportler ändern<br><b>4)</b> "
-                      "schließen Sie das Eingabefenster<br>"));
-            // Each editor is gone when its run returns, before the copy it
-            // writes the saved club into.
-            for (Club club : clubs)
-                runEditorModally(openClubEditorFor(db, &club), [this](QDialog *dialog) { return exec(dialog); });
+        if (openEveryClub()) {
             inform(WindowText::tr("Prüfen Sie bitte die Lizenzen auf Richtigkeit - speziell bei unvollständigem Geburtsdatum "
                       "sind die errechneten Lizenzen falsch!<br><br><b>HINWEIS:</b><br>Für Sportler mit "
                       "ausländischer Lizenz (abweichend von der Nationalität des Vereins) muß die Nationalität "
@@ -238,6 +227,45 @@ void StartupChecks::newLizense()
         }
     }
     Einrad2012();
+}
+
+// Each club in its editor, one after the other: their ids are read a page
+// at a time and each club when its editor opens, so that no club is read
+// long before the user comes to it. False, with the user told, when a page
+// or a club could not be read.
+bool StartupChecks::openEveryClub()
+{
+    bool told = false;
+    for (int after = std::numeric_limits<int>::min();;) {
+        QList<DalvoDBString> page;
+        if (!db->getClubNamesAfter(page, after, LongWork::MaxStepsPerTurn)) {
+            tellUnread(db->readFailure());
+            return false;
+        }
+        if (!told) {
+            inform(WindowText::tr("Nachfolgend werden die Eingabefenster aller Vereine geöffnet.<br><br>Führen Sie folgende "
+                      "Eingaben aus:<br><b>1)</b> wählen Sie die Nationalität<br><b>2)</b> speichern Sie die "
+                      "Änderung ab<br><b>3)</b> lassen Sie die Nationalität aller Sportler ändern<br><b>4)</b> "
+                      "schließen Sie das Eingabefenster<br>"));
+            told = true;
+        }
+        for (const DalvoDBString &name : qAsConst(page)) {
+            // A club gone meanwhile has no editor to open.
+            Club club;
+            if (!db->getVerein(club, name.ID)) {
+                if (!db->lastQueryFailed())
+                    continue;
+                tellUnread(db->readFailure());
+                return false;
+            }
+            // Each editor is gone when its run returns, before the copy it
+            // writes the saved club into.
+            runEditorModally(openClubEditorFor(db, &club), [this](QDialog *dialog) { return exec(dialog); });
+        }
+        if (page.size() < LongWork::MaxStepsPerTurn)
+            return true;
+        after = page.last().ID;
+    }
 }
 
 void StartupChecks::Einrad2012()

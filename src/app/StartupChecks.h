@@ -89,6 +89,7 @@ private:
     static QString failingSheetsText(const RecheckCounts &counts);
     void databaseSteps(const QStringList &arguments);
     void oneTimeSteps(bool newDatabase, bool rulebook);
+    bool openEveryClub();
     bool ask(const QString &title, const QString &text, int icon);
     void inform(const QString &text);
     void warnIfRulebookExpires();

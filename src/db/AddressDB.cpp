@@ -326,6 +326,11 @@ bool AddressDB::getVereineAfter(DalvoDBList<Club> &list, int afterId, int count)
     return Club::readAfter(this, list, afterId, count);
 }
 
+bool AddressDB::getClubNamesAfter(QList<DalvoDBString> &list, int afterId, int count)
+{
+    return Club::readNamesAfter(this, list, afterId, count);
+}
+
 bool AddressDB::getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order)
 {
     return Athlete::query(this, list, pattern, Athlete::RoleAthlete, order);
@@ -339,6 +344,16 @@ bool AddressDB::getPersons(DalvoDBList<Athlete> &list, const Athlete *pattern, i
 bool AddressDB::getPersonsAfter(DalvoDBList<Athlete> &list, int afterId, int count)
 {
     return Athlete::readAfter(this, list, afterId, count);
+}
+
+bool AddressDB::getMembersAfter(DalvoDBList<Athlete> &list, int clubId, int afterId, int count, int roles)
+{
+    return Athlete::readMembersAfter(this, list, clubId, afterId, count, roles);
+}
+
+bool AddressDB::getPersonsLike(DalvoDBList<Athlete> &list, const Athlete &person)
+{
+    return Athlete::readLikely(this, list, person);
 }
 
 bool AddressDB::getAthlete(Athlete &athlete, int id)

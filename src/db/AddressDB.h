@@ -44,11 +44,21 @@ public:
     // A page of the clubs: at most count of the ids after afterId, in the
     // order of ids.
     [[nodiscard]] bool getVereineAfter(DalvoDBList<Club> &list, int afterId, int count);
+    // The same page of the clubs' ids and names alone.
+    [[nodiscard]] bool getClubNamesAfter(QList<DalvoDBString> &list, int afterId, int count);
     [[nodiscard]] bool getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
     [[nodiscard]] bool getPersons(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
     // A page of the persons: at most count of the ids after afterId, in
     // the order of ids.
     [[nodiscard]] bool getPersonsAfter(DalvoDBList<Athlete> &list, int afterId, int count);
+    // The same page among the members of one club (0: of none;
+    // Athlete::AnyClub: of every club) who hold one of the roles (0:
+    // whatever roles).
+    [[nodiscard]] bool getMembersAfter(DalvoDBList<Athlete> &list, int clubId, int afterId, int count,
+                                       int roles = 0);
+    // The stored persons a person can repeat: of its club and its birth
+    // year (or of an unknown one), found through the index of the clubs.
+    [[nodiscard]] bool getPersonsLike(DalvoDBList<Athlete> &list, const Athlete &person);
     [[nodiscard]] bool getAthlete(Athlete &athlete, int id);
     // True when the person was read; a person without a (stored) club gets
     // empty club texts.

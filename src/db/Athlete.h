@@ -54,6 +54,15 @@ public:
     [[nodiscard]] static bool readByID(DalvoDB *db, Athlete &out, int id);
     // At most count persons of the ids after afterId, in the order of ids.
     [[nodiscard]] static bool readAfter(DalvoDB *db, DalvoDBList<Athlete> &list, int afterId, int count);
+    // The same page among the members of one club (0: of none; AnyClub: of
+    // every club) who hold one of the roles (0: whatever roles).
+    static constexpr int AnyClub = -1;
+    [[nodiscard]] static bool readMembersAfter(DalvoDB *db, DalvoDBList<Athlete> &list, int clubId, int afterId,
+                                               int count, int roles = 0);
+    // The stored persons that can be the same as or similar to person (see
+    // isSame, isSimilar): of its club, born in its year or of an unknown
+    // birth date; of any birth date when the person's is unknown.
+    [[nodiscard]] static bool readLikely(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete &person);
 
     QString &insertSQL();
     SqlValues insertValues() const;
@@ -75,6 +84,7 @@ public:
 private:
     [[nodiscard]] static bool addLanguageColumns(DalvoDB *db, const QStringList &present);
     [[nodiscard]] static bool addRoleColumn(DalvoDB *db);
+    [[nodiscard]] static bool createIndexes(DalvoDB *db);
 };
 
 template<>

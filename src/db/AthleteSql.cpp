@@ -80,7 +80,7 @@ bool Athlete::createTable(DalvoDB *db)
         return false;
     if (present)
         return upgradeTable(db);
-    return db->exec(tableStatement(createStatement));
+    return db->exec(tableStatement(createStatement)) && createIndexes(db);
 }
 
 // The three columns came in together, and the roles column comes with the
@@ -142,7 +142,15 @@ bool Athlete::upgradeTable(DalvoDB *db)
         ok = addLanguageColumns(db, present) && ok;
     if (!present.contains(QLatin1String("Attributes")))
         ok = addRoleColumn(db) && ok;
-    return ok;
+    return ok && createIndexes(db);
+}
+
+// A club's members are looked up on a save (the persons a new one may
+// repeat, those a merge or a new nation changes) and before a club is
+// deleted: without the index each would read every person.
+bool Athlete::createIndexes(DalvoDB *db)
+{
+    return db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Verein ON %1 (Verein);").arg(QLatin1String(tableName)));
 }
 
 QString &Athlete::insertSQL()
@@ -262,6 +270,54 @@ bool Athlete::readAfter(DalvoDB *db, DalvoDBList<Athlete> &list, int afterId, in
     list.clear();
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ID > ? ORDER BY ID ASC LIMIT ?;").arg(QLatin1String(tableName));
     return RecordSql::readRows<Athlete>(db, sql, SqlValues{afterId, count}, list);
+}
+
+namespace {
+
+// The persons of a club, through the index of the column; the club of a
+// person without one is stored as 0 or left empty by older programs.
+QString clubCondition(int clubId, SqlValues &values)
+{
+    if (clubId > 0) {
+        values << clubId;
+        return QStringLiteral("Verein = ?");
+    }
+    return QStringLiteral("(Verein = 0 OR Verein IS NULL)");
+}
+
+} // namespace
+
+bool Athlete::readMembersAfter(DalvoDB *db, DalvoDBList<Athlete> &list, int clubId, int afterId, int count, int roles)
+{
+    list.clear();
+    SqlValues values;
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE ID > ?").arg(QLatin1String(tableName));
+    values << afterId;
+    if (clubId != AnyClub)
+        sql += QStringLiteral(" AND ") + clubCondition(clubId, values);
+    if (roles != 0)
+        sql += QStringLiteral(" AND Attributes LIKE '%%1%'").arg(attributesText(roles));
+    sql += QStringLiteral(" ORDER BY ID ASC LIMIT ?;");
+    values << count;
+    return RecordSql::readRows<Athlete>(db, sql, values, list);
+}
+
+// The birth date is kept as seconds, by older programs as the year alone;
+// one that is not kept reads as unknown (0, empty, not a number).
+bool Athlete::readLikely(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete &person)
+{
+    list.clear();
+    SqlValues values;
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE ").arg(QLatin1String(tableName));
+    sql += clubCondition(person.clubID, values);
+    if (person.birthDate.isValid()) {
+        const int year = person.birthDate.year();
+        sql += QStringLiteral(" AND (Jahrgang = ? OR Jahrgang BETWEEN ? AND ? OR Jahrgang = 0"
+                              " OR typeof(Jahrgang) <> 'integer')");
+        values << year << dateToSeconds(QDate(year, 1, 1)) << dateToSeconds(QDate(year, 12, 31));
+    }
+    sql += QStringLiteral(" ORDER BY ID;");
+    return RecordSql::readRows<Athlete>(db, sql, values, list);
 }
 
 bool Athlete::readByID(DalvoDB *db, Athlete &out, int id)

@@ -315,6 +315,19 @@ bool Club::readAfter(DalvoDB *db, DalvoDBList<Club> &list, int afterId, int coun
     return RecordSql::readRows<Club>(db, sql, SqlValues{afterId, count}, list);
 }
 
+bool Club::readNamesAfter(DalvoDB *db, QList<DalvoDBString> &list, int afterId, int count)
+{
+    list.clear();
+    const QString sql =
+        QStringLiteral("SELECT ID, Name FROM %1 WHERE ID > ? ORDER BY ID ASC LIMIT ?;").arg(QLatin1String(tableName));
+    const bool read = db->queryRows(sql, {afterId, count}, [&list](const QStringList &row) {
+        list.append(DalvoDBString(row.value(1), stringToInt(row.value(0))));
+    });
+    if (!read)
+        list.clear();
+    return read;
+}
+
 bool Club::readByID(DalvoDB *db, Club &out, int id)
 {
     return RecordSql::readOne<DalvoDBList<Club>>(out, id, [db](auto &list, const auto &pattern) {

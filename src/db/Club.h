@@ -3,6 +3,7 @@
 // the club's address) and logo, stored in the table "vereine".
 
 #include "db/DalvoDBList.h"
+#include "db/DalvoHelpers.h"
 #include "db/LogoImage.h"
 #include "db/Athlete.h"
 
@@ -42,6 +43,8 @@ public:
     [[nodiscard]] static bool query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int order);
     [[nodiscard]] static bool readByID(DalvoDB *db, Club &out, int id);
     [[nodiscard]] static bool readAfter(DalvoDB *db, DalvoDBList<Club> &list, int afterId, int count);
+    // The names alone (no logo), a page as readAfter reads it.
+    [[nodiscard]] static bool readNamesAfter(DalvoDB *db, QList<DalvoDBString> &list, int afterId, int count);
 
     QString &insertSQL();
     SqlValues insertValues() const;

@@ -69,6 +69,12 @@ void DalvoProps::createTable()
         && !m_db->exec(QString::asprintf("CREATE TABLE IF NOT EXISTS %s ( key VARCHAR(64), value VARCHAR(1024));",
                                          tableName)))
         qWarning().noquote() << "DalvoProps: no settings table:" << m_db->lastError();
+    // A key is looked up on its own for each sheet's favourite mark: without
+    // the index every look-up would read every setting. A file that cannot
+    // take it now is read without it.
+    else if (m_db->isOpen()
+             && !m_db->exec(QString::asprintf("CREATE INDEX IF NOT EXISTS %s_key ON %s (key);", tableName, tableName)))
+        qWarning().noquote() << "DalvoProps: no index of the settings:" << m_db->lastError();
 }
 
 // Names and points texts are made for every list and sheet line, so the
@@ -252,17 +258,27 @@ bool DalvoProps::removeValue(const char *key)
     return m_db->exec(sql, {QString::fromUtf8(cutUtf8(QByteArray(key), 63))});
 }
 
-bool DalvoProps::valuesWithPrefix(const QString &prefix, QHash<QString, QString> &values)
+bool DalvoProps::valuesOf(const QList<QByteArray> &keys, QHash<QString, QString> &values)
 {
     values.clear();
     if (!m_db) {
         m_lastError = DalvoDB::errorText(1);
         return false;
     }
+    if (keys.isEmpty())
+        return true;
+    SqlValues bound;
+    bound.reserve(keys.size());
+    for (const QByteArray &key : keys)
+        bound << QString::fromUtf8(cutUtf8(key, maxKeyBytes));
+    QStringList marks;
+    marks.reserve(keys.size());
+    for (int i = 0; i < keys.size(); ++i)
+        marks << QStringLiteral("?");
     QueryResult result;
-    const QString sql = QString::asprintf("SELECT key, value FROM %s WHERE substr(key, 1, ?) = ?;",
-                                          tableName);
-    if (!m_db->query(sql, {prefix.size(), prefix}, result)) {
+    const QString sql =
+        QStringLiteral("SELECT key, value FROM %1 WHERE key IN (%2);").arg(QLatin1String(tableName), marks.join(QLatin1Char(',')));
+    if (!m_db->query(sql, bound, result)) {
         m_lastError = m_db->readFailure();
         return false;
     }

@@ -3,7 +3,9 @@
 
 #include "db/StoredSetting.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -39,9 +41,10 @@ public:
     static void tellNotStored(QWidget *parent);
     // Deletes the key; true when no such key is left.
     [[nodiscard]] bool removeValue(const char *key);
-    // Every key that starts with prefix, with its value (one query); false
-    // (values empty, the reason in lastError()) when they could not be read.
-    [[nodiscard]] bool valuesWithPrefix(const QString &prefix, QHash<QString, QString> &values);
+    // Those of the keys that are stored, with their values (one query over
+    // the keys' index); false (values empty, the reason in lastError())
+    // when they could not be read.
+    [[nodiscard]] bool valuesOf(const QList<QByteArray> &keys, QHash<QString, QString> &values);
 
     // The stored name format (true: last name first) of the bound database.
     static bool nameFormat();

@@ -253,7 +253,7 @@ void ACSheetEdit::createSelectors(ReglementDB *rules)
         connect(ageSelector, &DalvoDBSelector::entrySelected, this, &ACSheetEdit::slotAgeSelected);
     }
     teamSelector = new ACTeamSelector(this, meldeDb(), currentData.getDisci(), false);
-    teamSelector->setCurrentId(currentData.team.ID);
+    teamSelector->setTeam(currentData.team.ID);
     connect(teamSelector, &DalvoDBSelector::entrySelected, this, &ACSheetEdit::slotTeamSelected);
 }
 
@@ -361,7 +361,7 @@ void ACSheetEdit::connectDatabase()
     connect(melde, &MeldeListeDB::signalTeamChanged, this, &ACSheetEdit::slotTeamChanged);
     // A team deleted elsewhere leaves the chooser; when it was the sheet's,
     // the chooser falls back to no team, and the sheet no longer names it.
-    connect(melde, &MeldeListeDB::signalTeamRemoved, teamSelector, &ACTeamSelector::updateStarter);
+    connect(melde, &MeldeListeDB::signalTeamRemoved, teamSelector, &ACTeamSelector::removeTeams);
 }
 
 // ------------------------------------------------------------ refresh

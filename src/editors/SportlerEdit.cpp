@@ -446,7 +446,7 @@ bool SportlerEdit::clubIsGone() const
 bool SportlerEdit::searchIdentical()
 {
     DalvoDBList<Athlete> persons;
-    if (!db->getPersons(persons, nullptr, 0))
+    if (!db->getPersonsLike(persons, current))
         return false;
     const Athlete *found = persons.findSame(current, true);
     if (!found)

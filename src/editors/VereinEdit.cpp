@@ -2,6 +2,7 @@
 
 #include "db/AddressDB.h"
 #include "files/Dialogs.h"
+#include "files/LongWork.h"
 #include "files/RichText.h"
 #include "editors/AnsprechpartnerView.h"
 #include "editors/RecordEditorSteps.h"
@@ -10,6 +11,8 @@
 #include "ui/DalvoTouchArea.h"
 
 #include <QVBoxLayout>
+
+#include <limits>
 
 VereinEdit::VereinEdit(AddressDB *db, void *data, int id, bool copy)
     : DalvoDialog(nullptr, db, data)
@@ -81,6 +84,30 @@ const Club *VereinEdit::findStoredTwin(DalvoDBList<Club> &clubs)
     return clubs.findSimilar(current);
 }
 
+// A club is the same as or similar to another by its name alone: the names
+// are read a page at a time, with a turn of the runner between two pages.
+// False when they could not be read or the work was stopped (work says so).
+bool VereinEdit::readClubNames(DalvoDBList<Club> &clubs, LongWork &work)
+{
+    int after = std::numeric_limits<int>::min();
+    for (;;) {
+        QList<DalvoDBString> page;
+        if (!db->getClubNamesAfter(page, after, LongWork::MaxStepsPerTurn))
+            return false;
+        for (const DalvoDBString &name : qAsConst(page)) {
+            Club club;
+            club.ID = name.ID;
+            club.Name = name.text;
+            clubs.append(club);
+        }
+        if (!work.step(page.size()))
+            return false;
+        if (page.size() < LongWork::MaxStepsPerTurn)
+            return true;
+        after = page.last().ID;
+    }
+}
+
 bool VereinEdit::save()
 {
     if (!validate())
@@ -88,8 +115,10 @@ bool VereinEdit::save()
     if (!current.isSame(saved)) {
         // Without the stored clubs a twin would be stored once more.
         DalvoDBList<Club> clubs;
-        if (!db->getVereine(clubs, nullptr, 0)) {
-            critical(db->readFailure());
+        LongWork work(tr("Die gespeicherten Vereine werden verglichen ..."), 0, this);
+        if (!readClubNames(clubs, work)) {
+            critical(work.stopped() ? tr("Das Speichern wurde abgebrochen: der Verein ist nicht gespeichert.")
+                                    : db->readFailure());
             return false;
         }
         if (const Club *twin = findStoredTwin(clubs))
@@ -151,9 +180,11 @@ bool VereinEdit::joinVerein(const Club *existing)
     // The editor shows the kept club before the commit announces that the
     // other one is gone, so that it does not take that for its own removal.
     current.ID = target.ID;
-    if (!mergeInto(oldId, target.ID)) {
+    bool stopped = false;
+    if (!mergeInto(oldId, target.ID, stopped)) {
         current.ID = oldId;
-        critical(tr("Die Vereine konnten nicht zusammengeführt werden:<br>%1").arg(db->userError()));
+        critical(stopped ? tr("Das Zusammenführen wurde abgebrochen: beide Vereine und ihre Sportler sind unverändert.")
+                         : tr("Die Vereine konnten nicht zusammengeführt werden:<br>%1").arg(db->userError()));
         return false;
     }
     slotVereinChanged({target.ID});
@@ -162,68 +193,101 @@ bool VereinEdit::joinVerein(const Club *existing)
     return true;
 }
 
-// One transaction: other windows hear of the move at its commit.
-bool VereinEdit::mergeInto(int from, int to)
+// One transaction: other windows hear of the move at its commit. The
+// members are moved a page at a time under the runner; a stop rolls all of
+// it back.
+bool VereinEdit::mergeInto(int from, int to, bool &stopped)
 {
+    LongWork work(tr("Die Sportler werden dem Verein zugeordnet: %1 ..."), 0, this);
     if (!db->beginTransaction())
         return false;
-    if (!moveMembers(from, to) || !db->removeVerein(from)) {
+    if (!moveMembers(from, to, work) || !db->removeVerein(from)) {
+        stopped = work.stopped();
         db->rollbackTransaction();
         return false;
     }
     return db->commitTransaction();
 }
 
-// Persons one by one, score sheets with one statement; teams follow their members.
-bool VereinEdit::moveMembers(int from, int to)
+// Persons a page at a time, score sheets a page of ids at a time; teams
+// follow their members. Each page is read after the club's members moved
+// before it, so that it goes on after the last id moved.
+bool VereinEdit::moveMembers(int from, int to, LongWork &work)
 {
-    Athlete pattern;
-    pattern.clubID = from;
-    DalvoDBList<Athlete> persons;
-    if (!db->getPersons(persons, &pattern, 0))
-        return false;
-    for (Athlete &person : persons) {
-        if (person.clubID != from)
-            continue;
-        person.clubID = to;
-        if (!db->updateAthlete(person))
+    for (int after = std::numeric_limits<int>::min();;) {
+        DalvoDBList<Athlete> persons;
+        if (!db->getMembersAfter(persons, from, after, LongWork::MaxStepsPerTurn))
             return false;
+        for (Athlete &person : persons) {
+            person.clubID = to;
+            if (!db->updateAthlete(person) || !work.step())
+                return false;
+        }
+        if (persons.size() < LongWork::MaxStepsPerTurn)
+            break;
+        after = persons.last().ID;
     }
     auto *melde = qobject_cast<MeldeListeDB *>(db);
-    if (!melde)
-        return true;
+    return !melde || moveSheets(melde, from, to, work);
+}
+
+bool VereinEdit::moveSheets(MeldeListeDB *melde, int from, int to, LongWork &work)
+{
+    work.phase(tr("Die Skarols werden dem Verein zugeordnet: %1 ..."), 0);
     const QString table = QLatin1String(MeldeListeDB::starterTable);
-    QueryResult rows;
-    if (!db->query(QStringLiteral("SELECT ID FROM %1 WHERE Verein = ?;").arg(table), {from}, rows)
-        || !db->exec(QStringLiteral("UPDATE %1 SET Verein = ? WHERE Verein = ?;").arg(table), {to, from}))
-        return false;
-    for (const QStringList &row : qAsConst(rows.rows))
-        melde->announce(&MeldeListeDB::signalStarterChanged, row.value(0).toInt());
-    return true;
+    const QString read = QStringLiteral("SELECT ID FROM %1 WHERE Verein = ? AND ID > ? ORDER BY ID LIMIT ?;").arg(table);
+    const QString move = QStringLiteral("UPDATE %1 SET Verein = ? WHERE Verein = ? AND ID BETWEEN ? AND ?;").arg(table);
+    for (int after = std::numeric_limits<int>::min();;) {
+        QueryResult rows;
+        if (!db->query(read, {from, after, LongWork::MaxStepsPerTurn}, rows))
+            return false;
+        if (rows.rows.isEmpty())
+            return true;
+        const int first = rows.rows.first().value(0).toInt();
+        const int last = rows.rows.last().value(0).toInt();
+        if (!db->exec(move, {to, from, first, last}))
+            return false;
+        for (const QStringList &row : qAsConst(rows.rows))
+            melde->announce(&MeldeListeDB::signalStarterChanged, row.value(0).toInt());
+        if (!work.step(rows.rows.size()))
+            return false;
+        if (rows.rows.size() < LongWork::MaxStepsPerTurn)
+            return true;
+        after = last;
+    }
 }
 
 void VereinEdit::setNationOfAthletes()
 {
-    if (!storeNationOfAthletes())
-        critical(tr("Die Nationalität der Sportler wurde nicht geändert:<br>%1").arg(richTextValue(db->userError())));
+    bool stopped = false;
+    if (storeNationOfAthletes(stopped))
+        return;
+    critical(stopped ? tr("Das Ändern der Nationalität wurde abgebrochen: der Verein ist gespeichert, seine Sportler "
+                          "sind unverändert.")
+                     : tr("Die Nationalität der Sportler wurde nicht geändert:<br>%1").arg(richTextValue(db->userError())));
 }
 
-// All members or none, in one transaction.
-bool VereinEdit::storeNationOfAthletes()
+// All members or none, in one transaction, a page at a time under the
+// runner; a stop rolls all of it back.
+bool VereinEdit::storeNationOfAthletes(bool &stopped)
 {
-    Athlete pattern;
-    pattern.clubID = current.ID;
-    DalvoDBList<Athlete> persons;
+    LongWork work(tr("Die Nationalität der Sportler wird geändert: %1 ..."), 0, this);
     if (!db->beginTransaction())
         return false;
-    bool ok = db->getPersons(persons, &pattern, 0);
-    for (Athlete &person : persons) {
-        if (!ok || person.clubID != current.ID)
-            continue;
-        person.setNation(current.Nation);
-        ok = db->updateAthlete(person);
+    bool ok = true;
+    for (int after = std::numeric_limits<int>::min(); ok;) {
+        DalvoDBList<Athlete> persons;
+        ok = db->getMembersAfter(persons, current.ID, after, LongWork::MaxStepsPerTurn);
+        for (int i = 0; ok && i < persons.size(); ++i) {
+            persons[i].setNation(current.Nation);
+            ok = db->updateAthlete(persons[i]) && work.step();
+        }
+        if (!ok || persons.size() < LongWork::MaxStepsPerTurn)
+            break;
+        after = persons.last().ID;
     }
     if (!ok) {
+        stopped = work.stopped();
         db->rollbackTransaction();
         return false;
     }

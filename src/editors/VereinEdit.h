@@ -7,6 +7,8 @@
 #include "widgets/DalvoDialog.h"
 
 class AnsprechpartnerView;
+class LongWork;
+class MeldeListeDB;
 class VereinView;
 
 class VereinEdit : public DalvoDialog
@@ -42,10 +44,12 @@ public slots:
 private:
     bool validate();
     const Club *findStoredTwin(DalvoDBList<Club> &clubs);
+    bool readClubNames(DalvoDBList<Club> &clubs, LongWork &work);
     bool store();
-    bool storeNationOfAthletes();
-    bool mergeInto(int from, int to);
-    bool moveMembers(int from, int to);
+    bool storeNationOfAthletes(bool &stopped);
+    bool mergeInto(int from, int to, bool &stopped);
+    bool moveMembers(int from, int to, LongWork &work);
+    bool moveSheets(MeldeListeDB *melde, int from, int to, LongWork &work);
     void critical(const QString &text);
 
     Club current;

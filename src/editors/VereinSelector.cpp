@@ -5,7 +5,27 @@
 
 #include <QDebug>
 
-VereinSelector::VereinSelector(QWidget *parent, AddressDB *db) : DalvoDBSelector(parent, 0, -1), db(db)
+#include <algorithm>
+
+namespace {
+
+// By name as the database orders its texts (their bytes), clubs of one name
+// in the order they were stored.
+bool beforeByName(const DalvoDBString *a, const DalvoDBString *b)
+{
+    const QByteArray first = a->text.toUtf8();
+    const QByteArray second = b->text.toUtf8();
+    return first != second ? first < second : a->ID < b->ID;
+}
+
+} // namespace
+
+VereinSelector::VereinSelector(QWidget *parent, AddressDB *db)
+    : DalvoDBSelector(parent, 0, -1), db(db),
+      pages([db](QList<DalvoDBString> &page, int after, int count) { return db->getClubNamesAfter(page, after, count); },
+            [this](QList<DalvoDBString> &read) { showRead(read); },
+            // A list that could not be read leaves the shown one as it was.
+            [db] { qWarning().noquote() << "VereinSelector: clubs not read:" << db->lastError(); })
 {
     entries.autoDelete = true;
     connect(this, &DalvoDBSelector::entrySelected, this, &VereinSelector::selectionChanged);
@@ -23,8 +43,7 @@ VereinSelector::VereinSelector(QWidget *parent, AddressDB *db) : DalvoDBSelector
 VereinSelector::~VereinSelector() = default;
 
 // A long work storing clubs in groups (an import) is followed once it has
-// ended: all clubs read in one of its turns would hold the window for as
-// long as they take, at every group.
+// ended: the clubs read anew at every group would cost more than the work.
 void VereinSelector::reloadAfterWork()
 {
     if (!LongWork::current()) {
@@ -45,20 +64,28 @@ void VereinSelector::reloadIfDue()
 
 void VereinSelector::setVerein(int id)
 {
-    reloadIfDue();
+    const bool listed = std::any_of(entries.cbegin(), entries.cend(),
+                                    [id](const DalvoDBString *entry) { return entry->ID == id; });
+    if (id > 0 && !listed)
+        listClub(id);
     setCurrentId(id);
     emit vereinSelected(currentId());
 }
 
 const Club &VereinSelector::selectedVerein()
 {
-    reloadIfDue();
     static const Club empty;
     const int id = currentId();
-    for (const Club &club : clubs)
-        if (club.ID == id && id != 0)
-            return club;
-    return empty;
+    if (id <= 0)
+        return empty;
+    Club read;
+    if (!db->getVerein(read, id)) {
+        if (db->lastQueryFailed())
+            qWarning().noquote() << "VereinSelector: club not read:" << db->lastError();
+        return empty;
+    }
+    chosen = read;
+    return chosen;
 }
 
 void VereinSelector::selectionChanged(const DalvoDBString *entry)
@@ -70,15 +97,28 @@ void VereinSelector::initSelection()
 {
     reloadTimer.stop();
     reloadAtWorkEnd = false;
-    // A list that could not be read leaves the shown one as it was.
-    DalvoDBList<Club> read;
-    if (!db->getVereine(read, nullptr, 1)) {
-        qWarning().noquote() << "VereinSelector: clubs not read:" << db->lastError();
+    pages.start();
+}
+
+void VereinSelector::showRead(QList<DalvoDBString> &read)
+{
+    entries.clear();
+    for (const DalvoDBString &name : qAsConst(read))
+        entries.append(new DalvoDBString(name));
+    std::stable_sort(entries.begin(), entries.end(), beforeByName);
+    setList(&entries);
+}
+
+// A club that could not be read is not listed: the choice stays as it was.
+void VereinSelector::listClub(int id)
+{
+    Club club;
+    if (!db->getVerein(club, id)) {
+        if (db->lastQueryFailed())
+            qWarning().noquote() << "VereinSelector: club not read:" << db->lastError();
         return;
     }
-    clubs.swap(read);
-    entries.clear();
-    for (const Club &club : clubs)
-        entries.append(new DalvoDBString(club.Name, club.ID));
+    auto *entry = new DalvoDBString(club.Name, club.ID);
+    entries.insert(std::lower_bound(entries.begin(), entries.end(), entry, beforeByName), entry);
     setList(&entries);
 }

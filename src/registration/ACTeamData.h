@@ -45,6 +45,9 @@ public:
     [[nodiscard]] static bool getTeams(DalvoDB *db, DalvoDBList<ACTeamData> &list,
                          const TeamDataBase *filter);
     [[nodiscard]] static bool getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline);
+    // At most count teams of the discipline with ids after afterId, in the order of ids.
+    [[nodiscard]] static bool getTeamsOfDisciAfter(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline,
+                                                   int afterId, int count);
     [[nodiscard]] static bool getTeamsAfter(DalvoDB *db, DalvoDBList<ACTeamData> &list, int afterId, int count);
     [[nodiscard]] static bool getTeam(DalvoDB *db, ACTeamData &team, int teamID);
     // The team embedded in a legacy row (Starter.h), with the row's best

@@ -167,6 +167,19 @@ bool ACTeamData::getTeamsAfter(DalvoDB *db, DalvoDBList<ACTeamData> &list, int a
     return true;
 }
 
+bool ACTeamData::getTeamsOfDisciAfter(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline, int afterId,
+                                      int count)
+{
+    list.clear();
+    QueryResult result;
+    if (!db->query(QStringLiteral("SELECT * FROM %1 WHERE Diszi = ? AND ID > ? ORDER BY ID ASC LIMIT ?;").arg(TeamsTable),
+                   SqlValues{discipline, afterId, count}, result))
+        return false;
+    for (const QStringList &row : qAsConst(result.rows))
+        list.append(fromRow(row));
+    return true;
+}
+
 bool ACTeamData::getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline)
 {
     ACTeamData filter;

@@ -435,6 +435,11 @@ bool MeldeListeDB::getTeamsAfter(DalvoDBList<ACTeamData> &list, int afterId, int
     return ACTeamData::getTeamsAfter(this, list, afterId, count);
 }
 
+bool MeldeListeDB::getTeamsOfDisciAfter(DalvoDBList<ACTeamData> &list, int discipline, int afterId, int count)
+{
+    return ACTeamData::getTeamsOfDisciAfter(this, list, discipline, afterId, count);
+}
+
 bool MeldeListeDB::getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline)
 {
     return ACTeamData::getTeamsOfDisci(this, list, discipline);

@@ -61,6 +61,8 @@ public:
     [[nodiscard]] bool getTeam(ACTeamData &team, int id);
     [[nodiscard]] bool getTeams(DalvoDBList<ACTeamData> &list, const TeamDataBase *filter);
     [[nodiscard]] bool getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline);
+    // A page of them: at most count of the ids after afterId, in the order of ids.
+    [[nodiscard]] bool getTeamsOfDisciAfter(DalvoDBList<ACTeamData> &list, int discipline, int afterId, int count);
     // A page of the teams: at most count of the ids after afterId, in the
     // order of ids.
     [[nodiscard]] bool getTeamsAfter(DalvoDBList<ACTeamData> &list, int afterId, int count);

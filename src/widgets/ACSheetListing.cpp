@@ -95,14 +95,16 @@ void ACSheetListing::fill()
     {
         const FillWork filling(this);
         RowContext context(regDB, rules);
-        loadFavorites(context);
         const auto turn = [this] { return fillTurn(); };
         QList<QTreeWidgetItem *> rows;
         const bool whole = (clubFilter == 0 || context.lookup.loadAllTeams(turn))
             && context.lookup.loadAllPersons(turn)
             && readPages<ACCompetitorData>(
-                [this](DalvoDBList<ACCompetitorData> &page, int after) {
-                    return regDB->getACCompetitorsAfter(page, after, PageRows);
+                [this, &context](DalvoDBList<ACCompetitorData> &page, int after) {
+                    if (!regDB->getACCompetitorsAfter(page, after, PageRows))
+                        return false;
+                    loadFavorites(context, page);
+                    return true;
                 },
                 [&](const ACCompetitorData &entry) {
                     if (QTreeWidgetItem *row = makeRow(entry, context))
@@ -116,13 +118,18 @@ void ACSheetListing::fill()
     DalvoDBListing::fill();
 }
 
-void ACSheetListing::loadFavorites(RowContext &context)
+// The marks of a page of sheets, looked up by their keys.
+void ACSheetListing::loadFavorites(RowContext &context, const QList<ACCompetitorData> &page)
 {
-    const QString prefix = QLatin1String(MeldeListeDB::favoritePrefix);
+    QList<QByteArray> keys;
+    keys.reserve(page.size());
+    for (const ACCompetitorData &entry : page)
+        keys << MeldeListeDB::favoriteKey(entry.ID);
     QHash<QString, QString> marks;
     // Marks that could not be read are not shown; none is stored from that.
-    if (!DalvoProps::instance()->valuesWithPrefix(prefix, marks))
+    if (!DalvoProps::instance()->valuesOf(keys, marks))
         qWarning("ACSheetListing: favourite marks not read: %s", qUtf8Printable(DalvoProps::instance()->lastError()));
+    const QString prefix = QLatin1String(MeldeListeDB::favoritePrefix);
     for (auto it = marks.constBegin(); it != marks.constEnd(); ++it) {
         bool number = false;
         const int id = it.key().mid(prefix.size()).toInt(&number);

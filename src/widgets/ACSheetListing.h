@@ -57,7 +57,7 @@ protected:
 private:
     struct RowContext;
 
-    void loadFavorites(RowContext &context);
+    void loadFavorites(RowContext &context, const QList<ACCompetitorData> &page);
     // The favourite mark of one sheet, for a row rebuilt on its own.
     void loadFavorite(RowContext &context, int id);
     QTreeWidgetItem *makeRow(const ACCompetitorData &entry, RowContext &context);

@@ -3,8 +3,12 @@
 // after an empty entry that stands for no team.
 
 #include "db/DalvoDBList.h"
+#include "db/RecordIds.h"
 #include "registration/ACTeamData.h"
 #include "widgets/DalvoDBSelector.h"
+#include "widgets/PagedRead.h"
+
+#include <QSet>
 
 class MeldeListeDB;
 
@@ -26,6 +30,10 @@ public:
     ~ACTeamSelector() override = default;
 
     DISZIPLINART discipline() const { return diszi; }
+    // Chooses the team, listed at once also while the teams are read.
+    void setTeam(int id);
+    // Whether the teams are still being read, a page per turn.
+    bool reading() const { return pages.reading(); }
 
 signals:
     void signalTeamSelected(ACTeamData team);
@@ -34,15 +42,20 @@ signals:
 public slots:
     void setDiszi(DISZIPLINART diszi);
     void updateStarter();
+    void removeTeams(const RecordIds &ids);
     void selected(const DalvoDBString *item);
     void changeEntry(QString &errText);
 
 private:
     void applyEditable();
+    void showTeams(DalvoDBList<ACTeamData> &read, bool wasRead);
 
     MeldeListeDB *db;
     DISZIPLINART diszi = 0;
     OwningPtrList<DalvoDBString> teamEntries;
     bool editable;
     DalvoDBList<ACTeamData> teams;
+    PagedRead<DalvoDBList<ACTeamData>> pages;
+    // Teams removed while the teams are read.
+    QSet<int> goneWhileRead;
 };

@@ -68,6 +68,31 @@ public:
         return true;
     }
 
+    // The list kept for key while the file is as it was when the list was
+    // read; false when none is kept.
+    bool current(int key, List &list)
+    {
+        const qint64 now = db->writeCount();
+        if (now < 0 || now != stamp) {
+            lists.clear();
+            return false;
+        }
+        return kept(key, list);
+    }
+
+    // A list read in pages (PagedRead), kept as read() keeps what it reads.
+    void keep(int key, const List &list)
+    {
+        const qint64 now = db->writeCount();
+        if (now < 0 || db->inTransaction())
+            return;
+        if (now != stamp)
+            lists.clear();
+        stamp = now;
+        lists.insert(key, list);
+        forgetAfterTheWork();
+    }
+
     // The persons or teams changed in a way the file does not tell.
     void forget() { lists.clear(); }
 

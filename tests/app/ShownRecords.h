@@ -15,8 +15,10 @@
 #include "widgets/SportlerListing.h"
 #include "widgets/TeamListing.h"
 #include "widgets/VereinListing.h"
+#include "TestSupport.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTabWidget>
@@ -99,8 +101,11 @@ inline DalvoDBListing *listOf(DalvoMainWindow *panel, const char *className)
 inline QString mismatches(DalvoMainWindow *panel, DalvoDB &db)
 {
     // A burst of changes reaches the lists and boxes at the next turn of the
-    // event loop, before a person can look at them.
+    // event loop, before a person can look at them; the club box reads the
+    // clubs a page per turn from there.
     QCoreApplication::processEvents();
+    VereinSelector *clubBox = panel->clubBox()->selector();
+    (void)QTest::qWaitFor([clubBox] { return !clubBox->reading(); }, TestSupport::LongWaitMs);
     const QString clubs = QStringLiteral("SELECT ID FROM vereine;");
     const QList<QPair<QString, QPair<QStringList, QStringList>>> views = {
         {QStringLiteral("score sheets"),

@@ -146,6 +146,18 @@ QString textsOf(const TestSupport::ScriptedDialogs &dialogs, int from)
     return texts.join(QStringLiteral("\n"));
 }
 
+// Every setting stored, key and value.
+bool allSettings(DalvoDB &db, QHash<QString, QString> &settings)
+{
+    settings.clear();
+    QueryResult result;
+    if (!db.query(QStringLiteral("SELECT key, value FROM %1;").arg(QLatin1String(DalvoProps::tableName)), result))
+        return false;
+    for (const QStringList &row : qAsConst(result.rows))
+        settings.insert(row.value(0), row.value(1));
+    return true;
+}
+
 } // namespace
 
 class TestFullDisk : public ProgramWindowTest
@@ -259,7 +271,7 @@ void TestFullDisk::settingOnFullDiskIsTold()
     // The team permissions were shown at the first start.
     QVERIFY(DalvoProps::instance()->setInt("Startgemeinschaften", 1));
     QHash<QString, QString> stored;
-    QVERIFY(DalvoProps::instance()->valuesWithPrefix(QString(), stored));
+    QVERIFY(allSettings(window.db, stored));
     const QStringList shown = shownSettings(window);
     QSignalSpy shownAnew(DalvoProps::instance(), &DalvoProps::displayFormatChanged);
     QVERIFY(disk.fill());
@@ -279,7 +291,7 @@ void TestFullDisk::settingOnFullDiskIsTold()
         QCOMPARE(permissionShown, QStringLiteral("1 1"));
     QCOMPARE(shownAnew.count(), 0);
     QHash<QString, QString> after;
-    QVERIFY(DalvoProps::instance()->valuesWithPrefix(QString(), after));
+    QVERIFY(allSettings(window.db, after));
     QCOMPARE(after, stored);
 }
 
@@ -295,7 +307,7 @@ void TestFullDisk::startupMarkersOnFullDiskToldOnce()
     Window window;
     QVERIFY(window.db.isOpen());
     QHash<QString, QString> stored;
-    QVERIFY(DalvoProps::instance()->valuesWithPrefix(QString(), stored));
+    QVERIFY(allSettings(window.db, stored));
     QVERIFY(!stored.contains(QStringLiteral("Einrad2012")));
     QVERIFY(disk.fill());
     const int firstBox = dialogs.count();
@@ -309,7 +321,7 @@ void TestFullDisk::startupMarkersOnFullDiskToldOnce()
     }
     QVERIFY2(notStored == 1, qPrintable(textsOf(dialogs, firstBox)));
     QHash<QString, QString> after;
-    QVERIFY(DalvoProps::instance()->valuesWithPrefix(QString(), after));
+    QVERIFY(allSettings(window.db, after));
     QCOMPARE(after, stored);
 }
 

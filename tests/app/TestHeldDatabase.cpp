@@ -509,6 +509,8 @@ void TestHeldDatabase::clubChoiceKeepsTheShownClub()
     VereinSelector *choice = panel->clubBox()->selector();
     choice->setVerein(alpha.ID);
     QCOMPARE(choice->currentId(), alpha.ID);
+    // The user chooses among the clubs the box shows once it has read them.
+    QTRY_VERIFY(choice->comboBox()->findData(beta.ID) >= 0);
 
     OtherProgram other(window.db.fileName());
     QVERIFY(other.hold());

@@ -5,6 +5,7 @@
 #include "files/LongWork.h"
 #include "net/NetConfig.h"
 #include "sheet/ACCompetitorSheet.h"
+#include "widgets/DalvoDialog.h"
 #include "HeldDatabaseFixture.h"
 #include "RecheckSheets.h"
 #include "../widgets/ListFixture.h"
@@ -45,6 +46,7 @@ private slots:
     void freshDatabase();
     void manyClubsAreNotReadAtTheStart();
     void licenceQuestionAnsweredNoComesBack();
+    void licenceStepReadsClubsAsItOpensThem();
     void markersNotStoredToldOnce_data();
     void markersNotStoredToldOnce();
     void newRulebookIsAnnouncedOnce_data();
@@ -166,6 +168,40 @@ void TestStartupChecks::licenceQuestionAnsweredNoComesBack()
     QCOMPARE(marker("Startgemeinschaften"), 1);
     QCOMPARE(events.count("Startgemeinschaften ..."), 1);
     QVERIFY(!events.contains("help"));
+}
+
+// The step that opens every club's editor in turn reads the clubs a page
+// at a time and each club as its editor opens: what comes between two
+// editors (each a run of the events) is bounded, however many clubs there
+// are, and every club is opened once.
+void TestStartupChecks::licenceStepReadsClubsAsItOpensThem()
+{
+    const int clubs = 4 * LongWork::MaxStepsPerTurn;
+    QVERIFY(databases->db.beginTransaction());
+    for (int i = 1; i <= clubs; ++i)
+        QCOMPARE(MeldeFixture::addClub(databases->db, i, QStringLiteral("Verein %1").arg(i)), i);
+    QVERIFY(databases->db.commitTransaction());
+    QVERIFY(DalvoProps::instance()->setString("Reglement", databases->rules.ruleVersion()));
+    dialogs->enqueue(QMessageBox::Yes);
+    QList<int> opened;
+    qint64 rowsBefore = 0;
+    qint64 mostRows = 0;
+    checks->runModal = [&](QDialog *dialog) {
+        if (auto *editor = qobject_cast<DalvoDialog *>(dialog)) {
+            const qint64 rows = LongWork::counters().units;
+            mostRows = qMax(mostRows, rows - rowsBefore);
+            rowsBefore = rows;
+            opened << editor->id();
+        }
+        return int(QDialog::Rejected);
+    };
+    LongWork::resetCounters();
+    checks->startupChecks({QStringLiteral("tessro")});
+    QCOMPARE(opened.size(), clubs);
+    QCOMPARE(opened.first(), 1);
+    QCOMPARE(opened.last(), clubs);
+    QCOMPARE(marker("newLizense"), 1);
+    QVERIFY2(mostRows <= 2 * LongWork::MaxStepsPerTurn, qPrintable(QString::number(mostRows)));
 }
 
 // Another program holds the rulebook file while the start-up steps compare
