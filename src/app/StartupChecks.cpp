@@ -252,9 +252,10 @@ bool StartupChecks::openEveryClub()
         for (const DalvoDBString &name : qAsConst(page)) {
             // A club gone meanwhile has no editor to open.
             Club club;
-            if (!db->getVerein(club, name.ID)) {
-                if (!db->lastQueryFailed())
-                    continue;
+            const RecordRead read = db->getVerein(club, name.ID);
+            if (read.missing())
+                continue;
+            if (read.failed()) {
                 tellUnread(db->readFailure());
                 return false;
             }
@@ -475,8 +476,11 @@ StartupChecks::RecheckCounts StartupChecks::checkAllStarter()
     QList<QPointer<DalvoDialog>> editors;
     if (EditorOpeners *openers = EditorOpeners::instance()) {
         for (int i = 0; i < counts.failing.size() && i < MaxOpenedEditors; ++i) {
-            editors << openers->openSheetEditor(db, rules, counts.failing.at(i), false, false);
-            ++counts.editorsOpened;
+            // A sheet that could not be read opens no editor; the user was told why.
+            if (DalvoDialog *editor = openers->openSheetEditor(db, rules, counts.failing.at(i), false, false)) {
+                editors << editor;
+                ++counts.editorsOpened;
+            }
         }
     }
     if (markSheets && !counts.failing.isEmpty()) {

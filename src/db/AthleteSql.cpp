@@ -320,7 +320,7 @@ bool Athlete::readLikely(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete 
     return RecordSql::readRows<Athlete>(db, sql, values, list);
 }
 
-bool Athlete::readByID(DalvoDB *db, Athlete &out, int id)
+RecordRead Athlete::readByID(DalvoDB *db, Athlete &out, int id)
 {
     return RecordSql::readOne<DalvoDBList<Athlete>>(out, id, [db](auto &list, const auto &pattern) {
         return query(db, list, &pattern, 0, 0);

@@ -328,7 +328,7 @@ bool Club::readNamesAfter(DalvoDB *db, QList<DalvoDBString> &list, int afterId, 
     return read;
 }
 
-bool Club::readByID(DalvoDB *db, Club &out, int id)
+RecordRead Club::readByID(DalvoDB *db, Club &out, int id)
 {
     return RecordSql::readOne<DalvoDBList<Club>>(out, id, [db](auto &list, const auto &pattern) {
         return query(db, list, &pattern, 0);

@@ -4,6 +4,7 @@
 
 #include "db/DalvoDBList.h"
 #include "db/DalvoHelpers.h"
+#include "db/RecordRead.h"
 #include "db/LogoImage.h"
 #include "db/Athlete.h"
 
@@ -41,7 +42,7 @@ public:
     [[nodiscard]] static bool upgradeTable(DalvoDB *db);
     [[nodiscard]] static bool remove(DalvoDB *db, int id);
     [[nodiscard]] static bool query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int order);
-    [[nodiscard]] static bool readByID(DalvoDB *db, Club &out, int id);
+    static RecordRead readByID(DalvoDB *db, Club &out, int id);
     [[nodiscard]] static bool readAfter(DalvoDB *db, DalvoDBList<Club> &list, int afterId, int count);
     // The names alone (no logo), a page as readAfter reads it.
     [[nodiscard]] static bool readNamesAfter(DalvoDB *db, QList<DalvoDBString> &list, int afterId, int count);

@@ -79,8 +79,9 @@ const Club &VereinSelector::selectedVerein()
     if (id <= 0)
         return empty;
     Club read;
-    if (!db->getVerein(read, id)) {
-        if (db->lastQueryFailed())
+    const RecordRead outcome = db->getVerein(read, id);
+    if (!outcome.found()) {
+        if (outcome.failed())
             qWarning().noquote() << "VereinSelector: club not read:" << db->lastError();
         return empty;
     }
@@ -113,8 +114,9 @@ void VereinSelector::showRead(QList<DalvoDBString> &read)
 void VereinSelector::listClub(int id)
 {
     Club club;
-    if (!db->getVerein(club, id)) {
-        if (db->lastQueryFailed())
+    const RecordRead outcome = db->getVerein(club, id);
+    if (!outcome.found()) {
+        if (outcome.failed())
             qWarning().noquote() << "VereinSelector: club not read:" << db->lastError();
         return;
     }

@@ -100,7 +100,7 @@ void ACTeamSelector::setTeam(int id)
     const bool listed =
         std::any_of(teams.cbegin(), teams.cend(), [id](const ACTeamData &team) { return team.ID == id; });
     ACTeamData team;
-    if (id > 0 && !listed && db && db->getTeam(team, id) && team.discipline == diszi) {
+    if (id > 0 && !listed && db && db->getTeam(team, id).found() && team.discipline == diszi) {
         const auto at = std::lower_bound(teams.begin(), teams.end(), id,
                                          [](const ACTeamData &listedTeam, int wanted) { return listedTeam.ID < wanted; });
         const int position = int(at - teams.begin());

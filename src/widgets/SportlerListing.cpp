@@ -9,11 +9,13 @@
 #include "widgets/RecordLookup.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -93,10 +95,13 @@ void SportlerListing::fillItems()
             if (QTreeWidgetItem *row = makeRow(person, lookup))
                 rows << row;
         });
-    if (whole)
+    if (whole && lookup.unreadCount() == 0)
         addTopLevelRows(rows);
     else
         qDeleteAll(rows);
+    // Rows of persons whose club could not be read would show no club.
+    if (whole && lookup.unreadCount() > 0)
+        noteUnread(lookup.unreadReason());
 }
 
 QTreeWidgetItem *SportlerListing::makeRow(const Athlete &person, RecordLookup &lookup)
@@ -139,34 +144,50 @@ void SportlerListing::vereinChanged(int ID)
 
 void SportlerListing::applyUpdates(int kind, const QList<int> &ids)
 {
-    RecordLookup lookup(db);
     if (kind == PersonKind)
-        applyPersonUpdates(ids, lookup);
+        applyPersonUpdates(ids);
     else
-        showClubNames(ids, lookup);
+        showClubNames(ids);
 }
 
 // A group is a few dozen persons: each is read on its own, as is its club.
-void SportlerListing::applyPersonUpdates(const QList<int> &ids, RecordLookup &lookup)
+void SportlerListing::applyPersonUpdates(const QList<int> &ids)
 {
-    for (int id : ids) {
+    RecordLookup lookup(db);
+    applyEach(PersonKind, ids, [&](int id) {
         Athlete person;
-        const bool read = db->getAthlete(person, id);
-        replaceRow(batchRow(id), read ? makeRow(person, lookup) : nullptr);
-    }
+        const RecordRead read = db->getAthlete(person, id);
+        if (read.failed())
+            return read;
+        const int unreadBefore = lookup.unreadCount();
+        std::unique_ptr<QTreeWidgetItem> row(read.found() ? makeRow(person, lookup) : nullptr);
+        if (lookup.unreadCount() != unreadBefore)
+            return RecordRead(RecordRead::Failed);
+        replaceRow(batchRow(id), row.release());
+        return read;
+    });
 }
 
-// The club column of the clubs' persons follows their new names.
-void SportlerListing::showClubNames(const QList<int> &ids, RecordLookup &lookup)
+// The club column of the clubs' persons follows their new names; a gone
+// club leaves it empty.
+void SportlerListing::showClubNames(const QList<int> &ids)
 {
-    const QSet<int> clubs(ids.begin(), ids.end());
+    QHash<int, QString> names;
+    applyEach(ClubKind, ids, [&](int id) {
+        Club club;
+        const RecordRead read = db->getVerein(club, id);
+        if (!read.failed())
+            names.insert(id, read.found() ? club.Name : QString());
+        return read;
+    });
+    if (names.isEmpty())
+        return;
     for (QTreeWidgetItem *row : listedRows()) {
-        const int club = row->data(clubColumn, Qt::UserRole).toInt();
-        if (!clubs.contains(club))
+        const auto name = names.constFind(row->data(clubColumn, Qt::UserRole).toInt());
+        if (name == names.constEnd())
             continue;
-        const QString name = lookup.clubName(club);
-        if (row->text(clubColumn) != name) {
-            row->setText(clubColumn, name);
+        if (row->text(clubColumn) != name.value()) {
+            row->setText(clubColumn, name.value());
             noteChanged(row);
         }
     }
