@@ -6,44 +6,13 @@
 
 #include <QSet>
 
-#include <algorithm>
-
 #include <cstring>
-
-namespace {
-
-SharedChoices<DalvoDBList<ACTeamData>> &sharedTeams(MeldeListeDB *db)
-{
-    return SharedChoices<DalvoDBList<ACTeamData>>::of(db, QStringLiteral("teams"));
-}
-
-} // namespace
 
 ACTeamSelector::ACTeamSelector(QWidget *parent, MeldeListeDB *db, DISZIPLINART discipline,
                                bool editable)
-    : DalvoDBSelector(parent, editable ? EditButton : 0, -1), db(db), editable(editable),
-      pages(
-          [this](DalvoDBList<ACTeamData> &page, int after, int count) {
-              return this->db->getTeamsOfDisciAfter(page, diszi, after, count);
-          },
-          [this](DalvoDBList<ACTeamData> &read) {
-              // A page read before a team went holds it still.
-              for (int i = read.size() - 1; i >= 0; --i) {
-                  if (goneWhileRead.contains(read.at(i).ID))
-                      read.removeAt(i);
-              }
-              goneWhileRead.clear();
-              sharedTeams(this->db).keep(diszi, read);
-              showTeams(read, true);
-          },
-          // Teams that could not be read show as no choice, and the box says why.
-          [this] {
-              DalvoDBList<ACTeamData> none;
-              showTeams(none, false);
-          })
+    : DalvoDBSelector(parent, editable ? EditButton : 0, -1), db(db), editable(editable)
 {
     teamEntries.autoDelete = true;
-    teamEntries.append(new DalvoDBString(QString(""), 0));
     connect(this, &DalvoDBSelector::entrySelected, this, &ACTeamSelector::selected);
     connect(this, &DalvoDBSelector::updateCurrentEntry, this, &ACTeamSelector::changeEntry);
     if (discipline != 0) {
@@ -68,46 +37,23 @@ void ACTeamSelector::setDiszi(DISZIPLINART discipline)
     applyEditable();
 }
 
-// The teams of the discipline are read a page per turn; those shown until
-// then stay.
 void ACTeamSelector::updateStarter()
 {
-    pages.stop();
-    goneWhileRead.clear();
-    DalvoDBList<ACTeamData> read;
-    if (!db || sharedTeams(db).current(diszi, read))
-        showTeams(read, true);
-    else
-        pages.start();
-}
-
-void ACTeamSelector::showTeams(DalvoDBList<ACTeamData> &read, bool wasRead)
-{
     const int id = currentId();
-    teams.swap(read);
     teamEntries.clear();
+    teams.clear();
     teamEntries.append(new DalvoDBString(QString(""), 0));
-    comboBox()->setToolTip(wasRead ? QString() : db->readFailure());
+    // Teams that could not be read show as no choice, and the box says why.
+    const bool read = !db || SharedChoices<DalvoDBList<ACTeamData>>::of(db, QStringLiteral("teams"))
+                                 .read(diszi, teams, [this](DalvoDBList<ACTeamData> &list) {
+                                     return db->getTeamsOfDisci(list, diszi);
+                                 });
+    if (!read)
+        teams.clear();
+    comboBox()->setToolTip(read ? QString() : db->readFailure());
     for (const ACTeamData &team : qAsConst(teams))
         teamEntries.append(new DalvoDBString(team.name, team.ID));
     reload();
-    setCurrentId(id);
-}
-
-// A team not read yet is read by its id and listed at its place.
-void ACTeamSelector::setTeam(int id)
-{
-    const bool listed =
-        std::any_of(teams.cbegin(), teams.cend(), [id](const ACTeamData &team) { return team.ID == id; });
-    ACTeamData team;
-    if (id > 0 && !listed && db && db->getTeam(team, id).found() && team.discipline == diszi) {
-        const auto at = std::lower_bound(teams.begin(), teams.end(), id,
-                                         [](const ACTeamData &listedTeam, int wanted) { return listedTeam.ID < wanted; });
-        const int position = int(at - teams.begin());
-        teams.insert(position, team);
-        teamEntries.insert(position + 1, new DalvoDBString(team.name, team.ID));
-        reload();
-    }
     setCurrentId(id);
 }
 
@@ -117,8 +63,6 @@ void ACTeamSelector::setTeam(int id)
 void ACTeamSelector::removeTeams(const RecordIds &ids)
 {
     const QSet<int> gone(ids.cbegin(), ids.cend());
-    if (pages.reading())
-        goneWhileRead += gone;
     bool shown = false;
     for (int i = teams.size() - 1; i >= 0; --i) {
         if (!gone.contains(teams.at(i).ID))

@@ -6,9 +6,6 @@
 #include "db/RecordIds.h"
 #include "registration/ACTeamData.h"
 #include "widgets/DalvoDBSelector.h"
-#include "widgets/PagedRead.h"
-
-#include <QSet>
 
 class MeldeListeDB;
 
@@ -30,10 +27,6 @@ public:
     ~ACTeamSelector() override = default;
 
     DISZIPLINART discipline() const { return diszi; }
-    // Chooses the team, listed at once also while the teams are read.
-    void setTeam(int id);
-    // Whether the teams are still being read, a page per turn.
-    bool reading() const { return pages.reading(); }
 
 signals:
     void signalTeamSelected(ACTeamData team);
@@ -48,14 +41,10 @@ public slots:
 
 private:
     void applyEditable();
-    void showTeams(DalvoDBList<ACTeamData> &read, bool wasRead);
 
     MeldeListeDB *db;
     DISZIPLINART diszi = 0;
     OwningPtrList<DalvoDBString> teamEntries;
     bool editable;
     DalvoDBList<ACTeamData> teams;
-    PagedRead<DalvoDBList<ACTeamData>> pages;
-    // Teams removed while the teams are read.
-    QSet<int> goneWhileRead;
 };

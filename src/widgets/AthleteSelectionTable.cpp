@@ -24,15 +24,7 @@ SharedChoices<DalvoDBList<Athlete>> &sharedAthletes(AddressDB *db)
 } // namespace
 
 AthleteSelectionTable::AthleteSelectionTable(AddressDB *db, int rows, QWidget *parent)
-    : ComboBoxDelegateTable(rows, 3, false, parent), db(db),
-      pages(
-          [this](DalvoDBList<Athlete> &page, int after, int count) {
-              return this->db->getMembersAfter(page, clubFilter > 0 ? clubFilter : Athlete::AnyClub, after, count,
-                                               Athlete::RoleAthlete);
-          },
-          [this](DalvoDBList<Athlete> &read) { takeRead(read); },
-          // A list that could not be read leaves the choices as they were.
-          [this] { qWarning("AthleteSelectionTable: persons not read: %s", qUtf8Printable(this->db->lastError())); })
+    : ComboBoxDelegateTable(rows, 3, false, parent), db(db)
 {
     setUpColumns();
     readFromDB();
@@ -63,57 +55,31 @@ void AthleteSelectionTable::setSingleClub(int ID)
     readFromDB();
 }
 
-// The athletes of the club, or every athlete until the editor knows its
-// club (or team), are read a page per turn: the choices shown until then
-// stay. What another table of the editor (or another editor of the same
-// work) read is taken as it is.
 void AthleteSelectionTable::readFromDB()
 {
-    pages.stop();
+    // A list that could not be read leaves the choices as they were.
     DalvoDBList<Athlete> read;
-    if (!db) {
-        takeChoices(read);
-        return;
-    }
-    if (sharedAthletes(db).current(clubFilter, read)) {
-        takeChoices(read);
-        return;
-    }
-    // The club's are among all athletes, in the order read.
-    DalvoDBList<Athlete> all;
-    if (clubFilter > 0 && sharedAthletes(db).current(0, all)) {
-        for (const Athlete &athlete : qAsConst(all)) {
-            if (athlete.clubID == clubFilter)
-                read.append(athlete);
+    if (db) {
+        if (!sharedAthletes(db).read(clubFilter, read, [this](DalvoDBList<Athlete> &list) {
+                // An editor offers all athletes until it knows its club:
+                // the club's are among them, in the order read.
+                DalvoDBList<Athlete> all;
+                if (clubFilter > 0 && sharedAthletes(db).kept(0, all)) {
+                    list.clear();
+                    for (const Athlete &athlete : qAsConst(all)) {
+                        if (athlete.clubID == clubFilter)
+                            list.append(athlete);
+                    }
+                    return true;
+                }
+                Athlete pattern;
+                pattern.clubID = clubFilter;
+                return db->getAthletes(list, &pattern, 0);
+            })) {
+            qWarning("AthleteSelectionTable: persons not read: %s", qUtf8Printable(db->lastError()));
+            return;
         }
-        sharedAthletes(db).keep(clubFilter, read);
-        takeChoices(read);
-        return;
     }
-    firstPage = true;
-    pages.start();
-    firstPage = false;
-}
-
-void AthleteSelectionTable::stopReading()
-{
-    pages.stop();
-}
-
-// A last page that came at a turn of the event loop came after the rows
-// were drawn: a person of a row may have been taken for one outside the
-// choices.
-void AthleteSelectionTable::takeRead(DalvoDBList<Athlete> &read)
-{
-    sharedAthletes(db).keep(clubFilter, read);
-    const bool late = !firstPage;
-    takeChoices(read);
-    if (late)
-        redrawRows();
-}
-
-void AthleteSelectionTable::takeChoices(DalvoDBList<Athlete> &read)
-{
     choiceRecords.swap(read);
     fillNameChoices();
     emit choicesRead();

@@ -18,7 +18,6 @@
 #include "db/DalvoDBList.h"
 #include "db/Athlete.h"
 #include "db/RecordIds.h"
-#include "widgets/PagedRead.h"
 
 class AddressDB;
 
@@ -35,8 +34,6 @@ public:
     // Reads the choices and draws every row from the database again, then
     // announces the values.
     void reload();
-    // Whether the athletes are still being read, a page per turn.
-    bool reading() const { return pages.reading(); }
 
 public slots:
     void setSingleClub(int ID);
@@ -56,8 +53,6 @@ protected:
     void fillNameChoices();
     const Athlete *choice(int ID) const;
 
-    // Stops a read of the athletes in pages, for choices of another kind.
-    void stopReading();
     AddressDB *db;
     int clubFilter = 0;
     DalvoDBList<Athlete> choiceRecords;
@@ -71,12 +66,6 @@ private:
     void showPerson(int row, const Athlete &person);
     void markRow(int row, bool outside);
 
-    void takeRead(DalvoDBList<Athlete> &read);
-    void takeChoices(DalvoDBList<Athlete> &read);
-
     bool followDue = false;
     bool reloadDue = false;
-    PagedRead<DalvoDBList<Athlete>> pages;
-    // Set while the first page is read, at once.
-    bool firstPage = false;
 };

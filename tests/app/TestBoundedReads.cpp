@@ -1,9 +1,8 @@
 // Reads that grow with the data never come between two turns of the event
 // loop whole: the start over many clubs, persons, teams and marked sheets,
-// every editor the panel's lists open, and the saves that compare a record
-// with the stored ones or change all members of a club. Judged by the rows
-// the database steps between two turns of the runner (LongWork), never by
-// time.
+// and the saves that compare a record with the stored ones or change all
+// members of a club. Judged by the rows the database steps between two
+// turns of the runner (LongWork), never by time.
 
 #include "app/DalvoMainWindow.h"
 #include "db/DalvoProps.h"
@@ -14,8 +13,6 @@
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "registration/MeldeListeDB.h"
-#include "widgets/ACTeamSelector.h"
-#include "widgets/AthleteSelectionTable.h"
 #include "widgets/DalvoComboBox.h"
 #include "widgets/DalvoDBListing.h"
 #include "widgets/DalvoDialog.h"
@@ -55,13 +52,12 @@ bool anyReading(QWidget *window)
     return std::any_of(choosers.cbegin(), choosers.cend(), [](Chooser *chooser) { return chooser->reading(); });
 }
 
-// Whether a chooser of any window (of clubs, athletes, teams) still reads
+// Whether a chooser of any window (of clubs) still reads
 // its choices.
 bool choosersReading()
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (anyReading<VereinSelector>(window) || anyReading<AthleteSelectionTable>(window)
-            || anyReading<ACTeamSelector>(window))
+        if (anyReading<VereinSelector>(window))
             return true;
     }
     return false;
@@ -99,7 +95,6 @@ private slots:
     void init();
     void cleanup();
     void startReadsInPages();
-    void everyEditorOfThePanelReadsInPages();
     void savesReadInPages_data();
     void savesReadInPages();
 
@@ -192,40 +187,6 @@ void TestBoundedReads::startReadsInPages()
     QCOMPARE(panel()->clubBox()->selector()->comboBox()->count(), Records + 1);
 }
 
-// Every editor a list of the panel opens (a new record, the first record,
-// its copy) comes up with its choices read a page per turn.
-void TestBoundedReads::everyEditorOfThePanelReadsInPages()
-{
-    openWindow();
-    QStringList out;
-    int opened = 0;
-    for (int tab = 0; tab < panel()->tabWidget()->count(); ++tab) {
-        auto *list = qobject_cast<DalvoDBListing *>(panel()->tabWidget()->widget(tab));
-        QVERIFY(list);
-        QTreeWidgetItem *first = list->treeWidget()->topLevelItem(0);
-        QVERIFY(first);
-        const int id = first->data(0, Qt::UserRole).toInt();
-        const QList<QPair<QString, std::function<void()>>> editors = {
-            {QStringLiteral("new"), [list] { list->neu(); }},
-            {QStringLiteral("open"), [list, id] { list->open(id, false); }},
-            {QStringLiteral("copy"), [list, id] { list->open(id, true); }},
-        };
-        for (const auto &editor : editors) {
-            LongWork::resetCounters();
-            editor.second();
-            settle();
-            const QList<DalvoDialog *> shown = TestSupport::shownWindows<DalvoDialog>();
-            opened += shown.size();
-            const QString bound = rowsOutOfBound(QStringLiteral("%1, %2").arg(list->title(), editor.first));
-            if (!bound.isEmpty())
-                out << bound;
-            closeWindows();
-        }
-    }
-    QVERIFY(opened >= 3 * panel()->tabWidget()->count() - 1);
-    QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
-}
-
 void TestBoundedReads::savesReadInPages_data()
 {
     QTest::addColumn<QString>("save");
@@ -270,7 +231,7 @@ void TestBoundedReads::savesReadInPages()
     bool saved = false;
     if (save == QLatin1String("person")) {
         Athlete person;
-        QVERIFY(db.getAthlete(person, 1));
+        QVERIFY(db.getAthlete(person, 1).found());
         person.setVorname(QStringLiteral("Neuer Vorname"));
         SportlerEdit *editor = openPersonEditor(&db, nullptr, 1, false, 0);
         QVERIFY(editor);

@@ -1051,7 +1051,8 @@ void TestDataDatabase::setAsideFileLeavesNothingShown()
         ProgramWindow window;
         auto *panel = window.findChild<DalvoMainWindow *>();
         QVERIFY(panel);
-        QCOMPARE(ShownRecords::shown(panel->clubBox()->selector()).size(), 200);
+        // The club box reads the clubs a page per turn of the event loop.
+        QTRY_COMPARE(ShownRecords::shown(panel->clubBox()->selector()).size(), 200);
         window.startupChecks();
         QVERIFY(window.db.isOpen());
         QCOMPARE(clubCount(window.db), 0);
