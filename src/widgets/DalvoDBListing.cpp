@@ -130,7 +130,7 @@ public:
     explicit WalkHold(DalvoDBListing *list) : m_list(list), m_rowsLeft(list->rowsLeft) { ++list->walks; }
     ~WalkHold()
     {
-        if (--m_list->walks == 0 && m_list->catchingUp())
+        if (--m_list->walks == 0 && m_list->backlog.catchingUp())
             m_list->batchTimer.start();
     }
     WalkHold(const WalkHold &) = delete;
@@ -351,7 +351,7 @@ DalvoDBListing::FillWork::FillWork(DalvoDBListing *list) : m_list(list)
 DalvoDBListing::FillWork::~FillWork()
 {
     delete m_own;
-    if (--m_list->walks == 0 && m_list->catchingUp())
+    if (--m_list->walks == 0 && m_list->backlog.catchingUp())
         m_list->batchTimer.start();
 }
 
@@ -623,9 +623,9 @@ void DalvoDBListing::showCount(int rows, int children)
     if (children != 0)
         text += QStringLiteral(", ") + childCountText(children);
     text += QLatin1Char(' ') + tr("ausgewählt");
-    if (!heldChanges.isEmpty())
+    if (backlog.holds())
         text += QStringLiteral(" - ")
-            + tr("Die Liste ist nicht aktuell: %1").arg(QString(unreadChange).replace(QStringLiteral("<br>"), QStringLiteral(" ")));
+            + tr("Die Liste ist nicht aktuell: %1").arg(QString(backlog.heldReason()).replace(QStringLiteral("<br>"), QStringLiteral(" ")));
     statusLabel->setText(text);
 }
 

@@ -9,6 +9,7 @@
 #include "db/DalvoDBList.h"
 #include "db/RecordIds.h"
 #include "db/RecordRead.h"
+#include "widgets/ListCatchUp.h"
 
 #include <QFrame>
 #include <QHash>
@@ -210,16 +211,11 @@ private:
     QList<QTreeWidgetItem *> allRows() const;
     // Widens the columns that the rows do not fit in.
     void fitColumnsTo(const QList<QTreeWidgetItem *> &rows);
-    int pendingCount() const;
-    bool catchingUp() const;
     // A group of the changes announced; dropNow deletes the rows of gone
     // records at once, else they go when the batch is over.
     void applyGroup(bool dropNow);
     // Many changes, a group per step of a long work.
     void catchUp();
-    // The rows of gone records still in the tree and the new ones not yet
-    // in it.
-    int waitingCount() const;
     // A group of them leaves the tree or comes to it; returns how many.
     int settleGroup();
     // The batch is over; counted: the marks were counted after it.
@@ -274,49 +270,27 @@ private:
 
     // Why the rows shown could not be read; empty when they were.
     QString unread;
-    // The changes a batch could not read, by kind, and why: they wait until
-    // the list is read or the database announces a change again, not for
-    // the batch timer, which would wait for the file at every turn.
-    QMap<int, QList<int>> heldChanges;
-    QString unreadChange;
+    // The changes a batch could not read wait until the list is read or the
+    // database announces a change again, not for the batch timer, which
+    // would wait for the file at every turn.
     void retryHeldChanges();
     void runBatch();
     QString unreadNoted;
 
     QTimer batchTimer;
     QTimer recountTimer;
-    QMap<int, QList<int>> pending;
-    QSet<qint64> pendingKeys;
+    ListCatchUp backlog;
     // The rows by record id, kept while the rows change only through the
     // batches; read anew after any other change.
     QHash<int, QTreeWidgetItem *> rowsById;
     bool indexed = false;
     // Rows in the tree changed by the batches and not measured yet.
     QSet<QTreeWidgetItem *> freshRows;
-    // Rows of a batch not yet in the tree, with the row in the tree they go
-    // under (null: the top level): they come once the batch's changes are
-    // read, a group at a time. A row made and dropped in one batch is
-    // deleted from here, never from the tree.
-    QHash<QTreeWidgetItem *, QTreeWidgetItem *> waitingParent;
-    QMultiHash<QTreeWidgetItem *, QTreeWidgetItem *> waitingChildren;
-    // The waiting rows in the order they were made, to be taken a group at
-    // a time; a row no longer waiting is passed over.
-    QVector<QTreeWidgetItem *> waitingOrder;
-    int waitingDone = 0;
-    // Rows of gone records still in the tree: they leave a group at a time
-    // once the batch's changes are read.
-    QSet<QTreeWidgetItem *> dropLater;
-    QVector<QTreeWidgetItem *> dropOrder;
-    int dropsDone = 0;
-    bool dropsNow = false;
     // Changes of the rows by the batch itself, and how often the tree was
     // emptied by anything (a new fill).
     int ownChanges = 0;
     quint64 resets = 0;
     int flushing = 0;
-    // The record whose row was current when the batch began.
-    int keptCurrent = 0;
-    bool keepingCurrent = false;
     int stretchedColumn = -1;
     // What the stretched column's header and widest cell need.
     int stretchedWidth = 0;

@@ -20,11 +20,6 @@
 
 namespace {
 
-qint64 pendingKey(int kind, int id)
-{
-    return (qint64(kind) << 32) | quint32(id);
-}
-
 // Rows put into a sorted tree one at a time, each at its place: the tree,
 // told of a row while it sorts, would sort all its rows again. It sorts
 // again afterwards, as before, by the same column, without sorting the
@@ -104,10 +99,8 @@ void addWithChildren(QTreeWidgetItem *row, QList<QTreeWidgetItem *> &rows)
 void DalvoDBListing::queueUpdate(int kind, int id)
 {
     retryHeldChanges();
-    if (pendingKeys.contains(pendingKey(kind, id)))
+    if (!backlog.queue(kind, id))
         return;
-    pendingKeys.insert(pendingKey(kind, id));
-    pending[kind] << id;
     // Restarting the timer for each of thousands of ids would only arm it
     // again for the same turn of the event loop.
     if (!batchTimer.isActive())
@@ -139,41 +132,15 @@ void DalvoDBListing::applyEach(int kind, const QList<int> &ids, const std::funct
     for (int i = 0; i < ids.size(); ++i) {
         if (!apply(ids.at(i)).failed())
             continue;
-        unreadChange = db ? db->readFailure() : QString();
-        if (unreadChange.isEmpty())
-            unreadChange = tr("Unbekannter Fehler");
-        // Every change not read yet waits, the rest of this group first.
-        for (int id : ids.mid(i))
-            pendingKeys.insert(pendingKey(kind, id));
-        heldChanges[kind] += ids.mid(i);
-        for (auto it = pending.begin(); it != pending.end(); ++it)
-            heldChanges[it.key()] += it.value();
-        pending.clear();
+        const QString reason = db ? db->readFailure() : QString();
+        backlog.hold(kind, ids.mid(i), reason.isEmpty() ? tr("Unbekannter Fehler") : reason);
         return;
     }
 }
 
-int DalvoDBListing::pendingCount() const
-{
-    int count = 0;
-    for (const QList<int> &ids : pending)
-        count += ids.size();
-    return count;
-}
-
-bool DalvoDBListing::catchingUp() const
-{
-    return !pending.isEmpty() || !waitingParent.isEmpty() || !dropLater.isEmpty();
-}
-
 void DalvoDBListing::retryHeldChanges()
 {
-    if (heldChanges.isEmpty())
-        return;
-    for (auto it = heldChanges.begin(); it != heldChanges.end(); ++it)
-        pending[it.key()] = it.value() + pending.value(it.key());
-    heldChanges.clear();
-    if (!batchTimer.isActive())
+    if (backlog.retry() && !batchTimer.isActive())
         batchTimer.start();
 }
 
@@ -188,22 +155,22 @@ void DalvoDBListing::runBatch()
     if (walks > 0 || flushing > 0)
         return;
     batchTimer.stop();
-    if (!catchingUp())
+    if (!backlog.catchingUp())
         return;
     if (LongWork::inTurn()) {
         // An event of another work's turn: a group is a bounded part of
         // that work, the rest goes at its next turns.
         applyGroup(true);
-        if (catchingUp())
+        if (backlog.catchingUp())
             batchTimer.start();
         return;
     }
-    if (pendingCount() + waitingCount() > LongWork::MaxStepsPerTurn) {
+    if (backlog.changeCount() + backlog.rowCount() > LongWork::MaxStepsPerTurn) {
         catchUp();
         return;
     }
     applyGroup(false);
-    while (waitingCount() > 0 && settleGroup() > 0) {
+    while (backlog.rowCount() > 0 && settleGroup() > 0) {
     }
     settled();
 }
@@ -223,19 +190,19 @@ void DalvoDBListing::catchUp()
     bool stopped = false;
     bool counted = false;
     {
-        LongWork work(tr("Die Liste wird aktualisiert: Eintrag %1 von %2 ..."), pendingCount() + waitingCount(),
+        LongWork work(tr("Die Liste wird aktualisiert: Eintrag %1 von %2 ..."), backlog.changeCount() + backlog.rowCount(),
                       this);
         qint64 done = 0;
         const auto goOn = [&](int group) {
-            work.setTotal(done + pendingCount() + waitingCount());
+            work.setTotal(done + backlog.changeCount() + backlog.rowCount());
             return work.step(group) && alive && resets == resetsBefore;
         };
-        while (pendingCount() + waitingCount() > 0) {
+        while (backlog.changeCount() + backlog.rowCount() > 0) {
             const bool turned = work.turn();
             if (!alive || !turned || resets != resetsBefore)
                 break;
-            const bool changes = pendingCount() > 0;
-            const int group = qMin(changes ? pendingCount() : waitingCount(), int(LongWork::MaxStepsPerTurn));
+            const bool changes = backlog.hasChanges();
+            const int group = qMin(changes ? backlog.changeCount() : backlog.rowCount(), int(LongWork::MaxStepsPerTurn));
             if (!goOn(group))
                 break;
             if (changes)
@@ -246,7 +213,7 @@ void DalvoDBListing::catchUp()
             done += group;
         }
         // The count of ticked rows visits every row: a phase of its own.
-        counted = alive && resets == resetsBefore && !work.stopped() && !catchingUp() && countMarks(work);
+        counted = alive && resets == resetsBefore && !work.stopped() && !backlog.catchingUp() && countMarks(work);
         stopped = work.stopped();
         cancelled = work.cancelledByUser();
     }
@@ -256,8 +223,7 @@ void DalvoDBListing::catchUp()
     if (resets != resetsBefore)
         return;
     if (cancelled && applied) {
-        pending.clear();
-        pendingKeys.clear();
+        backlog.dropChanges();
         tree->clear();
         noteUnread(tr("das Lesen wurde abgebrochen."));
         DalvoDBListing::fill();
@@ -274,33 +240,20 @@ void DalvoDBListing::catchUp()
         batchTimer.start();
 }
 
-int DalvoDBListing::waitingCount() const
-{
-    return waitingParent.size() + dropLater.size();
-}
-
 void DalvoDBListing::applyGroup(bool dropNow)
 {
     ensureIndex();
     noteCurrent();
-    dropsNow = dropNow;
+    backlog.setLeavingAtOnce(dropNow);
     ++ownChanges;
     tree->setUpdatesEnabled(false);
-    if (!pending.isEmpty()) {
-        const auto first = pending.begin();
-        const int kind = first.key();
-        QList<int> &ids = first.value();
-        const int size = qMin(ids.size(), int(LongWork::MaxStepsPerTurn));
-        const QList<int> group = ids.mid(0, size);
-        ids.erase(ids.begin(), ids.begin() + size);
-        if (ids.isEmpty())
-            pending.erase(first);
-        for (int id : group)
-            pendingKeys.remove(pendingKey(kind, id));
+    if (backlog.hasChanges()) {
+        int kind = 0;
+        const QList<int> group = backlog.takeGroup(LongWork::MaxStepsPerTurn, &kind);
         applyUpdates(kind, group);
     }
     --ownChanges;
-    dropsNow = false;
+    backlog.setLeavingAtOnce(false);
     restoreCurrent();
     // Rows changed in place; a waiting row is measured when it comes.
     QList<QTreeWidgetItem *> shown;
@@ -325,40 +278,26 @@ int DalvoDBListing::settleGroup()
     ++ownChanges;
     tree->setUpdatesEnabled(false);
     int touched = 0;
-    for (; touched < LongWork::MaxStepsPerTurn && dropsDone < dropOrder.size(); ++dropsDone) {
-        QTreeWidgetItem *row = dropOrder.at(dropsDone);
-        // Gone from the tree by other roads meanwhile.
-        if (!dropLater.remove(row))
-            continue;
+    while (touched < LongWork::MaxStepsPerTurn) {
+        QTreeWidgetItem *row = backlog.nextToLeave();
+        if (!row)
+            break;
         forgetRows(row);
         delete row;
         ++touched;
     }
     QList<QTreeWidgetItem *> brought;
-    if (touched < LongWork::MaxStepsPerTurn && waitingDone < waitingOrder.size()) {
+    if (touched < LongWork::MaxStepsPerTurn && backlog.waitingRowCount() > 0) {
         const SortSuspended unsorted(tree);
-        for (; touched < LongWork::MaxStepsPerTurn && waitingDone < waitingOrder.size(); ++waitingDone) {
-            QTreeWidgetItem *row = waitingOrder.at(waitingDone);
-            const auto waiting = waitingParent.find(row);
-            // Dropped, or under a row that was, before it came.
-            if (waiting == waitingParent.end())
-                continue;
-            QTreeWidgetItem *parent = waiting.value();
-            waitingParent.erase(waiting);
-            if (parent)
-                waitingChildren.remove(parent, row);
+        while (touched < LongWork::MaxStepsPerTurn) {
+            QTreeWidgetItem *parent = nullptr;
+            QTreeWidgetItem *row = backlog.nextToCome(&parent);
+            if (!row)
+                break;
             unsorted.insert(parent ? parent : tree->invisibleRootItem(), row);
             brought << row;
             ++touched;
         }
-    }
-    if (dropsDone == dropOrder.size()) {
-        dropOrder.clear();
-        dropsDone = 0;
-    }
-    if (waitingDone == waitingOrder.size()) {
-        waitingOrder.clear();
-        waitingDone = 0;
     }
     --ownChanges;
     LongWork::noteWork(touched);
@@ -375,7 +314,7 @@ int DalvoDBListing::settleGroup()
 void DalvoDBListing::settled(bool counted)
 {
     restoreCurrent();
-    keepingCurrent = false;
+    backlog.releaseCurrent();
     if (counted)
         return;
     if (LongWork::inTurn())
@@ -397,20 +336,20 @@ void DalvoDBListing::ensureIndex()
     if (indexed)
         return;
     rowsById.clear();
-    rowsById.reserve(tree->topLevelItemCount() + waitingParent.size());
+    rowsById.reserve(tree->topLevelItemCount() + backlog.waitingRowCount());
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         // The rows of gone records and their children are no record's.
         const QTreeWidgetItem *top = *it;
         while (top->parent())
             top = top->parent();
-        if (dropLater.contains(const_cast<QTreeWidgetItem *>(top)))
+        if (backlog.isLeaving(top))
             continue;
         const int id = rowId(*it);
         if (!rowsById.contains(id))
             rowsById.insert(id, *it);
     }
-    for (auto it = waitingParent.constBegin(); it != waitingParent.constEnd(); ++it)
-        indexRows(it.key());
+    for (QTreeWidgetItem *row : backlog.waitingRows())
+        indexRows(row);
     indexed = true;
 }
 
@@ -432,10 +371,7 @@ void DalvoDBListing::putRow(QTreeWidgetItem *row, QTreeWidgetItem *parent)
         // Under a row that waits itself.
         parent->addChild(row);
     } else {
-        waitingParent.insert(row, parent);
-        waitingOrder << row;
-        if (parent)
-            waitingChildren.insert(parent, row);
+        backlog.wait(row, parent);
     }
     indexRows(row);
 }
@@ -448,8 +384,8 @@ void DalvoDBListing::noteChanged(QTreeWidgetItem *row)
 QList<QTreeWidgetItem *> DalvoDBListing::listedRows() const
 {
     QList<QTreeWidgetItem *> rows = allRows();
-    for (auto it = waitingParent.constBegin(); it != waitingParent.constEnd(); ++it) {
-        QList<QTreeWidgetItem *> below{it.key()};
+    for (QTreeWidgetItem *waiting : backlog.waitingRows()) {
+        QList<QTreeWidgetItem *> below{waiting};
         while (!below.isEmpty()) {
             QTreeWidgetItem *row = below.takeLast();
             rows << row;
@@ -466,18 +402,11 @@ void DalvoDBListing::dropRow(QTreeWidgetItem *row)
         return;
     forgetRows(row);
     dropWaitingUnder(row);
-    const auto waiting = waitingParent.find(row);
-    if (waiting != waitingParent.end()) {
-        if (waiting.value())
-            waitingChildren.remove(waiting.value(), row);
-        waitingParent.erase(waiting);
-        delete row;
-    } else if (row->treeWidget() != tree || dropsNow || row->parent()) {
-        // Under a waiting row, or one row among few.
+    if (backlog.stopWaiting(row) || row->treeWidget() != tree || backlog.leavesAtOnce() || row->parent()) {
+        // Never in the tree, under a waiting row, or one row among few.
         delete row;
     } else {
-        dropLater.insert(row);
-        dropOrder << row;
+        backlog.leaveLater(row);
     }
 }
 
@@ -486,14 +415,10 @@ void DalvoDBListing::dropWaitingUnder(QTreeWidgetItem *row)
 {
     for (int i = 0; i < row->childCount(); ++i)
         dropWaitingUnder(row->child(i));
-    if (!waitingChildren.contains(row))
-        return;
-    for (QTreeWidgetItem *child : waitingChildren.values(row)) {
+    for (QTreeWidgetItem *child : backlog.takeWaitingUnder(row)) {
         forgetRows(child);
-        waitingParent.remove(child);
         delete child;
     }
-    waitingChildren.remove(row);
 }
 
 void DalvoDBListing::replaceRow(QTreeWidgetItem *old, QTreeWidgetItem *row, Qt::CheckState newRowMark)
@@ -523,21 +448,10 @@ void DalvoDBListing::rowsReset()
 {
     ++rowsLeft;
     ++resets;
-    pending.clear();
-    pendingKeys.clear();
-    heldChanges.clear();
-    const QList<QTreeWidgetItem *> waiting = waitingParent.keys();
-    waitingParent.clear();
-    waitingChildren.clear();
-    dropLater.clear();
-    waitingOrder.clear();
-    waitingDone = 0;
-    dropOrder.clear();
-    dropsDone = 0;
+    const QList<QTreeWidgetItem *> waiting = backlog.clear();
     freshRows.clear();
     rowsById.clear();
     indexed = false;
-    keepingCurrent = false;
     for (QTreeWidgetItem *row : waiting) {
         // A row under a waiting row goes with it.
         if (row->treeWidget() == nullptr && !row->parent())
@@ -552,14 +466,14 @@ void DalvoDBListing::rowsRemovedOutside(const QModelIndex &parent, int first, in
     if (ownChanges > 0)
         return;
     indexed = false;
-    if (dropLater.isEmpty() && waitingChildren.isEmpty() && freshRows.isEmpty())
+    if (!backlog.hasLeaving() && !backlog.waitsUnderRows() && freshRows.isEmpty())
         return;
     QTreeWidgetItem *under = parent.isValid() ? itemAt(parent) : tree->invisibleRootItem();
     for (int i = first; under && i <= last && i < under->childCount(); ++i) {
         QList<QTreeWidgetItem *> below{under->child(i)};
         while (!below.isEmpty()) {
             QTreeWidgetItem *row = below.takeLast();
-            dropLater.remove(row);
+            backlog.stopLeaving(row);
             freshRows.remove(row);
             dropWaitingUnder(row);
             for (int c = 0; c < row->childCount(); ++c)
@@ -580,27 +494,23 @@ QTreeWidgetItem *DalvoDBListing::itemAt(const QModelIndex &index) const
 
 void DalvoDBListing::noteCurrent()
 {
-    if (keepingCurrent)
-        return;
     const QTreeWidgetItem *current = tree->currentItem();
-    if (!current)
-        return;
-    keptCurrent = rowId(current);
-    keepingCurrent = true;
+    if (current)
+        backlog.keepCurrent(rowId(current));
 }
 
 // A changed record gets a new row: the highlight goes with the record, not
 // with the place its old row had.
 void DalvoDBListing::restoreCurrent()
 {
-    if (keepingCurrent)
-        makeCurrent(keptCurrent);
+    if (backlog.keepsCurrent())
+        makeCurrent(backlog.currentId());
 }
 
 void DalvoDBListing::makeCurrent(int id)
 {
     QTreeWidgetItem *row = rowsById.value(id);
-    if (row && row->treeWidget() == tree && !dropLater.contains(row) && tree->currentItem() != row)
+    if (row && row->treeWidget() == tree && !backlog.isLeaving(row) && tree->currentItem() != row)
         tree->setCurrentItem(row);
 }
 
