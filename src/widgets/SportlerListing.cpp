@@ -2,6 +2,7 @@
 
 #include "db/AddressDB.h"
 #include "db/DalvoDBList.h"
+#include "files/LongWork.h"
 #include "sheet/Skarol.h"
 #include "ui/IconById.h"
 #include "widgets/EditorOpeners.h"
@@ -36,6 +37,7 @@ SportlerListing::SportlerListing(QWidget *parent, AddressDB *db) : DalvoDBListin
     // be lost when the columns come.
     setHeader();
     tree->sortItems(1, Qt::AscendingOrder);
+    tree->header()->setStretchLastSection(false);
     fill();
     const auto person = [this](const RecordIds &ids) { queueUpdates(PersonKind, ids); };
     const auto club = [this](const RecordIds &ids) { queueUpdates(ClubKind, ids); };
@@ -43,7 +45,6 @@ SportlerListing::SportlerListing(QWidget *parent, AddressDB *db) : DalvoDBListin
     connect(db, &AddressDB::signalSportlerRemoved, this, person);
     connect(db, &AddressDB::signalVereinChanged, this, club);
     connect(db, &AddressDB::signalVereinRemoved, this, club);
-    tree->header()->setStretchLastSection(false);
     stretchColumn(1);
 }
 
@@ -84,6 +85,7 @@ void SportlerListing::fill()
 void SportlerListing::fillItems()
 {
     tree->clear();
+    personsOfClub.clear();
     const FillWork filling(this);
     RecordLookup lookup(db);
     QList<QTreeWidgetItem *> rows;
@@ -113,6 +115,7 @@ QTreeWidgetItem *SportlerListing::makeRow(const Athlete &person, RecordLookup &l
     row->setCheckState(0, Qt::Unchecked);
     row->setData(0, Qt::UserRole, person.ID);
     row->setData(lastColumn, Qt::SizeHintRole, QApplication::globalStrut());
+    personsOfClub[person.clubID].insert(person.ID);
     return row;
 }
 
@@ -156,19 +159,31 @@ void SportlerListing::applyPersonUpdates(const QList<int> &ids, RecordLookup &lo
     }
 }
 
-// The club column of the clubs' persons follows their new names.
+// The club column of the clubs' persons follows their new names: a group
+// of clubs costs the rows of their persons, found by the persons' ids. A
+// person whose row has gone, or shows another club now, is forgotten there.
 void SportlerListing::showClubNames(const QList<int> &ids, RecordLookup &lookup)
 {
-    const QSet<int> clubs(ids.begin(), ids.end());
-    for (QTreeWidgetItem *row : listedRows()) {
-        const int club = row->data(clubColumn, Qt::UserRole).toInt();
-        if (!clubs.contains(club))
+    for (int club : ids) {
+        const auto persons = personsOfClub.find(club);
+        if (persons == personsOfClub.end())
             continue;
         const QString name = lookup.clubName(club);
-        if (row->text(clubColumn) != name) {
-            row->setText(clubColumn, name);
-            noteChanged(row);
+        for (auto person = persons->begin(); person != persons->end();) {
+            QTreeWidgetItem *row = batchRow(*person);
+            if (!row || row->data(clubColumn, Qt::UserRole).toInt() != club) {
+                person = persons->erase(person);
+                continue;
+            }
+            if (row->text(clubColumn) != name) {
+                row->setText(clubColumn, name);
+                noteChanged(row);
+            }
+            ++person;
         }
+        LongWork::noteWork(persons->size());
+        if (persons->isEmpty())
+            personsOfClub.erase(persons);
     }
 }
 
@@ -176,6 +191,7 @@ void SportlerListing::setSingleVerein(int ID)
 {
     singleClub = ID;
     fillItems();
+    // The fill counted the marks of its rows.
     itemClicked();
 }
 
