@@ -22,6 +22,9 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // For a machine without a screen to look at (a server, a CI run): when
@@ -96,6 +99,29 @@ void tell(const QString &text)
                        QMessageBox::Ok});
 }
 
+// The session ends (logout, a closed terminal, Ctrl+C) and gives the
+// program seconds at most. The database is closed, which lets go of its
+// lock, and the program ends without taking its windows apart: freeing the
+// rows of lists over 100,000 records and dozens of open editors takes
+// longer than the session waits, and none of it is kept. The work that ran
+// has already unwound; a file it had begun is a draft the next start
+// removes.
+// An installer started while the session ends would be ended with it, or
+// go on where nobody sees it; it is kept for the next end of the program,
+// which starts it then.
+const char UpdateKept[] = "the update is not installed now: the session ends; the next end of the program installs it";
+
+[[noreturn]] void endWithTheSession(DalvoDB *database, SingleInstance *instance)
+{
+    database->close();
+    delete instance;
+    qDebug(UpdateKept);
+    qDebug("the session ends: the database is closed, the windows are left as they are");
+    flushDebugLog();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -155,16 +181,15 @@ int main(int argc, char *argv[])
         } else {
             qDebug("quitting on a signal that came before the window ran");
         }
+        if (QuitSignals::received())
+            endWithTheSession(window.dataBaseObject(), instance);
     }
     // The database is closed with the window: a next start (the user
     // logging in again) may take it and be handed nothing, however long
     // this process still takes to end.
     delete instance;
-    // An installer started while the session ends would be ended with it,
-    // or go on where nobody sees it; it is kept for the next end of the
-    // program, which starts it then.
     if (QuitSignals::received())
-        qDebug("the update is not installed now: the session ends; the next end of the program installs it");
+        qDebug(UpdateKept);
     else
         HttpUpdateChecker::checkInstallUpdate();
     return 0;

@@ -128,8 +128,7 @@ void onCrash(int signal)
 
 void flushAtExit()
 {
-    QMutexLocker lock(&logMutex);
-    writeBuffered();
+    flushDebugLog();
 }
 
 void installCrashFlush()
@@ -340,6 +339,12 @@ bool installDebugLog()
 bool installDebugLog(const QString &fileName)
 {
     return installLog(fileName) >= 0;
+}
+
+void flushDebugLog()
+{
+    QMutexLocker lock(&logMutex);
+    writeBuffered();
 }
 
 void setDebugLogBound(qint64 bytes)

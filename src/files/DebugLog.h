@@ -14,6 +14,9 @@ bool installDebugLog();
 // when the file is not this user's own or another copy writes it.
 bool installDebugLog(const QString &fileName);
 void debugMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
+// Writes the lines still buffered; for a program that ends without running
+// its exit handlers.
+void flushDebugLog();
 // The log is kept below this many bytes: when a line would take it further,
 // its older half is dropped (a line at its start says so). A single line
 // longer than a quarter of the bound is cut there.

@@ -468,8 +468,8 @@ void TestProgramStart::dataKeptFromOtherUsers()
 }
 
 // The session ends (logout: SIGTERM; a closed terminal: SIGHUP; Ctrl+C:
-// SIGINT): the program ends the ordinary way, as when the window is
-// closed, and not killed where it stands.
+// SIGINT): the program ends the ordinary way, its database closed, and not
+// killed where it stands.
 void TestProgramStart::endOfTheSession_data()
 {
     QTest::addColumn<int>("signal");
@@ -496,7 +496,12 @@ void TestProgramStart::endOfTheSession()
     QVERIFY(program.waitForFinished(TestSupport::LongWaitMs));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY(contents(logNamed(output)).contains("quitting on a signal"));
+    // The program ends without taking its windows apart, and without the
+    // exit handlers that would write the log's last lines.
+    const QByteArray log = contents(logNamed(output));
+    QVERIFY(log.contains("quitting on a signal"));
+    QVERIFY2(log.trimmed().endsWith("the session ends: the database is closed, the windows are left as they are"),
+             log.right(400).constData());
 }
 
 void TestProgramStart::firstStartKeepsItsFilesPrivate_data()
