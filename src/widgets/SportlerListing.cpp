@@ -2,7 +2,6 @@
 
 #include "db/AddressDB.h"
 #include "db/DalvoDBList.h"
-#include "files/LongWork.h"
 #include "sheet/Skarol.h"
 #include "ui/IconById.h"
 #include "widgets/EditorOpeners.h"
@@ -181,7 +180,6 @@ void SportlerListing::showClubNames(const QList<int> &ids, RecordLookup &lookup)
             }
             ++person;
         }
-        LongWork::noteWork(persons->size());
         if (persons->isEmpty())
             personsOfClub.erase(persons);
     }
