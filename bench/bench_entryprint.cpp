@@ -185,7 +185,8 @@ void measureCancel(Road &road, const QString &folder, QTextStream &out)
         Bench::stop(QStringLiteral("a cancelled print left %1").arg(printer.file));
     if (cancel.cancelledAt < 0)
         Bench::stop(QStringLiteral("the print showed no progress to cancel"));
-    out << "print cancelled at sheet " << cancel.cancelledAt + 1 << ": stopped " << stoppedMs
+    // The bar counts thousandths of the whole print.
+    out << "print cancelled at " << cancel.cancelledAt / 10.0 << " %: stopped " << stoppedMs
         << " ms after the cancel (goal: within 1000 ms), no file left\n";
 }
 

@@ -447,8 +447,11 @@ StartupChecks::RecheckCounts StartupChecks::checkAllStarter()
     QList<QPointer<DalvoDialog>> editors;
     if (EditorOpeners *openers = EditorOpeners::instance()) {
         for (int i = 0; i < counts.failing.size() && i < MaxOpenedEditors; ++i) {
-            editors << openers->openSheetEditor(db, rules, counts.failing.at(i), false, false);
-            ++counts.editorsOpened;
+            // A sheet that could not be read opens no editor; the user was told why.
+            if (DalvoDialog *editor = openers->openSheetEditor(db, rules, counts.failing.at(i), false, false)) {
+                editors << editor;
+                ++counts.editorsOpened;
+            }
         }
     }
     if (markSheets && !counts.failing.isEmpty()) {

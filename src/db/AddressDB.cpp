@@ -316,7 +316,7 @@ bool AddressDB::getVereine(DalvoDBList<Club> &list, const Club *pattern, int ord
     return Club::query(this, list, pattern, order);
 }
 
-bool AddressDB::getVerein(Club &club, int id)
+RecordRead AddressDB::getVerein(Club &club, int id)
 {
     return Club::readByID(this, club, id);
 }
@@ -341,28 +341,24 @@ bool AddressDB::getPersonsAfter(DalvoDBList<Athlete> &list, int afterId, int cou
     return Athlete::readAfter(this, list, afterId, count);
 }
 
-bool AddressDB::getAthlete(Athlete &athlete, int id)
+RecordRead AddressDB::getAthlete(Athlete &athlete, int id)
 {
     return Athlete::readByID(this, athlete, id);
 }
 
-bool AddressDB::getExpandedAthlete(ExpandedAthlete &athlete, int id)
+RecordRead AddressDB::getExpandedAthlete(ExpandedAthlete &athlete, int id)
 {
-    if (!Athlete::readByID(this, athlete, id))
-        return false;
+    const RecordRead person = Athlete::readByID(this, athlete, id);
+    if (!person.found())
+        return person;
     // A club that is not stored gives empty texts; one that could not be
     // read fails the read.
-    DalvoDBList<Club> clubs;
-    if (athlete.clubID > 0) {
-        Club pattern;
-        pattern.ID = athlete.clubID;
-        if (!Club::query(this, clubs, &pattern, 0))
-            return false;
-    }
-    const Club club = clubs.size() == 1 ? clubs.first() : Club();
+    Club club;
+    if (athlete.clubID > 0 && Club::readByID(this, club, athlete.clubID).failed())
+        return RecordRead::Failed;
     athlete.clubName = club.Name;
     athlete.clubVerband = club.Verband;
-    return true;
+    return RecordRead::Found;
 }
 
 bool AddressDB::getCompetitions(QList<Competition> &list, const Competition *pattern)
@@ -370,7 +366,7 @@ bool AddressDB::getCompetitions(QList<Competition> &list, const Competition *pat
     return Competition::query(this, list, pattern);
 }
 
-bool AddressDB::getCompetition(Competition &competition, int id)
+RecordRead AddressDB::getCompetition(Competition &competition, int id)
 {
     return Competition::readByID(this, competition, id);
 }

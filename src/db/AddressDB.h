@@ -9,6 +9,7 @@
 #include "db/DalvoDB.h"
 #include "db/DalvoDBList.h"
 #include "db/ExpandedAthlete.h"
+#include "db/RecordRead.h"
 
 #include <QList>
 #include <QString>
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] virtual bool upgradeDB();
 
     [[nodiscard]] bool getVereine(DalvoDBList<Club> &list, const Club *pattern, int order);
-    [[nodiscard]] bool getVerein(Club &club, int id);
+    RecordRead getVerein(Club &club, int id);
     // A page of the clubs: at most count of the ids after afterId, in the
     // order of ids.
     [[nodiscard]] bool getVereineAfter(DalvoDBList<Club> &list, int afterId, int count);
@@ -49,12 +50,12 @@ public:
     // A page of the persons: at most count of the ids after afterId, in
     // the order of ids.
     [[nodiscard]] bool getPersonsAfter(DalvoDBList<Athlete> &list, int afterId, int count);
-    [[nodiscard]] bool getAthlete(Athlete &athlete, int id);
-    // True when the person was read; a person without a (stored) club gets
-    // empty club texts.
-    [[nodiscard]] bool getExpandedAthlete(ExpandedAthlete &athlete, int id);
+    RecordRead getAthlete(Athlete &athlete, int id);
+    // A person without a (stored) club gets empty club texts; a club that
+    // could not be read fails the read.
+    RecordRead getExpandedAthlete(ExpandedAthlete &athlete, int id);
     [[nodiscard]] bool getCompetitions(QList<Competition> &list, const Competition *pattern);
-    [[nodiscard]] bool getCompetition(Competition &competition, int id);
+    RecordRead getCompetition(Competition &competition, int id);
 
     bool joinFlag = false;
 

@@ -3,6 +3,7 @@
 // database is one.
 
 #include "db/DalvoDBList.h"
+#include "db/RecordRead.h"
 #include "db/Person.h"
 #include "db/UCIId.h"
 
@@ -51,7 +52,7 @@ public:
     [[nodiscard]] static bool remove(DalvoDB *db, int id);
     [[nodiscard]] static bool query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *pattern,
                       int attributeMask, int order);
-    [[nodiscard]] static bool readByID(DalvoDB *db, Athlete &out, int id);
+    static RecordRead readByID(DalvoDB *db, Athlete &out, int id);
     // At most count persons of the ids after afterId, in the order of ids.
     [[nodiscard]] static bool readAfter(DalvoDB *db, DalvoDBList<Athlete> &list, int afterId, int count);
 

@@ -264,7 +264,7 @@ bool Athlete::readAfter(DalvoDB *db, DalvoDBList<Athlete> &list, int afterId, in
     return RecordSql::readRows<Athlete>(db, sql, SqlValues{afterId, count}, list);
 }
 
-bool Athlete::readByID(DalvoDB *db, Athlete &out, int id)
+RecordRead Athlete::readByID(DalvoDB *db, Athlete &out, int id)
 {
     return RecordSql::readOne<DalvoDBList<Athlete>>(out, id, [db](auto &list, const auto &pattern) {
         return query(db, list, &pattern, 0, 0);

@@ -315,7 +315,7 @@ bool Club::readAfter(DalvoDB *db, DalvoDBList<Club> &list, int afterId, int coun
     return RecordSql::readRows<Club>(db, sql, SqlValues{afterId, count}, list);
 }
 
-bool Club::readByID(DalvoDB *db, Club &out, int id)
+RecordRead Club::readByID(DalvoDB *db, Club &out, int id)
 {
     return RecordSql::readOne<DalvoDBList<Club>>(out, id, [db](auto &list, const auto &pattern) {
         return query(db, list, &pattern, 0);

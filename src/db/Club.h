@@ -3,6 +3,7 @@
 // the club's address) and logo, stored in the table "vereine".
 
 #include "db/DalvoDBList.h"
+#include "db/RecordRead.h"
 #include "db/LogoImage.h"
 #include "db/Athlete.h"
 
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] static bool upgradeTable(DalvoDB *db);
     [[nodiscard]] static bool remove(DalvoDB *db, int id);
     [[nodiscard]] static bool query(DalvoDB *db, DalvoDBList<Club> &list, const Club *pattern, int order);
-    [[nodiscard]] static bool readByID(DalvoDB *db, Club &out, int id);
+    static RecordRead readByID(DalvoDB *db, Club &out, int id);
     [[nodiscard]] static bool readAfter(DalvoDB *db, DalvoDBList<Club> &list, int afterId, int count);
 
     QString &insertSQL();

@@ -116,7 +116,7 @@ bool Competition::query(DalvoDB *db, QList<Competition> &list, const Competition
     return true;
 }
 
-bool Competition::readByID(DalvoDB *db, Competition &out, int id)
+RecordRead Competition::readByID(DalvoDB *db, Competition &out, int id)
 {
     return RecordSql::readOne<QList<Competition>>(out, id, [db](auto &list, const auto &pattern) {
         return query(db, list, &pattern);

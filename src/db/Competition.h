@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include "db/SqlValues.h"
+#include "db/RecordRead.h"
 
 class DalvoDB;
 
@@ -23,7 +24,7 @@ public:
     [[nodiscard]] static bool upgradeTable(DalvoDB *db);
     [[nodiscard]] static bool remove(DalvoDB *db, int id);
     [[nodiscard]] static bool query(DalvoDB *db, QList<Competition> &list, const Competition *pattern);
-    [[nodiscard]] static bool readByID(DalvoDB *db, Competition &out, int id);
+    static RecordRead readByID(DalvoDB *db, Competition &out, int id);
 
     static constexpr const char *tableName = "wettkampf";
 

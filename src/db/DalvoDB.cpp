@@ -672,8 +672,7 @@ bool DalvoDB::query(const QString &sql, QueryResult &result)
 bool DalvoDB::query(const QString &sql, const SqlValues &values, QueryResult &result)
 {
     QMutexLocker lock(&m_mutex);
-    m_queryFailed = !queryLocked(sql, values, result);
-    return !m_queryFailed;
+    return queryLocked(sql, values, result);
 }
 
 bool DalvoDB::queryLocked(const QString &sql, const SqlValues &values, QueryResult &result)
@@ -700,7 +699,6 @@ bool DalvoDB::queryRows(const QString &sql, const SqlValues &values,
                         const std::function<void(const QStringList &row)> &reader)
 {
     QMutexLocker lock(&m_mutex);
-    m_queryFailed = true;
     sqlite3_stmt *statement = startQuery(sql, values);
     if (!statement)
         return false;
@@ -717,7 +715,6 @@ bool DalvoDB::queryRows(const QString &sql, const SqlValues &values,
     releaseQuery(statement);
     if (!done)
         transactionEnded(m_lastError);
-    m_queryFailed = !done;
     return done;
 }
 

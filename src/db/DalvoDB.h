@@ -172,9 +172,6 @@ public:
     QString lockRefusal() const { return m_lockRefusal; }
     QString fileName() const { return m_fileName; }
     QString lastError() const { return m_lastError; }
-    // Whether the last query failed, as opposed to finding no row: a record
-    // read by its id is missing only when this is false.
-    bool lastQueryFailed() const { return m_queryFailed; }
     // The last error as the user reads it: without the name of the failed
     // operation ("updateVerein(): "), which only the debug log keeps.
     QString userError() const;
@@ -204,16 +201,14 @@ protected:
     // Whether the next opens wait for another program that holds the file
     // (they do): one that only looks whether the file is free now does not.
     void setOpenWaits(bool waits) { m_openWaits = waits; }
-    // Runs reads whose outcome only goes to the debug log: the reason and
-    // the outcome of the read before them stay what callers see.
+    // Runs reads whose outcome only goes to the debug log: the reason of
+    // the read before them stays what callers see.
     template<typename Reads>
     void readForLog(Reads reads)
     {
         const QString reason = m_lastError;
-        const bool failed = m_queryFailed;
         reads();
         m_lastError = reason;
-        m_queryFailed = failed;
     }
     void setLastErrorCode(int code) { m_lastError = errorText(code); }
     void setOpenFailure(OpenFailure failure) { m_openFailure = failure; }
@@ -276,7 +271,6 @@ private:
     bool m_openWaits = true;
     bool m_personalData = false;
     QString m_lastError;
-    bool m_queryFailed = false;
     sqlite3 *m_handle = nullptr;
     // The connection of a file open for writing, with its lock.
     WritableDatabase m_writable;

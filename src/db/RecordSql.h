@@ -3,6 +3,7 @@
 // INSERT OR REPLACE statement, and taking text fields from a merged record.
 
 #include "db/DalvoDB.h"
+#include "db/RecordRead.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -112,19 +113,21 @@ bool readRows(DalvoDB *db, const QString &sql, const SqlValues &values, List &li
 // Reads the one record of a positive id through the type's own pattern
 // query (a pattern holding only the id). Without a positive id the pattern
 // would select every record, and a table of one record would hand that
-// record out for any id.
+// record out for any id; nothing is stored under such an id.
 template<typename List, typename Record, typename Query>
-bool readOne(Record &out, int id, Query query)
+RecordRead readOne(Record &out, int id, Query query)
 {
     if (id <= 0)
-        return false;
+        return RecordRead::Missing;
     Record pattern;
     pattern.ID = id;
     List list;
-    if (!query(list, pattern) || list.size() != 1)
-        return false;
+    if (!query(list, pattern))
+        return RecordRead::Failed;
+    if (list.size() != 1)
+        return RecordRead::Missing;
     out = list.first();
-    return true;
+    return RecordRead::Found;
 }
 
 // Takes a text field of the other record: fills a gap silently, overwrites

@@ -1,5 +1,6 @@
 #include "editors/ACSheetEdit.h"
 
+#include "editors/RecordEditorSteps.h"
 #include "editors/ReglementViewer.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
@@ -53,10 +54,13 @@ ACSheetEdit *openSheetEditor(AddressDB *db, ReglementDB *rules, int id, bool cop
     ACSheetEdit *editor = nullptr;
     if (id != 0 && !copy)
         editor = static_cast<ACSheetEdit *>(DalvoDialog::findOpenEditor("ACSheetEdit", id));
-    if (!editor)
-        editor = new ACSheetEdit(db, rules, id, copy, handwertung);
-    DalvoDialog::showRaise(editor);
-    return editor;
+    if (editor) {
+        DalvoDialog::showRaise(editor);
+        return editor;
+    }
+    // A sheet that could not be read would show empty and be stored as a
+    // new one.
+    return showNewEditor(new ACSheetEdit(db, rules, id, copy, handwertung));
 }
 
 ACSheetEdit::ACSheetEdit(AddressDB *db, ReglementDB *rules, int id, bool copy, bool handwertung)
@@ -64,7 +68,14 @@ ACSheetEdit::ACSheetEdit(AddressDB *db, ReglementDB *rules, int id, bool copy, b
       sheet(qobject_cast<MeldeListeDB *>(db), rules, Competition()),
       handwertung(handwertung)
 {
-    if (id >= 1 && meldeDb() && !meldeDb()->getACCompetitor(savedData, id))
+    const RecordRead read = id >= 1 && meldeDb() ? meldeDb()->getACCompetitor(savedData, id) : RecordRead::Missing;
+    // Not built for a sheet that could not be read: each of its parts would
+    // wait for the file in vain, and its opener throws it away.
+    if (read.failed()) {
+        unread = meldeDb()->readFailure();
+        return;
+    }
+    if (!read.found())
         savedData = ACCompetitorData();
     if (copy) {
         savedData.ID = 0;

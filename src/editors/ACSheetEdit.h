@@ -39,6 +39,8 @@ public:
     // copied, the imported sheet stays the caller's.
     ACSheetEdit(QWidget *parent, ACCompetitorSheet *imported);
     ~ACSheetEdit() override;
+    // Why the stored sheet could not be read; empty when it was (or is new).
+    const QString &unreadRecord() const { return unread; }
 
     int id() override;
     bool isModified() override;
@@ -82,6 +84,8 @@ public slots:
     void slotFiguresChanged();
 
 private:
+    QString unread;
+
     void init();
     void nameWidgets();
     void createTopRow(QVBoxLayout *main);

@@ -190,7 +190,7 @@ void ACSheetEdit::slotTeamSelected(const DalvoDBString *entry)
     // A team that could not be read would give the sheet its id with the
     // members of the one before.
     ACTeamData chosen;
-    if (newID != 0 && meldeDb() && !meldeDb()->getTeam(chosen, newID) && meldeDb()->lastQueryFailed()) {
+    if (newID != 0 && meldeDb() && meldeDb()->getTeam(chosen, newID).failed()) {
         Dialogs::critical(windowTitle(), meldeDb()->readFailure(), this);
         return;
     }
@@ -246,7 +246,12 @@ void ACSheetEdit::slotSheetChanged(const RecordIds &IDs)
     if (currentData.ID == 0 || !IDs.contains(currentData.ID) || !meldeDb())
         return;
     ACCompetitorData stored;
-    if (!meldeDb()->getACCompetitor(stored, currentData.ID) || stored == currentData)
+    const RecordRead read = meldeDb()->getACCompetitor(stored, currentData.ID);
+    if (read.failed()) {
+        Dialogs::critical(windowTitle(), meldeDb()->readFailure(), this);
+        return;
+    }
+    if (!read.found() || stored == currentData)
         return;
     ask(QMessageBox::Warning, tr("Skarol NEU aus der Datenbank übernommen !"));
     currentData = stored;
@@ -275,7 +280,12 @@ void ACSheetEdit::slotTeamChanged(const RecordIds &IDs)
     if (currentData.team.ID == 0 || !IDs.contains(currentData.team.ID) || !meldeDb())
         return;
     ACTeamData stored;
-    if (!meldeDb()->getTeam(stored, currentData.team.ID))
+    const RecordRead read = meldeDb()->getTeam(stored, currentData.team.ID);
+    if (read.failed()) {
+        Dialogs::critical(windowTitle(), meldeDb()->readFailure(), this);
+        return;
+    }
+    if (!read.found())
         return;
     currentData.team.pbDate = stored.pbDate;
     currentData.team.pbPlace = stored.pbPlace;

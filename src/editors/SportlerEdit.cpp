@@ -53,7 +53,7 @@ SportlerEdit::SportlerEdit(AddressDB *db, void *data, int id, bool copy, int clu
     setWindowTitle(QString::asprintf("%s Person", "Tessro2008-Qt"));
     // Not built for a person that could not be read: each of its boxes
     // would wait for the file in vain, and its opener throws it away.
-    if (id > 0 && !db->getAthlete(current, id) && db->lastQueryFailed()) {
+    if (id > 0 && db->getAthlete(current, id).failed()) {
         unread = db->readFailure();
         return;
     }
@@ -440,7 +440,7 @@ bool SportlerEdit::hasUnfinishedUciId() const
 bool SportlerEdit::clubIsGone() const
 {
     Club club;
-    return current.clubID > 0 && !db->getVerein(club, current.clubID) && !db->lastQueryFailed();
+    return current.clubID > 0 && db->getVerein(club, current.clubID).missing();
 }
 
 bool SportlerEdit::searchIdentical()
@@ -523,7 +523,7 @@ bool SportlerEdit::joinSportler()
     merging = true;
     const int kept = current.ID != 0 ? db->joinSportler(identicalId, current.ID) : identicalId;
     Athlete stored;
-    const bool joined = kept > 0 && db->getAthlete(stored, kept);
+    const bool joined = kept > 0 && db->getAthlete(stored, kept).found();
     if (joined) {
         current = stored;
         saved = current;
@@ -540,7 +540,12 @@ void SportlerEdit::slotSportlerChanged(const RecordIds &IDs)
     if (!IDs.contains(current.ID))
         return;
     Athlete stored;
-    if (!db->getAthlete(stored, current.ID) || !(stored != current))
+    const RecordRead read = db->getAthlete(stored, current.ID);
+    if (read.failed()) {
+        Dialogs::critical(windowTitle(), db->readFailure(), this);
+        return;
+    }
+    if (!read.found() || !(stored != current))
         return;
     Dialogs::show({windowTitle(), tr("Sportlerdaten NEU aus der Datenbank übernommen !"), QMessageBox::Warning,
                    QMessageBox::Ok, QMessageBox::Ok},

@@ -93,8 +93,9 @@ ReglementDB *TeamEdit::rules() const
 void TeamEdit::loadTeam(int id, bool copy)
 {
     current.clear();
-    if (id <= 0 || !meldeDB || !meldeDB->getTeam(current, id)) {
-        if (id > 0 && meldeDB && meldeDB->lastQueryFailed())
+    const RecordRead read = id > 0 && meldeDB ? meldeDB->getTeam(current, id) : RecordRead::Missing;
+    if (!read.found()) {
+        if (read.failed())
             unread = meldeDB->readFailure();
         current.clear();
         current.discipline = 1;
@@ -427,9 +428,10 @@ bool TeamEdit::stillStored()
     if (current.ID <= 0)
         return true;
     ACTeamData stored;
-    if (meldeDB->getTeam(stored, current.ID))
+    const RecordRead read = meldeDB->getTeam(stored, current.ID);
+    if (read.found())
         return true;
-    if (meldeDB->lastQueryFailed()) {
+    if (read.failed()) {
         Dialogs::critical(windowTitle(), meldeDB->readFailure(), this);
         return false;
     }
@@ -457,7 +459,12 @@ void TeamEdit::slotTeamChanged(const RecordIds &IDs)
     if (current.ID <= 0 || !IDs.contains(current.ID))
         return;
     ACTeamData stored;
-    if (!meldeDB->getTeam(stored, current.ID) || stored == current)
+    const RecordRead read = meldeDB->getTeam(stored, current.ID);
+    if (read.failed()) {
+        Dialogs::critical(windowTitle(), meldeDB->readFailure(), this);
+        return;
+    }
+    if (!read.found() || stored == current)
         return;
     current.debugPrint();
     stored.debugPrint();

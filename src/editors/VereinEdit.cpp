@@ -15,10 +15,11 @@ VereinEdit::VereinEdit(AddressDB *db, void *data, int id, bool copy)
     : DalvoDialog(nullptr, db, data)
 {
     setWindowTitle(tr("%1 Verein").arg(QStringLiteral("Tessro2008-Qt")));
-    if (id > 0 && !db->getVerein(current, id)) {
+    const RecordRead read = id > 0 ? db->getVerein(current, id) : RecordRead::Found;
+    if (!read.found()) {
         // Not built for a club that could not be read: its opener throws it
         // away.
-        if (db->lastQueryFailed()) {
+        if (read.failed()) {
             unread = db->readFailure();
             return;
         }
@@ -235,7 +236,12 @@ void VereinEdit::slotVereinChanged(const RecordIds &IDs)
     if (!IDs.contains(current.ID))
         return;
     Club stored;
-    if (!db->getVerein(stored, current.ID) || stored == current)
+    const RecordRead read = db->getVerein(stored, current.ID);
+    if (read.failed()) {
+        Dialogs::critical(windowTitle(), db->readFailure(), this);
+        return;
+    }
+    if (!read.found() || stored == current)
         return;
     Dialogs::show({windowTitle(), tr("Vereinsdaten NEU aus der Datenbank übernommen !"), QMessageBox::Warning,
                    QMessageBox::Ok, QMessageBox::Ok},

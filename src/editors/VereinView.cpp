@@ -125,7 +125,7 @@ void VereinView::slotNummerInput(QString input)
 void VereinView::vereinSelected(int ID)
 {
     Club fresh;
-    if (ID > 0 && !db->getVerein(fresh, ID) && db->lastQueryFailed()) {
+    if (ID > 0 && db->getVerein(fresh, ID).failed()) {
         // The shown club stays chosen: an empty one would be the registering
         // club of prints and exports, and would open as a new club. The
         // selector may announce one choice more than once: the user is told

@@ -140,7 +140,7 @@ void WettkampfEdit::selected(const DalvoDBString *entry)
         return;
     choiceRefused = false;
     Competition stored;
-    if (entry->ID > 0 && !db->getCompetition(stored, entry->ID) && db->lastQueryFailed()) {
+    if (entry->ID > 0 && db->getCompetition(stored, entry->ID).failed()) {
         refuseChoice();
         return;
     }
@@ -238,10 +238,11 @@ void WettkampfEdit::checkEntryChanged(QString &report)
     Competition stored;
     if (selector->currentId() <= 0)
         return;
-    if (!db->getCompetition(stored, selector->currentId())) {
+    const RecordRead read = db->getCompetition(stored, selector->currentId());
+    if (!read.found()) {
         // Nothing unread is offered for overwriting; the user is told why
         // the save does nothing.
-        if (db->lastQueryFailed())
+        if (read.failed())
             Dialogs::critical(title(), db->readFailure(), this);
         return;
     }

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -147,8 +148,9 @@ void AddressImportEngine::keepEditorSaves(AddressDB *db)
         return;
     QStringList kept;
     const bool stored = storeEditorSaves(db, kept);
+    const QString unread = std::exchange(m_unreadEditorSave, QString());
     forgetEditorSaves();
-    if (stored && kept.isEmpty())
+    if (stored && kept.isEmpty() && unread.isEmpty())
         return;
     if (error.isEmpty())
         error = tr("Der Import wurde abgebrochen.");
@@ -157,6 +159,9 @@ void AddressImportEngine::keepEditorSaves(AddressDB *db)
                      .arg(richTextValue(db->lastError()));
         return;
     }
+    // What was read back stays; what could not be read is gone with the run.
+    if (!unread.isEmpty())
+        error += tr("<br>Was Sie im Editor gespeichert haben, konnte nicht gespeichert bleiben: %1").arg(unread);
     report = QStringLiteral("<html>")
              + tr("<br><b>Nur was Sie im Editor gespeichert haben, bleibt gespeichert:</b><br>%1<br>")
                    .arg(kept.join(QStringLiteral("<br>")));
@@ -180,9 +185,10 @@ bool AddressImportEngine::storeEditorSaves(AddressDB *db, QStringList &kept)
     // A club that was there before the run stays as the rollback left it.
     for (Club club : qAsConst(m_clubsOfEditorPersons)) {
         Club present;
-        if (db->getVerein(present, club.ID))
+        const RecordRead read = db->getVerein(present, club.ID);
+        if (read.found())
             continue;
-        ok = ok && db->updateVerein(club);
+        ok = ok && !read.failed() && db->updateVerein(club);
         kept << tr("Verein <b>%1</b>").arg(richTextValue(club.Name));
     }
     for (Athlete person : qAsConst(m_editorPersons)) {
@@ -202,6 +208,7 @@ bool AddressImportEngine::storeEditorSaves(AddressDB *db, QStringList &kept)
 
 void AddressImportEngine::forgetEditorSaves()
 {
+    m_unreadEditorSave.clear();
     m_editorClubs.clear();
     m_editorPersons.clear();
     m_clubsOfEditorPersons.clear();
@@ -210,14 +217,20 @@ void AddressImportEngine::forgetEditorSaves()
 void AddressImportEngine::noteEditorClub(AddressDB *db, int id)
 {
     Club saved;
-    if (id > 0 && db->getVerein(saved, id))
+    const RecordRead read = db->getVerein(saved, id);
+    if (read.found())
         m_editorClubs.append(saved);
+    else if (read.failed())
+        m_unreadEditorSave = db->readFailure();
 }
 
 void AddressImportEngine::noteEditorPerson(AddressDB *db, int id)
 {
     Athlete saved;
-    if (id <= 0 || !db->getAthlete(saved, id))
+    const RecordRead read = db->getAthlete(saved, id);
+    if (read.failed())
+        m_unreadEditorSave = db->readFailure();
+    if (!read.found())
         return;
     m_editorPersons.append(saved);
     const auto sameClub = [&saved](const Club &club) { return club.ID == saved.clubID; };
@@ -225,8 +238,11 @@ void AddressImportEngine::noteEditorPerson(AddressDB *db, int id)
         || std::any_of(m_clubsOfEditorPersons.cbegin(), m_clubsOfEditorPersons.cend(), sameClub))
         return;
     Club club;
-    if (saved.clubID > 0 && db->getVerein(club, saved.clubID))
+    const RecordRead clubRead = db->getVerein(club, saved.clubID);
+    if (clubRead.found())
         m_clubsOfEditorPersons.append(club);
+    else if (clubRead.failed())
+        m_unreadEditorSave = db->readFailure();
 }
 
 void AddressImportEngine::fillClubNations()
@@ -288,7 +304,10 @@ bool AddressImportEngine::mergeClubs(AddressDB *db)
         club.ID = 0;
         int storedID = index.findExistingID(stored, club, true);
         if (storedID != 0) {
-            confirmClubChange(storedID, club, db);
+            if (!confirmClubChange(storedID, club, db)) {
+                complete = false;
+                break;
+            }
             qDebug("Verein in DB, mapping %d -> %d", temporaryID, storedID);
             ++identical;
         } else {
@@ -362,7 +381,10 @@ bool AddressImportEngine::mergePersons(AddressDB *db)
         person.ID = 0;
         const int storedID = index.findExistingID(stored, person, true);
         if (storedID != 0) {
-            confirmAthleteChange(storedID, person, db);
+            if (!confirmAthleteChange(storedID, person, db)) {
+                complete = false;
+                break;
+            }
             qDebug("Sportler in DB, mapping %d -> %d", temporaryID, storedID);
             ++identical;
             person.ID = storedID;
@@ -407,47 +429,60 @@ void AddressImportEngine::storeNewPerson(AddressDB *db, Athlete &person)
 
 // The file's values are compared in their stored form: a name with a double
 // quote is stored with an apostrophe and would differ from itself.
-void AddressImportEngine::confirmClubChange(int storedID, Club &club, AddressDB *db)
+bool AddressImportEngine::confirmClubChange(int storedID, Club &club, AddressDB *db)
 {
     Club stored;
-    if (!db->getVerein(stored, storedID))
-        return;
+    const RecordRead read = db->getVerein(stored, storedID);
+    if (read.failed()) {
+        error = db->readFailure() + nothingStoredLine();
+        return false;
+    }
+    if (read.missing())
+        return true;
     Club file = club;
     file.takeStoredForm();
     QString changes;
     const bool filled = stored.merge(file, false, &changes);
-    if (changes.isEmpty()) {
-        if (filled && !db->updateVerein(stored))
-            qWarning().noquote() << db->lastError();
-        return;
-    }
+    if (changes.isEmpty())
+        return !filled || storedChange(db, db->updateVerein(stored));
     const QString question = tr("Die aktuelle Meldung enthält <b>Änderungen</b> für den Verein <b>%1</b>:<p>%2"
                                 "<p>Sollen die neuen Daten übernommen werden?")
                                  .arg(richTextValue(club.Name), changes);
-    if (askToTakeOver(question) && stored.merge(file, true, nullptr) && !db->updateVerein(stored))
-        qWarning().noquote() << db->lastError();
+    if (!askToTakeOver(question) || !stored.merge(file, true, nullptr))
+        return true;
+    return storedChange(db, db->updateVerein(stored));
 }
 
-void AddressImportEngine::confirmAthleteChange(int storedID, Athlete &person, AddressDB *db)
+bool AddressImportEngine::confirmAthleteChange(int storedID, Athlete &person, AddressDB *db)
 {
     Athlete stored;
-    if (!db->getAthlete(stored, storedID))
-        return;
+    const RecordRead read = db->getAthlete(stored, storedID);
+    if (read.failed()) {
+        error = db->readFailure() + nothingStoredLine();
+        return false;
+    }
+    if (read.missing())
+        return true;
     Athlete file = person;
     file.takeStoredForm();
     QString changes;
     const bool filled = stored.diffText(file, false, &changes);
-    if (changes.isEmpty()) {
-        if (filled && !db->updateAthlete(stored))
-            qWarning().noquote() << db->lastError();
-        return;
-    }
+    if (changes.isEmpty())
+        return !filled || storedChange(db, db->updateAthlete(stored));
     const QString question = tr("Die aktuelle Meldung enthält <b>Änderungen</b> für <b>%1</b>:<p>%2"
                                 "<p>Sollen die neuen Daten übernommen werden?")
                                  .arg(richTextValue(person.displayName()), changes);
     if (!askToTakeOver(question))
-        return;
+        return true;
     stored.diffText(file, true, nullptr);
-    if (!db->updateAthlete(stored))
-        qWarning().noquote() << db->lastError();
+    return storedChange(db, db->updateAthlete(stored));
+}
+
+// A change that could not be stored stops the run, as a new record does
+// that could not be stored.
+bool AddressImportEngine::storedChange(AddressDB *db, bool stored)
+{
+    if (!stored)
+        error = db->lastError();
+    return stored;
 }

@@ -49,8 +49,10 @@ public:
     virtual void editAthlete(AddressDB *db, Athlete &athlete);
 
     bool importAddresses(AddressImport *reader, AddressDB *db);
-    void confirmClubChange(int storedID, Club &club, AddressDB *db);
-    void confirmAthleteChange(int storedID, Athlete &person, AddressDB *db);
+    // False, with the reason in error, when the stored record could not be
+    // read: the run stops there.
+    [[nodiscard]] bool confirmClubChange(int storedID, Club &club, AddressDB *db);
+    [[nodiscard]] bool confirmAthleteChange(int storedID, Athlete &person, AddressDB *db);
 
     // The summary lines of the report, without its opening "<html>".
     QString reportLines() const;
@@ -96,12 +98,16 @@ private:
     void noteEditorClub(AddressDB *db, int id);
     void noteEditorPerson(AddressDB *db, int id);
     bool storeEditorSaves(AddressDB *db, QStringList &kept);
+    bool storedChange(AddressDB *db, bool stored);
 
     // As the editors left them: read back right after each editor, since
     // the run may change them afterwards.
     QList<Club> m_editorClubs;
     QList<Athlete> m_editorPersons;
     QList<Club> m_clubsOfEditorPersons;
+    // Why a record an editor saved could not be read back: after a rollback
+    // it cannot be stored again.
+    QString m_unreadEditorSave;
     // New persons without a valid UCI ID, warned about together once the
     // persons are stored (each one before its editor when interactive).
     QStringList m_withoutLicence;

@@ -214,7 +214,7 @@ void KurasXmlExporter::appendFigures(QDomElement &starter, ACCompetitorSheet &sh
 bool KurasXmlExporter::addBlocks(ACCompetitorSheet &sheet)
 {
     if (clubId != 0 && sheet.db) {
-        if (!sheet.db->getVerein(registeringClub, clubId) && sheet.db->lastQueryFailed()) {
+        if (sheet.db->getVerein(registeringClub, clubId).failed()) {
             error += sheet.db->readFailure() + QStringLiteral("<br>");
             return false;
         }

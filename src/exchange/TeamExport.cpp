@@ -219,8 +219,9 @@ bool TeamExport::doExport()
     appendText(doc, root, QStringLiteral("Hauptversion"), QStringLiteral("1"));
     appendText(doc, root, QStringLiteral("Nebenversion"), QStringLiteral("1"));
     Club club;
-    if (!db->getVerein(club, clubId))
-        return fail(db->lastQueryFailed() ? db->readFailure() : QStringLiteral("failed to get verein"));
+    const RecordRead read = db->getVerein(club, clubId);
+    if (!read.found())
+        return fail(read.failed() ? db->readFailure() : QStringLiteral("failed to get verein"));
     appendText(doc, root, QStringLiteral("VereinMeldung"), club.Name.left(40));
     appendText(doc, root, QStringLiteral("LandesverbandMeldung"), landesverband.left(40));
     if (!appendContact(doc, root, club))

@@ -78,7 +78,7 @@ bool TeamExport::printPreview(QPrinter *printer, QString *unread)
 QString TeamExport::previewHtml()
 {
     Club club;
-    if (!db->getVerein(club, clubId) && db->lastQueryFailed()) {
+    if (db->getVerein(club, clubId).failed()) {
         fail(db->readFailure());
         return QString();
     }

@@ -214,11 +214,11 @@ bool XmlExporter::addHeader(ACCompetitorSheet &sheet)
 bool XmlExporter::addContact(ACCompetitorSheet &sheet)
 {
     Club club;
-    if (!sheet.db || !sheet.db->getVerein(club, clubId)) {
-        if (sheet.db && sheet.db->lastQueryFailed())
-            return false;
+    const RecordRead read = sheet.db ? sheet.db->getVerein(club, clubId) : RecordRead::Missing;
+    if (read.failed())
+        return false;
+    if (read.missing())
         club = Club();
-    }
     const Athlete &contact = club.contact;
     QDomElement block = appendBlock(m_root, QStringLiteral("Verantwortlich"));
     append(block, QStringLiteral("Name"), contact.displayName());

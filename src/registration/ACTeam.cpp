@@ -71,18 +71,17 @@ bool ACTeam::setTeam(const ACTeamData &newTeam)
 
 bool ACTeam::loadTeam(int teamID)
 {
-    bool found = false;
+    RecordRead read = RecordRead::Missing;
     if (meldeDB)
-        found = meldeDB->getTeam(team, teamID);
+        read = meldeDB->getTeam(team, teamID);
     else
         team.clear();
-    const bool failed = !found && meldeDB && meldeDB->lastQueryFailed();
     const bool valid = setTeam(team);
-    if (failed) {
+    if (read.failed()) {
         noteUnread(meldeDB->readFailure());
         return false;
     }
-    return found || valid;
+    return read.found() || valid;
 }
 
 // The stored team is the reference: members it has and the entry lacks
@@ -91,7 +90,8 @@ bool ACTeam::setCompetitor(const ACCompetitorData &entry)
 {
     const bool result = setTeam(entry.team);
     ACTeamData stored;
-    if (team.ID > 0 && meldeDB && meldeDB->getTeam(stored, team.ID)) {
+    const RecordRead read = team.ID > 0 && meldeDB ? meldeDB->getTeam(stored, team.ID) : RecordRead::Missing;
+    if (read.found()) {
         QList<int> storedMembers = stored.athletes + stored.substitutes;
         for (int id : team.athletes + team.substitutes) {
             if (id <= 0 || storedMembers.removeOne(id))
@@ -113,7 +113,7 @@ bool ACTeam::setCompetitor(const ACCompetitorData &entry)
                 team.addSubstitute(id);
         }
         team.setName(stored.name);
-    } else if (team.ID > 0 && meldeDB && meldeDB->lastQueryFailed()) {
+    } else if (read.failed()) {
         // Without the stored team its substitutes and name are unknown:
         // nothing said about the team holds.
         noteUnread(meldeDB->readFailure());

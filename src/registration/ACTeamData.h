@@ -3,6 +3,7 @@
 // and e-mail address.
 
 #include "db/DalvoDBList.h"
+#include "db/RecordRead.h"
 #include "registration/TeamDataBase.h"
 
 #include <QDate>
@@ -46,7 +47,7 @@ public:
                          const TeamDataBase *filter);
     [[nodiscard]] static bool getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline);
     [[nodiscard]] static bool getTeamsAfter(DalvoDB *db, DalvoDBList<ACTeamData> &list, int afterId, int count);
-    [[nodiscard]] static bool getTeam(DalvoDB *db, ACTeamData &team, int teamID);
+    static RecordRead getTeam(DalvoDB *db, ACTeamData &team, int teamID);
     // The team embedded in a legacy row (Starter.h), with the row's best
     // performance; the id is not set.
     static void fromStarter(ACTeamData &team, const Starter_t &row);

@@ -174,11 +174,11 @@ bool ACTeamData::getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int
     return getTeams(db, list, &filter);
 }
 
-bool ACTeamData::getTeam(DalvoDB *db, ACTeamData &team, int teamID)
+RecordRead ACTeamData::getTeam(DalvoDB *db, ACTeamData &team, int teamID)
 {
-    const bool found = RecordSql::readOne<DalvoDBList<ACTeamData>>(
+    const RecordRead read = RecordSql::readOne<DalvoDBList<ACTeamData>>(
         team, teamID, [db](auto &list, const auto &filter) { return getTeams(db, list, &filter); });
-    if (!found)
+    if (!read.found())
         team.clear();
-    return found;
+    return read;
 }

@@ -132,8 +132,9 @@ bool MeldeListeDB::teamsNameAthlete(int athleteID, bool &names)
 bool MeldeListeDB::removeSportler(int id)
 {
     Athlete person;
-    if (!getAthlete(person, id))
-        return !lastQueryFailed();
+    const RecordRead read = getAthlete(person, id);
+    if (!read.found())
+        return read.missing();
     bool inSheets = false;
     bool inTeams = false;
     if (!sheetsNameAthlete(id, inSheets))
@@ -333,12 +334,12 @@ bool MeldeListeDB::getACCompetitorsOfTeam(DalvoDBList<ACCompetitorData> &list, i
     return getACCompetitors(list, &filter, order);
 }
 
-bool MeldeListeDB::getACCompetitor(ACCompetitorData &entry, int id)
+RecordRead MeldeListeDB::getACCompetitor(ACCompetitorData &entry, int id)
 {
     entry.clear();
     if (id == 0) {
         setLastErrorCode(9);
-        return false;
+        return RecordRead::Missing;
     }
     return RecordSql::readOne<DalvoDBList<ACCompetitorData>>(
         entry, id, [this](auto &list, const auto &filter) { return getACCompetitors(list, &filter, 0); });
@@ -420,7 +421,7 @@ bool MeldeListeDB::removeTeam(int id)
     return true;
 }
 
-bool MeldeListeDB::getTeam(ACTeamData &team, int id)
+RecordRead MeldeListeDB::getTeam(ACTeamData &team, int id)
 {
     return ACTeamData::getTeam(this, team, id);
 }

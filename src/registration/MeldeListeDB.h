@@ -48,7 +48,7 @@ public:
     // A page of them: at most count of the ids after afterId, in the order
     // of ids.
     [[nodiscard]] bool getTeamCompetitorsAfter(DalvoDBList<ACCompetitorData> &list, int afterId, int count);
-    [[nodiscard]] bool getACCompetitor(ACCompetitorData &entry, int id);
+    RecordRead getACCompetitor(ACCompetitorData &entry, int id);
     // Gives every team-less entry of the team's discipline and athletes the
     // team's id, each stored through updateACCompetitor, all or nothing.
     // Returns how many, or -1 for a team without id or a failed write
@@ -58,7 +58,7 @@ public:
     [[nodiscard]] int insertTeam(ACTeamData &team);
     [[nodiscard]] bool updateTeam(ACTeamData &team);
     [[nodiscard]] bool removeTeam(int id);
-    [[nodiscard]] bool getTeam(ACTeamData &team, int id);
+    RecordRead getTeam(ACTeamData &team, int id);
     [[nodiscard]] bool getTeams(DalvoDBList<ACTeamData> &list, const TeamDataBase *filter);
     [[nodiscard]] bool getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline);
     // A page of the teams: at most count of the ids after afterId, in the

@@ -16,17 +16,17 @@ MemberRecords::MemberRecords(AddressDB *db) : m_db(db)
     QObject::connect(db, &AddressDB::signalVereinRemoved, &m_connections, forgetAll);
 }
 
-bool MemberRecords::find(int id, ExpandedAthlete &out)
+RecordRead MemberRecords::find(int id, ExpandedAthlete &out)
 {
     const auto found = m_found.constFind(id);
     if (found != m_found.constEnd()) {
         out = found.value();
-        return true;
+        return RecordRead::Found;
     }
     // A person not found is not remembered: the next team asks again, as it
     // would without this cache.
-    if (!m_db || !m_db->getExpandedAthlete(out, id))
-        return false;
-    m_found.insert(id, out);
-    return true;
+    const RecordRead read = m_db ? m_db->getExpandedAthlete(out, id) : RecordRead::Missing;
+    if (read.found())
+        m_found.insert(id, out);
+    return read;
 }

@@ -18,7 +18,7 @@ public:
     MemberRecords &operator=(const MemberRecords &) = delete;
 
     // The person with that id; false when the database does not hold it.
-    [[nodiscard]] bool find(int id, ExpandedAthlete &out);
+    RecordRead find(int id, ExpandedAthlete &out);
 
 private:
     AddressDB *m_db;

@@ -38,10 +38,10 @@ void TeamMembers::load()
         if (id <= 0)
             continue;
         ExpandedAthlete member;
-        const bool found = memberRecords ? memberRecords->find(id, member) : db->getExpandedAthlete(member, id);
-        if (found) {
+        const RecordRead read = memberRecords ? memberRecords->find(id, member) : db->getExpandedAthlete(member, id);
+        if (read.found()) {
             members.append(member);
-        } else if (db->lastQueryFailed()) {
+        } else if (read.failed()) {
             // Plain lines: the checks show their messages as text.
             unreadMembers = db->readFailure().replace(QStringLiteral("<br>"), QStringLiteral("\n"));
             members.clear();

@@ -54,16 +54,15 @@ bool ACCompetitorSheet::setCompetitor(const ACCompetitorData &entry)
 
 ACCompetitorSheet::Load ACCompetitorSheet::loadCompetitor(int ID)
 {
-    const bool found = db && db->getACCompetitor(data, ID);
-    const bool failed = !found && db && db->lastQueryFailed();
-    if (!found)
+    const RecordRead read = db ? db->getACCompetitor(data, ID) : RecordRead::Missing;
+    if (!read.found())
         data.clear();
     setCompetitor(data);
-    if (failed) {
+    if (read.failed()) {
         m_unreadEntry = db->readFailure();
         return Load::NotRead;
     }
-    if (!found)
+    if (read.missing())
         return Load::NotFound;
     return membersRead() ? Load::Loaded : Load::NotRead;
 }
@@ -293,9 +292,10 @@ bool ACCompetitorSheet::emailAddresses(QStringList &addresses)
         return false;
     for (int clubID : qAsConst(clubs)) {
         Club club;
-        if (db && db->getVerein(club, clubID))
+        const RecordRead read = db ? db->getVerein(club, clubID) : RecordRead::Missing;
+        if (read.found())
             appendAddresses(addresses, club.contact.Email);
-        else if (db && db->lastQueryFailed())
+        else if (read.failed())
             return false;
     }
     return true;

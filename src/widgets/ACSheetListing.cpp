@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -107,10 +108,14 @@ void ACSheetListing::fill()
                     if (QTreeWidgetItem *row = makeRow(entry, context))
                         rows << row;
                 });
-        if (whole)
+        if (whole && context.lookup.unreadCount() == 0)
             addTopLevelRows(rows);
         else
             qDeleteAll(rows);
+        // Rows whose members could not be read would show a wrong category,
+        // or be left out by the club filter.
+        if (whole && context.lookup.unreadCount() > 0)
+            noteUnread(context.lookup.unreadReason());
     }
     DalvoDBListing::fill();
 }
@@ -201,15 +206,21 @@ void ACSheetListing::updateItem(int ID)
 // its own, as are its favourite mark and the persons and teams of its row.
 void ACSheetListing::applyUpdates(int kind, const QList<int> &ids)
 {
-    Q_UNUSED(kind)
     RowContext context(regDB, rules);
-    for (int id : ids) {
+    applyEach(kind, ids, [&](int id) {
         ACCompetitorData entry;
-        const bool read = regDB->getACCompetitor(entry, id);
-        if (read)
+        const RecordRead read = regDB->getACCompetitor(entry, id);
+        if (read.failed())
+            return read;
+        if (read.found())
             loadFavorite(context, id);
-        replaceRow(batchRow(id), read ? makeRow(entry, context) : nullptr, Qt::Checked);
-    }
+        const int unreadBefore = context.lookup.unreadCount();
+        std::unique_ptr<QTreeWidgetItem> row(read.found() ? makeRow(entry, context) : nullptr);
+        if (context.lookup.unreadCount() != unreadBefore)
+            return RecordRead(RecordRead::Failed);
+        replaceRow(batchRow(id), row.release(), Qt::Checked);
+        return read;
+    });
 }
 
 void ACSheetListing::setSingleVerein(int ID)

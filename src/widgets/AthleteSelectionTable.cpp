@@ -189,8 +189,17 @@ void AthleteSelectionTable::updateRow(int row)
     // A member of another club stays in the row: dropping it silently would
     // remove it from the team at the next save.
     Athlete outside;
-    if (ID > 0 && db && db->getAthlete(outside, ID)) {
+    const RecordRead read = ID > 0 && db ? db->getAthlete(outside, ID) : RecordRead::Missing;
+    if (read.found()) {
         showPerson(row, outside);
+        markRow(row, true);
+        return;
+    }
+    // A member that could not be read stays too, named by its number.
+    if (read.failed()) {
+        setCell(row, 0, QString(), centred);
+        setCell(row, 1, tr("Sportler %1 (nicht gelesen)").arg(ID), left);
+        setCell(row, 2, QString(), centred);
         markRow(row, true);
         return;
     }

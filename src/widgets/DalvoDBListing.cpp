@@ -508,7 +508,11 @@ void DalvoDBListing::showCount(int rows, int children)
     QString text = countText(rows);
     if (children != 0)
         text += QStringLiteral(", ") + childCountText(children);
-    statusLabel->setText(text + QLatin1Char(' ') + tr("ausgewählt"));
+    text += QLatin1Char(' ') + tr("ausgewählt");
+    if (!heldChanges.isEmpty())
+        text += QStringLiteral(" - ")
+            + tr("Die Liste ist nicht aktuell: %1").arg(QString(unreadChange).replace(QStringLiteral("<br>"), QStringLiteral(" ")));
+    statusLabel->setText(text);
 }
 
 QString DalvoDBListing::statusText()

@@ -8,6 +8,7 @@
 #include "db/AddressDB.h"
 #include "db/DalvoDBList.h"
 #include "db/RecordIds.h"
+#include "db/RecordRead.h"
 
 #include <QFrame>
 #include <QHash>
@@ -176,6 +177,13 @@ protected:
     // One kind of the batch, ids in the order announced, each once. It runs
     // with sorting suspended; the rows are sorted and measured after it.
     virtual void applyUpdates(int kind, const QList<int> &ids);
+    // Within a batch: applies the change of each record in the order of ids.
+    // A change whose read failed (another program holds the file) must not
+    // have touched a row: the record's row stays as it was, and its change
+    // and those after it (each read would wait for the file in vain) wait
+    // for the next batch, which the next announcement or read of the list
+    // starts; until then the status line says the list is not up to date.
+    void applyEach(int kind, const QList<int> &ids, const std::function<RecordRead(int id)> &apply);
     // Within a batch: the row of a record id at any level, or null.
     QTreeWidgetItem *batchRow(int id) const;
     // Within a batch: adds a new row, at the top level without a parent.
@@ -285,6 +293,13 @@ private:
 
     // Why the rows shown could not be read; empty when they were.
     QString unread;
+    // The changes a batch could not read, by kind, and why: they wait until
+    // the list is read or the database announces a change again, not for
+    // the batch timer, which would wait for the file at every turn.
+    QMap<int, QList<int>> heldChanges;
+    QString unreadChange;
+    void retryHeldChanges();
+    void runBatch();
     QString unreadNoted;
 
     QTimer batchTimer;

@@ -38,6 +38,7 @@ void addWithChildren(QTreeWidgetItem *row, QList<QTreeWidgetItem *> &rows)
 
 void DalvoDBListing::queueUpdate(int kind, int id)
 {
+    retryHeldChanges();
     if (pendingKeys.contains(pendingKey(kind, id)))
         return;
     pendingKeys.insert(pendingKey(kind, id));
@@ -68,6 +69,25 @@ void DalvoDBListing::applyUpdates(int kind, const QList<int> &ids)
     Q_UNUSED(ids)
 }
 
+void DalvoDBListing::applyEach(int kind, const QList<int> &ids, const std::function<RecordRead(int id)> &apply)
+{
+    for (int i = 0; i < ids.size(); ++i) {
+        if (!apply(ids.at(i)).failed())
+            continue;
+        unreadChange = db ? db->readFailure() : QString();
+        if (unreadChange.isEmpty())
+            unreadChange = tr("Unbekannter Fehler");
+        // Every change not read yet waits, the rest of this group first.
+        for (int id : ids.mid(i))
+            pendingKeys.insert(pendingKey(kind, id));
+        heldChanges[kind] += ids.mid(i);
+        for (auto it = pending.begin(); it != pending.end(); ++it)
+            heldChanges[it.key()] += it.value();
+        pending.clear();
+        return;
+    }
+}
+
 int DalvoDBListing::pendingCount() const
 {
     int count = 0;
@@ -81,7 +101,24 @@ bool DalvoDBListing::catchingUp() const
     return !pending.isEmpty() || !waitingParent.isEmpty() || !dropLater.isEmpty();
 }
 
+void DalvoDBListing::retryHeldChanges()
+{
+    if (heldChanges.isEmpty())
+        return;
+    for (auto it = heldChanges.begin(); it != heldChanges.end(); ++it)
+        pending[it.key()] = it.value() + pending.value(it.key());
+    heldChanges.clear();
+    if (!batchTimer.isActive())
+        batchTimer.start();
+}
+
 void DalvoDBListing::flushUpdates()
+{
+    retryHeldChanges();
+    runBatch();
+}
+
+void DalvoDBListing::runBatch()
 {
     if (walks > 0 || flushing > 0)
         return;
@@ -410,6 +447,7 @@ void DalvoDBListing::rowsReset()
     ++resets;
     pending.clear();
     pendingKeys.clear();
+    heldChanges.clear();
     const QList<QTreeWidgetItem *> waiting = waitingParent.keys();
     waitingParent.clear();
     waitingChildren.clear();

@@ -105,6 +105,12 @@ bool RecordLookup::loadAllTeams(const std::function<bool()> &pageRead)
     return read != Pages::Stopped;
 }
 
+void RecordLookup::noteUnread()
+{
+    ++unread;
+    reason = db->readFailure();
+}
+
 const Athlete *RecordLookup::person(int id)
 {
     if (const Athlete *listed = listedPerson.value(id))
@@ -115,9 +121,13 @@ const Athlete *RecordLookup::person(int id)
     if (allPersons || id <= 0 || !db || personKnown.contains(id))
         return nullptr;
     Athlete person;
-    const bool read = db->getAthlete(person, id);
-    personKnown.insert(id, read);
-    return read ? &personById.emplace(id, person).first->second : nullptr;
+    const RecordRead read = db->getAthlete(person, id);
+    if (read.failed()) {
+        noteUnread();
+        return nullptr;
+    }
+    personKnown.insert(id, read.found());
+    return read.found() ? &personById.emplace(id, person).first->second : nullptr;
 }
 
 QList<const Athlete *> RecordLookup::persons(const QList<int> &ids)
@@ -138,9 +148,13 @@ const ACTeamData *RecordLookup::team(int id)
     if (allTeams || id <= 0 || !registration || teamKnown.contains(id))
         return nullptr;
     ACTeamData team;
-    const bool read = registration->getTeam(team, id);
-    teamKnown.insert(id, read);
-    return read ? &teamById.emplace(id, team).first->second : nullptr;
+    const RecordRead read = registration->getTeam(team, id);
+    if (read.failed()) {
+        noteUnread();
+        return nullptr;
+    }
+    teamKnown.insert(id, read.found());
+    return read.found() ? &teamById.emplace(id, team).first->second : nullptr;
 }
 
 QString RecordLookup::clubName(int id)
@@ -151,7 +165,12 @@ QString RecordLookup::clubName(int id)
     if (allClubs || !db)
         return QString();
     Club club;
-    const QString name = db->getVerein(club, id) ? club.Name : QString();
+    const RecordRead read = db->getVerein(club, id);
+    if (read.failed()) {
+        noteUnread();
+        return QString();
+    }
+    const QString name = read.found() ? club.Name : QString();
     clubNameById.insert(id, name);
     return name;
 }

@@ -33,11 +33,16 @@ public:
     [[nodiscard]] bool loadAllTeams(const std::function<bool()> &pageRead);
     void clear();
 
-    // Null when there is no such person (or team).
+    // Null when there is no such person (or team), or when it could not be
+    // read; empty when the club has no name or could not be read. A read
+    // that failed is counted and not remembered: a row built from it shows
+    // a record as missing that may be stored.
     const Athlete *person(int id);
     const ACTeamData *team(int id);
-    // Empty when the club cannot be read.
     QString clubName(int id);
+    // How many single reads failed so far, and why the last one did.
+    int unreadCount() const { return unread; }
+    const QString &unreadReason() const { return reason; }
 
     // The persons of a list of ids that exist, in that order.
     QList<const Athlete *> persons(const QList<int> &ids);
@@ -59,4 +64,7 @@ private:
     bool allPersons = false;
     bool allClubs = false;
     bool allTeams = false;
+    int unread = 0;
+    QString reason;
+    void noteUnread();
 };

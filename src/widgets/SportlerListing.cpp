@@ -9,11 +9,13 @@
 #include "widgets/RecordLookup.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -94,10 +96,13 @@ void SportlerListing::fillItems()
             if (QTreeWidgetItem *row = makeRow(person, lookup))
                 rows << row;
         });
-    if (whole)
+    if (whole && lookup.unreadCount() == 0)
         addTopLevelRows(rows);
     else
         qDeleteAll(rows);
+    // Rows of persons whose club could not be read would show no club.
+    if (whole && lookup.unreadCount() > 0)
+        noteUnread(lookup.unreadReason());
 }
 
 QTreeWidgetItem *SportlerListing::makeRow(const Athlete &person, RecordLookup &lookup)
@@ -141,41 +146,57 @@ void SportlerListing::vereinChanged(int ID)
 
 void SportlerListing::applyUpdates(int kind, const QList<int> &ids)
 {
-    RecordLookup lookup(db);
     if (kind == PersonKind)
-        applyPersonUpdates(ids, lookup);
+        applyPersonUpdates(ids);
     else
-        showClubNames(ids, lookup);
+        showClubNames(ids);
 }
 
 // A group is a few dozen persons: each is read on its own, as is its club.
-void SportlerListing::applyPersonUpdates(const QList<int> &ids, RecordLookup &lookup)
+void SportlerListing::applyPersonUpdates(const QList<int> &ids)
 {
-    for (int id : ids) {
+    RecordLookup lookup(db);
+    applyEach(PersonKind, ids, [&](int id) {
         Athlete person;
-        const bool read = db->getAthlete(person, id);
-        replaceRow(batchRow(id), read ? makeRow(person, lookup) : nullptr);
-    }
+        const RecordRead read = db->getAthlete(person, id);
+        if (read.failed())
+            return read;
+        const int unreadBefore = lookup.unreadCount();
+        std::unique_ptr<QTreeWidgetItem> row(read.found() ? makeRow(person, lookup) : nullptr);
+        if (lookup.unreadCount() != unreadBefore)
+            return RecordRead(RecordRead::Failed);
+        replaceRow(batchRow(id), row.release());
+        return read;
+    });
 }
 
-// The club column of the clubs' persons follows their new names: a group
-// of clubs costs the rows of their persons, found by the persons' ids. A
-// person whose row has gone, or shows another club now, is forgotten there.
-void SportlerListing::showClubNames(const QList<int> &ids, RecordLookup &lookup)
+// The club column of the clubs' persons follows their new names; a gone
+// club leaves it empty. A group of clubs costs the rows of their persons,
+// found by the persons' ids; a person whose row has gone, or shows another
+// club now, is forgotten there.
+void SportlerListing::showClubNames(const QList<int> &ids)
 {
-    for (int club : ids) {
+    QHash<int, QString> names;
+    applyEach(ClubKind, ids, [&](int id) {
+        Club club;
+        const RecordRead read = db->getVerein(club, id);
+        if (!read.failed())
+            names.insert(id, read.found() ? club.Name : QString());
+        return read;
+    });
+    for (auto name = names.constBegin(); name != names.constEnd(); ++name) {
+        const int club = name.key();
         const auto persons = personsOfClub.find(club);
         if (persons == personsOfClub.end())
             continue;
-        const QString name = lookup.clubName(club);
         for (auto person = persons->begin(); person != persons->end();) {
             QTreeWidgetItem *row = batchRow(*person);
             if (!row || row->data(clubColumn, Qt::UserRole).toInt() != club) {
                 person = persons->erase(person);
                 continue;
             }
-            if (row->text(clubColumn) != name) {
-                row->setText(clubColumn, name);
+            if (row->text(clubColumn) != name.value()) {
+                row->setText(clubColumn, name.value());
                 noteChanged(row);
             }
             ++person;

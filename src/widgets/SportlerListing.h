@@ -44,8 +44,8 @@ protected:
 
 private:
     QTreeWidgetItem *makeRow(const Athlete &person, RecordLookup &lookup);
-    void applyPersonUpdates(const QList<int> &ids, RecordLookup &lookup);
-    void showClubNames(const QList<int> &ids, RecordLookup &lookup);
+    void applyPersonUpdates(const QList<int> &ids);
+    void showClubNames(const QList<int> &ids);
     void setHeader();
 
     int singleClub = 0;

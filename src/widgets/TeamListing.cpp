@@ -120,10 +120,14 @@ void TeamListing::fill()
                         row->addChild(makeSheetRow(*entry));
                     rows << row;
                 });
-        if (whole)
+        if (whole && lookup.unreadCount() == 0)
             addTopLevelRows(rows);
         else
             qDeleteAll(rows);
+        // Rows of teams whose members could not be read would show a wrong
+        // category.
+        if (whole && lookup.unreadCount() > 0)
+            noteUnread(lookup.unreadReason());
     }
     DalvoDBListing::fill();
 }
@@ -208,44 +212,55 @@ void TeamListing::applyTeamUpdates(const QList<int> &ids)
 {
     RecordLookup lookup(regDB);
     CategoryTexts categories(regDB, rules);
-    for (int id : ids) {
+    applyEach(TeamKind, ids, [&](int id) {
         ACTeamData team;
-        const bool read = regDB->getTeam(team, id);
+        const RecordRead read = regDB->getTeam(team, id);
+        if (read.failed())
+            return read;
         QTreeWidgetItem *old = batchRow(id);
-        if (read && old) {
-            const std::unique_ptr<QTreeWidgetItem> row(makeTeamRow(team, categories, lookup));
+        if (read.missing()) {
+            dropRow(old);
+            return read;
+        }
+        const int unreadBefore = lookup.unreadCount();
+        std::unique_ptr<QTreeWidgetItem> row(makeTeamRow(team, categories, lookup));
+        if (lookup.unreadCount() != unreadBefore)
+            return RecordRead(RecordRead::Failed);
+        if (old) {
             copyTexts(row.get(), old);
             noteChanged(old);
-        } else if (read) {
-            putRow(makeTeamRow(team, categories, lookup));
         } else {
-            dropRow(old);
+            putRow(row.release());
         }
-    }
+        return read;
+    });
 }
 
 // A sheet that stays with its team keeps its row; one that moved to
 // another team arrives there unchecked; one of no team has no row.
 void TeamListing::applySheetUpdates(const QList<int> &ids)
 {
-    for (int id : ids) {
-        ACCompetitorData read;
-        const ACCompetitorData *entry = regDB->getACCompetitor(read, id) ? &read : nullptr;
-        QTreeWidgetItem *teamRow = entry && entry->team.ID > 0 ? batchRow(entry->team.ID) : nullptr;
+    applyEach(SheetKind, ids, [this](int id) {
+        ACCompetitorData entry;
+        const RecordRead read = regDB->getACCompetitor(entry, id);
+        if (read.failed())
+            return read;
+        QTreeWidgetItem *teamRow = read.found() && entry.team.ID > 0 ? batchRow(entry.team.ID) : nullptr;
         QTreeWidgetItem *old = batchRow(-id);
         if (!teamRow) {
             dropRow(old);
-            continue;
+            return read;
         }
         if (old && old->parent() == teamRow) {
-            const std::unique_ptr<QTreeWidgetItem> row(makeSheetRow(*entry));
+            const std::unique_ptr<QTreeWidgetItem> row(makeSheetRow(entry));
             copyTexts(row.get(), old);
             noteChanged(old);
-            continue;
+            return read;
         }
         dropRow(old);
-        putRow(makeSheetRow(*entry), teamRow);
-    }
+        putRow(makeSheetRow(entry), teamRow);
+        return read;
+    });
 }
 
 // ------------------------------------------------------------ selection

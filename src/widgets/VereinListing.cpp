@@ -102,12 +102,13 @@ void VereinListing::updateItem(int ID)
 // A group is a few dozen clubs: each is read on its own.
 void VereinListing::applyUpdates(int kind, const QList<int> &ids)
 {
-    Q_UNUSED(kind)
-    for (int id : ids) {
+    applyEach(kind, ids, [this](int id) {
         Club club;
-        const bool read = db->getVerein(club, id);
-        replaceRow(batchRow(id), read ? makeRow(club) : nullptr);
-    }
+        const RecordRead read = db->getVerein(club, id);
+        if (!read.failed())
+            replaceRow(batchRow(id), read.found() ? makeRow(club) : nullptr);
+        return read;
+    });
 }
 
 void VereinListing::neu()

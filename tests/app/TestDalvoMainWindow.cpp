@@ -679,7 +679,7 @@ void TestDalvoMainWindow::giveLicences(const QList<int> &persons)
 {
     for (int id : persons) {
         Athlete athlete;
-        QVERIFY(dbs->db.getAthlete(athlete, id));
+        QVERIFY(dbs->db.getAthlete(athlete, id).found());
         athlete.uciId = QStringLiteral("100123456%1").arg(id - 90);
         QVERIFY(dbs->db.updateAthlete(athlete));
     }

@@ -77,7 +77,7 @@ Deletable addRecords(MeldeListeDB &db)
     made.club = MeldeFixture::addClub(db, 2, QStringLiteral("RV Leer"));
     // What the club editor asks for before it stores a club.
     Club club;
-    if (!db.getVerein(club, made.club))
+    if (db.getVerein(club, made.club).missing())
         return {};
     club.Nation = QStringLiteral("GER");
     if (!db.updateVerein(club))
@@ -85,7 +85,7 @@ Deletable addRecords(MeldeListeDB &db)
     made.person = MeldeFixture::addPerson(db, 11, QStringLiteral("Bert"), QStringLiteral("Ohne"), 1, 2000, 1);
     // What the person editor asks for before it stores a person.
     Athlete person;
-    if (!db.getAthlete(person, made.person))
+    if (db.getAthlete(person, made.person).missing())
         return {};
     person.setNation(QStringLiteral("GER"));
     person.uciId = QStringLiteral("10012300085");

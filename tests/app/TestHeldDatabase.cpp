@@ -40,12 +40,14 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QSettings>
 
 #include <functional>
+#include <iterator>
 
 using HeldDatabaseFixture::BusyAdvice;
 using HeldDatabaseFixture::criticalTexts;
@@ -148,6 +150,46 @@ QStringList textsTitled(const TestSupport::ScriptedDialogs &dialogs, int from, c
     return found;
 }
 
+// A change of a record that a list shows, announced as another window's
+// save announces it, and the record it is read from.
+struct HeldChange
+{
+    const char *name;
+    const char *list;
+    const char *select;
+    void (*announce)(MeldeListeDB &db, int id);
+};
+
+const HeldChange heldChanges[] = {
+    {"club list, club changed", "VereinListing", "SELECT ID FROM vereine ORDER BY ID;",
+     [](MeldeListeDB &db, int id) { db.announce(&AddressDB::signalVereinChanged, id); }},
+    {"person list, person changed", "SportlerListing", "SELECT ID FROM sportler ORDER BY ID;",
+     [](MeldeListeDB &db, int id) { db.announce(&AddressDB::signalSportlerChanged, id); }},
+    {"person list, club changed", "SportlerListing", "SELECT ID FROM vereine ORDER BY ID;",
+     [](MeldeListeDB &db, int id) { db.announce(&AddressDB::signalVereinChanged, id); }},
+    {"sheet list, sheet changed", "ACSheetListing", "SELECT ID FROM starter ORDER BY ID;",
+     [](MeldeListeDB &db, int id) { db.announce(&MeldeListeDB::signalStarterChanged, id); }},
+    {"team list, team changed", "TeamListing", "SELECT ID FROM Teams ORDER BY ID;",
+     [](MeldeListeDB &db, int id) { db.announce(&MeldeListeDB::signalTeamChanged, id); }},
+    {"team list, team's sheet changed", "TeamListing",
+     "SELECT ID FROM starter WHERE teamID IN (SELECT ID FROM Teams) ORDER BY ID;",
+     [](MeldeListeDB &db, int id) { db.announce(&MeldeListeDB::signalStarterChanged, id); }},
+};
+
+// Every row with all its texts, without reading the database's changes
+// first (DalvoDBListing::treeWidget() would).
+QStringList rowTexts(DalvoDBListing *list)
+{
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(list->findChild<QTreeWidget *>()); *it; ++it) {
+        QStringList texts{QString::number(DalvoDBListing::rowId(*it))};
+        for (int col = 0; col < (*it)->columnCount(); ++col)
+            texts << (*it)->text(col);
+        rows << texts.join(QLatin1Char('|'));
+    }
+    return ShownRecords::sorted(rows);
+}
+
 } // namespace
 
 namespace QTest {
@@ -177,6 +219,9 @@ private slots:
     void competitionChoiceKeepsTheShownCompetition();
     void heldListSaysSo_data();
     void heldListSaysSo();
+    void heldChangeKeepsTheRow_data();
+    void heldChangeKeepsTheRow();
+    void heldChangesCoverEveryList();
     void sheetCheckSaysTheDatabaseIsBusy_data();
     void sheetCheckSaysTheDatabaseIsBusy();
     void startupStepsWaitForTheNextStart_data();
@@ -232,7 +277,7 @@ void TestHeldDatabase::importStoresNothingTwice()
 
     QCOMPARE(counts(window.db), before);
     const QStringList told = criticalTexts(dialogs, firstBox);
-    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.size() == 1, qPrintable(told.join(QStringLiteral("\n---\n"))));
     QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
     QVERIFY2(!told.first().contains(QStringLiteral("<b>1 neue</b>")), qPrintable(told.first()));
 }
@@ -373,6 +418,7 @@ void TestHeldDatabase::unreadRecordOpensNoEditor_data()
     QTest::newRow("club list") << "VereinListing" << "vereine";
     QTest::newRow("person list") << "SportlerListing" << "sportler";
     QTest::newRow("team list") << "TeamListing" << "Teams";
+    QTest::newRow("sheet list") << "ACSheetListing" << "starter";
     // A click on the main panel's club box opens the editor of its club.
     QTest::newRow("club box") << QString() << "vereine";
 }
@@ -401,6 +447,8 @@ void TestHeldDatabase::unreadRecordOpensNoEditor()
         DalvoDBListing *listing = ShownRecords::listOf(panel, qPrintable(list));
         QVERIFY(listing);
         panel->tabWidget()->setCurrentWidget(listing);
+        // The import ticked the sheets it stored: only the current row opens.
+        listing->selectAll(false);
         QVERIFY(ShownRecords::selectRow(listing, id));
     }
     const Counts before = counts(window.db);
@@ -415,7 +463,7 @@ void TestHeldDatabase::unreadRecordOpensNoEditor()
     QCoreApplication::processEvents();
 
     const QStringList told = criticalTexts(dialogs, firstBox);
-    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.size() == 1, qPrintable(told.join(QStringLiteral("\n---\n"))));
     QVERIFY2(told.first().contains(BusyAdvice), qPrintable(told.first()));
     QCOMPARE(TestSupport::shownWindows<DalvoDialog>().size(), 0);
     QCOMPARE(counts(window.db), before);
@@ -487,6 +535,72 @@ void TestHeldDatabase::heldListSaysSo()
     QVERIFY2(listing->statusText().contains(QStringLiteral("nicht gelesen")), qPrintable(listing->statusText()));
     listing->fill();
     QCOMPARE(ShownRecords::shown(listing), rows);
+}
+
+void TestHeldDatabase::heldChangeKeepsTheRow_data()
+{
+    QTest::addColumn<int>("change");
+    for (int i = 0; i < int(std::size(heldChanges)); ++i)
+        QTest::newRow(heldChanges[i].name) << i;
+}
+
+// A list reads a changed record while another program holds the file: the
+// read fails. The record's row stays as it was, since a record that could
+// not be read is not one that was deleted, and the list says that it is not
+// up to date; once the file is free, the next read of the list brings the
+// change.
+void TestHeldDatabase::heldChangeKeepsTheRow()
+{
+    QFETCH(int, change);
+    const HeldChange &held = heldChanges[change];
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    {
+        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.ruleVersion(), false));
+        window.Import();
+    }
+    DalvoMainWindow *panel = panelOf(window);
+    QVERIFY(panel);
+    DalvoDBListing *listing = ShownRecords::listOf(panel, held.list);
+    QVERIFY(listing);
+    const QStringList ids = ShownRecords::stored(window.db, QString::fromLatin1(held.select));
+    QVERIFY2(!ids.isEmpty() && ids.first().toInt() > 0, qPrintable(ids.join(QLatin1Char(' '))));
+    listing->flushUpdates();
+    const QStringList rows = rowTexts(listing);
+    QVERIFY(!rows.isEmpty());
+
+    OtherProgram other(window.db.fileName());
+    QVERIFY(other.hold());
+    held.announce(window.db, ids.first().toInt());
+    listing->flushUpdates();
+    QCOMPARE(rowTexts(listing), rows);
+    QString said;
+    for (const QLabel *label : listing->findChildren<QLabel *>()) {
+        if (label->text().contains(QStringLiteral("nicht aktuell")))
+            said = label->text();
+    }
+    QVERIFY2(said.contains(BusyAdvice), qPrintable(said));
+    other.release();
+
+    QVERIFY2(listing->statusText().indexOf(QStringLiteral("nicht aktuell")) < 0, qPrintable(listing->statusText()));
+    QCOMPARE(rowTexts(listing), rows);
+    QCOMPARE(criticalTexts(dialogs, 0), QStringList());
+}
+
+// Every list of the main panel has a row above.
+void TestHeldDatabase::heldChangesCoverEveryList()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    DalvoMainWindow *panel = panelOf(window);
+    QVERIFY(panel);
+    QStringList covered;
+    for (const HeldChange &held : heldChanges)
+        covered << QString::fromLatin1(held.list);
+    for (DalvoDBListing *list : panel->findChildren<DalvoDBListing *>()) {
+        const QString name = QString::fromLatin1(list->metaObject()->className());
+        QVERIFY2(covered.contains(name), qPrintable(name + QStringLiteral(" has no row of heldChangeKeepsTheRow")));
+    }
 }
 
 // Another club is chosen in the main panel's club box while another program

@@ -264,7 +264,7 @@ void TestHeldOutput::fillPanel(Scene &scene, bool withCompetition, int choice)
     const QStringList clubIds = ShownRecords::stored(window.db, QStringLiteral("SELECT ID FROM vereine;"));
     QCOMPARE(clubIds.size(), 1);
     Club club;
-    QVERIFY(window.db.getVerein(club, clubIds.first().toInt()));
+    QVERIFY(window.db.getVerein(club, clubIds.first().toInt()).found());
     club.contact.setVorname(QStringLiteral("Erika"));
     club.contact.setNachname(QStringLiteral("Muster"));
     club.contact.setEmail(QStringLiteral("info@rsv-alpha.de"));

@@ -1223,7 +1223,7 @@ void TestImportRoad::wayOutOfEveryQuestion()
     }
     if (question == QLatin1String("changed club")) {
         Club club;
-        QVERIFY(window.db.getVerein(club, 1));
+        QVERIFY(window.db.getVerein(club, 1).found());
         club.Verband = QStringLiteral("WRV");
         QVERIFY(window.db.updateVerein(club));
     }

@@ -370,7 +370,7 @@ void TestStartupChecks::recheckThatCannotStoreSaysSo()
     RecheckSheets sheets;
     addRecheckSheets(db, &databases->rules, &sheets, QStringLiteral(" 1020a"));
     ACCompetitorData before;
-    QVERIFY(db.getACCompetitor(before, sheets.rawId));
+    QVERIFY(db.getACCompetitor(before, sheets.rawId).found());
     QVERIFY(db.exec("PRAGMA query_only = 1;"));
     RecordingOpeners openers;
 
@@ -382,7 +382,7 @@ void TestStartupChecks::recheckThatCannotStoreSaysSo()
     QVERIFY2(dialogs->lastText().contains("konnten nicht gespeichert werden"), qPrintable(dialogs->lastText()));
     QVERIFY(!db.inTransaction());
     ACCompetitorData after;
-    QVERIFY(db.getACCompetitor(after, sheets.rawId));
+    QVERIFY(db.getACCompetitor(after, sheets.rawId).found());
     QVERIFY(after == before);
 }
 

@@ -483,7 +483,7 @@ void TestTessroAppWindow::checkAllFromMenu()
     QCOMPARE(editors.size(), 1);
     QCOMPARE(editors.first()->id(), sheets.faultyId);
     ACCompetitorData stored;
-    QVERIFY(db.getACCompetitor(stored, sheets.rawId));
+    QVERIFY(db.getACCompetitor(stored, sheets.rawId).found());
     ACCompetitorSheet checker(&db, &window.reglement, Competition());
     checker.setCompetitor(stored);
     QVERIFY(checker.testAll(false));

@@ -671,7 +671,7 @@ void TestUserRoad::typicalRoad()
     buttonWithText(editor, baseText(0))->click(); // save
     QVERIFY(!editor->isModified());
     ACCompetitorData stored;
-    QVERIFY(m_window->db.getACCompetitor(stored, editor->id()));
+    QVERIFY(m_window->db.getACCompetitor(stored, editor->id()).found());
     QCOMPARE(stored.figure(0).text(), figures.at(0));
     QCOMPARE(stored.figure(1).text(), figures.at(1));
 
@@ -721,7 +721,7 @@ void TestUserRoad::addPairWithPoints()
     pair.given = 1225;
     QVERIFY(db.insertACCompetitor(pair) > 0);
     ACTeamData team;
-    QVERIFY(db.getTeam(team, 1));
+    QVERIFY(db.getTeam(team, 1).found());
     team.pbBest = 260;
     QVERIFY(db.updateTeam(team));
 }
@@ -812,7 +812,7 @@ void TestUserRoad::columnsFitRowsThatArrive()
     int person = 7;
     if (renamed) {
         Club club;
-        QVERIFY(db.getVerein(club, 1));
+        QVERIFY(db.getVerein(club, 1).found());
         club.setName(longName);
         QVERIFY(db.updateVerein(club));
     } else {
@@ -869,22 +869,22 @@ void TestUserRoad::currentRowFollowsItsRecord()
     const QString last = QStringLiteral("Zz");
     if (tab == 0) {
         ACCompetitorData sheet;
-        QVERIFY(db.getACCompetitor(sheet, id));
+        QVERIFY(db.getACCompetitor(sheet, id).found());
         sheet.setName(last);
         QVERIFY(db.updateACCompetitor(sheet));
     } else if (tab == 1) {
         ACCompetitorData sheet;
-        QVERIFY(db.getACCompetitor(sheet, -id));
+        QVERIFY(db.getACCompetitor(sheet, -id).found());
         sheet.team.ID = team;
         QVERIFY(db.updateACCompetitor(sheet));
     } else if (tab == 2) {
         Athlete person;
-        QVERIFY(db.getAthlete(person, id));
+        QVERIFY(db.getAthlete(person, id).found());
         person.setVorname(last);
         QVERIFY(db.updateAthlete(person));
     } else {
         Club club;
-        QVERIFY(db.getVerein(club, id));
+        QVERIFY(db.getVerein(club, id).found());
         club.setName(last);
         QVERIFY(db.updateVerein(club));
     }
@@ -972,7 +972,7 @@ void TestUserRoad::teamFollowsAMemberChangedInThePersonEditor()
     buttonWithText(team, baseText(0))->click();
     QVERIFY2(!team->isModified(), qPrintable(m_dialogs->lastText()));
     ACTeamData stored;
-    QVERIFY(m_window->db.getTeam(stored, m_pair));
+    QVERIFY(m_window->db.getTeam(stored, m_pair).found());
     QCOMPARE(stored.ageClass, adults);
 }
 
@@ -1010,7 +1010,7 @@ void TestUserRoad::nextPersonKeepsClubAndNation()
         buttonWithText(editor, baseText(0))->click();
         QVERIFY2(!editor->isModified(), qPrintable(m_dialogs->lastText()));
         Athlete stored;
-        QVERIFY(m_window->db.getAthlete(stored, editor->id()));
+        QVERIFY(m_window->db.getAthlete(stored, editor->id()).found());
         QCOMPARE(stored.Vorname, names.at(person));
         QCOMPARE(stored.clubID, m_club);
         QCOMPARE(stored.Nation, person == 0 ? firstNation : QStringLiteral("GER"));
@@ -1190,7 +1190,7 @@ void TestUserRoad::personIsNeverStoredIntoAGoneClub()
         deleteInList(clubList, gone);
     }
     Club read;
-    QVERIFY(!db.getVerein(read, gone));
+    QVERIFY(db.getVerein(read, gone).missing());
     QCoreApplication::processEvents();
     QCOMPARE(person->clubSelector()->currentId(), 0);
 

@@ -286,7 +286,7 @@ void TestAddressDB::legacyTablesAreUpgradedOnce()
     QCOMPARE(athletes.at(0).birthDate, QDate(1998, 1, 1));
     QVERIFY(!athletes.at(1).birthDate.isValid());
     Club club;
-    QVERIFY(db.getVerein(club, 3));
+    QVERIFY(db.getVerein(club, 3).found());
     QCOMPARE(club.contact.Nachname, QStringLiteral("Meier"));
 
     QStringList tables;
@@ -364,13 +364,13 @@ void TestAddressDB::partialPersonTablesAreCompleted()
     const int freshId = m_db->insertAthlete(fresh);
     QVERIFY2(freshId > 0, qPrintable(m_db->lastError()));
     Athlete read;
-    QVERIFY(m_db->getAthlete(read, freshId));
+    QVERIFY(m_db->getAthlete(read, freshId).found());
     QCOMPARE(read.Nation, fresh.Nation);
     QCOMPARE(read.Language, fresh.Language);
     QCOMPARE(read.POC, fresh.POC);
     QCOMPARE(read.EmergencyPhone, fresh.EmergencyPhone);
     QCOMPARE(read.attributes, fresh.attributes);
-    QVERIFY(m_db->getAthlete(read, oldId));
+    QVERIFY(m_db->getAthlete(read, oldId).found());
     QCOMPARE(read.Ort, QStringLiteral("Ulm"));
     QCOMPARE(read.attributes, int(Athlete::RoleAthlete));
 }
@@ -417,7 +417,7 @@ void TestAddressDB::insertWritesNullId()
     const int id = m_db->insertAthlete(a);
     QVERIFY(id > 0 && id != 57);
     Athlete kept;
-    QVERIFY(m_db->getAthlete(kept, 57));
+    QVERIFY(m_db->getAthlete(kept, 57).found());
     QCOMPARE(kept.Nachname, QStringLiteral("Siebenundfünfzig"));
 
     Club c;
@@ -428,7 +428,7 @@ void TestAddressDB::insertWritesNullId()
     Club missing;
     missing.ID = 99;
     QVERIFY(m_db->updateVerein(missing));
-    QVERIFY(m_db->getVerein(c, 99));
+    QVERIFY(m_db->getVerein(c, 99).found());
 }
 
 void TestAddressDB::failedUpdateStatementTellsWhy()
@@ -530,8 +530,8 @@ void TestAddressDB::personQueries()
     QCOMPARE(list.at(0).attributes, 1);
 
     Athlete out = anna;
-    QVERIFY(!m_db->getAthlete(out, 0));
-    QVERIFY(!m_db->getAthlete(out, 999));
+    QVERIFY(m_db->getAthlete(out, 0).missing());
+    QVERIFY(m_db->getAthlete(out, 999).missing());
     QCOMPARE(out, anna);
 }
 
@@ -553,7 +553,7 @@ void TestAddressDB::birthDateEncodings()
     a.birthDate = date;
     QVERIFY(m_db->insertAthlete(a) > 0);
     Athlete read;
-    QVERIFY(m_db->getAthlete(read, a.ID));
+    QVERIFY(m_db->getAthlete(read, a.ID).found());
     QCOMPARE(read.birthDate, readBack);
     QCOMPARE(rows(*m_db, QStringLiteral("sportler")).first().at(0), QStringLiteral("0"));
 }
@@ -570,11 +570,11 @@ void TestAddressDB::clubWritesEmitSignals()
     QVERIFY(m_db->updateVerein(c));
     QCOMPARE(changed.size(), 2);
     Club read;
-    QVERIFY(m_db->getVerein(read, id));
+    QVERIFY(m_db->getVerein(read, id).found());
     QCOMPARE(read, c);
     QVERIFY(m_db->removeVerein(id));
     QCOMPARE(TestSupport::announcedIds(removed), RecordIds{id});
-    QVERIFY(!m_db->getVerein(read, id));
+    QVERIFY(m_db->getVerein(read, id).missing());
 }
 
 void TestAddressDB::competitionWrites()
@@ -600,9 +600,9 @@ void TestAddressDB::competitionWrites()
     QCOMPARE(list.size(), 2);
     QVERIFY(!list.at(1).Datum.isValid());
     Competition read;
-    QVERIFY(m_db->getCompetition(read, id));
+    QVERIFY(m_db->getCompetition(read, id).found());
     QCOMPARE(read.Datum, w.Datum);
-    QVERIFY(!m_db->getCompetition(read, 999));
+    QVERIFY(m_db->getCompetition(read, 999).missing());
 
     QVERIFY(m_db->removeWettkampf(id));
     QCOMPARE(removed.size(), 1);
@@ -642,7 +642,7 @@ void TestAddressDB::joinSportler()
     QCOMPARE(removed.size(), joined ? 1 : 0);
     QCOMPARE(rows(*m_db, QStringLiteral("sportler")).size(), joined ? 3 : 4);
     Athlete keptPerson;
-    QVERIFY(m_db->getAthlete(keptPerson, kept));
+    QVERIFY(m_db->getAthlete(keptPerson, kept).found());
 }
 
 void TestAddressDB::refusedJoinIsReportedAsFailure()
@@ -663,7 +663,7 @@ void TestAddressDB::clubRemovalGuard()
 {
     storeWithId(*m_db, 1, QStringLiteral("Kommissär"), 12);
     Athlete commissaire;
-    QVERIFY(m_db->getAthlete(commissaire, 1));
+    QVERIFY(m_db->getAthlete(commissaire, 1).found());
     commissaire.attributes = Athlete::RoleCommissaire;
     QVERIFY(m_db->updateAthlete(commissaire));
     Club c;
@@ -677,7 +677,7 @@ void TestAddressDB::clubRemovalGuard()
     QVERIFY(!m_db->removeVerein(0));
     QCOMPARE(m_db->lastError(), DalvoDB::errorText(9));
     QCOMPARE(removed.size(), 0);
-    QVERIFY(m_db->getVerein(c, 12));
+    QVERIFY(m_db->getVerein(c, 12).found());
 }
 
 void TestAddressDB::clubRemovalFailsClosed()
@@ -689,7 +689,7 @@ void TestAddressDB::clubRemovalFailsClosed()
     QSignalSpy removed(m_db, &AddressDB::signalVereinRemoved);
     QVERIFY(!m_db->removeVerein(id));
     QCOMPARE(removed.size(), 0);
-    QVERIFY(m_db->getVerein(c, id));
+    QVERIFY(m_db->getVerein(c, id).found());
 }
 
 void TestAddressDB::expandedAthlete()
@@ -706,16 +706,16 @@ void TestAddressDB::expandedAthlete()
     QVERIFY(m_db->insertAthlete(orphan) > 0);
 
     ExpandedAthlete read;
-    QVERIFY(m_db->getExpandedAthlete(read, member.ID));
+    QVERIFY(m_db->getExpandedAthlete(read, member.ID).found());
     QCOMPARE(read.clubName, QStringLiteral("RSV Alpha"));
     QCOMPARE(read.clubVerband, QStringLiteral("Hessen"));
     for (int id : {loner.ID, orphan.ID}) {
-        QVERIFY(m_db->getExpandedAthlete(read, id));
+        QVERIFY(m_db->getExpandedAthlete(read, id).found());
         QCOMPARE(read.ID, id);
         QVERIFY(read.clubName.isEmpty());
         QVERIFY(read.clubVerband.isEmpty());
     }
-    QVERIFY(!m_db->getExpandedAthlete(read, 999));
+    QVERIFY(m_db->getExpandedAthlete(read, 999).missing());
 }
 
 void TestAddressDB::hostileTexts_data()

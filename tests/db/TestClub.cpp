@@ -216,7 +216,7 @@ void TestClub::contactReadsBackExactly()
     c.contact.setNachname(last);
     QVERIFY(m_db->insertVerein(c) > 0);
     Club read;
-    QVERIFY(m_db->getVerein(read, c.ID));
+    QVERIFY(m_db->getVerein(read, c.ID).found());
     QCOMPARE(read.contact.Vorname, sqlSafe(first));
     QCOMPARE(read.contact.Nachname, sqlSafe(last));
 }
@@ -239,7 +239,7 @@ void TestClub::readerAcceptsBothContactForms()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO vereine (ID, Name, Fachwart) VALUES (4, 'X', ?);"),
                        {stored}));
     Club read;
-    QVERIFY(m_db->getVerein(read, 4));
+    QVERIFY(m_db->getVerein(read, 4).found());
     QCOMPARE(read.contact.Vorname, first);
     QCOMPARE(read.contact.Nachname, last);
 }

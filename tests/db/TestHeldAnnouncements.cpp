@@ -32,7 +32,7 @@ private:
         for (int id : ids) {
             Club stored;
             line += QStringLiteral(" %1").arg(id);
-            gone = gone || !db.getVerein(stored, id);
+            gone = gone || db.getVerein(stored, id).missing();
         }
         if (gone)
             line += QStringLiteral(" gone");
@@ -65,7 +65,7 @@ void run(AddressDB &db, const QString &step, int &clubs)
         QVERIFY(db.insertVerein(club) > 0);
     } else if (verb == QLatin1String("rename")) {
         Club club;
-        QVERIFY(db.getVerein(club, id));
+        QVERIFY(db.getVerein(club, id).found());
         club.setName(club.Name + QStringLiteral(" neu"));
         QVERIFY(db.updateVerein(club));
     } else {

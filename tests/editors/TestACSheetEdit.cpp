@@ -251,7 +251,7 @@ void TestACSheetEdit::renameStoresSecondSheet()
     QVERIFY(dialogs.lastText().contains(QStringLiteral("als neuen Bogen speichern?")));
     QCOMPARE(storedSheets(), 2);
     ACCompetitorData first;
-    QVERIFY(m_data->db.getACCompetitor(first, id));
+    QVERIFY(m_data->db.getACCompetitor(first, id).found());
     QCOMPARE(first.name, QStringLiteral("Vor11 Nach11"));
     QVERIFY(editor->id() > id);
     QCOMPARE(editor->storedData().name, QStringLiteral("Vor11 Nach11 Kür"));
@@ -348,7 +348,7 @@ void TestACSheetEdit::changedElsewhere()
     QTest::keyClicks(child<QLineEdit>(editor, "placeEdit"), QStringLiteral("Ulm"));
 
     ACCompetitorData other;
-    QVERIFY(m_data->db.getACCompetitor(other, id));
+    QVERIFY(m_data->db.getACCompetitor(other, id).found());
     other.team.pbPlace = QStringLiteral("Berlin");
     other.setFigure(1, QStringLiteral("1105a"));
     QVERIFY(m_data->db.updateACCompetitor(other));

@@ -137,7 +137,7 @@ void TestRecordEditorSteps::removedClubKeptIsStoredAnew()
     QVERIFY(editor->id() > 0);
     QVERIFY(!editor->isModified());
     Club stored;
-    QVERIFY(databases->db.getVerein(stored, editor->id()));
+    QVERIFY(databases->db.getVerein(stored, editor->id()).found());
     QCOMPARE(stored.Name, QStringLiteral("RC Delta"));
     QVERIFY(editor->isVisible());
 }

@@ -99,7 +99,7 @@ void TestSportlerEdit::responsibleWithoutBirthDateIsSaved()
     editor->emailInput()->setText(QStringLiteral("otto@example.org"));
     QVERIFY2(editor->save(), qPrintable(dialogs().lastText()));
     Athlete stored;
-    QVERIFY(databases->db.getAthlete(stored, editor->id()));
+    QVERIFY(databases->db.getAthlete(stored, editor->id()).found());
     QVERIFY(!stored.birthDate.isValid());
     QCOMPARE(stored.attributes, int(Athlete::RoleResponsible));
     QCOMPARE(stored.clubID, 1);
@@ -132,7 +132,7 @@ void TestSportlerEdit::uciIdIsClearedOrRetyped()
     MeldeListeDB &db = databases->db;
     addClubsAndAthletes(db);
     Athlete person;
-    QVERIFY(db.getAthlete(person, 7));
+    QVERIFY(db.getAthlete(person, 7).found());
     person.uciId = QStringLiteral("10012345678");
     person.attributes = role;
     person.setNation(QStringLiteral("GER"));
@@ -149,7 +149,7 @@ void TestSportlerEdit::uciIdIsClearedOrRetyped()
     QCOMPARE(editor->save(), saves);
     if (!saves)
         QCOMPARE(dialogs().lastText(), QStringLiteral("Der Sportler hat keine gültige UCI-ID!<br>"));
-    QVERIFY(db.getAthlete(person, 7));
+    QVERIFY(db.getAthlete(person, 7).found());
     QCOMPARE(QString(person.uciId), stored);
     QCOMPARE(editor->isModified(), !saves);
 }
@@ -171,7 +171,7 @@ void TestSportlerEdit::overlongStoredUciIdIsShownWhole()
     MeldeListeDB &db = databases->db;
     addClubsAndAthletes(db);
     Athlete person;
-    QVERIFY(db.getAthlete(person, 7));
+    QVERIFY(db.getAthlete(person, 7).found());
     person.uciId = stored;
     person.setNation(QStringLiteral("GER"));
     QVERIFY(db.updateAthlete(person));
@@ -190,7 +190,7 @@ void TestSportlerEdit::overlongStoredUciIdIsShownWhole()
     QCOMPARE(field->text(), QStringLiteral("20098765432"));
     QVERIFY(field->palette().color(field->foregroundRole()) != red);
     QVERIFY2(editor->save(), qPrintable(dialogs().lastText()));
-    QVERIFY(db.getAthlete(person, 7));
+    QVERIFY(db.getAthlete(person, 7).found());
     QCOMPARE(QString(person.uciId), QStringLiteral("20098765432"));
 }
 
@@ -213,12 +213,12 @@ void TestSportlerEdit::mergeKeepsTheSmallerIdAndRewritesReferences()
     QCOMPARE(editor->id(), 7);
     QVERIFY(!editor->isModified());
     Athlete gone;
-    QVERIFY(!db.getAthlete(gone, 12));
+    QVERIFY(db.getAthlete(gone, 12).missing());
     ACCompetitorData entry;
-    QVERIFY(db.getACCompetitor(entry, sheet));
+    QVERIFY(db.getACCompetitor(entry, sheet).found());
     QCOMPARE(entry.team.athletes.value(0), 7);
     ACTeamData pair;
-    QVERIFY(db.getTeam(pair, team));
+    QVERIFY(db.getTeam(pair, team).found());
     QCOMPARE(pair.athletes, QList<int>({8, 7}));
 }
 
@@ -263,7 +263,7 @@ void TestSportlerEdit::removalAnsweredWithSaveStoresAnew()
     QVERIFY(databases->db.removeSportler(9));
     QVERIFY(editor->id() > 0);
     Athlete stored;
-    QVERIFY(databases->db.getAthlete(stored, editor->id()));
+    QVERIFY(databases->db.getAthlete(stored, editor->id()).found());
     QCOMPARE(stored.Vorname, QStringLiteral("Clara"));
 }
 

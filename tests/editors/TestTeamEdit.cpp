@@ -126,7 +126,7 @@ void TestTeamEdit::storesAndReopensTheSameWindow()
     QVERIFY(editor->id() > 0);
     QVERIFY(!editor->isModified());
     ACTeamData stored;
-    QVERIFY(dbs.db.getTeam(stored, editor->id()));
+    QVERIFY(dbs.db.getTeam(stored, editor->id()).found());
     QCOMPARE(stored.athletes, QList<int>({7, 8, 9, 10}));
     QCOMPARE(stored.gender, 2);
     QCOMPARE(openTeamEditor(&dbs.db, &dbs.rules, editor->id(), false), editor);
@@ -161,7 +161,7 @@ void TestTeamEdit::disciplineChangeWithSheetsMakesNewTeam()
     QVERIFY(editor->save());
     QVERIFY(editor->id() > id);
     ACTeamData old;
-    QVERIFY(dbs.db.getTeam(old, id));
+    QVERIFY(dbs.db.getTeam(old, id).found());
     QCOMPARE(old.discipline, 4);
 }
 
@@ -225,13 +225,13 @@ void TestTeamEdit::memberDeletedElsewhereIsNotSaved()
     dialogs().enqueue(QMessageBox::Yes);
     persons.runMenuChoice(DalvoDBListing::MenuDelete, 12);
     Athlete gone;
-    QVERIFY(!dbs.db.getAthlete(gone, 12));
+    QVERIFY(dbs.db.getAthlete(gone, 12).missing());
     QCOMPARE(editor->substituteTable()->value(0), 0);
     QCOMPARE(editor->substituteTable()->item(0, 1)->text(), QString());
 
     QVERIFY2(editor->save(), qPrintable(dialogs().lastText()));
     ACTeamData stored;
-    QVERIFY(dbs.db.getTeam(stored, editor->id()));
+    QVERIFY(dbs.db.getTeam(stored, editor->id()).found());
     QCOMPARE(stored.athletes, QList<int>({7, 8, 9, 10}));
     QCOMPARE(stored.substitutes, QList<int>());
 }
@@ -257,7 +257,7 @@ void TestTeamEdit::memberChangedUnannouncedIsShownBeforeSaving()
     Databases &dbs = *databases;
     addClubsAndAthletes(dbs.db);
     Athlete member;
-    QVERIFY(dbs.db.getAthlete(member, 8));
+    QVERIFY(dbs.db.getAthlete(member, 8).found());
     member.birthDate = QDate(shownYear, 6, 1);
     QVERIFY(dbs.db.updateAthlete(member));
     auto *editor = openTeamEditor(&dbs.db, &dbs.rules, 0, false);

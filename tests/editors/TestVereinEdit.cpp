@@ -41,7 +41,7 @@ private:
 int TestVereinEdit::clubOfPerson(int id)
 {
     Athlete person;
-    if (!databases->db.getAthlete(person, id))
+    if (databases->db.getAthlete(person, id).missing())
         return -1;
     return person.clubID;
 }
@@ -93,10 +93,10 @@ void TestVereinEdit::mergeMovesPersonsAndSheets()
     QCOMPARE(editor->id(), 1);
     QCOMPARE(clubOfPerson(11), 1);
     ACCompetitorData sheet;
-    QVERIFY(databases->db.getACCompetitor(sheet, sheetOfBeta));
+    QVERIFY(databases->db.getACCompetitor(sheet, sheetOfBeta).found());
     QCOMPARE(sheet.clubID, 1);
     Club gone;
-    QVERIFY(!databases->db.getVerein(gone, 2) || gone.ID != 2);
+    QVERIFY(databases->db.getVerein(gone, 2).missing() || gone.ID != 2);
     QCOMPARE(clubCount(), 1);
     QCOMPARE(record.ID, 1);
     QCOMPARE(record.Name, QStringLiteral("RV Alpha"));
@@ -142,7 +142,7 @@ void TestVereinEdit::failedMergeChangesNothing()
     QCOMPARE(editor->id(), 2);
     QCOMPARE(clubOfPerson(11), 2);
     ACCompetitorData sheet;
-    QVERIFY(databases->db.getACCompetitor(sheet, sheetOfBeta));
+    QVERIFY(databases->db.getACCompetitor(sheet, sheetOfBeta).found());
     QCOMPARE(sheet.clubID, 2);
     QCOMPARE(clubCount(), 2);
 }
@@ -155,7 +155,7 @@ void TestVereinEdit::nationChangeAsksForTheAthletes()
     QVERIFY(editor->save());
     QVERIFY(dialogs().lastText().contains("Sie haben die Nationalität geändert."));
     Athlete eva;
-    QVERIFY(databases->db.getAthlete(eva, 11));
+    QVERIFY(databases->db.getAthlete(eva, 11).found());
     QCOMPARE(eva.Nation, QStringLiteral("SUI"));
 }
 

@@ -83,7 +83,7 @@ void TestWettkampfEdit::onlyOrganiserChangedAsksOneLine()
     QVERIFY(dialogs.lastText().startsWith(QStringLiteral("der <b>Veranstalter</b> wurde geändert<br><br><br>")));
     QCOMPARE(dialogs.lastText().count(QStringLiteral("geändert")), 1);
     Competition stored;
-    QVERIFY(dbs.db.getCompetition(stored, id));
+    QVERIFY(dbs.db.getCompetition(stored, id).found());
     QCOMPARE(stored.Veranstalter, QStringLiteral("RV Neu"));
 }
 
@@ -98,7 +98,7 @@ void TestWettkampfEdit::pastCompetitionKeepsItsDay()
     pressSave(box);
     QCOMPARE(dialogs.count(), 0); // nothing changed, nothing asked
     Competition stored;
-    QVERIFY(dbs.db.getCompetition(stored, id));
+    QVERIFY(dbs.db.getCompetition(stored, id).found());
     QCOMPARE(stored.Datum, QDate(2026, 3, 1));
 }
 

@@ -94,7 +94,7 @@ void TestAddressImportEngine::emptyFederationFilledSilently()
     AddressImportEngine engine;
     QVERIFY(engine.importAddresses(&reader, m_db));
     Club stored;
-    QVERIFY(m_db->getVerein(stored, club));
+    QVERIFY(m_db->getVerein(stored, club).found());
     QCOMPARE(stored.Verband, QStringLiteral("BDR"));
     QCOMPARE(m_dialogs->count(), 0);
 }
@@ -127,7 +127,7 @@ void TestAddressImportEngine::numberDifferenceAsksOnce()
     QVERIFY(m_dialogs->lastText().contains("<b>Nummer:</b>  12 --> 13"));
     QVERIFY(m_dialogs->lastText().contains(QStringLiteral("für den Verein <b>RSV Alpha</b>")));
     Club after;
-    QVERIFY(m_db->getVerein(after, club));
+    QVERIFY(m_db->getVerein(after, club).found());
     QCOMPARE(after.Nummer, number);
 }
 
@@ -142,7 +142,7 @@ void TestAddressImportEngine::clubsWithoutMembersLeftOut()
     QVERIFY(engine.report.contains("<b>2 neue</b> Sportler übernommen"));
     QCOMPARE(rowCount(*m_db, "vereine"), 1);
     Club stored;
-    QVERIFY(m_db->getVerein(stored, engine.clubs.first().ID));
+    QVERIFY(m_db->getVerein(stored, engine.clubs.first().ID).found());
     // The nation of the club's first person with one.
     QCOMPARE(stored.Nation, QStringLiteral("GER"));
     QCOMPARE(engine.athletes.at(1).clubID, stored.ID);
@@ -179,7 +179,7 @@ void TestAddressImportEngine::licenceOnlyDefectIsStored()
     QVERIFY2(m_dialogs->lastText().contains(named), qPrintable(m_dialogs->lastText()));
     QVERIFY(engine.report.contains(QStringLiteral("<b>%1 neue</b> Sportler übernommen").arg(persons)));
     Athlete stored;
-    QVERIFY(m_db->getAthlete(stored, engine.athletes.first().ID));
+    QVERIFY(m_db->getAthlete(stored, engine.athletes.first().ID).found());
     stored.validate();
     QCOMPARE(int(stored.flags), int(Person::UciIdInvalid));
 }

@@ -301,7 +301,7 @@ void TestExportRoundTrip::federationFormat()
     QVERIFY(b->getVereine(clubs, nullptr, 0));
     QCOMPARE(clubs.size(), 1);
     Club stored;
-    QVERIFY(m_a.getVerein(stored, m_club));
+    QVERIFY(m_a.getVerein(stored, m_club).found());
     QCOMPARE(clubs.first().Name, cutAndCarried(stored.Name, 40));
 }
 

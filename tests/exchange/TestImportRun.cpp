@@ -254,7 +254,7 @@ void TestImportRun::teamWithSameMembersTakesStoredTeam()
     const int teamID = engine.entries.first().team.ID;
     QVERIFY(teamID > 0);
     ACTeamData stored;
-    QVERIFY(m_db->getTeam(stored, teamID));
+    QVERIFY(m_db->getTeam(stored, teamID).found());
     stored.setName(QStringLiteral("Gespeichert"));
     QVERIFY(m_db->updateTeam(stored));
 
@@ -269,7 +269,7 @@ void TestImportRun::teamWithSameMembersTakesStoredTeam()
     QVERIFY(second.report.contains("<b>0 neue</b> Teams übernommen<br><b>1</b> Teams <b>aktualisiert</b>"));
     QCOMPARE(second.entries.first().team.ID, teamID);
     QCOMPARE(second.entries.first().team.name, QStringLiteral("Gespeichert"));
-    QVERIFY(m_db->getTeam(stored, teamID));
+    QVERIFY(m_db->getTeam(stored, teamID).found());
     QCOMPARE(stored.pbDate, QDate(2022, 5, 1));
     QCOMPARE(int(stored.pbBest), 4250);
     QCOMPARE(rowCount(*m_db, "Teams"), 1);

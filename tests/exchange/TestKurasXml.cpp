@@ -168,7 +168,7 @@ void TestKurasXml::exportThenImportKeepsTheEntries()
     QCOMPARE(reader.athletes.size(), 2);
     for (const Athlete &read : reader.athletes) {
         Athlete stored;
-        QVERIFY(m_db->getAthlete(stored, read.uciId == QLatin1String("10012345678") ? m_anna : m_bert));
+        QVERIFY(m_db->getAthlete(stored, read.uciId == QLatin1String("10012345678") ? m_anna : m_bert).found());
         QCOMPARE(read.Vorname, stored.Vorname);
         QCOMPARE(read.Nachname, stored.Nachname);
         QCOMPARE(read.birthDate, stored.birthDate);
@@ -482,7 +482,7 @@ void TestKurasXml::writerRefusals()
 void TestKurasXml::licenceRefusalNamesAthlete()
 {
     Athlete berta;
-    QVERIFY(m_db->getAthlete(berta, m_bert));
+    QVERIFY(m_db->getAthlete(berta, m_bert).found());
     berta.uciId = QStringLiteral("GER19990101");
     QVERIFY(m_db->updateAthlete(berta));
     QString error;
@@ -547,7 +547,7 @@ void TestKurasXml::reportAddressLimit()
     QFETCH(bool, written);
     // The report goes to the club's contact address.
     Club club;
-    QVERIFY(m_db->getVerein(club, m_club));
+    QVERIFY(m_db->getVerein(club, m_club).found());
     club.contact.setEmail(QString(length - 5, QLatin1Char('v')) + QStringLiteral("@b.de"));
     QVERIFY(m_db->updateVerein(club));
     const ACCompetitorData entry = single();

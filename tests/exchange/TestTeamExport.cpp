@@ -147,7 +147,7 @@ void TestTeamExport::cutsWidthsAndJoinsClubs()
     const int ella = addAthlete(*m_db, QStringLiteral("Ella"), QStringLiteral("Ernst"), gammaId, QDate(2009, 1, 1), 2,
                                 QStringLiteral("10012345672"));
     Club alpha;
-    QVERIFY(m_db->getVerein(alpha, m_alpha));
+    QVERIFY(m_db->getVerein(alpha, m_alpha).found());
     alpha.setName(QString(50, QLatin1Char('A')));
     QVERIFY(m_db->updateVerein(alpha));
     const QString longName = QString(80, QLatin1Char('T'));
@@ -305,7 +305,7 @@ void TestTeamExport::previewPrintsSummary()
     QVERIFY(text.contains(QStringLiteral("Adler/Dahl (Startgemeinschaft)")));
     QVERIFY(!text.contains(QStringLiteral("RSV Alpha 1 (Startgemeinschaft)")));
     Athlete carla;
-    QVERIFY(m_db->getAthlete(carla, m_carla));
+    QVERIFY(m_db->getAthlete(carla, m_carla).found());
     QVERIFY2(text.contains(QStringLiteral("(") + carla.displayName() + QStringLiteral(")")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("2er Kunstradsport Schülerinnen")));
     QVERIFY(text.contains(QStringLiteral("4er Kunstradsport Schülerinnen")));
@@ -315,7 +315,7 @@ void TestTeamExport::previewPrintsSummary()
 void TestTeamExport::previewEscapesTexts()
 {
     Club alpha;
-    QVERIFY(m_db->getVerein(alpha, m_alpha));
+    QVERIFY(m_db->getVerein(alpha, m_alpha).found());
     alpha.setName(QStringLiteral("<i>R</i> Alpha"));
     QVERIFY(m_db->updateVerein(alpha));
     const int pair = addTeam(QStringLiteral("<b>Duo</b>"), 2, {m_anna, m_berta});

@@ -145,13 +145,13 @@ void TestMeldeListeDB::cleanup()
 bool TestMeldeListeDB::personExists(int id)
 {
     Athlete person;
-    return m_db->getAthlete(person, id);
+    return m_db->getAthlete(person, id).found();
 }
 
 QList<int> TestMeldeListeDB::athletesOfSheet(int id)
 {
     ACCompetitorData entry;
-    if (!m_db->getACCompetitor(entry, id))
+    if (m_db->getACCompetitor(entry, id).missing())
         return {-1};
     return entry.team.athletes;
 }
@@ -389,7 +389,7 @@ void TestMeldeListeDB::guards()
         QCOMPARE(m_db->lastError(), error);
     if (club) {
         Club stored;
-        QCOMPARE(m_db->getVerein(stored, id), !removed);
+        QCOMPARE(m_db->getVerein(stored, id).found(), !removed);
         QCOMPARE(clubRemoved.count(), removed ? 1 : 0);
     } else if (id > 0 && id != 77) {
         QCOMPARE(personExists(id), !removed);
@@ -428,11 +428,11 @@ void TestMeldeListeDB::guardsFailClosed()
     QVERIFY(!result);
     QVERIFY2(m_db->lastError().contains(QStringLiteral("no such table")), qPrintable(m_db->lastError()));
     Club club;
-    QVERIFY(m_db->getVerein(club, 3));
+    QVERIFY(m_db->getVerein(club, 3).found());
     QVERIFY(personExists(13));
     if (droppedTable != QLatin1String("Teams")) {
         ACTeamData team;
-        QVERIFY(m_db->getTeam(team, teamID));
+        QVERIFY(m_db->getTeam(team, teamID).found());
     }
 }
 
@@ -467,7 +467,7 @@ void TestMeldeListeDB::joinRewritesSheetsAndTeams()
     QCOMPARE(athletesOfSheet(other), QList<int>({8, 3}));
     QCOMPARE(athletesOfSheet(untouched), QList<int>({8}));
     ACTeamData stored;
-    QVERIFY(m_db->getTeam(stored, team));
+    QVERIFY(m_db->getTeam(stored, team).found());
     QCOMPARE(stored.substitutes, QList<int>({3}));
     QCOMPARE(sheetChanged.count(), 1);
     QCOMPARE(TestSupport::announcedIds(sheetChanged).size(), 2);
@@ -574,7 +574,7 @@ void TestMeldeListeDB::removalTakesTheFavouriteMark()
 
     QCOMPARE(m_db->removeStarter(id), removed);
     ACCompetitorData entry;
-    QCOMPARE(m_db->getACCompetitor(entry, id), !removed);
+    QCOMPARE(m_db->getACCompetitor(entry, id).found(), !removed);
     QCOMPARE(StoredValues::settingInt(key.constData(), 0), markKept ? 1 : 0);
     if (removed && !markKept) {
         QCOMPARE(addSheet(*m_db, QStringLiteral("Successor"), 1, 1, {10}), id);
@@ -618,15 +618,15 @@ void TestMeldeListeDB::readOneEntry()
 {
     const int id = addSheet(*m_db, QStringLiteral("Anna"), 1, 1, {10});
     ACCompetitorData entry;
-    QVERIFY(m_db->getACCompetitor(entry, id));
+    QVERIFY(m_db->getACCompetitor(entry, id).found());
     QCOMPARE(entry.ID, id);
     QCOMPARE(entry.name, QStringLiteral("Anna"));
 
-    QVERIFY(!m_db->getACCompetitor(entry, 0));
+    QVERIFY(m_db->getACCompetitor(entry, 0).missing());
     QCOMPARE(m_db->lastError(), DalvoDB::errorText(9));
     QVERIFY(entry.name.isEmpty());
 
-    QVERIFY(!m_db->getACCompetitor(entry, id + 100));
+    QVERIFY(m_db->getACCompetitor(entry, id + 100).missing());
     QCOMPARE(entry.ID, 0);
 }
 
@@ -642,12 +642,12 @@ void TestMeldeListeDB::removeTeam()
     QCOMPARE(m_db->lastError(),
              QStringLiteral("Das Team kann nicht gelöscht werden, weil ihm noch Skarol zugeordnet sind!"));
     ACTeamData stored;
-    QVERIFY(m_db->getTeam(stored, team));
+    QVERIFY(m_db->getTeam(stored, team).found());
 
     QVERIFY(m_db->removeStarter(entry));
     QVERIFY(m_db->removeTeam(team));
     QCOMPARE(removed.count(), 1);
-    QVERIFY(!m_db->getTeam(stored, team));
+    QVERIFY(m_db->getTeam(stored, team).missing());
 
     QVERIFY(!m_db->removeTeam(0));
     QCOMPARE(m_db->lastError(), DalvoDB::errorText(9));
@@ -676,7 +676,7 @@ void TestMeldeListeDB::assignCompetitorsToTeam()
     QSignalSpy changed(m_db, &MeldeListeDB::signalStarterChanged);
 
     ACTeamData stored;
-    QVERIFY(m_db->getTeam(stored, team));
+    QVERIFY(m_db->getTeam(stored, team).found());
     QCOMPARE(m_db->assignCompetitorsToTeam(stored), 2);
 
     RecordIds signalled = TestSupport::announcedIds(changed);
@@ -686,7 +686,7 @@ void TestMeldeListeDB::assignCompetitorsToTeam()
                                           {otherDiscipline, 0}, {same, team}};
     for (const auto &pair : expected) {
         ACCompetitorData entry;
-        QVERIFY(m_db->getACCompetitor(entry, pair.first));
+        QVERIFY(m_db->getACCompetitor(entry, pair.first).found());
         QCOMPARE(entry.team.ID, pair.second);
     }
 
@@ -708,7 +708,7 @@ void TestMeldeListeDB::assignStoresThroughOwnUpdate()
     const int second = addSheet(db, QStringLiteral("B"), 4, 1, {4, 3, 2, 1});
     QSignalSpy changed(&db, &MeldeListeDB::signalStarterChanged);
     ACTeamData stored;
-    QVERIFY(db.getTeam(stored, team));
+    QVERIFY(db.getTeam(stored, team).found());
 
     QCOMPARE(db.assignCompetitorsToTeam(stored), -1);
     QCOMPARE(db.calls, 2);
@@ -716,7 +716,7 @@ void TestMeldeListeDB::assignStoresThroughOwnUpdate()
     QCOMPARE(changed.count(), 0);
     for (int id : {first, second}) {
         ACCompetitorData entry;
-        QVERIFY(db.getACCompetitor(entry, id));
+        QVERIFY(db.getACCompetitor(entry, id).found());
         QCOMPARE(entry.team.ID, 0);
     }
 

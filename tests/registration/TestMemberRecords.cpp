@@ -49,14 +49,14 @@ void TestMemberRecords::sameAsDatabase()
     ExpandedAthlete kept;
     ExpandedAthlete read;
     for (int round = 0; round < 2; ++round) {
-        QVERIFY(records.find(7, kept));
-        QVERIFY(m_db->getExpandedAthlete(read, 7));
+        QVERIFY(records.find(7, kept).found());
+        QVERIFY(m_db->getExpandedAthlete(read, 7).found());
         QCOMPARE(kept.Nachname, read.Nachname);
         QCOMPARE(kept.birthDate, read.birthDate);
         QCOMPARE(kept.clubName, QStringLiteral("RSV Alpha"));
         QCOMPARE(kept.clubVerband, QStringLiteral("BRV"));
     }
-    QVERIFY(!records.find(8, kept));
+    QVERIFY(records.find(8, kept).missing());
 }
 
 void TestMemberRecords::changesAreReadAgain_data()
@@ -80,21 +80,21 @@ void TestMemberRecords::changesAreReadAgain()
 
     MemberRecords records(m_db);
     ExpandedAthlete member;
-    QVERIFY(records.find(7, member));
+    QVERIFY(records.find(7, member).found());
     if (change == QLatin1String("person")) {
         Athlete person = member;
         person.setNachname(QStringLiteral("Bergmann"));
         QVERIFY(m_db->updateAthlete(person));
     } else if (change == QLatin1String("club")) {
         Club club;
-        QVERIFY(m_db->getVerein(club, 1));
+        QVERIFY(m_db->getVerein(club, 1).found());
         club.setName(QStringLiteral("RSV Omega"));
         QVERIFY(m_db->updateVerein(club));
     } else {
         QVERIFY(m_db->removeSportler(7));
     }
     member = ExpandedAthlete();
-    QCOMPARE(records.find(7, member), found);
+    QCOMPARE(records.find(7, member).found(), found);
     if (found) {
         QCOMPARE(member.Nachname, nachname);
         QCOMPARE(member.clubName, clubName);

@@ -424,7 +424,7 @@ void TestStarterTable::upgradeOldTables()
     QVERIFY(entries.first().figure(0) == QStringLiteral("1001a"));
 
     ACTeamData team;
-    QVERIFY(ACTeamData::getTeam(m_db, team, 2));
+    QVERIFY(ACTeamData::getTeam(m_db, team, 2).found());
     QCOMPARE(team.gender, 0);
     QVERIFY(team.substitutes.isEmpty());
     QVERIFY(team.email.isEmpty());

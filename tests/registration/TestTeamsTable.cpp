@@ -89,7 +89,7 @@ void TestTeamsTable::storeAndReload()
     QCOMPARE(other.sqlText, team.sqlText);
     QVERIFY(m_db->exec(QStringLiteral("DELETE FROM Teams WHERE ID = ?;"), {other.ID}));
     ACTeamData read;
-    QVERIFY(ACTeamData::getTeam(m_db, read, team.ID));
+    QVERIFY(ACTeamData::getTeam(m_db, read, team.ID).found());
     QCOMPARE(read.name, QStringLiteral("Vierer 'Nord'"));
     team.name = read.name;
     QVERIFY(read == team);
@@ -99,7 +99,7 @@ void TestTeamsTable::storeAndReload()
     QueryResult result;
     QVERIFY(m_db->query(QStringLiteral("SELECT m_w FROM Teams;"), result));
     QCOMPARE(result.rows.first().first(), QStringLiteral("?"));
-    QVERIFY(ACTeamData::getTeam(m_db, read, team.ID));
+    QVERIFY(ACTeamData::getTeam(m_db, read, team.ID).found());
     QCOMPARE(read.gender, 0);
 }
 
@@ -166,7 +166,7 @@ void TestTeamsTable::oversizedTeamRefused()
         team.ID = 5;
         QVERIFY(!team.update(m_db));
         ACTeamData read;
-        QVERIFY(ACTeamData::getTeam(m_db, read, 5));
+        QVERIFY(ACTeamData::getTeam(m_db, read, 5).found());
         QCOMPARE(read.athletes, QList<int>({1, 2, 3, 4, 5, 6}));
         QVERIFY(read.substitutes.isEmpty());
     }
@@ -177,7 +177,7 @@ void TestTeamsTable::storedSubstituteAmongAthletes()
     QVERIFY(m_db->exec(QStringLiteral(
         "INSERT INTO Teams VALUES ( 3, 12, 15, 17, 20, 0, 0, 4, 'T', '', 0, '', 0, 'w', '3', 15, 0, '' );")));
     ACTeamData read;
-    QVERIFY(ACTeamData::getTeam(m_db, read, 3));
+    QVERIFY(ACTeamData::getTeam(m_db, read, 3).found());
     QCOMPARE(read.athletes, QList<int>({12, 17, 20}));
     QCOMPARE(read.substitutes, QList<int>({15}));
 }
@@ -220,12 +220,12 @@ void TestTeamsTable::getTeamNeedsOneRow()
     ACTeamData only = quartet();
     QVERIFY(only.insert(m_db) > 0);
     ACTeamData read = quartet();
-    QVERIFY(!ACTeamData::getTeam(m_db, read, 0));
+    QVERIFY(ACTeamData::getTeam(m_db, read, 0).missing());
     QVERIFY(read.name.isEmpty());
     read = quartet();
-    QVERIFY(!ACTeamData::getTeam(m_db, read, -1));
+    QVERIFY(ACTeamData::getTeam(m_db, read, -1).missing());
     QVERIFY(read.name.isEmpty());
-    QVERIFY(!ACTeamData::getTeam(m_db, read, only.ID + 1));
+    QVERIFY(ACTeamData::getTeam(m_db, read, only.ID + 1).missing());
 }
 
 void TestTeamsTable::updateAndRemove()
@@ -261,7 +261,7 @@ void TestTeamsTable::upgradeOldTable()
     ACTeamData team = quartet();
     QVERIFY(team.insert(m_db) > 0);
     ACTeamData read;
-    QVERIFY(ACTeamData::getTeam(m_db, read, team.ID));
+    QVERIFY(ACTeamData::getTeam(m_db, read, team.ID).found());
     QCOMPARE(read.email, team.email);
 }
 

@@ -220,7 +220,7 @@ void TestCompetitorSheet::teamAndAgeLines()
     team.setName(name);
     const auto displayName = [this](const QList<int> &ids) {
         Athlete person;
-        return !ids.isEmpty() && m_db.getAthlete(person, ids.first()) ? person.displayName() : QString();
+        return !ids.isEmpty() && m_db.getAthlete(person, ids.first()).found() ? person.displayName() : QString();
     };
     lines.replace(QStringLiteral("%1"), displayName(athletes)).replace(QStringLiteral("%2"), displayName(substitutes));
 
@@ -410,7 +410,7 @@ void TestCompetitorSheet::handScoredPointsSurviveSaving()
     sheet.setCompetitor(handScored);
     QVERIFY(sheet.testAndSave());
     ACCompetitorData stored;
-    QVERIFY(m_db.getACCompetitor(stored, sheet.data.ID));
+    QVERIFY(m_db.getACCompetitor(stored, sheet.data.ID).found());
     QCOMPARE(stored.given, 4321);
 }
 

@@ -141,7 +141,7 @@ void TestMeldePrint::oneAthleteForm()
     DalvoDBList<ACCompetitorData> entries;
     entries << m_data.entry(1, 1, 2006, QStringLiteral("Einzel"), QStringLiteral("1101a 1102a"));
     Athlete athlete;
-    QVERIFY(m_data.db.getAthlete(athlete, entries.first().team.athletes.first()));
+    QVERIFY(m_data.db.getAthlete(athlete, entries.first().team.athletes.first()).found());
     const QString file = artifactPath(QStringLiteral("entry-form.pdf"));
     TestSupport::LogCapture log;
     QVERIFY(printPdf(entries, file));

@@ -171,7 +171,7 @@ void TestSheetDrawing::singleAthleteHeader()
     ACCompetitorSheet sheet(&m_data.db, &m_data.rules, m_data.competition);
     sheet.setCompetitor(entry);
     Athlete person;
-    QVERIFY(m_data.db.getAthlete(person, entry.team.athletes.first()));
+    QVERIFY(m_data.db.getAthlete(person, entry.team.athletes.first()).found());
     RecordingPaintDevice device(4800, 6600, 600);
     paintOn(sheet, device, QRectF(0, 0, 4800, 6600));
 

@@ -100,7 +100,7 @@ QStringList TestACSheetListing::names(ACSheetListing &list)
 void TestACSheetListing::fillsOneRowPerSheet()
 {
     ACCompetitorData anna;
-    QVERIFY(dbs->db.getACCompetitor(anna, ids["Anna"]));
+    QVERIFY(dbs->db.getACCompetitor(anna, ids["Anna"]).found());
     anna.setGiven(12.5);
     SheetFixture::setProgram(anna, "1020a 1021a");
     QVERIFY(dbs->db.updateACCompetitor(anna));
@@ -143,7 +143,7 @@ void TestACSheetListing::categoryIsTheTeamsCategory()
     QSet<QString> categories;
     for (auto it = ids.constBegin(); it != ids.constEnd(); ++it) {
         ACCompetitorData entry;
-        QVERIFY(dbs->db.getACCompetitor(entry, it.value()));
+        QVERIFY(dbs->db.getACCompetitor(entry, it.value()).found());
         ACTeam team(&dbs->db, &dbs->rules, entry.team);
         QString ageClassName;
         QVERIFY(team.ageClassName(ageClassName, today, TeamMembers::Athletes));
@@ -192,7 +192,7 @@ void TestACSheetListing::changedSheetKeepsItsCheck()
     rowOf(list.treeWidget(), ids["Anna"])->setCheckState(0, Qt::Checked);
     for (const QString &name : {QStringLiteral("Anna"), QStringLiteral("Bert")}) {
         ACCompetitorData entry;
-        QVERIFY(dbs->db.getACCompetitor(entry, ids[name]));
+        QVERIFY(dbs->db.getACCompetitor(entry, ids[name]).found());
         entry.setName(name + " II");
         QVERIFY(dbs->db.updateACCompetitor(entry));
     }
@@ -211,7 +211,7 @@ void TestACSheetListing::filterFollowsChanges()
     sheet("Hidden", 1, 2, {11});
     QVERIFY(!rowOf(list.treeWidget(), ids["Hidden"]));
     ACCompetitorData anna;
-    QVERIFY(dbs->db.getACCompetitor(anna, ids["Anna"]));
+    QVERIFY(dbs->db.getACCompetitor(anna, ids["Anna"]).found());
     anna.clubID = 2;
     QVERIFY(dbs->db.updateACCompetitor(anna));
     QVERIFY(!rowOf(list.treeWidget(), ids["Anna"]));

@@ -170,25 +170,25 @@ void TestListBatches::changeInOneTransaction(int added)
     QVERIFY(db.beginTransaction());
     for (const char *name : {"Anna", "Bert", "Duo A"}) {
         ACCompetitorData entry;
-        QVERIFY(db.getACCompetitor(entry, ids[name]));
+        QVERIFY(db.getACCompetitor(entry, ids[name]).found());
         entry.setName(entry.name + " II");
         QVERIFY(db.updateACCompetitor(entry));
     }
     for (const char *name : {"Duo", "Spare"}) {
         ACTeamData team;
-        QVERIFY(db.getTeam(team, ids[name]));
+        QVERIFY(db.getTeam(team, ids[name]).found());
         team.setName(team.name + " II");
         QVERIFY(db.updateTeam(team));
     }
     for (int id : {10, 11}) {
         Athlete person;
-        QVERIFY(db.getAthlete(person, id));
+        QVERIFY(db.getAthlete(person, id).found());
         person.setNachname(person.Nachname + " II");
         QVERIFY(db.updateAthlete(person));
     }
     for (int id : {1, 2}) {
         Club club;
-        QVERIFY(db.getVerein(club, id));
+        QVERIFY(db.getVerein(club, id).found());
         club.setName(club.Name + " II");
         QVERIFY(db.updateVerein(club));
     }

@@ -452,7 +452,7 @@ void TestListLongWork::catchesUpInSteps()
     QVERIFY(dbs->db.beginTransaction());
     for (int i = 0; changed && i < ids.size(); ++i) {
         ACCompetitorData entry;
-        QVERIFY(dbs->db.getACCompetitor(entry, ids.at(i)));
+        QVERIFY(dbs->db.getACCompetitor(entry, ids.at(i)).found());
         entry.setName(QStringLiteral("Skarol %1 neu").arg(Sheets - i, 4, 10, QLatin1Char('0')));
         QVERIFY(dbs->db.updateACCompetitor(entry));
     }
@@ -547,7 +547,7 @@ void TestListLongWork::bringsRowsInGroups()
             if (teams.isEmpty())
                 continue;
             // A new sheet is stored without a team, then put in one.
-            QVERIFY(db.getACCompetitor(entry, id));
+            QVERIFY(db.getACCompetitor(entry, id).found());
             entry.team.ID = teams.at(i % teams.size());
             QVERIFY(db.updateACCompetitor(entry));
         }
@@ -653,7 +653,7 @@ void TestListLongWork::fillsInPages()
     }
     for (int i = 0; i < ids.size(); ++i) {
         ACCompetitorData entry;
-        QVERIFY(dbs->db.getACCompetitor(entry, ids.at(i)));
+        QVERIFY(dbs->db.getACCompetitor(entry, ids.at(i)).found());
         entry.team.ID = teams.at(i % teams.size());
         QVERIFY(dbs->db.updateACCompetitor(entry));
     }

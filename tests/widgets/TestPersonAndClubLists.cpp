@@ -51,13 +51,13 @@ void TestPersonAndClubLists::init()
     MeldeFixture::addPerson(db, 11, "Bert", "Berg", 2, 1980);
     MeldeFixture::addPerson(db, 12, "Carl", "Claus", 1, 0);
     Athlete bert;
-    QVERIFY(db.getAthlete(bert, 11));
+    QVERIFY(db.getAthlete(bert, 11).found());
     bert.attributes = Athlete::RoleCommissaire | Athlete::RoleResponsible;
     bert.uciId = QStringLiteral("10012345678");
     bert.setNation(QStringLiteral("GER"));
     QVERIFY(db.updateAthlete(bert));
     Athlete carl;
-    QVERIFY(db.getAthlete(carl, 12));
+    QVERIFY(db.getAthlete(carl, 12).found());
     carl.attributes = 0;
     QVERIFY(db.updateAthlete(carl));
 }
@@ -93,7 +93,7 @@ void TestPersonAndClubLists::personRows()
     QVERIFY(!tree->headerItem()->icon(5).isNull());
     QTreeWidgetItem *bert = rowOf(tree, 11);
     Athlete person;
-    QVERIFY(dbs->db.getAthlete(person, 11));
+    QVERIFY(dbs->db.getAthlete(person, 11).found());
     QCOMPARE(bert->type(), int(QTreeWidgetItem::UserType));
     QCOMPARE(bert->text(0), QStringLiteral("10012345678"));
     QCOMPARE(bert->text(1), person.displayName());
@@ -142,7 +142,7 @@ void TestPersonAndClubLists::personChangesFollowTheDatabase()
     list.itemClicked();
     QCOMPARE(list.statusText(), QStringLiteral("1 Personen ausgewählt"));
     Athlete anna;
-    QVERIFY(dbs->db.getAthlete(anna, 10));
+    QVERIFY(dbs->db.getAthlete(anna, 10).found());
     anna.setNation(QStringLiteral("AUT"));
     QVERIFY(dbs->db.updateAthlete(anna));
     followDatabase();
@@ -171,7 +171,7 @@ void TestPersonAndClubLists::renamedClubRenamesItsPersons()
     SportlerListing list(nullptr, &dbs->db);
     rowOf(list.treeWidget(), 12)->setCheckState(0, Qt::Checked);
     Club club;
-    QVERIFY(dbs->db.getVerein(club, 1));
+    QVERIFY(dbs->db.getVerein(club, 1).found());
     club.setName(QStringLiteral("RSV Alpha 1900"));
     QVERIFY(dbs->db.updateVerein(club));
     QCOMPARE(rowOf(list.treeWidget(), 10)->text(3), QStringLiteral("RSV Alpha 1900"));
@@ -237,7 +237,7 @@ void TestPersonAndClubLists::newPersonStartsInTheFilterClub()
 void TestPersonAndClubLists::clubRows()
 {
     Club alpha;
-    QVERIFY(dbs->db.getVerein(alpha, 1));
+    QVERIFY(dbs->db.getVerein(alpha, 1).found());
     QPixmap picture(20, 10);
     picture.fill(Qt::red);
     QVERIFY(alpha.logo.setPixmap(picture));
@@ -260,7 +260,7 @@ void TestPersonAndClubLists::clubChangesFollowTheDatabase()
     QTreeWidget *tree = list.treeWidget();
     rowOf(tree, 1)->setCheckState(0, Qt::Checked);
     Club alpha;
-    QVERIFY(dbs->db.getVerein(alpha, 1));
+    QVERIFY(dbs->db.getVerein(alpha, 1).found());
     alpha.setName(QStringLiteral("Zweirad Alpha"));
     QVERIFY(dbs->db.updateVerein(alpha));
     followDatabase();

@@ -77,7 +77,7 @@ int TestTeamListing::addSheet(const QString &name, int discipline, const QList<i
 void TestTeamListing::teamsWithTheirSheets()
 {
     ACTeamData trio;
-    QVERIFY(dbs->db.getTeam(trio, ids["Trio"]));
+    QVERIFY(dbs->db.getTeam(trio, ids["Trio"]).found());
     trio.pbBest = 4250;
     QVERIFY(dbs->db.updateTeam(trio));
     TeamListing list(nullptr, &dbs->db, &dbs->rules);
@@ -152,7 +152,7 @@ void TestTeamListing::sheetMovesBetweenTeams()
     list.itemClicked();
     QCOMPARE(list.statusText(), QStringLiteral("0 Teams, 1 Skarol ausgewählt"));
     ACCompetitorData entry;
-    QVERIFY(dbs->db.getACCompetitor(entry, ids["Duo B"]));
+    QVERIFY(dbs->db.getACCompetitor(entry, ids["Duo B"]).found());
     entry.team.ID = ids["Empty"];
     QVERIFY(dbs->db.updateACCompetitor(entry));
     followDatabase();
@@ -180,7 +180,7 @@ void TestTeamListing::changedSheetKeepsPlaceAndCheck()
     row->setCheckState(0, Qt::Checked);
     const int index = row->parent()->indexOfChild(row);
     ACCompetitorData entry;
-    QVERIFY(dbs->db.getACCompetitor(entry, ids["Duo A"]));
+    QVERIFY(dbs->db.getACCompetitor(entry, ids["Duo A"]).found());
     entry.setGiven(7.5);
     QVERIFY(dbs->db.updateACCompetitor(entry));
     followDatabase();
@@ -200,7 +200,7 @@ void TestTeamListing::teamChangesAndRemovals()
     QTreeWidgetItem *duo = rowOf(tree, ids["Duo"]);
     duo->setCheckState(0, Qt::Checked);
     ACTeamData team;
-    QVERIFY(dbs->db.getTeam(team, ids["Duo"]));
+    QVERIFY(dbs->db.getTeam(team, ids["Duo"]).found());
     team.setName("Duo neu");
     QVERIFY(dbs->db.updateTeam(team));
     followDatabase();
