@@ -156,10 +156,14 @@ protected:
         DalvoDBListing *const m_list;
         LongWork *m_own = nullptr;
     };
-    // Hands rows to the tree with sorting off, then sorts once.
+    // Hands a fill's rows, with the rows under them, to the emptied tree in
+    // the order the tree's sort would give them, as phases of the fill's
+    // work: their keys are made, they are ordered and shown, a group of
+    // rows per step, and the columns are fitted to each group shown (at
+    // the list's first fill as wide as their headers and widest cells,
+    // later only wider). Left there, the list says in place of its rows
+    // that it was not read.
     void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
-    // Makes every column as wide as its header and its widest cell.
-    void resizeColumnsToContents();
     // The column that takes the width the others leave, but never less than
     // its header and its widest cell: where the tree is too narrow for that,
     // the column keeps its cells' width and the tree scrolls sideways.
@@ -194,8 +198,6 @@ protected:
     void replaceRow(QTreeWidgetItem *old, QTreeWidgetItem *row, Qt::CheckState newRowMark = Qt::Unchecked);
     // Within a batch: a row whose texts changed in place.
     void noteChanged(QTreeWidgetItem *row);
-    // Within a batch: every row of the list, those about to be shown too.
-    QList<QTreeWidgetItem *> listedRows() const;
 
     AddressDB *db;
     QTreeWidget *tree;
@@ -206,11 +208,12 @@ protected:
 
 private:
     void buildBottomRow(class QBoxLayout *layout);
-    // Per column, the widest cell of each kind among the rows.
-    QVector<QList<QTreeWidgetItem *>> widestCells(const QList<QTreeWidgetItem *> &rows) const;
-    QList<QTreeWidgetItem *> allRows() const;
+    // The columns' widths for the rows measured, a group at a time.
+    class ColumnFit;
     // Widens the columns that the rows do not fit in.
     void fitColumnsTo(const QList<QTreeWidgetItem *> &rows);
+    // The phases of addTopLevelRows.
+    class RowsComing;
     // A group of the changes announced; dropNow deletes the rows of gone
     // records at once, else they go when the batch is over.
     void applyGroup(bool dropNow);
@@ -234,6 +237,12 @@ private:
     // when it could not.
     bool countMarks(LongWork &work);
     void showCount(int rows, int children);
+    // The ticked rows follow each row that comes, goes or changes its mark.
+    void noteMark(const QTreeWidgetItem *row);
+    void noteRowsIn(const QTreeWidgetItem *row);
+    void noteRowsOut(const QTreeWidgetItem *row);
+    void rowsCameIn(const QModelIndex &parent, int first, int last);
+    void rowsGoingOut(const QModelIndex &parent, int first, int last);
     void makeCurrent(int id);
     void checkMarkChanged(QTreeWidgetItem *item, int column);
     static int depth(const QTreeWidgetItem *item);
@@ -245,13 +254,16 @@ private:
     QString rowName(int id) const;
     QStringList rowNames(const QList<int> &ids) const;
     void refuseRemoval(const QString &reason, const QStringList &kept);
-    // Visits every row, the rows taken first, a step of the work per row,
+    // Visits every row in the tree's order, a step of the work per row,
     // with the list's updates held; false when the work stopped before the
-    // last row.
+    // last row, or rows left or came to the tree meanwhile.
     bool walkRows(LongWork &work, const std::function<void(QTreeWidgetItem *)> &visit);
     // Sets the check mark of every row that has one as `on` tells, a step
     // of the work per row; false when the work stopped before the last row.
-    bool markRows(LongWork &work, const std::function<bool(const QTreeWidgetItem *)> &on);
+    // first: where given, the first row in the tree's order ticked by it
+    // (null when the rows changed meanwhile).
+    bool markRows(LongWork &work, const std::function<bool(const QTreeWidgetItem *)> &on,
+                  QTreeWidgetItem **first = nullptr);
     // Deletes the records in steps, each group of them in one transaction;
     // returns how many were deleted.
     int removeAll(LongWork &work, const QList<int> &ids, QString *reason);
@@ -267,6 +279,13 @@ private:
     int walks = 0;
     quint64 rowsLeft = 0;
     quint64 rowsCame = 0;
+    // The ticked rows in the tree, and how many of them are under a row:
+    // the count shown costs the rows that changed, not all rows.
+    QSet<const QTreeWidgetItem *> tickedRows;
+    int tickedChildren = 0;
+    // The columns were fitted to a fill's rows once: later fills only
+    // widen them, as the user may have.
+    bool columnsFitted = false;
 
     // Why the rows shown could not be read; empty when they were.
     QString unread;

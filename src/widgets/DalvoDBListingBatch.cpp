@@ -3,6 +3,7 @@
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "widgets/ListRow.h"
+#include "widgets/SortSuspended.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -20,71 +21,6 @@
 
 namespace {
 
-// Rows put into a sorted tree one at a time, each at its place: the tree,
-// told of a row while it sorts, would sort all its rows again. It sorts
-// again afterwards, as before, by the same column, without sorting the
-// rows now in order.
-class SortSuspended
-{
-public:
-    explicit SortSuspended(QTreeWidget *tree)
-        : m_tree(tree), m_sorting(tree->isSortingEnabled()), m_column(tree->header()->sortIndicatorSection()),
-          m_order(tree->header()->sortIndicatorOrder())
-    {
-        if (m_sorting)
-            tree->setSortingEnabled(false);
-    }
-    ~SortSuspended()
-    {
-        if (!m_sorting || !m_tree)
-            return;
-        QHeaderView *header = m_tree->header();
-        {
-            const QSignalBlocker quiet(header);
-            header->setSortIndicator(-1, m_order);
-        }
-        // Sorting by no column sorts nothing.
-        m_tree->setSortingEnabled(true);
-        const QSignalBlocker quiet(header);
-        header->setSortIndicator(m_column, m_order);
-    }
-    SortSuspended(const SortSuspended &) = delete;
-    SortSuspended &operator=(const SortSuspended &) = delete;
-
-    // The row goes under the parent where the tree's sort would put it,
-    // after the rows it ties with as there (the sort is stable, and a row
-    // comes last before it sorts), found by halving among the parent's
-    // children.
-    void insert(QTreeWidgetItem *parent, QTreeWidgetItem *row) const
-    {
-        int low = 0;
-        int high = m_sorting ? parent->childCount() : 0;
-        while (low < high) {
-            const int middle = low + (high - low) / 2;
-            if (goesAfter(row, parent->child(middle)))
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        parent->insertChild(m_sorting ? low : parent->childCount(), row);
-    }
-
-private:
-    // A row in the tree compares by the tree's column; the row not yet in
-    // it is compared by that column too.
-    bool goesAfter(const QTreeWidgetItem *row, const QTreeWidgetItem *shown) const
-    {
-        if (m_order == Qt::DescendingOrder)
-            return !(*shown < *row);
-        const std::optional<bool> before = ListRow::lessThan(*row, *shown, m_column);
-        return before ? !*before : *shown < *row;
-    }
-
-    const QPointer<QTreeWidget> m_tree;
-    const bool m_sorting;
-    const int m_column;
-    const Qt::SortOrder m_order;
-};
 
 // The row and the rows under it.
 void addWithChildren(QTreeWidgetItem *row, QList<QTreeWidgetItem *> &rows)
@@ -337,7 +273,8 @@ void DalvoDBListing::ensureIndex()
         return;
     rowsById.clear();
     rowsById.reserve(tree->topLevelItemCount() + backlog.waitingRowCount());
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    int visited = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it, ++visited) {
         // The rows of gone records and their children are no record's.
         const QTreeWidgetItem *top = *it;
         while (top->parent())
@@ -350,6 +287,7 @@ void DalvoDBListing::ensureIndex()
     }
     for (QTreeWidgetItem *row : backlog.waitingRows())
         indexRows(row);
+    LongWork::noteWork(visited + backlog.waitingRowCount());
     indexed = true;
 }
 
@@ -379,21 +317,6 @@ void DalvoDBListing::putRow(QTreeWidgetItem *row, QTreeWidgetItem *parent)
 void DalvoDBListing::noteChanged(QTreeWidgetItem *row)
 {
     freshRows.insert(row);
-}
-
-QList<QTreeWidgetItem *> DalvoDBListing::listedRows() const
-{
-    QList<QTreeWidgetItem *> rows = allRows();
-    for (QTreeWidgetItem *waiting : backlog.waitingRows()) {
-        QList<QTreeWidgetItem *> below{waiting};
-        while (!below.isEmpty()) {
-            QTreeWidgetItem *row = below.takeLast();
-            rows << row;
-            for (int i = 0; i < row->childCount(); ++i)
-                below << row->child(i);
-        }
-    }
-    return rows;
 }
 
 void DalvoDBListing::dropRow(QTreeWidgetItem *row)
@@ -514,31 +437,6 @@ void DalvoDBListing::makeCurrent(int id)
         tree->setCurrentItem(row);
 }
 
-// The rows of a batch are measured against the widths the columns have;
-// a column only grows, as the user may have widened it.
-void DalvoDBListing::fitColumnsTo(const QList<QTreeWidgetItem *> &rows)
-{
-    if (rows.isEmpty())
-        return;
-    QHeaderView *header = tree->header();
-    const QVector<QList<QTreeWidgetItem *>> widest = widestCells(rows);
-    for (int col = 0; col < widest.size(); ++col) {
-        if (col == stretchedColumn) {
-            for (QTreeWidgetItem *item : widest.at(col))
-                stretchedWidth = qMax(stretchedWidth, contentWidth(item, col));
-            continue;
-        }
-        if (header->sectionResizeMode(col) == QHeaderView::Stretch)
-            continue;
-        int width = header->sectionSize(col);
-        for (QTreeWidgetItem *item : widest.at(col))
-            width = qMax(width, contentWidth(item, col));
-        if (width > header->sectionSize(col))
-            header->resizeSection(col, width);
-    }
-    fitStretchedColumn();
-}
-
 // A check mark set with the keyboard, or by any other road, counts as one
 // set with the mouse; many marks set at once are counted once.
 void DalvoDBListing::checkMarkChanged(QTreeWidgetItem *item, int column)
@@ -548,28 +446,39 @@ void DalvoDBListing::checkMarkChanged(QTreeWidgetItem *item, int column)
         recountTimer.start();
 }
 
+// The marks are taken a group of rows at a time, the rows read anew as a
+// phase of the same work, and the marks set again.
 void DalvoDBListing::showInCurrentFormat()
 {
     flushUpdates();
-    QHash<int, Qt::CheckState> marks;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->data(0, Qt::CheckStateRole).isValid())
-            marks.insert(rowId(*it), (*it)->checkState(0));
-    }
+    const bool outermost = !LongWork::current();
+    LongWork work(tr("Die Auswahl wird gemerkt: Zeile %1 von %2 ..."), 0, this);
     const QTreeWidgetItem *current = tree->currentItem();
     const int currentRecord = current ? rowId(current) : 0;
+    QSet<int> ticked;
+    if (!walkRows(work, [&ticked](QTreeWidgetItem *row) {
+            if (row->data(0, Qt::CheckStateRole).isValid() && row->checkState(0) != Qt::Unchecked)
+                ticked.insert(rowId(row));
+        })) {
+        if (outermost)
+            tellCancelled(work, tr("Das Anzeigen im neuen Format wurde abgebrochen: die Liste zeigt noch das "
+                                   "vorige."));
+        return;
+    }
+    work.phase(tr("Die Liste wird gelesen: Eintrag %1 ..."), 0);
     fill();
-    const bool outermost = !LongWork::current();
-    LongWork work(tr("Zeile %1 von %2 wird ausgewählt ..."), 0, this);
-    const bool whole = markRows(work, [&marks](const QTreeWidgetItem *row) {
-        return marks.value(rowId(row), Qt::Unchecked) != Qt::Unchecked;
-    });
-    if (!whole && outermost)
-        tellCancelled(work, tr("Das Auswählen wurde abgebrochen: %1.").arg(statusLabel->text()));
+    // Left there, the list says it was not read. Rows the fill showed
+    // ticked are unticked too.
+    if (work.stopped())
+        return;
+    if (!ticked.isEmpty() || !tickedRows.isEmpty()) {
+        work.phase(tr("Zeile %1 von %2 wird ausgewählt ..."), 0);
+        const bool whole = markRows(work, [&ticked](const QTreeWidgetItem *row) { return ticked.contains(rowId(row)); });
+        if (!whole && outermost)
+            tellCancelled(work, tr("Das Auswählen wurde abgebrochen: %1.").arg(statusLabel->text()));
+    }
     if (current) {
         ensureIndex();
         makeCurrent(currentRecord);
     }
-    fitColumnsTo(allRows());
-    itemClicked();
 }
