@@ -720,6 +720,10 @@
         <source>Dieser Sportler steht in der aktuellen Auswahl nicht zur Verfügung. Er bleibt eingetragen, bis Sie einen anderen Eintrag oder den leeren Eintrag wählen.</source>
         <translation>This athlete is not available in the current selection. The athlete stays entered until you choose another entry or the empty entry.</translation>
     </message>
+    <message>
+        <source>Sportler %1 (nicht gelesen)</source>
+        <translation>Athlete %1 (not read)</translation>
+    </message>
 </context>
 <context>
     <name>BesideFiles</name>
@@ -1086,6 +1090,10 @@ Not deleted: %2</translation>
     <message>
         <source>Zeile %1 von %2 wird angezeigt ...</source>
         <translation>Showing row %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Die Liste ist nicht aktuell: %1</source>
+        <translation>The list is not up to date: %1</translation>
     </message>
 </context>
 <context>
