@@ -1072,6 +1072,26 @@ Not deleted: %2</translation>
         <translation>Counting the ticked rows: row %1 of %2 ...</translation>
     </message>
     <message>
+        <source>Die Auswahl wird gemerkt: Zeile %1 von %2 ...</source>
+        <translation>Noting the ticked rows: row %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Das Anzeigen im neuen Format wurde abgebrochen: die Liste zeigt noch das vorige.</source>
+        <translation>Showing the list in the new format was cancelled: it still shows the previous one.</translation>
+    </message>
+    <message>
+        <source>Die Zeilen werden sortiert: Zeile %1 von %2 ...</source>
+        <translation>Sorting the rows: row %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Die Zeilen werden sortiert ...</source>
+        <translation>Sorting the rows ...</translation>
+    </message>
+    <message>
+        <source>Zeile %1 von %2 wird angezeigt ...</source>
+        <translation>Showing row %1 of %2 ...</translation>
+    </message>
+    <message>
         <source>Die Liste ist nicht aktuell: %1</source>
         <translation>The list is not up to date: %1</translation>
     </message>

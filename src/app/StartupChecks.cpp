@@ -330,10 +330,13 @@ void StartupChecks::newReglement()
             "unter:<br>")
             .arg(richTextValue(rules->ruleVersion()))
         + rulebookLinks() + WindowText::tr("Wollen Sie alle Skarol jetzt prüfen?");
-    // Sheets that could not be read were not checked: the notice comes again.
-    if (ask(QStringLiteral("Reglement"), text, QMessageBox::Information)
-        && !checkAllStarter().readFailure.isEmpty())
-        return;
+    // Sheets that could not be read were not checked, nor adapted when they
+    // could not be stored: the notice comes again.
+    if (ask(QStringLiteral("Reglement"), text, QMessageBox::Information)) {
+        const RecheckCounts counts = checkAllStarter();
+        if (!counts.readFailure.isEmpty() || !counts.storeFailure.isEmpty())
+            return;
+    }
     mark("Reglement", rules->ruleVersion());
 }
 
@@ -343,12 +346,14 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
     // One transaction for the whole run: SQLite then locks the file once,
     // not once per statement, and the sheets read are the sheets checked.
     // Without one (SQLite refused it) each adapted sheet is stored alone.
-    if (!db->beginTransaction())
+    const bool ownTransaction = db->beginTransaction();
+    if (!ownTransaction)
         qDebug().noquote() << "recheckAll: no transaction:" << db->lastError();
     const int total = db->countACCompetitors();
     if (total < 0) {
         counts.readFailure = db->readFailure();
-        db->rollbackTransaction();
+        if (ownTransaction)
+            db->rollbackTransaction();
         return counts;
     }
     ACCompetitorSheet checker(db, rules, Competition());
@@ -362,10 +367,13 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
     int lastId = 0;
     while (!counts.cancelled) {
         if (!db->getACCompetitorsAfter(sheets, lastId, LongWork::MaxStepsPerTurn)) {
-            // Not every sheet was checked: nothing of the run is stored.
+            // Not every sheet was checked: nothing of the run is stored
+            // (what was stored without a transaction stays).
             counts.readFailure = db->readFailure();
-            counts.adapted = 0;
-            db->rollbackTransaction();
+            if (ownTransaction) {
+                counts.adapted = 0;
+                db->rollbackTransaction();
+            }
             return counts;
         }
         if (sheets.isEmpty())
@@ -383,6 +391,13 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
                 if (counts.failingNames.size() < NamedSheets)
                     counts.failingNames << stored.name;
             } else if (checker.data != stored) {
+                // A sheet that could not be stored is not adapted; the
+                // summary tells the first reason.
+                if (!checker.testAndSave()) {
+                    if (counts.storeFailure.isEmpty())
+                        counts.storeFailure = db->userError();
+                    continue;
+                }
                 // A new rulebook may adapt every sheet: the log shows the
                 // first few in full and counts the rest.
                 if (++counts.adapted <= LoggedAdaptations) {
@@ -390,7 +405,6 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
                     stored.debugPrint();
                     checker.data.debugPrint();
                 }
-                checker.testAndSave();
             }
         }
     }
@@ -398,9 +412,9 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
         qDebug() << "TessroAppWindow::checkAllStarter modified" << counts.adapted << "sheets in all";
     // A sheet the database failed to store fails the whole run's
     // transaction: then no adaptation is stored, and the summary says so.
-    if (db->inTransaction() && !db->commitTransaction() && counts.adapted > 0) {
+    if (ownTransaction && !db->commitTransaction() && (counts.adapted > 0 || !counts.storeFailure.isEmpty())) {
         counts.adapted = 0;
-        counts.storeFailure = db->lastError();
+        counts.storeFailure = db->userError();
     }
     return counts;
 }

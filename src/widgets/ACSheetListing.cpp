@@ -45,6 +45,7 @@ ACSheetListing::ACSheetListing(QWidget *parent, MeldeListeDB *db, ReglementDB *r
     Q_UNUSED(favourites)
     // Sorting the empty tree first lets the fill sort its rows only once.
     tree->sortItems(0, Qt::AscendingOrder);
+    tree->header()->setStretchLastSection(false);
     fill();
     const auto sheets = [this](const RecordIds &ids) { queueUpdates(0, ids); };
     connect(db, &MeldeListeDB::signalStarterChanged, this, sheets);
@@ -56,8 +57,6 @@ ACSheetListing::ACSheetListing(QWidget *parent, MeldeListeDB *db, ReglementDB *r
         qWarning("ACSheetListing: sort choice not read: %s", qUtf8Printable(DalvoProps::instance()->lastError()));
     if (sorted)
         tree->header()->setSortIndicator(favoriteColumn, Qt::DescendingOrder);
-    tree->header()->setStretchLastSection(false);
-    resizeColumnsToContents();
     QTimer::singleShot(100, this, &ACSheetListing::arrangeColumns);
 }
 
@@ -235,7 +234,6 @@ void ACSheetListing::setSingleVerein(int ID)
 {
     clubFilter = ID;
     fill();
-    itemClicked();
 }
 
 // ------------------------------------------------------------ favourites

@@ -12,21 +12,17 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDebug>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRawFont>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 
 namespace {
@@ -42,79 +38,6 @@ bool hasCheckBox(const QTreeWidgetItem *item)
     return item->data(0, Qt::CheckStateRole).isValid();
 }
 
-// Text widths in the tree's font. The sum of a text's character advances,
-// each character measured once, is cheap enough for every cell of a long
-// list, and as kerning narrows pairs of letters it bounds the text's kerned
-// width from above; the kerned width itself is taken only where it can
-// change the result. A character the font lacks is drawn from a fallback
-// font: its advance there is measured once as well, and a text holding one
-// is laid out only when it is a candidate. A cell with a font of its own,
-// or a character outside the basic plane, is laid out.
-class TextWidths
-{
-public:
-    explicit TextWidths(const QFont &font)
-        : metrics(font), raw(QRawFont::fromFont(font)), charWidths(0x10000, unknown)
-    {
-    }
-
-    qreal upperBound(const QTreeWidgetItem *item, int column)
-    {
-        if (ListRow::hasOwnFont(item, column))
-            return exact(item, column);
-        QString read;
-        const QString &text = ListRow::text(item, column, read);
-        qreal width = 0;
-        for (const QChar c : text) {
-            if (c.isSurrogate())
-                return metrics.horizontalAdvance(text);
-            qreal &known = charWidths[c.unicode()];
-            if (known == unknown)
-                known = advance(c);
-            width += known;
-        }
-        return width;
-    }
-
-    qreal exact(const QTreeWidgetItem *item, int column) const
-    {
-        QString read;
-        const QString &text = ListRow::text(item, column, read);
-        if (ListRow::hasOwnFont(item, column))
-            return QFontMetrics(item->font(column)).horizontalAdvance(text);
-        const QVector<quint32> glyphs = raw.glyphIndexesForString(text);
-        if (!raw.isValid() || glyphs.contains(0))
-            return metrics.horizontalAdvance(text);
-        qreal width = 0;
-        for (const QPointF &step : raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances))
-            width += step.x();
-        return width;
-    }
-
-private:
-    static constexpr qreal unknown = -1;
-
-    qreal advance(QChar c) const
-    {
-        const QVector<quint32> glyph = raw.glyphIndexesForString(QString(c));
-        if (!raw.isValid() || glyph.size() != 1 || glyph.first() == 0)
-            return metrics.horizontalAdvance(c);
-        return raw.advancesForGlyphIndexes(glyph).value(0).x();
-    }
-
-    QFontMetricsF metrics;
-    QRawFont raw;
-    std::vector<qreal> charWidths;
-};
-
-// What the tree adds to a cell's text depends on its check box, its icon
-// and, in the first column, its depth.
-int cellKind(const QTreeWidgetItem *item, int column, int depth)
-{
-    return (ListRow::hasCheckBox(item, column) ? 1 : 0) | (ListRow::hasIcon(item, column) ? 2 : 0)
-        | (column == 0 ? depth << 2 : 0);
-}
-
 QPushButton *squareButton(const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -127,20 +50,26 @@ QPushButton *squareButton(const QString &text, QWidget *parent)
 class DalvoDBListing::WalkHold
 {
 public:
-    explicit WalkHold(DalvoDBListing *list) : m_list(list), m_rowsLeft(list->rowsLeft) { ++list->walks; }
+    explicit WalkHold(DalvoDBListing *list) : m_list(list), m_rowsLeft(list->rowsLeft), m_rowsCame(list->rowsCame)
+    {
+        ++list->walks;
+    }
     ~WalkHold()
     {
-        if (--m_list->walks == 0 && m_list->catchingUp())
+        if (--m_list->walks == 0 && m_list->backlog.catchingUp())
             m_list->batchTimer.start();
     }
     WalkHold(const WalkHold &) = delete;
     WalkHold &operator=(const WalkHold &) = delete;
 
-    bool rowsLeft() const { return m_list->rowsLeft != m_rowsLeft; }
+    // Rows left the tree or came to it since the walk began: the walk's
+    // place among them is lost.
+    bool rowsChanged() const { return m_list->rowsLeft != m_rowsLeft || m_list->rowsCame != m_rowsCame; }
 
 private:
     DalvoDBListing *const m_list;
     const quint64 m_rowsLeft;
+    const quint64 m_rowsCame;
 };
 
 DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
@@ -162,10 +91,15 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
     connect(tree, &QTreeWidget::itemChanged, this, &DalvoDBListing::checkMarkChanged);
     connect(tree->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &DalvoDBListing::rowsRemovedOutside);
     connect(tree->model(), &QAbstractItemModel::modelAboutToBeReset, this, &DalvoDBListing::rowsReset);
-    connect(tree->model(), &QAbstractItemModel::rowsInserted, this, [this] {
-        ++rowsCame;
-        if (ownChanges == 0)
-            indexed = false;
+    connect(tree->model(), &QAbstractItemModel::rowsInserted, this, &DalvoDBListing::rowsCameIn);
+    connect(tree->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &DalvoDBListing::rowsGoingOut);
+    connect(tree->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        tickedRows.clear();
+        tickedChildren = 0;
+    });
+    connect(tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        if (column == 0)
+            noteMark(item);
     });
     batchTimer.setSingleShot(true);
     batchTimer.setInterval(0);
@@ -351,7 +285,7 @@ DalvoDBListing::FillWork::FillWork(DalvoDBListing *list) : m_list(list)
 DalvoDBListing::FillWork::~FillWork()
 {
     delete m_own;
-    if (--m_list->walks == 0 && m_list->catchingUp())
+    if (--m_list->walks == 0 && m_list->backlog.catchingUp())
         m_list->batchTimer.start();
 }
 
@@ -409,39 +343,20 @@ QList<int> DalvoDBListing::selectedIds(bool checkedOnly)
     return selectedIds(checkedOnly, work);
 }
 
-void DalvoDBListing::addTopLevelRows(const QList<QTreeWidgetItem *> &rows)
-{
-    const bool sorting = tree->isSortingEnabled();
-    tree->setSortingEnabled(false);
-    tree->addTopLevelItems(rows);
-    tree->setSortingEnabled(sorting);
-}
-
-// The font's advance of every text finds the widest cell of each kind;
-// only those few are laid out by the tree itself, which adds margins, check
-// box, icon and indentation. Laying out every cell would cost more than
-// building the list.
-void DalvoDBListing::resizeColumnsToContents()
-{
-    tree->ensurePolished();
-    QHeaderView *header = tree->header();
-    const QVector<QList<QTreeWidgetItem *>> widest = widestCells(allRows());
-    for (int col = 0; col < widest.size(); ++col) {
-        int width = header->isHidden() ? 0 : header->sectionSizeHint(col);
-        for (QTreeWidgetItem *item : widest.at(col))
-            width = qMax(width, contentWidth(item, col));
-        if (col == stretchedColumn)
-            stretchedWidth = width;
-        else
-            header->resizeSection(col, width);
-    }
-    fitStretchedColumn();
-}
-
+// The columns were fitted to the rows by the fill, and widened for the
+// rows that came since: the column's width now is what its cells need.
 void DalvoDBListing::stretchColumn(int column)
 {
+    if (column == stretchedColumn)
+        return;
+    QHeaderView *header = tree->header();
+    if (stretchedColumn >= 0 && stretchedColumn < header->count()) {
+        header->setSectionResizeMode(stretchedColumn, QHeaderView::Interactive);
+        header->resizeSection(stretchedColumn, stretchedWidth);
+    }
     stretchedColumn = column;
-    resizeColumnsToContents();
+    stretchedWidth = column >= 0 && column < header->count() ? header->sectionSize(column) : 0;
+    fitStretchedColumn();
 }
 
 // Stretching lets the header share out the width; where the other columns
@@ -470,69 +385,6 @@ bool DalvoDBListing::eventFilter(QObject *watched, QEvent *event)
     if (watched == tree->viewport() && event->type() == QEvent::Resize)
         fitStretchedColumn();
     return QFrame::eventFilter(watched, event);
-}
-
-QList<QTreeWidgetItem *> DalvoDBListing::allRows() const
-{
-    QList<QTreeWidgetItem *> rows;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        rows << *it;
-    return rows;
-}
-
-// A cell whose upper bound does not exceed the widest text found so far
-// cannot be wider, so only few cells of a kind are measured exactly.
-QVector<QList<QTreeWidgetItem *>> DalvoDBListing::widestCells(const QList<QTreeWidgetItem *> &rows) const
-{
-    struct Cell
-    {
-        qreal bound;
-        QTreeWidgetItem *item;
-    };
-    // Per column, the cells of each kind; kinds are small numbers.
-    const int columns = tree->columnCount();
-    std::vector<std::vector<std::vector<Cell>>> kinds(columns);
-    std::vector<int> measured;
-    for (int col = 0; col < columns; ++col) {
-        if (col == stretchedColumn || tree->header()->sectionResizeMode(col) != QHeaderView::Stretch)
-            measured.push_back(col);
-    }
-    TextWidths widths(tree->font());
-    for (QTreeWidgetItem *row : rows) {
-        const int level = depth(row);
-        for (const int col : measured) {
-            const int kind = cellKind(row, col, level);
-            std::vector<std::vector<Cell>> &ofColumn = kinds[col];
-            if (kind >= int(ofColumn.size()))
-                ofColumn.resize(kind + 1);
-            std::vector<Cell> &cells = ofColumn[kind];
-            if (cells.empty())
-                cells.reserve(rows.size());
-            cells.push_back(Cell{widths.upperBound(row, col), row});
-        }
-    }
-    QVector<QList<QTreeWidgetItem *>> items(columns);
-    for (int col = 0; col < columns; ++col) {
-        for (const std::vector<Cell> &cells : kinds[col]) {
-            if (cells.empty())
-                continue;
-            const Cell *widest = &*std::max_element(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
-                return a.bound < b.bound;
-            });
-            qreal width = widths.exact(widest->item, col);
-            for (const Cell &cell : cells) {
-                if (cell.bound <= width || &cell == widest)
-                    continue;
-                const qreal exact = widths.exact(cell.item, col);
-                if (exact > width) {
-                    width = exact;
-                    widest = &cell;
-                }
-            }
-            items[col] << widest->item;
-        }
-    }
-    return items;
 }
 
 int DalvoDBListing::depth(const QTreeWidgetItem *item)
@@ -565,17 +417,51 @@ QModelIndex DalvoDBListing::indexOf(QTreeWidgetItem *item, int column) const
 
 void DalvoDBListing::itemClicked()
 {
-    int rows = 0;
-    int children = 0;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (!isChecked(*it))
-            continue;
-        if ((*it)->parent())
-            ++children;
-        else
-            ++rows;
+    showCount(tickedRows.size() - tickedChildren, tickedChildren);
+}
+
+void DalvoDBListing::noteMark(const QTreeWidgetItem *row)
+{
+    if (isChecked(row)) {
+        if (!tickedRows.contains(row)) {
+            tickedRows.insert(row);
+            tickedChildren += row->parent() ? 1 : 0;
+        }
+    } else if (tickedRows.remove(row)) {
+        tickedChildren -= row->parent() ? 1 : 0;
     }
-    showCount(rows, children);
+}
+
+void DalvoDBListing::noteRowsIn(const QTreeWidgetItem *row)
+{
+    noteMark(row);
+    for (int i = 0; i < row->childCount(); ++i)
+        noteRowsIn(row->child(i));
+}
+
+void DalvoDBListing::noteRowsOut(const QTreeWidgetItem *row)
+{
+    for (int i = 0; i < row->childCount(); ++i)
+        noteRowsOut(row->child(i));
+    if (tickedRows.remove(row))
+        tickedChildren -= row->parent() ? 1 : 0;
+}
+
+void DalvoDBListing::rowsGoingOut(const QModelIndex &parent, int first, int last)
+{
+    const QTreeWidgetItem *under = parent.isValid() ? itemAt(parent) : tree->invisibleRootItem();
+    for (int i = first; under && i <= last && i < under->childCount(); ++i)
+        noteRowsOut(under->child(i));
+}
+
+void DalvoDBListing::rowsCameIn(const QModelIndex &parent, int first, int last)
+{
+    ++rowsCame;
+    if (ownChanges == 0)
+        indexed = false;
+    const QTreeWidgetItem *under = parent.isValid() ? itemAt(parent) : tree->invisibleRootItem();
+    for (int i = first; under && i <= last && i < under->childCount(); ++i)
+        noteRowsIn(under->child(i));
 }
 
 // A group of rows per step, the rows of the lists' two levels (a team and
@@ -623,9 +509,9 @@ void DalvoDBListing::showCount(int rows, int children)
     if (children != 0)
         text += QStringLiteral(", ") + childCountText(children);
     text += QLatin1Char(' ') + tr("ausgewählt");
-    if (!heldChanges.isEmpty())
+    if (backlog.holds())
         text += QStringLiteral(" - ")
-            + tr("Die Liste ist nicht aktuell: %1").arg(QString(unreadChange).replace(QStringLiteral("<br>"), QStringLiteral(" ")));
+            + tr("Die Liste ist nicht aktuell: %1").arg(QString(backlog.heldReason()).replace(QStringLiteral("<br>"), QStringLiteral(" ")));
     statusLabel->setText(text);
 }
 
@@ -656,63 +542,81 @@ void DalvoDBListing::selectAll(bool state)
 int DalvoDBListing::checkOnly(const QList<int> &ids)
 {
     const QSet<int> wanted(ids.cbegin(), ids.cend());
-    const auto isWanted = [&wanted](const QTreeWidgetItem *row) {
+    int ticked = 0;
+    const auto isWanted = [&wanted, &ticked](const QTreeWidgetItem *row) {
         bool ok = false;
         const int id = rowId(row, &ok);
-        return ok && wanted.contains(id);
+        const bool on = ok && wanted.contains(id);
+        if (on && hasCheckBox(row))
+            ++ticked;
+        return on;
     };
     const bool outermost = !LongWork::current();
     LongWork work(tr("Zeile %1 von %2 wird ausgewählt ..."), 0, this);
-    if (!markRows(work, isWanted) && outermost)
-        tellCancelled(work, tr("Das Auswählen wurde abgebrochen: %1.").arg(statusLabel->text()));
     QTreeWidgetItem *first = nullptr;
-    int ticked = 0;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (!isChecked(*it) || !isWanted(*it))
-            continue;
-        if (++ticked == 1)
-            first = *it;
-    }
+    if (!markRows(work, isWanted, &first) && outermost)
+        tellCancelled(work, tr("Das Auswählen wurde abgebrochen: %1.").arg(statusLabel->text()));
     if (first)
         tree->scrollToItem(first);
     return ticked;
 }
 
+// The rows in the tree's order from an iterator kept from turn to turn; the
+// walk ends where rows leave the tree or come to it in a turn all the same.
 bool DalvoDBListing::walkRows(LongWork &work, const std::function<void(QTreeWidgetItem *)> &visit)
 {
     flushUpdates();
     const WalkHold hold(this);
-    const QList<QTreeWidgetItem *> rows = allRows();
-    work.setTotal(rows.size());
+    // The rows under a row are counted once it is reached.
+    work.setTotal(tree->topLevelItemCount());
     QAbstractItemModel *model = tree->model();
-    int done = 0;
     // The rows go in groups as large as the runner's bound between two
     // turns, each group after a turn.
-    if (!work.turn() || hold.rowsLeft())
+    if (!work.turn() || hold.rowsChanged())
         return false;
-    while (done < rows.size()) {
-        const int end = qMin(done + int(LongWork::MaxStepsPerTurn), rows.size());
-        if (!work.step(end - done) || hold.rowsLeft())
-            break;
-        // Told of each row's change, the model would look the row up among
-        // all rows: the view is redrawn once at the end instead.
-        const QSignalBlocker quiet(model);
-        for (; done < end; ++done)
-            visit(rows.at(done));
+    QTreeWidgetItemIterator it(tree);
+    while (*it) {
+        int visited = 0;
+        {
+            // Told of each row's change, the model would look the row up
+            // among all rows: the view is redrawn once at the end instead.
+            const QSignalBlocker quiet(model);
+            for (; *it && visited < LongWork::MaxStepsPerTurn; ++it, ++visited) {
+                QTreeWidgetItem *row = *it;
+                if (row->childCount() > 0)
+                    work.setTotal(work.total() + row->childCount());
+                visit(row);
+            }
+        }
+        LongWork::noteWork(visited);
+        const bool goOn = work.step(visited) && !hold.rowsChanged();
+        if (!*it)
+            return true;
+        if (!goOn)
+            return false;
     }
-    return done == rows.size();
+    return true;
 }
 
-bool DalvoDBListing::markRows(LongWork &work, const std::function<bool(const QTreeWidgetItem *)> &on)
+// The model is not told of the marks set: the ticked rows follow them here.
+bool DalvoDBListing::markRows(LongWork &work, const std::function<bool(const QTreeWidgetItem *)> &on,
+                              QTreeWidgetItem **first)
 {
-    const bool whole = walkRows(work, [&on](QTreeWidgetItem *row) {
+    const quint64 rowsLeftBefore = rowsLeft;
+    const bool whole = walkRows(work, [&](QTreeWidgetItem *row) {
         if (!hasCheckBox(row))
             return;
-        const Qt::CheckState mark = on(row) ? Qt::Checked : Qt::Unchecked;
-        if (row->checkState(0) != mark)
-            row->setCheckState(0, mark);
+        const bool mark = on(row);
+        if (isChecked(row) != mark) {
+            row->setCheckState(0, mark ? Qt::Checked : Qt::Unchecked);
+            noteMark(row);
+        }
+        if (mark && first && !*first)
+            *first = row;
     });
     tree->viewport()->update();
+    if (first && rowsLeft != rowsLeftBefore)
+        *first = nullptr;
     itemClicked();
     return whole;
 }

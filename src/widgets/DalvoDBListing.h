@@ -9,6 +9,7 @@
 #include "db/DalvoDBList.h"
 #include "db/RecordIds.h"
 #include "db/RecordRead.h"
+#include "widgets/ListCatchUp.h"
 
 #include <QFrame>
 #include <QHash>
@@ -155,10 +156,14 @@ protected:
         DalvoDBListing *const m_list;
         LongWork *m_own = nullptr;
     };
-    // Hands rows to the tree with sorting off, then sorts once.
+    // Hands a fill's rows, with the rows under them, to the emptied tree in
+    // the order the tree's sort would give them, as phases of the fill's
+    // work: their keys are made, they are ordered and shown, a group of
+    // rows per step, and the columns are fitted to each group shown (at
+    // the list's first fill as wide as their headers and widest cells,
+    // later only wider). Left there, the list says in place of its rows
+    // that it was not read.
     void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
-    // Makes every column as wide as its header and its widest cell.
-    void resizeColumnsToContents();
     // The column that takes the width the others leave, but never less than
     // its header and its widest cell: where the tree is too narrow for that,
     // the column keeps its cells' width and the tree scrolls sideways.
@@ -193,8 +198,6 @@ protected:
     void replaceRow(QTreeWidgetItem *old, QTreeWidgetItem *row, Qt::CheckState newRowMark = Qt::Unchecked);
     // Within a batch: a row whose texts changed in place.
     void noteChanged(QTreeWidgetItem *row);
-    // Within a batch: every row of the list, those about to be shown too.
-    QList<QTreeWidgetItem *> listedRows() const;
 
     AddressDB *db;
     QTreeWidget *tree;
@@ -205,21 +208,17 @@ protected:
 
 private:
     void buildBottomRow(class QBoxLayout *layout);
-    // Per column, the widest cell of each kind among the rows.
-    QVector<QList<QTreeWidgetItem *>> widestCells(const QList<QTreeWidgetItem *> &rows) const;
-    QList<QTreeWidgetItem *> allRows() const;
+    // The columns' widths for the rows measured, a group at a time.
+    class ColumnFit;
     // Widens the columns that the rows do not fit in.
     void fitColumnsTo(const QList<QTreeWidgetItem *> &rows);
-    int pendingCount() const;
-    bool catchingUp() const;
+    // The phases of addTopLevelRows.
+    class RowsComing;
     // A group of the changes announced; dropNow deletes the rows of gone
     // records at once, else they go when the batch is over.
     void applyGroup(bool dropNow);
     // Many changes, a group per step of a long work.
     void catchUp();
-    // The rows of gone records still in the tree and the new ones not yet
-    // in it.
-    int waitingCount() const;
     // A group of them leaves the tree or comes to it; returns how many.
     int settleGroup();
     // The batch is over; counted: the marks were counted after it.
@@ -238,6 +237,12 @@ private:
     // when it could not.
     bool countMarks(LongWork &work);
     void showCount(int rows, int children);
+    // The ticked rows follow each row that comes, goes or changes its mark.
+    void noteMark(const QTreeWidgetItem *row);
+    void noteRowsIn(const QTreeWidgetItem *row);
+    void noteRowsOut(const QTreeWidgetItem *row);
+    void rowsCameIn(const QModelIndex &parent, int first, int last);
+    void rowsGoingOut(const QModelIndex &parent, int first, int last);
     void makeCurrent(int id);
     void checkMarkChanged(QTreeWidgetItem *item, int column);
     static int depth(const QTreeWidgetItem *item);
@@ -249,13 +254,16 @@ private:
     QString rowName(int id) const;
     QStringList rowNames(const QList<int> &ids) const;
     void refuseRemoval(const QString &reason, const QStringList &kept);
-    // Visits every row, the rows taken first, a step of the work per row,
+    // Visits every row in the tree's order, a step of the work per row,
     // with the list's updates held; false when the work stopped before the
-    // last row.
+    // last row, or rows left or came to the tree meanwhile.
     bool walkRows(LongWork &work, const std::function<void(QTreeWidgetItem *)> &visit);
     // Sets the check mark of every row that has one as `on` tells, a step
     // of the work per row; false when the work stopped before the last row.
-    bool markRows(LongWork &work, const std::function<bool(const QTreeWidgetItem *)> &on);
+    // first: where given, the first row in the tree's order ticked by it
+    // (null when the rows changed meanwhile).
+    bool markRows(LongWork &work, const std::function<bool(const QTreeWidgetItem *)> &on,
+                  QTreeWidgetItem **first = nullptr);
     // Deletes the records in steps, each group of them in one transaction;
     // returns how many were deleted.
     int removeAll(LongWork &work, const QList<int> &ids, QString *reason);
@@ -271,52 +279,37 @@ private:
     int walks = 0;
     quint64 rowsLeft = 0;
     quint64 rowsCame = 0;
+    // The ticked rows in the tree, and how many of them are under a row:
+    // the count shown costs the rows that changed, not all rows.
+    QSet<const QTreeWidgetItem *> tickedRows;
+    int tickedChildren = 0;
+    // The columns were fitted to a fill's rows once: later fills only
+    // widen them, as the user may have.
+    bool columnsFitted = false;
 
     // Why the rows shown could not be read; empty when they were.
     QString unread;
-    // The changes a batch could not read, by kind, and why: they wait until
-    // the list is read or the database announces a change again, not for
-    // the batch timer, which would wait for the file at every turn.
-    QMap<int, QList<int>> heldChanges;
-    QString unreadChange;
+    // The changes a batch could not read wait until the list is read or the
+    // database announces a change again, not for the batch timer, which
+    // would wait for the file at every turn.
     void retryHeldChanges();
     void runBatch();
     QString unreadNoted;
 
     QTimer batchTimer;
     QTimer recountTimer;
-    QMap<int, QList<int>> pending;
-    QSet<qint64> pendingKeys;
+    ListCatchUp backlog;
     // The rows by record id, kept while the rows change only through the
     // batches; read anew after any other change.
     QHash<int, QTreeWidgetItem *> rowsById;
     bool indexed = false;
     // Rows in the tree changed by the batches and not measured yet.
     QSet<QTreeWidgetItem *> freshRows;
-    // Rows of a batch not yet in the tree, with the row in the tree they go
-    // under (null: the top level): they come once the batch's changes are
-    // read, a group at a time. A row made and dropped in one batch is
-    // deleted from here, never from the tree.
-    QHash<QTreeWidgetItem *, QTreeWidgetItem *> waitingParent;
-    QMultiHash<QTreeWidgetItem *, QTreeWidgetItem *> waitingChildren;
-    // The waiting rows in the order they were made, to be taken a group at
-    // a time; a row no longer waiting is passed over.
-    QVector<QTreeWidgetItem *> waitingOrder;
-    int waitingDone = 0;
-    // Rows of gone records still in the tree: they leave a group at a time
-    // once the batch's changes are read.
-    QSet<QTreeWidgetItem *> dropLater;
-    QVector<QTreeWidgetItem *> dropOrder;
-    int dropsDone = 0;
-    bool dropsNow = false;
     // Changes of the rows by the batch itself, and how often the tree was
     // emptied by anything (a new fill).
     int ownChanges = 0;
     quint64 resets = 0;
     int flushing = 0;
-    // The record whose row was current when the batch began.
-    int keptCurrent = 0;
-    bool keepingCurrent = false;
     int stretchedColumn = -1;
     // What the stretched column's header and widest cell need.
     int stretchedWidth = 0;

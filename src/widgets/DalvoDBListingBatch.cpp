@@ -3,6 +3,7 @@
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "widgets/ListRow.h"
+#include "widgets/SortSuspended.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -20,76 +21,6 @@
 
 namespace {
 
-qint64 pendingKey(int kind, int id)
-{
-    return (qint64(kind) << 32) | quint32(id);
-}
-
-// Rows put into a sorted tree one at a time, each at its place: the tree,
-// told of a row while it sorts, would sort all its rows again. It sorts
-// again afterwards, as before, by the same column, without sorting the
-// rows now in order.
-class SortSuspended
-{
-public:
-    explicit SortSuspended(QTreeWidget *tree)
-        : m_tree(tree), m_sorting(tree->isSortingEnabled()), m_column(tree->header()->sortIndicatorSection()),
-          m_order(tree->header()->sortIndicatorOrder())
-    {
-        if (m_sorting)
-            tree->setSortingEnabled(false);
-    }
-    ~SortSuspended()
-    {
-        if (!m_sorting || !m_tree)
-            return;
-        QHeaderView *header = m_tree->header();
-        {
-            const QSignalBlocker quiet(header);
-            header->setSortIndicator(-1, m_order);
-        }
-        // Sorting by no column sorts nothing.
-        m_tree->setSortingEnabled(true);
-        const QSignalBlocker quiet(header);
-        header->setSortIndicator(m_column, m_order);
-    }
-    SortSuspended(const SortSuspended &) = delete;
-    SortSuspended &operator=(const SortSuspended &) = delete;
-
-    // The row goes under the parent where the tree's sort would put it,
-    // after the rows it ties with as there (the sort is stable, and a row
-    // comes last before it sorts), found by halving among the parent's
-    // children.
-    void insert(QTreeWidgetItem *parent, QTreeWidgetItem *row) const
-    {
-        int low = 0;
-        int high = m_sorting ? parent->childCount() : 0;
-        while (low < high) {
-            const int middle = low + (high - low) / 2;
-            if (goesAfter(row, parent->child(middle)))
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        parent->insertChild(m_sorting ? low : parent->childCount(), row);
-    }
-
-private:
-    // A row in the tree compares by the tree's column; the row not yet in
-    // it is compared by that column too.
-    bool goesAfter(const QTreeWidgetItem *row, const QTreeWidgetItem *shown) const
-    {
-        if (m_order == Qt::DescendingOrder)
-            return !(*shown < *row);
-        const std::optional<bool> before = ListRow::lessThan(*row, *shown, m_column);
-        return before ? !*before : *shown < *row;
-    }
-
-    const QPointer<QTreeWidget> m_tree;
-    const bool m_sorting;
-    const int m_column;
-    const Qt::SortOrder m_order;
-};
 
 // The row and the rows under it.
 void addWithChildren(QTreeWidgetItem *row, QList<QTreeWidgetItem *> &rows)
@@ -104,10 +35,8 @@ void addWithChildren(QTreeWidgetItem *row, QList<QTreeWidgetItem *> &rows)
 void DalvoDBListing::queueUpdate(int kind, int id)
 {
     retryHeldChanges();
-    if (pendingKeys.contains(pendingKey(kind, id)))
+    if (!backlog.queue(kind, id))
         return;
-    pendingKeys.insert(pendingKey(kind, id));
-    pending[kind] << id;
     // Restarting the timer for each of thousands of ids would only arm it
     // again for the same turn of the event loop.
     if (!batchTimer.isActive())
@@ -139,41 +68,15 @@ void DalvoDBListing::applyEach(int kind, const QList<int> &ids, const std::funct
     for (int i = 0; i < ids.size(); ++i) {
         if (!apply(ids.at(i)).failed())
             continue;
-        unreadChange = db ? db->readFailure() : QString();
-        if (unreadChange.isEmpty())
-            unreadChange = tr("Unbekannter Fehler");
-        // Every change not read yet waits, the rest of this group first.
-        for (int id : ids.mid(i))
-            pendingKeys.insert(pendingKey(kind, id));
-        heldChanges[kind] += ids.mid(i);
-        for (auto it = pending.begin(); it != pending.end(); ++it)
-            heldChanges[it.key()] += it.value();
-        pending.clear();
+        const QString reason = db ? db->readFailure() : QString();
+        backlog.hold(kind, ids.mid(i), reason.isEmpty() ? tr("Unbekannter Fehler") : reason);
         return;
     }
 }
 
-int DalvoDBListing::pendingCount() const
-{
-    int count = 0;
-    for (const QList<int> &ids : pending)
-        count += ids.size();
-    return count;
-}
-
-bool DalvoDBListing::catchingUp() const
-{
-    return !pending.isEmpty() || !waitingParent.isEmpty() || !dropLater.isEmpty();
-}
-
 void DalvoDBListing::retryHeldChanges()
 {
-    if (heldChanges.isEmpty())
-        return;
-    for (auto it = heldChanges.begin(); it != heldChanges.end(); ++it)
-        pending[it.key()] = it.value() + pending.value(it.key());
-    heldChanges.clear();
-    if (!batchTimer.isActive())
+    if (backlog.retry() && !batchTimer.isActive())
         batchTimer.start();
 }
 
@@ -188,22 +91,22 @@ void DalvoDBListing::runBatch()
     if (walks > 0 || flushing > 0)
         return;
     batchTimer.stop();
-    if (!catchingUp())
+    if (!backlog.catchingUp())
         return;
     if (LongWork::inTurn()) {
         // An event of another work's turn: a group is a bounded part of
         // that work, the rest goes at its next turns.
         applyGroup(true);
-        if (catchingUp())
+        if (backlog.catchingUp())
             batchTimer.start();
         return;
     }
-    if (pendingCount() + waitingCount() > LongWork::MaxStepsPerTurn) {
+    if (backlog.changeCount() + backlog.rowCount() > LongWork::MaxStepsPerTurn) {
         catchUp();
         return;
     }
     applyGroup(false);
-    while (waitingCount() > 0 && settleGroup() > 0) {
+    while (backlog.rowCount() > 0 && settleGroup() > 0) {
     }
     settled();
 }
@@ -223,19 +126,19 @@ void DalvoDBListing::catchUp()
     bool stopped = false;
     bool counted = false;
     {
-        LongWork work(tr("Die Liste wird aktualisiert: Eintrag %1 von %2 ..."), pendingCount() + waitingCount(),
+        LongWork work(tr("Die Liste wird aktualisiert: Eintrag %1 von %2 ..."), backlog.changeCount() + backlog.rowCount(),
                       this);
         qint64 done = 0;
         const auto goOn = [&](int group) {
-            work.setTotal(done + pendingCount() + waitingCount());
+            work.setTotal(done + backlog.changeCount() + backlog.rowCount());
             return work.step(group) && alive && resets == resetsBefore;
         };
-        while (pendingCount() + waitingCount() > 0) {
+        while (backlog.changeCount() + backlog.rowCount() > 0) {
             const bool turned = work.turn();
             if (!alive || !turned || resets != resetsBefore)
                 break;
-            const bool changes = pendingCount() > 0;
-            const int group = qMin(changes ? pendingCount() : waitingCount(), int(LongWork::MaxStepsPerTurn));
+            const bool changes = backlog.hasChanges();
+            const int group = qMin(changes ? backlog.changeCount() : backlog.rowCount(), int(LongWork::MaxStepsPerTurn));
             if (!goOn(group))
                 break;
             if (changes)
@@ -246,7 +149,7 @@ void DalvoDBListing::catchUp()
             done += group;
         }
         // The count of ticked rows visits every row: a phase of its own.
-        counted = alive && resets == resetsBefore && !work.stopped() && !catchingUp() && countMarks(work);
+        counted = alive && resets == resetsBefore && !work.stopped() && !backlog.catchingUp() && countMarks(work);
         stopped = work.stopped();
         cancelled = work.cancelledByUser();
     }
@@ -256,8 +159,7 @@ void DalvoDBListing::catchUp()
     if (resets != resetsBefore)
         return;
     if (cancelled && applied) {
-        pending.clear();
-        pendingKeys.clear();
+        backlog.dropChanges();
         tree->clear();
         noteUnread(tr("das Lesen wurde abgebrochen."));
         DalvoDBListing::fill();
@@ -274,33 +176,20 @@ void DalvoDBListing::catchUp()
         batchTimer.start();
 }
 
-int DalvoDBListing::waitingCount() const
-{
-    return waitingParent.size() + dropLater.size();
-}
-
 void DalvoDBListing::applyGroup(bool dropNow)
 {
     ensureIndex();
     noteCurrent();
-    dropsNow = dropNow;
+    backlog.setLeavingAtOnce(dropNow);
     ++ownChanges;
     tree->setUpdatesEnabled(false);
-    if (!pending.isEmpty()) {
-        const auto first = pending.begin();
-        const int kind = first.key();
-        QList<int> &ids = first.value();
-        const int size = qMin(ids.size(), int(LongWork::MaxStepsPerTurn));
-        const QList<int> group = ids.mid(0, size);
-        ids.erase(ids.begin(), ids.begin() + size);
-        if (ids.isEmpty())
-            pending.erase(first);
-        for (int id : group)
-            pendingKeys.remove(pendingKey(kind, id));
+    if (backlog.hasChanges()) {
+        int kind = 0;
+        const QList<int> group = backlog.takeGroup(LongWork::MaxStepsPerTurn, &kind);
         applyUpdates(kind, group);
     }
     --ownChanges;
-    dropsNow = false;
+    backlog.setLeavingAtOnce(false);
     restoreCurrent();
     // Rows changed in place; a waiting row is measured when it comes.
     QList<QTreeWidgetItem *> shown;
@@ -325,40 +214,26 @@ int DalvoDBListing::settleGroup()
     ++ownChanges;
     tree->setUpdatesEnabled(false);
     int touched = 0;
-    for (; touched < LongWork::MaxStepsPerTurn && dropsDone < dropOrder.size(); ++dropsDone) {
-        QTreeWidgetItem *row = dropOrder.at(dropsDone);
-        // Gone from the tree by other roads meanwhile.
-        if (!dropLater.remove(row))
-            continue;
+    while (touched < LongWork::MaxStepsPerTurn) {
+        QTreeWidgetItem *row = backlog.nextToLeave();
+        if (!row)
+            break;
         forgetRows(row);
         delete row;
         ++touched;
     }
     QList<QTreeWidgetItem *> brought;
-    if (touched < LongWork::MaxStepsPerTurn && waitingDone < waitingOrder.size()) {
+    if (touched < LongWork::MaxStepsPerTurn && backlog.waitingRowCount() > 0) {
         const SortSuspended unsorted(tree);
-        for (; touched < LongWork::MaxStepsPerTurn && waitingDone < waitingOrder.size(); ++waitingDone) {
-            QTreeWidgetItem *row = waitingOrder.at(waitingDone);
-            const auto waiting = waitingParent.find(row);
-            // Dropped, or under a row that was, before it came.
-            if (waiting == waitingParent.end())
-                continue;
-            QTreeWidgetItem *parent = waiting.value();
-            waitingParent.erase(waiting);
-            if (parent)
-                waitingChildren.remove(parent, row);
+        while (touched < LongWork::MaxStepsPerTurn) {
+            QTreeWidgetItem *parent = nullptr;
+            QTreeWidgetItem *row = backlog.nextToCome(&parent);
+            if (!row)
+                break;
             unsorted.insert(parent ? parent : tree->invisibleRootItem(), row);
             brought << row;
             ++touched;
         }
-    }
-    if (dropsDone == dropOrder.size()) {
-        dropOrder.clear();
-        dropsDone = 0;
-    }
-    if (waitingDone == waitingOrder.size()) {
-        waitingOrder.clear();
-        waitingDone = 0;
     }
     --ownChanges;
     LongWork::noteWork(touched);
@@ -375,7 +250,7 @@ int DalvoDBListing::settleGroup()
 void DalvoDBListing::settled(bool counted)
 {
     restoreCurrent();
-    keepingCurrent = false;
+    backlog.releaseCurrent();
     if (counted)
         return;
     if (LongWork::inTurn())
@@ -397,20 +272,22 @@ void DalvoDBListing::ensureIndex()
     if (indexed)
         return;
     rowsById.clear();
-    rowsById.reserve(tree->topLevelItemCount() + waitingParent.size());
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    rowsById.reserve(tree->topLevelItemCount() + backlog.waitingRowCount());
+    int visited = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it, ++visited) {
         // The rows of gone records and their children are no record's.
         const QTreeWidgetItem *top = *it;
         while (top->parent())
             top = top->parent();
-        if (dropLater.contains(const_cast<QTreeWidgetItem *>(top)))
+        if (backlog.isLeaving(top))
             continue;
         const int id = rowId(*it);
         if (!rowsById.contains(id))
             rowsById.insert(id, *it);
     }
-    for (auto it = waitingParent.constBegin(); it != waitingParent.constEnd(); ++it)
-        indexRows(it.key());
+    for (QTreeWidgetItem *row : backlog.waitingRows())
+        indexRows(row);
+    LongWork::noteWork(visited + backlog.waitingRowCount());
     indexed = true;
 }
 
@@ -432,10 +309,7 @@ void DalvoDBListing::putRow(QTreeWidgetItem *row, QTreeWidgetItem *parent)
         // Under a row that waits itself.
         parent->addChild(row);
     } else {
-        waitingParent.insert(row, parent);
-        waitingOrder << row;
-        if (parent)
-            waitingChildren.insert(parent, row);
+        backlog.wait(row, parent);
     }
     indexRows(row);
 }
@@ -445,39 +319,17 @@ void DalvoDBListing::noteChanged(QTreeWidgetItem *row)
     freshRows.insert(row);
 }
 
-QList<QTreeWidgetItem *> DalvoDBListing::listedRows() const
-{
-    QList<QTreeWidgetItem *> rows = allRows();
-    for (auto it = waitingParent.constBegin(); it != waitingParent.constEnd(); ++it) {
-        QList<QTreeWidgetItem *> below{it.key()};
-        while (!below.isEmpty()) {
-            QTreeWidgetItem *row = below.takeLast();
-            rows << row;
-            for (int i = 0; i < row->childCount(); ++i)
-                below << row->child(i);
-        }
-    }
-    return rows;
-}
-
 void DalvoDBListing::dropRow(QTreeWidgetItem *row)
 {
     if (!row)
         return;
     forgetRows(row);
     dropWaitingUnder(row);
-    const auto waiting = waitingParent.find(row);
-    if (waiting != waitingParent.end()) {
-        if (waiting.value())
-            waitingChildren.remove(waiting.value(), row);
-        waitingParent.erase(waiting);
-        delete row;
-    } else if (row->treeWidget() != tree || dropsNow || row->parent()) {
-        // Under a waiting row, or one row among few.
+    if (backlog.stopWaiting(row) || row->treeWidget() != tree || backlog.leavesAtOnce() || row->parent()) {
+        // Never in the tree, under a waiting row, or one row among few.
         delete row;
     } else {
-        dropLater.insert(row);
-        dropOrder << row;
+        backlog.leaveLater(row);
     }
 }
 
@@ -486,14 +338,10 @@ void DalvoDBListing::dropWaitingUnder(QTreeWidgetItem *row)
 {
     for (int i = 0; i < row->childCount(); ++i)
         dropWaitingUnder(row->child(i));
-    if (!waitingChildren.contains(row))
-        return;
-    for (QTreeWidgetItem *child : waitingChildren.values(row)) {
+    for (QTreeWidgetItem *child : backlog.takeWaitingUnder(row)) {
         forgetRows(child);
-        waitingParent.remove(child);
         delete child;
     }
-    waitingChildren.remove(row);
 }
 
 void DalvoDBListing::replaceRow(QTreeWidgetItem *old, QTreeWidgetItem *row, Qt::CheckState newRowMark)
@@ -523,21 +371,10 @@ void DalvoDBListing::rowsReset()
 {
     ++rowsLeft;
     ++resets;
-    pending.clear();
-    pendingKeys.clear();
-    heldChanges.clear();
-    const QList<QTreeWidgetItem *> waiting = waitingParent.keys();
-    waitingParent.clear();
-    waitingChildren.clear();
-    dropLater.clear();
-    waitingOrder.clear();
-    waitingDone = 0;
-    dropOrder.clear();
-    dropsDone = 0;
+    const QList<QTreeWidgetItem *> waiting = backlog.clear();
     freshRows.clear();
     rowsById.clear();
     indexed = false;
-    keepingCurrent = false;
     for (QTreeWidgetItem *row : waiting) {
         // A row under a waiting row goes with it.
         if (row->treeWidget() == nullptr && !row->parent())
@@ -552,14 +389,14 @@ void DalvoDBListing::rowsRemovedOutside(const QModelIndex &parent, int first, in
     if (ownChanges > 0)
         return;
     indexed = false;
-    if (dropLater.isEmpty() && waitingChildren.isEmpty() && freshRows.isEmpty())
+    if (!backlog.hasLeaving() && !backlog.waitsUnderRows() && freshRows.isEmpty())
         return;
     QTreeWidgetItem *under = parent.isValid() ? itemAt(parent) : tree->invisibleRootItem();
     for (int i = first; under && i <= last && i < under->childCount(); ++i) {
         QList<QTreeWidgetItem *> below{under->child(i)};
         while (!below.isEmpty()) {
             QTreeWidgetItem *row = below.takeLast();
-            dropLater.remove(row);
+            backlog.stopLeaving(row);
             freshRows.remove(row);
             dropWaitingUnder(row);
             for (int c = 0; c < row->childCount(); ++c)
@@ -580,53 +417,24 @@ QTreeWidgetItem *DalvoDBListing::itemAt(const QModelIndex &index) const
 
 void DalvoDBListing::noteCurrent()
 {
-    if (keepingCurrent)
-        return;
     const QTreeWidgetItem *current = tree->currentItem();
-    if (!current)
-        return;
-    keptCurrent = rowId(current);
-    keepingCurrent = true;
+    if (current)
+        backlog.keepCurrent(rowId(current));
 }
 
 // A changed record gets a new row: the highlight goes with the record, not
 // with the place its old row had.
 void DalvoDBListing::restoreCurrent()
 {
-    if (keepingCurrent)
-        makeCurrent(keptCurrent);
+    if (backlog.keepsCurrent())
+        makeCurrent(backlog.currentId());
 }
 
 void DalvoDBListing::makeCurrent(int id)
 {
     QTreeWidgetItem *row = rowsById.value(id);
-    if (row && row->treeWidget() == tree && !dropLater.contains(row) && tree->currentItem() != row)
+    if (row && row->treeWidget() == tree && !backlog.isLeaving(row) && tree->currentItem() != row)
         tree->setCurrentItem(row);
-}
-
-// The rows of a batch are measured against the widths the columns have;
-// a column only grows, as the user may have widened it.
-void DalvoDBListing::fitColumnsTo(const QList<QTreeWidgetItem *> &rows)
-{
-    if (rows.isEmpty())
-        return;
-    QHeaderView *header = tree->header();
-    const QVector<QList<QTreeWidgetItem *>> widest = widestCells(rows);
-    for (int col = 0; col < widest.size(); ++col) {
-        if (col == stretchedColumn) {
-            for (QTreeWidgetItem *item : widest.at(col))
-                stretchedWidth = qMax(stretchedWidth, contentWidth(item, col));
-            continue;
-        }
-        if (header->sectionResizeMode(col) == QHeaderView::Stretch)
-            continue;
-        int width = header->sectionSize(col);
-        for (QTreeWidgetItem *item : widest.at(col))
-            width = qMax(width, contentWidth(item, col));
-        if (width > header->sectionSize(col))
-            header->resizeSection(col, width);
-    }
-    fitStretchedColumn();
 }
 
 // A check mark set with the keyboard, or by any other road, counts as one
@@ -638,28 +446,39 @@ void DalvoDBListing::checkMarkChanged(QTreeWidgetItem *item, int column)
         recountTimer.start();
 }
 
+// The marks are taken a group of rows at a time, the rows read anew as a
+// phase of the same work, and the marks set again.
 void DalvoDBListing::showInCurrentFormat()
 {
     flushUpdates();
-    QHash<int, Qt::CheckState> marks;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->data(0, Qt::CheckStateRole).isValid())
-            marks.insert(rowId(*it), (*it)->checkState(0));
-    }
+    const bool outermost = !LongWork::current();
+    LongWork work(tr("Die Auswahl wird gemerkt: Zeile %1 von %2 ..."), 0, this);
     const QTreeWidgetItem *current = tree->currentItem();
     const int currentRecord = current ? rowId(current) : 0;
+    QSet<int> ticked;
+    if (!walkRows(work, [&ticked](QTreeWidgetItem *row) {
+            if (row->data(0, Qt::CheckStateRole).isValid() && row->checkState(0) != Qt::Unchecked)
+                ticked.insert(rowId(row));
+        })) {
+        if (outermost)
+            tellCancelled(work, tr("Das Anzeigen im neuen Format wurde abgebrochen: die Liste zeigt noch das "
+                                   "vorige."));
+        return;
+    }
+    work.phase(tr("Die Liste wird gelesen: Eintrag %1 ..."), 0);
     fill();
-    const bool outermost = !LongWork::current();
-    LongWork work(tr("Zeile %1 von %2 wird ausgewählt ..."), 0, this);
-    const bool whole = markRows(work, [&marks](const QTreeWidgetItem *row) {
-        return marks.value(rowId(row), Qt::Unchecked) != Qt::Unchecked;
-    });
-    if (!whole && outermost)
-        tellCancelled(work, tr("Das Auswählen wurde abgebrochen: %1.").arg(statusLabel->text()));
+    // Left there, the list says it was not read. Rows the fill showed
+    // ticked are unticked too.
+    if (work.stopped())
+        return;
+    if (!ticked.isEmpty() || !tickedRows.isEmpty()) {
+        work.phase(tr("Zeile %1 von %2 wird ausgewählt ..."), 0);
+        const bool whole = markRows(work, [&ticked](const QTreeWidgetItem *row) { return ticked.contains(rowId(row)); });
+        if (!whole && outermost)
+            tellCancelled(work, tr("Das Auswählen wurde abgebrochen: %1.").arg(statusLabel->text()));
+    }
     if (current) {
         ensureIndex();
         makeCurrent(currentRecord);
     }
-    fitColumnsTo(allRows());
-    itemClicked();
 }

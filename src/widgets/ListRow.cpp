@@ -111,6 +111,12 @@ std::optional<bool> ListRow::lessThan(const QTreeWidgetItem &row, const QTreeWid
     return left.collation->compare(*right.collation) < 0;
 }
 
+bool ListRow::prepareSortKey(const QTreeWidgetItem &row, int column)
+{
+    const ListRow *mine = asListRow(&row);
+    return mine && column >= 0 && mine->sortKey(column).isText;
+}
+
 const QString &ListRow::text(const QTreeWidgetItem *item, int column, QString &other)
 {
     const ListRow *row = asListRow(item);

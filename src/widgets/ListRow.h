@@ -25,6 +25,10 @@ public:
     // compares them, whether or not they are in one; nothing when only the
     // tree can tell (a cell that is no text, a row that is no ListRow).
     static std::optional<bool> lessThan(const QTreeWidgetItem &row, const QTreeWidgetItem &other, int column);
+    // Makes the row's key of the column now (a long list makes its keys a
+    // group of rows at a time before it sorts); false when lessThan cannot
+    // compare the row by the column.
+    static bool prepareSortKey(const QTreeWidgetItem &row, int column);
     void setData(int column, int role, const QVariant &value) override;
 
     // For any row of a tree: its text (kept in the row, or else read into

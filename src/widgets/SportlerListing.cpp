@@ -38,6 +38,7 @@ SportlerListing::SportlerListing(QWidget *parent, AddressDB *db) : DalvoDBListin
     // be lost when the columns come.
     setHeader();
     tree->sortItems(1, Qt::AscendingOrder);
+    tree->header()->setStretchLastSection(false);
     fill();
     const auto person = [this](const RecordIds &ids) { queueUpdates(PersonKind, ids); };
     const auto club = [this](const RecordIds &ids) { queueUpdates(ClubKind, ids); };
@@ -45,7 +46,6 @@ SportlerListing::SportlerListing(QWidget *parent, AddressDB *db) : DalvoDBListin
     connect(db, &AddressDB::signalSportlerRemoved, this, person);
     connect(db, &AddressDB::signalVereinChanged, this, club);
     connect(db, &AddressDB::signalVereinRemoved, this, club);
-    tree->header()->setStretchLastSection(false);
     stretchColumn(1);
 }
 
@@ -86,6 +86,7 @@ void SportlerListing::fill()
 void SportlerListing::fillItems()
 {
     tree->clear();
+    personsOfClub.clear();
     const FillWork filling(this);
     RecordLookup lookup(db);
     QList<QTreeWidgetItem *> rows;
@@ -118,6 +119,7 @@ QTreeWidgetItem *SportlerListing::makeRow(const Athlete &person, RecordLookup &l
     row->setCheckState(0, Qt::Unchecked);
     row->setData(0, Qt::UserRole, person.ID);
     row->setData(lastColumn, Qt::SizeHintRole, QApplication::globalStrut());
+    personsOfClub[person.clubID].insert(person.ID);
     return row;
 }
 
@@ -169,7 +171,9 @@ void SportlerListing::applyPersonUpdates(const QList<int> &ids)
 }
 
 // The club column of the clubs' persons follows their new names; a gone
-// club leaves it empty.
+// club leaves it empty. A group of clubs costs the rows of their persons,
+// found by the persons' ids; a person whose row has gone, or shows another
+// club now, is forgotten there.
 void SportlerListing::showClubNames(const QList<int> &ids)
 {
     QHash<int, QString> names;
@@ -180,16 +184,25 @@ void SportlerListing::showClubNames(const QList<int> &ids)
             names.insert(id, read.found() ? club.Name : QString());
         return read;
     });
-    if (names.isEmpty())
-        return;
-    for (QTreeWidgetItem *row : listedRows()) {
-        const auto name = names.constFind(row->data(clubColumn, Qt::UserRole).toInt());
-        if (name == names.constEnd())
+    for (auto name = names.constBegin(); name != names.constEnd(); ++name) {
+        const int club = name.key();
+        const auto persons = personsOfClub.find(club);
+        if (persons == personsOfClub.end())
             continue;
-        if (row->text(clubColumn) != name.value()) {
-            row->setText(clubColumn, name.value());
-            noteChanged(row);
+        for (auto person = persons->begin(); person != persons->end();) {
+            QTreeWidgetItem *row = batchRow(*person);
+            if (!row || row->data(clubColumn, Qt::UserRole).toInt() != club) {
+                person = persons->erase(person);
+                continue;
+            }
+            if (row->text(clubColumn) != name.value()) {
+                row->setText(clubColumn, name.value());
+                noteChanged(row);
+            }
+            ++person;
         }
+        if (persons->isEmpty())
+            personsOfClub.erase(persons);
     }
 }
 
@@ -197,6 +210,7 @@ void SportlerListing::setSingleVerein(int ID)
 {
     singleClub = ID;
     fillItems();
+    // The fill counted the marks of its rows.
     itemClicked();
 }
 

@@ -6,6 +6,9 @@
 
 #include "widgets/DalvoDBListing.h"
 
+#include <QHash>
+#include <QSet>
+
 class Athlete;
 class RecordLookup;
 
@@ -46,4 +49,6 @@ private:
     void setHeader();
 
     int singleClub = 0;
+    // The persons whose rows were made, by club.
+    QHash<int, QSet<int>> personsOfClub;
 };

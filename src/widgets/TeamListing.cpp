@@ -35,6 +35,7 @@ TeamListing::TeamListing(QWidget *parent, MeldeListeDB *db, ReglementDB *rules)
     // be lost when the columns come.
     setHeader();
     tree->sortItems(1, Qt::AscendingOrder);
+    tree->header()->setStretchLastSection(false);
     fill();
     const auto team = [this](const RecordIds &ids) { queueUpdates(TeamKind, ids); };
     const auto sheet = [this](const RecordIds &ids) { queueUpdates(SheetKind, ids); };
@@ -42,8 +43,6 @@ TeamListing::TeamListing(QWidget *parent, MeldeListeDB *db, ReglementDB *rules)
     connect(db, &MeldeListeDB::signalTeamRemoved, this, team);
     connect(db, &MeldeListeDB::signalStarterChanged, this, sheet);
     connect(db, &MeldeListeDB::signalStarterRemoved, this, sheet);
-    tree->header()->setStretchLastSection(false);
-    resizeColumnsToContents();
     tree->setColumnWidth(lastColumn, 2 * tree->columnWidth(lastColumn));
     QTimer::singleShot(100, this, &TeamListing::arrangeColumns);
 }

@@ -19,11 +19,11 @@ const int logoColumn = 3;
 VereinListing::VereinListing(QWidget *parent, AddressDB *db) : DalvoDBListing(parent, db)
 {
     tree->sortItems(0, Qt::AscendingOrder);
+    tree->header()->setStretchLastSection(false);
     fill();
     const auto clubs = [this](const RecordIds &ids) { queueUpdates(0, ids); };
     connect(db, &AddressDB::signalVereinChanged, this, clubs);
     connect(db, &AddressDB::signalVereinRemoved, this, clubs);
-    tree->header()->setStretchLastSection(false);
     stretchColumn(0);
 }
 

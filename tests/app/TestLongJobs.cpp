@@ -24,6 +24,7 @@
 #include "ValidSheets.h"
 #include "SmallDisk.h"
 #include "ShownRecords.h"
+#include "TreeWork.h"
 #include "../exchange/WorkbookFixture.h"
 #include "../exchange/XmlFixture.h"
 
@@ -516,15 +517,45 @@ void TestLongJobs::recheck()
 
 void TestLongJobs::start_data()
 {
-    addStopRows("all lists filled");
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<bool>("readAnew");
+    QTest::newRow("all lists filled") << int(Runs) << false;
+    QTest::newRow("cancelled") << int(Cancel) << false;
+    QTest::newRow("program's end") << int(ProgramEnds) << false;
+    QTest::newRow("all lists filled, then read anew") << int(Runs) << true;
+}
+
+// The tree of each list of the main panel's tabs (whatever lists there
+// are) took at most a few groups of rows between two turns, those it held
+// when first seen at a turn included (and the stretch after the last
+// turn): none sorts or takes all its rows at once.
+QString fillsOutOfBounds(DalvoMainWindow *panel, TestSupport::TreesWork &trees)
+{
+    trees.turned();
+    QStringList wrong;
+    QTabWidget *tabs = panel->tabWidget();
+    for (int i = 0; i < tabs->count(); ++i) {
+        auto *list = qobject_cast<DalvoDBListing *>(tabs->widget(i));
+        if (!list)
+            continue;
+        auto *tree = list->findChild<QTreeWidget *>();
+        const TestSupport::TreeWork *work = trees.of(tree);
+        const qint64 most = qMax<qint64>(work->rowsAtStart(), work->most());
+        if (most > 2 * LongWork::MaxStepsPerTurn)
+            wrong << QStringLiteral("%1: %2 rows between two turns").arg(tabs->tabText(i)).arg(most);
+    }
+    return wrong.join(QStringLiteral("; "));
 }
 
 // The start over more records than the window fills before it shows: it
-// shows first, and its lists fill under the runner; left there, a list says
-// in place of its rows that it was not read.
+// shows first, and its lists fill under the runner, a bounded group of rows
+// to each tree between two turns, as when they are read anew (another
+// database opened); left there, a list says in place of its rows that it
+// was not read.
 void TestLongJobs::start()
 {
     QFETCH(int, stop);
+    QFETCH(bool, readAnew);
     TestSupport::ScriptedDialogs dialogs;
     {
         Window earlier;
@@ -545,8 +576,12 @@ void TestLongJobs::start()
         }
     };
     std::unique_ptr<Window> window;
+    TestSupport::TreesWork trees;
     {
-        StopAtTurn stopper(Stop(stop), QString(), shown);
+        StopAtTurn stopper(Stop(stop), QString(), [&shown, &trees](LongWork &work) {
+            shown(work);
+            trees.turned();
+        });
         window = std::make_unique<Window>();
         QString turns;
         QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
@@ -566,6 +601,19 @@ void TestLongJobs::start()
                             .arg(panel->sizeHint().width())
                             .arg(panel->sizeHint().height())));
     if (stop == Runs) {
+        QCOMPARE(fillsOutOfBounds(panel, trees), QString());
+        QCOMPARE(ShownRecords::mismatches(panel, window->db), QString());
+        if (!readAnew)
+            return;
+        TestSupport::TreesWork again;
+        again.watchFromNow();
+        {
+            StopAtTurn watch(Runs, QString(), [&again](LongWork &) { again.turned(); });
+            emit window->db.newDB();
+            QString turns;
+            QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
+        }
+        QCOMPARE(fillsOutOfBounds(panel, again), QString());
         QCOMPARE(ShownRecords::mismatches(panel, window->db), QString());
         return;
     }

@@ -61,6 +61,7 @@ private slots:
     void recheckCountsAndOpensFailingSheets();
     void recheckOfNothing();
     void recheckCanBeCancelled();
+    void recheckThatCannotStoreSaysSo_data();
     void recheckThatCannotStoreSaysSo();
 
 private:
@@ -398,28 +399,47 @@ void TestStartupChecks::recheckCanBeCancelled()
     QVERIFY(StartupChecks::summaryText(counts).contains("abgebrochen"));
 }
 
-// The adapted sheet cannot be written: the run stores nothing, and the
-// summary must not count it as adapted.
+void TestStartupChecks::recheckThatCannotStoreSaysSo_data()
+{
+    QTest::addColumn<QByteArray>("refusal");
+    // The file takes no write: the run's transaction fails at the first
+    // adapted sheet.
+    QTest::newRow("file read-only") << QByteArray("PRAGMA query_only = 1;");
+    // A transaction left open on the connection: the run gets none of its
+    // own, and each adapted sheet is refused on its own.
+    QTest::newRow("no transaction of its own") << QByteArray("BEGIN;");
+}
+
+// The adapted sheet cannot be written, after the new rulebook's question:
+// the summary must not count it as adapted, says why and what to do, and
+// the question comes again at the next start.
 void TestStartupChecks::recheckThatCannotStoreSaysSo()
 {
+    QFETCH(QByteArray, refusal);
     MeldeListeDB &db = databases->db;
     RecheckSheets sheets;
     addRecheckSheets(db, &databases->rules, &sheets, QStringLiteral(" 1020a"));
     ACCompetitorData before;
     QVERIFY(db.getACCompetitor(before, sheets.rawId).found());
-    QVERIFY(db.exec("PRAGMA query_only = 1;"));
+    QVERIFY(db.exec(refusal.constData()));
     RecordingOpeners openers;
 
-    const StartupChecks::RecheckCounts counts = checks->checkAllStarter();
-    QCOMPARE(counts.read, 3);
-    QCOMPARE(counts.adapted, 0);
-    QCOMPARE(counts.failing.size(), 1);
-    QVERIFY(dialogs->lastText().contains("&nbsp;&nbsp; 0 Skarol angepaßt."));
-    QVERIFY2(dialogs->lastText().contains("konnten nicht gespeichert werden"), qPrintable(dialogs->lastText()));
+    dialogs->enqueue(QMessageBox::Yes); // check all sheets now?
+    checks->newReglement();
+    QString summary;
+    for (const DialogRequest &request : qAsConst(dialogs->requests)) {
+        if (request.text.contains(QStringLiteral("Skarol geprüft")))
+            summary = request.text;
+    }
+    QVERIFY2(summary.contains("&nbsp;&nbsp; 3 Skarol geprüft.<br>&nbsp;&nbsp; 0 Skarol angepaßt."), qPrintable(summary));
+    QVERIFY2(summary.contains("konnten nicht gespeichert werden") && summary.contains("Beheben Sie die Ursache"),
+             qPrintable(summary));
+    QCOMPARE(openers.calls, QStringList({QStringLiteral("sheet %1 0 0").arg(sheets.faultyId)}));
     QVERIFY(!db.inTransaction());
     ACCompetitorData after;
     QVERIFY(db.getACCompetitor(after, sheets.rawId).found());
     QVERIFY(after == before);
+    QCOMPARE(StoredValues::setting("Reglement", ""), QString());
 }
 
 QTEST_MAIN(TestStartupChecks)

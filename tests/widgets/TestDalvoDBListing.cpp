@@ -112,7 +112,6 @@ public:
         rows.at(10)->addChild(child);
         addTopLevelRows(rows);
     }
-    using DalvoDBListing::resizeColumnsToContents;
 
     static QString wide() { return QString(40, QLatin1Char('W')); }
 
@@ -419,7 +418,8 @@ void TestDalvoDBListing::languageChangeRefills()
     QCOMPARE(list.selectedIds(true), QList<int>());
 }
 
-// The widths must be those of the tree laying out every row.
+// The widths the fill gives the columns must be those of the tree laying
+// out every row.
 void TestDalvoDBListing::columnsFitTheirWidestCells_data()
 {
     QTest::addColumn<bool>("decoratedRoot");
@@ -436,7 +436,6 @@ void TestDalvoDBListing::columnsFitTheirWidestCells()
     QFETCH(bool, listRows);
     LongListing list(decoratedRoot, listRows);
     QTreeWidget *tree = list.treeWidget();
-    list.resizeColumnsToContents();
     const QList<int> sampled = {tree->columnWidth(0), tree->columnWidth(1)};
     const QFontMetrics metrics(tree->font());
     const QString narrow = QStringLiteral("narrow 0 ") + QString(60, QLatin1Char('i'));

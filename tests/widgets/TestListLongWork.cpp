@@ -2,11 +2,13 @@
 #include "widgets/SportlerListing.h"
 #include "widgets/TeamListing.h"
 #include "widgets/VereinListing.h"
+#include "widgets/ListRow.h"
 
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "DatabaseFixture.h"
 #include "ListFixture.h"
+#include "TreeWork.h"
 #include "TurnBounds.h"
 
 #include <QHeaderView>
@@ -16,6 +18,7 @@
 #include <optional>
 
 using namespace ListFixture;
+using TestSupport::TreeWork;
 
 namespace {
 
@@ -119,6 +122,15 @@ bool sorted(QTreeWidget *tree, QTreeWidgetItem *parent = nullptr)
     return true;
 }
 
+// The rows' ids in the order shown, a row's rows after it.
+QList<int> shownIds(QTreeWidget *tree)
+{
+    QList<int> ids;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        ids << (*it)->data(0, Qt::UserRole).toInt();
+    return ids;
+}
+
 int rowCount(QTreeWidget *tree)
 {
     int count = 0;
@@ -126,35 +138,6 @@ int rowCount(QTreeWidget *tree)
         ++count;
     return count;
 }
-
-// The rows a tree takes, gives up or puts in another order between two
-// turns of the runner, as its model tells them: a sort or a reset counts
-// every row. The stretch after the last turn counts as one more.
-class TreeWork : public QObject
-{
-public:
-    explicit TreeWork(QTreeWidget *tree) : m_tree(tree)
-    {
-        QAbstractItemModel *model = tree->model();
-        const auto rows = [this](const QModelIndex &, int first, int last) { m_sinceTurn += last - first + 1; };
-        connect(model, &QAbstractItemModel::rowsInserted, this, rows);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, rows);
-        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { m_sinceTurn += m_tree->topLevelItemCount(); });
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { m_sinceTurn += m_tree->topLevelItemCount(); });
-    }
-
-    void turned()
-    {
-        m_most = qMax(m_most, m_sinceTurn);
-        m_sinceTurn = 0;
-    }
-    qint64 most() const { return qMax(m_most, m_sinceTurn); }
-
-private:
-    QTreeWidget *m_tree;
-    qint64 m_sinceTurn = 0;
-    qint64 m_most = 0;
-};
 
 } // namespace
 
@@ -190,6 +173,8 @@ private slots:
     void catchUpWayOut();
     void fillsInPages_data();
     void fillsInPages();
+    void fillOrdersAsTheTreeSorts_data();
+    void fillOrdersAsTheTreeSorts();
 
 private:
     std::unique_ptr<Databases> dbs;
@@ -630,8 +615,10 @@ void TestListLongWork::fillsInPages_data()
 // their categories from, the persons with their clubs' names, the teams
 // with their sheets, the clubs, the sheets of one club found through their
 // teams' members) is read a page at a time, as a phase of the start or as a
-// work of its own: the database's rows between two turns stay bounded, and
-// every record is shown. There are more clubs and teams than those rows.
+// work of its own, and its rows come to the tree in order a group at a
+// time: the database's rows and the rows the tree takes between two turns
+// stay bounded, and every record is shown. There are more clubs and teams
+// than those rows.
 void TestListLongWork::fillsInPages()
 {
     QFETCH(QString, kind);
@@ -677,6 +664,8 @@ void TestListLongWork::fillsInPages()
                                                              : nullptr;
     read.reset(ofClub);
     LongWork::resetCounters();
+    TestSupport::TreesWork trees;
+    LongWork::setTurnObserver([&trees](LongWork &) { trees.turned(); });
     {
         std::optional<LongWork> start;
         if (startRuns)
@@ -693,9 +682,15 @@ void TestListLongWork::fillsInPages()
         else
             read.reset(new VereinListing(nullptr, &dbs->db));
     }
+    LongWork::setTurnObserver(nullptr);
     const QString turns = TestSupport::turnsOutOfBounds(Sheets, RowsBetweenTurns);
     QVERIFY2(turns.isEmpty(), qPrintable(turns));
     QTreeWidget *tree = read->treeWidget();
+    // The rows come to the tree, in their order, a group per turn.
+    trees.turned();
+    const TreeWork *treeWork = trees.of(tree);
+    const qint64 most = qMax<qint64>(treeWork->rowsAtStart(), treeWork->most());
+    QVERIFY2(most <= 2 * LongWork::MaxStepsPerTurn, qPrintable(QString::number(most)));
     const int sheetsPerTeam = Sheets / teamCount;
     if (kind == QLatin1String("teams")) {
         QCOMPARE(tree->topLevelItemCount(), teamCount);
@@ -716,6 +711,104 @@ void TestListLongWork::fillsInPages()
         QVERIFY(last);
         QCOMPARE(last->text(3), QStringLiteral("Verein %1").arg(Sheets - 1, 4, 10, QLatin1Char('0')));
     }
+}
+
+void TestListLongWork::fillOrdersAsTheTreeSorts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("descending");
+    const QStringList umlauts{"Müller", "Muller", "Mueller", "Möller", "Moller", "Ärger", "Arger",
+                              "Zoe",    "Ödön",   "Übel",    "ueber",  "Åsa",    "Ærø"};
+    const QStringList equal{"Meier", "Meier", "Abel", "Meier", "abel", "Abel", "MEIER"};
+    const QStringList numbers{"10", "9", "100", "2", "1a", "a1", "", " 3", "02", "Skarol 10", "Skarol 9"};
+    QTest::newRow("sheets, umlauts") << "sheets" << umlauts << false;
+    QTest::newRow("sheets, equal names") << "sheets" << equal << false;
+    QTest::newRow("sheets, numbers and empty names") << "sheets" << numbers << false;
+    QTest::newRow("sheets, equal names, descending") << "sheets" << equal << true;
+    QTest::newRow("sheets, umlauts, descending") << "sheets" << umlauts << true;
+    QTest::newRow("teams and their sheets, equal names") << "teams" << equal << false;
+    QTest::newRow("teams and their sheets, umlauts, descending") << "teams" << umlauts << true;
+}
+
+// A fill orders its rows itself, a group at a time: they must stand where
+// the tree's own sort puts the same rows read in the same order (by record,
+// a team's sheets under it), ties in the order read, at every level, at the
+// start and when the list is read anew in the other order. Many copies of
+// each name make runs of ties longer than the groups the fill sorts in one
+// piece.
+void TestListLongWork::fillOrdersAsTheTreeSorts()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, names);
+    QFETCH(bool, descending);
+    MeldeListeDB &db = dbs->db;
+    const bool teams = kind == QLatin1String("teams");
+    QList<int> teamIds;
+    for (int i = 0; teams && i < names.size(); ++i) {
+        teamIds << MeldeFixture::addTeam(db, names.at(i), 2, {});
+        QVERIFY(teamIds.last() > 0);
+    }
+    QVERIFY(db.beginTransaction());
+    for (int copy = 0; copy < 3 * LongWork::MaxStepsPerTurn / names.size() + 2; ++copy) {
+        for (int i = 0; i < names.size(); ++i) {
+            ACCompetitorData entry;
+            entry.setName(names.at((i + copy) % names.size()));
+            entry.setDisci(1, true);
+            entry.given = copy;
+            if (teams)
+                entry.team.ID = teamIds.at((i * 7 + copy) % teamIds.size());
+            QVERIFY(db.insertACCompetitor(entry) > 0);
+        }
+    }
+    QVERIFY(db.commitTransaction());
+    followDatabase();
+    std::unique_ptr<DalvoDBListing> read;
+    if (teams)
+        read.reset(new TeamListing(nullptr, &db, &dbs->rules));
+    else
+        read.reset(new ACSheetListing(nullptr, &db, &dbs->rules));
+    QTreeWidget *tree = read->treeWidget();
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, descending ? Qt::DescendingOrder : Qt::AscendingOrder}) {
+        // Read anew in the order asked: sorting the tree first, as a click
+        // on the header does, and reading it again.
+        tree->sortItems(0, order);
+        read->fill();
+        tree = read->treeWidget();
+        QCOMPARE(tree->header()->sortIndicatorSection(), 0);
+        QCOMPARE(tree->header()->sortIndicatorOrder(), order);
+        // The same rows, read in the order of their records, sorted by a
+        // tree.
+        QMap<int, QTreeWidgetItem *> byRecord;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = tree->topLevelItem(i);
+            QStringList texts;
+            for (int col = 0; col < row->columnCount(); ++col)
+                texts << row->text(col);
+            auto *copy = new ListRow(texts);
+            copy->setData(0, Qt::UserRole, row->data(0, Qt::UserRole));
+            QMap<int, QTreeWidgetItem *> children;
+            for (int c = 0; c < row->childCount(); ++c) {
+                QStringList childTexts;
+                for (int col = 0; col < row->child(c)->columnCount(); ++col)
+                    childTexts << row->child(c)->text(col);
+                auto *child = new ListRow(childTexts);
+                const int id = row->child(c)->data(0, Qt::UserRole).toInt();
+                child->setData(0, Qt::UserRole, id);
+                children.insert(qAbs(id), child);
+            }
+            copy->addChildren(children.values());
+            byRecord.insert(row->data(0, Qt::UserRole).toInt(), copy);
+        }
+        QTreeWidget sortedByTree;
+        sortedByTree.setColumnCount(tree->columnCount());
+        sortedByTree.addTopLevelItems(byRecord.values());
+        sortedByTree.sortItems(0, order);
+        QCOMPARE(shownIds(tree), shownIds(&sortedByTree));
+        QVERIFY(sorted(tree));
+    }
+    QCOMPARE(rowCount(tree), teams ? names.size() + (3 * LongWork::MaxStepsPerTurn / names.size() + 2) * names.size()
+                                   : Sheets + (3 * LongWork::MaxStepsPerTurn / names.size() + 2) * names.size());
 }
 
 QTEST_MAIN(TestListLongWork)
