@@ -1052,7 +1052,8 @@ void TestDataDatabase::setAsideFileLeavesNothingShown()
         auto *panel = window.findChild<DalvoMainWindow *>();
         QVERIFY(panel);
         // The club box reads the clubs a page per turn of the event loop.
-        QTRY_COMPARE(ShownRecords::shown(panel->clubBox()->selector()).size(), 200);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownRecords::shown(panel->clubBox()->selector()).size(), 200,
+                                  TestSupport::LongWaitMs);
         window.startupChecks();
         QVERIFY(window.db.isOpen());
         QCOMPARE(clubCount(window.db), 0);

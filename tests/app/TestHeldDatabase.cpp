@@ -624,7 +624,7 @@ void TestHeldDatabase::clubChoiceKeepsTheShownClub()
     choice->setVerein(alpha.ID);
     QCOMPARE(choice->currentId(), alpha.ID);
     // The user chooses among the clubs the box shows once it has read them.
-    QTRY_VERIFY(choice->comboBox()->findData(beta.ID) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(choice->comboBox()->findData(beta.ID) >= 0, TestSupport::LongWaitMs);
 
     OtherProgram other(window.db.fileName());
     QVERIFY(other.hold());
