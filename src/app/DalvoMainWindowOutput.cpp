@@ -68,7 +68,8 @@ void DalvoMainWindow::collectStarters(bool withChecks)
 
 bool DalvoMainWindow::collectStarters(LongWork &work, bool withChecks, bool preview)
 {
-    starters.clear();
+    // Those of the last output, as many as it had sheets.
+    LongWork::letGo(starters);
     if (withChecks && !checkCompetitionData())
         return false;
     const Competition competition = wettkampfEdit->competition();

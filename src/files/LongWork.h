@@ -21,10 +21,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <unordered_map>
 
 class QProgressBar;
 class QProgressDialog;
@@ -77,6 +80,55 @@ public:
 
     // A unit of work done by a lower layer (a row read, a page copied).
     static void noteWork(qint64 units = 1) noexcept;
+    // A member of the records that collections growing with the data hold
+    // (an entry, a person, a row of a list). A record let go after a later
+    // turn of the event loop than the one it was made in is counted, so
+    // that such a collection let go at once, not in steps of a work (its
+    // last turn then comes after them), is seen; a copy made and let go
+    // between two turns is part of the steps it serves.
+    class Counted
+    {
+    public:
+        Counted() noexcept;
+        Counted(const Counted &) noexcept : Counted() {}
+        Counted &operator=(const Counted &) noexcept { return *this; }
+        ~Counted();
+
+    private:
+        qint64 m_madeAt;
+    };
+    // Lets a collection that grows with the data go a record per step of
+    // the work now running, so that the work's last turn comes after them
+    // rather than a long stretch without one; a work the user stopped still
+    // turns the events between them as it unwinds. Without a runner, or at
+    // the program's end, the rest goes at once; a collection shared with
+    // another holder is only dropped.
+    template<typename T>
+    static void letGo(QList<T> &records)
+    {
+        if (!records.isDetached())
+            QList<T>().swap(records);
+        // The last first: nothing moves.
+        letGoEach(records, [&records] { records.removeLast(); });
+    }
+    template<typename Key, typename T>
+    static void letGo(QHash<Key, T> &records)
+    {
+        if (!records.isDetached())
+            QHash<Key, T>().swap(records);
+        letGoEach(records, [&records] { records.erase(records.begin()); });
+    }
+    template<typename Key, typename T>
+    static void letGo(std::unordered_map<Key, T> &records)
+    {
+        letGoEach(records, [&records] { records.erase(records.begin()); });
+    }
+    // The same for records the list owns: each is deleted in its step.
+    template<typename T>
+    static void deleteEach(QList<T *> &records)
+    {
+        letGoEach(records, [&records] { delete records.takeLast(); });
+    }
     // A lower layer reading a file has come to bytesRead: a step of the
     // work now running per kilobyte. False when the reading is to stop
     // there (the user's cancel, the program's end).
@@ -95,9 +147,9 @@ public:
     // done there once, not between two of the work's turns.
     static void afterWork(QObject *context, std::function<void()> done);
 
-    // What a test reads: the steps and units of work done, the turns, and
-    // the most steps and units between two turns (or since the last reset
-    // before the first turn).
+    // What a test reads: the steps and units of work done, the records let
+    // go, the turns, and the most of each between two turns (or since the
+    // last reset before the first turn).
     struct Counters
     {
         qint64 works = 0;
@@ -108,6 +160,10 @@ public:
         qint64 mostUnitsBetweenTurns = 0;
         qint64 unitsSinceTurn = 0;
         qint64 stepsSinceTurn = 0;
+        // Records let go that were made before the last turn (Counted).
+        qint64 freed = 0;
+        qint64 mostFreedBetweenTurns = 0;
+        qint64 freedSinceTurn = 0;
     };
     static Counters counters();
     // The counts since the last turn go into the most-between-turns figures.
@@ -118,6 +174,20 @@ public:
     static void setTurnObserver(std::function<void(LongWork &)> observer);
 
 private:
+    template<typename Collection, typename DropOne>
+    static void letGoEach(Collection &records, const DropOne &dropOne)
+    {
+        LongWork *work = current();
+        while (!records.empty()) {
+            dropOne();
+            if (work && !work->letGoStep())
+                work = nullptr;
+        }
+    }
+    // A record let go: a step of the work; false when the rest is to go at
+    // once.
+    bool letGoStep();
+
     void show();
     void updateDialog();
     void turnNow();

@@ -9,6 +9,7 @@
 #include "ProgramWindowTest.h"
 #include "DatabaseFixture.h"
 #include "TestSupport.h"
+#include "TurnBounds.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "files/LongWork.h"
@@ -100,15 +101,18 @@ void addStopRows(const char *whole)
     QTest::newRow("program's end") << int(ProgramEnds);
 }
 
-// The turns came within the runner's bound, and there were some.
+// The turns came within the runner's bounds, and there were some.
 bool turnedWithinBound(QString *what)
 {
     const LongWork::Counters counted = LongWork::closedCounters();
-    *what = QStringLiteral("%1 steps, %2 turns, at most %3 steps between turns")
+    *what = QStringLiteral("%1 steps, %2 turns, at most %3 steps and %4 records let go between turns")
                 .arg(counted.steps)
                 .arg(counted.turns)
-                .arg(counted.mostStepsBetweenTurns);
-    return counted.turns > 0 && counted.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn;
+                .arg(counted.mostStepsBetweenTurns)
+                .arg(counted.mostFreedBetweenTurns);
+    qInfo("%s", qPrintable(*what));
+    return counted.turns > 0 && counted.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn
+        && TestSupport::freedOutOfBound(counted).isEmpty();
 }
 
 // About a megabyte a row, so that the backup takes many steps.
