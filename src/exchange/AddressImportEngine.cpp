@@ -291,6 +291,7 @@ bool AddressImportEngine::mergeClubs(AddressDB *db)
     // Those read for the run go in steps of it, as many as are stored.
     const auto letGoStored = qScopeGuard([&stored] { LongWork::letGo(stored); });
     MatchIndex<Club> index;
+    const auto letGoIndex = qScopeGuard([&index] { index.letGo(); });
     QHash<int, int> storedIDs;
     int added = 0;
     int identical = 0;
@@ -372,6 +373,7 @@ bool AddressImportEngine::mergePersons(AddressDB *db)
     // Those read for the run go in steps of it, as many as are stored.
     const auto letGoStored = qScopeGuard([&stored] { LongWork::letGo(stored); });
     MatchIndex<Athlete> index;
+    const auto letGoIndex = qScopeGuard([&index] { index.letGo(); });
     int added = 0;
     int identical = 0;
     bool complete = true;

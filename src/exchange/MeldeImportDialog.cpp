@@ -156,9 +156,7 @@ void MeldeImportDialog::letGoFile(std::unique_ptr<MeldeImporter> reader, std::op
     if (!work)
         work.emplace(tr("Die Datei wird geschlossen ..."), 0);
     MeldeImportEngine::letGoRecords();
-    LongWork::letGo(reader->entries);
-    LongWork::letGo(reader->athletes);
-    LongWork::letGo(reader->clubs);
+    reader->letGo();
 }
 
 // The run went through but stored no entry: the user learns why, and what

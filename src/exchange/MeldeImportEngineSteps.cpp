@@ -101,7 +101,8 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
     }
     // Those read for the run go in steps of it, as many as are stored.
     const auto letGoStored = qScopeGuard([&stored] { LongWork::letGo(stored); });
-    const TeamMatchIndex index(stored);
+    TeamMatchIndex index(stored);
+    const auto letGoIndex = qScopeGuard([&index] { index.letGo(); });
     int added = 0;
     int updated = 0;
     int identical = 0;

@@ -103,31 +103,43 @@ public:
     // turns the events between them as it unwinds. Without a runner, or at
     // the program's end, the rest goes at once; a collection shared with
     // another holder is only dropped.
+    // The collection is empty at once: what a turn meanwhile does with it
+    // meets no record on its way out.
     template<typename T>
     static void letGo(QList<T> &records)
     {
-        if (!records.isDetached())
-            QList<T>().swap(records);
+        QList<T> held;
+        held.swap(records);
         // The last first: nothing moves.
-        letGoEach(records, [&records] { records.removeLast(); });
+        if (held.isDetached())
+            letGoEach(held, [&held] { held.removeLast(); });
     }
     template<typename Key, typename T>
     static void letGo(QHash<Key, T> &records)
     {
-        if (!records.isDetached())
-            QHash<Key, T>().swap(records);
-        letGoEach(records, [&records] { records.erase(records.begin()); });
+        QHash<Key, T> held;
+        held.swap(records);
+        // From one record to the next: each begin() would look for the
+        // first record past all the buckets emptied before it.
+        auto next = held.begin();
+        if (held.isDetached())
+            letGoEach(held, [&held, &next] { next = held.erase(next); });
     }
     template<typename Key, typename T>
     static void letGo(std::unordered_map<Key, T> &records)
     {
-        letGoEach(records, [&records] { records.erase(records.begin()); });
+        std::unordered_map<Key, T> held;
+        held.swap(records);
+        auto next = held.begin();
+        letGoEach(held, [&held, &next] { next = held.erase(next); });
     }
     // The same for records the list owns: each is deleted in its step.
     template<typename T>
     static void deleteEach(QList<T *> &records)
     {
-        letGoEach(records, [&records] { delete records.takeLast(); });
+        QList<T *> held;
+        held.swap(records);
+        letGoEach(held, [&held] { delete held.takeLast(); });
     }
     // A lower layer reading a file has come to bytesRead: a step of the
     // work now running per kilobyte. False when the reading is to stop
