@@ -60,7 +60,8 @@ int measure(QTextStream &out, int size, bool chinese)
     QVector<Bench::Samples> rawSamples, listSamples;
     Bench::alternate(rounds, rawSide, listSide, rawSamples, listSamples);
 
-    // Where the list's time goes: the bulk reads alone.
+    // Where the list's time goes: the reads alone (the persons a page at a
+    // time, as their list reads them in pages).
     Bench::Samples readSheets, readPersons;
     for (int r = 0; r < rounds; ++r) {
         readSheets.add(Bench::elapsed([&] {
@@ -68,8 +69,12 @@ int measure(QTextStream &out, int size, bool chinese)
             Bench::require(dbs.db.getACCompetitors(list, nullptr, 0), "sheets");
         }));
         readPersons.add(Bench::elapsed([&] {
-            DalvoDBList<Athlete> list;
-            Bench::require(dbs.db.getPersons(list, nullptr, 0), "persons");
+            DalvoDBList<Athlete> page;
+            for (int after = 0;; after = page.last().ID) {
+                Bench::require(dbs.db.getPersonsAfter(page, after, 500), "persons");
+                if (page.isEmpty())
+                    break;
+            }
         }));
     }
     sqlite3_close(raw);

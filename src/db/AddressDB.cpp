@@ -311,11 +311,6 @@ bool AddressDB::removeWettkampf(int id)
 
 // ------------------------------------------------------------ reads
 
-bool AddressDB::getVereine(DalvoDBList<Club> &list, const Club *pattern, int order)
-{
-    return Club::query(this, list, pattern, order);
-}
-
 RecordRead AddressDB::getVerein(Club &club, int id)
 {
     return Club::readByID(this, club, id);
@@ -334,11 +329,6 @@ bool AddressDB::getClubNamesAfter(QList<DalvoDBString> &list, int afterId, int c
 bool AddressDB::getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order)
 {
     return Athlete::query(this, list, pattern, Athlete::RoleAthlete, order);
-}
-
-bool AddressDB::getPersons(DalvoDBList<Athlete> &list, const Athlete *pattern, int order)
-{
-    return Athlete::query(this, list, pattern, 0, order);
 }
 
 bool AddressDB::getPersonsAfter(DalvoDBList<Athlete> &list, int afterId, int count)

@@ -40,7 +40,6 @@ public:
     [[nodiscard]] virtual bool removeWettkampf(int id);
     [[nodiscard]] virtual bool upgradeDB();
 
-    [[nodiscard]] bool getVereine(DalvoDBList<Club> &list, const Club *pattern, int order);
     RecordRead getVerein(Club &club, int id);
     // A page of the clubs: at most count of the ids after afterId, in the
     // order of ids.
@@ -48,7 +47,6 @@ public:
     // The same page of the clubs' ids and names alone.
     [[nodiscard]] bool getClubNamesAfter(QList<DalvoDBString> &list, int afterId, int count);
     [[nodiscard]] bool getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
-    [[nodiscard]] bool getPersons(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
     // A page of the persons: at most count of the ids after afterId, in
     // the order of ids.
     [[nodiscard]] bool getPersonsAfter(DalvoDBList<Athlete> &list, int afterId, int count);

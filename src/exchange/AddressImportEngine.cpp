@@ -428,54 +428,60 @@ void AddressImportEngine::storeNewPerson(AddressDB *db, Athlete &person)
 }
 
 // The file's values are compared in their stored form: a name with a double
-// quote is stored with an apostrophe and would differ from itself.
-bool AddressImportEngine::confirmClubChange(int storedID, Club &club, AddressDB *db)
+// quote is stored with an apostrophe and would differ from itself. Fields
+// the stored record lacks are filled without a question; a change is taken
+// over after the user's yes.
+template<typename Record, typename Compare, typename Ask, typename Update>
+bool AddressImportEngine::takeOverChanges(RecordRead read, Record &stored, const Record &fromFile, AddressDB *db,
+                                          const Compare &compare, const Ask &question, const Update &update)
 {
-    Club stored;
-    const RecordRead read = db->getVerein(stored, storedID);
     if (read.failed()) {
         error = db->readFailure() + nothingStoredLine();
         return false;
     }
     if (read.missing())
         return true;
-    Club file = club;
+    Record file = fromFile;
     file.takeStoredForm();
     QString changes;
-    const bool filled = stored.merge(file, false, &changes);
+    const bool filled = compare(stored, file, false, &changes);
     if (changes.isEmpty())
-        return !filled || storedChange(db, db->updateVerein(stored));
-    const QString question = tr("Die aktuelle Meldung enthält <b>Änderungen</b> für den Verein <b>%1</b>:<p>%2"
-                                "<p>Sollen die neuen Daten übernommen werden?")
-                                 .arg(richTextValue(club.Name), changes);
-    if (!askToTakeOver(question) || !stored.merge(file, true, nullptr))
+        return !filled || storedChange(db, update(stored));
+    if (!askToTakeOver(question(changes)) || !compare(stored, file, true, nullptr))
         return true;
-    return storedChange(db, db->updateVerein(stored));
+    return storedChange(db, update(stored));
+}
+
+bool AddressImportEngine::confirmClubChange(int storedID, Club &club, AddressDB *db)
+{
+    Club stored;
+    const RecordRead read = db->getVerein(stored, storedID);
+    return takeOverChanges(
+        read, stored, club, db,
+        [](Club &to, const Club &from, bool apply, QString *report) { return to.merge(from, apply, report); },
+        [&club](const QString &changes) {
+            return tr("Die aktuelle Meldung enthält <b>Änderungen</b> für den Verein <b>%1</b>:<p>%2"
+                      "<p>Sollen die neuen Daten übernommen werden?")
+                .arg(richTextValue(club.Name), changes);
+        },
+        [db](Club &record) { return db->updateVerein(record); });
 }
 
 bool AddressImportEngine::confirmAthleteChange(int storedID, Athlete &person, AddressDB *db)
 {
     Athlete stored;
     const RecordRead read = db->getAthlete(stored, storedID);
-    if (read.failed()) {
-        error = db->readFailure() + nothingStoredLine();
-        return false;
-    }
-    if (read.missing())
-        return true;
-    Athlete file = person;
-    file.takeStoredForm();
-    QString changes;
-    const bool filled = stored.diffText(file, false, &changes);
-    if (changes.isEmpty())
-        return !filled || storedChange(db, db->updateAthlete(stored));
-    const QString question = tr("Die aktuelle Meldung enthält <b>Änderungen</b> für <b>%1</b>:<p>%2"
-                                "<p>Sollen die neuen Daten übernommen werden?")
-                                 .arg(richTextValue(person.displayName()), changes);
-    if (!askToTakeOver(question))
-        return true;
-    stored.diffText(file, true, nullptr);
-    return storedChange(db, db->updateAthlete(stored));
+    return takeOverChanges(
+        read, stored, person, db,
+        [](Athlete &to, const Athlete &from, bool apply, QString *report) {
+            return to.diffText(from, apply, report);
+        },
+        [&person](const QString &changes) {
+            return tr("Die aktuelle Meldung enthält <b>Änderungen</b> für <b>%1</b>:<p>%2"
+                      "<p>Sollen die neuen Daten übernommen werden?")
+                .arg(richTextValue(person.displayName()), changes);
+        },
+        [db](Athlete &record) { return db->updateAthlete(record); });
 }
 
 // A change that could not be stored stops the run, as a new record does

@@ -99,6 +99,11 @@ private:
     void noteEditorPerson(AddressDB *db, int id);
     bool storeEditorSaves(AddressDB *db, QStringList &kept);
     bool storedChange(AddressDB *db, bool stored);
+    // The stored record (as read) against the file's: false, with the
+    // reason in error, when it could not be read or a change not stored.
+    template<typename Record, typename Compare, typename Ask, typename Update>
+    bool takeOverChanges(RecordRead read, Record &stored, const Record &fromFile, AddressDB *db,
+                         const Compare &compare, const Ask &question, const Update &update);
 
     // As the editors left them: read back right after each editor, since
     // the run may change them afterwards.

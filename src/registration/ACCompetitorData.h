@@ -12,7 +12,6 @@
 #include "db/SqlValues.h"
 
 class DalvoDB;
-struct Starter_t;
 
 class ACCompetitorData
 {
@@ -21,8 +20,6 @@ public:
     enum Order { Unordered, ByDiscipline, ByAgeClass, ByGiven, ByBest, ByIdAscending, ByIdDescending };
 
     ACCompetitorData();
-    // The entry of a legacy row (Starter.h).
-    explicit ACCompetitorData(const Starter_t &row);
     ACCompetitorData(const ACCompetitorData &) = default;
     ACCompetitorData &operator=(const ACCompetitorData &) = default;
     virtual ~ACCompetitorData();
@@ -51,8 +48,6 @@ public:
     bool operator!=(const ACCompetitorData &other) const { return !(*this == other); }
     bool diffText(const ACCompetitorData &other, bool overwrite, QString *report);
     void debugPrint() const;
-    // True when the entry agrees with a legacy row; logs the first difference.
-    bool compareStarter(const Starter_t &row) const;
 
     // The entry table.
     const QString &insertSQL();
@@ -66,8 +61,7 @@ public:
     // walk over all entries reads them a piece at a time.
     [[nodiscard]] static bool getACCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, int afterId,
                                                     int count);
-    // Every entry that belongs to a stored team, in one read.
-    [[nodiscard]] static bool getTeamCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list);
+    // A page of the entries that belong to a stored team.
     [[nodiscard]] static bool getTeamCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, int afterId,
                                                       int count);
 

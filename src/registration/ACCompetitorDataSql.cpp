@@ -332,13 +332,6 @@ bool ACCompetitorData::getACCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetit
     return readEntries(db, list, f, QStringLiteral(" ORDER BY starter.ID ASC LIMIT ?;"), &ACCompetitorData::readRow);
 }
 
-bool ACCompetitorData::getTeamCompetitors(DalvoDB *db, DalvoDBList<ACCompetitorData> &list)
-{
-    Filter f;
-    f.add(QStringLiteral("starter.teamID > 0"));
-    return readEntries(db, list, f, QStringLiteral(" ;"), &ACCompetitorData::readRow);
-}
-
 bool ACCompetitorData::getTeamCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, int afterId,
                                                int count)
 {

@@ -1,6 +1,5 @@
 #include "registration/ACTeamData.h"
 
-#include "registration/Starter.h"
 #include "rulebook/ReglementDB.h"
 #include "db/DalvoHelpers.h"
 #include "files/RichText.h"
@@ -85,18 +84,4 @@ bool ACTeamData::fitsColumns()
                          QString::number(countPositive(substitutes)),
                          QString::number(StoredAthletes), QString::number(StoredSubstitutes));
     return false;
-}
-
-void ACTeamData::fromStarter(ACTeamData &team, const Starter_t &row)
-{
-    team.clear();
-    for (int id : row.athletes)
-        team.addAthlete(id);
-    team.discipline = row.discipline;
-    team.setName(fromCString(row.name, Starter_t::NameSize));
-    team.pbDate = secondsToDate(row.pbDate);
-    team.pbPlace = fromCString(row.pbPlace, Starter_t::PlaceSize);
-    team.pbBest = row.pbBest;
-    team.gender = row.gender;
-    team.ageClass = row.ageClass;
 }

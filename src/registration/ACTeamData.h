@@ -11,7 +11,6 @@
 #include "db/SqlValues.h"
 
 class DalvoDB;
-struct Starter_t;
 
 class ACTeamData : public TeamDataBase
 {
@@ -51,9 +50,6 @@ public:
                                                    int afterId, int count);
     [[nodiscard]] static bool getTeamsAfter(DalvoDB *db, DalvoDBList<ACTeamData> &list, int afterId, int count);
     static RecordRead getTeam(DalvoDB *db, ACTeamData &team, int teamID);
-    // The team embedded in a legacy row (Starter.h), with the row's best
-    // performance; the id is not set.
-    static void fromStarter(ACTeamData &team, const Starter_t &row);
 
     QDate pbDate;
     QString pbPlace;

@@ -156,7 +156,7 @@ bool MeldeListeDB::removeSportler(int id)
 
 bool MeldeListeDB::rewriteAthleteInSheets(int from, int to)
 {
-    for (int i = 0; i < Starter_t::AthleteCount; ++i) {
+    for (int i = 0; i < ACTeamData::StoredAthletes; ++i) {
         const QString sql = QString::asprintf("UPDATE %s SET s%d = %d WHERE s%d = %d;", starterTable,
                                               i, to, i, from);
         qDebug().noquote() << sql;
@@ -316,11 +316,6 @@ bool MeldeListeDB::numbered(bool read, DalvoDBList<ACCompetitorData> &list)
     return read;
 }
 
-bool MeldeListeDB::getTeamCompetitors(DalvoDBList<ACCompetitorData> &list)
-{
-    return numbered(ACCompetitorData::getTeamCompetitors(this, list), list);
-}
-
 bool MeldeListeDB::getTeamCompetitorsAfter(DalvoDBList<ACCompetitorData> &list, int afterId, int count)
 {
     return numbered(ACCompetitorData::getTeamCompetitorsAfter(this, list, afterId, count), list);
@@ -424,11 +419,6 @@ bool MeldeListeDB::removeTeam(int id)
 RecordRead MeldeListeDB::getTeam(ACTeamData &team, int id)
 {
     return ACTeamData::getTeam(this, team, id);
-}
-
-bool MeldeListeDB::getTeams(DalvoDBList<ACTeamData> &list, const TeamDataBase *filter)
-{
-    return ACTeamData::getTeams(this, list, filter);
 }
 
 bool MeldeListeDB::getTeamsAfter(DalvoDBList<ACTeamData> &list, int afterId, int count)

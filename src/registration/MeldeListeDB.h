@@ -7,8 +7,6 @@
 #include "registration/ACTeamData.h"
 #include "db/AddressDB.h"
 #include "db/DalvoDBList.h"
-#include "db/OwningPtrList.h"
-#include "registration/Starter.h"
 
 class MeldeListeDB : public AddressDB
 {
@@ -43,9 +41,7 @@ public:
     [[nodiscard]] bool getACCompetitorsAfter(DalvoDBList<ACCompetitorData> &list, int afterId, int count);
     // How many entries are stored; -1 when the read failed.
     [[nodiscard]] int countACCompetitors();
-    // The entries of every stored team, in one read.
-    [[nodiscard]] bool getTeamCompetitors(DalvoDBList<ACCompetitorData> &list);
-    // A page of them: at most count of the ids after afterId, in the order
+    // A page of the entries of every stored team: at most count of the ids after afterId, in the order
     // of ids.
     [[nodiscard]] bool getTeamCompetitorsAfter(DalvoDBList<ACCompetitorData> &list, int afterId, int count);
     RecordRead getACCompetitor(ACCompetitorData &entry, int id);
@@ -59,7 +55,6 @@ public:
     [[nodiscard]] bool updateTeam(ACTeamData &team);
     [[nodiscard]] bool removeTeam(int id);
     RecordRead getTeam(ACTeamData &team, int id);
-    [[nodiscard]] bool getTeams(DalvoDBList<ACTeamData> &list, const TeamDataBase *filter);
     [[nodiscard]] bool getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline);
     // A page of them: at most count of the ids after afterId, in the order of ids.
     [[nodiscard]] bool getTeamsOfDisciAfter(DalvoDBList<ACTeamData> &list, int discipline, int afterId, int count);
@@ -67,10 +62,6 @@ public:
     // order of ids.
     [[nodiscard]] bool getTeamsAfter(DalvoDBList<ACTeamData> &list, int afterId, int count);
 
-    // The older row reader; every call also reads the same sheets as
-    // entries and logs where the two reads differ.
-    [[nodiscard]] bool getStarter(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order);
-    static void sanitizeStarter(Starter_t *row);
     // The settings key of a score sheet's favourite mark: the prefix and the
     // sheet's id.
     static constexpr const char *favoritePrefix = "Sk_Favorite_";
@@ -92,8 +83,6 @@ private:
     [[nodiscard]] bool dropFavoriteMark(int id);
     // Gives the entries read their start numbers; returns read.
     bool numbered(bool read, DalvoDBList<ACCompetitorData> &list);
-    [[nodiscard]] bool legacyQuery(OwningPtrList<Starter_t> &list, const Starter_t *filter, int order);
-    void compareWithEntries(const OwningPtrList<Starter_t> &rows, const Starter_t *filter, int order);
     [[nodiscard]] bool sheetsNameAthlete(int athleteID, bool &names);
     [[nodiscard]] bool teamsNameAthlete(int athleteID, bool &names);
     [[nodiscard]] bool rewriteAthleteInSheets(int from, int to);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-// The columns that both the entry list and the legacy row reader select: a
-// score sheet joined with its team's best performance, and their positions.
+// The columns the entry list selects: a score sheet joined with its team's
+// best performance, and their positions.
 
 #define STARTER_JOIN_COLUMNS                                                                    \
     "SELECT starter.ID, starter.Verein, starter.SkName,starter.s0, starter.s1, starter.s2, "    \

@@ -111,23 +111,31 @@ void RecordLookup::noteUnread()
     reason = db->readFailure();
 }
 
+template<typename Record, typename Read>
+const Record *RecordLookup::readOnce(std::unordered_map<int, Record> &byId, QHash<int, bool> &known, bool readable,
+                                     int id, const Read &read)
+{
+    auto found = byId.find(id);
+    if (found != byId.end())
+        return &found->second;
+    if (!readable || id <= 0 || known.contains(id))
+        return nullptr;
+    Record record;
+    const RecordRead result = read(record, id);
+    if (result.failed()) {
+        noteUnread();
+        return nullptr;
+    }
+    known.insert(id, result.found());
+    return result.found() ? &byId.emplace(id, record).first->second : nullptr;
+}
+
 const Athlete *RecordLookup::person(int id)
 {
     if (const Athlete *listed = listedPerson.value(id))
         return listed;
-    auto found = personById.find(id);
-    if (found != personById.end())
-        return &found->second;
-    if (allPersons || id <= 0 || !db || personKnown.contains(id))
-        return nullptr;
-    Athlete person;
-    const RecordRead read = db->getAthlete(person, id);
-    if (read.failed()) {
-        noteUnread();
-        return nullptr;
-    }
-    personKnown.insert(id, read.found());
-    return read.found() ? &personById.emplace(id, person).first->second : nullptr;
+    return readOnce(personById, personKnown, !allPersons && db, id,
+                    [this](Athlete &person, int id) { return db->getAthlete(person, id); });
 }
 
 QList<const Athlete *> RecordLookup::persons(const QList<int> &ids)
@@ -142,19 +150,8 @@ QList<const Athlete *> RecordLookup::persons(const QList<int> &ids)
 
 const ACTeamData *RecordLookup::team(int id)
 {
-    auto found = teamById.find(id);
-    if (found != teamById.end())
-        return &found->second;
-    if (allTeams || id <= 0 || !registration || teamKnown.contains(id))
-        return nullptr;
-    ACTeamData team;
-    const RecordRead read = registration->getTeam(team, id);
-    if (read.failed()) {
-        noteUnread();
-        return nullptr;
-    }
-    teamKnown.insert(id, read.found());
-    return read.found() ? &teamById.emplace(id, team).first->second : nullptr;
+    return readOnce(teamById, teamKnown, !allTeams && registration, id,
+                    [this](ACTeamData &team, int id) { return registration->getTeam(team, id); });
 }
 
 QString RecordLookup::clubName(int id)

@@ -67,4 +67,9 @@ private:
     int unread = 0;
     QString reason;
     void noteUnread();
+    // A record of the map, or one read now and remembered (with whether it
+    // exists) unless the read failed; readable is false once all were read.
+    template<typename Record, typename Read>
+    const Record *readOnce(std::unordered_map<int, Record> &byId, QHash<int, bool> &known, bool readable, int id,
+                           const Read &read);
 };

@@ -1,3 +1,4 @@
+#include "StoredRecords.h"
 #include "StoredValues.h"
 #include "app/ApplicationWindow.h"
 #include "app/ProgramHooks.h"
@@ -81,7 +82,7 @@ void writeBytes(const QString &path, qint64 size)
 int clubCount(MeldeListeDB &db)
 {
     DalvoDBList<Club> clubs;
-    if (!db.getVereine(clubs, nullptr, 0))
+    if (!StoredRecords::clubs(db, clubs))
         return -1;
     return clubs.size();
 }
@@ -1099,7 +1100,7 @@ void TestDataDatabase::busyFileKeepsWhatWasEntered()
         int id = 0;
         if (storedClub) {
             DalvoDBList<Club> clubs;
-            QVERIFY(window.db.getVereine(clubs, nullptr, 0));
+            QVERIFY(StoredRecords::clubs(window.db, clubs));
             QCOMPARE(clubs.size(), 1);
             id = clubs.first().ID;
             EditorOpeners::instance()->openClubEditor(&window.db, window.rulebook(), id, false);
@@ -1918,7 +1919,7 @@ void TestDataDatabase::killedBackupLeavesNoLock()
     MeldeListeDB copy;
     QVERIFY(copy.open(target, true));
     DalvoDBList<Club> clubs;
-    QVERIFY(copy.getVereine(clubs, nullptr, 0));
+    QVERIFY(StoredRecords::clubs(copy, clubs));
     QCOMPARE(clubs.size(), 1);
     QCOMPARE(clubs.first().Name, QStringLiteral("RV Standard"));
 }
@@ -2006,7 +2007,7 @@ void TestDataDatabase::ownJournalWithSecondNameIsKept()
     MeldeListeDB reopened;
     QVERIFY(reopened.open(database, false));
     DalvoDBList<Club> clubs;
-    QVERIFY(reopened.getVereine(clubs, nullptr, 0));
+    QVERIFY(StoredRecords::clubs(reopened, clubs));
     QCOMPARE(clubs.size(), 1);
     QueryResult rows;
     if (kind == Journal) {

@@ -134,6 +134,14 @@ DalvoMainWindow *panelOf(Window &window)
     return qobject_cast<DalvoMainWindow *>(window.centralWidget());
 }
 
+// Imports a small entry file made in the folder: a club with persons,
+// sheets and teams, so that every list has rows.
+void importEntries(Window &window, const TestSupport::TempDir &folder)
+{
+    FileDialogAnswer files(entryFile(folder, QStringLiteral("erste.xml"), window.reglement.ruleVersion(), false));
+    window.Import();
+}
+
 int firstId(MeldeListeDB &db, const QString &table)
 {
     const QStringList ids = ShownRecords::stored(db, QStringLiteral("SELECT ID FROM %1 ORDER BY ID;").arg(table));
@@ -258,10 +266,7 @@ void TestHeldDatabase::importStoresNothingTwice()
     const QString ruleYear = window.reglement.ruleVersion();
     OtherProgram other(window.db.fileName());
     HoldAtQuestion dialogs(other, heldAt);
-    {
-        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), ruleYear, false));
-        window.Import();
-    }
+    importEntries(window, m_folders.home());
     const Counts before = counts(window.db);
     QCOMPARE(before, (Counts{1, 3, 3, 3}));
 
@@ -301,10 +306,7 @@ void TestHeldDatabase::databaseGoneUnderTheProgram()
     Window window;
     QVERIFY(window.db.isOpen());
     const QString ruleYear = window.reglement.ruleVersion();
-    {
-        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), ruleYear, false));
-        window.Import();
-    }
+    importEntries(window, m_folders.home());
     QCOMPARE(counts(window.db), (Counts{1, 3, 3, 3}));
     const QString database = window.db.fileName();
     QByteArray inItsPlace;
@@ -433,10 +435,7 @@ void TestHeldDatabase::unreadRecordOpensNoEditor()
     QFETCH(QString, table);
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    {
-        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.ruleVersion(), false));
-        window.Import();
-    }
+    importEntries(window, m_folders.home());
     DalvoMainWindow *panel = panelOf(window);
     QVERIFY(panel);
     const int id = firstId(window.db, table);
@@ -494,10 +493,7 @@ void TestHeldDatabase::heldListSaysSo()
     QFETCH(bool, deleting);
     ActAtFirstBox dialogs;
     Window window;
-    {
-        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.ruleVersion(), false));
-        window.Import();
-    }
+    importEntries(window, m_folders.home());
     DalvoMainWindow *panel = panelOf(window);
     QVERIFY(panel);
     DalvoDBListing *listing = ShownRecords::listOf(panel, qPrintable(list));
@@ -555,10 +551,7 @@ void TestHeldDatabase::heldChangeKeepsTheRow()
     const HeldChange &held = heldChanges[change];
     TestSupport::ScriptedDialogs dialogs;
     Window window;
-    {
-        FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("erste.xml"), window.reglement.ruleVersion(), false));
-        window.Import();
-    }
+    importEntries(window, m_folders.home());
     DalvoMainWindow *panel = panelOf(window);
     QVERIFY(panel);
     DalvoDBListing *listing = ShownRecords::listOf(panel, held.list);

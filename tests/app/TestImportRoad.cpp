@@ -4,6 +4,7 @@
 // start-up, every question answered through the dialog seam and the record
 // editors run by it.
 
+#include "StoredRecords.h"
 #include "StoredValues.h"
 #include "app/DalvoMainWindow.h"
 #include "app/ProgramHooks.h"
@@ -41,6 +42,7 @@
 #include "../exchange/WorkbookFixture.h"
 #include "../exchange/XmlFixture.h"
 
+#include <algorithm>
 #include <QtTest>
 
 #include <QDateEdit>
@@ -753,11 +755,11 @@ void TestImportRoad::registeringClubKeepsItsContact()
         QCOMPARE(files.accepted, 1);
         QCOMPARE(rowCount(window.db, "vereine"), 2);
         DalvoDBList<Club> clubs;
-        Club pattern;
-        pattern.setName(homeClub);
-        QVERIFY(window.db.getVereine(clubs, &pattern, 0));
-        QCOMPARE(clubs.size(), 1);
-        QVERIFY(DalvoProps::setDefaultClub(clubs.first().ID));
+        QVERIFY(StoredRecords::clubs(window.db, clubs));
+        const auto home = std::find_if(clubs.cbegin(), clubs.cend(),
+                                       [&](const Club &club) { return club.Name == homeClub; });
+        QVERIFY(home != clubs.cend());
+        QVERIFY(DalvoProps::setDefaultClub(home->ID));
     }
     DalvoProps::instance()->setDB(nullptr);
 

@@ -512,7 +512,7 @@ void TestAddressDB::personQueries()
     QVERIFY(m_db->insertAthlete(anna) > 0 && m_db->insertAthlete(ben) > 0 && m_db->insertAthlete(carl) > 0);
 
     DalvoDBList<Athlete> list;
-    QVERIFY(m_db->getPersons(list, nullptr, 1));
+    QVERIFY(Athlete::query(m_db, list, nullptr, 0, 1));
     QCOMPARE(list.size(), 3);
     QCOMPARE(list.at(0).Nachname, QStringLiteral("Alpha"));
     QVERIFY(m_db->getAthletes(list, nullptr, 0));
@@ -525,7 +525,7 @@ void TestAddressDB::personQueries()
     QCOMPARE(list.at(0).Vorname, QStringLiteral("Carl"));
     pattern.clubID = 0;
     pattern.gender = 2;
-    QVERIFY(m_db->getPersons(list, &pattern, 0));
+    QVERIFY(Athlete::query(m_db, list, &pattern, 0, 0));
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.at(0).attributes, 1);
 
@@ -752,7 +752,7 @@ void TestAddressDB::hostilePersonNames()
     Athlete pattern;
     pattern.setNachname(text);
     DalvoDBList<Athlete> found;
-    QVERIFY(m_db->getPersons(found, &pattern, 0));
+    QVERIFY(Athlete::query(m_db, found, &pattern, 0, 0));
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.first().ID, victim.ID);
     QCOMPARE(found.first().Nachname, stored);
@@ -787,7 +787,7 @@ void TestAddressDB::hostileClubNames()
     pattern.setName(text);
     pattern.Nummer = text;
     DalvoDBList<Club> found;
-    QVERIFY(m_db->getVereine(found, &pattern, 0));
+    QVERIFY(Club::query(m_db, found, &pattern, 0));
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.first().ID, victim.ID);
     QCOMPARE(found.first().Name, sqlSafe(text.simplified()));

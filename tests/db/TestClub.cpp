@@ -1,3 +1,4 @@
+#include "StoredRecords.h"
 #include "db/AddressDB.h"
 #include "db/Club.h"
 #include "db/DalvoHelpers.h"
@@ -250,7 +251,7 @@ void TestClub::storedLogoIsNotReencoded()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO vereine (ID, Name, Logo) VALUES (3, 'X', ?);"),
                        {encodeBlob(uncompressed)}));
     DalvoDBList<Club> clubs;
-    QVERIFY(m_db->getVereine(clubs, nullptr, 0));
+    QVERIFY(StoredRecords::clubs(*m_db, clubs));
     QCOMPARE(clubs.size(), 1);
     QCOMPARE(clubs.first().logo.data(), uncompressed);
 }

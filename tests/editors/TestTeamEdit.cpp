@@ -1,3 +1,4 @@
+#include "StoredRecords.h"
 #include "TestSupport.h"
 #include "editors/TeamEdit.h"
 
@@ -114,7 +115,7 @@ void TestTeamEdit::missingNameBlocksSaving()
     QCOMPARE(dialogs().requests.last().icon, QMessageBox::Critical);
     QVERIFY2(dialogs().lastText().contains("<li>Das Team MUSS einen Namen haben</li>"), qPrintable(dialogs().lastText()));
     DalvoDBList<ACTeamData> teams;
-    QVERIFY(dbs.db.getTeams(teams, nullptr));
+    QVERIFY(StoredRecords::teams(dbs.db, teams));
     QCOMPARE(teams.size(), 0);
 }
 
@@ -188,7 +189,7 @@ void TestTeamEdit::teamRemovedElsewhereIsNoticedOnSave()
     QCOMPARE(editor->save(), storedAnew);
     QVERIFY(dialogs().lastText().startsWith("Der Datensatz wurde in der Datenbank gelöscht!"));
     DalvoDBList<ACTeamData> teams;
-    QVERIFY(dbs.db.getTeams(teams, nullptr));
+    QVERIFY(StoredRecords::teams(dbs.db, teams));
     QCOMPARE(teams.size(), storedAnew ? 1 : 0);
     if (storedAnew)
         QVERIFY(editor->id() > 0);
@@ -206,7 +207,7 @@ void TestTeamEdit::removalSignalAsksToo()
     QVERIFY(dbs.db.removeTeam(id));
     QVERIFY(dialogs().lastText().startsWith("Der Datensatz wurde in der Datenbank gelöscht!"));
     DalvoDBList<ACTeamData> teams;
-    QVERIFY(dbs.db.getTeams(teams, nullptr));
+    QVERIFY(StoredRecords::teams(dbs.db, teams));
     QCOMPARE(teams.size(), 1);
     QCOMPARE(editor->id(), teams.first().ID);
     QVERIFY(!editor->isModified());
@@ -279,11 +280,11 @@ void TestTeamEdit::memberChangedUnannouncedIsShownBeforeSaving()
     QCOMPARE(editor->ageClassSelector()->currentId(), ageClass);
     QCOMPARE(editor->team().ageClass, ageClass);
     DalvoDBList<ACTeamData> teams;
-    QVERIFY(dbs.db.getTeams(teams, nullptr));
+    QVERIFY(StoredRecords::teams(dbs.db, teams));
     QCOMPARE(teams.size(), 0);
 
     QCOMPARE(editor->save(), ageClass != 0);
-    QVERIFY(dbs.db.getTeams(teams, nullptr));
+    QVERIFY(StoredRecords::teams(dbs.db, teams));
     if (ageClass == 0) {
         QCOMPARE(dialogs().requests.last().icon, QMessageBox::Critical);
         QVERIFY2(dialogs().lastText().contains("<li>Keine gemeinsame Altersklasse</li>"),

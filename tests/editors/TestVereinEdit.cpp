@@ -1,3 +1,4 @@
+#include "StoredRecords.h"
 #include "editors/VereinEdit.h"
 
 #include "editors/SportlerEdit.h"
@@ -49,7 +50,7 @@ int TestVereinEdit::clubOfPerson(int id)
 int TestVereinEdit::clubCount()
 {
     DalvoDBList<Club> clubs;
-    if (!databases->db.getVereine(clubs, nullptr, 0))
+    if (!StoredRecords::clubs(databases->db, clubs))
         return -1;
     return clubs.size();
 }

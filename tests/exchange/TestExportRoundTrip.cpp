@@ -6,6 +6,7 @@
 // what the file cannot carry: characters outside XML, and in the federation
 // file the cut widths and the fields it leaves out.
 
+#include "StoredRecords.h"
 #include "TestSupport.h"
 #include "exchange/EntryFileLimits.h"
 #include "exchange/KurasXmlExporter.h"
@@ -77,7 +78,7 @@ Texts textsOf(MeldeListeDB &db)
 {
     Texts texts;
     DalvoDBList<Club> clubs;
-    if (!db.getVereine(clubs, nullptr, 0))
+    if (!StoredRecords::clubs(db, clubs))
         texts.clubs << QStringLiteral("not read: ") + db.lastError();
     for (const Club &c : qAsConst(clubs))
         texts.clubs << c.Name + QLatin1Char('|') + c.Verband;
@@ -91,7 +92,7 @@ Texts textsOf(MeldeListeDB &db)
                              + p.uciId;
     }
     DalvoDBList<ACTeamData> teams;
-    if (!db.getTeams(teams, nullptr))
+    if (!StoredRecords::teams(db, teams))
         texts.teams << QStringLiteral("not read: ") + db.lastError();
     for (const ACTeamData &t : qAsConst(teams))
         texts.teams << t.name + QLatin1Char('|') + t.email;
@@ -298,7 +299,7 @@ void TestExportRoundTrip::federationFormat()
     }
     QCOMPARE(namesOf(*b, 0), namesOf(m_a, 30));
     DalvoDBList<Club> clubs;
-    QVERIFY(b->getVereine(clubs, nullptr, 0));
+    QVERIFY(StoredRecords::clubs(*b, clubs));
     QCOMPARE(clubs.size(), 1);
     Club stored;
     QVERIFY(m_a.getVerein(stored, m_club).found());

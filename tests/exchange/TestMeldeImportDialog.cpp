@@ -3,6 +3,7 @@
 // summary question; a cancelled run stores no sheet; split command-line
 // names are joined again; formats without a reader say so.
 
+#include "StoredRecords.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "exchange/MeldeImportDialog.h"
@@ -44,7 +45,7 @@ QStringList describe(MeldeListeDB &db)
     QStringList lines;
     QHash<int, QString> clubNames, personNames, teamNames;
     DalvoDBList<Club> clubs;
-    if (!db.getVereine(clubs, nullptr, 0))
+    if (!StoredRecords::clubs(db, clubs))
         lines << QStringLiteral("clubs not read");
     for (const Club &c : qAsConst(clubs)) {
         clubNames.insert(c.ID, c.Name);
@@ -60,7 +61,7 @@ QStringList describe(MeldeListeDB &db)
                           p.Nation, nameOf(clubNames, p.clubID), p.uciId);
     }
     DalvoDBList<ACTeamData> teams;
-    if (!db.getTeams(teams, nullptr))
+    if (!StoredRecords::teams(db, teams))
         lines << QStringLiteral("teams not read");
     for (const ACTeamData &t : qAsConst(teams)) {
         teamNames.insert(t.ID, t.name);
@@ -221,7 +222,7 @@ void TestMeldeImportDialog::roundTrip()
     QCOMPARE(got, expected);
     // The file names one contact person, who becomes every club's contact.
     DalvoDBList<Club> clubs;
-    QVERIFY(b.getVereine(clubs, nullptr, 0));
+    QVERIFY(StoredRecords::clubs(b, clubs));
     QCOMPARE(clubs.first().contact.Email, QStringLiteral("karl@example.org"));
     QCOMPARE(clubs.first().contact.PLZ, QStringLiteral("95028"));
 }

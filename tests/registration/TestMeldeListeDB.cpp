@@ -111,9 +111,6 @@ private slots:
     void assignCompetitorsToTeam();
     void assignStoresThroughOwnUpdate();
 
-    void legacyRowFilters_data();
-    void legacyRowFilters();
-    void legacyRowBestPerformanceAndTexts();
 
 private:
     QString fileName() const { return m_dir->path(QStringLiteral("melde.ldb")); }
@@ -723,87 +720,6 @@ void TestMeldeListeDB::assignStoresThroughOwnUpdate()
     db.refuseFrom = 100;
     QCOMPARE(db.assignCompetitorsToTeam(stored), 2);
     QCOMPARE(TestSupport::announcedIds(changed), (RecordIds{first, second}));
-}
-
-// ------------------------------------------------------------ legacy rows
-
-void TestMeldeListeDB::legacyRowFilters_data()
-{
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("value");
-    QTest::addColumn<QStringList>("names");
-
-    QTest::newRow("id ignores the rest") << QStringLiteral("id") << 2 << QStringList{QStringLiteral("Ben")};
-    QTest::newRow("club takes negative clubs")
-        << QStringLiteral("club") << 12 << QStringList{QStringLiteral("Anna"), QStringLiteral("Gast")};
-    QTest::newRow("negative club") << QStringLiteral("club") << -1 << QStringList{QStringLiteral("Gast")};
-    QTest::newRow("gender and discipline")
-        << QStringLiteral("gender+discipline") << 0 << QStringList{QStringLiteral("Cora")};
-    QTest::newRow("athlete position") << QStringLiteral("s1") << 21 << QStringList{QStringLiteral("Ben")};
-    QTest::newRow("hostile name binds") << QStringLiteral("name") << 0 << QStringList();
-}
-
-void TestMeldeListeDB::legacyRowFilters()
-{
-    QFETCH(QString, field);
-    QFETCH(int, value);
-    QFETCH(QStringList, names);
-    addSheet(*m_db, QStringLiteral("Anna"), 1, 12, {10});
-    addSheet(*m_db, QStringLiteral("Ben"), 2, 13, {20, 21});
-    addSheet(*m_db, QStringLiteral("Gast"), 1, -4, {30});
-    ACCompetitorData cora = sheet(QStringLiteral("Cora"), 3, 13, {40});
-    cora.setGender(2);
-    QVERIFY(m_db->insertACCompetitor(cora) > 0);
-
-    Starter_t filter;
-    if (field == QLatin1String("id")) {
-        filter.ID = value;
-        filter.clubID = 12;
-    } else if (field == QLatin1String("club")) {
-        filter.clubID = value;
-    } else if (field == QLatin1String("gender+discipline")) {
-        filter.gender = 2;
-        filter.discipline = 3;
-    } else if (field == QLatin1String("s1")) {
-        filter.athletes[1] = value;
-    } else {
-        qstrncpy(filter.name, "x\" OR \"1\"=\"1", Starter_t::NameSize);
-    }
-    OwningPtrList<Starter_t> rows;
-    QVERIFY(m_db->getStarter(rows, &filter, ACCompetitorData::ByIdAscending));
-    QStringList read;
-    for (const Starter_t *row : qAsConst(rows))
-        read << QString::fromUtf8(row->name);
-    QCOMPARE(read, names);
-}
-
-void TestMeldeListeDB::legacyRowBestPerformanceAndTexts()
-{
-    ACTeamData stored = team(QStringLiteral("Vierer"), 4, {1, 2, 3, 4});
-    stored.pbDate = QDate(2020, 5, 1);
-    stored.pbPlace = QStringLiteral("Halle");
-    stored.pbBest = 15000;
-    const int teamID = m_db->insertTeam(stored);
-    QVERIFY(teamID > 0);
-    // Written directly, as an older program version could have left it.
-    const QString longName = QString(70, QLatin1Char('n'));
-    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO starter (ID, Verein, SkName, s0, s1, s2, s3, Diszi, "
-                                      "Bestleistung, PbOrt, teamID) VALUES "
-                                      "(1, 1, ?, 1, 2, 3, 4, '4', 100, 'Hof', ?), "
-                                      "(2, 1, 'Anna \"Ace\"', 5, 0, 0, 0, '1', 200, 'Hof', 99);"),
-                       {longName, teamID}));
-
-    OwningPtrList<Starter_t> rows;
-    QVERIFY(m_db->getStarter(rows, nullptr, ACCompetitorData::ByIdAscending));
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(int(strlen(rows.at(0)->name)), 63);
-    QCOMPARE(int(rows.at(0)->pbBest), 15000);
-    QCOMPARE(QString::fromUtf8(rows.at(0)->pbPlace), QStringLiteral("Halle"));
-    QCOMPARE(rows.at(0)->pbDate, dateToSeconds(QDate(2020, 5, 1)));
-    QCOMPARE(QString::fromUtf8(rows.at(1)->name), QStringLiteral("Anna 'Ace'"));
-    QCOMPARE(int(rows.at(1)->pbBest), 0);
-    QCOMPARE(QString::fromUtf8(rows.at(1)->pbPlace), QString());
-    QCOMPARE(rows.at(1)->startNumber, 0);
 }
 
 QTEST_MAIN(TestMeldeListeDB)
