@@ -5,6 +5,7 @@
 // what became of it. Judged by the runner's counters and by what is stored,
 // never by time.
 
+#include "HeldDatabaseFixture.h"
 #include "HeldWindow.h"
 #include "ProgramWindowTest.h"
 #include "DatabaseFixture.h"
@@ -211,6 +212,8 @@ private slots:
     void recheck();
     void start_data();
     void start();
+    void heldByAnotherProgram_data();
+    void heldByAnotherProgram();
 };
 
 void TestLongJobs::backup_data()
@@ -622,6 +625,84 @@ void TestLongJobs::start()
     QCOMPARE(tree->topLevelItemCount(), 1);
     QVERIFY2(tree->topLevelItem(0)->text(0).contains(QStringLiteral("abgebrochen")),
              qPrintable(tree->topLevelItem(0)->text(0)));
+}
+
+enum HeldJob { HeldBackup, HeldBackupOverOlder, HeldStart };
+
+void TestLongJobs::heldByAnotherProgram_data()
+{
+    QTest::addColumn<int>("job");
+    QTest::newRow("backup, no file before") << int(HeldBackup);
+    QTest::newRow("backup, the older file stays") << int(HeldBackupOverOlder);
+    QTest::newRow("start, the lists filling") << int(HeldStart);
+}
+
+// Another program takes the database (BEGIN EXCLUSIVE, as sqlite3 or a
+// backup tool does) at a turn of a long job past its first records: the
+// job ends with a word that it was held and what to do, the backup leaves
+// no file (or the older one as it was) and no draft, a list that could not
+// be read says so in place of its rows; nothing is taken for stored.
+void TestLongJobs::heldByAnotherProgram()
+{
+    QFETCH(int, job);
+    using HeldDatabaseFixture::OtherProgram;
+    TestSupport::ScriptedDialogs dialogs;
+    QString database;
+    if (job == HeldStart) {
+        Window earlier;
+        database = earlier.db.fileName();
+        MeldeFixture::addClub(earlier.db, 1, QStringLiteral("RV Alpha"));
+        MeldeFixture::addPerson(earlier.db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
+        QCOMPARE(addValidSheets(earlier.db, QStringLiteral("Skarol %1"), TessroAppWindow::ShownBeforeListsFrom).size(),
+                 TessroAppWindow::ShownBeforeListsFrom);
+    }
+    std::unique_ptr<Window> window;
+    std::unique_ptr<OtherProgram> other;
+    if (!database.isEmpty())
+        other = std::make_unique<OtherProgram>(database);
+    const auto holdPastFirstRecords = [&other](const QString &phase) {
+        return [&other, phase](LongWork &work) {
+            if (other && !other->holding() && work.done() >= 1 && work.label().startsWith(phase))
+                QVERIFY(other->hold());
+        };
+    };
+    const int firstBox = dialogs.count();
+    if (job == HeldStart) {
+        StopAtTurn watch(Runs, QString(), holdPastFirstRecords(QString()));
+        window = std::make_unique<Window>();
+        QVERIFY(other->holding());
+        other->release();
+        auto *panel = window->findChild<DalvoMainWindow *>();
+        QVERIFY(panel);
+        // The sheet list was held: one row in place of its rows says why.
+        auto *tree = panel->sheetList()->findChild<QTreeWidget *>();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QVERIFY2(tree->topLevelItem(0)->text(0).contains(HeldDatabaseFixture::BusyAdvice),
+                 qPrintable(tree->topLevelItem(0)->text(0)));
+        QCOMPARE(HeldDatabaseFixture::criticalTexts(dialogs, firstBox), QStringList());
+        return;
+    }
+    const bool older = job == HeldBackupOverOlder;
+    window = std::make_unique<Window>();
+    QVERIFY(fill(window->db, 3 * LongWork::MaxStepsPerTurn / 2));
+    other = std::make_unique<OtherProgram>(window->db.fileName());
+    const QString target = m_folders.home().path(QStringLiteral("Sicherung.ldb"));
+    QAction *save = backupTo(*window, dialogs, target, older);
+    QVERIFY(save);
+    {
+        StopAtTurn watch(Runs, QString(), holdPastFirstRecords(QStringLiteral("Die Datenbank wird kopiert")));
+        save->trigger();
+    }
+    QVERIFY(other->holding());
+    other->release();
+    QCOMPARE(filesNamed(m_folders.home().path(), QStringLiteral("Sicherung")),
+             older ? QStringList{QStringLiteral("Sicherung.ldb")} : QStringList());
+    if (older)
+        QCOMPARE(contents(target), OlderBackup);
+    const QStringList told = HeldDatabaseFixture::criticalTexts(dialogs, firstBox);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(HeldDatabaseFixture::BusyAdvice), qPrintable(told.first()));
+    QVERIFY(window->db.isOpen());
 }
 
 QTEST_MAIN(TestLongJobs)

@@ -15,6 +15,7 @@
 #include "app/DalvoMainWindow.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
+#include "HeldDatabaseFixture.h"
 #include "HeldWindow.h"
 #include "PdfPrinterChoice.h"
 #include "OpenedPreview.h"
@@ -79,7 +80,8 @@ public:
 class RunnerWatch
 {
 public:
-    enum Action { Watch, Cancel, Logout, End };
+    // Hold: another program takes the database (hold is called).
+    enum Action { Watch, Cancel, Logout, End, Hold };
 
     explicit RunnerWatch(Action action = Watch, const QString &at = QString())
     {
@@ -95,6 +97,8 @@ public:
             m_stepsAtStop = LongWork::counters().steps;
             if (action == Cancel)
                 work.cancel();
+            else if (action == Hold)
+                hold();
             else if (action == Logout)
                 std::raise(SIGTERM);
             else
@@ -124,6 +128,7 @@ public:
     }
 
     QStringList labels;
+    std::function<void()> hold;
     bool stopped = false;
     // A preview window had been built by the first turn.
     bool previewAtFirstTurn = false;
@@ -304,6 +309,8 @@ private slots:
     void pagingCostsThePagesShown();
     void logoutEndsTheRun_data();
     void logoutEndsTheRun();
+    void heldDatabaseLeavesNoFile_data();
+    void heldDatabaseLeavesNoFile();
 
 private:
     // The panel of the window with sheets of one rider each of the
@@ -647,6 +654,60 @@ void TestOutputProgress::logoutEndsTheRun()
     QVERIFY2(told.endsWith("stopped: 1, steps after the signal: 0, boxes: 0\nended\n"), told.constData());
     QVERIFY(!DatabaseLock::heldByAnyone(database));
     QVERIFY(!QFileInfo::exists(pdf));
+}
+
+void TestOutputProgress::heldDatabaseLeavesNoFile_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<bool>("earlierFile");
+    QTest::newRow("own XML export, held collecting") << int(XmlExport) << "gelesen" << false;
+    QTest::newRow("own XML export, held writing") << int(XmlExport) << "exportiert" << false;
+    QTest::newRow("own XML export over an earlier file, held writing") << int(XmlExport) << "exportiert" << true;
+    QTest::newRow("print to PDF, held collecting") << int(Print) << "gelesen" << false;
+    QTest::newRow("print to PDF, held printing") << int(Print) << "gedruckt" << false;
+    QTest::newRow("print to PDF over an earlier file, held printing") << int(Print) << "gedruckt" << true;
+}
+
+// Another program takes the database (BEGIN EXCLUSIVE) at a turn of a
+// phase: the output ends with one box that says the database is held and
+// what to do, no file under the chosen name (an earlier one as it was) and
+// no draft.
+void TestOutputProgress::heldDatabaseLeavesNoFile()
+{
+    QFETCH(int, road);
+    QFETCH(QString, at);
+    QFETCH(bool, earlierFile);
+    const int sheets = 2 * LongWork::MaxStepsPerTurn + 10;
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    DalvoMainWindow *panel = filledPanel(window, sheets, outputOf(road));
+    QVERIFY(panel);
+    HeldDatabaseFixture::OtherProgram other(window.db.fileName());
+    const TestSupport::TempDir out;
+    const QString file = out.path(QStringLiteral("meldung.out"));
+    if (earlierFile) {
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+    }
+    const QByteArray before = fileHash(file);
+    const int boxes = dialogs.count();
+    answerExport(dialogs, file, formatOf(road));
+    PdfPrinterChoice printer(file);
+    {
+        RunnerWatch watch(RunnerWatch::Hold, at);
+        watch.hold = [&other] { QVERIFY(other.hold()); };
+        runRoad(panel, road, [](PrintPreview *) {});
+        QVERIFY2(watch.stopped, qPrintable(watch.labels.join(QLatin1Char('\n'))));
+    }
+    QVERIFY(other.holding());
+    other.release();
+    QCOMPARE(filesIn(out.path()), earlierFile ? QStringList{QStringLiteral("meldung.out")} : QStringList());
+    QCOMPARE(fileHash(file), before);
+    QCOMPARE(panel->exportedFile(), QString());
+    const QStringList told = HeldDatabaseFixture::criticalTexts(dialogs, boxes);
+    QVERIFY2(told.size() == 1, qPrintable(told.join(QLatin1Char('\n')) + dialogs.lastText()));
+    QVERIFY2(told.first().contains(HeldDatabaseFixture::BusyAdvice), qPrintable(told.first()));
 }
 
 int main(int argc, char **argv)

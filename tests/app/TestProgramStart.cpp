@@ -516,9 +516,9 @@ void TestProgramStart::firstStartKeepsItsFilesPrivate_data()
 // What the program makes for its user holds names and birth dates, or
 // steers what it opens and starts: whatever the umask, its folders are the
 // user's alone (as the XDG base directory rules ask), its settings and
-// database are read and written by the user only, and nothing it made can
-// be changed by others. A first start, walked through to its end, makes
-// them all (the update folder at the end).
+// database are read and written by the user only, and nothing it made (its
+// debug log included) can be read or changed by others. A first start,
+// walked through to its end, makes them all (the update folder at the end).
 void TestProgramStart::firstStartKeepsItsFilesPrivate()
 {
     QFETCH(int, umask);
@@ -533,6 +533,15 @@ void TestProgramStart::firstStartKeepsItsFilesPrivate()
         QVERIFY(QDir().mkpath(home.path(folder)));
         QCOMPARE(::chmod(QFile::encodeName(home.path(folder)).constData(), 0777), 0);
     }
+    const auto entries = [&home] {
+        QStringList found;
+        QDirIterator it(home.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    };
+    const QStringList before = entries();
     TestSupport::Umask mask(umask);
     QVERIFY(!runToItsEnd(newUser(home), shots.path(QStringLiteral("first-window.png"))).isEmpty());
 
@@ -547,13 +556,12 @@ void TestProgramStart::firstStartKeepsItsFilesPrivate()
     QCOMPARE(TestSupport::fileMode(settingsFile(home)), 0600);
     QCOMPARE(TestSupport::fileMode(home.path(QStringLiteral(".local/share/Tessro_Morvik/databases/TessroMelde.ldb"))),
              0600);
-    QDirIterator made(home.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-    while (made.hasNext()) {
-        const QString entry = made.next();
+    for (const QString &entry : entries()) {
         struct stat info;
         QVERIFY(::lstat(QFile::encodeName(entry).constData(), &info) == 0);
-        QVERIFY2(S_ISLNK(info.st_mode) || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0, qPrintable(entry));
+        // What stood before keeps its read rights: the test made it.
+        const mode_t closed = before.contains(entry) ? (S_IWGRP | S_IWOTH) : (S_IRWXG | S_IRWXO);
+        QVERIFY2(S_ISLNK(info.st_mode) || (info.st_mode & closed) == 0, qPrintable(entry));
     }
 }
 
