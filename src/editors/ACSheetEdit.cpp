@@ -264,7 +264,7 @@ void ACSheetEdit::createSelectors(ReglementDB *rules)
         connect(ageSelector, &DalvoDBSelector::entrySelected, this, &ACSheetEdit::slotAgeSelected);
     }
     teamSelector = new ACTeamSelector(this, meldeDb(), currentData.getDisci(), false);
-    teamSelector->setCurrentId(currentData.team.ID);
+    teamSelector->setTeam(currentData.team.ID);
     connect(teamSelector, &DalvoDBSelector::entrySelected, this, &ACSheetEdit::slotTeamSelected);
 }
 

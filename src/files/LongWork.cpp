@@ -2,9 +2,11 @@
 
 #include "files/ProgramEnd.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -38,11 +40,32 @@ void closeGap(LongWork::Counters &counters)
     counters.freedSinceTurn = 0;
 }
 
+// A pass of the event loop ends a stretch, whether a runner turned it or the
+// program's own loop did.
+void watchPasses()
+{
+    static QPointer<QAbstractEventDispatcher> watched;
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || dispatcher == watched)
+        return;
+    watched = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [] {
+        ++counted.passes;
+        closeGap(counted);
+    });
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchPasses)
 
 LongWork::LongWork(const QString &label, qint64 total, QWidget *parent)
     : m_outer(running), m_parent(parent), m_label(label), m_total(qMax<qint64>(0, total))
 {
+    watchPasses();
     running = this;
     ++counted.works;
     if (m_outer) {
@@ -324,6 +347,7 @@ LongWork::Counters LongWork::closedCounters()
 
 void LongWork::resetCounters()
 {
+    watchPasses();
     counted = Counters();
 }
 

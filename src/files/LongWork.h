@@ -160,14 +160,19 @@ public:
     static void afterWork(QObject *context, std::function<void()> done);
 
     // What a test reads: the steps and units of work done, the records let
-    // go, the turns, and the most of each between two turns (or since the
-    // last reset before the first turn).
+    // go, the runners' turns, the passes of the event loop (a turn's
+    // included), and the most steps, units and records let go between two
+    // turns (or since the last reset before the first turn). Every pass of
+    // the event loop counts as a turn there: what timers do in plain passes
+    // after a work has closed (choices read a page at a time) is a stretch
+    // of its own per pass.
     struct Counters
     {
         qint64 works = 0;
         qint64 steps = 0;
         qint64 units = 0;
         qint64 turns = 0;
+        qint64 passes = 0;
         qint64 mostStepsBetweenTurns = 0;
         qint64 mostUnitsBetweenTurns = 0;
         qint64 unitsSinceTurn = 0;

@@ -170,6 +170,9 @@ bool ACTeamData::getTeamsAfter(DalvoDB *db, DalvoDBList<ACTeamData> &list, int a
 bool ACTeamData::getTeamsOfDisciAfter(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline, int afterId,
                                       int count)
 {
+    // As for a whole read: no discipline, every team.
+    if (discipline == 0)
+        return getTeamsAfter(db, list, afterId, count);
     list.clear();
     QueryResult result;
     if (!db->query(QStringLiteral("SELECT * FROM %1 WHERE Diszi = ? AND ID > ? ORDER BY ID ASC LIMIT ?;").arg(TeamsTable),

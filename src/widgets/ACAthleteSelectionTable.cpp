@@ -39,6 +39,7 @@ void ACAthleteSelectionTable::readFromDB()
         AthleteSelectionTable::readFromDB();
         return;
     }
+    stopReading();
     // Members that could not be read leave the choices as they were.
     DalvoDBList<Athlete> read;
     if (auto *melde = qobject_cast<MeldeListeDB *>(db)) {

@@ -6,7 +6,18 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <cstring>
+
+namespace {
+
+SharedChoices<DalvoDBList<ACTeamData>> &sharedTeams(MeldeListeDB *db)
+{
+    return SharedChoices<DalvoDBList<ACTeamData>>::of(db, QStringLiteral("teams"));
+}
+
+} // namespace
 
 ACTeamSelector::ACTeamSelector(QWidget *parent, MeldeListeDB *db, DISZIPLINART discipline,
                                bool editable)
@@ -37,23 +48,65 @@ void ACTeamSelector::setDiszi(DISZIPLINART discipline)
     applyEditable();
 }
 
+// The teams of the discipline are read a page per pass of the event loop,
+// once for every chooser that asks meanwhile; those shown until then stay.
 void ACTeamSelector::updateStarter()
 {
+    goneWhileRead.clear();
+    if (!db) {
+        const DalvoDBList<ACTeamData> none;
+        showTeams(&none);
+        return;
+    }
+    MeldeListeDB *const from = db;
+    const DISZIPLINART discipline = diszi;
+    sharedTeams(db).readInPages(
+        diszi, this,
+        [from, discipline](DalvoDBList<ACTeamData> &page, int after, int count) {
+            return from->getTeamsOfDisciAfter(page, discipline, after, count);
+        },
+        [this](const DalvoDBList<ACTeamData> *read) { showTeams(read); });
+}
+
+bool ACTeamSelector::reading() const
+{
+    return db && sharedTeams(db).waits(this);
+}
+
+// Teams that could not be read show as no choice, and the box says why.
+void ACTeamSelector::showTeams(const DalvoDBList<ACTeamData> *read)
+{
     const int id = currentId();
+    teams = read ? *read : DalvoDBList<ACTeamData>();
+    // A page read before a team went holds it still.
+    for (int i = teams.size() - 1; i >= 0 && !goneWhileRead.isEmpty(); --i) {
+        if (goneWhileRead.contains(teams.at(i).ID))
+            teams.removeAt(i);
+    }
+    goneWhileRead.clear();
     teamEntries.clear();
-    teams.clear();
     teamEntries.append(new DalvoDBString(QString(""), 0));
-    // Teams that could not be read show as no choice, and the box says why.
-    const bool read = !db || SharedChoices<DalvoDBList<ACTeamData>>::of(db, QStringLiteral("teams"))
-                                 .read(diszi, teams, [this](DalvoDBList<ACTeamData> &list) {
-                                     return db->getTeamsOfDisci(list, diszi);
-                                 });
-    if (!read)
-        teams.clear();
     comboBox()->setToolTip(read ? QString() : db->readFailure());
     for (const ACTeamData &team : qAsConst(teams))
         teamEntries.append(new DalvoDBString(team.name, team.ID));
     reload();
+    setCurrentId(id);
+}
+
+// A team not read yet is read by its id and listed at its place.
+void ACTeamSelector::setTeam(int id)
+{
+    const bool listed =
+        std::any_of(teams.cbegin(), teams.cend(), [id](const ACTeamData &team) { return team.ID == id; });
+    ACTeamData team;
+    if (id > 0 && !listed && db && db->getTeam(team, id).found() && team.discipline == diszi) {
+        const auto at = std::lower_bound(teams.begin(), teams.end(), id,
+                                         [](const ACTeamData &listedTeam, int wanted) { return listedTeam.ID < wanted; });
+        const int position = int(at - teams.begin());
+        teams.insert(position, team);
+        teamEntries.insert(position + 1, new DalvoDBString(team.name, team.ID));
+        reload();
+    }
     setCurrentId(id);
 }
 
@@ -63,6 +116,8 @@ void ACTeamSelector::updateStarter()
 void ACTeamSelector::removeTeams(const RecordIds &ids)
 {
     const QSet<int> gone(ids.cbegin(), ids.cend());
+    if (reading())
+        goneWhileRead += gone;
     bool shown = false;
     for (int i = teams.size() - 1; i >= 0; --i) {
         if (!gone.contains(teams.at(i).ID))

@@ -7,6 +7,8 @@
 #include "registration/ACTeamData.h"
 #include "widgets/DalvoDBSelector.h"
 
+#include <QSet>
+
 class MeldeListeDB;
 
 // The team record of signalMannschaftChanged: six athlete ids (0 for an
@@ -27,6 +29,11 @@ public:
     ~ACTeamSelector() override = default;
 
     DISZIPLINART discipline() const { return diszi; }
+    // Chooses the team, listed at once also while the teams are read.
+    void setTeam(int id);
+    // Whether the teams are still being read, a page per pass of the event
+    // loop.
+    bool reading() const;
 
 signals:
     void signalTeamSelected(ACTeamData team);
@@ -41,10 +48,13 @@ public slots:
 
 private:
     void applyEditable();
+    void showTeams(const DalvoDBList<ACTeamData> *read);
 
     MeldeListeDB *db;
     DISZIPLINART diszi = 0;
     OwningPtrList<DalvoDBString> teamEntries;
     bool editable;
     DalvoDBList<ACTeamData> teams;
+    // Teams removed while the teams are read.
+    QSet<int> goneWhileRead;
 };

@@ -55,31 +55,72 @@ void AthleteSelectionTable::setSingleClub(int ID)
     readFromDB();
 }
 
+// The athletes of the club, or every athlete until the editor knows its
+// club (or team), are read a page per pass of the event loop, once for
+// every table and editor that asks meanwhile: the choices shown until then
+// stay, and a person of a row is read by its id.
 void AthleteSelectionTable::readFromDB()
 {
-    // A list that could not be read leaves the choices as they were.
     DalvoDBList<Athlete> read;
-    if (db) {
-        if (!sharedAthletes(db).read(clubFilter, read, [this](DalvoDBList<Athlete> &list) {
-                // An editor offers all athletes until it knows its club:
-                // the club's are among them, in the order read.
-                DalvoDBList<Athlete> all;
-                if (clubFilter > 0 && sharedAthletes(db).kept(0, all)) {
-                    list.clear();
-                    for (const Athlete &athlete : qAsConst(all)) {
-                        if (athlete.clubID == clubFilter)
-                            list.append(athlete);
-                    }
-                    return true;
-                }
-                Athlete pattern;
-                pattern.clubID = clubFilter;
-                return db->getAthletes(list, &pattern, 0);
-            })) {
-            qWarning("AthleteSelectionTable: persons not read: %s", qUtf8Printable(db->lastError()));
-            return;
-        }
+    if (!db) {
+        takeChoices(read);
+        return;
     }
+    // The club's are among all athletes, in the order read.
+    DalvoDBList<Athlete> all;
+    if (clubFilter > 0 && !sharedAthletes(db).current(clubFilter, read) && sharedAthletes(db).current(0, all)) {
+        for (const Athlete &athlete : qAsConst(all)) {
+            if (athlete.clubID == clubFilter)
+                read.append(athlete);
+        }
+        sharedAthletes(db).keep(clubFilter, read);
+    }
+    if (!read.isEmpty()) {
+        stopReading();
+        takeChoices(read);
+        return;
+    }
+    AddressDB *const from = db;
+    const int club = clubFilter > 0 ? clubFilter : Athlete::AnyClub;
+    firstPage = true;
+    sharedAthletes(db).readInPages(
+        clubFilter, this,
+        [from, club](DalvoDBList<Athlete> &page, int after, int count) {
+            return from->getMembersAfter(page, club, after, count, Athlete::RoleAthlete);
+        },
+        [this](const DalvoDBList<Athlete> *read) { takeRead(read); });
+    firstPage = false;
+}
+
+bool AthleteSelectionTable::reading() const
+{
+    return db && sharedAthletes(db).waits(this);
+}
+
+void AthleteSelectionTable::stopReading()
+{
+    if (db)
+        sharedAthletes(db).drop(this);
+}
+
+// A list that could not be read leaves the choices as they were. Choices
+// that came at a later pass of the event loop came after the rows were
+// drawn: a person of a row was read by its id meanwhile.
+void AthleteSelectionTable::takeRead(const DalvoDBList<Athlete> *read)
+{
+    if (!read) {
+        qWarning("AthleteSelectionTable: persons not read: %s", qUtf8Printable(db->lastError()));
+        return;
+    }
+    DalvoDBList<Athlete> choices = *read;
+    const bool late = !firstPage;
+    takeChoices(choices);
+    if (late)
+        redrawRows();
+}
+
+void AthleteSelectionTable::takeChoices(DalvoDBList<Athlete> &read)
+{
     choiceRecords.swap(read);
     fillNameChoices();
     emit choicesRead();
@@ -187,12 +228,13 @@ void AthleteSelectionTable::updateRow(int row)
         return;
     }
     // A member of another club stays in the row: dropping it silently would
-    // remove it from the team at the next save.
+    // remove it from the team at the next save. One whose page of the
+    // choices has not come yet is marked once they are there.
     Athlete outside;
     const RecordRead read = ID > 0 && db ? db->getAthlete(outside, ID) : RecordRead::Missing;
     if (read.found()) {
         showPerson(row, outside);
-        markRow(row, true);
+        markRow(row, !reading());
         return;
     }
     // A member that could not be read stays too, named by its number.

@@ -34,6 +34,11 @@ public:
     // Reads the choices and draws every row from the database again, then
     // announces the values.
     void reload();
+    // The club whose athletes are the choices; 0: every athlete.
+    int singleClub() const { return clubFilter; }
+    // Whether the choices are still being read, a page per pass of the
+    // event loop.
+    bool reading() const;
 
 public slots:
     void setSingleClub(int ID);
@@ -52,6 +57,8 @@ protected:
     void updateRow(int row) override;
     void fillNameChoices();
     const Athlete *choice(int ID) const;
+    // Stops waiting for choices read in pages, for choices of another kind.
+    void stopReading();
 
     AddressDB *db;
     int clubFilter = 0;
@@ -65,7 +72,11 @@ private:
     void setUpColumns();
     void showPerson(int row, const Athlete &person);
     void markRow(int row, bool outside);
+    void takeRead(const DalvoDBList<Athlete> *read);
+    void takeChoices(DalvoDBList<Athlete> &read);
 
+    // Set while the first page is read, at once.
+    bool firstPage = false;
     bool followDue = false;
     bool reloadDue = false;
 };

@@ -4,12 +4,12 @@
 // time in the order of ids: the first page at once, so that a few records
 // are all there when the box shows, the others one page per turn of the
 // event loop, so that no turn reads them all (a window opening, a long
-// work's turn). The records go to `done` once the last page is read; what
-// the box showed until then stays.
+// work's turn); the pages of all reads are taken in turn (PageQueue). The
+// records go to `done` once the last page is read; what the box showed
+// until then stays. `done` and `failed` may delete the read.
 
 #include "files/LongWork.h"
-
-#include <QTimer>
+#include "widgets/PageQueue.h"
 
 #include <functional>
 #include <limits>
@@ -27,10 +27,8 @@ public:
     PagedRead(ReadPage readPage, Done done, Failed failed)
         : m_readPage(std::move(readPage)), m_done(std::move(done)), m_failed(std::move(failed))
     {
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { next(); });
     }
+    ~PagedRead() { PageQueue::remove(this); }
     PagedRead(const PagedRead &) = delete;
     PagedRead &operator=(const PagedRead &) = delete;
 
@@ -42,11 +40,11 @@ public:
     }
     void stop()
     {
-        m_timer.stop();
+        PageQueue::remove(this);
         m_read.clear();
         m_after = std::numeric_limits<int>::min();
     }
-    bool reading() const { return m_timer.isActive(); }
+    bool reading() const { return PageQueue::holds(this); }
 
 private:
     void next()
@@ -54,25 +52,26 @@ private:
         List page;
         if (!m_readPage(page, m_after, LongWork::MaxStepsPerTurn)) {
             stop();
-            m_failed();
+            const Failed failed = m_failed;
+            failed();
             return;
         }
         m_read += page;
         if (page.size() == LongWork::MaxStepsPerTurn) {
             m_after = page.last().ID;
-            m_timer.start();
+            PageQueue::add(this, [this] { next(); });
             return;
         }
         List all;
         all.swap(m_read);
         stop();
-        m_done(all);
+        const Done done = m_done;
+        done(all);
     }
 
     const ReadPage m_readPage;
     const Done m_done;
     const Failed m_failed;
-    QTimer m_timer;
     List m_read;
     int m_after = std::numeric_limits<int>::min();
 };

@@ -1,8 +1,9 @@
 // Reads that grow with the data never come between two turns of the event
 // loop whole: the start over many clubs, persons, teams and marked sheets,
-// and the saves that compare a record with the stored ones or change all
-// members of a club. Judged by the rows the database steps between two
-// turns of the runner (LongWork), never by time.
+// every editor the panel's lists open, and the saves that compare a record
+// with the stored ones or change all members of a club. Judged by the rows
+// the database steps between two turns of the runner (LongWork) or passes
+// of the event loop, never by time.
 
 #include "app/DalvoMainWindow.h"
 #include "db/DalvoProps.h"
@@ -13,6 +14,8 @@
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "registration/MeldeListeDB.h"
+#include "widgets/ACTeamSelector.h"
+#include "widgets/AthleteSelectionTable.h"
 #include "widgets/DalvoComboBox.h"
 #include "widgets/DalvoDBListing.h"
 #include "widgets/DalvoDialog.h"
@@ -52,24 +55,25 @@ bool anyReading(QWidget *window)
     return std::any_of(choosers.cbegin(), choosers.cend(), [](Chooser *chooser) { return chooser->reading(); });
 }
 
-// Whether a chooser of any window (of clubs) still reads
+// Whether a chooser of any window (of clubs, athletes, teams) still reads
 // its choices.
 bool choosersReading()
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (anyReading<VereinSelector>(window))
+        if (anyReading<VereinSelector>(window) || anyReading<AthleteSelectionTable>(window)
+            || anyReading<ACTeamSelector>(window))
             return true;
     }
     return false;
 }
 
-// Turns the event loop under a runner until what reads a page per turn has
-// read its last one.
+// Turns the event loop in plain passes, as the program's own loop does,
+// until what reads a page per pass has read its last one.
 void settle()
 {
-    LongWork work(QStringLiteral("settle"), 0);
-    for (int turn = 0; turn < 4 * Records && choosersReading(); ++turn)
-        (void)work.turn();
+    const TestSupport::LongWait wait;
+    while (choosersReading() && wait.running())
+        QCoreApplication::processEvents();
 }
 
 QString rowsOutOfBound(const QString &what, const LongWork::Counters &counted = LongWork::closedCounters())
@@ -95,6 +99,7 @@ private slots:
     void init();
     void cleanup();
     void startReadsInPages();
+    void everyEditorOfThePanelReadsInPages();
     void savesReadInPages_data();
     void savesReadInPages();
 
@@ -185,6 +190,66 @@ void TestBoundedReads::startReadsInPages()
     const QString out = rowsOutOfBound(QStringLiteral("start"), m_counted);
     QVERIFY2(out.isEmpty(), qPrintable(out));
     QCOMPARE(panel()->clubBox()->selector()->comboBox()->count(), Records + 1);
+}
+
+// Every editor a list of the panel opens (a new record, the first record,
+// its copy) comes up with its choices read a page per pass of the event
+// loop, and has them all once the pages came: the athletes of a sheet's
+// club or of every club, the teams of its discipline.
+void TestBoundedReads::everyEditorOfThePanelReadsInPages()
+{
+    openWindow();
+    const int athletes = storedCount(m_window->db, QStringLiteral("SELECT COUNT(*) FROM sportler;"));
+    QCOMPARE(athletes, 2 * Records);
+    QStringList out;
+    int opened = 0;
+    int athleteTables = 0;
+    int teamChoosers = 0;
+    for (int tab = 0; tab < panel()->tabWidget()->count(); ++tab) {
+        auto *list = qobject_cast<DalvoDBListing *>(panel()->tabWidget()->widget(tab));
+        QVERIFY(list);
+        QTreeWidgetItem *first = list->treeWidget()->topLevelItem(0);
+        QVERIFY(first);
+        const int id = first->data(0, Qt::UserRole).toInt();
+        const QList<QPair<QString, std::function<void()>>> editors = {
+            {QStringLiteral("new"), [list] { list->neu(); }},
+            {QStringLiteral("open"), [list, id] { list->open(id, false); }},
+            {QStringLiteral("copy"), [list, id] { list->open(id, true); }},
+        };
+        for (const auto &editor : editors) {
+            const QString what = QStringLiteral("%1, %2").arg(list->title(), editor.first);
+            LongWork::resetCounters();
+            editor.second();
+            settle();
+            QVERIFY2(!choosersReading(), qPrintable(what));
+            const QString bound = rowsOutOfBound(what);
+            if (!bound.isEmpty())
+                out << bound;
+            const QList<DalvoDialog *> shown = TestSupport::shownWindows<DalvoDialog>();
+            opened += shown.size();
+            for (DalvoDialog *dialog : shown) {
+                for (AthleteSelectionTable *table : dialog->findChildren<AthleteSelectionTable *>()) {
+                    ++athleteTables;
+                    const int club = table->singleClub();
+                    const int stored = club > 0 ? storedCount(m_window->db, QStringLiteral("SELECT COUNT(*) FROM sportler WHERE Verein = ?;"), {club})
+                                                : athletes;
+                    if (table->choiceList().size() != stored)
+                        out << QStringLiteral("%1: %2 athletes to choose from of %3").arg(what).arg(table->choiceList().size()).arg(stored);
+                }
+                for (ACTeamSelector *teams : dialog->findChildren<ACTeamSelector *>()) {
+                    ++teamChoosers;
+                    const int stored = storedCount(m_window->db, QStringLiteral("SELECT COUNT(*) FROM Teams WHERE Diszi = ?;"),
+                                                   {int(teams->discipline())});
+                    if (teams->comboBox()->count() != stored + 1)
+                        out << QStringLiteral("%1: %2 teams to choose from of %3").arg(what).arg(teams->comboBox()->count() - 1).arg(stored);
+                }
+            }
+            closeWindows();
+        }
+    }
+    QVERIFY(opened >= 3 * panel()->tabWidget()->count() - 1);
+    QVERIFY2(athleteTables > 0 && teamChoosers > 0, qPrintable(QStringLiteral("%1 athlete tables, %2 team choosers").arg(athleteTables).arg(teamChoosers)));
+    QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
 }
 
 void TestBoundedReads::savesReadInPages_data()

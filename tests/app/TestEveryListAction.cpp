@@ -298,6 +298,9 @@ void TestEveryListAction::everyActionOverManyTicked()
     enum Mode { Whole, Cancel, End };
     QStringList faults;
     int walked = 0;
+    // The largest stretch of the walk, for the log.
+    qint64 mostRows = 0;
+    QString mostRowsIn;
     for (const Action &action : actions) {
         for (const Mode mode : {Whole, Cancel, End}) {
             const QString run =
@@ -337,6 +340,10 @@ void TestEveryListAction::everyActionOverManyTicked()
             closeWindows();
             QCoreApplication::processEvents();
             ++walked;
+            if (counters.mostUnitsBetweenTurns > mostRows) {
+                mostRows = counters.mostUnitsBetweenTurns;
+                mostRowsIn = run;
+            }
             if (counters.mostStepsBetweenTurns > LongWork::MaxStepsPerTurn)
                 faults << run + QStringLiteral(": %1 records between two turns").arg(counters.mostStepsBetweenTurns);
             if (counters.mostUnitsBetweenTurns > UnitBound)
@@ -351,7 +358,9 @@ void TestEveryListAction::everyActionOverManyTicked()
                 faults << run + QStringLiteral(": ") + apart;
         }
     }
-    qInfo("%d actions walked, each whole, cancelled and at the program's end", int(actions.size()));
+    qInfo("%d actions walked, each whole, cancelled and at the program's end; at most %lld database rows between two "
+          "turns (%s)",
+          int(actions.size()), mostRows, qPrintable(mostRowsIn));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QCOMPARE(walked, int(actions.size()) * 3);
 }

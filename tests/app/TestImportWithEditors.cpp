@@ -155,9 +155,10 @@ void TestImportWithEditors::editorsDuringALargeImport()
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("<b>%1 neue</b> Skarols übernommen").arg(Entries)),
              qPrintable(dialogs.lastText()));
     QVERIFY2(turns.isEmpty(), qPrintable(turns));
-    QCoreApplication::processEvents();
+    // The editors' athletes come a page per pass of the event loop, read
+    // once for all of them.
     for (int i = 0; i < open.size(); ++i) {
-        QCOMPARE(reads.at(i)->count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reads.at(i)->count(), 1, TestSupport::LongWaitMs);
         // The athletes of the sheets' club: the imported ones too, where
         // the file's entries are of that club.
         QCOMPARE(open.at(i)->findChild<ACAthleteSelectionTable *>()->choiceList().size(), clubs > 0 ? 1 : Entries + 1);

@@ -106,10 +106,11 @@ void addStopRows(const char *whole)
 bool turnedWithinBound(QString *what)
 {
     const LongWork::Counters counted = LongWork::closedCounters();
-    *what = QStringLiteral("%1 steps, %2 turns, at most %3 steps and %4 records let go between turns")
+    *what = QStringLiteral("%1 steps, %2 turns, at most %3 steps, %4 rows and %5 records let go between turns")
                 .arg(counted.steps)
                 .arg(counted.turns)
                 .arg(counted.mostStepsBetweenTurns)
+                .arg(counted.mostUnitsBetweenTurns)
                 .arg(counted.mostFreedBetweenTurns);
     qInfo("%s", qPrintable(*what));
     return counted.turns > 0 && counted.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn
@@ -592,6 +593,7 @@ void TestLongJobs::start()
         window = std::make_unique<Window>();
         QString turns;
         QVERIFY2(turnedWithinBound(&turns), qPrintable(turns));
+        qInfo("start: %s", qPrintable(turns));
         if (stop != Runs)
             QVERIFY2(stopper.midway(), qPrintable(stopper.where()));
     }
