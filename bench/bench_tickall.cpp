@@ -5,8 +5,8 @@
 // warm-up; min and median of the rounds. Per size it prints the ratio of
 // ticking to filling (goal: at most about 1) and the growth from the size
 // before (twice the sheets: about twice the time; the square would be four
-// times). The program's debug log stays on, the list sorts in a German
-// locale. It ends with exit code 1 only when "+" leaves a sheet unticked or
+// times; the fill is judged so too). The program's debug log stays on, the
+// list sorts in a German locale. It ends with exit code 1 only when "+" leaves a sheet unticked or
 // "-" leaves one ticked.
 // Usage: bench_tickall [SHEETS]   (default 120,000)
 
@@ -28,6 +28,9 @@
 namespace {
 
 constexpr double GoalRatio = 1.2;
+// Twice the sheets: the fill sorts them, so a little more than twice the
+// time; four times would be the square.
+constexpr double GoalGrowth = 2.6;
 
 QPushButton *listButton(DalvoDBListing *list, const QString &text)
 {
@@ -123,7 +126,8 @@ int main(int argc, char *argv[])
         if (previous)
             out << "; growth for " << double(now.sheets) / previous->sheets << " times the sheets: \"+\" "
                 << now.tick.medianMs() / previous->tick.medianMs() << " times, fill "
-                << now.fill.medianMs() / previous->fill.medianMs() << " times";
+                << now.fill.medianMs() / previous->fill.medianMs() << " times"
+                << (now.fill.medianMs() / previous->fill.medianMs() <= GoalGrowth ? " (goal met)" : " (goal missed)");
         out << '\n';
         out.flush();
         previous = &now;

@@ -2,6 +2,7 @@
 
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
+#include "widgets/LayoutHeld.h"
 #include "widgets/ListRow.h"
 #include "widgets/SortSuspended.h"
 
@@ -13,6 +14,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <optional>
 #include <utility>
 
 // Every row the tree takes while it sorts makes it sort all its rows again,
@@ -133,6 +135,10 @@ void DalvoDBListing::catchUp()
             work.setTotal(done + backlog.changeCount() + backlog.rowCount());
             return work.step(group) && alive && resets == resetsBefore;
         };
+        // The rows come at their places a group per turn; the tree lays
+        // them out once, after the last, and is not painted meanwhile.
+        std::optional<LayoutHeld> held;
+        held.emplace(tree, LayoutHeld::Unpainted);
         while (backlog.changeCount() + backlog.rowCount() > 0) {
             const bool turned = work.turn();
             if (!alive || !turned || resets != resetsBefore)
@@ -148,6 +154,7 @@ void DalvoDBListing::catchUp()
             applied = true;
             done += group;
         }
+        held.reset();
         // The count of ticked rows visits every row: a phase of its own.
         counted = alive && resets == resetsBefore && !work.stopped() && !backlog.catchingUp() && countMarks(work);
         stopped = work.stopped();
@@ -182,6 +189,7 @@ void DalvoDBListing::applyGroup(bool dropNow)
     noteCurrent();
     backlog.setLeavingAtOnce(dropNow);
     ++ownChanges;
+    const bool painting = tree->updatesEnabled();
     tree->setUpdatesEnabled(false);
     if (backlog.hasChanges()) {
         int kind = 0;
@@ -199,7 +207,7 @@ void DalvoDBListing::applyGroup(bool dropNow)
     }
     freshRows.clear();
     fitColumnsTo(shown);
-    tree->setUpdatesEnabled(true);
+    tree->setUpdatesEnabled(painting);
     // Counting the marks visits every row: once the batch is over.
     recountTimer.start();
 }
@@ -212,6 +220,7 @@ int DalvoDBListing::settleGroup()
 {
     noteCurrent();
     ++ownChanges;
+    const bool painting = tree->updatesEnabled();
     tree->setUpdatesEnabled(false);
     int touched = 0;
     while (touched < LongWork::MaxStepsPerTurn) {
@@ -241,7 +250,7 @@ int DalvoDBListing::settleGroup()
     for (QTreeWidgetItem *row : qAsConst(brought))
         addWithChildren(row, measured);
     fitColumnsTo(measured);
-    tree->setUpdatesEnabled(true);
+    tree->setUpdatesEnabled(painting);
     return touched;
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/DalvoDBListing.h"
 
 #include "files/LongWork.h"
+#include "widgets/LayoutHeld.h"
 #include "widgets/ListRow.h"
 #include "widgets/RowOrder.h"
 #include "widgets/SortSuspended.h"
@@ -364,6 +365,7 @@ private:
         m_fit.emplace(m_list, !m_list->columnsFitted);
         if (!turn(work))
             return false;
+        const LayoutHeld held(m_list->tree);
         for (Family &family : m_families) {
             while (family.shown < family.rows.size()) {
                 const int count = qMin(room(), family.rows.size() - family.shown);
