@@ -1,3 +1,4 @@
+#include "files/LongWork.h"
 #include "widgets/ACTeamSelector.h"
 #include "widgets/DalvoComboBox.h"
 #include "widgets/DalvoDBSelector.h"
@@ -79,6 +80,7 @@ private slots:
     void teamSelectorWithoutDiscipline();
     void teamSelectorReadsOnDisciplineChange();
     void teamSelectorSignals();
+    void teamSelectorShowsItsTeamBeforeThePages();
 
     void disciplineRadioGrid();
     void disciplineEmitsOnlyOnChange_data();
@@ -355,6 +357,30 @@ void TestSelectors::teamSelectorSignals()
     QCOMPARE(teams.last().athletes, QList<int>{-1});
     QCOMPARE(teams.last().ID, 0);
     QCOMPARE(records.last(), QStringLiteral("null"));
+}
+
+// The teams of a discipline with more of them than a page: the sheet's team
+// is chosen at once, read by its id, and stays chosen once every team came
+// a page per pass of the event loop.
+void TestSelectors::teamSelectorShowsItsTeamBeforeThePages()
+{
+    Databases databases;
+    QVERIFY(databases.ok);
+    constexpr int Teams = 3 * LongWork::MaxStepsPerTurn + 5;
+    QVERIFY(databases.db.beginTransaction());
+    int last = 0;
+    for (int i = 0; i < Teams; ++i)
+        last = MeldeFixture::addTeam(databases.db, QStringLiteral("Duo %1").arg(i), 2, {1, 2});
+    QVERIFY(databases.db.commitTransaction());
+    QVERIFY(last > 0);
+    ACTeamSelector selector(nullptr, &databases.db, 2, false);
+    selector.setTeam(last);
+    QVERIFY(selector.reading());
+    QCOMPARE(selector.currentId(), last);
+    QCOMPARE(selector.comboBox()->currentText(), QStringLiteral("Duo %1").arg(Teams - 1));
+    QTRY_VERIFY_WITH_TIMEOUT(!selector.reading(), TestSupport::LongWaitMs);
+    QCOMPARE(selector.comboBox()->count(), Teams + 1);
+    QCOMPARE(selector.currentId(), last);
 }
 
 // ------------------------------------------------------------ discipline selector
