@@ -219,6 +219,7 @@ private slots:
     void start();
     void heldByAnotherProgram_data();
     void heldByAnotherProgram();
+    void startupChecksWaitForTheWork();
 };
 
 void TestLongJobs::backup_data()
@@ -709,6 +710,30 @@ void TestLongJobs::heldByAnotherProgram()
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.first().contains(HeldDatabaseFixture::BusyAdvice), qPrintable(told.first()));
     QVERIFY(window->db.isOpen());
+}
+
+// The start-up checks come on a timer after the window shows; a long work
+// running then (a database switched or copied, a list filled) turns the
+// event loop and would run them in one of its turns, on a database it
+// changes or has closed beneath them. They wait until the work has ended.
+void TestLongJobs::startupChecksWaitForTheWork()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    HeldWindow window(HeldWindow::ChecksOnTimer);
+    QVERIFY(window.startupPending());
+    bool checkedInTheWork = false;
+    {
+        LongWork work(QStringLiteral("Arbeit %1"), 0);
+        for (TestSupport::LongWait wait; wait.running() && window.startupTimer.isActive();)
+            QVERIFY(work.step());
+        QVERIFY(!window.startupTimer.isActive());
+        // Some turns more after the timer fired.
+        for (int i = 0; i < 4 * LongWork::MaxStepsPerTurn; ++i)
+            QVERIFY(work.step());
+        checkedInTheWork = !window.startupPending();
+    }
+    QVERIFY(!checkedInTheWork);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.startupPending(), TestSupport::LongWaitMs);
 }
 
 QTEST_MAIN(TestLongJobs)
