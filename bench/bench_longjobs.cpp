@@ -95,7 +95,8 @@ public:
         const LongWork::Counters counted = LongWork::closedCounters();
         out << "  runner: " << counted.steps << " steps, " << counted.turns << " turns, at most "
             << counted.mostStepsBetweenTurns << " steps and " << counted.mostUnitsBetweenTurns
-            << " units of work between two turns\n";
+            << " units of work and " << counted.mostBytesBetweenTurns / 1024
+            << " KB of files read or written between two turns\n";
         for (const auto &label : qAsConst(m_labels)) {
             out << "  from " << label.first << " ms: " << label.second << " (longest stretch without a turn "
                 << m_longestUnder.value(label.second) << " ms)\n";

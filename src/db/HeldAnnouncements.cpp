@@ -1,6 +1,16 @@
 #include "db/HeldAnnouncements.h"
 
+#include "files/LongWork.h"
+
 #include <utility>
+
+namespace {
+
+// Records an announcement at a commit carries at most: a receiver takes
+// them as a bounded part of the work that committed.
+constexpr int GroupSize = LongWork::MaxStepsPerTurn;
+
+} // namespace
 
 void HeldAnnouncements::hold(Signal signal, int key, int id)
 {
@@ -18,10 +28,22 @@ void HeldAnnouncements::hold(Signal signal, int key, int id)
 
 void HeldAnnouncements::release(QObject *sender)
 {
-    const QVector<Held> held = std::exchange(m_held, {});
+    QVector<Held> held = std::exchange(m_held, {});
     m_places.clear();
-    for (const Held &one : held)
-        (sender->*one.signal)(one.ids);
+    for (Held &one : held) {
+        for (auto seen = one.seen.begin(); seen != one.seen.end();) {
+            seen = one.seen.erase(seen);
+            LongWork::stepOfWhole();
+        }
+        if (one.ids.size() <= GroupSize) {
+            (sender->*one.signal)(one.ids);
+            continue;
+        }
+        for (int at = 0; at < one.ids.size(); at += GroupSize) {
+            LongWork::stepOfWhole();
+            (sender->*one.signal)(one.ids.mid(at, GroupSize));
+        }
+    }
 }
 
 void HeldAnnouncements::drop()

@@ -95,10 +95,8 @@ bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
     }
     if (endRequested())
         return false;
-    clubs = reader->clubs;
-    athletes = reader->athletes;
-    fillClubNations();
-    dropClubsWithoutMembers();
+    if (!takeRecords(*reader))
+        return false;
     if (!db || !db->beginTransaction()) {
         error = db ? db->lastError() : DalvoDB::errorText(1);
         return false;
@@ -130,6 +128,14 @@ bool AddressImportEngine::turnBetweenPages()
 {
     LongWork *work = LongWork::current();
     if (work && !work->turn() && work->cancelledByUser())
+        CancellableWork::cancel();
+    return !endRequested();
+}
+
+bool AddressImportEngine::stepOn()
+{
+    LongWork *work = LongWork::current();
+    if (work && !work->step() && work->cancelledByUser())
         CancellableWork::cancel();
     return !endRequested();
 }
@@ -246,27 +252,32 @@ void AddressImportEngine::noteEditorPerson(AddressDB *db, int id)
         m_unreadEditorSave = db->readFailure();
 }
 
-void AddressImportEngine::fillClubNations()
+// The run's own copies of the reader's records, a record per step: a copy
+// shared with the reader would be copied whole, between two turns, at the
+// run's first change. Clubs without a nation take that of their first
+// person who names one; clubs that nobody of the file belongs to are left
+// out when the file names persons at all.
+bool AddressImportEngine::takeRecords(const AddressImport &reader)
 {
     QHash<int, QString> nationOfClub;
-    for (const Athlete &person : qAsConst(athletes)) {
+    QSet<int> clubsOfPersons;
+    athletes.reserve(reader.athletes.size());
+    for (const Athlete &person : reader.athletes) {
+        if (!stepOn())
+            return false;
+        athletes.append(person);
         if (!person.Nation.isEmpty() && !nationOfClub.contains(person.clubID))
             nationOfClub.insert(person.clubID, person.Nation);
+        clubsOfPersons.insert(person.clubID);
     }
-    for (Club &club : clubs) {
+    clubs.reserve(reader.clubs.size());
+    for (const Club &read : reader.clubs) {
+        if (!stepOn())
+            return false;
+        clubs.append(read);
+        Club &club = clubs.last();
         if (club.Nation.isEmpty())
             club.Nation = nationOfClub.value(club.ID);
-    }
-}
-
-// Clubs that nobody of the file belongs to are left out when the file names
-// persons at all.
-void AddressImportEngine::dropClubsWithoutMembers()
-{
-    QSet<int> clubsOfPersons;
-    for (const Athlete &person : qAsConst(athletes))
-        clubsOfPersons.insert(person.clubID);
-    for (Club &club : clubs) {
         if (!athletes.isEmpty() && !clubsOfPersons.contains(club.ID)) {
             club.setName(QString());
             continue;
@@ -275,6 +286,7 @@ void AddressImportEngine::dropClubsWithoutMembers()
         club.Nation = club.Nation.simplified();
         club.Nummer = club.Nummer.simplified();
     }
+    return true;
 }
 
 bool AddressImportEngine::mergeClubs(AddressDB *db)
@@ -292,7 +304,7 @@ bool AddressImportEngine::mergeClubs(AddressDB *db)
     const auto letGoStored = qScopeGuard([&stored] { LongWork::letGo(stored); });
     MatchIndex<Club> index;
     const auto letGoIndex = qScopeGuard([&index] { index.letGo(); });
-    QHash<int, int> storedIDs;
+    m_storedClubIDs.clear();
     int added = 0;
     int identical = 0;
     bool complete = true;
@@ -324,11 +336,10 @@ bool AddressImportEngine::mergeClubs(AddressDB *db)
             break;
         }
         club.ID = storedID;
-        storedIDs.insert(temporaryID, storedID);
+        m_storedClubIDs.insert(temporaryID, storedID);
     }
     if (complete && stopsAt(Clubs, clubs.size(), clubs.size()))
         complete = false;
-    mapClubsOfPersons(storedIDs);
     report += tr("<br><b>%1 neue</b> Vereine übernommen<br><b>%2 identische</b> Vereine ignoriert<br>")
                   .arg(added)
                   .arg(identical);
@@ -350,14 +361,13 @@ int AddressImportEngine::storeNewClub(AddressDB *db, Club &club, int temporaryID
 }
 
 // A person of a club that was not stored keeps no temporary club ID.
-void AddressImportEngine::mapClubsOfPersons(const QHash<int, int> &storedIDs)
+void AddressImportEngine::mapClubOfPerson(Athlete &person) const
 {
-    for (Athlete &person : athletes) {
-        if (storedIDs.contains(person.clubID))
-            person.clubID = storedIDs.value(person.clubID);
-        else if (person.clubID < 0)
-            person.clubID = 0;
-    }
+    const auto stored = m_storedClubIDs.constFind(person.clubID);
+    if (stored != m_storedClubIDs.constEnd())
+        person.clubID = *stored;
+    else if (person.clubID < 0)
+        person.clubID = 0;
 }
 
 bool AddressImportEngine::mergePersons(AddressDB *db)
@@ -384,6 +394,7 @@ bool AddressImportEngine::mergePersons(AddressDB *db)
             break;
         }
         Athlete &person = athletes[done];
+        mapClubOfPerson(person);
         const int temporaryID = person.ID;
         person.ID = 0;
         const int storedID = index.findExistingID(stored, person, true);

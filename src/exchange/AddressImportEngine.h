@@ -83,21 +83,27 @@ protected:
     // there (endRequested() then tells which).
     template<typename Record, typename ReadAfter>
     bool readStored(DalvoDBList<Record> &stored, const ReadAfter &readAfter);
+    // A record of a pass over the file's records outside the phases: a step
+    // of the run's work; false when the run stops there.
+    bool stepOn();
 
 private:
     // Between two pages of stored records: false when the run stops.
     bool turnBetweenPages();
-    void fillClubNations();
-    void dropClubsWithoutMembers();
+    bool takeRecords(const AddressImport &reader);
     bool mergeClubs(AddressDB *db);
     int storeNewClub(AddressDB *db, Club &club, int temporaryID);
-    void mapClubsOfPersons(const QHash<int, int> &storedIDs);
+    // The stored club of a person, once the clubs are stored.
+    void mapClubOfPerson(Athlete &person) const;
     bool mergePersons(AddressDB *db);
     void storeNewPerson(AddressDB *db, Athlete &person);
     void forgetEditorSaves();
     void noteEditorClub(AddressDB *db, int id);
     void noteEditorPerson(AddressDB *db, int id);
     bool storeEditorSaves(AddressDB *db, QStringList &kept);
+
+    // The stored ID of each club of the file by its ID in the file.
+    QHash<int, int> m_storedClubIDs;
     bool storedChange(AddressDB *db, bool stored);
     // The stored record (as read) against the file's: false, with the
     // reason in error, when it could not be read or a change not stored.

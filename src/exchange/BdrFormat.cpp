@@ -3,8 +3,11 @@
 #include "db/Athlete.h"
 #include "db/DalvoHelpers.h"
 #include "exchange/XmlText.h"
+#include "files/DeviceWrite.h"
+#include "files/LongWork.h"
 
 #include <QDomDocument>
+#include <QTextStream>
 
 const BdrCategoryLabel bdrCategoryLabels[50] = {
     {7, 1, 1, "1er Kunstradsport Elite Männer"},     {7, 1, 2, "1er Kunstradsport Elite Frauen"},
@@ -61,18 +64,45 @@ int bdrRuleYear(const QString &hauptversion)
     return 2006;
 }
 
-QByteArray bdrFileBytes(const QDomDocument &document, const QString &rootTag, const QString &schemaFile)
+namespace {
+
+// A child of the root as the whole document holds it, one level deep.
+QString childText(const QDomNode &child)
 {
-    QString text = xmlCarriedText(document.toString(1));
-    const QString plain = QLatin1Char('<') + rootTag + QLatin1Char('>');
-    const QString withSchema = QLatin1Char('<') + rootTag
-                               + QStringLiteral(" xsi:noNamespaceSchemaLocation=\"http://schema.tessro.org/%1\""
-                                                " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">")
-                                     .arg(schemaFile);
-    const int at = text.indexOf(plain);
-    if (at >= 0)
-        text.replace(at, plain.size(), withSchema);
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + text.toUtf8();
+    QString text;
+    QTextStream stream(&text);
+    child.save(stream, 1);
+    stream.flush();
+    return text;
+}
+
+} // namespace
+
+BdrWrite bdrWriteFile(const QDomDocument &document, const QString &rootTag, const QString &schemaFile,
+                      QIODevice &device, qint64 maxBytes, const QString &name, QString *reason)
+{
+    qint64 written = 0;
+    const auto put = [&](const QString &text) {
+        const QByteArray bytes = xmlCarriedText(text).toUtf8();
+        if (written + bytes.size() > maxBytes)
+            return BdrWrite::TooLong;
+        written += bytes.size();
+        return DeviceWrite::all(device, bytes, name, reason) ? BdrWrite::Written : BdrWrite::Failed;
+    };
+    const QDomElement root = document.documentElement();
+    BdrWrite result =
+        put(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<") + rootTag
+            + QStringLiteral(" xsi:noNamespaceSchemaLocation=\"http://schema.tessro.org/%1\""
+                             " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n")
+                  .arg(schemaFile));
+    LongWork *work = LongWork::current();
+    for (QDomNode child = root.firstChild(); result == BdrWrite::Written && !child.isNull();
+         child = child.nextSibling()) {
+        if (work && !work->step())
+            return BdrWrite::Stopped;
+        result = put(childText(child));
+    }
+    return result == BdrWrite::Written ? put(QStringLiteral("</") + rootTag + QStringLiteral(">\n")) : result;
 }
 
 QDomElement bdrAppend(QDomDocument &document, QDomElement &parent, const QString &tag, const QString &text)

@@ -9,6 +9,7 @@
 class Athlete;
 class QDomDocument;
 class QDomElement;
+class QIODevice;
 
 struct BdrCategoryLabel
 {
@@ -37,11 +38,18 @@ inline QString bdrCut(const QString &text, int width)
     return text.left(width);
 }
 
-// The bytes of a federation file: the XML declaration, then the document
-// with one blank of indentation per level. The root element named rootTag
-// receives the schema attributes (schemaFile on the federation's schema
-// host) in a fixed order, so that equal documents give equal files.
-QByteArray bdrFileBytes(const QDomDocument &document, const QString &rootTag, const QString &schemaFile);
+// Writes a federation file into device: the XML declaration, then the
+// document with one blank of indentation per level. The root element named
+// rootTag receives the schema attributes (schemaFile on the federation's
+// schema host) in a fixed order, so that equal documents give equal files.
+// The root's children are written one per step of the work now running
+// (LongWork): a document of many thousand entries is never serialised
+// between two turns of the events. Stopped when the work stops there,
+// TooLong when the file would hold more than maxBytes (what came before is
+// written), Failed with the reason (about name) when the device fails.
+enum class BdrWrite { Written, Stopped, TooLong, Failed };
+BdrWrite bdrWriteFile(const QDomDocument &document, const QString &rootTag, const QString &schemaFile,
+                      QIODevice &device, qint64 maxBytes, const QString &name, QString *reason);
 
 // Appends an element with that text (none when empty) to parent.
 QDomElement bdrAppend(QDomDocument &document, QDomElement &parent, const QString &tag, const QString &text = QString());

@@ -3,6 +3,7 @@
 #include "db/DalvoHelpers.h"
 #include "files/DeviceWrite.h"
 #include "files/FileRefusal.h"
+#include "files/LongWork.h"
 #include "files/OutsideFile.h"
 #include "files/RichText.h"
 #include "platform/FirebirdRestore.h"
@@ -233,6 +234,12 @@ bool KurasFbImport::copyIntoRestoreFolder(const QString &copy)
             return tooLarge();
         if (!DeviceWrite::all(target, block, n, copy, &why))
             return notCopied();
+        // A step of the reading per kilobyte: a file of a few hundred
+        // megabytes is no stretch without a turn.
+        if (!LongWork::readOn(copied)) {
+            refuseWhenStopped();
+            return false;
+        }
     }
     errno = 0;
     return target.flush() || notCopied();

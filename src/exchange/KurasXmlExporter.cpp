@@ -3,8 +3,8 @@
 #include "db/AddressDB.h"
 #include "files/Clock.h"
 #include "db/DalvoHelpers.h"
-#include "files/DeviceWrite.h"
 #include "files/Dialogs.h"
+#include "files/DraftFile.h"
 #include "files/LongWork.h"
 #include "files/RichText.h"
 #include "exchange/BdrFormat.h"
@@ -13,7 +13,6 @@
 #include "sheet/ACCompetitorSheet.h"
 #include "widgets/UciLicence.h"
 
-#include <QBuffer>
 
 namespace {
 
@@ -265,20 +264,23 @@ bool KurasXmlExporter::write(QIODevice *device)
 {
     if (doc.isNull())
         return false;
-    const QByteArray bytes =
-        bdrFileBytes(doc, QStringLiteral("Kunstradmeldung"), QStringLiteral("kunstradmeldung.xsd"));
-    if (bytes.size() > qint64(EntryFileLimits::MaxTextSize)) {
+    QString reason;
+    switch (bdrWriteFile(doc, QStringLiteral("Kunstradmeldung"), QStringLiteral("kunstradmeldung.xsd"), *device,
+                         qint64(EntryFileLimits::MaxTextSize), fileName, &reason)) {
+    case BdrWrite::Written:
+        return true;
+    case BdrWrite::TooLong:
         error += tr("Die Meldung wird länger als %1 MB Text, die das Programm höchstens wieder einliest. "
                     "Bitte exportieren Sie die Skarols in mehreren Dateien.<br>")
                      .arg(EntryFileLimits::MaxTextSize >> 20);
         return false;
-    }
-    QString reason;
-    if (!DeviceWrite::all(*device, bytes, fileName, &reason)) {
-        error += reason;
+    case BdrWrite::Failed:
+        error += tr("Die Datei kann nicht angelegt werden: ") + reason;
         return false;
+    case BdrWrite::Stopped:
+        break;
     }
-    return true;
+    return false;
 }
 
 // The document holds every entry: a starter's elements go in each step.
@@ -296,15 +298,22 @@ void KurasXmlExporter::letGo()
     doc = QDomDocument();
 }
 
+// Written a starter per step into a draft that takes the file's place only
+// when it is whole.
 bool KurasXmlExporter::finish()
 {
     saved = true;
     if (doc.isNull())
         return false;
-    QBuffer content;
-    content.open(QIODevice::WriteOnly);
+    DraftFile draft(fileName);
     QString reason;
-    if (write(&content) && writeWholeFile(content.data(), fileName, &reason))
+    if (!draft.open(&reason)) {
+        error += tr("Die Datei kann nicht angelegt werden: ") + reason;
+        return false;
+    }
+    if (!write(&draft.draft()))
+        return false;
+    if (draft.commit(DraftFile::AsUsual, &reason))
         return true;
     error += tr("Die Datei kann nicht angelegt werden: ") + reason;
     return false;

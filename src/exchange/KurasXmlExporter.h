@@ -28,8 +28,9 @@ public:
     void letGo() override;
     bool addBlocks(ACCompetitorSheet &sheet);
 
-    // The document as the file holds it; false when the registration was
-    // refused or the device failed.
+    // The document as the file holds it, a starter per step of the work now
+    // running; false when the registration was refused, the work stopped,
+    // the text grew too long or the device failed (the reason in error).
     bool write(QIODevice *device);
     // Writes the file whole or not at all; the reason of a failure is in
     // error and shown to the user. Called by the destructor unless done.

@@ -105,8 +105,7 @@ private:
     int readFailed(ACCompetitorSheet &sheet);
     void storeDecidedSheet(ACCompetitorSheet &sheet);
     bool teamNotStored(const ACTeamData &team, MeldeListeDB *db);
-    void translateClubs(const MeldeImporter &reader);
-    void translatePersons(const MeldeImporter &reader);
+    bool translateIDs(const MeldeImporter &reader);
     ACTeamData *findStoredTeam(DalvoDBList<ACTeamData> &stored, const TeamMatchIndex &index,
                                const ACTeamData &team);
     int askAboutDuplicates(ACCompetitorSheet &sheet, const DalvoDBList<ACCompetitorData> &found);

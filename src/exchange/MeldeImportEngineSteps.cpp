@@ -89,8 +89,8 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
     // when it rewrites their IDs; a new Import() reads them again.
     entries.clear();
     entries.swap(reader->entries);
-    translateClubs(*reader);
-    translatePersons(*reader);
+    if (!translateIDs(*reader))
+        return false;
     DalvoDBList<ACTeamData> stored;
     if (!readStored(stored, [db](DalvoDBList<ACTeamData> &page, int after, int count) {
             return db->getTeamsAfter(page, after, count);
@@ -160,31 +160,37 @@ bool MeldeImportEngine::teamNotStored(const ACTeamData &team, MeldeListeDB *db)
 
 // An entry whose club was not stored has no club: no temporary ID is ever
 // stored.
-void MeldeImportEngine::translateClubs(const MeldeImporter &reader)
+// The entries name their club and members by their IDs in the file: they
+// take the stored ones, a record per step of a phase of its own.
+bool MeldeImportEngine::translateIDs(const MeldeImporter &reader)
 {
-    QHash<int, int> storedIDs;
+    LongWork work(tr("Die Skarols werden ihren Vereinen und Sportlern zugeordnet: %1 von %2 ..."),
+                  reader.clubs.size() + reader.athletes.size() + entries.size());
+    QHash<int, int> clubIDs;
     for (int i = 0; i < reader.clubs.size() && i < clubs.size(); ++i) {
-        if (!storedIDs.contains(reader.clubs.at(i).ID))
-            storedIDs.insert(reader.clubs.at(i).ID, qMax(clubs.at(i).ID, 0));
+        if (!stepOn())
+            return false;
+        if (!clubIDs.contains(reader.clubs.at(i).ID))
+            clubIDs.insert(reader.clubs.at(i).ID, qMax(clubs.at(i).ID, 0));
+    }
+    QHash<int, int> personIDs;
+    personIDs.reserve(qMin(reader.athletes.size(), athletes.size()));
+    for (int k = 0; k < reader.athletes.size() && k < athletes.size(); ++k) {
+        if (!stepOn())
+            return false;
+        if (!personIDs.contains(reader.athletes.at(k).ID))
+            personIDs.insert(reader.athletes.at(k).ID, athletes.at(k).ID);
     }
     for (ACCompetitorData &entry : entries) {
-        entry.clubID = storedIDs.value(entry.clubID, entry.clubID);
+        if (!stepOn())
+            return false;
+        entry.clubID = clubIDs.value(entry.clubID, entry.clubID);
         if (entry.clubID < 0)
             entry.clubID = 0;
+        replaceMembers(entry.team.athletes, personIDs);
+        replaceMembers(entry.team.substitutes, personIDs);
     }
-}
-
-void MeldeImportEngine::translatePersons(const MeldeImporter &reader)
-{
-    QHash<int, int> storedIDs;
-    for (int k = 0; k < reader.athletes.size() && k < athletes.size(); ++k) {
-        if (!storedIDs.contains(reader.athletes.at(k).ID))
-            storedIDs.insert(reader.athletes.at(k).ID, athletes.at(k).ID);
-    }
-    for (ACCompetitorData &entry : entries) {
-        replaceMembers(entry.team.athletes, storedIDs);
-        replaceMembers(entry.team.substitutes, storedIDs);
-    }
+    return true;
 }
 
 // The first stored team with the same athletes, else the first similar one

@@ -3,6 +3,7 @@
 #include "files/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "files/Dialogs.h"
+#include "files/DraftFile.h"
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "files/RichText.h"
@@ -32,6 +33,8 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <limits>
 
 const char *const TeamExport::landesverbandNames[19] = {
     "",           "Baden",       "Bayern",     "Berlin",  "Brandenburg", "Bremen", "Hamburg",
@@ -241,7 +244,7 @@ bool TeamExport::doExport()
     work.phase(tr("Die Teammeldung wird geschrieben ..."), 0);
     if (!work.turn())
         return stopped(work);
-    return writeFile(bdrFileBytes(doc, QStringLiteral("Teammeldung"), QStringLiteral("teammeldung.xsd")));
+    return writeFile(doc, work);
 }
 
 bool TeamExport::stopped(const LongWork &work)
@@ -328,10 +331,22 @@ bool TeamExport::appendMembers(QDomDocument &doc, QDomElement &element, ACTeam &
     return true;
 }
 
-bool TeamExport::writeFile(const QByteArray &bytes)
+// A team per step into a draft that takes the file's place only when it is
+// whole.
+bool TeamExport::writeFile(const QDomDocument &doc, const LongWork &work)
 {
+    DraftFile draft(fileEdit->text());
     QString reason;
-    if (writeWholeFile(bytes, fileEdit->text(), &reason))
+    if (!draft.open(&reason))
+        return fail(tr("Die Datei kann nicht angelegt werden: ") + reason);
+    const BdrWrite written = bdrWriteFile(doc, QStringLiteral("Teammeldung"), QStringLiteral("teammeldung.xsd"),
+                                          draft.draft(), std::numeric_limits<qint64>::max(), fileEdit->text(),
+                                          &reason);
+    if (written == BdrWrite::Stopped)
+        return stopped(work);
+    if (written == BdrWrite::Written && draft.commit(DraftFile::AsUsual, &reason))
         return true;
+    if (work.stopped())
+        return stopped(work);
     return fail(tr("Die Datei kann nicht angelegt werden: ") + reason);
 }

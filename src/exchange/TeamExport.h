@@ -59,7 +59,7 @@ private:
     bool loadValidTeam(ACTeam &team, int id);
     bool appendTeam(QDomDocument &doc, QDomElement &root, ACTeam &team);
     [[nodiscard]] bool appendMembers(QDomDocument &doc, QDomElement &team, ACTeam &acTeam);
-    bool writeFile(const QByteArray &bytes);
+    bool writeFile(const QDomDocument &doc, const LongWork &work);
     [[nodiscard]] bool appendTeamHtml(QString &html, ACTeam &team);
 
     MeldeListeDB *db;

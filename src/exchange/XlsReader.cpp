@@ -27,8 +27,19 @@ bool XlsReader::open(const QString &path)
         return refuse(tr("Sie ist größer als %1 MB; so groß ist keine Meldung.").arg(MaxFileSize >> 20));
     }
     // As many bytes as the file holds: a read of up to the maximum would
-    // take the maximum's memory for every file, however small.
-    QByteArray bytes = file.read(file.size());
+    // take the maximum's memory for every file, however small. Read in
+    // pieces, each kilobyte a step of the reading.
+    constexpr qint64 PieceSize = 64 * 1024;
+    QByteArray bytes;
+    bytes.reserve(int(file.size()));
+    while (bytes.size() < file.size()) {
+        const QByteArray piece = file.read(qMin(PieceSize, file.size() - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+        if (!LongWork::readOn(bytes.size()))
+            return refuse(endedReading());
+    }
     if (bytes.size() != file.size() || file.error() != QFileDevice::NoError) {
         qWarning().noquote() << path << "not read:" << file.errorString();
         return refuse(OutsideFile::unreadReason());

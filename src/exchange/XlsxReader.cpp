@@ -187,7 +187,10 @@ bool XlsxReader::open(const QString &path)
 {
     close();
     auto file = std::make_unique<OutsideFile>(path);
-    if (!file->open()) {
+    // Unbuffered: the container's directory is looked up by small reads
+    // after seeks, each of which would fill a buffer anew, many times the
+    // file's bytes for a workbook of many parts.
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         m_error = file->reason();
         m_failure = Unreadable;
         return false;

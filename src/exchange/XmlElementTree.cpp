@@ -8,8 +8,6 @@
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
-#include <algorithm>
-
 namespace {
 
 // The stream reader takes the text in pieces of this size, so that a token
@@ -74,7 +72,8 @@ void XmlElementTree::clear()
     m_texts.clear();
     m_attributes.clear();
     m_attributeRanges.clear();
-    m_chars.clear();
+    m_charBlocks.clear();
+    m_keptChars = 0;
     m_tagIds.clear();
     m_tagNames.clear();
     m_kinds.clear();
@@ -105,17 +104,7 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
     clear();
     QXmlStreamReader reader;
     XmlTokenGuard guard(guardLimits());
-    // Room for about one element and one text per line of a typical entry
-    // file, and for all of its characters, so that a large file is not
-    // copied over and over while the tree grows. Room that is never written
-    // costs no memory; beyond 64 MB the tree grows as it reads.
-    const qint64 bytes = qBound(qint64(0), input->size(), qint64(64) << 20);
-    const qint64 mostElements = m_budget.keptOutsideEntries + qint64(m_budget.maxEntries) * m_budget.keptPerEntry;
-    const size_t elements = size_t(qMin(bytes / 24 + 1, mostElements + 1));
-    m_nodes.reserve(elements);
-    m_texts.reserve(elements);
-    m_chars.reserve(int(qMin(bytes, m_budget.keptCharacters)));
-    m_nodes.emplace_back();
+    m_nodes.push_back(Node());
     std::vector<OpenElement> open{{Document, Null, 0, false}};
     m_keptOpen = 1;
     bool documentEnded = false;
@@ -168,7 +157,8 @@ bool XmlElementTree::read(QIODevice *input, QString *message, int *line, int *co
         if (element.node != Null)
             m_nodes[element.node].textEnd = int(m_texts.size());
     }
-    m_chars.squeeze();
+    if (!m_charBlocks.empty())
+        m_charBlocks.back().squeeze();
     // Past the end of the document the reader waits for more: the input
     // has none, and the document is whole.
     const bool whole = documentEnded && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError;
@@ -239,7 +229,7 @@ bool XmlElementTree::takeToken(QXmlStreamReader &reader, std::vector<OpenElement
     }
     if (m_limit == Limit::None && qint64(m_nodes.size()) - 1 > keptElementsAllowed())
         m_limit = Limit::KeptElements;
-    if (m_limit == Limit::None && m_chars.size() > m_budget.keptCharacters)
+    if (m_limit == Limit::None && m_keptChars > m_budget.keptCharacters)
         m_limit = Limit::KeptCharacters;
     return m_limit == Limit::None;
 }
@@ -259,7 +249,7 @@ void XmlElementTree::startElement(QXmlStreamReader &reader, std::vector<OpenElem
     const bool readsText = m_keepsAll || (kind & ReadText) || carriesReadAttribute;
     const bool insideText = open.back().keepsText;
     if (readsText && !insideText)
-        m_textStart = m_chars.size();
+        m_textStart = m_keptChars;
     open.push_back({Null, Null, int(m_texts.size()), insideText || readsText});
     if (!kept)
         return;
@@ -320,15 +310,23 @@ void XmlElementTree::keepText(const QStringRef &text, const std::vector<OpenElem
     if (!open.back().keepsText || text.trimmed().isEmpty())
         return;
     m_texts.push_back(keep(text));
-    if (m_chars.size() - m_textStart > MaxTextBytes)
+    if (m_keptChars - m_textStart > MaxTextBytes)
         m_limit = Limit::TextTooLong;
 }
 
 const XmlElementTree::AttributeRange *XmlElementTree::attributesOf(int node) const
 {
-    const auto found = std::lower_bound(m_attributeRanges.begin(), m_attributeRanges.end(), node,
-                                        [](const AttributeRange &range, int n) { return range.node < n; });
-    return found != m_attributeRanges.end() && found->node == node ? &*found : nullptr;
+    // The ranges are kept in the order of their elements.
+    size_t low = 0;
+    size_t high = m_attributeRanges.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (m_attributeRanges[middle].node < node)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < m_attributeRanges.size() && m_attributeRanges[low].node == node ? &m_attributeRanges[low] : nullptr;
 }
 
 int XmlElementTree::tagId(const QStringRef &name) const
@@ -354,8 +352,15 @@ int XmlElementTree::internTag(const QStringRef &name)
 
 XmlElementTree::Span XmlElementTree::keep(const QStringRef &text)
 {
-    const Span span{int(m_chars.size()), int(text.size())};
-    m_chars.append(text);
+    const int length = text.size();
+    if (m_charBlocks.empty() || m_charBlocks.back().size() + length > CharBlockSize) {
+        m_charBlocks.emplace_back();
+        m_charBlocks.back().reserve(qMax(length, CharBlockSize));
+    }
+    QString &block = m_charBlocks.back();
+    const Span span{int((m_charBlocks.size() - 1) << CharBlockBits) | block.size(), length};
+    block.append(text);
+    m_keptChars += length;
     return span;
 }
 
@@ -379,7 +384,7 @@ QString XmlElementTree::text(int node) const
         return textOf(m_texts[element.textBegin]);
     QString joined;
     for (int t = element.textBegin; t < element.textEnd; ++t)
-        joined += QStringRef(&m_chars, m_texts[t].offset, m_texts[t].length);
+        joined += refOf(m_texts[t]);
     return joined;
 }
 

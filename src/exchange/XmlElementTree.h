@@ -19,6 +19,7 @@
 // the last element, so that nothing of a large file is still decoded.
 
 #include "files/ProgramEnd.h"
+#include "exchange/BlockList.h"
 #include "exchange/XmlTokenGuard.h"
 
 #include <QMultiHash>
@@ -137,6 +138,12 @@ private:
         int textBegin = 0;
         int textEnd = 0;
     };
+    // Texts lie in blocks of characters that never grow beyond their room,
+    // so that nothing kept moves; a text longer than a block has one of its
+    // own. offset holds the block above CharBlockBits, the position in it
+    // below.
+    static constexpr int CharBlockBits = 20;
+    static constexpr int CharBlockSize = 1 << CharBlockBits;
     struct Span
     {
         int offset;
@@ -168,7 +175,12 @@ private:
     int tagId(const QString &name) const { return tagId(QStringRef(&name)); }
     int internTag(const QStringRef &name);
     Span keep(const QStringRef &text);
-    QString textOf(const Span &span) const { return m_chars.mid(span.offset, span.length); }
+    QStringRef refOf(const Span &span) const
+    {
+        return QStringRef(&m_charBlocks[size_t(span.offset >> CharBlockBits)], span.offset & (CharBlockSize - 1),
+                          span.length);
+    }
+    QString textOf(const Span &span) const { return refOf(span).toString(); }
     bool takeToken(QXmlStreamReader &reader, std::vector<OpenElement> &open);
     QString limitMessage() const;
     void startElement(QXmlStreamReader &reader, std::vector<OpenElement> &open);
@@ -199,18 +211,21 @@ private:
     // Open elements from the document down that have a node; those above
     // them wait for a kept element inside before they get one.
     size_t m_keptOpen = 0;
-    // Where the outermost open element whose text is read began its text.
-    int m_textStart = -1;
+    // Where the outermost open element whose text is read began its text,
+    // counted in the characters kept.
+    qint64 m_textStart = -1;
     // The limit the last read ended at.
     enum class Limit { None, TextTooLong, Guard, Entries, KeptElements, KeptCharacters };
     Limit m_limit = Limit::None;
     XmlTokenGuard::Refusal m_guardRefusal = XmlTokenGuard::Refusal::None;
 
-    std::vector<Node> m_nodes;
-    std::vector<Span> m_texts;
-    std::vector<Attribute> m_attributes;
-    std::vector<AttributeRange> m_attributeRanges;
-    QString m_chars;
+    // What grows with the file grows a block at a time, never copied whole.
+    BlockList<Node> m_nodes;
+    BlockList<Span> m_texts;
+    BlockList<Attribute> m_attributes;
+    BlockList<AttributeRange> m_attributeRanges;
+    std::vector<QString> m_charBlocks;
+    qint64 m_keptChars = 0;
     // Tag and attribute names by the hash of their text, so that a name is
     // looked up without copying it out of the reader.
     QMultiHash<uint, int> m_tagIds;

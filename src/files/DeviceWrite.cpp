@@ -1,6 +1,7 @@
 #include "files/DeviceWrite.h"
 
 #include "files/FileRefusal.h"
+#include "files/LongWork.h"
 
 #include <QIODevice>
 
@@ -22,6 +23,7 @@ bool all(QIODevice &device, const char *data, qint64 size, const QString &name, 
         }
         done += put;
     }
+    LongWork::noteBytes(size);
     return true;
 }
 

@@ -35,7 +35,9 @@ void closeGap(LongWork::Counters &counters)
     counters.mostStepsBetweenTurns = qMax(counters.mostStepsBetweenTurns, counters.stepsSinceTurn);
     counters.mostUnitsBetweenTurns = qMax(counters.mostUnitsBetweenTurns, counters.unitsSinceTurn);
     counters.mostFreedBetweenTurns = qMax(counters.mostFreedBetweenTurns, counters.freedSinceTurn);
+    counters.mostBytesBetweenTurns = qMax(counters.mostBytesBetweenTurns, counters.bytesSinceTurn);
     counters.stepsSinceTurn = 0;
+    counters.bytesSinceTurn = 0;
     counters.unitsSinceTurn = 0;
     counters.freedSinceTurn = 0;
 }
@@ -166,6 +168,12 @@ bool LongWork::letGoStep()
     return true;
 }
 
+void LongWork::stepOfWhole()
+{
+    if (LongWork *work = current())
+        work->letGoStep();
+}
+
 bool LongWork::turn()
 {
     if (stopped())
@@ -293,6 +301,12 @@ void LongWork::noteWork(qint64 units) noexcept
 {
     counted.units += units;
     counted.unitsSinceTurn += units;
+}
+
+void LongWork::noteBytes(qint64 bytes) noexcept
+{
+    counted.bytes += bytes;
+    counted.bytesSinceTurn += bytes;
 }
 
 LongWork::Counted::Counted() noexcept : m_madeAt(turnsEver)

@@ -80,6 +80,10 @@ public:
 
     // A unit of work done by a lower layer (a row read, a page copied).
     static void noteWork(qint64 units = 1) noexcept;
+    // Bytes of a file read or written on the one road of each (a file from
+    // outside read, a file written), so that a reader or writer that takes
+    // a whole file between two turns is seen.
+    static void noteBytes(qint64 bytes) noexcept;
     // A member of the records that collections growing with the data hold
     // (an entry, a person, a row of a list). A record let go after a later
     // turn of the event loop than the one it was made in is counted, so
@@ -141,6 +145,11 @@ public:
         held.swap(records);
         letGoEach(held, [&held] { delete held.takeLast(); });
     }
+    // A step of what is done whole once begun (the announcement of what a
+    // commit stored): the events turn as at the steps of the work now
+    // running, also after the user's cancel, so that the window answers
+    // while it ends; at the program's end no more.
+    static void stepOfWhole();
     // A lower layer reading a file has come to bytesRead: a step of the
     // work now running per kilobyte. False when the reading is to stop
     // there (the user's cancel, the program's end).
@@ -161,8 +170,8 @@ public:
 
     // What a test reads: the steps and units of work done, the records let
     // go, the runners' turns, the passes of the event loop (a turn's
-    // included), and the most steps, units and records let go between two
-    // turns (or since the last reset before the first turn). Every pass of
+    // included), and the most steps, units, bytes and records let go between
+    // two turns (or since the last reset before the first turn). Every pass of
     // the event loop counts as a turn there: what timers do in plain passes
     // after a work has closed (choices read a page at a time) is a stretch
     // of its own per pass.
@@ -177,6 +186,10 @@ public:
         qint64 mostUnitsBetweenTurns = 0;
         qint64 unitsSinceTurn = 0;
         qint64 stepsSinceTurn = 0;
+        // Bytes of files read or written (noteBytes).
+        qint64 bytes = 0;
+        qint64 mostBytesBetweenTurns = 0;
+        qint64 bytesSinceTurn = 0;
         // Records let go that were made before the last turn (Counted).
         qint64 freed = 0;
         qint64 mostFreedBetweenTurns = 0;

@@ -1,5 +1,6 @@
 #include "files/OutsideFile.h"
 
+#include "files/LongWork.h"
 #include "files/RichText.h"
 #include "files/Standing.h"
 
@@ -102,4 +103,12 @@ bool OutsideFile::isReadableFile(const QString &name, QString *message)
     if (!readable && message)
         *message = file.message();
     return readable;
+}
+
+qint64 OutsideFile::readData(char *data, qint64 maxSize)
+{
+    const qint64 read = QFile::readData(data, maxSize);
+    if (read > 0)
+        LongWork::noteBytes(read);
+    return read;
 }

@@ -40,6 +40,10 @@ public:
     // another library.
     static bool isReadableFile(const QString &name, QString *message = nullptr);
 
+protected:
+    // Every byte read is counted by the long work's runner (LongWork).
+    qint64 readData(char *data, qint64 maxSize) override;
+
 private:
     bool refuse(const QString &reason, bool notAFile);
     bool cannotOpen(int error, int fd = -1);

@@ -27,6 +27,7 @@
 #include "SmallDisk.h"
 #include "ShownRecords.h"
 #include "TreeWork.h"
+#include "../exchange/FirebirdFixture.h"
 #include "../exchange/WorkbookFixture.h"
 #include "../exchange/XmlFixture.h"
 
@@ -213,6 +214,8 @@ private slots:
     void import();
     void workbookImport_data();
     void workbookImport();
+    void everyFormatReadInSteps_data();
+    void everyFormatReadInSteps();
     void recheck_data();
     void recheck();
     void start_data();
@@ -476,6 +479,93 @@ void TestLongJobs::workbookImport()
     }
     QCOMPARE(dialogs.count(), 1);
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("abgebrochen")), qPrintable(dialogs.lastText()));
+}
+
+namespace {
+
+// Files of a format larger than what one turn may read, in the folder:
+// entries of the own and the federation format, the long CAHK workbooks,
+// and a Kuras backup grown by a table the import never reads. Empty when
+// there is none of the format.
+QStringList largeFilesOf(int format, const QString &folder, const QString &ruleYear)
+{
+    constexpr int entries = 1000;
+    switch (format) {
+    case FormatXmlAny:
+        return {XmlFixture::entryFile(folder + QStringLiteral("/meldung.xml"), entries, ruleYear)};
+    case FormatKurasXml: {
+        QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Kunstradmeldung>"
+                                     "<Hauptversion>17</Hauptversion><VereinMeldung>RSV Alpha</VereinMeldung>");
+        for (int i = 0; i < entries; ++i) {
+            xml += QStringLiteral("<Starter><Kopf><Disziplin>1er Kunstradsport Schülerinnen U15</Disziplin>"
+                                  "<Startername>Anna%1</Startername><Aufgestellt>3.00</Aufgestellt></Kopf>"
+                                  "<Sportler><Vorname>Anna%1</Vorname><Nachname>Adler</Nachname>"
+                                  "<Gebdat>2005-03-07</Gebdat><Geschlecht>w</Geschlecht></Sportler><Uebungen>"
+                                  "<Uebung><Reihenfolge>1</Reihenfolge><Nr>1101a</Nr></Uebung></Uebungen></Starter>")
+                       .arg(i);
+        }
+        const QString file = folder + QStringLiteral("/kuras.xml");
+        return {XmlFixture::save(file, (xml + QStringLiteral("</Kunstradmeldung>")).toUtf8()) ? file : QString()};
+    }
+    case FormatKurasMe5: {
+        const QString database = folder + QStringLiteral("/Meldung.fdb");
+        const QString me5 = folder + QStringLiteral("/Meldung.me5");
+        const bool made =
+            FirebirdFixture::create(database,
+                                    QStringLiteral("CREATE TABLE ALLGEMEIN (WETTBEWERB VARCHAR(80), TAGORT "
+                                                   "VARCHAR(80), VERANSTALTER VARCHAR(80));\n"
+                                                   "INSERT INTO ALLGEMEIN VALUES ('Pokal', '12.03.2022 Ulm', 'RSV');\n"
+                                                   "CREATE TABLE PAD (X VARCHAR(8000));\nCOMMIT;\nSET TERM ^ ;\n"
+                                                   "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 200) DO "
+                                                   "BEGIN INSERT INTO PAD VALUES (LPAD('', 8000, "
+                                                   "UUID_TO_CHAR(GEN_UUID()))); I = I + 1; END END^\n"
+                                                   "SET TERM ; ^\n"))
+            && FirebirdFixture::backup(database, me5);
+        return {made ? me5 : QString()};
+    }
+    case FormatHKG:
+        if (!WorkbookFixture::make(folder, {QStringLiteral("long")}))
+            return {QString()};
+        return {folder + QStringLiteral("/long-import.xls"), folder + QStringLiteral("/long-import.xlsx")};
+    }
+    return {};
+}
+
+} // namespace
+
+void TestLongJobs::everyFormatReadInSteps_data()
+{
+    QTest::addColumn<int>("format");
+    for (const FormatEntry *format = DateiDialog::importFormats; format->label; ++format)
+        QTest::newRow(format->label) << format->code;
+}
+
+// A file of each format the import offers is read a turn's kilobytes at a
+// time: the runner's counters see every byte of it, and never more than
+// their bound between two turns. Once read, the run is left: what it
+// stores is not this row's.
+void TestLongJobs::everyFormatReadInSteps()
+{
+    QFETCH(int, format);
+    static const TestSupport::TempDir folder;
+    Window window;
+    const QStringList files = largeFilesOf(format, folder.path(), window.reglement.ruleVersion());
+    QVERIFY2(!files.isEmpty(), "no file of this format to read");
+    QAction *import = fileAction(window, QKeySequence::Open);
+    QVERIFY(import);
+    // Large enough that a reader taking it whole is seen.
+    QVERIFY(std::any_of(files.begin(), files.end(), [](const QString &file) {
+        return QFileInfo(file).size() > TestSupport::MostFileBytesBetweenTurns;
+    }));
+    for (const QString &file : files) {
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        TestSupport::ScriptedDialogs dialogs;
+        StopAtTurn stopper(Cancel, QStringLiteral("Verein"));
+        FileDialogAnswer answer(file, false, format);
+        import->trigger();
+        QCOMPARE(answer.accepted, 1);
+        QCOMPARE(TestSupport::fileBytesOutOfBound(QFileInfo(file).size()), QString());
+    }
 }
 
 void TestLongJobs::recheck_data()

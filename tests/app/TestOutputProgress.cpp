@@ -301,6 +301,8 @@ private slots:
     void cleanup();
     void everyPhaseUnderTheRunner_data();
     void everyPhaseUnderTheRunner();
+    void everyFormatWrittenInSteps_data();
+    void everyFormatWrittenInSteps();
     void stopLeavesNoFile_data();
     void stopLeavesNoFile();
     void fullDiskLeavesNoFile_data();
@@ -429,6 +431,40 @@ void TestOutputProgress::everyPhaseUnderTheRunner()
         QVERIFY2(QFileInfo(panel->exportedFile()).size() > (road == XqzExport ? 1000 : sheets * 100),
                  qPrintable(panel->exportedFile()));
     }
+}
+
+// Every format the export offers but PDF, whose file Qt's engine writes
+// itself a page per step of the print (the rows above bound them).
+void TestOutputProgress::everyFormatWrittenInSteps_data()
+{
+    QTest::addColumn<int>("format");
+    for (const FormatEntry *format = DateiDialog::exportFormats; format->label; ++format) {
+        if (format->code != FormatPdf)
+            QTest::newRow(format->label) << format->code;
+    }
+}
+
+// A file of each format is written a turn's entries at a time: the
+// runner's counters see every byte of it, never more than their bound
+// between two turns, the end of the file included.
+void TestOutputProgress::everyFormatWrittenInSteps()
+{
+    QFETCH(int, format);
+    constexpr int sheets = 600;
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    DalvoMainWindow *panel = filledPanel(window, sheets, 1);
+    QVERIFY(panel);
+    const TestSupport::TempDir out;
+    answerExport(dialogs, out.path(QStringLiteral("meldung")), format);
+    LongWork::resetCounters();
+    panel->slotExport();
+    const LongWork::Counters counted = LongWork::closedCounters();
+    const qint64 size = QFileInfo(panel->exportedFile()).size();
+    QVERIFY2(size > 0, qPrintable(dialogs.lastText()));
+    // Large enough that a writer taking it whole is seen.
+    QVERIFY2(counted.bytes > 2 * TestSupport::MostFileBytesBetweenTurns, qPrintable(QString::number(counted.bytes)));
+    QCOMPARE(TestSupport::fileBytesOutOfBound(size, counted), QString());
 }
 
 void TestOutputProgress::stopLeavesNoFile_data()

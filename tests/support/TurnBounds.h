@@ -25,6 +25,24 @@ inline QString freedOutOfBound(const LongWork::Counters &counted = LongWork::clo
         : QStringLiteral("%1 records let go between two turns").arg(counted.mostFreedBetweenTurns);
 }
 
+// Bytes of a file read or written between two turns: the kilobyte steps of
+// a turn's reading, or a turn's records written, with room; never a whole
+// file of the kind the program reads or writes at once.
+constexpr qint64 MostFileBytesBetweenTurns = 3 * 64 * 1024;
+
+// Empty when the runner's counters saw at least leastBytes of a file read
+// or written (the file went through the one road of each) and no more than
+// their bound between two turns; else what they saw.
+inline QString fileBytesOutOfBound(qint64 leastBytes, const LongWork::Counters &counted = LongWork::closedCounters())
+{
+    if (counted.bytes >= leastBytes && counted.mostBytesBetweenTurns <= MostFileBytesBetweenTurns)
+        return QString();
+    return QStringLiteral("%1 bytes (at least %2 due), at most %3 between two turns")
+        .arg(counted.bytes)
+        .arg(leastBytes)
+        .arg(counted.mostBytesBetweenTurns);
+}
+
 // Empty when the work did at least leastSteps records, at most the runner's
 // bound of them and at most mostUnits units of work (rows the database
 // stepped) between two turns, and let go no more records between them than
