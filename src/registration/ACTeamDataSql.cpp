@@ -183,13 +183,6 @@ bool ACTeamData::getTeamsOfDisciAfter(DalvoDB *db, DalvoDBList<ACTeamData> &list
     return true;
 }
 
-bool ACTeamData::getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline)
-{
-    ACTeamData filter;
-    filter.discipline = discipline;
-    return getTeams(db, list, &filter);
-}
-
 RecordRead ACTeamData::getTeam(DalvoDB *db, ACTeamData &team, int teamID)
 {
     const RecordRead read = RecordSql::readOne<DalvoDBList<ACTeamData>>(

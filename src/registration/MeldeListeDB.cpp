@@ -430,8 +430,3 @@ bool MeldeListeDB::getTeamsOfDisciAfter(DalvoDBList<ACTeamData> &list, int disci
 {
     return ACTeamData::getTeamsOfDisciAfter(this, list, discipline, afterId, count);
 }
-
-bool MeldeListeDB::getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline)
-{
-    return ACTeamData::getTeamsOfDisci(this, list, discipline);
-}
