@@ -2010,6 +2010,10 @@ Kind regards
         <source>Skarol %1 von %2 wird importiert ...</source>
         <translation>Importing score sheet %1 of %2 ...</translation>
     </message>
+    <message>
+        <source>Die Datei wird geschlossen ...</source>
+        <translation>Closing the file ...</translation>
+    </message>
 </context>
 <context>
     <name>MeldeImportEngine</name>

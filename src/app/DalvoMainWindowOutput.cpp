@@ -36,6 +36,7 @@
 #include <QInputDialog>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <memory>
@@ -68,7 +69,8 @@ void DalvoMainWindow::collectStarters(bool withChecks)
 
 bool DalvoMainWindow::collectStarters(LongWork &work, bool withChecks, bool preview)
 {
-    starters.clear();
+    // Those of the last output, as many as it had sheets.
+    LongWork::letGo(starters);
     if (withChecks && !checkCompetitionData())
         return false;
     const Competition competition = wettkampfEdit->competition();
@@ -564,6 +566,8 @@ bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason, LongWo
 bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QString *reason, LongWork &work)
 {
     std::unique_ptr<MeldeExporter> writer(createWriter(format, fileName, starters.size(), meldeVerein.ID));
+    // Written or discarded, what the writer holds goes in steps of the work.
+    const auto letGoWriter = qScopeGuard([&writer] { writer->letGo(); });
     const Competition competition = wettkampfEdit->competition();
     ACCompetitorSheet exported(db, reglement, Competition());
     exported.setCompetition(competition);

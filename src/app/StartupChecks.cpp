@@ -410,6 +410,7 @@ StartupChecks::RecheckCounts StartupChecks::recheckAll(const std::function<bool(
     }
     if (counts.adapted > LoggedAdaptations)
         qDebug() << "TessroAppWindow::checkAllStarter modified" << counts.adapted << "sheets in all";
+    members.letGo();
     // A sheet the database failed to store fails the whole run's
     // transaction: then no adaptation is stored, and the summary says so.
     if (ownTransaction && !db->commitTransaction() && (counts.adapted > 0 || !counts.storeFailure.isEmpty())) {

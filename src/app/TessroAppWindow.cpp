@@ -249,6 +249,13 @@ void TessroAppWindow::closeEvent(QCloseEvent *event)
 void TessroAppWindow::startupChecks()
 {
     startupRunning = true;
+    // The timer fires in a turn of a long work as well (a database switched
+    // or copied, a list filled): the checks would work on a database the
+    // work changes or has closed beneath them. They come once it has ended.
+    if (LongWork::current()) {
+        LongWork::afterWork(this, [this] { startupChecks(); });
+        return;
+    }
     checks->startupChecks(QCoreApplication::arguments());
     startupRunning = false;
     const QStringList files = handedOver;

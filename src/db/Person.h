@@ -1,6 +1,8 @@
 #pragma once
 // A natural person: names, address, contact, birth date and gender.
 
+#include "files/LongWork.h"
+
 #include <QDate>
 #include <QString>
 
@@ -74,6 +76,8 @@ public:
     quint16 flags = 0;
     mutable QString firstNameKey;
     mutable QString lastNameKey;
+    // Counted when let go outside the steps of a long work.
+    LongWork::Counted counted;
 
 protected:
     void fillKeys() const;

@@ -26,6 +26,14 @@ bool AddressImport::Import()
     return false;
 }
 
+void AddressImport::letGo()
+{
+    LongWork::letGo(clubs);
+    LongWork::letGo(athletes);
+    m_clubIndex.letGo();
+    m_athleteIndex.letGo();
+}
+
 bool AddressImport::readOn()
 {
     if (LongWork *work = LongWork::current())

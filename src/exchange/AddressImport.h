@@ -37,6 +37,9 @@ public:
     QString fileMessage(const QString &reason, const QString &advice) const;
     // The message for a failed Import(): error, the cause, for this file.
     virtual QString failureMessage() const;
+    // Lets what was read go (the records and their indexes), as many as the
+    // file holds, in steps of the work now running.
+    virtual void letGo();
     // The file as the user chose it.
     QString chosenFile() const { return m_chosenFile; }
 

@@ -10,6 +10,7 @@
 #include "widgets/UciLicence.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -287,7 +288,10 @@ bool AddressImportEngine::mergeClubs(AddressDB *db)
             error = db->readFailure() + nothingStoredLine();
         return false;
     }
+    // Those read for the run go in steps of it, as many as are stored.
+    const auto letGoStored = qScopeGuard([&stored] { LongWork::letGo(stored); });
     MatchIndex<Club> index;
+    const auto letGoIndex = qScopeGuard([&index] { index.letGo(); });
     QHash<int, int> storedIDs;
     int added = 0;
     int identical = 0;
@@ -366,7 +370,10 @@ bool AddressImportEngine::mergePersons(AddressDB *db)
             error = db->readFailure() + nothingStoredLine();
         return false;
     }
+    // Those read for the run go in steps of it, as many as are stored.
+    const auto letGoStored = qScopeGuard([&stored] { LongWork::letGo(stored); });
     MatchIndex<Athlete> index;
+    const auto letGoIndex = qScopeGuard([&index] { index.letGo(); });
     int added = 0;
     int identical = 0;
     bool complete = true;

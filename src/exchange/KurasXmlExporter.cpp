@@ -5,6 +5,7 @@
 #include "db/DalvoHelpers.h"
 #include "files/DeviceWrite.h"
 #include "files/Dialogs.h"
+#include "files/LongWork.h"
 #include "files/RichText.h"
 #include "exchange/BdrFormat.h"
 #include "exchange/EntryFileLimits.h"
@@ -278,6 +279,21 @@ bool KurasXmlExporter::write(QIODevice *device)
         return false;
     }
     return true;
+}
+
+// The document holds every entry: a starter's elements go in each step.
+void KurasXmlExporter::letGo()
+{
+    if (!saved || doc.isNull())
+        return;
+    LongWork *work = LongWork::current();
+    while (root.hasChildNodes()) {
+        root.removeChild(root.lastChild());
+        if (work && !work->step())
+            work = nullptr;
+    }
+    root = QDomElement();
+    doc = QDomDocument();
 }
 
 bool KurasXmlExporter::finish()

@@ -25,6 +25,7 @@ public:
     // (or of a refused registration) is in error.
     bool finish() override;
     void discard() override { saved = true; }
+    void letGo() override;
     bool addBlocks(ACCompetitorSheet &sheet);
 
     // The document as the file holds it; false when the registration was

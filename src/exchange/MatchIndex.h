@@ -10,6 +10,7 @@
 #include "db/Club.h"
 #include "db/DalvoDBList.h"
 #include "db/Person.h"
+#include "files/LongWork.h"
 
 #include <QHash>
 #include <QString>
@@ -93,6 +94,15 @@ public:
                 return list.at(similar).ID;
         }
         return 0;
+    }
+
+    // Lets the keys go, as many as the records indexed, in steps of the
+    // work now running.
+    void letGo()
+    {
+        LongWork::letGo(m_positions);
+        LongWork::letGo(m_similarGroups);
+        m_indexed = 0;
     }
 
 private:

@@ -24,6 +24,9 @@ public:
     // Drops what was collected: nothing is written, not even when the
     // writer is destroyed, and an existing file stays as it was.
     virtual void discard() {}
+    // Once the file is written or discarded: lets what the writer holds of
+    // the entries go, in steps of the work now running.
+    virtual void letGo() {}
 
     QString error;
     QString fileName;

@@ -131,18 +131,32 @@ bool MeldeImportDialog::importFile(const QString &name, int code, MeldeListeDB *
     if (interactive && !reader->refused()) {
         const QString summary = summaryText(*reader);
         work.reset();
-        if (!askBeforeImport(*reader, summary))
+        if (!askBeforeImport(*reader, summary)) {
+            letGoFile(std::move(reader), work);
             return false;
+        }
     }
     m_progressPhase = -1;
     const bool result = runSheets(reader.get(), db, rulebook);
+    const bool noEntries = entries.isEmpty();
+    letGoFile(std::move(reader), work);
     work.reset();
     tellReport();
     if (!result)
         showFailure(name);
-    else if (entries.isEmpty())
+    else if (noEntries)
         showNoEntries();
     return result;
+}
+
+// Let go at once, a large file's entries would hold the event loop for
+// longer than the run's last phase, after its last turn.
+void MeldeImportDialog::letGoFile(std::unique_ptr<MeldeImporter> reader, std::optional<LongWork> &work)
+{
+    if (!work)
+        work.emplace(tr("Die Datei wird geschlossen ..."), 0);
+    MeldeImportEngine::letGoRecords();
+    reader->letGo();
 }
 
 // The run went through but stored no entry: the user learns why, and what

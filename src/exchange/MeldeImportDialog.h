@@ -9,8 +9,12 @@
 // at blanks.
 
 #include "exchange/MeldeImportEngine.h"
+#include "files/LongWork.h"
 
 #include <QStringList>
+
+#include <memory>
+#include <optional>
 
 class DateiDialog;
 class MeldeImporter;
@@ -52,6 +56,9 @@ private:
     bool askBeforeImport(MeldeImporter &reader, const QString &summary);
     void showFailure(const QString &fileName);
     void showNoEntries();
+    // Lets the records of the file and of the run go under work (one made
+    // when none runs), as many as the file has entries, and then the reader.
+    void letGoFile(std::unique_ptr<MeldeImporter> reader, std::optional<LongWork> &work);
 
     DateiDialog *m_DateiDialog = nullptr;
     QString m_fileName;

@@ -56,6 +56,14 @@ bool MeldeImportEngine::runSheets(MeldeImporter *reader, MeldeListeDB *db, Regle
     return result;
 }
 
+void MeldeImportEngine::letGoRecords()
+{
+    LongWork::letGo(m_sheetSteps);
+    LongWork::letGo(entries);
+    LongWork::letGo(athletes);
+    LongWork::letGo(clubs);
+}
+
 void MeldeImportEngine::tellReport()
 {
     if (m_showReport)

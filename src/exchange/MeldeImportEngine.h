@@ -69,6 +69,9 @@ protected:
     // run's store. The sheets still waiting for an editor or an answer are
     // not stored; the report counts them with the sheet of that editor.
     void endSheetSeries() { m_seriesEnded = true; }
+    // Lets the run's records go under the work now running, once nobody
+    // reads them any more: as many as the file has entries.
+    void letGoRecords();
 
 private:
     // What the user is shown of a sheet, or asked about it, once the sheets

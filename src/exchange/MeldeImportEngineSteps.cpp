@@ -4,6 +4,7 @@
 
 #include "db/DalvoHelpers.h"
 #include "files/Dialogs.h"
+#include "files/LongWork.h"
 #include "files/RichText.h"
 #include "exchange/MeldeImporter.h"
 #include "exchange/TeamMatchIndex.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
+#include <QScopeGuard>
 
 namespace {
 
@@ -97,7 +99,10 @@ bool MeldeImportEngine::importTeams(MeldeImporter *reader, MeldeListeDB *db)
             error = db->readFailure();
         return false;
     }
-    const TeamMatchIndex index(stored);
+    // Those read for the run go in steps of it, as many as are stored.
+    const auto letGoStored = qScopeGuard([&stored] { LongWork::letGo(stored); });
+    TeamMatchIndex index(stored);
+    const auto letGoIndex = qScopeGuard([&index] { index.letGo(); });
     int added = 0;
     int updated = 0;
     int identical = 0;

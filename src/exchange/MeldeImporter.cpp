@@ -64,6 +64,14 @@ bool MeldeImporter::Import()
     return !refuseWhenStopped() && read;
 }
 
+void MeldeImporter::letGo()
+{
+    LongWork::letGo(entries);
+    LongWork::letGo(m_entryPositions);
+    m_indexedEntries = 0;
+    AddressImport::letGo();
+}
+
 bool MeldeImporter::ImportWettbewerb(Competition &competition)
 {
     Q_UNUSED(competition)

@@ -27,6 +27,7 @@ public:
     bool refused() const { return m_refused; }
     // A file refused as a whole has its message already.
     QString failureMessage() const override;
+    void letGo() override;
 
     // The most an entry's best performance can hold, in hundredths.
     static constexpr int maxBestPoints = 65535;

@@ -9,6 +9,8 @@
 #include "db/DalvoDBList.h"
 #include "registration/ACTeamData.h"
 
+#include "files/LongWork.h"
+
 #include <QHash>
 #include <QVector>
 
@@ -47,5 +49,10 @@ public:
 
 private:
     QHash<int, QVector<int>> m_byMember;
+
+public:
+    // Lets the index go, as many as the stored teams' members, in steps of
+    // the work now running.
+    void letGo() { LongWork::letGo(m_byMember); }
     QVector<int> m_withoutAthletes;
 };

@@ -23,6 +23,8 @@ constexpr int TurnIntervalMs = 40;
 LongWork *running = nullptr;
 LongWork::Counters counted;
 std::function<void(LongWork &)> turnObserver;
+// The turns since the program started, never reset: the age of a record.
+qint64 turnsEver = 0;
 // Set while a turn processes the events.
 bool turning = false;
 // What is to be called when the outermost runner closes.
@@ -32,8 +34,10 @@ void closeGap(LongWork::Counters &counters)
 {
     counters.mostStepsBetweenTurns = qMax(counters.mostStepsBetweenTurns, counters.stepsSinceTurn);
     counters.mostUnitsBetweenTurns = qMax(counters.mostUnitsBetweenTurns, counters.unitsSinceTurn);
+    counters.mostFreedBetweenTurns = qMax(counters.mostFreedBetweenTurns, counters.freedSinceTurn);
     counters.stepsSinceTurn = 0;
     counters.unitsSinceTurn = 0;
+    counters.freedSinceTurn = 0;
 }
 
 // A pass of the event loop ends a stretch, whether a runner turned it or the
@@ -148,6 +152,20 @@ bool LongWork::stepTo(qint64 done)
     return !stopped();
 }
 
+bool LongWork::letGoStep()
+{
+    if (!stopped())
+        return step() || (cancelledByUser() && !ProgramEnd::requested());
+    if (!cancelledByUser() || ProgramEnd::requested())
+        return false;
+    // Left by the user: no step of the work any more, but the window still
+    // answers while what the work held goes.
+    LongWork *outer = root();
+    if (++outer->m_stepsSinceTurn >= MaxStepsPerTurn || outer->m_sinceTurn.elapsed() >= TurnIntervalMs)
+        outer->turnNow();
+    return true;
+}
+
 bool LongWork::turn()
 {
     if (stopped())
@@ -169,6 +187,7 @@ void LongWork::turnNow()
     m_stepsSinceTurn = 0;
     m_sinceTurn.start();
     ++counted.turns;
+    ++turnsEver;
     closeGap(counted);
     if (turnObserver)
         turnObserver(*running);
@@ -274,6 +293,18 @@ void LongWork::noteWork(qint64 units) noexcept
 {
     counted.units += units;
     counted.unitsSinceTurn += units;
+}
+
+LongWork::Counted::Counted() noexcept : m_madeAt(turnsEver)
+{
+}
+
+LongWork::Counted::~Counted()
+{
+    if (m_madeAt == turnsEver)
+        return;
+    ++counted.freed;
+    ++counted.freedSinceTurn;
 }
 
 bool LongWork::readOn(qint64 bytesRead)

@@ -21,10 +21,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <unordered_map>
 
 class QProgressBar;
 class QProgressDialog;
@@ -77,6 +80,67 @@ public:
 
     // A unit of work done by a lower layer (a row read, a page copied).
     static void noteWork(qint64 units = 1) noexcept;
+    // A member of the records that collections growing with the data hold
+    // (an entry, a person, a row of a list). A record let go after a later
+    // turn of the event loop than the one it was made in is counted, so
+    // that such a collection let go at once, not in steps of a work (its
+    // last turn then comes after them), is seen; a copy made and let go
+    // between two turns is part of the steps it serves.
+    class Counted
+    {
+    public:
+        Counted() noexcept;
+        Counted(const Counted &) noexcept : Counted() {}
+        Counted &operator=(const Counted &) noexcept { return *this; }
+        ~Counted();
+
+    private:
+        qint64 m_madeAt;
+    };
+    // Lets a collection that grows with the data go a record per step of
+    // the work now running, so that the work's last turn comes after them
+    // rather than a long stretch without one; a work the user stopped still
+    // turns the events between them as it unwinds. Without a runner, or at
+    // the program's end, the rest goes at once; a collection shared with
+    // another holder is only dropped.
+    // The collection is empty at once: what a turn meanwhile does with it
+    // meets no record on its way out.
+    template<typename T>
+    static void letGo(QList<T> &records)
+    {
+        QList<T> held;
+        held.swap(records);
+        // The last first: nothing moves.
+        if (held.isDetached())
+            letGoEach(held, [&held] { held.removeLast(); });
+    }
+    template<typename Key, typename T>
+    static void letGo(QHash<Key, T> &records)
+    {
+        QHash<Key, T> held;
+        held.swap(records);
+        // From one record to the next: each begin() would look for the
+        // first record past all the buckets emptied before it.
+        auto next = held.begin();
+        if (held.isDetached())
+            letGoEach(held, [&held, &next] { next = held.erase(next); });
+    }
+    template<typename Key, typename T>
+    static void letGo(std::unordered_map<Key, T> &records)
+    {
+        std::unordered_map<Key, T> held;
+        held.swap(records);
+        auto next = held.begin();
+        letGoEach(held, [&held, &next] { next = held.erase(next); });
+    }
+    // The same for records the list owns: each is deleted in its step.
+    template<typename T>
+    static void deleteEach(QList<T *> &records)
+    {
+        QList<T *> held;
+        held.swap(records);
+        letGoEach(held, [&held] { delete held.takeLast(); });
+    }
     // A lower layer reading a file has come to bytesRead: a step of the
     // work now running per kilobyte. False when the reading is to stop
     // there (the user's cancel, the program's end).
@@ -95,12 +159,13 @@ public:
     // done there once, not between two of the work's turns.
     static void afterWork(QObject *context, std::function<void()> done);
 
-    // What a test reads: the steps and units of work done, the runners'
-    // turns, the passes of the event loop (a turn's included), and the most
-    // steps and units between two turns (or since the last reset before the
-    // first turn). Every pass of the event loop counts as a turn there: what
-    // timers do in plain passes after a work has closed (choices read a
-    // page at a time) is a stretch of its own per pass.
+    // What a test reads: the steps and units of work done, the records let
+    // go, the runners' turns, the passes of the event loop (a turn's
+    // included), and the most steps, units and records let go between two
+    // turns (or since the last reset before the first turn). Every pass of
+    // the event loop counts as a turn there: what timers do in plain passes
+    // after a work has closed (choices read a page at a time) is a stretch
+    // of its own per pass.
     struct Counters
     {
         qint64 works = 0;
@@ -112,6 +177,10 @@ public:
         qint64 mostUnitsBetweenTurns = 0;
         qint64 unitsSinceTurn = 0;
         qint64 stepsSinceTurn = 0;
+        // Records let go that were made before the last turn (Counted).
+        qint64 freed = 0;
+        qint64 mostFreedBetweenTurns = 0;
+        qint64 freedSinceTurn = 0;
     };
     static Counters counters();
     // The counts since the last turn go into the most-between-turns figures.
@@ -122,6 +191,20 @@ public:
     static void setTurnObserver(std::function<void(LongWork &)> observer);
 
 private:
+    template<typename Collection, typename DropOne>
+    static void letGoEach(Collection &records, const DropOne &dropOne)
+    {
+        LongWork *work = current();
+        while (!records.empty()) {
+            dropOne();
+            if (work && !work->letGoStep())
+                work = nullptr;
+        }
+    }
+    // A record let go: a step of the work; false when the rest is to go at
+    // once.
+    bool letGoStep();
+
     void show();
     void updateDialog();
     void turnNow();

@@ -81,6 +81,8 @@ public:
     // Why the last insert or update was refused before reaching the
     // database; empty when it was not.
     QString lastError;
+    // Counted when let go outside the steps of a long work.
+    LongWork::Counted counted;
 
 private:
     bool fitsColumns();

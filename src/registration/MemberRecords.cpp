@@ -1,5 +1,7 @@
 #include "registration/MemberRecords.h"
 
+#include "files/LongWork.h"
+
 MemberRecords::MemberRecords(AddressDB *db) : m_db(db)
 {
     if (!db)
@@ -9,11 +11,16 @@ MemberRecords::MemberRecords(AddressDB *db) : m_db(db)
             m_found.remove(id);
     };
     // Every kept person carries its club's name and federation.
-    const auto forgetAll = [this] { m_found.clear(); };
+    const auto forgetAll = [this] { letGo(); };
     QObject::connect(db, &AddressDB::signalSportlerChanged, &m_connections, forgetPerson);
     QObject::connect(db, &AddressDB::signalSportlerRemoved, &m_connections, forgetPerson);
     QObject::connect(db, &AddressDB::signalVereinChanged, &m_connections, forgetAll);
     QObject::connect(db, &AddressDB::signalVereinRemoved, &m_connections, forgetAll);
+}
+
+void MemberRecords::letGo()
+{
+    LongWork::letGo(m_found);
 }
 
 RecordRead MemberRecords::find(int id, ExpandedAthlete &out)

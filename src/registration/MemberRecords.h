@@ -19,6 +19,9 @@ public:
 
     // The person with that id; false when the database does not hold it.
     RecordRead find(int id, ExpandedAthlete &out);
+    // Lets the kept persons go, as many as the run met, in steps of the
+    // work now running.
+    void letGo();
 
 private:
     AddressDB *m_db;

@@ -2,6 +2,8 @@
 // A team: athletes by start position, substitutes, discipline, gender and
 // age class, and the checks of its validity.
 
+#include "files/LongWork.h"
+
 #include <QList>
 #include <QString>
 
@@ -47,4 +49,6 @@ public:
     int validity = 0;
     QString name;
     int ID = 0;
+    // Counted when let go outside the steps of a long work.
+    LongWork::Counted counted;
 };

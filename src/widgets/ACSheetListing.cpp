@@ -10,6 +10,7 @@
 #include "widgets/EditorOpeners.h"
 #include "widgets/ListRow.h"
 #include "widgets/RecordLookup.h"
+#include "files/LongWork.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -91,9 +92,9 @@ void ACSheetListing::setHeader()
 void ACSheetListing::fill()
 {
     setHeader();
-    tree->clear();
     {
         const FillWork filling(this);
+        clearRows();
         RowContext context(regDB, rules);
         const auto turn = [this] { return fillTurn(); };
         QList<QTreeWidgetItem *> rows;
@@ -113,11 +114,12 @@ void ACSheetListing::fill()
         if (whole && context.lookup.unreadCount() == 0)
             addTopLevelRows(rows);
         else
-            qDeleteAll(rows);
+            LongWork::deleteEach(rows);
         // Rows whose members could not be read would show a wrong category,
         // or be left out by the club filter.
         if (whole && context.lookup.unreadCount() > 0)
             noteUnread(context.lookup.unreadReason());
+        context.lookup.letGo();
     }
     DalvoDBListing::fill();
 }

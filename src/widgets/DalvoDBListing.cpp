@@ -82,6 +82,9 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setSortingEnabled(true);
     tree->setRootIsDecorated(false);
+    // Every row is one line of text: the tree need not measure the rows
+    // above one to find where it is, at every change of a long list.
+    tree->setUniformRowHeights(true);
     layout->addWidget(tree);
     tree->viewport()->installEventFilter(this);
     buildBottomRow(layout);

@@ -164,6 +164,9 @@ protected:
     // later only wider). Left there, the list says in place of its rows
     // that it was not read.
     void addTopLevelRows(const QList<QTreeWidgetItem *> &rows);
+    // The rows of the last fill leave the tree at once and are deleted a
+    // row per step of the fill's work now running.
+    void clearRows();
     // The column that takes the width the others leave, but never less than
     // its header and its widest cell: where the tree is too narrow for that,
     // the column keeps its cells' width and the tree scrolls sideways.

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QRawFont>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -417,6 +418,20 @@ private:
     std::vector<Family> m_families;
     std::optional<ColumnFit> m_fit;
 };
+
+// Deleted at once, the rows of a long list would hold the window before
+// the fill's first turn. They are taken out unheard: the reset of the tree
+// right after tells the view and the list at once, as when it deletes them.
+void DalvoDBListing::clearRows()
+{
+    QList<QTreeWidgetItem *> rows;
+    {
+        const QSignalBlocker unheard(tree->model());
+        rows = tree->invisibleRootItem()->takeChildren();
+    }
+    tree->clear();
+    LongWork::deleteEach(rows);
+}
 
 void DalvoDBListing::addTopLevelRows(const QList<QTreeWidgetItem *> &rows)
 {

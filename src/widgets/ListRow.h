@@ -8,6 +8,8 @@
 // Measuring a long list reads every cell: a row keeps its texts at hand
 // and notes which cells carry a check box, an icon or a font of their own.
 
+#include "files/LongWork.h"
+
 #include <QCollatorSortKey>
 #include <QStringList>
 #include <QTreeWidgetItem>
@@ -60,4 +62,6 @@ private:
     quint32 icons = 0;
     quint32 fonts = 0;
     mutable SortKey key;
+    // Counted when let go outside the steps of a long work.
+    LongWork::Counted m_counted;
 };

@@ -24,6 +24,16 @@ void RecordLookup::clear()
     allPersons = allClubs = allTeams = false;
 }
 
+void RecordLookup::letGo()
+{
+    LongWork::letGo(listedPerson);
+    LongWork::letGo(allPersonList);
+    LongWork::letGo(personById);
+    LongWork::letGo(clubNameById);
+    LongWork::letGo(teamById);
+    clear();
+}
+
 namespace {
 
 // Reads a table a page at a time, in the order of ids, each record handed

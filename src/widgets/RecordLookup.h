@@ -32,6 +32,9 @@ public:
     [[nodiscard]] bool loadAllClubs(const std::function<bool()> &pageRead);
     [[nodiscard]] bool loadAllTeams(const std::function<bool()> &pageRead);
     void clear();
+    // Lets the records read go, as many as the database holds, in steps of
+    // the work now running.
+    void letGo();
 
     // Null when there is no such person (or team), or when it could not be
     // read; empty when the club has no name or could not be read. A read

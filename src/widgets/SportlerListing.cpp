@@ -7,6 +7,7 @@
 #include "widgets/EditorOpeners.h"
 #include "widgets/ListRow.h"
 #include "widgets/RecordLookup.h"
+#include "files/LongWork.h"
 
 #include <QApplication>
 #include <QHash>
@@ -85,9 +86,9 @@ void SportlerListing::fill()
 // Clubs are read once for all rows, a page at a time.
 void SportlerListing::fillItems()
 {
-    tree->clear();
-    personsOfClub.clear();
     const FillWork filling(this);
+    clearRows();
+    LongWork::letGo(personsOfClub);
     RecordLookup lookup(db);
     QList<QTreeWidgetItem *> rows;
     const bool whole = lookup.loadAllClubs([this] { return fillTurn(); }) && readPages<Athlete>(
@@ -99,10 +100,11 @@ void SportlerListing::fillItems()
     if (whole && lookup.unreadCount() == 0)
         addTopLevelRows(rows);
     else
-        qDeleteAll(rows);
+        LongWork::deleteEach(rows);
     // Rows of persons whose club could not be read would show no club.
     if (whole && lookup.unreadCount() > 0)
         noteUnread(lookup.unreadReason());
+    lookup.letGo();
 }
 
 QTreeWidgetItem *SportlerListing::makeRow(const Athlete &person, RecordLookup &lookup)

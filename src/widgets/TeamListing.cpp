@@ -10,6 +10,7 @@
 #include "widgets/EditorOpeners.h"
 #include "widgets/ListRow.h"
 #include "widgets/RecordLookup.h"
+#include "files/LongWork.h"
 
 #include <QApplication>
 #include <QHash>
@@ -91,9 +92,9 @@ void TeamListing::setHeader()
 void TeamListing::fill()
 {
     setHeader();
-    tree->clear();
     {
         const FillWork filling(this);
+        clearRows();
         // The sheets stay where the list put them as it grows.
         DalvoDBList<ACCompetitorData> sheets;
         QHash<int, QList<const ACCompetitorData *>> sheetsOfTeam;
@@ -123,11 +124,14 @@ void TeamListing::fill()
         if (whole && lookup.unreadCount() == 0)
             addTopLevelRows(rows);
         else
-            qDeleteAll(rows);
+            LongWork::deleteEach(rows);
         // Rows of teams whose members could not be read would show a wrong
         // category.
         if (whole && lookup.unreadCount() > 0)
             noteUnread(lookup.unreadReason());
+        LongWork::letGo(sheetsOfTeam);
+        LongWork::letGo(sheets);
+        lookup.letGo();
     }
     DalvoDBListing::fill();
 }

@@ -6,6 +6,7 @@
 #include "ui/IconById.h"
 #include "widgets/EditorOpeners.h"
 #include "widgets/ListRow.h"
+#include "files/LongWork.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -58,8 +59,8 @@ void VereinListing::fill()
 // A page of clubs at a time, logos and all.
 void VereinListing::fillItems()
 {
-    tree->clear();
     const FillWork filling(this);
+    clearRows();
     QList<QTreeWidgetItem *> rows;
     const bool whole = readPages<Club>(
         [this](DalvoDBList<Club> &page, int after) { return db->getVereineAfter(page, after, PageRows); },
@@ -67,7 +68,7 @@ void VereinListing::fillItems()
     if (whole)
         addTopLevelRows(rows);
     else
-        qDeleteAll(rows);
+        LongWork::deleteEach(rows);
 }
 
 QTreeWidgetItem *VereinListing::makeRow(const Club &club)

@@ -19,6 +19,7 @@
 #include "PdfPrinterChoice.h"
 #include "ProgramWindowTest.h"
 #include "TestSupport.h"
+#include "TurnBounds.h"
 #include "ShownRecords.h"
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
@@ -347,6 +348,9 @@ void TestEveryListAction::everyActionOverManyTicked()
                 faults << run + QStringLiteral(": %1 records between two turns").arg(counters.mostStepsBetweenTurns);
             if (counters.mostUnitsBetweenTurns > UnitBound)
                 faults << run + QStringLiteral(": %1 database rows between two turns").arg(counters.mostUnitsBetweenTurns);
+            const QString freed = TestSupport::freedOutOfBound(counters);
+            if (!freed.isEmpty())
+                faults << run + QStringLiteral(": ") + freed;
             if (stoppedAt >= 0 && counters.steps > stoppedAt + LongWork::MaxStepsPerTurn)
                 faults << run + QStringLiteral(": %1 records after the stop at %2").arg(counters.steps - stoppedAt).arg(stoppedAt);
             const QString apart = disagreement(panel, window.db);

@@ -10,6 +10,7 @@
 #include "ProgramWindowTest.h"
 #include "DatabaseFixture.h"
 #include "TestSupport.h"
+#include "TurnBounds.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
 #include "files/LongWork.h"
@@ -101,16 +102,19 @@ void addStopRows(const char *whole)
     QTest::newRow("program's end") << int(ProgramEnds);
 }
 
-// The turns came within the runner's bound, and there were some.
+// The turns came within the runner's bounds, and there were some.
 bool turnedWithinBound(QString *what)
 {
     const LongWork::Counters counted = LongWork::closedCounters();
-    *what = QStringLiteral("%1 steps, %2 turns, at most %3 steps and %4 rows between turns")
+    *what = QStringLiteral("%1 steps, %2 turns, at most %3 steps, %4 rows and %5 records let go between turns")
                 .arg(counted.steps)
                 .arg(counted.turns)
                 .arg(counted.mostStepsBetweenTurns)
-                .arg(counted.mostUnitsBetweenTurns);
-    return counted.turns > 0 && counted.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn;
+                .arg(counted.mostUnitsBetweenTurns)
+                .arg(counted.mostFreedBetweenTurns);
+    qInfo("%s", qPrintable(*what));
+    return counted.turns > 0 && counted.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn
+        && TestSupport::freedOutOfBound(counted).isEmpty();
 }
 
 // About a megabyte a row, so that the backup takes many steps.
@@ -215,6 +219,7 @@ private slots:
     void start();
     void heldByAnotherProgram_data();
     void heldByAnotherProgram();
+    void startupChecksWaitForTheWork();
 };
 
 void TestLongJobs::backup_data()
@@ -705,6 +710,30 @@ void TestLongJobs::heldByAnotherProgram()
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.first().contains(HeldDatabaseFixture::BusyAdvice), qPrintable(told.first()));
     QVERIFY(window->db.isOpen());
+}
+
+// The start-up checks come on a timer after the window shows; a long work
+// running then (a database switched or copied, a list filled) turns the
+// event loop and would run them in one of its turns, on a database it
+// changes or has closed beneath them. They wait until the work has ended.
+void TestLongJobs::startupChecksWaitForTheWork()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    HeldWindow window(HeldWindow::ChecksOnTimer);
+    QVERIFY(window.startupPending());
+    bool checkedInTheWork = false;
+    {
+        LongWork work(QStringLiteral("Arbeit %1"), 0);
+        for (TestSupport::LongWait wait; wait.running() && window.startupTimer.isActive();)
+            QVERIFY(work.step());
+        QVERIFY(!window.startupTimer.isActive());
+        // Some turns more after the timer fired.
+        for (int i = 0; i < 4 * LongWork::MaxStepsPerTurn; ++i)
+            QVERIFY(work.step());
+        checkedInTheWork = !window.startupPending();
+    }
+    QVERIFY(!checkedInTheWork);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.startupPending(), TestSupport::LongWaitMs);
 }
 
 QTEST_MAIN(TestLongJobs)

@@ -25,6 +25,7 @@
 #include "ShownRecords.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
+#include "TurnBounds.h"
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
 #include "editors/VereinSelector.h"
@@ -416,6 +417,7 @@ void TestOutputProgress::everyPhaseUnderTheRunner()
              qPrintable(QString::number(counters.mostStepsBetweenTurns)));
     QVERIFY2(counters.mostUnitsBetweenTurns <= MostRowsBetweenTurns,
              qPrintable(QString::number(counters.mostUnitsBetweenTurns)));
+    QCOMPARE(TestSupport::freedOutOfBound(counters), QString());
     switch (road) {
     case Print: QCOMPARE(PdfTools::pageCount(file), sheets); break;
     case PdfExport: QVERIFY2(PdfTools::pageCount(panel->exportedFile()) > sheets, qPrintable(panel->exportedFile())); break;

@@ -86,8 +86,11 @@ void TestDraftFile::syncTurnsTheRunner()
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write(before) == before.size());
     }
     int turnsWhole = 0;
+    // A turn at the step after the last byte belongs to the writing: the
+    // stop comes in the turns of the commit, while the disk takes the draft.
+    bool written = false;
     LongWork::setTurnObserver([&](LongWork &work) {
-        if (!draftWhole(folder.path()) || ++turnsWhole > 1)
+        if (!written || !draftWhole(folder.path()) || ++turnsWhole > 1)
             return;
         if (stop == Cancel)
             work.cancel();
@@ -103,6 +106,7 @@ void TestDraftFile::syncTurnsTheRunner()
         DraftFile draft(file);
         QVERIFY2(draft.open(&reason), qPrintable(reason));
         QVERIFY2(writeInSteps(draft, work ? &*work : nullptr, &reason), qPrintable(reason));
+        written = true;
         committed = draft.commit(DraftFile::AsUsual, &reason);
     }
     QCOMPARE(turnsWhole > 0, underRunner);

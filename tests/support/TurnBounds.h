@@ -11,21 +11,38 @@
 
 namespace TestSupport {
 
+// Records let go between two turns (or after the last one, before the work's
+// command returns): those of a few steps' records, never a collection that
+// grows with the data at once.
+constexpr qint64 MostFreedBetweenTurns = 8 * LongWork::MaxStepsPerTurn;
+
+// Empty when the records let go between two turns, the stretch after the
+// last turn included, stayed within the bound; else how many.
+inline QString freedOutOfBound(const LongWork::Counters &counted = LongWork::closedCounters())
+{
+    return counted.mostFreedBetweenTurns <= MostFreedBetweenTurns
+        ? QString()
+        : QStringLiteral("%1 records let go between two turns").arg(counted.mostFreedBetweenTurns);
+}
+
 // Empty when the work did at least leastSteps records, at most the runner's
 // bound of them and at most mostUnits units of work (rows the database
-// stepped) between two turns; else what was counted.
+// stepped) between two turns, and let go no more records between them than
+// their bound; else what was counted.
 inline QString turnsOutOfBounds(qint64 leastSteps, qint64 mostUnits = std::numeric_limits<qint64>::max())
 {
     const LongWork::Counters counted = LongWork::closedCounters();
-    const QString what = QStringLiteral("%1 steps (at least %2 due), %3 turns, at most %4 steps and %5 rows between two turns")
+    const QString what = QStringLiteral("%1 steps (at least %2 due), %3 turns, at most %4 steps, %5 rows and %6 records "
+                                        "let go between two turns")
                              .arg(counted.steps)
                              .arg(leastSteps)
                              .arg(counted.turns)
                              .arg(counted.mostStepsBetweenTurns)
-                             .arg(counted.mostUnitsBetweenTurns);
+                             .arg(counted.mostUnitsBetweenTurns)
+                             .arg(counted.mostFreedBetweenTurns);
     qInfo("%s", qPrintable(what));
-    const bool held = counted.steps >= leastSteps
-        && counted.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn && counted.mostUnitsBetweenTurns <= mostUnits;
+    const bool held = counted.steps >= leastSteps && counted.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn
+        && counted.mostUnitsBetweenTurns <= mostUnits && freedOutOfBound(counted).isEmpty();
     return held ? QString() : what;
 }
 
