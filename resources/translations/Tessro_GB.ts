@@ -2155,6 +2155,10 @@ SkName=&apos;%1&apos;
         <source>Die Listen werden aktualisiert ...</source>
         <translation>Updating the lists ...</translation>
     </message>
+    <message>
+        <source>Die Skarols werden ihren Vereinen und Sportlern zugeordnet: %1 von %2 ...</source>
+        <translation>Matching the score sheets to their clubs and athletes: %1 of %2 ...</translation>
+    </message>
 </context>
 <context>
     <name>MeldeImporter</name>
