@@ -30,18 +30,26 @@ void HeldAnnouncements::release(QObject *sender)
 {
     QVector<Held> held = std::exchange(m_held, {});
     m_places.clear();
-    for (Held &one : held) {
-        for (auto seen = one.seen.begin(); seen != one.seen.end();) {
-            seen = one.seen.erase(seen);
-            LongWork::stepOfWhole();
-        }
+    // A commit of a few records is told at once, as it always was; a large
+    // one a group per step, the first group before any turn.
+    for (const Held &one : qAsConst(held)) {
         if (one.ids.size() <= GroupSize) {
             (sender->*one.signal)(one.ids);
             continue;
         }
         for (int at = 0; at < one.ids.size(); at += GroupSize) {
-            LongWork::stepOfWhole();
+            if (at > 0)
+                LongWork::stepOfWhole();
             (sender->*one.signal)(one.ids.mid(at, GroupSize));
+        }
+    }
+    // Once all is told, what told the records apart goes a record per step.
+    for (Held &one : held) {
+        if (one.seen.size() <= GroupSize)
+            continue;
+        for (auto seen = one.seen.begin(); seen != one.seen.end();) {
+            seen = one.seen.erase(seen);
+            LongWork::stepOfWhole();
         }
     }
 }
