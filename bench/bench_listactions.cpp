@@ -4,8 +4,10 @@
 // opened, the time from "Abbrechen" (at the first turn half a second after
 // the editors began to open) until the command is over, and for the delete
 // the first turn of the runner, its longest stretch without one and the
-// whole time until the list shows what is stored. Times depend on the
-// machine's load; the benchmark ends with exit code 1 only on a wrong result
+// whole time until the list shows what is stored, at half the sheets (and
+// half the ticked) and at all, with the growth between the two: twice the
+// sheets should take about twice the time, not the square's four times.
+// Times depend on the machine's load; the benchmark ends with exit code 1 only on a wrong result
 // (an opening that does not stop, a delete that leaves sheets or rows).
 // Usage: bench_listactions [SHEETS [TICKED]]   (default 10,000, all ticked)
 
@@ -26,6 +28,9 @@
 #include <QTreeWidgetItemIterator>
 
 namespace {
+
+// Twice the sheets: about twice the time; four times would be the square.
+constexpr double GoalGrowth = 2.6;
 
 class Answers : public DialogHandler
 {
@@ -65,6 +70,59 @@ int stored(MeldeListeDB &db)
     return result.rows.first().first().toInt();
 }
 
+struct DeleteFigures
+{
+    qint64 deletedMs = 0;
+};
+
+// "Löschen" over the first `ticked` of `size` sheets, in a database and a
+// panel of their own.
+DeleteFigures deleteTicked(int size, int ticked, QTextStream &out)
+{
+    SheetBench::Sheets sheets;
+    QString error;
+    Bench::require(sheets.open(size, &error, true), qPrintable(error));
+    DalvoMainWindow panel(nullptr, &sheets.db, &sheets.rules);
+    panel.resize(1024, 700);
+    panel.show();
+    QApplication::processEvents();
+    DalvoDBListing *list = panel.sheetList();
+    DeleteFigures figures;
+    tickFirst(list, ticked);
+    // The user clicked the first row before "Löschen": the current row is
+    // among those that leave.
+    list->treeWidget()->setCurrentItem(list->treeWidget()->topLevelItem(0));
+    Answers answers;
+    QElapsedTimer click;
+    qint64 firstMs = -1;
+    qint64 longestMs = 0;
+    QElapsedTimer sinceTurn;
+    LongWork::resetCounters();
+    LongWork::setTurnObserver([&](LongWork &) {
+        const qint64 gap = sinceTurn.restart();
+        if (firstMs < 0)
+            firstMs = click.elapsed();
+        else
+            longestMs = qMax(longestMs, gap);
+    });
+    click.start();
+    sinceTurn.start();
+    list->delSelected();
+    figures.deletedMs = click.elapsed();
+    const int shown = list->treeWidget()->topLevelItemCount();
+    const qint64 shownMs = click.elapsed();
+    LongWork::setTurnObserver(nullptr);
+    const LongWork::Counters counters = LongWork::closedCounters();
+    if (stored(sheets.db) != size - ticked || shown != size - ticked)
+        Bench::stop(QStringLiteral("the delete left %1 sheets stored, %2 shown").arg(stored(sheets.db)).arg(shown));
+    out << "delete of " << ticked << " of " << size << " sheets ticked: first turn after " << firstMs << " ms, longest stretch "
+        << longestMs << " ms, the command over after " << figures.deletedMs << " ms, the list caught up after "
+        << shownMs << " ms; at most " << counters.mostStepsBetweenTurns << " records and "
+        << counters.mostUnitsBetweenTurns << " database rows between turns\n";
+    out.flush();
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,17 +131,16 @@ int main(int argc, char **argv)
     const int size = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     const int ticked = argc > 2 ? qMin(size, QString::fromLocal8Bit(argv[2]).toInt()) : size;
     QTextStream out(stdout);
-    SheetBench::Sheets sheets;
-    QString error;
-    Bench::require(sheets.open(size, &error, true), qPrintable(error));
     installProgramHooks();
-    DalvoMainWindow panel(nullptr, &sheets.db, &sheets.rules);
-    panel.resize(1024, 700);
-    panel.show();
-    QApplication::processEvents();
-    DalvoDBListing *list = panel.sheetList();
-
     {
+        SheetBench::Sheets sheets;
+        QString error;
+        Bench::require(sheets.open(size, &error, true), qPrintable(error));
+        DalvoMainWindow panel(nullptr, &sheets.db, &sheets.rules);
+        panel.resize(1024, 700);
+        panel.show();
+        QApplication::processEvents();
+        DalvoDBListing *list = panel.sheetList();
         tickFirst(list, ticked);
         Answers answers;
         qint64 cancelledAt = -1;
@@ -115,35 +172,11 @@ int main(int argc, char **argv)
         out.flush();
     }
 
-    {
-        tickFirst(list, ticked);
-        Answers answers;
-        QElapsedTimer click;
-        qint64 firstMs = -1;
-        qint64 longestMs = 0;
-        QElapsedTimer sinceTurn;
-        LongWork::resetCounters();
-        LongWork::setTurnObserver([&](LongWork &) {
-            const qint64 gap = sinceTurn.restart();
-            if (firstMs < 0)
-                firstMs = click.elapsed();
-            else
-                longestMs = qMax(longestMs, gap);
-        });
-        click.start();
-        sinceTurn.start();
-        list->delSelected();
-        const qint64 deletedMs = click.elapsed();
-        const int shown = list->treeWidget()->topLevelItemCount();
-        const qint64 shownMs = click.elapsed();
-        LongWork::setTurnObserver(nullptr);
-        const LongWork::Counters counters = LongWork::closedCounters();
-        if (stored(sheets.db) != size - ticked || shown != size - ticked)
-            Bench::stop(QStringLiteral("the delete left %1 sheets stored, %2 shown").arg(stored(sheets.db)).arg(shown));
-        out << "delete of " << ticked << " of " << size << " sheets ticked: first turn after " << firstMs << " ms, longest stretch "
-            << longestMs << " ms, the command over after " << deletedMs << " ms, the list caught up after "
-            << shownMs << " ms; at most " << counters.mostStepsBetweenTurns << " records and "
-            << counters.mostUnitsBetweenTurns << " database rows between turns\n";
-    }
+    // Twice the sheets should cost about twice the time, not four times.
+    const DeleteFigures half = deleteTicked(size / 2, ticked / 2, out);
+    const DeleteFigures whole = deleteTicked(size, ticked, out);
+    const double growth = half.deletedMs > 0 ? double(whole.deletedMs) / half.deletedMs : 0;
+    out << "growth of the delete for twice the sheets: " << growth << " times (twice the time is the goal, four times "
+        << "the square)" << (growth <= GoalGrowth ? " (goal met)" : " (goal missed)") << '\n';
     return 0;
 }

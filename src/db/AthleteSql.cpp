@@ -65,6 +65,12 @@ QVariant idValue(int id)
     return id > 0 ? QVariant(id) : QVariant();
 }
 
+// A LIKE pattern matching the text anywhere in the column.
+QString containsPattern(const QString &text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
 void addCondition(QString &sql, const QString &condition)
 {
     sql += sql.contains(QLatin1String(" WHERE ")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
@@ -118,8 +124,8 @@ bool Athlete::addRoleColumn(DalvoDB *db)
         return false;
     }
     showRoleMigrationInfo();
-    if (!db->exec(QStringLiteral("UPDATE %1 SET Attributes = '%2';")
-                      .arg(QLatin1String(tableName), QStringLiteral("A")))) {
+    if (!db->exec(QStringLiteral("UPDATE %1 SET Attributes = ?;").arg(QLatin1String(tableName)),
+                  SqlValues{QStringLiteral("A")})) {
         db->rollbackTransaction();
         return false;
     }
@@ -200,9 +206,8 @@ bool Athlete::remove(DalvoDB *db, int id)
 {
     if (id == 0)
         return false;
-    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2")
-                        .arg(QLatin1String(tableName))
-                        .arg(static_cast<quint32>(id)));
+    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(QLatin1String(tableName)),
+                    SqlValues{static_cast<qint64>(static_cast<quint32>(id))});
 }
 
 void Athlete::readRow(const QStringList &row)
@@ -233,15 +238,19 @@ bool Athlete::query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *patt
     list.clear();
     QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tableName));
     SqlValues values;
-    if (attributeMask != 0)
-        addCondition(sql, QStringLiteral("Attributes LIKE '%%1%'").arg(attributesText(attributeMask)));
+    if (attributeMask != 0) {
+        addCondition(sql, QStringLiteral("Attributes LIKE ?"));
+        values << containsPattern(attributesText(attributeMask));
+    }
     if (pattern) {
         if (pattern->ID > 0) {
             addCondition(sql, QStringLiteral("ID = ?"));
             values << pattern->ID;
         }
-        if (pattern->clubID > 0)
-            addCondition(sql, QStringLiteral("Verein = %1").arg(pattern->clubID));
+        if (pattern->clubID > 0) {
+            addCondition(sql, QStringLiteral("Verein = ?"));
+            values << pattern->clubID;
+        }
         // Names are compared in their stored form.
         if (!pattern->Vorname.isEmpty()) {
             addCondition(sql, QStringLiteral("Vorname = ?"));
@@ -251,8 +260,10 @@ bool Athlete::query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *patt
             addCondition(sql, QStringLiteral("Nachname = ?"));
             values << sqlSafe(pattern->Nachname);
         }
-        if (pattern->gender != 0)
-            addCondition(sql, QStringLiteral("m_w = \"%1\"").arg(QLatin1Char(genderToChar(pattern->gender))));
+        if (pattern->gender != 0) {
+            addCondition(sql, QStringLiteral("m_w = ?"));
+            values << QString(QLatin1Char(genderToChar(pattern->gender)));
+        }
     }
     if (order == 1)
         sql += QStringLiteral(" ORDER BY Nachname");
@@ -295,8 +306,10 @@ bool Athlete::readMembersAfter(DalvoDB *db, DalvoDBList<Athlete> &list, int club
     values << afterId;
     if (clubId != AnyClub)
         sql += QStringLiteral(" AND ") + clubCondition(clubId, values);
-    if (roles != 0)
-        sql += QStringLiteral(" AND Attributes LIKE '%%1%'").arg(attributesText(roles));
+    if (roles != 0) {
+        sql += QStringLiteral(" AND Attributes LIKE ?");
+        values << containsPattern(attributesText(roles));
+    }
     sql += QStringLiteral(" ORDER BY ID ASC LIMIT ?;");
     values << count;
     return RecordSql::readRows<Athlete>(db, sql, values, list);

@@ -255,7 +255,7 @@ bool Club::remove(DalvoDB *db, int id)
 {
     if (id == 0)
         return false;
-    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(tableName)).arg(id));
+    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?;").arg(QLatin1String(tableName)), SqlValues{id});
 }
 
 void Club::readRow(const QStringList &row)

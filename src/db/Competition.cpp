@@ -74,7 +74,7 @@ bool Competition::remove(DalvoDB *db, int id)
 {
     if (id == 0)
         return false;
-    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(tableName)).arg(id));
+    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?;").arg(QLatin1String(tableName)), SqlValues{id});
 }
 
 bool Competition::query(DalvoDB *db, QList<Competition> &list, const Competition *pattern)
@@ -84,8 +84,10 @@ bool Competition::query(DalvoDB *db, QList<Competition> &list, const Competition
     SqlValues values;
     bool first = true;
     if (pattern) {
-        if (pattern->ID != 0)
-            addCondition(sql, first, QStringLiteral(" ID = %1").arg(pattern->ID));
+        if (pattern->ID != 0) {
+            addCondition(sql, first, QStringLiteral(" ID = ?"));
+            values << pattern->ID;
+        }
         // Texts are compared in their stored form.
         const QList<QPair<const char *, const QString *>> texts = {
             {" Ort = ?", &pattern->Ort},

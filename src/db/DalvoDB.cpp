@@ -925,7 +925,7 @@ bool DalvoDB::setMagic(int magic)
 {
     if (!ensureDescriptor())
         return false;
-    return exec(QString::asprintf("UPDATE Descriptor SET magic = %d;", magic));
+    return exec(QStringLiteral("UPDATE Descriptor SET magic = ?;"), SqlValues{magic});
 }
 
 QString DalvoDB::passwordHash(const char *password)

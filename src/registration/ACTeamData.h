@@ -44,7 +44,6 @@ public:
     [[nodiscard]] static bool upgradeTable(DalvoDB *db);
     [[nodiscard]] static bool getTeams(DalvoDB *db, DalvoDBList<ACTeamData> &list,
                          const TeamDataBase *filter);
-    [[nodiscard]] static bool getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline);
     // At most count teams of the discipline with ids after afterId, in the order of ids.
     [[nodiscard]] static bool getTeamsOfDisciAfter(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline,
                                                    int afterId, int count);

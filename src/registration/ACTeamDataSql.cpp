@@ -72,7 +72,7 @@ bool ACTeamData::remove(DalvoDB *db, int teamID)
 {
     if (teamID == 0)
         return false;
-    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(TeamsTable).arg(teamID));
+    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?;").arg(TeamsTable), SqlValues{teamID});
 }
 
 bool ACTeamData::createTable(DalvoDB *db)
@@ -133,22 +133,33 @@ bool ACTeamData::getTeams(DalvoDB *db, DalvoDBList<ACTeamData> &list, const Team
 {
     list.clear();
     QStringList conditions;
+    SqlValues values;
     if (filter) {
-        if (filter->discipline != 0)
-            conditions << QStringLiteral(" Diszi = %1").arg(filter->discipline);
-        for (int p = 0; p < filter->athletes.size(); ++p) {
-            if (filter->athletes.at(p) > 0)
-                conditions << QStringLiteral(" s%1 = %2").arg(p).arg(filter->athletes.at(p));
+        if (filter->discipline != 0) {
+            conditions << QStringLiteral(" Diszi = ?");
+            values << filter->discipline;
         }
-        if (filter->ID > 0)
-            conditions << QStringLiteral(" ID = %1").arg(filter->ID);
+        for (int p = 0; p < filter->athletes.size(); ++p) {
+            if (filter->athletes.at(p) > 0) {
+                // The table stores the members in s0..s5 only; a place
+                // beyond them has no column to compare.
+                if (p >= StoredAthletes)
+                    return false;
+                conditions << QStringLiteral(" s%1 = ?").arg(p);
+                values << filter->athletes.at(p);
+            }
+        }
+        if (filter->ID > 0) {
+            conditions << QStringLiteral(" ID = ?");
+            values << filter->ID;
+        }
     }
     QString sql = QStringLiteral("SELECT * FROM %1").arg(TeamsTable);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QLatin1Char(';');
     QueryResult result;
-    if (!db->query(sql, result))
+    if (!db->query(sql, values, result))
         return false;
     for (const QStringList &row : qAsConst(result.rows))
         list.append(fromRow(row));
@@ -181,13 +192,6 @@ bool ACTeamData::getTeamsOfDisciAfter(DalvoDB *db, DalvoDBList<ACTeamData> &list
     for (const QStringList &row : qAsConst(result.rows))
         list.append(fromRow(row));
     return true;
-}
-
-bool ACTeamData::getTeamsOfDisci(DalvoDB *db, DalvoDBList<ACTeamData> &list, int discipline)
-{
-    ACTeamData filter;
-    filter.discipline = discipline;
-    return getTeams(db, list, &filter);
 }
 
 RecordRead ACTeamData::getTeam(DalvoDB *db, ACTeamData &team, int teamID)

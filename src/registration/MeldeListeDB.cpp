@@ -157,10 +157,10 @@ bool MeldeListeDB::removeSportler(int id)
 bool MeldeListeDB::rewriteAthleteInSheets(int from, int to)
 {
     for (int i = 0; i < ACTeamData::StoredAthletes; ++i) {
-        const QString sql = QString::asprintf("UPDATE %s SET s%d = %d WHERE s%d = %d;", starterTable,
-                                              i, to, i, from);
-        qDebug().noquote() << sql;
-        if (!exec(sql))
+        const QString sql = QString::asprintf("UPDATE %s SET s%d = ? WHERE s%d = ?;", starterTable, i, i);
+        const SqlValues values{to, from};
+        qDebug().noquote() << expandForLog(sql, values);
+        if (!exec(sql, values))
             return false;
     }
     return true;
@@ -170,9 +170,10 @@ bool MeldeListeDB::rewriteAthleteInTeams(int from, int to)
 {
     for (const char *column : teamMemberColumns) {
         const QString sql =
-            QString::asprintf("UPDATE Teams SET %s = %d WHERE %s = %d;", column, to, column, from);
-        qDebug().noquote() << sql;
-        if (!exec(sql))
+            QString::asprintf("UPDATE Teams SET %s = ? WHERE %s = ?;", column, column);
+        const SqlValues values{to, from};
+        qDebug().noquote() << expandForLog(sql, values);
+        if (!exec(sql, values))
             return false;
     }
     return true;
@@ -259,7 +260,7 @@ bool MeldeListeDB::removeStarter(int id)
     }
     if (!beginTransaction())
         return false;
-    if (!exec(QString::asprintf("DELETE FROM %s WHERE ID = %d", starterTable, id)) || !dropFavoriteMark(id)) {
+    if (!exec(QString::asprintf("DELETE FROM %s WHERE ID = ?", starterTable), SqlValues{id}) || !dropFavoriteMark(id)) {
         rollbackTransaction();
         return false;
     }
@@ -429,9 +430,4 @@ bool MeldeListeDB::getTeamsAfter(DalvoDBList<ACTeamData> &list, int afterId, int
 bool MeldeListeDB::getTeamsOfDisciAfter(DalvoDBList<ACTeamData> &list, int discipline, int afterId, int count)
 {
     return ACTeamData::getTeamsOfDisciAfter(this, list, discipline, afterId, count);
-}
-
-bool MeldeListeDB::getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline)
-{
-    return ACTeamData::getTeamsOfDisci(this, list, discipline);
 }

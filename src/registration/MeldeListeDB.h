@@ -55,7 +55,6 @@ public:
     [[nodiscard]] bool updateTeam(ACTeamData &team);
     [[nodiscard]] bool removeTeam(int id);
     RecordRead getTeam(ACTeamData &team, int id);
-    [[nodiscard]] bool getTeamsOfDisci(DalvoDBList<ACTeamData> &list, int discipline);
     // A page of them: at most count of the ids after afterId, in the order of ids.
     [[nodiscard]] bool getTeamsOfDisciAfter(DalvoDBList<ACTeamData> &list, int discipline, int afterId, int count);
     // A page of the teams: at most count of the ids after afterId, in the

@@ -5,9 +5,11 @@
 #include "db/DalvoProps.h"
 #include "files/Dialogs.h"
 #include "files/LongWork.h"
+#include "files/ProgramEnd.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
 #include "widgets/ListRow.h"
+#include "widgets/ListTree.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -78,7 +80,7 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(5);
     layout->setContentsMargins(5, 5, 5, 5);
-    tree = new QTreeWidget(this);
+    tree = new ListTree(this);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setSortingEnabled(true);
     tree->setRootIsDecorated(false);
@@ -99,6 +101,8 @@ DalvoDBListing::DalvoDBListing(QWidget *parent, AddressDB *db)
     connect(tree->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         tickedRows.clear();
         tickedChildren = 0;
+        if (aside)
+            aside->current = nullptr;
     });
     connect(tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
         if (column == 0)
@@ -334,7 +338,7 @@ QString DalvoDBListing::rightAligned(const char *text, int width)
 int DalvoDBListing::currentId()
 {
     flushUpdates();
-    const QTreeWidgetItem *item = tree->currentItem();
+    const QTreeWidgetItem *item = currentRow();
     return item ? rowId(item) : 0;
 }
 
@@ -455,6 +459,8 @@ void DalvoDBListing::rowsGoingOut(const QModelIndex &parent, int first, int last
     const QTreeWidgetItem *under = parent.isValid() ? itemAt(parent) : tree->invisibleRootItem();
     for (int i = first; under && i <= last && i < under->childCount(); ++i)
         noteRowsOut(under->child(i));
+    if (under && aside && aside->current)
+        followCurrentOut(under, first, last);
 }
 
 void DalvoDBListing::rowsCameIn(const QModelIndex &parent, int first, int last)
@@ -637,7 +643,7 @@ QList<int> DalvoDBListing::selectedIds(bool checkedOnly, LongWork &work)
         return {};
     // None ticked: the record of the row the user stands on, as the walk
     // saw the rows.
-    const QTreeWidgetItem *current = tree->currentItem();
+    const QTreeWidgetItem *current = currentRow();
     bool currentIsRecord = false;
     const int id = !checkedOnly && ids.isEmpty() && current ? rowId(current, &currentIsRecord) : 0;
     if (currentIsRecord)
@@ -647,8 +653,12 @@ QList<int> DalvoDBListing::selectedIds(bool checkedOnly, LongWork &work)
 
 void DalvoDBListing::tellCancelled(const LongWork &work, const QString &text)
 {
-    if (!work.cancelledByUser())
-        return;
+    if (work.cancelledByUser())
+        tellCancelled(text);
+}
+
+void DalvoDBListing::tellCancelled(const QString &text)
+{
     DialogRequest request;
     request.title = windowTitle();
     request.text = text;
@@ -788,20 +798,31 @@ void DalvoDBListing::delSelected()
     if (!askDelete(tr("Sollen die ausgewählten Einträge gelöscht werden ?")))
         return;
     const bool outermost = !LongWork::current();
-    LongWork work(tr("Die ausgewählten Einträge werden gesammelt ..."), 0, this);
-    const QList<int> ids = selectedIds(false, work);
-    if (work.stopped())
-        return;
-    work.phase(tr("Eintrag %1 von %2 wird gelöscht ..."), ids.size());
+    QList<int> ids;
     QString reason;
-    const int removed = removeAll(work, ids, &reason);
+    int removed = 0;
+    bool cancelled = false;
+    {
+        LongWork work(tr("Die ausgewählten Einträge werden gesammelt ..."), 0, this);
+        ids = selectedIds(false, work);
+        if (work.stopped())
+            return;
+        work.phase(tr("Eintrag %1 von %2 wird gelöscht ..."), ids.size());
+        removed = removeAll(work, ids, &reason);
+        cancelled = work.cancelledByUser();
+    }
+    // What is said is said over the rows that are stored.
+    if (outermost && !ProgramEnd::requested()) {
+        flushUpdates();
+        bringBack();
+    }
     if (!reason.isEmpty())
         refuseRemoval(reason, rowNames(ids.mid(removed)));
-    else if (removed < ids.size() && outermost)
-        tellCancelled(work, tr("Das Löschen wurde abgebrochen: %1 von %2 Einträgen sind gelöscht, die übrigen "
-                               "sind unverändert.")
-                                .arg(removed)
-                                .arg(ids.size()));
+    else if (removed < ids.size() && outermost && cancelled)
+        tellCancelled(tr("Das Löschen wurde abgebrochen: %1 von %2 Einträgen sind gelöscht, die übrigen "
+                         "sind unverändert.")
+                          .arg(removed)
+                          .arg(ids.size()));
 }
 
 // A group of records is deleted in one transaction, so that a refusal, a

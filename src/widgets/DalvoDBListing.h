@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 
 class DalvoDialog;
 class LongWork;
@@ -235,6 +236,19 @@ private:
     QTreeWidgetItem *itemAt(const QModelIndex &index) const;
     void noteCurrent();
     void restoreCurrent();
+    // The row the user stands on, or, while the tree is set aside, the row
+    // that will be current when it comes back.
+    QTreeWidgetItem *currentRow() const;
+    // Rows that leave the tree a group per turn of a work would each time
+    // make the tree lay out all its rows again, and move its current row
+    // (and the view with it) one row on: the tree is set aside until the
+    // work is over, hidden in its place, with no current row or selection
+    // to follow the rows, so that no gone row can be painted or reached.
+    // It comes back laid out once, scrolled as it was, the row current that
+    // the tree would have made current as the rows left.
+    void setAside();
+    void bringBack();
+    void followCurrentOut(const QTreeWidgetItem *under, int first, int last);
     void recount();
     // Counts the ticked rows under the runner and shows the count; false
     // when it could not.
@@ -272,6 +286,7 @@ private:
     int removeAll(LongWork &work, const QList<int> &ids, QString *reason);
     // Tells the user how far a work came that they cancelled.
     void tellCancelled(const LongWork &work, const QString &text);
+    void tellCancelled(const QString &text);
     void showUnread();
 
     // While the list walks its own rows and turns the event loop, the
@@ -280,6 +295,17 @@ private:
     // the walk.
     class WalkHold;
     int walks = 0;
+    struct Aside
+    {
+        QTreeWidgetItem *current = nullptr;
+        bool selected = false;
+        bool focused = false;
+        bool hidden = false;
+        bool sizeRetained = false;
+        int scrolled = 0;
+    };
+    std::unique_ptr<Aside> aside;
+    quint64 asides = 0;
     quint64 rowsLeft = 0;
     quint64 rowsCame = 0;
     // The ticked rows in the tree, and how many of them are under a row:

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -163,6 +164,8 @@ void DalvoDBListing::catchUp()
     if (!alive)
         return;
     --flushing;
+    if (!LongWork::current())
+        bringBack();
     if (resets != resetsBefore)
         return;
     if (cancelled && applied) {
@@ -227,6 +230,7 @@ int DalvoDBListing::settleGroup()
         QTreeWidgetItem *row = backlog.nextToLeave();
         if (!row)
             break;
+        setAside();
         forgetRows(row);
         delete row;
         ++touched;
@@ -334,8 +338,12 @@ void DalvoDBListing::dropRow(QTreeWidgetItem *row)
         return;
     forgetRows(row);
     dropWaitingUnder(row);
-    if (backlog.stopWaiting(row) || row->treeWidget() != tree || backlog.leavesAtOnce() || row->parent()) {
-        // Never in the tree, under a waiting row, or one row among few.
+    if (backlog.stopWaiting(row) || row->treeWidget() != tree) {
+        // Never in the tree, or under a waiting row.
+        delete row;
+    } else if (backlog.leavesAtOnce() || row->parent()) {
+        // One row among few, or a group of a work's turn.
+        setAside();
         delete row;
     } else {
         backlog.leaveLater(row);
@@ -426,7 +434,7 @@ QTreeWidgetItem *DalvoDBListing::itemAt(const QModelIndex &index) const
 
 void DalvoDBListing::noteCurrent()
 {
-    const QTreeWidgetItem *current = tree->currentItem();
+    const QTreeWidgetItem *current = currentRow();
     if (current)
         backlog.keepCurrent(rowId(current));
 }
@@ -442,8 +450,87 @@ void DalvoDBListing::restoreCurrent()
 void DalvoDBListing::makeCurrent(int id)
 {
     QTreeWidgetItem *row = rowsById.value(id);
-    if (row && row->treeWidget() == tree && !backlog.isLeaving(row) && tree->currentItem() != row)
+    if (!row || row->treeWidget() != tree || backlog.isLeaving(row))
+        return;
+    if (aside)
+        aside->current = row;
+    else if (tree->currentItem() != row)
         tree->setCurrentItem(row);
+}
+
+QTreeWidgetItem *DalvoDBListing::currentRow() const
+{
+    return aside ? aside->current : tree->currentItem();
+}
+
+void DalvoDBListing::setAside()
+{
+    if (aside || !LongWork::current())
+        return;
+    aside.reset(new Aside);
+    QTreeWidgetItem *current = tree->currentItem();
+    aside->current = current;
+    aside->selected = current && current->isSelected();
+    aside->focused = tree->window()->focusWidget() == tree;
+    aside->scrolled = tree->verticalScrollBar()->value();
+    // Before any row leaves, so that the tree follows none.
+    tree->setCurrentItem(nullptr);
+    tree->clearSelection();
+    QSizePolicy policy = tree->sizePolicy();
+    aside->sizeRetained = policy.retainSizeWhenHidden();
+    policy.setRetainSizeWhenHidden(true);
+    tree->setSizePolicy(policy);
+    aside->hidden = !tree->isHidden();
+    if (aside->hidden)
+        tree->hide();
+    const quint64 thisAside = ++asides;
+    LongWork::afterWork(this, [this, thisAside] {
+        if (asides == thisAside)
+            bringBack();
+    });
+}
+
+void DalvoDBListing::bringBack()
+{
+    if (!aside)
+        return;
+    const std::unique_ptr<Aside> was = std::move(aside);
+    if (was->hidden)
+        tree->show();
+    QSizePolicy policy = tree->sizePolicy();
+    policy.setRetainSizeWhenHidden(was->sizeRetained);
+    tree->setSizePolicy(policy);
+    tree->verticalScrollBar()->setValue(was->scrolled);
+    QTreeWidgetItem *current = was->current;
+    const QTreeWidgetItem *top = current;
+    while (top && top->parent())
+        top = top->parent();
+    if (current && current->treeWidget() == tree && !backlog.isLeaving(top)) {
+        tree->setCurrentItem(current, 0, was->selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
+        tree->scrollToItem(current);
+    }
+    if (was->focused)
+        tree->setFocus();
+}
+
+// The current row, or a row it is under, leaves: the row after it becomes
+// current, or else the one before it, or else the row they are under.
+void DalvoDBListing::followCurrentOut(const QTreeWidgetItem *under, int first, int last)
+{
+    for (int i = first; i <= last && i < under->childCount(); ++i) {
+        const QTreeWidgetItem *leaving = under->child(i);
+        for (const QTreeWidgetItem *up = aside->current; up; up = up->parent()) {
+            if (up != leaving)
+                continue;
+            QTreeWidgetItem *next = under->child(last + 1);
+            if (!next)
+                next = under->child(first - 1);
+            if (!next && under != tree->invisibleRootItem())
+                next = const_cast<QTreeWidgetItem *>(under);
+            aside->current = next;
+            return;
+        }
+    }
 }
 
 // A check mark set with the keyboard, or by any other road, counts as one

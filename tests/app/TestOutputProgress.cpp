@@ -197,6 +197,20 @@ QByteArray fileHash(const QString &file)
                                         : QByteArray();
 }
 
+// The chosen file before an output: none, or an earlier file that must
+// come out of the output as it was. Its hash goes to before; false when
+// the earlier file could not be written.
+bool placeEarlier(const QString &file, bool earlier, QByteArray *before)
+{
+    if (earlier) {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write("earlier") != 7 || !out.flush())
+            return false;
+    }
+    *before = fileHash(file);
+    return true;
+}
+
 // The roads of the output box, with the output chosen and the file's
 // format where it writes one.
 enum Road { Print, Preview, PdfExport, XmlExport, XqzExport, KurasExport, Mail, FormPrint, FormPreview };
@@ -476,11 +490,8 @@ void TestOutputProgress::stopLeavesNoFile()
     QVERIFY(panel);
     const TestSupport::TempDir out;
     const QString file = out.path(QStringLiteral("meldung.out"));
-    if (earlierFile) {
-        QFile earlier(file);
-        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
-    }
-    const QByteArray before = fileHash(file);
+    QByteArray before;
+    QVERIFY(placeEarlier(file, earlierFile, &before));
     const int boxes = dialogs.count();
     if (action == RunnerWatch::Logout)
         QuitSignals::install();
@@ -537,11 +548,8 @@ void TestOutputProgress::fullDiskLeavesNoFile()
     DalvoMainWindow *panel = filledPanel(window, sheets, outputOf(road));
     QVERIFY(panel);
     const QString file = folder + QStringLiteral("/meldung.out");
-    if (earlierFile) {
-        QFile earlier(file);
-        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
-    }
-    const QByteArray before = fileHash(file);
+    QByteArray before;
+    QVERIFY(placeEarlier(file, earlierFile, &before));
     const int boxes = dialogs.count();
     answerExport(dialogs, file, formatOf(road));
     PdfPrinterChoice printer(file);
@@ -688,11 +696,8 @@ void TestOutputProgress::heldDatabaseLeavesNoFile()
     HeldDatabaseFixture::OtherProgram other(window.db.fileName());
     const TestSupport::TempDir out;
     const QString file = out.path(QStringLiteral("meldung.out"));
-    if (earlierFile) {
-        QFile earlier(file);
-        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
-    }
-    const QByteArray before = fileHash(file);
+    QByteArray before;
+    QVERIFY(placeEarlier(file, earlierFile, &before));
     const int boxes = dialogs.count();
     answerExport(dialogs, file, formatOf(road));
     PdfPrinterChoice printer(file);

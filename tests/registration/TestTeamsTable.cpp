@@ -196,9 +196,9 @@ void TestTeamsTable::filters()
     QVERIFY(c.insert(m_db) > 0);
 
     DalvoDBList<ACTeamData> list;
-    QVERIFY(ACTeamData::getTeamsOfDisci(m_db, list, 0));
+    QVERIFY(ACTeamData::getTeamsOfDisciAfter(m_db, list, 0, 0, 10));
     QCOMPARE(list.size(), 3);
-    QVERIFY(ACTeamData::getTeamsOfDisci(m_db, list, 2));
+    QVERIFY(ACTeamData::getTeamsOfDisciAfter(m_db, list, 2, 0, 10));
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.first().ID, c.ID);
 
