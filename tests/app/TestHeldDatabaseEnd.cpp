@@ -199,6 +199,8 @@ void TestHeldDatabaseEnd::cleanup()
 QString TestHeldDatabaseEnd::storedDatabase(const QString &name)
 {
     const QString file = m_dir.path(name);
+    if (QFileInfo::exists(file) && !QFile::remove(file))
+        return QString();
     MeldeListeDB db;
     if (!db.open(file, false) || !db.beginTransaction())
         return QString();
