@@ -89,6 +89,9 @@ DeleteFigures deleteTicked(int size, int ticked, QTextStream &out)
     DalvoDBListing *list = panel.sheetList();
     DeleteFigures figures;
     tickFirst(list, ticked);
+    // The user clicked the first row before "Löschen": the current row is
+    // among those that leave.
+    list->treeWidget()->setCurrentItem(list->treeWidget()->topLevelItem(0));
     Answers answers;
     QElapsedTimer click;
     qint64 firstMs = -1;

@@ -1,5 +1,6 @@
 #include "db/BesideFiles.h"
 
+#include "db/BusyWait.h"
 #include "files/DraftFile.h"
 #include "files/FileRefusal.h"
 #include "files/RichText.h"
@@ -421,6 +422,8 @@ int draftName(sqlite3_vfs *, const char *name, int size, char *out)
 
 void install()
 {
+    // Every connection waits for another program as the program's own do.
+    BusyWait::install();
     sqlite3_vfs *sqliteOwn = sqlite3_vfs_find(nullptr);
     if (!sqliteOwn || std::strcmp(sqliteOwn->zName, kVfsName) == 0)
         return;

@@ -1,6 +1,7 @@
 #include "db/DalvoDB.h"
 
 #include "db/BesideFiles.h"
+#include "db/BusyWait.h"
 #include "db/DalvoHelpers.h"
 #include "db/DatabaseCopy.h"
 #include "files/OutsideFile.h"
@@ -36,9 +37,6 @@ const char *const kInsertDescriptor = "INSERT INTO Descriptor VALUES (  ? , ?, ?
 const char *const kSelectDescriptor = "SELECT * FROM Descriptor;";
 
 constexpr int kStatementCacheSize = 64;
-// How long a statement waits for a lock that another program holds (a
-// second copy of the program in an import, a backup tool) before it fails.
-constexpr int kBusyTimeoutMs = 5000;
 
 // The descriptor's texts are kept to what its columns were made for.
 QString descriptorText(const QString &text)
@@ -250,6 +248,13 @@ DalvoDB::~DalvoDB()
     close();
 }
 
+void DalvoDB::setOpenWaits(bool waits)
+{
+    m_openWaits = waits;
+    if (waits && m_handle)
+        BusyWait::setLimit(m_handle, BusyWait::LimitMs);
+}
+
 bool DalvoDB::open(const QString &fileName, bool readOnly)
 {
     // The lock is taken on the file before SQLite opens it, and made with
@@ -327,7 +332,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         messageBox(richTextValue(fileName) + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
         return false;
     }
-    sqlite3_busy_timeout(connection, m_openWaits ? kBusyTimeoutMs : 0);
+    BusyWait::setLimit(connection, m_openWaits ? BusyWait::LimitMs : 0);
     m_handle = connection;
     m_heldRead = false;
     if (isLockedElsewhere(connection))

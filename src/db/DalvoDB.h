@@ -200,7 +200,8 @@ protected:
     void setLastError(const QString &text) { m_lastError = text; }
     // Whether the next opens wait for another program that holds the file
     // (they do): one that only looks whether the file is free now does not.
-    void setOpenWaits(bool waits) { m_openWaits = waits; }
+    // Once waits are allowed again, the open file's statements wait too.
+    void setOpenWaits(bool waits);
     // Runs reads whose outcome only goes to the debug log: the reason of
     // the read before them stays what callers see.
     template<typename Reads>

@@ -143,7 +143,6 @@ public:
             m_target.close();
             return true;
         }
-        sqlite3_busy_timeout(m_target.connection(), busyTimeoutMs);
         const int rc = sqlite3_exec(m_target.connection(), "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
@@ -305,7 +304,6 @@ bool copyFile(const QString &source, const QString &target, QString *reason, Dat
         sqlite3_close(connection);
         return fail(reason, unreadableReason(source, rc));
     }
-    sqlite3_busy_timeout(connection, busyTimeoutMs);
     const bool copied = copyOpen(connection, target, reason, targetLock);
     sqlite3_close(connection);
     return copied;

@@ -19,10 +19,6 @@ struct sqlite3;
 
 namespace DatabaseCopy {
 
-// How long the copy waits for another program's write to end before it
-// gives up.
-constexpr int busyTimeoutMs = 5000;
-
 // Copies the database file source to target; false, with the reason in the
 // program's language, when the source cannot be read as a database or
 // stays held by another program, or the target cannot be written or is

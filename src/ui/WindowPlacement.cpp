@@ -9,7 +9,15 @@
 #include <QScreen>
 #include <QHash>
 #include <QWidget>
+#include <QTimer>
 #include <QWindow>
+
+#if __has_include(<xcb/xproto.h>)
+#include <xcb/xproto.h>
+#define TESSRO_HAS_XCB 1
+#else
+#define TESSRO_HAS_XCB 0
+#endif
 
 namespace {
 
@@ -109,9 +117,26 @@ void rememberCorner(QWidget *window, const QPoint &corner)
     given.insert(window, {corner, false});
 }
 
+// While a window manager frames a window, the toolkit may read the frame
+// of a window half made (a frame smaller than the window inside it): that
+// is no frame yet.
 bool framed(const QWidget *window)
 {
-    return !frameMargins(window).isNull();
+    const QMargins margins = frameMargins(window);
+    return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0
+        && margins.bottom() >= 0;
+}
+
+// The frame each framed window was last fitted with or seen in.
+QHash<const QObject *, QMargins> knownFrames;
+
+void rememberFrame(QWidget *window)
+{
+    if (!installed)
+        return;
+    if (!knownFrames.contains(window))
+        QObject::connect(window, &QObject::destroyed, installed.data(), [](QObject *gone) { knownFrames.remove(gone); });
+    knownFrames.insert(window, frameMargins(window));
 }
 
 void fitFramed(QWidget *window, const QPoint &corner)
@@ -128,6 +153,28 @@ void fitFramed(QWidget *window, const QPoint &corner)
     const auto kept = given.find(window);
     if (kept != given.end())
         *kept = {fitted.topLeft(), false};
+    rememberFrame(window);
+}
+
+// The window manager has announced something of the window (its frame
+// among it). Its frame may have come only now, or be another than the one
+// the window was fitted with: a window placed before its frame was known
+// is fitted now, one fitted to a frame that changed since is kept on its
+// screen. A window the user moved keeps its place as long as its frame
+// stays.
+void frameAnnounced(QWidget *window)
+{
+    if (!window->isVisible() || !framed(window))
+        return;
+    if (unframed.contains(window)) {
+        fitFramed(window, unframed.take(window));
+        return;
+    }
+    const auto known = knownFrames.constFind(window);
+    if (known == knownFrames.constEnd() || *known == frameMargins(window))
+        return;
+    rememberFrame(window);
+    WindowPlacement::keepOnScreen(window);
 }
 
 // The corner the window was given, until it shows its frame there; after
@@ -171,6 +218,7 @@ void WindowPlacement::install()
         return;
     installed = new WindowPlacement(qApp);
     qApp->installEventFilter(installed);
+    qApp->installNativeEventFilter(installed);
 }
 
 QRect WindowPlacement::fitInside(const QRect &frame, const QRect &area)
@@ -246,6 +294,32 @@ QRect WindowPlacement::cascade(const QRect &frame, const QList<QPoint> &taken, i
                 return placed;
         }
     }
+}
+
+// A window manager tells a window of its frame through a property of the
+// window (_NET_FRAME_EXTENTS), which the toolkit reads without an event of
+// its own: every change of a property of one of the program's windows is
+// looked at once the toolkit has taken it in.
+bool WindowPlacement::nativeEventFilter(const QByteArray &eventType, void *message, long *)
+{
+#if TESSRO_HAS_XCB
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const WId changed = static_cast<const xcb_property_notify_event_t *>(message)->window;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->internalWinId() == changed && placedOnShow(window)) {
+            QTimer::singleShot(0, window, [window] { frameAnnounced(window); });
+            break;
+        }
+    }
+#else
+    Q_UNUSED(eventType)
+    Q_UNUSED(message)
+#endif
+    return false;
 }
 
 bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)

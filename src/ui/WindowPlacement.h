@@ -7,6 +7,7 @@
 // One watcher of the application places every window as it is shown; the
 // main window installs it.
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QList>
 #include <QPoint>
@@ -15,7 +16,7 @@
 
 class QWidget;
 
-class WindowPlacement : public QObject
+class WindowPlacement : public QObject, public QAbstractNativeEventFilter
 {
 public:
     // From now on every window is placed as it is shown; a second call does
@@ -42,6 +43,8 @@ public:
     // is free, the frame stays.
     static QRect cascade(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &area,
                          const QSize &smallest);
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, long *result) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
