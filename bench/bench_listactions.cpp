@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <memory>
+
 namespace {
 
 // Twice the sheets: about twice the time; four times would be the square.
@@ -75,20 +77,38 @@ struct DeleteFigures
     qint64 deletedMs = 0;
 };
 
+// `size` sheets in a database of their own, shown in the main panel with
+// the first `ticked` of the score-sheet list ticked.
+class TickedPanel
+{
+public:
+    TickedPanel(int size, int ticked)
+    {
+        QString error;
+        Bench::require(sheets.open(size, &error, true), qPrintable(error));
+        panel = std::make_unique<DalvoMainWindow>(nullptr, &sheets.db, &sheets.rules);
+        panel->resize(1024, 700);
+        panel->show();
+        QApplication::processEvents();
+        list = panel->sheetList();
+        tickFirst(list, ticked);
+    }
+
+    SheetBench::Sheets sheets;
+    DalvoDBListing *list = nullptr;
+
+private:
+    std::unique_ptr<DalvoMainWindow> panel;
+};
+
 // "Löschen" over the first `ticked` of `size` sheets, in a database and a
 // panel of their own.
 DeleteFigures deleteTicked(int size, int ticked, QTextStream &out)
 {
-    SheetBench::Sheets sheets;
-    QString error;
-    Bench::require(sheets.open(size, &error, true), qPrintable(error));
-    DalvoMainWindow panel(nullptr, &sheets.db, &sheets.rules);
-    panel.resize(1024, 700);
-    panel.show();
-    QApplication::processEvents();
-    DalvoDBListing *list = panel.sheetList();
+    TickedPanel place(size, ticked);
+    SheetBench::Sheets &sheets = place.sheets;
+    DalvoDBListing *list = place.list;
     DeleteFigures figures;
-    tickFirst(list, ticked);
     // The user clicked the first row before "Löschen": the current row is
     // among those that leave.
     list->treeWidget()->setCurrentItem(list->treeWidget()->topLevelItem(0));
@@ -133,15 +153,8 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     installProgramHooks();
     {
-        SheetBench::Sheets sheets;
-        QString error;
-        Bench::require(sheets.open(size, &error, true), qPrintable(error));
-        DalvoMainWindow panel(nullptr, &sheets.db, &sheets.rules);
-        panel.resize(1024, 700);
-        panel.show();
-        QApplication::processEvents();
-        DalvoDBListing *list = panel.sheetList();
-        tickFirst(list, ticked);
+        const TickedPanel place(size, ticked);
+        DalvoDBListing *list = place.list;
         Answers answers;
         qint64 cancelledAt = -1;
         QElapsedTimer sinceCancel;
