@@ -33,9 +33,12 @@
 
 namespace {
 
-// More of each kind than may be read between two turns.
+// More of each kind than may be read between two turns. A turn carries a
+// page of the work's own and, while a large commit is told a group at a
+// time, a group of each list the commit concerns (persons, teams, sheets):
+// a bound that does not grow with the records.
 constexpr int Records = 6 * LongWork::MaxStepsPerTurn;
-constexpr qint64 RowsBetweenTurns = 4 * LongWork::MaxStepsPerTurn;
+constexpr qint64 RowsBetweenTurns = 5 * LongWork::MaxStepsPerTurn;
 
 class Window : public HeldWindow
 {
