@@ -1,5 +1,6 @@
 #include "app/ApplicationWindow.h"
 
+#include "files/LongWork.h"
 #include "net/NetConfig.h"
 #include "ui/DalvoAction.h"
 #include "ui/IconById.h"
@@ -48,7 +49,8 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     closeFailed = new QTimer(this);
     closeFailed->setSingleShot(true);
     closeFailed->setInterval(500);
-    connect(closeFailed, &QTimer::timeout, this, &ApplicationWindow::tellCloseFailed);
+    // A box in a turn of a long work would run inside it.
+    connect(closeFailed, &QTimer::timeout, this, [this] { LongWork::afterWork(this, [this] { tellCloseFailed(); }); });
     closeAll = new QTimer(this);
     closeAll->setSingleShot(true);
     closeAll->setInterval(100);

@@ -74,7 +74,8 @@ public:
     // (none for German, the program's own), for the boxes of the start.
     static void loadUsersLanguage(QTranslator &qt, QTranslator &app);
     static bool usesAlternativeDB();
-    // False, after telling the user, while a record editor is open.
+    // False, after telling the user, while a record editor is open or a
+    // long work runs.
     static bool switchDBpossible();
     // Opens the database on the path (empty: the standard database) and
     // carries the language choice over; a failed open reopens the previous

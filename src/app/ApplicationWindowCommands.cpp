@@ -4,6 +4,8 @@
 
 #include "db/DalvoProps.h"
 #include "files/Dialogs.h"
+#include "files/LongWork.h"
+#include "files/ProgramEnd.h"
 #include "files/RichText.h"
 #include "net/NetConfig.h"
 #include "platform/UrlOpener.h"
@@ -95,6 +97,14 @@ bool ApplicationWindow::recordEditorOpen()
 
 void ApplicationWindow::closeEvent(QCloseEvent *event)
 {
+    // A work running stores its records through this window's database:
+    // closed now, it would end half done. The close is refused as under a
+    // modal dialog; the work's own "Abbrechen" is the way out.
+    if (LongWork::current() && !ProgramEnd::requested()) {
+        qDebug() << "the window's close is refused: a work runs";
+        event->ignore();
+        return;
+    }
     if (closeRecordEditors()) {
         event->accept();
         closeAll->start();

@@ -332,6 +332,9 @@ bool ApplicationWindow::usesAlternativeDB()
 
 bool ApplicationWindow::switchDBpossible()
 {
+    // The running work goes on with the window's one database.
+    if (LongWork::refuseWhileRunning(tr("Der Wechsel der Datenbank")))
+        return false;
     for (QWidget *widget : QApplication::allWidgets()) {
         if (!qobject_cast<DalvoDialog *>(widget))
             continue;

@@ -398,6 +398,14 @@ void TessroAppWindow::processImportRequest(QStringList request)
         handedOver.removeDuplicates();
         return;
     }
+    // Begun in a turn of a running work (an import, a delete), it would run
+    // inside it, its writes in that work's transaction: it comes after it,
+    // in the order the requests came.
+    if (LongWork::current()) {
+        qDebug() << "processImportRequest: waits for the running work";
+        LongWork::afterWork(this, [this, request] { processImportRequest(request); });
+        return;
+    }
     importFiles(request);
 }
 

@@ -1,14 +1,18 @@
 #include "files/LongWork.h"
 
+#include "files/Dialogs.h"
 #include "files/ProgramEnd.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
+#include <QDebug>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -29,6 +33,151 @@ qint64 turnsEver = 0;
 bool turning = false;
 // What is to be called when the outermost runner closes.
 std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterWorkCalls;
+// The works refused while another ran, told once it is over.
+QStringList refusedWorks;
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::Gesture:
+    case QEvent::NativeGesture:
+    case QEvent::FileOpen:
+    case QEvent::WhatsThisClicked:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// The window of the program owned by the outermost work while it runs:
+// what the user does reaches the work's progress dialog and the modal
+// windows shown since it began (its questions, the editors it waits for),
+// nothing else. Events to a window-system window pass: the toolkit hands
+// them on to a widget, where they are judged.
+class InputGate : public QObject
+{
+public:
+    InputGate()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                m_before.append(window);
+        }
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    void setDialog(QWidget *dialog) { m_dialog = dialog; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Close)
+            return refuseClose(watched, event);
+        if (!isUserInput(type) || watched->isWindowType() || takes(watched))
+            return false;
+        // Accepted, the override keeps the key from every shortcut; the
+        // key itself is then swallowed as well.
+        event->accept();
+        return true;
+    }
+
+private:
+    // A window the user closes is refused; the program's own closes (an
+    // editor of a record the work deleted, the end of the program) pass.
+    bool refuseClose(QObject *watched, QEvent *event)
+    {
+        if (!event->spontaneous() || ProgramEnd::requested() || !watched->isWidgetType() || takes(watched))
+            return false;
+        qDebug().noquote() << "a close refused while a work runs:" << static_cast<QWidget *>(watched)->windowTitle();
+        event->ignore();
+        return true;
+    }
+
+    bool takes(QObject *receiver) const
+    {
+        if (auto *widget = qobject_cast<QWidget *>(receiver))
+            return takes(widget);
+        // A shortcut's action: where it is shown or whose it is.
+        if (auto *action = qobject_cast<QAction *>(receiver)) {
+            const QList<QWidget *> shownIn = action->associatedWidgets();
+            return std::any_of(shownIn.cbegin(), shownIn.cend(), [this](QWidget *w) { return takes(w); });
+        }
+        if (auto *widget = qobject_cast<QWidget *>(receiver->parent()))
+            return takes(widget);
+        return false;
+    }
+
+    // Up through the windows too: a popup of a box belongs to the box.
+    bool takes(QWidget *widget) const
+    {
+        for (QWidget *up = widget; up; up = up->parentWidget()) {
+            if (up == m_dialog)
+                return true;
+            if (up->isWindow() && up->isModal() && up->isVisible() && !m_before.contains(up))
+                return true;
+        }
+        return false;
+    }
+
+    QPointer<QWidget> m_dialog;
+    QList<QPointer<QWidget>> m_before;
+};
+
+namespace {
+
+// Calls one of afterWork: at once when no work runs, else after the work.
+void callAfterWork(const QPointer<QObject> &context, const std::function<void()> &done)
+{
+    if (!context)
+        return;
+    if (LongWork::current()) {
+        afterWorkCalls.emplace_back(context, done);
+        return;
+    }
+    done();
+}
+
+void tellRefused()
+{
+    if (refusedWorks.isEmpty())
+        return;
+    const QStringList works = std::exchange(refusedWorks, {});
+    QStringList names;
+    for (const QString &work : works)
+        names << QStringLiteral("<li>%1</li>").arg(work.toHtmlEscaped());
+    Dialogs::show({QStringLiteral("Tessro"),
+                   LongWork::tr("Während eine Arbeit läuft, beginnt keine zweite. Nicht begonnen:<ul>%1</ul>Bitte "
+                                "beginnen Sie sie erneut, wenn Sie sie noch möchten.")
+                       .arg(names.join(QString())),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, -1, Qt::RichText});
+}
 
 void closeGap(LongWork::Counters &counters)
 {
@@ -70,6 +219,17 @@ LongWork::LongWork(const QString &label, qint64 total, QWidget *parent)
     watchPasses();
     running = this;
     ++counted.works;
+    if (turning) {
+        // Begun by an event of a running work's turn (a timer, a posted
+        // call): it would run inside that work, on its state. It does
+        // nothing; the outer work is left as it is.
+        m_refused = true;
+        m_stopped = true;
+        qWarning().noquote() << "a work begun while another runs is refused:" << text();
+        if (!m_label.isEmpty())
+            refusedWorks << text().remove(QLatin1String(" ..."));
+        return;
+    }
     if (m_outer) {
         m_outer->root()->m_label = m_label;
         m_outer->root()->updateDialog();
@@ -79,10 +239,17 @@ LongWork::LongWork(const QString &label, qint64 total, QWidget *parent)
     m_started.start();
     m_sinceTurn.start();
     m_stopped = ProgramEnd::requested();
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())
+        && QThread::currentThread() == QCoreApplication::instance()->thread())
+        m_gate = new InputGate;
 }
 
 LongWork::~LongWork()
 {
+    if (m_refused) {
+        running = m_outer;
+        return;
+    }
     if (m_outer && m_stopped) {
         LongWork *outer = m_outer->root();
         outer->m_stopped = true;
@@ -93,11 +260,20 @@ LongWork::~LongWork()
     delete m_dialog.data();
     if (m_outer)
         return;
+    delete m_gate;
     // The work's caller finishes first (its last words, its own follow-up).
+    // A call that meets a next work waits for it as well.
     for (auto &call : std::exchange(afterWorkCalls, {})) {
         if (call.first)
-            QTimer::singleShot(0, call.first, std::move(call.second));
+            QTimer::singleShot(0, call.first, [context = call.first, done = std::move(call.second)] {
+                callAfterWork(context, done);
+            });
     }
+    if (!refusedWorks.isEmpty())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            if (!running)
+                tellRefused();
+        });
 }
 
 LongWork *LongWork::root()
@@ -228,6 +404,8 @@ void LongWork::show()
     m_bar = new QProgressBar(m_dialog);
     m_dialog->setBar(m_bar);
     updateDialog();
+    if (m_gate)
+        m_gate->setDialog(m_dialog);
     m_dialog->show();
 }
 
@@ -345,6 +523,20 @@ void LongWork::afterWork(QObject *context, std::function<void()> done)
         return;
     }
     afterWorkCalls.emplace_back(context, std::move(done));
+}
+
+bool LongWork::refuseWhileRunning(const QString &what, QWidget *parent)
+{
+    if (!running)
+        return false;
+    qDebug().noquote() << "refused while a work runs:" << what;
+    Dialogs::show({QStringLiteral("Tessro"),
+                   tr("%1 ist nicht möglich, solange eine andere Arbeit läuft. Bitte warten Sie, bis sie beendet ist, "
+                      "oder brechen Sie sie ab.")
+                       .arg(what),
+                   QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok},
+                  parent);
+    return true;
 }
 
 LongWork::Counters LongWork::counters()

@@ -15,6 +15,17 @@
 // A runner made while another runs is a phase of the outer one: it shows
 // its label in the same dialog, and a stop of either is a stop of both.
 //
+// One work at a time: from the outermost runner's first step until it
+// closes, nothing the user does reaches a window but its progress dialog
+// and the questions and editors the work itself opens (modal windows shown
+// while it runs): every click, key, shortcut, wheel, context menu, drop and
+// touch elsewhere is swallowed, and a window's close is refused, as under a
+// modal dialog. What begins work without the user (a handed-over file, a
+// timer, a reply from the network) waits through afterWork() until the
+// work is over. A runner made while a turn processes the events is a work
+// begun inside another one: it is refused, stopped before its first step,
+// and the user is told once the running work is over.
+//
 // Lower layers count the units of work they do without a runner at hand (a
 // row read from the database, a page copied) through noteWork(); a test
 // reads how much of it came between two turns.
@@ -29,6 +40,7 @@
 #include <functional>
 #include <unordered_map>
 
+class InputGate;
 class QProgressBar;
 class QProgressDialog;
 class QWidget;
@@ -62,8 +74,10 @@ public:
     [[nodiscard]] bool turn();
 
     // Whether the work was stopped, and whether by the user's cancel (else
-    // by the program's end).
+    // by the program's end or, when refused(), by the work running).
     bool stopped() const;
+    // Made in a turn of another work: this work does nothing.
+    bool refused() const { return m_refused; }
     bool cancelledByUser() const;
     qint64 done() const;
     qint64 total() const;
@@ -162,11 +176,19 @@ public:
     static bool inTurn();
     // Calls done once the work now running has ended: at the first turn of
     // the event loop after its outermost runner closed (at once when no
-    // work runs); not at all when context has gone by then. What is kept
-    // for the length of a work (lists read once for many records) is let go
-    // there, and what follows the work's changes (an editor's choices) is
-    // done there once, not between two of the work's turns.
+    // work runs); not at all when context has gone by then. A call whose
+    // turn comes while a next work has begun waits for that one too. What
+    // is kept for the length of a work (lists read once for many records)
+    // is let go there, and what follows the work's changes (an editor's
+    // choices) is done there once, not between two of the work's turns.
+    // Whatever begins work or changes what a work uses without the user
+    // (a handed-over file, a timer, a reply from the network) goes through
+    // here.
     static void afterWork(QObject *context, std::function<void()> done);
+    // Whether a work runs, so that what the user asked for would begin
+    // inside it; then the user has been told, and nothing is to be done.
+    // what names the refused action for the word.
+    static bool refuseWhileRunning(const QString &what, QWidget *parent = nullptr);
 
     // What a test reads: the steps and units of work done, the records let
     // go, the runners' turns, the passes of the event loop (a turn's
@@ -239,4 +261,7 @@ private:
     int m_stepsSinceTurn = 0;
     bool m_stopped = false;
     bool m_cancelled = false;
+    bool m_refused = false;
+    // The outermost runner owns the window's input while it lives.
+    InputGate *m_gate = nullptr;
 };

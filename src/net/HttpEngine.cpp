@@ -4,6 +4,7 @@
 #include "files/DeviceWrite.h"
 #include "files/FileRefusal.h"
 #include "files/HeldFolder.h"
+#include "files/LongWork.h"
 #include "db/ProgramLocale.h"
 #include "files/RichText.h"
 
@@ -519,9 +520,15 @@ void HttpEngine::httpResponse(QNetworkReply *)
         QMetaObject::invokeMethod(this, [this] { httpResponse(nullptr); }, Qt::QueuedConnection);
         return;
     }
-    qDebug("HttpEngine::httpResponse(%p)", static_cast<void *>(m_reply));
     timer.stop();
     deadline.stop();
+    // What a reply's receiver does (the update check's boxes, a download's
+    // install) would run inside a long work's turn: it comes after it.
+    if (LongWork::current()) {
+        LongWork::afterWork(this, [this] { httpResponse(nullptr); });
+        return;
+    }
+    qDebug("HttpEngine::httpResponse(%p)", static_cast<void *>(m_reply));
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     if (!reply) {
