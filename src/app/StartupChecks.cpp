@@ -304,14 +304,10 @@ bool StartupChecks::editClub(Club &club, const LongWork &work)
     VereinEdit *editor = openClubEditorFor(db, &club);
     if (editor) {
         editor->setWindowTitle(editor->windowTitle() + QStringLiteral(" – ") + work.text());
-        if (QPushButton *leave = editor->addCallerButton(WindowText::tr("Umstellung beenden"))) {
-            leave->setToolTip(WindowText::tr("Die übrigen Vereine werden nicht geöffnet; die Umstellung wird beim "
-                                             "nächsten Start wieder angeboten."));
-            QObject::connect(leave, &QPushButton::clicked, editor, [editor] {
-                if (editor->askForSave())
-                    editor->done(LeavesSeries);
-            });
-        }
+        offerSeriesEnd(editor, WindowText::tr("Umstellung beenden"),
+                       WindowText::tr("Die übrigen Vereine werden nicht geöffnet; die Umstellung wird beim nächsten "
+                                      "Start wieder angeboten."),
+                       LeavesSeries);
     }
     int result = QDialog::Rejected;
     // Each editor is gone when its run returns, before the copy it writes

@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
@@ -111,30 +110,17 @@ void TestLogoutDuringStartupChecks::initTestCase()
 // again. The time from the signal to the end is printed, not judged.
 void TestLogoutDuringStartupChecks::licenceSeriesEndsAndComesBack()
 {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(ChildMode), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {m_database, m_rulebook});
-    QVERIFY(child.waitForStarted(TestSupport::LongWaitMs));
-    QByteArray told;
-    {
-        TestSupport::LongWait deadline;
-        while (!told.contains("waiting: ") && child.state() == QProcess::Running && deadline.running()) {
-            child.waitForReadyRead(100);
-            told += child.readAllStandardOutput();
-        }
-    }
-    QVERIFY2(told.contains("waiting: "), told.constData());
+    ProgramRun::Running run(ChildMode, {m_database, m_rulebook});
+    QVERIFY(run.started());
+    QVERIFY2(run.waitFor("waiting: "), run.told.constData());
     QElapsedTimer sinceSignal;
     sinceSignal.start();
-    child.terminate();
-    QVERIFY2(child.waitForFinished(TestSupport::LongWaitMs), "the run goes on after the signal");
+    run.child.terminate();
+    QVERIFY2(run.waitForEnd(), "the run goes on after the signal");
     qInfo("the run ended %lld ms after the signal", sinceSignal.elapsed());
-    told += child.readAllStandardOutput();
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(child.exitCode() == 0, told.constData());
+    const QByteArray &told = run.told;
+    QCOMPARE(run.child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.child.exitCode() == 0, told.constData());
     QVERIFY2(told.endsWith("editors: 2\nended\n"), told.constData());
     QVERIFY2(told.contains(QStringLiteral("waiting: Tessro2008-Qt Verein \u2013 Verein 2 von %1\n").arg(Clubs).toUtf8()),
              told.constData());
