@@ -114,41 +114,37 @@ constexpr int ChildSheets = 3;
 // row, then "ended".
 int runChild(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    if (argc != 3)
-        return 2;
-    return ProgramRun::asProgram(
-        QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), [](MeldeListeDB &db, ReglementDB &rules) {
-            installProgramHooks();
-            TestSupport::ScriptedDialogs dialogs;
-            DalvoMainWindow panel(nullptr, &db, &rules);
-            panel.show();
-            QApplication::processEvents();
-            if (panel.sheetList()->treeWidget()->topLevelItemCount() != ChildSheets)
-                return 6;
-            std::printf("ready\n");
-            std::fflush(stdout);
-            std::string line;
-            if (!std::getline(std::cin, line) || line != "held")
-                return 7;
-            int mostAfterEnd = 0;
-            int afterEnd = 0;
-            BusyWait::setTurnObserver([&](sqlite3 *, int turn) {
-                if (turn == 0) {
-                    afterEnd = 0;
-                    std::printf("waiting\n");
-                    std::fflush(stdout);
-                }
-                if (ProgramEnd::requested())
-                    mostAfterEnd = qMax(mostAfterEnd, ++afterEnd);
-            });
-            panel.sheetList()->fill();
-            BusyWait::setTurnObserver({});
-            QTreeWidget *tree = panel.sheetList()->treeWidget();
-            std::printf("turns after the signal: %d\nshown: %s\n", mostAfterEnd,
-                        tree->topLevelItemCount() > 0 ? qPrintable(tree->topLevelItem(0)->text(0)) : "");
-            return 0;
+    return ProgramRun::overFiles(argc, argv, [](MeldeListeDB &db, ReglementDB &rules) {
+        installProgramHooks();
+        TestSupport::ScriptedDialogs dialogs;
+        DalvoMainWindow panel(nullptr, &db, &rules);
+        panel.show();
+        QApplication::processEvents();
+        if (panel.sheetList()->treeWidget()->topLevelItemCount() != ChildSheets)
+            return 6;
+        std::printf("ready\n");
+        std::fflush(stdout);
+        std::string line;
+        if (!std::getline(std::cin, line) || line != "held")
+            return 7;
+        int mostAfterEnd = 0;
+        int afterEnd = 0;
+        BusyWait::setTurnObserver([&](sqlite3 *, int turn) {
+            if (turn == 0) {
+                afterEnd = 0;
+                std::printf("waiting\n");
+                std::fflush(stdout);
+            }
+            if (ProgramEnd::requested())
+                mostAfterEnd = qMax(mostAfterEnd, ++afterEnd);
         });
+        panel.sheetList()->fill();
+        BusyWait::setTurnObserver({});
+        QTreeWidget *tree = panel.sheetList()->treeWidget();
+        std::printf("turns after the signal: %d\nshown: %s\n", mostAfterEnd,
+                    tree->topLevelItemCount() > 0 ? qPrintable(tree->topLevelItem(0)->text(0)) : "");
+        return 0;
+    });
 }
 
 } // namespace

@@ -35,36 +35,32 @@ constexpr int Clubs = 5000;
 // came up, then "ended".
 int runChild(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    if (argc != 3)
-        return 2;
-    return ProgramRun::asProgram(
-        QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), [](MeldeListeDB &db, ReglementDB &rules) {
-            installProgramHooks();
-            TestSupport::ScriptedDialogs dialogs;
-            int editors = 0;
-            dialogs.onDialog = [&editors](QDialog *dialog) {
-                if (qobject_cast<DalvoDialog *>(dialog) && ++editors == 2) {
-                    QTimer::singleShot(0, dialog, [dialog] {
-                        std::printf("waiting: %s\n", qPrintable(dialog->windowTitle()));
-                        std::fflush(stdout);
-                    });
-                } else {
-                    QTimer::singleShot(0, dialog, &QDialog::reject);
-                }
-                return dialog->exec();
-            };
-            QWidget window;
-            window.setWindowTitle(QStringLiteral("Tessro"));
-            // The program's window stays open behind the editors.
-            window.show();
-            StartupChecks checks(&window, &db, &rules);
-            checks.autoUpdateEnabled = [] { return true; };
-            checks.runModal = [](QDialog *dialog) { return Dialogs::run(dialog); };
-            checks.startupChecks({QStringLiteral("tessro")});
-            std::printf("editors: %d\n", editors);
-            return 0;
-        });
+    return ProgramRun::overFiles(argc, argv, [](MeldeListeDB &db, ReglementDB &rules) {
+        installProgramHooks();
+        TestSupport::ScriptedDialogs dialogs;
+        int editors = 0;
+        dialogs.onDialog = [&editors](QDialog *dialog) {
+            if (qobject_cast<DalvoDialog *>(dialog) && ++editors == 2) {
+                QTimer::singleShot(0, dialog, [dialog] {
+                    std::printf("waiting: %s\n", qPrintable(dialog->windowTitle()));
+                    std::fflush(stdout);
+                });
+            } else {
+                QTimer::singleShot(0, dialog, &QDialog::reject);
+            }
+            return dialog->exec();
+        };
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Tessro"));
+        // The program's window stays open behind the editors.
+        window.show();
+        StartupChecks checks(&window, &db, &rules);
+        checks.autoUpdateEnabled = [] { return true; };
+        checks.runModal = [](QDialog *dialog) { return Dialogs::run(dialog); };
+        checks.startupChecks({QStringLiteral("tessro")});
+        std::printf("editors: %d\n", editors);
+        return 0;
+    });
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "rulebook/ReglementDB.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTimer>
@@ -107,6 +108,21 @@ inline int asProgram(const QString &database, const QString &rulebook,
     }
     std::printf("ended\n");
     return code;
+}
+
+} // namespace ProgramRun
+
+namespace ProgramRun {
+
+// The child's part over the database and the rulebook its two arguments
+// name, with a window system as the program's: returns 2 when they are not
+// given, else as asProgram.
+inline int overFiles(int argc, char **argv, const std::function<int(MeldeListeDB &, ReglementDB &)> &work)
+{
+    QApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    return asProgram(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), work);
 }
 
 } // namespace ProgramRun
