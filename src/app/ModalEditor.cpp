@@ -3,6 +3,7 @@
 #include "widgets/DalvoDialog.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 int runEditorModally(DalvoDialog *editor, const std::function<int(QDialog *dialog)> &run)
 {
@@ -30,4 +31,16 @@ int runEditorModally(DalvoDialog *editor, const std::function<int(QDialog *dialo
     const int id = alive ? alive->id() : 0;
     delete alive;
     return id;
+}
+
+void offerSeriesEnd(DalvoDialog *editor, const QString &text, const QString &toolTip, int code)
+{
+    QPushButton *end = editor->addCallerButton(text);
+    if (!end)
+        return;
+    end->setToolTip(toolTip);
+    QObject::connect(end, &QPushButton::clicked, editor, [editor, code] {
+        if (editor->askForSave())
+            editor->done(code);
+    });
 }

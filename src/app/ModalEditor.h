@@ -13,3 +13,8 @@ class DalvoDialog;
 
 // The record id the editor holds when the run ends (0 when it is gone).
 int runEditorModally(DalvoDialog *editor, const std::function<int(QDialog *dialog)> &run);
+
+// One of a series of editors run one after the other (thousands, it may be)
+// offers to end the series: a button of that text, which ends the run with
+// `code` after the usual question about unsaved changes.
+void offerSeriesEnd(DalvoDialog *editor, const QString &text, const QString &toolTip, int code);

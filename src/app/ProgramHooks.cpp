@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
-#include <QPushButton>
 #include <QPrinter>
 
 #include <functional>
@@ -95,14 +94,10 @@ bool editImportedSheet(ACCompetitorSheet &sheet, bool failedChecks)
     }
     auto *editor = new ACSheetEdit(nullptr, &sheet);
     editor->setWindowTitle(QStringLiteral("Tessro-Qt Starter Import"));
-    if (QPushButton *end = editor->addCallerButton(ImportText::tr("Import beenden"))) {
-        end->setToolTip(ImportText::tr("Die übrigen fehlerhaften oder zu bearbeitenden Skarol der Meldung werden "
-                                       "nicht übernommen."));
-        QObject::connect(end, &QPushButton::clicked, editor, [editor] {
-            if (editor->askForSave())
-                editor->done(EndsSeries);
-        });
-    }
+    offerSeriesEnd(editor, ImportText::tr("Import beenden"),
+                   ImportText::tr("Die übrigen fehlerhaften oder zu bearbeitenden Skarol der Meldung werden "
+                                  "nicht übernommen."),
+                   EndsSeries);
     if (failedChecks)
         QMetaObject::invokeMethod(editor, &ACSheetEdit::test, Qt::QueuedConnection);
     int result = QDialog::Accepted;

@@ -82,8 +82,12 @@ int StartupChecks::exec(QDialog *dialog)
 
 // A marker of a step that has run. One that cannot be stored brings its
 // step back at the next start; the user is told once in a run of the checks.
+// Once the program is to end, its questions and windows were closed unseen:
+// no step is marked, each comes again at the next start.
 void StartupChecks::mark(const char *key, const QString &value)
 {
+    if (ProgramEnd::requested())
+        return;
     DalvoProps *props = DalvoProps::instance();
     const StoredSetting stored = props->read(key);
     if (stored.isStored() && stored.text() == value)
@@ -229,27 +233,46 @@ void StartupChecks::newLizense()
     Einrad2012();
 }
 
-// Each club in its editor, one after the other: their ids are read a page
-// at a time and each club when its editor opens, so that no club is read
-// long before the user comes to it. False, with the user told, when a page
-// or a club could not be read.
+// Each club in its editor, one after the other, as the steps of one work:
+// the runner counts them, each editor shows the count in its title and
+// offers to leave the series, and the program's end stops it at the next
+// club. The ids are read a page at a time and each club when its editor
+// opens, so that no club is read long before the user comes to it. True
+// only when every club's editor has run; false when the series was left
+// (the user is told) or a page or a club could not be read (the user is
+// told why).
 bool StartupChecks::openEveryClub()
 {
-    bool told = false;
+    const int total = db->countVereine();
+    if (total < 0) {
+        tellUnread(db->readFailure());
+        return false;
+    }
+    inform(WindowText::tr("Nachfolgend werden die Eingabefenster aller Vereine geöffnet.<br><br>Führen Sie folgende "
+                          "Eingaben aus:<br><b>1)</b> wählen Sie die Nationalität<br><b>2)</b> speichern Sie die "
+                          "Änderung ab<br><b>3)</b> lassen Sie die Nationalität aller Sportler ändern<br><b>4)</b> "
+                          "schließen Sie das Eingabefenster<br>"));
+    const QString label = WindowText::tr("Verein %1 von %2");
+    LongWork work(label, total, window);
+    // The clubs whose editors have run (or that were gone by then).
+    int seen = 0;
     for (int after = std::numeric_limits<int>::min();;) {
         QList<DalvoDBString> page;
         if (!db->getClubNamesAfter(page, after, LongWork::MaxStepsPerTurn)) {
             tellUnread(db->readFailure());
             return false;
         }
-        if (!told) {
-            inform(WindowText::tr("Nachfolgend werden die Eingabefenster aller Vereine geöffnet.<br><br>Führen Sie folgende "
-                      "Eingaben aus:<br><b>1)</b> wählen Sie die Nationalität<br><b>2)</b> speichern Sie die "
-                      "Änderung ab<br><b>3)</b> lassen Sie die Nationalität aller Sportler ändern<br><b>4)</b> "
-                      "schließen Sie das Eingabefenster<br>"));
-            told = true;
-        }
         for (const DalvoDBString &name : qAsConst(page)) {
+            // A club stored since the count is one more of the series. An
+            // editor's own work (its persons' nation changed) is a phase of
+            // this one: the series goes on under its own label.
+            if (work.label() != label || seen >= work.total())
+                work.phase(label, qMax<qint64>(work.total(), seen + 1), seen);
+            if (!work.stepTo(seen)) {
+                tellLeft(work, seen);
+                return false;
+            }
+            ++seen;
             // A club gone meanwhile has no editor to open.
             Club club;
             const RecordRead read = db->getVerein(club, name.ID);
@@ -259,14 +282,50 @@ bool StartupChecks::openEveryClub()
                 tellUnread(db->readFailure());
                 return false;
             }
-            // Each editor is gone when its run returns, before the copy it
-            // writes the saved club into.
-            runEditorModally(openClubEditorFor(db, &club), [this](QDialog *dialog) { return exec(dialog); });
+            if (!editClub(club, work)) {
+                work.cancel();
+                tellLeft(work, seen);
+                return false;
+            }
         }
         if (page.size() < LongWork::MaxStepsPerTurn)
-            return true;
+            break;
         after = page.last().ID;
     }
+    // The last editor may have been closed by the program's end.
+    return work.stepTo(seen);
+}
+
+// One club of the series in its editor, run modally as a step of the work;
+// false when the user left the series there.
+bool StartupChecks::editClub(Club &club, const LongWork &work)
+{
+    constexpr int LeavesSeries = 2;
+    VereinEdit *editor = openClubEditorFor(db, &club);
+    if (editor) {
+        editor->setWindowTitle(editor->windowTitle() + QStringLiteral(" – ") + work.text());
+        offerSeriesEnd(editor, WindowText::tr("Umstellung beenden"),
+                       WindowText::tr("Die übrigen Vereine werden nicht geöffnet; die Umstellung wird beim nächsten "
+                                      "Start wieder angeboten."),
+                       LeavesSeries);
+    }
+    int result = QDialog::Rejected;
+    // Each editor is gone when its run returns, before the copy it writes
+    // the saved club into.
+    runEditorModally(editor, [this, &result](QDialog *dialog) { return result = exec(dialog); });
+    return result != LeavesSeries;
+}
+
+// The series ended before its last club: by the user, who hears how far it
+// came and that it comes again, or by the program's end, which asks nobody.
+void StartupChecks::tellLeft(const LongWork &work, int seen)
+{
+    if (!work.cancelledByUser() || ProgramEnd::requested())
+        return;
+    inform(WindowText::tr("Die Umstellung wurde nach %1 von %2 Vereinen beendet. Sie wird beim nächsten Start "
+                          "wieder angeboten.")
+               .arg(seen)
+               .arg(work.total()));
 }
 
 void StartupChecks::Einrad2012()
@@ -331,10 +390,11 @@ void StartupChecks::newReglement()
             .arg(richTextValue(rules->ruleVersion()))
         + rulebookLinks() + WindowText::tr("Wollen Sie alle Skarol jetzt prüfen?");
     // Sheets that could not be read were not checked, nor adapted when they
-    // could not be stored: the notice comes again.
+    // could not be stored, and a re-check left before its end did not reach
+    // every sheet: the notice comes again.
     if (ask(QStringLiteral("Reglement"), text, QMessageBox::Information)) {
         const RecheckCounts counts = checkAllStarter();
-        if (!counts.readFailure.isEmpty() || !counts.storeFailure.isEmpty())
+        if (!counts.readFailure.isEmpty() || !counts.storeFailure.isEmpty() || counts.cancelled)
             return;
     }
     mark("Reglement", rules->ruleVersion());

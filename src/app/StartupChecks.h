@@ -13,6 +13,8 @@
 
 #include <functional>
 
+class Club;
+class LongWork;
 class MeldeListeDB;
 class QDialog;
 class QWidget;
@@ -90,6 +92,8 @@ private:
     void databaseSteps(const QStringList &arguments);
     void oneTimeSteps(bool newDatabase, bool rulebook);
     bool openEveryClub();
+    bool editClub(Club &club, const LongWork &work);
+    void tellLeft(const LongWork &work, int seen);
     bool ask(const QString &title, const QString &text, int icon);
     void inform(const QString &text);
     void warnIfRulebookExpires();

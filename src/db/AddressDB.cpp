@@ -1,5 +1,7 @@
 #include "db/AddressDB.h"
 
+#include "db/DalvoHelpers.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
@@ -324,6 +326,15 @@ bool AddressDB::getVereineAfter(DalvoDBList<Club> &list, int afterId, int count)
 bool AddressDB::getClubNamesAfter(QList<DalvoDBString> &list, int afterId, int count)
 {
     return Club::readNamesAfter(this, list, afterId, count);
+}
+
+int AddressDB::countVereine()
+{
+    QueryResult result;
+    if (!query(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(Club::tableName)), result)
+        || result.rows.isEmpty())
+        return -1;
+    return stringToInt(result.rows.first().value(0));
 }
 
 bool AddressDB::getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order)

@@ -46,6 +46,8 @@ public:
     [[nodiscard]] bool getVereineAfter(DalvoDBList<Club> &list, int afterId, int count);
     // The same page of the clubs' ids and names alone.
     [[nodiscard]] bool getClubNamesAfter(QList<DalvoDBString> &list, int afterId, int count);
+    // How many clubs are stored; -1 when they could not be counted.
+    [[nodiscard]] int countVereine();
     [[nodiscard]] bool getAthletes(DalvoDBList<Athlete> &list, const Athlete *pattern, int order);
     // A page of the persons: at most count of the ids after afterId, in
     // the order of ids.

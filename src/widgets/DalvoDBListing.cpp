@@ -681,23 +681,25 @@ void DalvoDBListing::resetAll()
 
 // ------------------------------------------------------------ search
 
+// A row per step of the runner: a text that no row holds is looked for in
+// every row, and the search can be left there.
 void DalvoDBListing::search(bool up)
 {
     qDebug("search up=%d", up ? 1 : 0);
     flushUpdates();
-    QTreeWidgetItemIterator it(tree);
-    if (QTreeWidgetItem *current = tree->currentItem()) {
-        while (*it && *it != current)
-            ++it;
-        if (!*it)
-            return;
+    QTreeWidgetItem *current = tree->currentItem();
+    QTreeWidgetItemIterator it = current ? QTreeWidgetItemIterator(current) : QTreeWidgetItemIterator(tree);
+    if (current) {
         if (up)
             --it;
         else
             ++it;
     }
     const QString text = searchText->text();
+    LongWork work(tr("Die Liste wird durchsucht: Zeile %1 ..."), 0, this);
     for (; *it; up ? --it : ++it) {
+        if (!work.step())
+            return;
         for (int col = 0; col < (*it)->columnCount(); ++col) {
             if ((*it)->text(col).indexOf(text, 0, Qt::CaseInsensitive) >= 0) {
                 tree->setCurrentItem(*it);

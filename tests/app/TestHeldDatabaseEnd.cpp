@@ -114,41 +114,37 @@ constexpr int ChildSheets = 3;
 // row, then "ended".
 int runChild(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    if (argc != 3)
-        return 2;
-    return ProgramRun::asProgram(
-        QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), [](MeldeListeDB &db, ReglementDB &rules) {
-            installProgramHooks();
-            TestSupport::ScriptedDialogs dialogs;
-            DalvoMainWindow panel(nullptr, &db, &rules);
-            panel.show();
-            QApplication::processEvents();
-            if (panel.sheetList()->treeWidget()->topLevelItemCount() != ChildSheets)
-                return 6;
-            std::printf("ready\n");
-            std::fflush(stdout);
-            std::string line;
-            if (!std::getline(std::cin, line) || line != "held")
-                return 7;
-            int mostAfterEnd = 0;
-            int afterEnd = 0;
-            BusyWait::setTurnObserver([&](sqlite3 *, int turn) {
-                if (turn == 0) {
-                    afterEnd = 0;
-                    std::printf("waiting\n");
-                    std::fflush(stdout);
-                }
-                if (ProgramEnd::requested())
-                    mostAfterEnd = qMax(mostAfterEnd, ++afterEnd);
-            });
-            panel.sheetList()->fill();
-            BusyWait::setTurnObserver({});
-            QTreeWidget *tree = panel.sheetList()->treeWidget();
-            std::printf("turns after the signal: %d\nshown: %s\n", mostAfterEnd,
-                        tree->topLevelItemCount() > 0 ? qPrintable(tree->topLevelItem(0)->text(0)) : "");
-            return 0;
+    return ProgramRun::overFiles(argc, argv, [](MeldeListeDB &db, ReglementDB &rules) {
+        installProgramHooks();
+        TestSupport::ScriptedDialogs dialogs;
+        DalvoMainWindow panel(nullptr, &db, &rules);
+        panel.show();
+        QApplication::processEvents();
+        if (panel.sheetList()->treeWidget()->topLevelItemCount() != ChildSheets)
+            return 6;
+        std::printf("ready\n");
+        std::fflush(stdout);
+        std::string line;
+        if (!std::getline(std::cin, line) || line != "held")
+            return 7;
+        int mostAfterEnd = 0;
+        int afterEnd = 0;
+        BusyWait::setTurnObserver([&](sqlite3 *, int turn) {
+            if (turn == 0) {
+                afterEnd = 0;
+                std::printf("waiting\n");
+                std::fflush(stdout);
+            }
+            if (ProgramEnd::requested())
+                mostAfterEnd = qMax(mostAfterEnd, ++afterEnd);
         });
+        panel.sheetList()->fill();
+        BusyWait::setTurnObserver({});
+        QTreeWidget *tree = panel.sheetList()->treeWidget();
+        std::printf("turns after the signal: %d\nshown: %s\n", mostAfterEnd,
+                    tree->topLevelItemCount() > 0 ? qPrintable(tree->topLevelItem(0)->text(0)) : "");
+        return 0;
+    });
 }
 
 } // namespace
@@ -282,38 +278,24 @@ void TestHeldDatabaseEnd::signalInTheWait()
     QFETCH(bool, logout);
     const QString database = storedDatabase(QStringLiteral("held.ldb"));
     QVERIFY(!database.isEmpty());
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(ChildMode), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {database, m_rulebook});
-    QVERIFY(child.waitForStarted(TestSupport::LongWaitMs));
-    QByteArray told;
-    const auto waitFor = [&](const QByteArray &line) {
-        TestSupport::LongWait deadline;
-        while (!told.contains(line) && child.state() == QProcess::Running && deadline.running()) {
-            child.waitForReadyRead(100);
-            told += child.readAllStandardOutput();
-        }
-        return told.contains(line);
-    };
-    QVERIFY2(waitFor("ready\n"), told.constData());
+    ProgramRun::Running run(ChildMode, {database, m_rulebook});
+    QVERIFY(run.started());
+    const QByteArray &told = run.told;
+    QVERIFY2(run.waitFor("ready\n"), told.constData());
     Holder other(QFile::encodeName(database));
     QVERIFY(other.held());
-    child.write("held\n");
-    QVERIFY2(waitFor("waiting\n"), told.constData());
+    run.child.write("held\n");
+    QVERIFY2(run.waitFor("waiting\n"), told.constData());
     QElapsedTimer sinceSignal;
     sinceSignal.start();
     if (logout)
-        child.terminate();
-    QVERIFY2(child.waitForFinished(TestSupport::LongWaitMs), "the run goes on");
+        run.child.terminate();
+    QVERIFY2(run.waitForEnd(), "the run goes on");
     if (logout)
         qInfo("the run ended %lld ms after the signal", sinceSignal.elapsed());
-    told += child.readAllStandardOutput();
     QVERIFY(other.held());
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(child.exitCode() == 0, told.constData());
+    QCOMPARE(run.child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.child.exitCode() == 0, told.constData());
     QVERIFY2(told.endsWith("ended\n"), told.constData());
     const QRegularExpressionMatch turns =
         QRegularExpression(QStringLiteral("turns after the signal: (\\d+)\n")).match(QString::fromUtf8(told));

@@ -11,6 +11,7 @@
 #include "../widgets/ListFixture.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QWidget>
 #include <QtTest>
 
@@ -47,6 +48,9 @@ private slots:
     void manyClubsAreNotReadAtTheStart();
     void licenceQuestionAnsweredNoComesBack();
     void licenceStepReadsClubsAsItOpensThem();
+    void licenceSeriesCountsAndCanBeLeft_data();
+    void licenceSeriesCountsAndCanBeLeft();
+    void everyStepOverRecordsRunsUnderTheRunner();
     void markersNotStoredToldOnce_data();
     void markersNotStoredToldOnce();
     void newRulebookIsAnnouncedOnce_data();
@@ -82,6 +86,19 @@ private:
         return recording;
     }
     int marker(const char *key) { return StoredValues::settingInt(key, 0); }
+    void addClubs(int count);
+    // What a start showed of its runners: each runner's label with the last
+    // question asked before it first ran, the record editors that ran
+    // without a runner or without showing its count, and the most rows read
+    // between two turns.
+    struct SeenRunners
+    {
+        QMap<QString, QString> askedBefore;
+        QStringList uncounted;
+        qint64 mostRows = 0;
+    };
+    SeenRunners runStart(const std::function<void(LongWork &work)> &atTurn);
+    QStringList questionsOfNextStart();
     QScopedPointer<TestSupport::TempDir> home;
     TestSupport::ScriptedDialogs *dialogs = nullptr;
     Databases *databases = nullptr;
@@ -123,6 +140,168 @@ void TestStartupChecks::manyClubsAreNotReadAtTheStart()
     QCOMPARE(events, QStringList({"update"}));
     const qint64 rows = LongWork::closedCounters().mostUnitsBetweenTurns;
     QVERIFY2(rows < clubs, qPrintable(QString::number(rows)));
+}
+
+// Clubs as their editors show them unchanged (a nation chosen).
+void TestStartupChecks::addClubs(int count)
+{
+    QVERIFY(databases->db.beginTransaction());
+    for (int i = 1; i <= count; ++i) {
+        Club club;
+        club.ID = i;
+        club.setName(QStringLiteral("Verein %1").arg(i));
+        club.Nation = QStringLiteral("GER");
+        QVERIFY(club.update(&databases->db));
+    }
+    QVERIFY(databases->db.commitTransaction());
+}
+
+// The start's checks answered as the user who says "Ja" to each question
+// and closes each window; atTurn sees each turn of a runner.
+TestStartupChecks::SeenRunners TestStartupChecks::runStart(const std::function<void(LongWork &)> &atTurn)
+{
+    delete dialogs;
+    dialogs = new TestSupport::ScriptedDialogs;
+    SeenRunners seen;
+    const auto lastQuestion = [this] {
+        for (int i = dialogs->requests.size() - 1; i >= 0; --i) {
+            if (dialogs->requests.at(i).buttons & QMessageBox::Yes)
+                return dialogs->requests.at(i).text;
+        }
+        return QString();
+    };
+    const auto note = [&](const LongWork &work) {
+        if (!seen.askedBefore.contains(work.label()))
+            seen.askedBefore.insert(work.label(), lastQuestion());
+    };
+    LongWork::setTurnObserver([&](LongWork &work) {
+        note(work);
+        if (atTurn)
+            atTurn(work);
+    });
+    delete checks;
+    checks = recordingChecks(&databases->rules);
+    checks->runModal = [&](QDialog *dialog) {
+        const LongWork *work = LongWork::current();
+        if (work)
+            note(*work);
+        // A record editor of the start is a step over the records: its
+        // title tells which of how many it is.
+        if (qobject_cast<DalvoDialog *>(dialog) && (!work || !dialog->windowTitle().contains(work->text())))
+            seen.uncounted << dialog->windowTitle();
+        return int(QDialog::Rejected);
+    };
+    LongWork::resetCounters();
+    checks->startupChecks({QStringLiteral("tessro")});
+    seen.mostRows = LongWork::closedCounters().mostUnitsBetweenTurns;
+    LongWork::setTurnObserver({});
+    return seen;
+}
+
+// The questions of the next start, each answered "Nein".
+QStringList TestStartupChecks::questionsOfNextStart()
+{
+    delete dialogs;
+    dialogs = new TestSupport::ScriptedDialogs;
+    for (int i = 0; i < 20; ++i)
+        dialogs->enqueue(QMessageBox::No);
+    delete checks;
+    checks = recordingChecks(&databases->rules);
+    checks->startupChecks({QStringLiteral("tessro")});
+    QStringList questions;
+    for (const DialogRequest &request : qAsConst(dialogs->requests)) {
+        if (request.buttons & QMessageBox::Yes)
+            questions << request.text;
+    }
+    return questions;
+}
+
+void TestStartupChecks::licenceSeriesCountsAndCanBeLeft_data()
+{
+    QTest::addColumn<int>("leaveAt"); // the editor whose own button leaves the series; 0: none
+    QTest::newRow("left at the first club") << 1;
+    QTest::newRow("left at the third club") << 3;
+    QTest::newRow("every club seen") << 0;
+}
+
+// The editors of the licence change-over are the steps of one work: each
+// tells in its title which club of how many it shows, and each offers to
+// leave the series. A series left before its end is told, and the change-
+// over is offered again at the next start; only one that showed every club
+// is marked done.
+void TestStartupChecks::licenceSeriesCountsAndCanBeLeft()
+{
+    QFETCH(int, leaveAt);
+    const int clubs = 5;
+    addClubs(clubs);
+    QVERIFY(DalvoProps::instance()->setString("Reglement", databases->rules.ruleVersion()));
+    QStringList titles;
+    checks->runModal = [&](QDialog *dialog) {
+        if (!qobject_cast<DalvoDialog *>(dialog))
+            return int(QDialog::Accepted);
+        titles << dialog->windowTitle();
+        if (titles.size() == leaveAt) {
+            const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+            for (QPushButton *button : buttons) {
+                if (button->text() == QStringLiteral("Umstellung beenden"))
+                    button->click();
+            }
+        }
+        return dialog->result();
+    };
+    checks->startupChecks({QStringLiteral("tessro")});
+    QCOMPARE(titles.size(), leaveAt ? leaveAt : clubs);
+    for (int i = 0; i < titles.size(); ++i)
+        QVERIFY2(titles.at(i).endsWith(QStringLiteral("Verein %1 von %2").arg(i + 1).arg(clubs)),
+                 qPrintable(titles.at(i)));
+    const QString left = QStringLiteral("nach %1 von %2 Vereinen beendet").arg(leaveAt).arg(clubs);
+    bool told = false;
+    for (const DialogRequest &request : qAsConst(dialogs->requests))
+        told = told || request.text.contains(left);
+    QCOMPARE(told, leaveAt != 0);
+    QCOMPARE(marker("newLizense"), leaveAt ? 0 : 1);
+    QCOMPARE(marker("Einrad2012"), 1);
+    const bool askedAgain = questionsOfNextStart().join('\n').contains(QStringLiteral("UCI-Lizenzen"));
+    QCOMPARE(askedAgain, leaveAt != 0);
+}
+
+// Every step of the start that goes over records, found by running the
+// start where each step is due and each question is answered "Ja": it runs
+// under the runner, whose count each of its editors shows, and what is
+// read between two of its turns does not grow with the records. Each
+// runner found is then left at its first turn: the question that led to
+// it comes again at the next start.
+void TestStartupChecks::everyStepOverRecordsRunsUnderTheRunner()
+{
+    const int clubs = 4 * LongWork::MaxStepsPerTurn;
+    addClubs(clubs);
+    MeldeFixture::addPerson(databases->db, 7, QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2000, 2);
+    QVERIFY(databases->db.beginTransaction());
+    for (int i = 0; i < clubs; ++i)
+        QVERIFY(MeldeFixture::addSheet(databases->db, QStringLiteral("S%1").arg(i), 1, 1, {7}) > 0);
+    QVERIFY(databases->db.commitTransaction());
+    const auto everyStepDue = [] {
+        QVERIFY(DalvoProps::instance()->db()->exec("DELETE FROM DalvoProps;"));
+        QVERIFY(DalvoProps::instance()->setString("Reglement", QStringLiteral("01.01.2000")));
+    };
+    everyStepDue();
+    const SeenRunners all = runStart({});
+    QVERIFY2(all.uncounted.isEmpty(), qPrintable(all.uncounted.join('\n')));
+    QVERIFY2(all.mostRows < clubs, qPrintable(QString::number(all.mostRows)));
+    QVERIFY2(all.askedBefore.size() >= 2, qPrintable(all.askedBefore.keys().join('\n')));
+    for (auto runner = all.askedBefore.cbegin(); runner != all.askedBefore.cend(); ++runner) {
+        everyStepDue();
+        bool left = false;
+        runStart([&](LongWork &work) {
+            if (work.label() == runner.key() && work.done() > 0) {
+                work.cancel();
+                left = true;
+            }
+        });
+        QVERIFY2(left, qPrintable(runner.key()));
+        QVERIFY2(!runner.value().isEmpty(), qPrintable(runner.key()));
+        QVERIFY2(questionsOfNextStart().contains(runner.value()), qPrintable(runner.key()));
+    }
 }
 
 void TestStartupChecks::markersNotStoredToldOnce_data()

@@ -9,7 +9,9 @@
 #include "platform/QuitSignals.h"
 #include "registration/MeldeListeDB.h"
 #include "rulebook/ReglementDB.h"
+#include "TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTimer>
@@ -27,16 +29,22 @@ struct Ended
     QByteArray told; // what it printed
 };
 
-// The test program started again in the child mode that the environment
+// Starts the test program again in the child mode that the environment
 // variable `mode` names, with the arguments.
-inline Ended start(const char *mode, const QStringList &arguments, int timeoutMs = 60000)
+inline void launch(QProcess &child, const char *mode, const QStringList &arguments)
 {
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(mode), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), arguments);
+}
+
+// A child run to its end.
+inline Ended start(const char *mode, const QStringList &arguments, int timeoutMs = 60000)
+{
+    QProcess child;
+    launch(child, mode, arguments);
     Ended ended;
     ended.finished = child.waitForFinished(timeoutMs);
     ended.told = child.readAllStandardOutput();
@@ -44,6 +52,37 @@ inline Ended start(const char *mode, const QStringList &arguments, int timeoutMs
     ended.ordinary = ended.finished && child.exitStatus() == QProcess::NormalExit && ended.code == 0;
     return ended;
 }
+
+// A child the test acts on while it runs (tells it a line, signals it):
+// what it has told so far.
+class Running
+{
+public:
+    Running(const char *mode, const QStringList &arguments) { launch(child, mode, arguments); }
+
+    bool started() { return child.waitForStarted(TestSupport::LongWaitMs); }
+    // Until the child has told `line`; false when it ended or went quiet
+    // for the long wait first.
+    bool waitFor(const QByteArray &line)
+    {
+        TestSupport::LongWait deadline;
+        while (!told.contains(line) && child.state() == QProcess::Running && deadline.running()) {
+            child.waitForReadyRead(100);
+            told += child.readAllStandardOutput();
+        }
+        return told.contains(line);
+    }
+    // Until the child has ended, with what it told up to its end.
+    bool waitForEnd()
+    {
+        const bool ended = child.waitForFinished(TestSupport::LongWaitMs);
+        told += child.readAllStandardOutput();
+        return ended;
+    }
+
+    QProcess child;
+    QByteArray told;
+};
 
 // The child's part: the signals taken, the database and the rulebook open
 // as the program's, `work` run from the event loop. The database is closed
@@ -69,6 +108,21 @@ inline int asProgram(const QString &database, const QString &rulebook,
     }
     std::printf("ended\n");
     return code;
+}
+
+} // namespace ProgramRun
+
+namespace ProgramRun {
+
+// The child's part over the database and the rulebook its two arguments
+// name, with a window system as the program's: returns 2 when they are not
+// given, else as asProgram.
+inline int overFiles(int argc, char **argv, const std::function<int(MeldeListeDB &, ReglementDB &)> &work)
+{
+    QApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    return asProgram(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), work);
 }
 
 } // namespace ProgramRun

@@ -1,6 +1,7 @@
 #include "widgets/DalvoDBListing.h"
 #include "widgets/ListRow.h"
 
+#include "files/LongWork.h"
 #include "ui/BaseText.h"
 #include "TestSupport.h"
 
@@ -144,6 +145,8 @@ private slots:
     void selectedIds();
     void search_data();
     void search();
+    void searchOverManyRowsRunsUnderTheRunner_data();
+    void searchOverManyRowsRunsUnderTheRunner();
     void doubleClickOpensIntegerIds();
     void bulkOpenAndDuplicate();
     void deleteSelectedAsksOnce_data();
@@ -253,6 +256,44 @@ void TestDalvoDBListing::search()
     list.search(up);
     QTreeWidgetItem *now = list.treeWidget()->currentItem();
     QCOMPARE(now ? now->text(0) : QString(), found);
+}
+
+void TestDalvoDBListing::searchOverManyRowsRunsUnderTheRunner_data()
+{
+    QTest::addColumn<bool>("left"); // at the runner's first turn
+    QTest::addColumn<QString>("found");
+    QTest::newRow("looked for in every row") << false << "Zeta";
+    QTest::newRow("left") << true << "Alpha";
+}
+
+// A text that only the last of many rows holds: the rows before it are
+// looked at a group per turn of the runner, and a search left there stays
+// where it began.
+void TestDalvoDBListing::searchOverManyRowsRunsUnderTheRunner()
+{
+    QFETCH(bool, left);
+    QFETCH(QString, found);
+    ToyListing list;
+    const int rows = 8 * LongWork::MaxStepsPerTurn;
+    for (int i = 0; i < rows; ++i)
+        list.row(nullptr, {QStringLiteral("Row %1").arg(i), QString()}, 100 + i);
+    list.row(nullptr, {"Zeta", "hay"}, 99);
+    list.treeWidget()->setCurrentItem(list.byText("Alpha"));
+    list.searchField()->setText(QStringLiteral("hay"));
+    int turns = 0;
+    LongWork::setTurnObserver([&](LongWork &work) {
+        ++turns;
+        if (left)
+            work.cancel();
+    });
+    LongWork::resetCounters();
+    list.search(false);
+    LongWork::setTurnObserver({});
+    QCOMPARE(list.treeWidget()->currentItem()->text(0), found);
+    const LongWork::Counters counted = LongWork::closedCounters();
+    QVERIFY2(counted.mostStepsBetweenTurns <= LongWork::MaxStepsPerTurn,
+             qPrintable(QString::number(counted.mostStepsBetweenTurns)));
+    QVERIFY(turns >= (left ? 1 : rows / LongWork::MaxStepsPerTurn));
 }
 
 void TestDalvoDBListing::doubleClickOpensIntegerIds()
