@@ -122,6 +122,17 @@ void readRow(sqlite3_stmt *statement, QStringList &row)
     }
 }
 
+// Every step of every statement goes this road: what the database did for
+// it since the last step is told to the runner, so that a scan that
+// returns one row, or none, counts as the rows it went through, in the
+// stretch between two turns it ran in.
+int stepCounted(sqlite3_stmt *statement)
+{
+    const int rc = sqlite3_step(statement);
+    LongWork::noteVisits(sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1));
+    return rc;
+}
+
 bool isBlank(const char *text)
 {
     while (text && *text) {
@@ -579,12 +590,22 @@ bool DalvoDB::execLocked(const QString &sql, const SqlValues &values, int *rowId
 
 QString DalvoDB::runStatements(const QByteArray &utf8)
 {
-    char *message = nullptr;
-    if (sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &message) == SQLITE_OK)
-        return QString();
-    const QString error = connectionError(message);
-    sqlite3_free(message);
-    return error;
+    const char *tail = utf8.constData();
+    while (tail && *tail) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_handle, tail, -1, &statement, &tail) != SQLITE_OK)
+            return connectionError();
+        if (!statement)
+            continue; // white space or a comment
+        int rc;
+        while ((rc = stepCounted(statement)) == SQLITE_ROW) {
+        }
+        const QString error = rc == SQLITE_DONE ? QString() : connectionError();
+        sqlite3_finalize(statement);
+        if (!error.isEmpty())
+            return error;
+    }
+    return QString();
 }
 
 // Prepares the statements of the text one by one and binds the values in
@@ -650,7 +671,7 @@ QString DalvoDB::bindNext(sqlite3_stmt *statement, const SqlValues &values, int 
 QString DalvoDB::stepToEnd(sqlite3_stmt *statement)
 {
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+    while ((rc = stepCounted(statement)) == SQLITE_ROW)
         LongWork::noteWork();
     LongWork::noteWork();
     return rc == SQLITE_DONE ? QString() : connectionError();
@@ -709,7 +730,7 @@ bool DalvoDB::queryRows(const QString &sql, const SqlValues &values,
         return false;
     QStringList row;
     int step;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    while ((step = stepCounted(statement)) == SQLITE_ROW) {
         LongWork::noteWork();
         readRow(statement, row);
         reader(row);
@@ -751,9 +772,9 @@ int DalvoDB::collectRows(sqlite3_stmt *statement, QueryResult &result)
 {
     // A kept statement is prepared again by its first step when the table
     // changed meanwhile, so the column names are taken after that step.
-    int step = sqlite3_step(statement);
+    int step = stepCounted(statement);
     takeColumns(statement, result);
-    for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
+    for (; step == SQLITE_ROW; step = stepCounted(statement)) {
         LongWork::noteWork();
         QStringList row;
         readRow(statement, row);
@@ -852,7 +873,7 @@ DalvoDB::FileCheck DalvoDB::checkFile()
     sqlite3_stmt *statement = nullptr;
     int rc = sqlite3_prepare_v2(m_handle, "PRAGMA quick_check;", -1, &statement, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_step(statement);
+        rc = stepCounted(statement);
     if (rc != SQLITE_ROW) {
         m_lastError = connectionError();
         sqlite3_finalize(statement);
@@ -880,7 +901,7 @@ bool DalvoDB::tableList(QStringList &tables)
     int rc = sqlite3_prepare_v2(m_handle, "SELECT name, sql FROM sqlite_master WHERE type='table';", -1,
                                 &statement, nullptr);
     if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        while ((rc = stepCounted(statement)) == SQLITE_ROW)
             tables.append(fromCString(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
     }
     if (rc == SQLITE_DONE) {
