@@ -588,60 +588,70 @@ bool DalvoDB::execLocked(const QString &sql, const SqlValues &values, int *rowId
     return true;
 }
 
-QString DalvoDB::runStatements(const QByteArray &utf8)
+namespace {
+
+// Prepares the statements of the text one by one and hands each to run,
+// which returns its error; the first error ends the text. A statement run
+// keeps (kept set) is not finalized, and ends the text as well.
+template<typename Error, typename Run>
+QString eachStatement(sqlite3 *handle, const QByteArray &utf8, Error error, Run run)
 {
     const char *tail = utf8.constData();
     while (tail && *tail) {
         sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(m_handle, tail, -1, &statement, &tail) != SQLITE_OK)
-            return connectionError();
+        if (sqlite3_prepare_v2(handle, tail, -1, &statement, &tail) != SQLITE_OK)
+            return error();
         if (!statement)
             continue; // white space or a comment
-        int rc;
-        while ((rc = stepCounted(statement)) == SQLITE_ROW) {
-        }
-        const QString error = rc == SQLITE_DONE ? QString() : connectionError();
+        bool kept = false;
+        const QString failed = run(statement, tail, kept);
+        if (kept)
+            return failed;
         sqlite3_finalize(statement);
-        if (!error.isEmpty())
-            return error;
+        if (!failed.isEmpty())
+            return failed;
     }
     return QString();
 }
 
-// Prepares the statements of the text one by one and binds the values in
-// order across them; a wrong number of values is found before the last
-// statement runs. A text of one statement keeps its prepared statement, as
-// queries do, because imports and lists write the same few statements over
-// and over.
+} // namespace
+
+QString DalvoDB::runStatements(const QByteArray &utf8)
+{
+    return eachStatement(m_handle, utf8, [this] { return connectionError(); },
+                         [this](sqlite3_stmt *statement, const char *, bool &) {
+                             int rc;
+                             while ((rc = stepCounted(statement)) == SQLITE_ROW) {
+                             }
+                             return rc == SQLITE_DONE ? QString() : connectionError();
+                         });
+}
+
+// Binds the values in order across the statements of the text; a wrong
+// number of values is found before the last statement runs. A text of one
+// statement keeps its prepared statement, as queries do, because imports
+// and lists write the same few statements over and over.
 QString DalvoDB::runBoundStatements(const QString &sql, const SqlValues &values)
 {
     if (sqlite3_stmt *kept = m_statements.value(sql))
         return runKeptStatement(kept, values);
-    const QByteArray utf8 = sql.toUtf8();
-    const char *tail = utf8.constData();
     int next = 0;
     bool first = true;
-    while (tail && *tail) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(m_handle, tail, -1, &statement, &tail) != SQLITE_OK)
-            return connectionError();
-        if (!statement)
-            continue; // white space or a comment
-        if (first && isBlank(tail) && m_statements.size() < kStatementCacheSize) {
-            m_statements.insert(sql, statement);
-            return runKeptStatement(statement, values);
-        }
-        first = false;
-        QString error = bindNext(statement, values, next);
-        if (error.isEmpty() && isBlank(tail) && next != values.size())
-            error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
-        if (error.isEmpty())
-            error = stepToEnd(statement);
-        sqlite3_finalize(statement);
-        if (!error.isEmpty())
-            return error;
-    }
-    return QString();
+    return eachStatement(m_handle, sql.toUtf8(), [this] { return connectionError(); },
+                         [&](sqlite3_stmt *statement, const char *tail, bool &kept) {
+                             if (first && isBlank(tail) && m_statements.size() < kStatementCacheSize) {
+                                 m_statements.insert(sql, statement);
+                                 kept = true;
+                                 return runKeptStatement(statement, values);
+                             }
+                             first = false;
+                             QString error = bindNext(statement, values, next);
+                             if (error.isEmpty() && isBlank(tail) && next != values.size())
+                                 error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
+                             if (error.isEmpty())
+                                 error = stepToEnd(statement);
+                             return error;
+                         });
 }
 
 QString DalvoDB::runKeptStatement(sqlite3_stmt *statement, const SqlValues &values)
