@@ -122,6 +122,17 @@ void readRow(sqlite3_stmt *statement, QStringList &row)
     }
 }
 
+// Every step of every statement goes this road: what the database did for
+// it since the last step is told to the runner, so that a scan that
+// returns one row, or none, counts as the rows it went through, in the
+// stretch between two turns it ran in.
+int stepCounted(sqlite3_stmt *statement)
+{
+    const int rc = sqlite3_step(statement);
+    LongWork::noteVisits(sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1));
+    return rc;
+}
+
 bool isBlank(const char *text)
 {
     while (text && *text) {
@@ -577,50 +588,70 @@ bool DalvoDB::execLocked(const QString &sql, const SqlValues &values, int *rowId
     return true;
 }
 
-QString DalvoDB::runStatements(const QByteArray &utf8)
+namespace {
+
+// Prepares the statements of the text one by one and hands each to run,
+// which returns its error; the first error ends the text. A statement run
+// keeps (kept set) is not finalized, and ends the text as well.
+template<typename Error, typename Run>
+QString eachStatement(sqlite3 *handle, const QByteArray &utf8, Error error, Run run)
 {
-    char *message = nullptr;
-    if (sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &message) == SQLITE_OK)
-        return QString();
-    const QString error = connectionError(message);
-    sqlite3_free(message);
-    return error;
+    const char *tail = utf8.constData();
+    while (tail && *tail) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(handle, tail, -1, &statement, &tail) != SQLITE_OK)
+            return error();
+        if (!statement)
+            continue; // white space or a comment
+        bool kept = false;
+        const QString failed = run(statement, tail, kept);
+        if (kept)
+            return failed;
+        sqlite3_finalize(statement);
+        if (!failed.isEmpty())
+            return failed;
+    }
+    return QString();
 }
 
-// Prepares the statements of the text one by one and binds the values in
-// order across them; a wrong number of values is found before the last
-// statement runs. A text of one statement keeps its prepared statement, as
-// queries do, because imports and lists write the same few statements over
-// and over.
+} // namespace
+
+QString DalvoDB::runStatements(const QByteArray &utf8)
+{
+    return eachStatement(m_handle, utf8, [this] { return connectionError(); },
+                         [this](sqlite3_stmt *statement, const char *, bool &) {
+                             int rc;
+                             while ((rc = stepCounted(statement)) == SQLITE_ROW) {
+                             }
+                             return rc == SQLITE_DONE ? QString() : connectionError();
+                         });
+}
+
+// Binds the values in order across the statements of the text; a wrong
+// number of values is found before the last statement runs. A text of one
+// statement keeps its prepared statement, as queries do, because imports
+// and lists write the same few statements over and over.
 QString DalvoDB::runBoundStatements(const QString &sql, const SqlValues &values)
 {
     if (sqlite3_stmt *kept = m_statements.value(sql))
         return runKeptStatement(kept, values);
-    const QByteArray utf8 = sql.toUtf8();
-    const char *tail = utf8.constData();
     int next = 0;
     bool first = true;
-    while (tail && *tail) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(m_handle, tail, -1, &statement, &tail) != SQLITE_OK)
-            return connectionError();
-        if (!statement)
-            continue; // white space or a comment
-        if (first && isBlank(tail) && m_statements.size() < kStatementCacheSize) {
-            m_statements.insert(sql, statement);
-            return runKeptStatement(statement, values);
-        }
-        first = false;
-        QString error = bindNext(statement, values, next);
-        if (error.isEmpty() && isBlank(tail) && next != values.size())
-            error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
-        if (error.isEmpty())
-            error = stepToEnd(statement);
-        sqlite3_finalize(statement);
-        if (!error.isEmpty())
-            return error;
-    }
-    return QString();
+    return eachStatement(m_handle, sql.toUtf8(), [this] { return connectionError(); },
+                         [&](sqlite3_stmt *statement, const char *tail, bool &kept) {
+                             if (first && isBlank(tail) && m_statements.size() < kStatementCacheSize) {
+                                 m_statements.insert(sql, statement);
+                                 kept = true;
+                                 return runKeptStatement(statement, values);
+                             }
+                             first = false;
+                             QString error = bindNext(statement, values, next);
+                             if (error.isEmpty() && isBlank(tail) && next != values.size())
+                                 error = QStringLiteral("bind: %1 values given, %2 used").arg(values.size()).arg(next);
+                             if (error.isEmpty())
+                                 error = stepToEnd(statement);
+                             return error;
+                         });
 }
 
 QString DalvoDB::runKeptStatement(sqlite3_stmt *statement, const SqlValues &values)
@@ -650,7 +681,7 @@ QString DalvoDB::bindNext(sqlite3_stmt *statement, const SqlValues &values, int 
 QString DalvoDB::stepToEnd(sqlite3_stmt *statement)
 {
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+    while ((rc = stepCounted(statement)) == SQLITE_ROW)
         LongWork::noteWork();
     LongWork::noteWork();
     return rc == SQLITE_DONE ? QString() : connectionError();
@@ -709,7 +740,7 @@ bool DalvoDB::queryRows(const QString &sql, const SqlValues &values,
         return false;
     QStringList row;
     int step;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    while ((step = stepCounted(statement)) == SQLITE_ROW) {
         LongWork::noteWork();
         readRow(statement, row);
         reader(row);
@@ -751,9 +782,9 @@ int DalvoDB::collectRows(sqlite3_stmt *statement, QueryResult &result)
 {
     // A kept statement is prepared again by its first step when the table
     // changed meanwhile, so the column names are taken after that step.
-    int step = sqlite3_step(statement);
+    int step = stepCounted(statement);
     takeColumns(statement, result);
-    for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
+    for (; step == SQLITE_ROW; step = stepCounted(statement)) {
         LongWork::noteWork();
         QStringList row;
         readRow(statement, row);
@@ -852,7 +883,7 @@ DalvoDB::FileCheck DalvoDB::checkFile()
     sqlite3_stmt *statement = nullptr;
     int rc = sqlite3_prepare_v2(m_handle, "PRAGMA quick_check;", -1, &statement, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_step(statement);
+        rc = stepCounted(statement);
     if (rc != SQLITE_ROW) {
         m_lastError = connectionError();
         sqlite3_finalize(statement);
@@ -880,7 +911,7 @@ bool DalvoDB::tableList(QStringList &tables)
     int rc = sqlite3_prepare_v2(m_handle, "SELECT name, sql FROM sqlite_master WHERE type='table';", -1,
                                 &statement, nullptr);
     if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        while ((rc = stepCounted(statement)) == SQLITE_ROW)
             tables.append(fromCString(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
     }
     if (rc == SQLITE_DONE) {

@@ -185,10 +185,12 @@ void closeGap(LongWork::Counters &counters)
     counters.mostUnitsBetweenTurns = qMax(counters.mostUnitsBetweenTurns, counters.unitsSinceTurn);
     counters.mostFreedBetweenTurns = qMax(counters.mostFreedBetweenTurns, counters.freedSinceTurn);
     counters.mostBytesBetweenTurns = qMax(counters.mostBytesBetweenTurns, counters.bytesSinceTurn);
+    counters.mostVisitedBetweenTurns = qMax(counters.mostVisitedBetweenTurns, counters.visitedSinceTurn);
     counters.stepsSinceTurn = 0;
     counters.bytesSinceTurn = 0;
     counters.unitsSinceTurn = 0;
     counters.freedSinceTurn = 0;
+    counters.visitedSinceTurn = 0;
 }
 
 // A pass of the event loop ends a stretch, whether a runner turned it or the
@@ -479,6 +481,12 @@ void LongWork::noteWork(qint64 units) noexcept
 {
     counted.units += units;
     counted.unitsSinceTurn += units;
+}
+
+void LongWork::noteVisits(qint64 steps) noexcept
+{
+    counted.visited += steps;
+    counted.visitedSinceTurn += steps;
 }
 
 void LongWork::noteBytes(qint64 bytes) noexcept

@@ -27,8 +27,9 @@
 // and the user is told once the running work is over.
 //
 // Lower layers count the units of work they do without a runner at hand (a
-// row read from the database, a page copied) through noteWork(); a test
-// reads how much of it came between two turns.
+// row read from the database, a page copied) through noteWork(), and the
+// database tells what it did for its statements through noteVisits(); a
+// test reads how much of either came between two turns.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -94,6 +95,11 @@ public:
 
     // A unit of work done by a lower layer (a row read, a page copied).
     static void noteWork(qint64 units = 1) noexcept;
+    // What the database did for a statement: its steps over the rows it
+    // visits (read, looked up, compared, sorted or written), a few a row,
+    // told as the statement goes, so that a scan behind a LIMIT or a count
+    // that returns one row is seen at its full cost.
+    static void noteVisits(qint64 steps) noexcept;
     // Bytes of a file read or written on the one road of each (a file from
     // outside read, a file written), so that a reader or writer that takes
     // a whole file between two turns is seen.
@@ -192,11 +198,11 @@ public:
 
     // What a test reads: the steps and units of work done, the records let
     // go, the runners' turns, the passes of the event loop (a turn's
-    // included), and the most steps, units, bytes and records let go between
-    // two turns (or since the last reset before the first turn). Every pass of
-    // the event loop counts as a turn there: what timers do in plain passes
-    // after a work has closed (choices read a page at a time) is a stretch
-    // of its own per pass.
+    // included), and the most steps, units, bytes, database visits and
+    // records let go between two turns (or since the last reset before the
+    // first turn). Every pass of the event loop counts as a turn there: what
+    // timers do in plain passes after a work has closed (choices read a page
+    // at a time) is a stretch of its own per pass.
     struct Counters
     {
         qint64 works = 0;
@@ -216,6 +222,10 @@ public:
         qint64 freed = 0;
         qint64 mostFreedBetweenTurns = 0;
         qint64 freedSinceTurn = 0;
+        // The database's steps over the rows it visited (noteVisits).
+        qint64 visited = 0;
+        qint64 mostVisitedBetweenTurns = 0;
+        qint64 visitedSinceTurn = 0;
     };
     static Counters counters();
     // The counts since the last turn go into the most-between-turns figures.

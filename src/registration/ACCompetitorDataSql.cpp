@@ -46,12 +46,21 @@ int memberAt(const QList<int> &list, int position)
 // team also by its team and checksum. Each pair uses its combined index:
 // alone, SQLite would pick the checksum index, and the sheets of a file
 // often share one program, so every lookup would read all of them.
+// Before a person or a club is deleted, and when two persons are merged,
+// every athlete column and the club are looked up: each has its index, so
+// that the look-up costs the sheets that name them, not all sheets.
 bool createIndexes(DalvoDB *db)
 {
     return db->exec("CREATE INDEX IF NOT EXISTS starter_s0 ON starter (s0);"
                     "CREATE INDEX IF NOT EXISTS starter_Prufsumme ON starter (Prufsumme);"
                     "CREATE INDEX IF NOT EXISTS starter_s0_Prufsumme ON starter (s0, Prufsumme);"
-                    "CREATE INDEX IF NOT EXISTS starter_teamID_Prufsumme ON starter (teamID, Prufsumme);");
+                    "CREATE INDEX IF NOT EXISTS starter_teamID_Prufsumme ON starter (teamID, Prufsumme);"
+                    "CREATE INDEX IF NOT EXISTS starter_s1 ON starter (s1);"
+                    "CREATE INDEX IF NOT EXISTS starter_s2 ON starter (s2);"
+                    "CREATE INDEX IF NOT EXISTS starter_s3 ON starter (s3);"
+                    "CREATE INDEX IF NOT EXISTS starter_s4 ON starter (s4);"
+                    "CREATE INDEX IF NOT EXISTS starter_s5 ON starter (s5);"
+                    "CREATE INDEX IF NOT EXISTS starter_Verein ON starter (Verein);");
 }
 
 QString alterStarter(const char *column)

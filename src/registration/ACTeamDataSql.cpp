@@ -23,6 +23,21 @@ int memberAt(const QList<int> &list, int position)
     return position < list.size() ? list.at(position) : 0;
 }
 
+// Before a person is deleted, and when two persons are merged, every member
+// column is looked up: each has its index, so that the look-up costs the
+// teams that name the person, not all teams.
+bool createIndexes(DalvoDB *db)
+{
+    return db->exec("CREATE INDEX IF NOT EXISTS Teams_s0 ON Teams (s0);"
+                    "CREATE INDEX IF NOT EXISTS Teams_s1 ON Teams (s1);"
+                    "CREATE INDEX IF NOT EXISTS Teams_s2 ON Teams (s2);"
+                    "CREATE INDEX IF NOT EXISTS Teams_s3 ON Teams (s3);"
+                    "CREATE INDEX IF NOT EXISTS Teams_s4 ON Teams (s4);"
+                    "CREATE INDEX IF NOT EXISTS Teams_s5 ON Teams (s5);"
+                    "CREATE INDEX IF NOT EXISTS Teams_r1 ON Teams (r1);"
+                    "CREATE INDEX IF NOT EXISTS Teams_r2 ON Teams (r2);");
+}
+
 QString alterTeams(const char *column)
 {
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;").arg(TeamsTable, QLatin1String(column));
@@ -82,7 +97,7 @@ bool ACTeamData::createTable(DalvoDB *db)
         return false;
     if (present)
         return upgradeTable(db);
-    return db->exec(QString::fromLatin1(CreateTeams).arg(TeamsTable));
+    return db->exec(QString::fromLatin1(CreateTeams).arg(TeamsTable)) && createIndexes(db);
 }
 
 bool ACTeamData::upgradeTable(DalvoDB *db)
@@ -103,9 +118,10 @@ bool ACTeamData::upgradeTable(DalvoDB *db)
     }
     if (!cols.names.contains(QStringLiteral("Email"))) {
         qDebug() << "ALTE MELDELISTE update TEAMS";
-        return db->exec(alterTeams("Email VARCHAR(32)"));
+        if (!db->exec(alterTeams("Email VARCHAR(32)")))
+            return false;
     }
-    return true;
+    return createIndexes(db);
 }
 
 ACTeamData ACTeamData::fromRow(const QStringList &row)

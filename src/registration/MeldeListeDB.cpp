@@ -10,6 +10,33 @@ namespace {
 // The member columns of "Teams": six athletes and two substitutes.
 const char *const teamMemberColumns[] = {"s0", "s1", "s2", "s3", "s4", "s5", "r1", "r2"};
 
+// "s0 = ?1 OR s1 = ?1 ...", with the one bound id: SQLite looks it up in
+// each column's index, where "? IN (s0, s1 ...)" would read every row.
+QString namesIdIn(const QStringList &columns)
+{
+    QStringList terms;
+    for (const QString &column : columns)
+        terms << column + QStringLiteral(" = ?1");
+    return terms.join(QStringLiteral(" OR "));
+}
+
+QString sheetsNaming()
+{
+    QStringList columns;
+    for (int p = 0; p < ACTeamData::StoredAthletes; ++p)
+        columns << QStringLiteral("s%1").arg(p);
+    return QStringLiteral("SELECT ID FROM %1 WHERE %2")
+        .arg(QLatin1String(MeldeListeDB::starterTable), namesIdIn(columns));
+}
+
+QString teamsNaming()
+{
+    QStringList columns;
+    for (const char *column : teamMemberColumns)
+        columns << QLatin1String(column);
+    return QStringLiteral("SELECT ID FROM Teams WHERE %1").arg(namesIdIn(columns));
+}
+
 } // namespace
 
 MeldeListeDB::MeldeListeDB()
@@ -104,9 +131,7 @@ bool MeldeListeDB::removeVerein(int id)
 bool MeldeListeDB::sheetsNameAthlete(int athleteID, bool &names)
 {
     QueryResult result;
-    const QString sql = QStringLiteral("SELECT ID FROM %1 WHERE ? IN (s0, s1, s2, s3, s4, s5) LIMIT 1;")
-                            .arg(QLatin1String(starterTable));
-    if (!query(sql, {athleteID}, result))
+    if (!query(sheetsNaming() + QStringLiteral(" LIMIT 1;"), {athleteID}, result))
         return false;
     names = !result.rows.isEmpty();
     return true;
@@ -117,8 +142,7 @@ bool MeldeListeDB::sheetsNameAthlete(int athleteID, bool &names)
 bool MeldeListeDB::teamsNameAthlete(int athleteID, bool &names)
 {
     QueryResult result;
-    if (!query(QStringLiteral("SELECT ID FROM Teams WHERE ? IN (s0, s1, s2, s3, s4, s5, r1, r2) LIMIT 1;"),
-               {athleteID}, result))
+    if (!query(teamsNaming() + QStringLiteral(" LIMIT 1;"), {athleteID}, result))
         return false;
     names = !result.rows.isEmpty();
     return true;
@@ -199,11 +223,8 @@ int MeldeListeDB::joinSportler(int a, int b)
     const int kept = qMin(a, b);
     QueryResult sheets;
     QueryResult teams;
-    const bool read =
-        query(QStringLiteral("SELECT ID FROM starter WHERE ? IN (s0, s1, s2, s3, s4, s5);"), {other},
-              sheets)
-        && query(QStringLiteral("SELECT ID FROM Teams WHERE ? IN (s0, s1, s2, s3, s4, s5, r1, r2);"),
-                 {other}, teams);
+    const bool read = query(sheetsNaming() + QLatin1Char(';'), {other}, sheets)
+        && query(teamsNaming() + QLatin1Char(';'), {other}, teams);
     joinFlag = false;
     if (!read || !beginTransaction())
         return -1;

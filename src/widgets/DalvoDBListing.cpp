@@ -251,9 +251,9 @@ void DalvoDBListing::neu()
 void DalvoDBListing::fill()
 {
     menu.clear();
-    menu.addAction(baseText(11))->setData(MenuEdit);
-    menu.addAction(baseText(10))->setData(MenuDuplicate);
-    menu.addAction(baseText(3))->setData(MenuDelete);
+    addMenuEntry(baseText(11), MenuEdit);
+    addMenuEntry(baseText(10), MenuDuplicate);
+    addMenuEntry(baseText(3), MenuDelete);
     // Switching sorting on sorts again, even when it is on already.
     if (!tree->isSortingEnabled())
         tree->setSortingEnabled(true);
@@ -904,13 +904,23 @@ void DalvoDBListing::contextMenuEvent(QContextMenuEvent *event)
 {
     Q_UNUSED(event)
     const QTreeWidgetItem *item = tree->currentItem();
-    if (!item)
+    if (!item || rowId(item) < 0)
         return;
-    const int id = rowId(item);
-    if (id < 0)
-        return;
-    if (const QAction *chosen = menu.exec(QCursor::pos()))
-        runMenuChoice(chosen->data().toInt(), id);
+    menu.exec(QCursor::pos());
+}
+
+// An entry does its work when it is triggered, whoever triggers it, on the
+// record of the row the user stands on.
+void DalvoDBListing::addMenuEntry(const QString &text, MenuChoice choice)
+{
+    QAction *entry = menu.addAction(text);
+    entry->setData(choice);
+    connect(entry, &QAction::triggered, this, [this, choice] {
+        const QTreeWidgetItem *item = currentRow();
+        const int id = item ? rowId(item) : -1;
+        if (id >= 0)
+            runMenuChoice(choice, id);
+    });
 }
 
 void DalvoDBListing::runMenuChoice(int choice, int id)

@@ -212,6 +212,7 @@ protected:
 
 private:
     void buildBottomRow(class QBoxLayout *layout);
+    void addMenuEntry(const QString &text, MenuChoice choice);
     // The columns' widths for the rows measured, a group at a time.
     class ColumnFit;
     // Widens the columns that the rows do not fit in.

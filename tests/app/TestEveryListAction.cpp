@@ -1,12 +1,13 @@
-// Every action the main panel and its record lists offer, found from the
-// program's window itself (every push button of the panel, each with every
-// list in front, and every entry of each list's context menu), run over a
-// database of many records with every row of every list ticked, as a user
-// would click it. Each is judged by the work it counts, never by time: the
-// event loop turns within a bounded number of records and of database rows;
-// a cancel at a turn stops the work there, and so does the program's end;
-// and afterwards every list shows what the database holds. An action added
-// later is walked as well.
+// Every action the program's window offers, found from the window itself:
+// every entry of its menu bar, every push button of the main panel (each
+// with every list in front) and every entry of each list's context menu,
+// run over a database of many records with every row of every list ticked,
+// as a user would: each entry triggered, each button clicked. Each is judged
+// by the work it counts, never by time: the event loop turns within a
+// bounded number of records, of database rows handed out and of the rows
+// the database visits for them; a cancel at a turn stops the work there,
+// and so does the program's end; and afterwards every list shows what the
+// database holds. An action added later is walked as well.
 
 #include "app/DalvoMainWindow.h"
 #include "exchange/DateiDialog.h"
@@ -31,6 +32,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -42,6 +44,10 @@ namespace {
 
 // Database rows between two turns: a few records' worth.
 constexpr qint64 UnitBound = 8 * LongWork::MaxStepsPerTurn;
+// The database's steps between two turns: a few dozen a row visited, for a
+// few records' rows; one pass over the stored sheets per record is far
+// beyond it.
+constexpr qint64 VisitBound = 64 * UnitBound;
 constexpr int Sheets = 1000;
 // Persons and teams nearly as many as rows between two turns: an editor
 // that reads all of them as its choices once (the first one opened) stays
@@ -127,9 +133,26 @@ struct Action
     QString name;
     int tab = 0;
     QPointer<QPushButton> button;
-    QPointer<DalvoDBListing> list; // for a context-menu entry
-    int menuChoice = 0;
+    // A menu's entry by its text: a list makes its entries anew when it
+    // fills again.
+    QPointer<QMenu> menu;
+    QString entry;
 };
+
+QAction *entryOf(const Action &action)
+{
+    if (!action.menu)
+        return nullptr;
+    for (QAction *entry : action.menu->actions()) {
+        if (entry->text() == action.entry)
+            return entry;
+    }
+    return nullptr;
+}
+
+// Entries the walk leaves out, by their menu ids: the end of the program
+// (walked as the end request of every other action).
+const QList<int> NotWalked{99};
 
 QList<DalvoDBListing *> listsOf(DalvoMainWindow *panel)
 {
@@ -156,28 +179,43 @@ QString buttonName(QPushButton *button, int index)
     return QStringLiteral("\"%1\" (button %2)").arg(name).arg(index);
 }
 
-QList<Action> actionsOf(DalvoMainWindow *panel)
+// The entries of a menu and of its submenus that a user can choose.
+void addEntries(QMenu *menu, const QString &path, int tab, QList<Action> &actions)
+{
+    for (QAction *entry : menu->actions()) {
+        if (entry->isSeparator() || !entry->isVisible() || NotWalked.contains(entry->data().toInt()))
+            continue;
+        const QString name = path + QStringLiteral(" > ") + entry->text();
+        if (entry->menu())
+            addEntries(entry->menu(), name, tab, actions);
+        else
+            actions << Action{name, tab, nullptr, menu, entry->text()};
+    }
+}
+
+QList<Action> actionsOf(QMainWindow *window, DalvoMainWindow *panel)
 {
     const QList<DalvoDBListing *> lists = listsOf(panel);
     QList<Action> actions;
+    for (QAction *top : window->menuBar()->actions()) {
+        if (top->menu())
+            addEntries(top->menu(), QStringLiteral("menu ") + top->text(), 0, actions);
+    }
     const QList<QPushButton *> buttons = panel->findChildren<QPushButton *>();
     for (int index = 0; index < buttons.size(); ++index) {
         QPushButton *button = buttons.at(index);
         if (DalvoDBListing *list = listOwning(button)) {
             actions << Action{list->title() + QStringLiteral(": ") + buttonName(button, index),
-                              int(lists.indexOf(list)), button, nullptr, 0};
+                              int(lists.indexOf(list)), button, nullptr, QString()};
             continue;
         }
         for (int tab = 0; tab < lists.size(); ++tab)
             actions << Action{QStringLiteral("panel %1 with %2 in front").arg(buttonName(button, index), lists.at(tab)->title()),
-                              tab, button, nullptr, 0};
+                              tab, button, nullptr, QString()};
     }
     for (int tab = 0; tab < lists.size(); ++tab) {
-        for (QMenu *menu : lists.at(tab)->findChildren<QMenu *>()) {
-            for (QAction *entry : menu->actions())
-                actions << Action{lists.at(tab)->title() + QStringLiteral(": menu \"") + entry->text() + QLatin1Char('"'),
-                                  tab, nullptr, lists.at(tab), entry->data().toInt()};
-        }
+        for (QMenu *menu : lists.at(tab)->findChildren<QMenu *>())
+            addEntries(menu, lists.at(tab)->title() + QStringLiteral(": context menu"), tab, actions);
     }
     return actions;
 }
@@ -191,9 +229,10 @@ int stored(MeldeListeDB &db, const char *table)
 }
 
 // The records an action may have deleted, stored again: the persons are
-// athletes of the registering club, the first club, each with a sheet of
-// two figures of their own, so that the output's roads run their full
-// length.
+// athletes of the registering club, the first club, half of them with
+// sheets of two figures of their own, so that the output's roads run their
+// full length, the other half named by no sheet, so that their delete
+// looks through what is stored and goes.
 bool topUp(MeldeListeDB &db)
 {
     if (!db.beginTransaction())
@@ -201,7 +240,10 @@ bool topUp(MeldeListeDB &db)
     bool ok = true;
     for (int i = stored(db, "vereine"); ok && i < Clubs; ++i) {
         Club club;
-        club.setName(QStringLiteral("Verein %1").arg(i));
+        // The first club, with the persons and sheets, is listed last: a
+        // delete over all clubs goes through the others before it is
+        // refused there.
+        club.setName(QStringLiteral("Verein %1").arg(Clubs - i, 2, 10, QLatin1Char('0')));
         club.Verband = QStringLiteral("BDR");
         club.contact.setVorname(QStringLiteral("Karl"));
         club.contact.setNachname(QStringLiteral("Kontakt"));
@@ -212,8 +254,9 @@ bool topUp(MeldeListeDB &db)
     ok = ok && !clubs.isEmpty();
     for (int i = stored(db, "sportler"); ok && i < Persons; ++i) {
         Athlete person;
-        person.setVorname(QStringLiteral("Vorname%1").arg(i));
-        person.setNachname(QStringLiteral("Nachname%1").arg(i));
+        // Those named by no sheet are listed first, and so deleted first.
+        person.setVorname(QStringLiteral("%1%2").arg(QLatin1String(i < Persons / 2 ? "Vorname" : "Anton")).arg(i));
+        person.setNachname(QStringLiteral("%1%2").arg(QLatin1String(i < Persons / 2 ? "Nachname" : "Frei")).arg(i));
         person.birthDate = QDate(2000, 1, 1);
         person.gender = 2;
         person.clubID = clubs.first().toInt();
@@ -235,8 +278,10 @@ bool topUp(MeldeListeDB &db)
     for (int i = stored(db, "starter"); ok && i < Sheets; ++i) {
         const QString name = QStringLiteral("Skarol %1").arg(i, 4, 10, QLatin1Char('0'));
         const bool ofTeam = i < teams.size();
-        const int person = persons.at(i % persons.size()).toInt();
-        const int partner = persons.at((i + 1) % persons.size()).toInt();
+        // The sheets name the first half of the persons: the others can go.
+        const int named = qMax(1, qMin(int(persons.size()), Persons / 2));
+        const int person = persons.at(i % named).toInt();
+        const int partner = persons.at((i + 1) % named).toInt();
         ACCompetitorData entry = ofTeam ? MeldeFixture::sheet(name, 2, clubs.first().toInt(), {person, partner}, teams.at(i))
                                         : MeldeFixture::sheet(name, 1, clubs.first().toInt(), {person});
         SheetFixture::setProgram(entry, QStringLiteral("1101a 1105a"));
@@ -292,15 +337,17 @@ void TestEveryListAction::everyActionOverManyTicked()
     QVERIFY(panel->registeringClub().ID > 0);
     panel->competitionBox()->chooser()->comboBox()->setEditText(QStringLiteral("Pokal"));
     panel->competitionBox()->placeField()->setText(QStringLiteral("Ulm"));
-    const QList<Action> actions = actionsOf(panel);
-    QVERIFY(actions.size() > 20);
+    const QList<Action> actions = actionsOf(&window, panel);
+    QVERIFY(actions.size() > 40);
 
     enum Mode { Whole, Cancel, End };
     QStringList faults;
     int walked = 0;
-    // The largest stretch of the walk, for the log.
+    // The largest stretches of the walk, for the log.
     qint64 mostRows = 0;
     QString mostRowsIn;
+    qint64 mostVisited = 0;
+    QString mostVisitedIn;
     for (const Action &action : actions) {
         for (const Mode mode : {Whole, Cancel, End}) {
             const QString run =
@@ -329,8 +376,10 @@ void TestEveryListAction::everyActionOverManyTicked()
             LongWork::resetCounters();
             if (action.button)
                 action.button->click();
-            else if (action.list)
-                action.list->runMenuChoice(action.menuChoice, action.list->currentId());
+            else if (QAction *entry = entryOf(action))
+                entry->trigger();
+            else
+                faults << run + QStringLiteral(": gone before its turn");
             // What the action left for the lists to catch up with counts as
             // its work: the event loop takes it next.
             QCoreApplication::processEvents();
@@ -346,6 +395,12 @@ void TestEveryListAction::everyActionOverManyTicked()
             }
             if (counters.mostStepsBetweenTurns > LongWork::MaxStepsPerTurn)
                 faults << run + QStringLiteral(": %1 records between two turns").arg(counters.mostStepsBetweenTurns);
+            if (counters.mostVisitedBetweenTurns > mostVisited) {
+                mostVisited = counters.mostVisitedBetweenTurns;
+                mostVisitedIn = run;
+            }
+            if (counters.mostVisitedBetweenTurns > VisitBound)
+                faults << run + QStringLiteral(": %1 database steps between two turns").arg(counters.mostVisitedBetweenTurns);
             if (counters.mostUnitsBetweenTurns > UnitBound)
                 faults << run + QStringLiteral(": %1 database rows between two turns").arg(counters.mostUnitsBetweenTurns);
             const QString freed = TestSupport::freedOutOfBound(counters);
@@ -358,10 +413,12 @@ void TestEveryListAction::everyActionOverManyTicked()
                 faults << run + QStringLiteral(": ") + apart;
         }
     }
-    qInfo("%d actions walked, each whole, cancelled and at the program's end; at most %lld database rows between two "
-          "turns (%s)",
-          int(actions.size()), mostRows, qPrintable(mostRowsIn));
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    qInfo("%d actions walked, each whole, cancelled and at the program's end; at most %lld database rows (%s) and "
+          "%lld database steps (%s) between two turns",
+          int(actions.size()), mostRows, qPrintable(mostRowsIn), mostVisited, qPrintable(mostVisitedIn));
+    for (const QString &fault : qAsConst(faults))
+        qInfo("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2").arg(faults.size()).arg(faults.value(0))));
     QCOMPARE(walked, int(actions.size()) * 3);
 }
 

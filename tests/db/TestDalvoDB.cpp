@@ -3,6 +3,7 @@
 #include "StoredValues.h"
 #include "db/DalvoDB.h"
 #include "files/Dialogs.h"
+#include "files/LongWork.h"
 #include "db/RecordSql.h"
 #include "TestSupport.h"
 
@@ -138,6 +139,9 @@ private slots:
     void transactionEndedUnderneathTakesNoMoreWrites_data();
     void transactionEndedUnderneathTakesNoMoreWrites();
     void writesAreDurable();
+    void everyRoadCountsTheRowsVisited_data();
+    void everyRoadCountsTheRowsVisited();
+    void visitsAreCountedAsTheStatementGoes();
     void repeatedQuerySeesChangedTable();
     void damagedFileFailsInsteadOfShortList();
     void fileThatCannotBeCheckedIsNotDamaged_data();
@@ -654,6 +658,97 @@ void TestDalvoDB::writesAreDurable()
     QCOMPARE(result.rows.first().first(), QStringLiteral("2")); // FULL
     QVERIFY(db.query("PRAGMA journal_mode;", result));
     QCOMPARE(result.rows.first().first(), QStringLiteral("delete"));
+}
+
+namespace {
+
+constexpr int VisitedRows = 2000;
+
+// A table of VisitedRows rows, v unindexed and w indexed, both 1, 2, 3 ...
+bool fillVisitedTable(DalvoDB &db)
+{
+    return db.exec(QStringLiteral("CREATE TABLE t ( ID INTEGER PRIMARY KEY, v INTEGER, w INTEGER );"
+                                  "CREATE INDEX t_w ON t (w);"
+                                  "INSERT INTO t (v, w) WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+                                  "WHERE x < %1) SELECT x, x FROM n;")
+                       .arg(VisitedRows));
+}
+
+} // namespace
+
+// A statement that returns a row or none may still go through every row of a
+// table: each road a statement takes tells the runner what the database did
+// for it, not what it returned.
+void TestDalvoDB::everyRoadCountsTheRowsVisited_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<SqlValues>("values");
+    QTest::addColumn<bool>("scans");
+
+    QTest::newRow("query, nothing found behind a LIMIT")
+        << "query" << "SELECT ID FROM t WHERE v = ? LIMIT 1;" << SqlValues{-1} << true;
+    QTest::newRow("query of a count") << "query" << "SELECT count(*) FROM t WHERE v > ?;" << SqlValues{0} << true;
+    QTest::newRow("rows handed on as read") << "queryRows" << "SELECT ID FROM t WHERE v = ? LIMIT 1;" << SqlValues{-1}
+                                            << true;
+    QTest::newRow("a kept statement") << "exec" << "UPDATE t SET w = w WHERE v = ?;" << SqlValues{-1} << true;
+    QTest::newRow("two statements with values")
+        << "exec" << "UPDATE t SET w = w WHERE v = ?; UPDATE t SET w = w WHERE v = ?;" << SqlValues{-1, -2} << true;
+    QTest::newRow("a statement without values") << "exec" << "UPDATE t SET w = w WHERE v = -1;" << SqlValues() << true;
+    QTest::newRow("an indexed look-up") << "query" << "SELECT ID FROM t WHERE w = ? LIMIT 1;" << SqlValues{-1}
+                                        << false;
+}
+
+void TestDalvoDB::everyRoadCountsTheRowsVisited()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, sql);
+    QFETCH(SqlValues, values);
+    QFETCH(bool, scans);
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("visits.ldb")), false));
+    QVERIFY(fillVisitedTable(db));
+
+    LongWork::resetCounters();
+    QueryResult result;
+    if (road == QLatin1String("query"))
+        QVERIFY(db.query(sql, values, result));
+    else if (road == QLatin1String("queryRows"))
+        QVERIFY(db.queryRows(sql, values, [](const QStringList &) {}));
+    else
+        QVERIFY(values.isEmpty() ? db.exec(sql) : db.exec(sql, values));
+
+    const LongWork::Counters counted = LongWork::counters();
+    QVERIFY2(counted.units <= 2, qPrintable(QString::number(counted.units)));
+    if (scans)
+        QVERIFY2(counted.visited >= VisitedRows, qPrintable(QString::number(counted.visited)));
+    else
+        QVERIFY2(counted.visited > 0 && counted.visited < VisitedRows / 20, qPrintable(QString::number(counted.visited)));
+}
+
+// A long read whose rows are the steps of a work: what the database did for
+// them falls into the stretches between the work's turns, not all into the
+// last one.
+void TestDalvoDB::visitsAreCountedAsTheStatementGoes()
+{
+    TestSupport::TempDir dir;
+    DalvoDB db;
+    QVERIFY(db.open(dir.path(QStringLiteral("visits.ldb")), false));
+    QVERIFY(fillVisitedTable(db));
+
+    LongWork::resetCounters();
+    {
+        LongWork work(QStringLiteral("rows"), VisitedRows);
+        QVERIFY(db.queryRows(QStringLiteral("SELECT ID FROM t WHERE v > ?;"), {0},
+                             [&work](const QStringList &) { (void)work.step(); }));
+    }
+    const LongWork::Counters counted = LongWork::closedCounters();
+    QVERIFY(counted.turns >= VisitedRows / LongWork::MaxStepsPerTurn);
+    QVERIFY2(counted.visited >= VisitedRows && counted.mostVisitedBetweenTurns * 10 <= counted.visited,
+             qPrintable(QStringLiteral("%1 visited, at most %2 between two turns")
+                            .arg(counted.visited)
+                            .arg(counted.mostVisitedBetweenTurns)));
 }
 
 void TestDalvoDB::repeatedQuerySeesChangedTable()

@@ -2,6 +2,7 @@
 #include "MeldeFixture.h"
 #include "registration/MeldeListeDB.h"
 #include "db/DalvoProps.h"
+#include "files/LongWork.h"
 #include "Announced.h"
 #include "DatabaseFixture.h"
 #include "TestSupport.h"
@@ -95,6 +96,9 @@ private slots:
     void guardsFailClosed_data();
     void guardsFailClosed();
 
+    void removalsCostWhatIsRemoved_data();
+    void removalsCostWhatIsRemoved();
+
     void joinRewritesSheetsAndTeams();
     void joinFailureChangesNothing();
     void joinSamePersonRunsNoUpdate();
@@ -115,6 +119,8 @@ private slots:
 private:
     QString fileName() const { return m_dir->path(QStringLiteral("melde.ldb")); }
     void fillGuardFixture();
+    int addRemovalSubjects(int offset);
+    bool addOtherRecords(int sheets, int firstAthlete);
     bool personExists(int id);
     QList<int> athletesOfSheet(int id);
 
@@ -339,10 +345,14 @@ void TestMeldeListeDB::fillGuardFixture()
     QCOMPARE(addPerson(*m_db, 11, QStringLiteral("Ben"), QStringLiteral("Berg"), 2), 11);
     QCOMPARE(addPerson(*m_db, 12, QStringLiteral("Cora"), QStringLiteral("Cramer"), 1), 12);
     QCOMPARE(addPerson(*m_db, 13, QStringLiteral("Dora"), QStringLiteral("Dahl"), 1), 13);
+    QCOMPARE(addPerson(*m_db, 14, QStringLiteral("Emil"), QStringLiteral("Ernst"), 1), 14);
+    QCOMPARE(addPerson(*m_db, 15, QStringLiteral("Frida"), QStringLiteral("Fink"), 1), 15);
     QVERIFY(addSheet(*m_db, QStringLiteral("Anna"), 1, 1, {10}) > 0);
     QVERIFY(addSheet(*m_db, QStringLiteral("Ben"), 1, 1, {11}) > 0);
     QVERIFY(addSheet(*m_db, QStringLiteral("Gast"), 1, -3, {99}) > 0);
+    QVERIFY(addSheet(*m_db, QStringLiteral("Gastvierer"), 4, -3, {96, 97, 98, 14}) > 0);
     QVERIFY(addTeam(*m_db, QStringLiteral("Vierer"), 4, {20, 21, 22, 23}, {12}) > 0);
+    QVERIFY(addTeam(*m_db, QStringLiteral("Sechser"), 4, {40, 41, 42, 43, 44, 15}) > 0);
 }
 
 void TestMeldeListeDB::guards_data()
@@ -361,6 +371,10 @@ void TestMeldeListeDB::guards_data()
         << false << 10 << false << QStringLiteral("Der Sportler ist noch in Skarols enthalten!");
     QTest::newRow("person in a sheet of the former club")
         << false << 11 << false << QStringLiteral("Der Sportler ist noch in Skarols enthalten!");
+    QTest::newRow("person fourth in a sheet")
+        << false << 14 << false << QStringLiteral("Der Sportler ist noch in Skarols enthalten!");
+    QTest::newRow("person sixth in a team")
+        << false << 15 << false << QStringLiteral("Der Sportler ist noch in Teams enthalten!");
     QTest::newRow("person only a team substitute")
         << false << 12 << false << QStringLiteral("Der Sportler ist noch in Teams enthalten!");
     QTest::newRow("person named nowhere") << false << 13 << true << QString();
@@ -431,6 +445,91 @@ void TestMeldeListeDB::guardsFailClosed()
         ACTeamData team;
         QVERIFY(m_db->getTeam(team, teamID).found());
     }
+}
+
+// The records each removal below takes, under ids shifted by offset; returns
+// the id of the team without sheets.
+int TestMeldeListeDB::addRemovalSubjects(int offset)
+{
+    const int k = offset;
+    bool added = addClub(*m_db, 300 + k, QStringLiteral("Leer")) > 0 && addClub(*m_db, 301 + k, QStringLiteral("Skarol")) > 0
+        && addSheet(*m_db, QStringLiteral("Vereinsskarol"), 1, 301 + k, {9000}) > 0;
+    for (int person = 310; person <= 314; ++person)
+        added = added && addPerson(*m_db, person + k, QStringLiteral("Vorname"), QStringLiteral("Nachname"), 1) > 0;
+    added = added && addSheet(*m_db, QStringLiteral("Vierer"), 4, 1, {9001, 9002, 9003, 311 + k}) > 0
+        && addTeam(*m_db, QStringLiteral("Paar"), 2, {9004, 9005}, {9006, 312 + k}) > 0
+        && addSheet(*m_db, QStringLiteral("Paar"), 2, 1, {9007, 314 + k}) > 0
+        && addTeam(*m_db, QStringLiteral("Paar"), 2, {314 + k, 9008}) > 0;
+    const int team = addTeam(*m_db, QStringLiteral("Ohne Skarol"), 2, {9010, 9011});
+    return added ? team : -1;
+}
+
+// Sheets of pairs of other athletes, and a team for every tenth of them.
+bool TestMeldeListeDB::addOtherRecords(int sheets, int firstAthlete)
+{
+    if (!m_db->beginTransaction())
+        return false;
+    bool added = true;
+    for (int i = 0; added && i < sheets; ++i) {
+        const int athlete = firstAthlete + 2 * i;
+        added = addSheet(*m_db, QStringLiteral("Paar"), 2, 1, {athlete, athlete + 1}) > 0
+            && (i % 10 != 0 || addTeam(*m_db, QStringLiteral("Paar"), 2, {athlete, athlete + 1}) > 0);
+    }
+    if (!added) {
+        m_db->rollbackTransaction();
+        return false;
+    }
+    return m_db->commitTransaction();
+}
+
+// A removal and its checks cost what is removed: the rows the database
+// visits for it do not grow with the sheets and teams stored beside it.
+void TestMeldeListeDB::removalsCostWhatIsRemoved_data()
+{
+    QTest::addColumn<QString>("removal");
+    QTest::addColumn<bool>("done");
+
+    QTest::newRow("person named nowhere") << "person 310" << true;
+    QTest::newRow("person fourth in a sheet") << "person 311" << false;
+    QTest::newRow("person a team's second substitute") << "person 312" << false;
+    QTest::newRow("club without persons or sheets") << "club 300" << true;
+    QTest::newRow("club with a sheet") << "club 301" << false;
+    QTest::newRow("team without sheets") << "team" << true;
+    QTest::newRow("persons merged") << "join 313 314" << true;
+}
+
+void TestMeldeListeDB::removalsCostWhatIsRemoved()
+{
+    QFETCH(QString, removal);
+    QFETCH(bool, done);
+    const QStringList words = removal.split(QLatin1Char(' '));
+    auto remove = [&](int offset, int team) {
+        const int id = words.value(1).toInt() + offset;
+        if (words.first() == QLatin1String("person"))
+            return m_db->removeSportler(id);
+        if (words.first() == QLatin1String("club"))
+            return m_db->removeVerein(id);
+        if (words.first() == QLatin1String("team"))
+            return m_db->removeTeam(team);
+        return m_db->joinSportler(id, words.value(2).toInt() + offset) == id;
+    };
+    QList<qint64> visited;
+    int stored = 0;
+    for (const int offset : {0, 100}) {
+        const int team = addRemovalSubjects(offset);
+        QVERIFY(team > 0);
+        const int others = offset == 0 ? 300 : 1500;
+        QVERIFY(addOtherRecords(others, 20000 + 2 * stored));
+        stored += others;
+        LongWork::resetCounters();
+        QCOMPARE(remove(offset, team), done);
+        visited << LongWork::counters().visited;
+    }
+    qInfo("%lld database steps beside 300 sheets, %lld beside 1800", visited.first(), visited.last());
+    QVERIFY2(visited.last() <= visited.first() + visited.first() / 4,
+             qPrintable(QStringLiteral("%1 database steps beside 300 sheets, %2 beside 1800")
+                            .arg(visited.first())
+                            .arg(visited.last())));
 }
 
 // ------------------------------------------------------------ merging persons
