@@ -3,8 +3,13 @@
 #include "platform/ToolLocale.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QMap>
 #include <QProcess>
+#include <QVector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +28,36 @@ void put(const QByteArray &name, const QByteArray &value)
     else
         qputenv(name.constData(), value);
 }
+
+// The descriptors this process lets its children inherit (the folders
+// Firebird works in, which gbak reaches through them), closed to the
+// children started while the object stands: a program of the user's may run
+// long after this one and would hold their locks meanwhile.
+class KeptDescriptors
+{
+public:
+    KeptDescriptors()
+    {
+        const QStringList open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System);
+        for (const QString &name : open) {
+            bool number = false;
+            const int fd = name.toInt(&number);
+            const int flags = number && fd > STDERR_FILENO ? ::fcntl(fd, F_GETFD) : -1;
+            if (flags >= 0 && !(flags & FD_CLOEXEC) && ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC) == 0)
+                m_inherited << fd;
+        }
+    }
+    ~KeptDescriptors()
+    {
+        for (int fd : qAsConst(m_inherited))
+            ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) & ~FD_CLOEXEC);
+    }
+    KeptDescriptors(const KeptDescriptors &) = delete;
+    KeptDescriptors &operator=(const KeptDescriptors &) = delete;
+
+private:
+    QVector<int> m_inherited;
+};
 
 bool isLocaleVariable(const QString &name)
 {
@@ -68,6 +103,7 @@ bool ChildProgram::startUsersProgram(const QString &program, const QStringList &
     process.setProgram(program);
     process.setArguments(arguments);
     process.setProcessEnvironment(usersEnvironment());
+    const KeptDescriptors kept;
     return process.startDetached();
 }
 
@@ -79,7 +115,11 @@ bool ChildProgram::openUrl(const QUrl &url)
                                                                                    : QByteArray());
         put(own.key(), own.value());
     }
-    const bool started = QDesktopServices::openUrl(url);
+    bool started = false;
+    {
+        const KeptDescriptors kept;
+        started = QDesktopServices::openUrl(url);
+    }
     for (auto own = programs.cbegin(); own != programs.cend(); ++own)
         put(own.key(), own.value());
     return started;

@@ -13,7 +13,8 @@
 //
 // A program of the user's (the browser or mail program the system picks,
 // the updater) runs as the user started this program: in the user's
-// language, without the variables this program set for its own libraries.
+// language, without the variables this program set for its own libraries
+// and without the descriptors it hands to its tools.
 //
 // tools/check-children.py finds every other start of a program in src/.
 

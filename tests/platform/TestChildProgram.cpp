@@ -1,8 +1,9 @@
 // The environment each kind of child program gets: a tool the program's
-// fixed locale whatever the user's, with what the program set for it; a
-// program of the user's (the updater, what the URL handler starts) the
-// user's own, without what the program set for itself. The children are
-// real programs that tell what they got.
+// fixed locale whatever the user's, with what the program set for it and
+// the descriptors it hands on (Firebird's folders); a program of the user's
+// (the updater, what the URL handler starts) the user's own, without what
+// the program set for itself and without those descriptors. The children
+// are real programs that tell what they got.
 
 #include "platform/ChildProgram.h"
 #include "TestSupport.h"
@@ -11,9 +12,16 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const char *const Own = "TESSRO_TEST_OWN";
+
+// A shell command that lists its environment and then, as the variable
+// FDS, its open descriptors.
+const char *const Tell = "env; echo \"FDS= $(ls /proc/$$/fd | tr '\\n' ' ')\"";
 
 // The variables of an environment in the form "NAME=value", one a line.
 QMap<QString, QString> variables(const QByteArray &listing)
@@ -46,6 +54,8 @@ private slots:
 private:
     TestSupport::TempDir m_dir;
     QMap<QString, QString> m_seen;
+    // A descriptor handed on to the tools, as the folders Firebird works in are.
+    int m_handedOn = -1;
 };
 
 void TestChildProgram::initTestCase()
@@ -59,6 +69,8 @@ void TestChildProgram::initTestCase()
     qputenv(Own, "the user's");
     ChildProgram::setOwnVariable(Own, "the program's");
     QCOMPARE(qgetenv(Own), QByteArray("the program's"));
+    m_handedOn = ::open(QFile::encodeName(m_dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(m_handedOn > STDERR_FILENO);
 }
 
 void TestChildProgram::environmentOfEachKind_data()
@@ -66,9 +78,10 @@ void TestChildProgram::environmentOfEachKind_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("own");
-    QTest::newRow("a tool") << "tool" << "C.UTF-8" << "the program's";
-    QTest::newRow("a program of the user's") << "user's" << "tr_TR.UTF-8" << "the user's";
-    QTest::newRow("the URL handler's") << "url" << "tr_TR.UTF-8" << "the user's";
+    QTest::addColumn<bool>("handedOn");
+    QTest::newRow("a tool") << "tool" << "C.UTF-8" << "the program's" << true;
+    QTest::newRow("a program of the user's") << "user's" << "tr_TR.UTF-8" << "the user's" << false;
+    QTest::newRow("the URL handler's") << "url" << "tr_TR.UTF-8" << "the user's" << false;
 }
 
 void TestChildProgram::environmentOfEachKind()
@@ -76,19 +89,21 @@ void TestChildProgram::environmentOfEachKind()
     QFETCH(QString, kind);
     QFETCH(QString, language);
     QFETCH(QString, own);
+    QFETCH(bool, handedOn);
     QMap<QString, QString> got;
     if (kind == QLatin1String("tool")) {
         QProcess tool;
-        ChildProgram::startTool(tool, QStringLiteral("env"), {});
+        ChildProgram::startTool(tool, QStringLiteral("sh"), {QStringLiteral("-c"), QLatin1String(Tell)});
         QVERIFY(tool.waitForFinished(TestSupport::LongWaitMs));
         got = variables(tool.readAllStandardOutput());
         QCOMPARE(got.value(QStringLiteral("LC_ALL")), QStringLiteral("C.UTF-8"));
         QVERIFY(!got.contains(QStringLiteral("LANGUAGE")) && !got.contains(QStringLiteral("LC_MESSAGES")));
     } else if (kind == QLatin1String("user's")) {
         const QString listing = m_dir.path(QStringLiteral("environment"));
-        QVERIFY(ChildProgram::startUsersProgram(QStringLiteral("sh"),
-                                                {QStringLiteral("-c"), QStringLiteral("env > \"$0.part\" && mv \"$0.part\" \"$0\""),
-                                                 listing}));
+        QVERIFY(ChildProgram::startUsersProgram(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("(%1) > \"$0.part\" && mv \"$0.part\" \"$0\"").arg(QLatin1String(Tell)),
+             listing}));
         for (TestSupport::LongWait wait; wait.running() && !QFileInfo::exists(listing);)
             QTest::qWait(20);
         QFile file(listing);
@@ -105,6 +120,10 @@ void TestChildProgram::environmentOfEachKind()
     }
     QCOMPARE(got.value(QStringLiteral("LANG")), language);
     QCOMPARE(got.value(QLatin1String(Own)), own);
+    if (kind != QLatin1String("url"))
+        QCOMPARE(got.value(QStringLiteral("FDS")).contains(QStringLiteral(" %1 ").arg(m_handedOn)), handedOn);
+    // Handed on to the next tool still.
+    QVERIFY(!(::fcntl(m_handedOn, F_GETFD) & FD_CLOEXEC));
 }
 
 QTEST_MAIN(TestChildProgram)
