@@ -11,11 +11,11 @@ import sys
 LONG_WAIT_MS = 120000
 # Waits whose bound is Qt's default when it is left out.
 DEFAULT_BOUND = re.compile(r"\bQTRY_(VERIFY|VERIFY2|COMPARE)\s*\(")
-ONE_ARGUMENT = re.compile(r"\b(qWaitForWindowExposed|qWaitForWindowActive)\s*\(")
+ONE_ARGUMENT = re.compile(r"\b(qWaitForWindowExposed|qWaitForWindowActive|qWaitFor)\s*\(")
 EMPTY = re.compile(r"\b(waitForStarted|waitForFinished|waitForConnected|waitForNewConnection|"
                    r"waitForDisconnected|waitForBytesWritten|waitForReadyRead|wait)\s*\(\s*\)")
 # A literal bound of a second or more, but short of the long one.
-LITERAL = re.compile(r"\b(waitFor\w*|qWaitFor|wait|QTRY_\w+_WITH_TIMEOUT)\s*\(")
+LITERAL = re.compile(r"\b(waitFor\w*|qWaitFor\w*|wait|QTRY_\w+_WITH_TIMEOUT)\s*\(")
 
 
 def arguments(text, start):

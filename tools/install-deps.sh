@@ -24,9 +24,18 @@ packages=(
 )
 
 # The tests run under a German locale as well (see .ci/run), so that a
-# number read or written with the user's separators shows up as a failure.
-german_locale_missing() {
-  ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'
+# number read or written with the user's separators shows up as a failure;
+# the rows with child programs run under a Turkish one too, whose case
+# mapping of "i" breaks programs that read their settings under the user's
+# locale.
+locales=(de_DE tr_TR)
+
+locales_missing() {
+  local name
+  for name in "${locales[@]}"; do
+    locale -a 2>/dev/null | grep -qix "${name}\\.utf-\\?8" || return 0
+  done
+  return 1
 }
 
 missing=()
@@ -34,14 +43,14 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
-if [ "${#missing[@]}" -eq 0 ] && ! german_locale_missing; then
+if [ "${#missing[@]}" -eq 0 ] && ! locales_missing; then
   echo "All packages are installed."
   exit 0
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
   if [ "${#missing[@]}" -eq 0 ]; then
-    echo "The German locale de_DE.UTF-8 is not generated; run this script as root to generate it." >&2
+    echo "The locales ${locales[*]/%/.UTF-8} are not all generated; run this script as root to generate them." >&2
     exit 0
   fi
   echo "Missing packages: ${missing[*]}" >&2
@@ -54,8 +63,11 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-if german_locale_missing; then
-  sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
-  locale-gen
+if locales_missing; then
+  for name in "${locales[@]}"; do
+    sed -i "s/^# *\\(${name}\\.UTF-8 UTF-8\\)/\\1/" /etc/locale.gen
+    grep -qx "${name}.UTF-8 UTF-8" /etc/locale.gen || echo "${name}.UTF-8 UTF-8" >>/etc/locale.gen
+  done
+  # Locales made before stay usable while the others are made.
+  locale-gen --keep-existing
 fi

@@ -1797,6 +1797,22 @@ Kind regards
         <translation>Firebird&apos;s program &apos;gbak&apos; crashed while restoring it; this says nothing about the file.</translation>
     </message>
     <message>
+        <source>Firebirds Programm &apos;gbak&apos; konnte sie nicht zurückspielen, weil im Ordner &lt;b&gt;%1&lt;/b&gt; kein Platz mehr ist; über die Datei sagt das nichts.</source>
+        <translation>Firebird&apos;s program &apos;gbak&apos; could not restore it because there is no space left in the folder &lt;b&gt;%1&lt;/b&gt;; this says nothing about the file.</translation>
+    </message>
+    <message>
+        <source>Schaffen Sie dort bitte Platz und importieren Sie die Datei danach erneut.</source>
+        <translation>Please make room there and import the file again afterwards.</translation>
+    </message>
+    <message>
+        <source>Firebirds Programm &apos;gbak&apos; konnte auf diesem Computer nicht arbeiten, bevor es die Datei las (was es meldet, steht im Protokoll); über die Datei sagt das nichts.</source>
+        <translation>Firebird&apos;s program &apos;gbak&apos; could not work on this computer before it read the file (what it reports is in the log); this says nothing about the file.</translation>
+    </message>
+    <message>
+        <source>Bitte installieren Sie Firebird neu und importieren Sie die Datei danach erneut.</source>
+        <translation>Please reinstall Firebird and import the file again afterwards.</translation>
+    </message>
+    <message>
         <source>Stürzt &apos;gbak&apos; wieder ab, installieren Sie Firebird bitte neu.</source>
         <translation>If &apos;gbak&apos; crashes again, please reinstall Firebird.</translation>
     </message>
@@ -1845,8 +1861,8 @@ Kind regards
         <translation>It is a database of &lt;b&gt;version 7&lt;/b&gt;, which this edition of Tessro cannot open.</translation>
     </message>
     <message>
-        <source>Die Datenbank &lt;b&gt;%1&lt;/b&gt; kann nicht geöffnet werden: ihr Dateiname enthält Umlaute oder Sonderzeichen, oder ihr Datenformat ist unbekannt.</source>
-        <translation>The database &lt;b&gt;%1&lt;/b&gt; cannot be opened: its file name holds umlauts or special characters, or its data format is unknown.</translation>
+        <source>Die Datenbank &lt;b&gt;%1&lt;/b&gt; kann nicht geöffnet werden: Firebird kennt ihr Datenformat nicht.</source>
+        <translation>The database &lt;b&gt;%1&lt;/b&gt; cannot be opened: Firebird does not know its data format.</translation>
     </message>
     <message>
         <source>Bitte verwenden Sie für diese Datenbank die Ausgabe von Tessro, die für Datenbanken der Version 7 gemacht ist.</source>

@@ -140,6 +140,8 @@ bool KurasFbImport::restoreMe5()
         refuseFile(tr("Sie wurde nicht zurückgespielt: das Zurückspielen wurde abgebrochen."),
                    tr("Starten Sie den Import erneut, wenn Sie die Datei lesen wollen."));
         return false;
+    case FirebirdRestore::Damaged:
+    case FirebirdRestore::NoSpace:
     case FirebirdRestore::Failed:
     case FirebirdRestore::Crashed:
     case FirebirdRestore::TimedOut:
@@ -148,9 +150,9 @@ bool KurasFbImport::restoreMe5()
     qWarning().noquote() << "gbak:" << gbak.errorString();
     if (gbakFailed(restored))
         return false;
-    // Firebird's own program is given the file's absolute name, whatever its
-    // letters or drive: what it says then is the file's fault. Its words are
-    // English and for the log; the box speaks the program's language.
+    // gbak read the backup and found it wanting: that is the file's fault.
+    // Its words are English and for the log; the box speaks the program's
+    // language.
     refuseFile(tr("Firebird kann sie nicht als Kuras-Sicherung (ME5) zurückspielen; sie ist beschädigt, "
                   "unvollständig oder keine ME5-Datei."));
     qWarning().noquote() << error;
@@ -169,6 +171,19 @@ bool KurasFbImport::gbakFailed(FirebirdRestore::Result restored)
                       "aufräumt). Die Datei selbst ist dadurch nicht beschädigt.")
                        .arg(richTextValue(QDir::toNativeSeparators(gone))),
                    again);
+        return true;
+    }
+    if (restored == FirebirdRestore::NoSpace) {
+        refuseFile(tr("Firebirds Programm 'gbak' konnte sie nicht zurückspielen, weil im Ordner <b>%1</b> kein Platz "
+                      "mehr ist; über die Datei sagt das nichts.")
+                       .arg(richTextValue(QDir::toNativeSeparators(restoreDir->path()))),
+                   tr("Schaffen Sie dort bitte Platz und importieren Sie die Datei danach erneut."));
+        return true;
+    }
+    if (restored == FirebirdRestore::Failed) {
+        refuseFile(tr("Firebirds Programm 'gbak' konnte auf diesem Computer nicht arbeiten, bevor es die Datei las "
+                      "(was es meldet, steht im Protokoll); über die Datei sagt das nichts."),
+                   tr("Bitte installieren Sie Firebird neu und importieren Sie die Datei danach erneut."));
         return true;
     }
     if (restored == FirebirdRestore::Crashed) {

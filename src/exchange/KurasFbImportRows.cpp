@@ -7,6 +7,7 @@
 #include "files/RichText.h"
 #include "platform/FirebirdRestore.h"
 #include "platform/QuitSignals.h"
+#include "platform/ToolLocale.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -49,8 +50,7 @@ QString KurasFbImport::attachErrorText(long code, const QString &file)
 {
     if (isVersion7(code))
         return tr("Sie ist eine Datenbank der <b>Version 7</b>, die diese Ausgabe von Tessro nicht öffnen kann.");
-    return tr("Die Datenbank <b>%1</b> kann nicht geöffnet werden: ihr Dateiname enthält Umlaute oder "
-              "Sonderzeichen, oder ihr Datenformat ist unbekannt.")
+    return tr("Die Datenbank <b>%1</b> kann nicht geöffnet werden: Firebird kennt ihr Datenformat nicht.")
         .arg(richTextValue(QDir::toNativeSeparators(file)));
 }
 
@@ -70,7 +70,13 @@ void KurasFbImport::attach()
     appendDpbText(dpb, char(isc_dpb_user_name), "sysdba");
     appendDpbText(dpb, char(isc_dpb_password), "k");
     const QByteArray path = QFile::encodeName(fileName);
-    const bool failed = isc_attach_database(status, 0, path.constData(), &db, short(dpb.size()), dpb.constData());
+    bool failed = true;
+    {
+        // The engine reads its setup files the first time and takes the
+        // file's name under the thread's locale; after that it works on bytes.
+        const ToolLocale fixed;
+        failed = isc_attach_database(status, 0, path.constData(), &db, short(dpb.size()), dpb.constData());
+    }
     // The client has put its own handlers in place of the program's.
     QuitSignals::reclaim();
     if (failed) {

@@ -3,6 +3,7 @@
 #include "files/LongWork.h"
 #include "files/RichText.h"
 #include "files/Standing.h"
+#include "platform/ChildProgram.h"
 #include "platform/PrivateTemporaryFolder.h"
 #include "platform/QuitSignals.h"
 
@@ -91,6 +92,34 @@ bool makeRunFolder(QString *error)
     return true;
 }
 
+// gbak tells each step it takes (-v): it names the backup's version once it
+// has read its description, and the database once it has created it. A
+// failure after that lies in what the backup holds, unless the disk is
+// full; a file that is no backup is told as such. Anything else failed
+// before the backup's content was reached.
+FirebirdRestore::Result failureOf(const QString &output)
+{
+    for (const char *full : {"No space left on device", "Disk quota exceeded", "File too large"}) {
+        if (output.contains(QLatin1String(full), Qt::CaseInsensitive))
+            return FirebirdRestore::NoSpace;
+    }
+    if (output.contains(QLatin1String("expected backup"), Qt::CaseInsensitive)
+        || output.contains(QLatin1String("gbak:created database ")))
+        return FirebirdRestore::Damaged;
+    return FirebirdRestore::Failed;
+}
+
+// gbak's error lines, for the log; its steps would bury them.
+QString errorLines(const QString &output)
+{
+    QStringList errors;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("ERROR")))
+            errors << line.simplified();
+    }
+    return errors.isEmpty() ? output.simplified().right(400) : errors.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 bool FirebirdRestore::usePrivateFolders(QString *error)
@@ -112,7 +141,7 @@ bool FirebirdRestore::usePrivateFolders(QString *error)
                          "lassen Sie sie einen Ordner nennen, den nur Sie öffnen dürfen (Rechte 700).")
                          .arg(shown(set), QLatin1String(name));
         } else if (makeRunFolder(error)) {
-            qputenv(name, runFolderName());
+            ChildProgram::setOwnVariable(name, runFolderName());
             continue;
         }
         qWarning().noquote() << "no private folder for Firebird:" << *error;
@@ -141,9 +170,10 @@ FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QS
     const bool stoodThere = !Standing::at(QFile::decodeName(targetName)).isMissing();
     QProcess gbak;
     gbak.setProcessChannelMode(QProcess::MergedChannels);
-    gbak.start(program, {QStringLiteral("-CREATE_DATABASE"), QStringLiteral("-USER"), QStringLiteral("sysdba"),
-                         QStringLiteral("-PASSWORD"), QStringLiteral("k"),
-                         QFileInfo(backup).absoluteFilePath(), QFileInfo(target).absoluteFilePath()});
+    ChildProgram::startTool(gbak, program,
+                            {QStringLiteral("-CREATE_DATABASE"), QStringLiteral("-VERIFY"), QStringLiteral("-USER"),
+                             QStringLiteral("sysdba"), QStringLiteral("-PASSWORD"), QStringLiteral("k"),
+                             QFileInfo(backup).absoluteFilePath(), QFileInfo(target).absoluteFilePath()});
     if (!gbak.waitForStarted(5000)) {
         qWarning() << "unable to start process" << program;
         m_error = gbak.errorString();
@@ -160,16 +190,21 @@ FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QS
         gbak.kill();
         gbak.waitForFinished(5000);
     }
-    m_output = QString::fromLocal8Bit(gbak.readAll()).simplified();
+    // gbak speaks UTF-8 under the tools' locale.
+    m_output = QString::fromUtf8(gbak.readAll());
+    Result failed = Failed;
     if (cancelled) {
         m_error = QCoreApplication::translate("FirebirdRestore", "Das Zurückspielen wurde abgebrochen.");
     } else if (finished) {
-        if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0)
-            m_error = m_output.isEmpty() ? QStringLiteral("gbak exit code %1").arg(gbak.exitCode()) : m_output;
-        else if (QFileInfo::exists(target))
+        if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0) {
+            m_error = m_output.trimmed().isEmpty() ? QStringLiteral("gbak exit code %1").arg(gbak.exitCode())
+                                                   : errorLines(m_output);
+            failed = failureOf(m_output);
+        } else if (QFileInfo::exists(target)) {
             return Restored;
-        else
+        } else {
             m_error = QStringLiteral("gbak wrote no database");
+        }
     }
     // Only a file gbak made goes: one that stood under the name before (gbak
     // does not overwrite it), a link or another user's file stay.
@@ -177,7 +212,7 @@ FirebirdRestore::Result FirebirdRestore::restore(const QString &backup, const QS
     if (!stoodThere && left.type() == Standing::File && left.isOwn())
         ::unlink(targetName.constData());
     qWarning().noquote() << "restore failed:" << m_error;
-    return cancelled ? Cancelled : overdue ? TimedOut : crashed ? Crashed : Failed;
+    return cancelled ? Cancelled : overdue ? TimedOut : crashed ? Crashed : failed;
 }
 
 // True when gbak ended within the time; false when it did not (*overdue)

@@ -24,9 +24,13 @@ class QProcess;
 class FirebirdRestore
 {
 public:
-    // Failed: gbak ended with an error of its own (it tells it in output());
-    // Crashed: it ended abnormally; TimedOut: it did not end in time.
-    enum Result { Restored, NotStarted, Failed, Cancelled, Crashed, TimedOut };
+    // gbak ended with an error (it tells it in output()), Damaged: about the
+    // backup it read (no backup, or one it could not restore whole); NoSpace:
+    // the restored database did not fit; Failed: before it came to the
+    // backup's content (its own setup, a name or folder it could not take),
+    // which says nothing about the file. Crashed: it ended abnormally;
+    // TimedOut: it did not end in time.
+    enum Result { Restored, NotStarted, Damaged, NoSpace, Failed, Cancelled, Crashed, TimedOut };
 
     // Sets FIREBIRD_LOCK and FIREBIRD_TMP of this process (and so of its
     // children) to this run's private folder, made here the first time, unless

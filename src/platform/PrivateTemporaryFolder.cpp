@@ -1,6 +1,7 @@
 #include "platform/PrivateTemporaryFolder.h"
 
 #include "files/PrivateFiles.h"
+#include "platform/ChildProgram.h"
 #include "platform/PlatformPaths.h"
 
 #include "files/FileRefusal.h"
@@ -130,7 +131,7 @@ void PrivateTemporaryFolder::keepTemporaryFilesPrivate()
         return;
     }
     qDebug().noquote() << "others could swap temporary files in" << which << "- they go to" << folder;
-    qputenv("TMPDIR", QFile::encodeName(folder));
+    ChildProgram::setOwnVariable("TMPDIR", QFile::encodeName(folder));
 }
 
 QString PrivateTemporaryFolder::path() const

@@ -1,5 +1,7 @@
 #include "platform/TouchPlatform.h"
 
+#include "platform/ChildProgram.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -84,6 +86,6 @@ bool TouchPlatform::requestVirtualKeyboard(const TouchPlatform &platform)
 {
     if (!platform.inputContextKeys().contains(QLatin1String(virtualKeyboardKey())))
         return false;
-    qputenv("QT_IM_MODULE", virtualKeyboardKey());
+    ChildProgram::setOwnVariable("QT_IM_MODULE", virtualKeyboardKey());
     return true;
 }

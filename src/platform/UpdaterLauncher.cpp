@@ -1,10 +1,10 @@
 #include "platform/UpdaterLauncher.h"
 
+#include "platform/ChildProgram.h"
 #include "platform/HandOver.h"
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace {
 
@@ -43,7 +43,7 @@ bool UpdaterLauncher::start(const QString &packagePath)
     }
     if (installedHandler())
         return installedHandler()(programPath(), package);
-    const bool started = QProcess::startDetached(programPath(), {package});
+    const bool started = ChildProgram::startUsersProgram(programPath(), {package});
     qDebug() << "UpdaterLauncher::start" << programPath() << package << started;
     return started;
 }

@@ -2,11 +2,11 @@
 
 #include "files/Dialogs.h"
 #include "files/RichText.h"
+#include "platform/ChildProgram.h"
 #include "platform/HandOver.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 
 namespace {
@@ -36,7 +36,7 @@ bool UrlOpener::open(const QUrl &url, QString *refusal)
     }
     if (installedHandler())
         return installedHandler()(handed);
-    return QDesktopServices::openUrl(handed);
+    return ChildProgram::openUrl(handed);
 }
 
 bool UrlOpener::isWebLink(const QUrl &url)

@@ -3,6 +3,7 @@
 // with Debian's isql-fb and gbak through the embedded engine (no server).
 
 #include "TestSupport.h"
+#include "platform/ChildProgram.h"
 #include "platform/FirebirdRestore.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@ inline bool run(const QString &program, const QStringList &arguments, const QByt
         return false;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
+    ChildProgram::startTool(process, program, arguments);
     if (!process.waitForStarted(TestSupport::LongWaitMs))
         return false;
     process.write(input);

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,7 +110,8 @@ QProcessEnvironment childReading(const QString &me5)
 }
 
 // Starts the child in the surroundings; true once it has read the file.
-bool readsIn(QProcess &child, const QProcessEnvironment &environment)
+// What it told goes to *said.
+bool readsIn(QProcess &child, const QProcessEnvironment &environment, QByteArray *said = nullptr)
 {
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
@@ -120,6 +122,8 @@ bool readsIn(QProcess &child, const QProcessEnvironment &environment)
         child.waitForReadyRead(100);
         told += child.readAllStandardOutput();
     }
+    if (said)
+        *said = told;
     return told == "read Pokal\n";
 }
 
@@ -144,6 +148,8 @@ class TestFirebirdRun : public QObject
     Q_OBJECT
 
 private slots:
+    void soundMe5UnderAnyLocale_data();
+    void soundMe5UnderAnyLocale();
     void plantedFolderAndEndOfTheSession_data();
     void plantedFolderAndEndOfTheSession();
     void firebirdFolderNotTheUsersAlone_data();
@@ -154,6 +160,51 @@ private slots:
     void folderDeletedDuringTheImport();
     void cacheFolderOpenToOthers();
 };
+
+// A sound ME5 file is read whatever the user's locale and whatever letters
+// the folders on the way have: gbak and the engine in the program read
+// their setup files and take file names under a locale of the program's,
+// not under a Turkish one (whose "i" has no plain capital) or plain "C"
+// (which has no "ä"). Each run is a new process, as the engine reads its
+// setup once per process.
+void TestFirebirdRun::soundMe5UnderAnyLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("German") << "de_DE.UTF-8" << "runtime";
+    QTest::newRow("Turkish") << "tr_TR.UTF-8" << "runtime";
+    QTest::newRow("C, a folder named with ä") << "C" << "C home ä";
+}
+
+void TestFirebirdRun::soundMe5UnderAnyLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, folder);
+    const locale_t present = ::newlocale(LC_ALL_MASK, qPrintable(locale), locale_t(nullptr));
+    if (!present)
+        QSKIP("the locale is not generated here; tools/install-deps.sh makes it");
+    ::freelocale(present);
+    TestSupport::TempDir temp;
+    const QString me5 = makeMe5(temp);
+    QVERIFY(!me5.isEmpty());
+    const QString runtime = temp.path(folder);
+    QVERIFY(QDir().mkpath(runtime));
+    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    QProcessEnvironment environment = childReading(me5);
+    for (const QString &name : environment.keys()) {
+        if (name.startsWith(QLatin1String("LC_")) || name == QLatin1String("LANGUAGE"))
+            environment.remove(name);
+    }
+    environment.insert(QStringLiteral("LANG"), locale);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    QProcess child;
+    QByteArray told;
+    QVERIFY2(readsIn(child, environment, &told), told.constData());
+    QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+    QVERIFY2(child.waitForFinished(TestSupport::LongWaitMs), "the signal did not end the run");
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QDir(runtime).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+}
 
 // Another user of the computer may make a folder under the name the program
 // once gave Firebird's lock and temporary files, open to everyone (here, as

@@ -11,9 +11,15 @@
 #include "ImportFixture.h"
 #include "PointsCases.h"
 #include "SheetFixture.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 
 #include <QtTest>
+
+#include <memory>
+
+#include <locale.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -281,14 +287,23 @@ void TestKurasFbImport::gbakFailureIsNotTheFiles_data()
     // arguments being the switches, the backup and the restored database.
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("firstWords");
+    QTest::addColumn<QString>("advice");
+    QTest::addColumn<bool>("onSmallDisk");
+    const QString again = QStringLiteral("Lesen Sie die Datei bitte noch einmal ein.");
     QTest::newRow("a cleaner deletes the folder gbak restores in")
-        << "rm -rf \"$(dirname \"$6\")\"\nexec gbak \"$@\"\n" << "gelöscht";
+        << "rm -rf \"$(dirname \"$7\")\"\nexec gbak \"$@\"\n" << "gelöscht" << again << false;
     QTest::newRow("a cleaner deletes Firebird's folder")
-        << "rm -rf \"%1\"\nexec gbak \"$@\"\n" << "gelöscht";
+        << "rm -rf \"%1\"\nexec gbak \"$@\"\n" << "gelöscht" << again << false;
     QTest::newRow("gbak crashes")
         << "echo \"terminate called after throwing an instance of 'Firebird::system_call_failed'\"\n"
            "kill -ABRT $$\n"
-        << "abgestürzt";
+        << "abgestürzt" << again << false;
+    // gbak under a Turkish locale misreads its own setup files.
+    QTest::newRow("gbak cannot read its setup")
+        << "LC_ALL=tr_TR.UTF-8 exec gbak \"$@\"\n" << "nicht arbeiten"
+        << "Bitte installieren Sie Firebird neu" << false;
+    QTest::newRow("the restored database does not fit")
+        << "exec gbak \"$@\"\n" << "kein Platz" << "Schaffen Sie dort bitte Platz" << true;
 }
 
 // gbak fails on a sound file, because a cleaner took its folders or because
@@ -298,6 +313,25 @@ void TestKurasFbImport::gbakFailureIsNotTheFiles()
 {
     QFETCH(QString, script);
     QFETCH(QString, firstWords);
+    QFETCH(QString, advice);
+    QFETCH(bool, onSmallDisk);
+    if (script.contains(QLatin1String("tr_TR"))) {
+        const locale_t turkish = ::newlocale(LC_ALL_MASK, "tr_TR.UTF-8", locale_t(nullptr));
+        if (!turkish)
+            QSKIP("the Turkish locale is not generated here; tools/install-deps.sh makes it");
+        ::freelocale(turkish);
+    }
+    // The copy of the file fits on the disk, the restored database does not.
+    const QString disk = path(QStringLiteral("small-runtime"));
+    std::unique_ptr<TestSupport::SmallDisk> small;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (onSmallDisk) {
+        small = std::make_unique<TestSupport::SmallDisk>(disk, 256);
+        if (!small->mounted())
+            QSKIP(qPrintable(small->reason()));
+        QCOMPARE(::chmod(QFile::encodeName(disk).constData(), 0700), 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(disk));
+    }
     QVERIFY(FirebirdRestore::usePrivateFolders());
     const QString stand = path(QStringLiteral("gbak-stand-in"));
     QFile file(stand);
@@ -316,9 +350,12 @@ void TestKurasFbImport::gbakFailureIsNotTheFiles()
         QVERIFY(reader.refused());
     }
     FirebirdRestore::program = program;
+    if (onSmallDisk) {
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        small.reset();
+    }
     QVERIFY(FirebirdRestore::usePrivateFolders());
-    QVERIFY2(error.contains(QStringLiteral("'gbak'")) && error.contains(firstWords)
-                 && error.contains(QStringLiteral("Lesen Sie die Datei bitte noch einmal ein.")),
+    QVERIFY2(error.contains(QStringLiteral("'gbak'")) && error.contains(firstWords) && error.contains(advice),
              qPrintable(error));
     for (const char *wrong : {"beschädigt,", "neue Kopie", "terminate", "ERROR", "No such"})
         QVERIFY2(!error.contains(QString::fromUtf8(wrong)), qPrintable(error));

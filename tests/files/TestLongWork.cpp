@@ -239,8 +239,14 @@ void TestLongWork::dialogTurnsNoEventsBetweenTurns()
         QThread::usleep(100);
         dialog = window.findChild<QProgressDialog *>();
     }
+    // The steps turn the events too, every few milliseconds: the timer may
+    // fire at such a turn, never outside one.
     int fired = 0;
-    QTimer::singleShot(0, &window, [&fired] { ++fired; });
+    bool outsideTurn = false;
+    QTimer::singleShot(0, &window, [&] {
+        ++fired;
+        outsideTurn = outsideTurn || !LongWork::inTurn();
+    });
     work.setTotal(2000000);
     work.phase(QStringLiteral("Eintrag %1 von %2"), 10);
     QVERIFY(work.stepTo(5));
@@ -248,9 +254,10 @@ void TestLongWork::dialogTurnsNoEventsBetweenTurns()
         LongWork inner(QStringLiteral("Zeile %1 von %2"), 3);
         QVERIFY(inner.step());
     }
-    QCOMPARE(fired, 0);
+    QVERIFY(!outsideTurn);
     QVERIFY(work.turn());
     QCOMPARE(fired, 1);
+    QVERIFY(!outsideTurn);
 }
 
 // What waits for the work's end is called at the first turn of the events

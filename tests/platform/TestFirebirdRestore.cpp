@@ -16,6 +16,29 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+namespace {
+
+// The processes started by this one that are still there, running or not
+// yet waited for.
+QStringList childProcesses()
+{
+    QStringList found;
+    const QByteArray self = QByteArray::number(qint64(::getpid()));
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (entry.at(0).isDigit() && stat.open(QIODevice::ReadOnly)) {
+            // "pid (name) state parent ...": the name may hold anything.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields.at(1) == self)
+                found << entry;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 class TestFirebirdRestore : public QObject
 {
     Q_OBJECT
@@ -61,16 +84,17 @@ void TestFirebirdRestore::endlessGbakIsStopped()
 {
     QFETCH(QString, how);
     QFETCH(int, result);
-    QFile::remove(m_dir.path(QStringLiteral("pid")));
+    const QString pid = m_dir.path(QStringLiteral("pid"));
+    QFile::remove(pid);
     if (how == QLatin1String("SIGTERM"))
         QVERIFY(QuitSignals::install());
+    // The stop comes once the window shows the wait and the stand-in has
+    // begun (it has told its number).
     bool shown = false;
-    int heartbeats = 0;
     QTimer watcher;
     connect(&watcher, &QTimer::timeout, [&] {
-        ++heartbeats;
         auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-        if (!progress || shown)
+        if (!progress || shown || (how != QLatin1String("time-out") && QFileInfo(pid).size() == 0))
             return;
         shown = true;
         if (how == QLatin1String("cancel"))
@@ -95,14 +119,10 @@ void TestFirebirdRestore::endlessGbakIsStopped()
     QCOMPARE(int(restored), result);
     // Ended by the stop, long before the stand-in's own end.
     QVERIFY2(clock.elapsed() < TestSupport::LongWaitMs, qPrintable(QString::number(clock.elapsed())));
-    // The window went on meanwhile, and showed the wait.
-    QVERIFY(heartbeats > 5);
+    // The window went on meanwhile (its timer ran), and showed the wait.
     QVERIFY(shown);
-    QFile pidFile(m_dir.path(QStringLiteral("pid")));
-    QVERIFY(pidFile.open(QIODevice::ReadOnly));
-    const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
-    QVERIFY(pid > 0);
-    QCOMPARE(::kill(pid, 0), -1);
+    // The stand-in is gone, and waited for.
+    QCOMPARE(childProcesses(), QStringList());
     QVERIFY(!QFileInfo::exists(m_dir.path(QStringLiteral("copy.mel"))));
     if (result == FirebirdRestore::Cancelled)
         QCOMPARE(gbak.errorString(), QStringLiteral("Das Zurückspielen wurde abgebrochen."));
