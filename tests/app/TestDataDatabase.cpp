@@ -322,6 +322,18 @@ public:
     const bool entered;
 };
 
+// The texts of the warnings and errors shown from the box `from` on.
+QStringList warningsFrom(const TestSupport::ScriptedDialogs &dialogs, int from)
+{
+    QStringList told;
+    for (int i = from; i < dialogs.count(); ++i) {
+        const QMessageBox::Icon icon = dialogs.requests.at(i).icon;
+        if (icon == QMessageBox::Critical || icon == QMessageBox::Warning)
+            told << dialogs.requests.at(i).text;
+    }
+    return told;
+}
+
 // The window of the real program, with its start-up checks at hand.
 class ProgramWindow : public TessroAppWindow
 {
@@ -2062,12 +2074,7 @@ void TestDataDatabase::lookAtAnotherAccountsUnfinishedWrite()
         window.open();
         QCOMPARE(window.db.fileName(), standardPath());
         QVERIFY(window.db.isOpen());
-        QStringList told;
-        for (int i = firstBox; i < dialogs.count(); ++i) {
-            const QMessageBox::Icon icon = dialogs.requests.at(i).icon;
-            if (icon == QMessageBox::Critical || icon == QMessageBox::Warning)
-                told << dialogs.requests.at(i).text;
-        }
+        const QStringList told = warningsFrom(dialogs, firstBox);
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(journal), qPrintable(told.first()));
     }
@@ -2200,12 +2207,7 @@ void TestDataDatabase::lookAtAnotherAccountsLoggedDatabase()
         window.open();
         QCOMPARE(window.db.fileName(), standardPath());
         QVERIFY(window.db.isOpen());
-        QStringList told;
-        for (int i = firstBox; i < dialogs.count(); ++i) {
-            const QMessageBox::Icon icon = dialogs.requests.at(i).icon;
-            if (icon == QMessageBox::Critical || icon == QMessageBox::Warning)
-                told << dialogs.requests.at(i).text;
-        }
+        const QStringList told = warningsFrom(dialogs, firstBox);
         if (log == LogWithoutIndex) {
             QCOMPARE(told.size(), 1);
             QVERIFY2(told.first().contains(foreign + QStringLiteral("-shm")), qPrintable(told.first()));
