@@ -763,6 +763,10 @@
         <source>Entfernen Sie „%1“ (es enthält keine Daten der Datenbank), %2.</source>
         <translation>Remove “%1” (it holds none of the database’s data), %2.</translation>
     </message>
+    <message>
+        <source>Neben der Datenbank „%1“ des Benutzers „%3“ steht ihr Protokoll ohne „%2“, das zum Lesen des Protokolls gehört. Tessro legt neben der Datenbank eines anderen Benutzers nichts an; sie bleibt, wie sie ist.&lt;br&gt;Bitten Sie den Benutzer „%3“, die Datenbank einmal zu öffnen und wieder zu schließen; danach können Sie sie lesen.</source>
+        <translation>Beside the database “%1” of the user “%3” lies its log, but not “%2”, which is needed to read the log. Tessro makes nothing beside another user&apos;s database; the database stays as it is.&lt;br&gt;Ask the user “%3” to open the database once and close it again; then you can read it.</translation>
+    </message>
 </context>
 <context>
     <name>CahkImport</name>
@@ -923,6 +927,10 @@
     <message>
         <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; liegt auf einem Datenträger, der keine &lt;b&gt;Sperre&lt;/b&gt; zulässt. Ohne Sperre könnten zwei Programme zugleich in die Datenbank schreiben und einander Einträge überschreiben; sie wurde deshalb &lt;b&gt;nur zum Lesen&lt;/b&gt; geöffnet: Sie können die Daten ansehen und drucken, Änderungen werden aber nicht gespeichert.&lt;br&gt;&lt;br&gt;Sichern Sie die Datenbank mit &apos;Datei &amp;gt; Speichern&apos; auf einen lokalen Datenträger und öffnen Sie die Sicherung mit &apos;Datei &amp;gt; Öffnen&apos;.</source>
         <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; lies on a drive that allows no &lt;b&gt;lock&lt;/b&gt;. Without a lock two programs could write into the database at once and overwrite each other&apos;s entries; it was therefore opened &lt;b&gt;for reading only&lt;/b&gt;: you can view and print the data, but changes are not saved.&lt;br&gt;&lt;br&gt;Save the database with &apos;File &amp;gt; Save&apos; onto a local drive and open the copy with &apos;File &amp;gt; Open&apos;.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank „%1“ wurde von einem anderen Programm geleert oder überschrieben, während Tessro mit ihr arbeitete: sie enthält nicht mehr, was Tessro zeigt. Die Änderung wurde nicht gespeichert, und Tessro schreibt nichts mehr in diese Datei. Öffnen Sie eine Sicherung der Datenbank mit „Datei &gt; Öffnen“.</source>
+        <translation>The database “%1” was emptied or overwritten by another program while Tessro was working with it: it no longer holds what Tessro shows. The change was not saved, and Tessro writes nothing more into this file. Open a backup of the database with “File &gt; Open”.</translation>
     </message>
 </context>
 <context>
@@ -1364,6 +1372,10 @@ Kind regards
     <message>
         <source>Die Datenbank wird kopiert: %1 von %2 MB ...</source>
         <translation>Copying the database: %1 of %2 MB ...</translation>
+    </message>
+    <message>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wurde während des Kopierens von einem &lt;b&gt;anderen Programm&lt;/b&gt; geleert oder überschrieben; die Kopie enthielte nicht, was sie enthielt. Es wurde nichts kopiert und nichts ersetzt.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; was emptied or overwritten by &lt;b&gt;another program&lt;/b&gt; while it was being copied; the copy would not hold what it held. Nothing was copied and nothing was replaced.</translation>
     </message>
 </context>
 <context>
@@ -3072,14 +3084,6 @@ marks</translation>
     <message>
         <source>Sie haben die &lt;b&gt;Sportler&lt;/b&gt; geändert.&lt;br&gt;Diese Änderung wirkt erst auf neue  Skarol!&lt;br&gt;&lt;br&gt;Hinweis:&lt;br&gt;Ggf. müssen Sie eine neue Teammeldung abgeben.</source>
         <translation>You have changed the &lt;b&gt;athletes&lt;/b&gt;.&lt;br&gt;This change only affects new score sheets!&lt;br&gt;&lt;br&gt;Note:&lt;br&gt;You may have to hand in a new team registration.</translation>
-    </message>
-    <message>
-        <source>Die Daten konnten nicht gespeichert werden!
-
-%1</source>
-        <translation>The data could not be saved!
-
-%1</translation>
     </message>
     <message>
         <source>Teamdaten aus der Datenbank aktualisiert!</source>

@@ -71,8 +71,10 @@ public:
     // asking or copying anything (its folder is made).
     static QString startDBName();
     // Installs the translators of the language in the per-user settings
-    // (none for German, the program's own), for the boxes of the start.
-    static void loadUsersLanguage(QTranslator &qt, QTranslator &app);
+    // (none for German, the program's own), for the boxes of the start and
+    // every text made before the window installs its own: they stay until
+    // then.
+    static void loadUsersLanguage();
     static bool usesAlternativeDB();
     // False, after telling the user, while a record editor is open or a
     // long work runs.

@@ -293,6 +293,18 @@ void tellOtherCopysDatabase(const QString &next, const QString &open)
                    QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
 }
 
+// The standard database in the user's data folder, taken over from an
+// older installation the first time; empty without a data folder of the
+// user's own, and the user has been told why.
+QString standardFile(const QString &fileName)
+{
+    qDebug() << "getFullDBName for package" << QApplication::applicationName();
+    const QString path = inDataFolder(fileName, true);
+    if (!path.isEmpty() && !QFileInfo::exists(path))
+        takeOver(fileName, path);
+    return path;
+}
+
 } // namespace
 
 QString ApplicationWindow::getFullDBName(const char *fileName)
@@ -303,16 +315,11 @@ QString ApplicationWindow::getFullDBName(const char *fileName)
                              tr("Hinweis:<p>Sie verwenden die <b>alternative Datenbank</b><br>'%1'").arg(richTextValue(alternative)));
         return alternative;
     }
-    qDebug() << "getFullDBName for package" << QApplication::applicationName();
-    const QString path = inDataFolder(QString::fromUtf8(fileName), true);
-    if (!path.isEmpty() && !QFileInfo::exists(path))
-        takeOver(QString::fromUtf8(fileName), path);
-    return path;
+    return standardFile(QString::fromUtf8(fileName));
 }
 
 QString ApplicationWindow::defaultDBName()
 {
-    qDebug() << "getFullDBName for package" << QApplication::applicationName();
     return getFullDBName(dataFileName);
 }
 
@@ -366,7 +373,8 @@ bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
     const QString previousFile = database->fileName();
     const QString previousAlternative = alternativeDB();
     setAlternativeDB(path);
-    const QString target = defaultDBName();
+    // The chosen file is named in what follows; the user chose it just now.
+    const QString target = path.isEmpty() ? standardFile(QString::fromLatin1(dataFileName)) : path;
     // No standard database without a data folder of the user's own; the
     // user has been told.
     if (target.isEmpty()) {
@@ -418,6 +426,12 @@ bool ApplicationWindow::chooseDatabase(DalvoDB *database)
     if (!switchDBpossible())
         return false;
     const QString previousFile = database->fileName();
+    // The database in use stays this program's until the switch is decided,
+    // also while the chosen file is looked at in its place: another copy of
+    // the program cannot take it meanwhile.
+    DatabaseLock inUse;
+    if (database->isOpen() && DatabaseLock::heldHere(previousFile))
+        inUse.take(previousFile);
     QFileDialog dialog(this, tr("Datenbank öffnen"), QString(), tr("Datenbank (*.ldb)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);

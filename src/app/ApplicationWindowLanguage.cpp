@@ -20,7 +20,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -87,20 +89,48 @@ QString languageFile(const QString &code, const QString &name)
 
 } // namespace
 
-// The boxes of a start come before the window and its database: they speak
-// the language the user chose, which the per-user settings keep, else the
-// program's own. The window installs its own translators later; these go
-// with their objects.
-void ApplicationWindow::loadUsersLanguage(QTranslator &qt, QTranslator &app)
+namespace {
+
+// The translators of the start, until the window installs its own.
+QPointer<QTranslator> g_startQt;
+QPointer<QTranslator> g_startTexts;
+
+void installStartTranslator(QPointer<QTranslator> &translator, const QString &file)
+{
+    auto *loaded = new QTranslator(qApp);
+    if (!loaded->load(file)) {
+        delete loaded;
+        return;
+    }
+    translator = loaded;
+    QApplication::installTranslator(loaded);
+}
+
+void removeStartTranslators()
+{
+    for (QPointer<QTranslator> *translator : {&g_startQt, &g_startTexts}) {
+        if (*translator)
+            QApplication::removeTranslator(*translator);
+        delete translator->data();
+    }
+}
+
+} // namespace
+
+// The boxes of a start come before the window and its database, and so do
+// the reasons the window's database gives as it is opened (another copy
+// took it meanwhile): they speak the language the user chose, which the
+// per-user settings keep, else the program's own. The window's own
+// translators take their place once it knows its language.
+void ApplicationWindow::loadUsersLanguage()
 {
     const QString code = QSettings().value(QStringLiteral("LANGUAGE")).toString();
     if (code.isEmpty() || code == QLatin1String(fallbackLanguage))
         return;
     ProgramLocale::setLanguage(code);
-    if (qt.load(languageFile(code, QStringLiteral("qtbase.qm"))))
-        QApplication::installTranslator(&qt);
-    if (app.load(languageFile(code, QStringLiteral("Tessro.qm"))))
-        QApplication::installTranslator(&app);
+    removeStartTranslators();
+    installStartTranslator(g_startQt, languageFile(code, QStringLiteral("qtbase.qm")));
+    installStartTranslator(g_startTexts, languageFile(code, QStringLiteral("Tessro.qm")));
 }
 
 // A null or empty code takes the stored language; without one the language
@@ -235,6 +265,7 @@ void ApplicationWindow::openLanguageReglement(const QString &code)
 void ApplicationWindow::loadTranslations(const QString &code)
 {
     ProgramLocale::setLanguage(code);
+    removeStartTranslators();
     QApplication::removeTranslator(&qtTranslator);
     QApplication::removeTranslator(&appTranslator);
     if (languageButton)

@@ -145,7 +145,7 @@ private:
     void tellNotAttached(const QString &path, const QString &reason);
     void showMailNotice(QMessageBox::Icon icon, const QString &text);
     int ask(const QString &text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-            QMessageBox::StandardButton defaultButton, Qt::TextFormat format = Qt::AutoText);
+            QMessageBox::StandardButton defaultButton, Qt::TextFormat format = Qt::RichText);
 
     MeldeListeDB *db;
     ReglementDB *reglement;

@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -135,13 +134,12 @@ int main(int argc, char *argv[])
     const QStringList closed = PrivateFiles::closeOwnFolders(PlatformPaths::instance()->ownFolders());
     // A logout ends the program at any moment, also in the boxes of its start.
     QuitSignals::install();
-    auto *instance = new SingleInstance(QStringLiteral("Tessro2008"));
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     const QString settingsTold = secureSettings();
-    // A second start asks and tells in the user's language.
-    QTranslator startQt;
-    QTranslator startTexts;
-    ApplicationWindow::loadUsersLanguage(startQt, startTexts);
+    // A second start asks and tells in the user's language, and so does the
+    // hand-over's reason when it has no place.
+    ApplicationWindow::loadUsersLanguage();
+    auto *instance = new SingleInstance(QStringLiteral("Tessro2008"));
     if (!instance->mayStart(ApplicationWindow::startDBName())) {
         delete instance;
         return 1;
@@ -166,8 +164,6 @@ int main(int argc, char *argv[])
         tell(FileRefusal::closedToOthers(closed));
     tell(instance->withoutHandOver());
     tell(settingsTold);
-    QApplication::removeTranslator(&startQt);
-    QApplication::removeTranslator(&startTexts);
     {
         TessroAppWindow window;
         QObject::connect(instance, &SingleInstance::gotRequest, &window, &TessroAppWindow::processImportRequest,

@@ -29,11 +29,13 @@ namespace {
 
 constexpr char kVfsName[] = "tessro-beside";
 constexpr char kDraftVfsName[] = "tessro-draft";
+constexpr char kReadVfsName[] = "tessro-read";
 // What SQLite keeps beside a database under the database's name and a suffix.
 constexpr int kBesideKinds = SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL | SQLITE_OPEN_SUPER_JOURNAL;
 
 sqlite3_vfs g_guard;
 sqlite3_vfs g_draft;
+sqlite3_vfs g_read;
 thread_local QString t_refusal;
 // The descriptor of the draft being opened as a database.
 thread_local int t_draftDescriptor = -1;
@@ -115,6 +117,26 @@ int refuse(const Standing &standing, const char *name)
     return SQLITE_CANTOPEN;
 }
 
+// A read of another account's database whose log stands without its index:
+// SQLite would make the index, as the reader's, and the owner could then no
+// longer open the database. Nothing is made; the owner makes it anew by
+// opening the database.
+int refuseMissingIndex(const QByteArray &database, const QByteArray &index)
+{
+    const Standing owner = Standing::behind(QFile::decodeName(database));
+    t_refusal = QCoreApplication::translate("BesideFiles",
+                                            "Neben der Datenbank „%1“ des Benutzers „%3“ steht ihr Protokoll ohne "
+                                            "„%2“, das zum Lesen des Protokolls gehört. Tessro legt neben der "
+                                            "Datenbank eines anderen Benutzers nichts an; sie bleibt, wie sie "
+                                            "ist.<br>Bitten Sie den Benutzer „%3“, die Datenbank einmal zu öffnen "
+                                            "und wieder zu schließen; danach können Sie sie lesen.")
+                    .arg(richTextValue(QDir::toNativeSeparators(QFile::decodeName(database))),
+                         richTextValue(QDir::toNativeSeparators(QFile::decodeName(index))),
+                         richTextValue(owner.ownerName()));
+    qDebug().noquote() << "SQLite file missing beside another account's database, not made:" << index;
+    return SQLITE_CANTOPEN;
+}
+
 // The owner of the database a journal or log belongs to, by the suffix
 // SQLite gives it; -1 when there is none.
 long long databaseOwner(const char *name)
@@ -179,35 +201,58 @@ int judge(int fd, const char *name, bool made)
     return SQLITE_OK;
 }
 
-// A database another tool switched to a write-ahead log also keeps the
-// log's index beside it ("-shm"), which SQLite opens by name from within
-// the database's own file, without a link but whoever's it is. The index
-// is looked at before: one that is missing is made by the user.
-int guardLogIndex(const QByteArray &fileName)
+// The file a name leads to, as SQLite names what it keeps beside it; empty
+// when no file stands there.
+QByteArray resolvedPath(const QByteArray &fileName)
 {
-    constexpr int common = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    // SQLite names the index after the file a link leads to.
     char *resolved = ::realpath(fileName.constData(), nullptr);
     if (!resolved)
-        return SQLITE_OK;
+        return QByteArray();
     const QByteArray path(resolved);
     std::free(resolved);
+    return path;
+}
+
+// Whether the database at path keeps a write-ahead log (another tool
+// switched it to one): its header says so.
+bool keepsLog(const QByteArray &path)
+{
+    constexpr int common = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     unsigned char header[20] = {};
     const int database = ::open(path.constData(), O_RDONLY | common);
     if (database < 0)
-        return SQLITE_OK;
+        return false;
     const bool logged = ::pread(database, header, sizeof header, 0) == ssize_t(sizeof header)
         && (header[18] == 2 || header[19] == 2);
     ::close(database);
-    if (!logged)
-        return SQLITE_OK;
+    return logged;
+}
+
+bool standsThere(const QByteArray &path)
+{
+    struct stat info;
+    return ::lstat(path.constData(), &info) == 0;
+}
+
+// A database another tool switched to a write-ahead log also keeps the
+// log's index beside it ("-shm"), which SQLite opens by name from within
+// the database's own file, without a link but whoever's it is. The index
+// is looked at before: one that is missing is made by the user where it may
+// be made, else the database is not opened.
+int guardLogIndex(const QByteArray &path, bool mayMake)
+{
+    constexpr int common = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     const QByteArray index = path + "-shm";
-    int fd = ::open(index.constData(), O_RDWR | O_CREAT | O_EXCL | common, 0600);
+    int fd = mayMake ? ::open(index.constData(), O_RDWR | O_CREAT | O_EXCL | common, 0600) : -1;
     const bool made = fd >= 0;
-    if (!made && errno == EEXIST)
+    if (!made && (!mayMake || errno == EEXIST))
         fd = ::open(index.constData(), O_RDONLY | common);
+    if (fd < 0 && errno == ELOOP)
+        return refuse(Standing::at(QFile::decodeName(index)), index.constData());
+    if (fd < 0 && !mayMake && errno == ENOENT)
+        return refuseMissingIndex(path, index);
     if (fd < 0)
-        return errno == ELOOP ? refuse(Standing::at(QFile::decodeName(index)), index.constData()) : SQLITE_OK;
+        return SQLITE_OK;
     const int rc = judge(fd, index.constData(), made);
     ::close(fd);
     return rc;
@@ -382,6 +427,15 @@ int openBeside(sqlite3_vfs *guard, const char *name, sqlite3_file *file, int fla
     return SQLITE_OK;
 }
 
+// A connection that only reads makes nothing beside the database: a journal
+// or log that stands there is used, one that does not is not made.
+int openBesideForReading(sqlite3_vfs *guard, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    if (name && (flags & kBesideKinds))
+        flags &= ~SQLITE_OPEN_CREATE;
+    return openBeside(guard, name, file, flags, outFlags);
+}
+
 // The draft of a copy is its only file: SQLite reads and writes it through
 // a descriptor of its own on the draft, and no journal is ever opened.
 int openOnDraft(sqlite3_vfs *draftVfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
@@ -435,6 +489,11 @@ void install()
     g_guard.xOpen = openBeside;
     if (sqlite3_vfs_register(&g_guard, 0) != SQLITE_OK)
         qWarning() << "the guard of the files beside a database is not in place";
+    g_read = g_guard;
+    g_read.zName = kReadVfsName;
+    g_read.xOpen = openBesideForReading;
+    if (sqlite3_vfs_register(&g_read, 0) != SQLITE_OK)
+        qWarning() << "databases cannot be read without files being made beside them";
     g_draft = g_guard;
     g_draft.zName = kDraftVfsName;
     g_draft.xOpen = openOnDraft;
@@ -450,28 +509,47 @@ void ensureInstalled()
     std::call_once(installed, install);
 }
 
-int open(const QByteArray &fileName, sqlite3 **connection, int flags)
+// The name as SQLite takes it in a URI, every byte but the plainest
+// escaped.
+QByteArray uriOf(const QByteArray &path)
 {
-    ensureInstalled();
-    t_refusal.clear();
-    const int rc = guardLogIndex(fileName);
-    if (rc != SQLITE_OK) {
-        *connection = nullptr;
-        return rc;
-    }
-    return sqlite3_open_v2(fileName.constData(), connection, flags, kVfsName);
+    return QByteArrayLiteral("file:") + path.toPercentEncoding("/") + QByteArrayLiteral("?immutable=1");
 }
 
 } // namespace
 
 int openForReading(const QByteArray &fileName, sqlite3 **connection, int flags)
 {
-    return open(fileName, connection, (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY);
+    ensureInstalled();
+    t_refusal.clear();
+    *connection = nullptr;
+    flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    const QByteArray path = resolvedPath(fileName);
+    if (path.isEmpty() || !keepsLog(path))
+        return sqlite3_open_v2(fileName.constData(), connection, flags, kReadVfsName);
+    // Without its log the file holds all of the database: it is read as it
+    // stands, and nothing is made beside it (SQLite would make the log and
+    // its index, as the reader's, and the owner could no longer open it).
+    if (!standsThere(path + "-wal"))
+        return sqlite3_open_v2(uriOf(path).constData(), connection, flags | SQLITE_OPEN_URI, kReadVfsName);
+    const int rc = guardLogIndex(path, Standing::behind(QFile::decodeName(path)).isOwn());
+    if (rc != SQLITE_OK)
+        return rc;
+    return sqlite3_open_v2(fileName.constData(), connection, flags, kReadVfsName);
 }
 
 int openForWriting(WriteKey, const QByteArray &fileName, sqlite3 **connection, int flags)
 {
-    return open(fileName, connection, flags);
+    ensureInstalled();
+    t_refusal.clear();
+    *connection = nullptr;
+    const QByteArray path = resolvedPath(fileName);
+    if (!path.isEmpty() && keepsLog(path)) {
+        const int rc = guardLogIndex(path, true);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return sqlite3_open_v2(fileName.constData(), connection, flags, kVfsName);
 }
 
 int openDraft(DraftFile &draft, sqlite3 **connection)

@@ -26,7 +26,10 @@ class WritableDatabase;
 namespace BesideFiles {
 
 // sqlite3_open_v2 with the guard above, to read only: flags as SQLite's,
-// less those that would write or make the file.
+// less those that would write or make the file. A read makes nothing beside
+// the database either: a database with a write-ahead log that is not there
+// is read as it stands (SQLite's "immutable"), and another account's whose
+// log stands without its index is refused (refusal() says why).
 int openForReading(const QByteArray &fileName, sqlite3 **connection, int flags);
 
 // Only a WritableDatabase, which holds the database's lock, opens a

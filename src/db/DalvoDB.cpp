@@ -226,6 +226,18 @@ QString movedText(const QString &fileName)
         .arg(QDir::toNativeSeparators(fileName));
 }
 
+// Plain text, as movedText.
+QString changedText(const QString &fileName)
+{
+    return QCoreApplication::translate("DalvoDB",
+                                       "Die Datenbank „%1“ wurde von einem anderen Programm geleert oder "
+                                       "überschrieben, während Tessro mit ihr arbeitete: sie enthält nicht mehr, "
+                                       "was Tessro zeigt. Die Änderung wurde nicht gespeichert, und Tessro schreibt "
+                                       "nichts mehr in diese Datei. Öffnen Sie eine Sicherung der Datenbank mit "
+                                       "„Datei > Öffnen“.")
+        .arg(QDir::toNativeSeparators(fileName));
+}
+
 QString noLockText(const QString &fileName)
 {
     return QCoreApplication::translate("DalvoDB",
@@ -338,14 +350,18 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         } else {
             m_lastError = fromCString(sqlite3_errstr(rc));
         }
-        if (!BesideFiles::refusal().isEmpty())
+        // What stands, or is missing, beside the file is told once, here.
+        if (!BesideFiles::refusal().isEmpty()) {
             m_lastError = BesideFiles::refusal();
+            m_openFailure = BesideFileRefused;
+        }
         messageBox(richTextValue(fileName) + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
         return false;
     }
     BusyWait::setLimit(connection, m_openWaits ? BusyWait::LimitMs : 0);
     m_handle = connection;
     m_heldRead = false;
+    m_heldDatabase = beginsAsDatabase();
     if (isLockedElsewhere(connection))
         return refuseHeldFile();
     // SQLite's durable defaults stay in force (full sync, rollback journal):
@@ -571,8 +587,8 @@ bool DalvoDB::execLocked(const QString &sql, const SqlValues &values, int *rowId
     }
     // A write begins (or a transaction's writes are committed) only into
     // the file that is still the database under its name.
-    if ((sqlite3_get_autocommit(m_handle) || isCommit(sql)) && fileGone()) {
-        m_lastError = movedText(m_fileName);
+    if ((sqlite3_get_autocommit(m_handle) || isCommit(sql)) && (fileGone() || contentGone())) {
+        m_lastError = fileGone() ? movedText(m_fileName) : changedText(m_fileName);
         logFailure(sql, m_lastError);
         return false;
     }
@@ -1270,6 +1286,8 @@ QString DalvoDB::connectionError(const char *message) const
         return errorText(11);
     if (sqlite3_extended_errcode(m_handle) == SQLITE_READONLY_DBMOVED)
         return movedText(m_fileName);
+    if (contentGone())
+        return changedText(m_fileName);
     const QString refusal = besideRefusal();
     if (!refusal.isEmpty())
         return refusal;
@@ -1279,6 +1297,27 @@ QString DalvoDB::connectionError(const char *message) const
 bool DalvoDB::fileGone() const
 {
     return m_handle && m_handle == m_writable.connection() && !m_writable.stillInPlace();
+}
+
+bool DalvoDB::beginsAsDatabase() const
+{
+    sqlite3_file *file = nullptr;
+    if (!m_handle || sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return false;
+    static const char databaseHeader[] = "SQLite format 3";
+    char header[sizeof databaseHeader] = {};
+    sqlite3_int64 size = 0;
+    return file->pMethods->xFileSize(file, &size) == SQLITE_OK && size >= qint64(sizeof header)
+        && file->pMethods->xRead(file, header, int(sizeof header), 0) == SQLITE_OK
+        && std::memcmp(header, databaseHeader, sizeof header) == 0;
+}
+
+bool DalvoDB::contentGone() const
+{
+    if (!m_heldDatabase)
+        m_heldDatabase = beginsAsDatabase();
+    return m_heldDatabase && !beginsAsDatabase();
 }
 
 QString DalvoDB::besideRefusal() const
@@ -1314,6 +1353,11 @@ bool DalvoDB::copyTo(const QString &target, QString *reason)
 {
     if (!m_handle) {
         *reason = errorText(1);
+        return false;
+    }
+    // An emptied file would be copied as an empty database and called saved.
+    if (contentGone()) {
+        *reason = richTextValue(changedText(m_fileName));
         return false;
     }
     return DatabaseCopy::copyOpen(m_handle, target, reason);

@@ -252,6 +252,10 @@ private:
     QString besideRefusal() const;
     // The file open for writing is no longer the database under its name.
     bool fileGone() const;
+    // Another program emptied or overwrote the file under the connection:
+    // it no longer begins as a database, though it did.
+    bool contentGone() const;
+    bool beginsAsDatabase() const;
     void forgetDescriptor();
     QString connectionError(const char *message = nullptr) const;
     bool busyElsewhere() const;
@@ -283,6 +287,9 @@ private:
     QString m_lockRefusal;
     // A read while the file was opened waited in vain for another program.
     bool m_heldRead = false;
+    // The open file was seen to begin as a database (a new one is empty
+    // until its first write).
+    mutable bool m_heldDatabase = false;
     bool m_rollingBack = false;
     bool m_hasDescriptor = false;
     int m_magic = -1;

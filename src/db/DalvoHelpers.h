@@ -101,7 +101,7 @@ bool fuzzyMatch(const QString &a, const QString &b, double threshold, int n,
 void ensureSuffix(QString &fileName, const QString &suffix);
 
 // The application's modal message box (through the dialog seam).
-void messageBox(const QString &text, QMessageBox::Icon icon, Qt::TextFormat format = Qt::AutoText);
+void messageBox(const QString &text, QMessageBox::Icon icon, Qt::TextFormat format = Qt::RichText);
 
 // What the program writes stands under the name itself, never in a file a
 // link under the name points to: in a shared folder another user may have

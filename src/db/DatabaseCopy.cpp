@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace DatabaseCopy {
@@ -59,6 +60,28 @@ QString stoppedReason()
     return QCoreApplication::translate("DatabaseCopy",
                                        "Das Kopieren der Datenbank wurde abgebrochen; es wurde nichts kopiert und "
                                        "nichts ersetzt.");
+}
+
+QString emptiedReason(const QString &fileName)
+{
+    return QCoreApplication::translate("DatabaseCopy",
+                                       "Die Datenbank '<b>%1</b>' wurde während des Kopierens von einem "
+                                       "<b>anderen Programm</b> geleert oder überschrieben; die Kopie enthielte "
+                                       "nicht, was sie enthielt. Es wurde nichts kopiert und nichts ersetzt.")
+        .arg(richTextValue(fileName));
+}
+
+// The names of the database's tables; false when they could not be read.
+bool readTables(sqlite3 *connection, QStringList *tables)
+{
+    tables->clear();
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(connection, "SELECT name FROM main.sqlite_master WHERE type = 'table';", -1,
+                                &statement, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW)
+        *tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE;
 }
 
 bool fail(QString *reason, const QString &why)
@@ -270,11 +293,20 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason, DatabaseL
         int rc = copy.open(draft);
         if (rc != SQLITE_OK)
             return fail(reason, FileRefusal::fromError(errno != 0 ? errno : EIO, target));
+        // The copy holds at least the tables the source had as it began: a
+        // source another program emptied meanwhile is copied as it is then.
+        QStringList sourceTables;
+        const bool tablesKnown = readTables(source, &sourceTables);
         rc = copyPages(source, copy.connection(), draft);
         if (rc == CopyStopped)
             return fail(reason, stoppedReason());
         if (rc != SQLITE_OK)
             return fail(reason, pagesNotCopied(name, target, rc));
+        QStringList copied;
+        if (tablesKnown && readTables(copy.connection(), &copied)
+            && std::any_of(sourceTables.cbegin(), sourceTables.cend(),
+                           [&copied](const QString &table) { return !copied.contains(table); }))
+            return fail(reason, emptiedReason(name));
     }
     if (!hold.take(target, reason))
         return false;

@@ -5,6 +5,7 @@
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
 #include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "editors/RecordEditorSteps.h"
 #include "registration/ACTeam.h"
 #include "registration/MeldeListeDB.h"
@@ -447,7 +448,7 @@ bool TeamEdit::store()
         ok = meldeDB->updateTeam(current);
     if (!ok) {
         Dialogs::critical(windowTitle(),
-                          tr("Die Daten konnten nicht gespeichert werden!\n\n%1").arg(meldeDB->userError()), this);
+                          tr("Die Daten konnten nicht gespeichert werden!<br><br>%1").arg(richTextValue(meldeDB->userError())), this);
         return false;
     }
     saved = current;

@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace {
@@ -102,14 +101,7 @@ QString boxTitle(const DialogRequest &request)
 
 Qt::TextFormat formatOf(const DialogRequest &request)
 {
-    if (request.textFormat != Qt::AutoText)
-        return request.textFormat;
-    // Qt's own guess looks for a tag only: a reason that is nothing but a
-    // sentence with an escaped name ("„&lt;b&gt;Fett&lt;/b&gt;“") would be
-    // shown with its escapes. An escaped character marks rich text too.
-    static const QRegularExpression escaped(QStringLiteral("&(#[0-9]+|#x[0-9A-Fa-f]+|[A-Za-z]+);"));
-    return Qt::mightBeRichText(request.text) || escaped.match(request.text).hasMatch() ? Qt::RichText
-                                                                                       : Qt::PlainText;
+    return request.textFormat == Qt::AutoText ? Qt::RichText : request.textFormat;
 }
 
 QString shownText(const DialogRequest &request)

@@ -28,11 +28,12 @@ struct DialogRequest
     // In a box with buttons of its own words (Dialogs::choose): the index of
     // the one that Enter presses, -1 for none.
     int defaultAction = -1;
-    // A message without markup of its own is given as plain text: a value
-    // in it that looks like markup must not turn the whole box into rich
-    // text. Values inside rich text go through richTextValue instead. Left
-    // at AutoText, the box decides by Dialogs::formatOf.
-    Qt::TextFormat textFormat = Qt::AutoText;
+    // The program's messages are rich text, every name in them escaped
+    // (richTextValue) where the message is made. A message without markup
+    // of its own that holds names as typed says Qt::PlainText. The box
+    // never guesses from the text: a name that looks like markup or an
+    // escape ("A &amp; B", "<b>X</b>") would else change how it reads.
+    Qt::TextFormat textFormat = Qt::RichText;
 };
 
 class DialogHandler
@@ -78,9 +79,8 @@ namespace Dialogs {
 // none, so that no box stands on the screen without a title.
 QString boxTitle(const DialogRequest &request);
 
-// How the box shows the request's text: as given, or for AutoText rich text
-// when it holds a tag or an escaped character ("&lt;"), which every value
-// put into rich text carries, else plain text.
+// How the box shows the request's text: as the request says, never guessed
+// from the text (AutoText is read as rich text).
 Qt::TextFormat formatOf(const DialogRequest &request);
 // The text as the box shows it to the user, markup taken out.
 QString shownText(const DialogRequest &request);

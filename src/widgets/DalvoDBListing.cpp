@@ -887,6 +887,8 @@ QStringList DalvoDBListing::rowNames(const QList<int> &ids) const
     return ordered;
 }
 
+// The refusal names the records as the list shows them, and the reason as
+// the database gave it: plain text.
 void DalvoDBListing::showRemoveRefusal(const QString &text)
 {
     DialogRequest request;
@@ -895,6 +897,7 @@ void DalvoDBListing::showRemoveRefusal(const QString &text)
     request.icon = QMessageBox::Warning;
     request.buttons = QMessageBox::Ok;
     request.defaultButton = QMessageBox::Ok;
+    request.textFormat = Qt::PlainText;
     Dialogs::show(request, this);
 }
 

@@ -19,6 +19,7 @@
 #include "db/DalvoDBList.h"
 #include "db/DalvoHelpers.h"
 #include "db/DalvoProps.h"
+#include "db/BusyWait.h"
 #include "editors/VereinEdit.h"
 #include "exchange/DateiDialog.h"
 #include "exchange/FileFormat.h"
@@ -321,6 +322,18 @@ public:
     const bool entered;
 };
 
+// The texts of the warnings and errors shown from the box `from` on.
+QStringList warningsFrom(const TestSupport::ScriptedDialogs &dialogs, int from)
+{
+    QStringList told;
+    for (int i = from; i < dialogs.count(); ++i) {
+        const QMessageBox::Icon icon = dialogs.requests.at(i).icon;
+        if (icon == QMessageBox::Critical || icon == QMessageBox::Warning)
+            told << dialogs.requests.at(i).text;
+    }
+    return told;
+}
+
 // The window of the real program, with its start-up checks at hand.
 class ProgramWindow : public TessroAppWindow
 {
@@ -394,6 +407,10 @@ private slots:
     void ownJournalWithSecondNameIsKept_data();
     void ownJournalWithSecondNameIsKept();
     void lookAtAnotherAccountsUnfinishedWrite();
+    void lookAtAnotherAccountsLoggedDatabase_data();
+    void lookKeepsTheDatabaseInUse();
+    void refusalAtTheStartInTheUsersLanguage();
+    void lookAtAnotherAccountsLoggedDatabase();
 
 private:
     QString standardPath() const { return m_paths.dataFolder() + QStringLiteral("TessroMelde.ldb"); }
@@ -1314,6 +1331,10 @@ void TestDataDatabase::databaseOfAnotherCopyRefused()
         QCOMPARE(told.size(), 1);
         // The copy over the standard database names the database in the way.
         QVERIFY2(told.first().contains(held) && (use == 1 || told.first().contains(inUse)), qPrintable(told.first()));
+        // Nothing said before it that the chosen database is in use.
+        for (int i = firstBox; i < dialogs.count(); ++i)
+            QVERIFY2(!dialogs.requests.at(i).text.contains(QStringLiteral("Sie verwenden die")),
+                     qPrintable(dialogs.requests.at(i).text));
     }
     QCOMPARE(QSettings().value(QStringLiteral("ALTERNATIVE_DB")).toString(), use == 1 ? inUse : QString());
     QCOMPARE(contents(held), before);
@@ -2053,17 +2074,224 @@ void TestDataDatabase::lookAtAnotherAccountsUnfinishedWrite()
         window.open();
         QCOMPARE(window.db.fileName(), standardPath());
         QVERIFY(window.db.isOpen());
-        QStringList told;
-        for (int i = firstBox; i < dialogs.count(); ++i) {
-            const QMessageBox::Icon icon = dialogs.requests.at(i).icon;
-            if (icon == QMessageBox::Critical || icon == QMessageBox::Warning)
-                told << dialogs.requests.at(i).text;
-        }
+        const QStringList told = warningsFrom(dialogs, firstBox);
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(journal), qPrintable(told.first()));
     }
     QCOMPARE(contents(foreign), before);
     QCOMPARE(contents(journal), journalBefore);
+}
+
+namespace {
+
+constexpr uid_t otherAccount = 65534;
+
+// The command-line SQLite program run as the other account, as that
+// account runs it on its own database.
+class OwnersSqlite : public QProcess
+{
+public:
+    explicit OwnersSqlite(const QString &database)
+    {
+        start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(otherAccount),
+                                          QStringLiteral("--regid=%1").arg(otherAccount), QStringLiteral("--clear-groups"),
+                                          QStringLiteral("sqlite3"), database});
+    }
+    ~OwnersSqlite() override
+    {
+        if (state() != QProcess::NotRunning) {
+            kill();
+            waitForFinished(TestSupport::LongWaitMs);
+        }
+    }
+    // The output of the statements, run to the end; empty when they failed.
+    QString run(const QString &statements)
+    {
+        write(statements.toUtf8());
+        closeWriteChannel();
+        if (!waitForFinished(TestSupport::LongWaitMs) || exitStatus() != QProcess::NormalExit || exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(readAllStandardOutput()).trimmed();
+    }
+};
+
+// What a folder holds, as its owner sees it listed: names, owners, modes
+// and sizes.
+QStringList listing(const QString &folder)
+{
+    QStringList entries;
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                     QDir::Name);
+    for (const QString &name : names) {
+        struct stat info;
+        if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &info) != 0)
+            continue;
+        entries << QStringLiteral("%1 %2:%3 %4 %5")
+                       .arg(name)
+                       .arg(info.st_uid)
+                       .arg(info.st_gid)
+                       .arg(info.st_mode & 07777, 0, 8)
+                       .arg(qint64(info.st_size));
+    }
+    return entries;
+}
+
+enum Log { LogClosed, LogLeftByACrash, LogWithoutIndex };
+
+} // namespace
+
+void TestDataDatabase::lookAtAnotherAccountsLoggedDatabase_data()
+{
+    QTest::addColumn<int>("log");
+    QTest::addColumn<int>("use"); // the answer to "alternativ", "Standard" or cancel (-1)
+    const std::pair<const char *, int> logs[] = {{"log closed", LogClosed},
+                                                 {"log a crash left, with its index", LogLeftByACrash},
+                                                 {"log without its index", LogWithoutIndex}};
+    for (const auto &log : logs) {
+        QTest::addRow("%s, cancelled", log.first) << log.second << -1;
+        QTest::addRow("%s, copied over the standard database", log.first) << log.second << 1;
+    }
+}
+
+// Another account's database in a folder of its group, which its own tool
+// switched to a write-ahead log, is looked at through "Datei > Öffnen"
+// (then cancelled, or copied over the standard database). The look makes
+// nothing beside it: the folder lists the same names, owners, modes and
+// sizes afterwards, and the owner's own sqlite3 still opens the database.
+// What the owner committed into the log is what the copy holds; a log
+// whose index is missing is not read, and one box says why.
+void TestDataDatabase::lookAtAnotherAccountsLoggedDatabase()
+{
+    QFETCH(int, log);
+    QFETCH(int, use);
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
+    // The other account reaches its folder through the test's own.
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0711), 0);
+    const QString group = m_dir->path(QStringLiteral("gruppe"));
+    QVERIFY(QDir().mkpath(group));
+    const QString foreign = group + QStringLiteral("/verein.ldb");
+    QVERIFY(writeAnsweredDatabase(foreign, QStringLiteral("RV Gruppe"), m_db));
+    for (const QString &path : {group, foreign}) {
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), otherAccount, otherAccount), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), path == group ? 0775 : 0660), 0);
+    }
+    QCOMPARE(OwnersSqlite(foreign).run(QStringLiteral("PRAGMA journal_mode=WAL;\n")), QStringLiteral("wal"));
+    QString committed = QStringLiteral("RV Gruppe");
+    std::unique_ptr<OwnersSqlite> crashed;
+    if (log != LogClosed) {
+        const QString markers = m_dir->path(QStringLiteral("marken"));
+        QVERIFY(QDir().mkpath(markers));
+        QCOMPARE(::chmod(QFile::encodeName(markers).constData(), 0777), 0);
+        const QString marker = markers + QStringLiteral("/geschrieben");
+        crashed = std::make_unique<OwnersSqlite>(foreign);
+        crashed->write(QStringLiteral("UPDATE vereine SET name = 'RV Zwei';\n.shell touch '%1'\n").arg(marker).toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), TestSupport::LongWaitMs);
+        crashed.reset();
+        committed = QStringLiteral("RV Zwei");
+        QVERIFY(QFileInfo(foreign + QStringLiteral("-wal")).size() > 0);
+        if (log == LogWithoutIndex)
+            QVERIFY(QFile::remove(foreign + QStringLiteral("-shm")));
+    }
+    const QStringList before = listing(group);
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        ProgramWindow window;
+        const int firstBox = dialogs.count();
+        dialogs.onDialog = chooseFile(foreign);
+        dialogs.enqueueChoice(use);
+        window.open();
+        QCOMPARE(window.db.fileName(), standardPath());
+        QVERIFY(window.db.isOpen());
+        const QStringList told = warningsFrom(dialogs, firstBox);
+        if (log == LogWithoutIndex) {
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().contains(foreign + QStringLiteral("-shm")), qPrintable(told.first()));
+        } else {
+            QVERIFY2(told.isEmpty(), qPrintable(told.join(QStringLiteral("\n---\n"))));
+        }
+        DalvoDBList<Club> clubs;
+        QVERIFY(StoredRecords::clubs(window.db, clubs));
+        QCOMPARE(clubs.size(), 1);
+        QCOMPARE(clubs.first().Name,
+                 use == 1 && log != LogWithoutIndex ? committed : QStringLiteral("RV Standard"));
+    }
+    QCOMPARE(listing(group), before);
+    QCOMPARE(OwnersSqlite(foreign).run(QStringLiteral("SELECT name FROM vereine;\n")), committed);
+}
+
+// The chosen file is held by another program while "Datei > Öffnen" looks
+// at it, which waits for it: all that time the database in use stays this
+// program's, and another copy could not take it. The look is refused with
+// one box, and the database in use stays open.
+void TestDataDatabase::lookKeepsTheDatabaseInUse()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
+    const QString chosen = m_dir->path(QStringLiteral("verein.ldb"));
+    QVERIFY(writeAnsweredDatabase(chosen, QStringLiteral("RV Gewählt"), m_db));
+    InProgramFolder folder(m_db);
+    QVERIFY(folder.entered);
+    ProgramWindow window;
+    QVERIFY(window.db.isOpen());
+    HeldDatabaseFixture::OtherProgram other(chosen);
+    QVERIFY(other.hold());
+    int turns = 0;
+    int letGo = 0;
+    BusyWait::setTurnObserver([&turns, &letGo, this](sqlite3 *, int) {
+        ++turns;
+        if (!DatabaseLock::heldHere(standardPath()))
+            ++letGo;
+    });
+    const int firstBox = dialogs.count();
+    dialogs.onDialog = chooseFile(chosen);
+    window.open();
+    BusyWait::setTurnObserver(nullptr);
+    other.release();
+    QVERIFY(turns > 0);
+    QCOMPARE(letGo, 0);
+    QCOMPARE(window.db.fileName(), standardPath());
+    QVERIFY(window.db.isOpen());
+    const QStringList told = HeldDatabaseFixture::criticalTexts(dialogs, firstBox);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("anderen Programm")), qPrintable(told.first()));
+}
+
+// A user who chose English starts the program; another copy takes the
+// database before the window opens it (while a box of the start was still
+// open). The refusal, made as the window opens its database and before it
+// loads its own language, is told in English.
+void TestDataDatabase::refusalAtTheStartInTheUsersLanguage()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    QVERIFY(returningUser(m_paths.dataFolder()));
+    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("GB"));
+    QVERIFY(writeAnsweredDatabase(standardPath(), QStringLiteral("RV Standard"), m_db));
+    OtherCopy other(standardPath(), m_dir->path(QStringLiteral("cache")));
+    QVERIFY(other.working());
+    {
+        InProgramFolder folder(m_db);
+        QVERIFY(folder.entered);
+        // As the program's start does.
+        ApplicationWindow::loadUsersLanguage();
+        ProgramWindow window;
+        window.startupChecks();
+        QVERIFY(!window.db.isOpen());
+        QStringList refusals;
+        for (const DialogRequest &request : qAsConst(dialogs.requests)) {
+            if (request.text.contains(standardPath()))
+                refusals << request.text;
+        }
+        QCOMPARE(refusals.size(), 1);
+        QVERIFY2(refusals.first().contains(QStringLiteral("another running")), qPrintable(refusals.first()));
+        QVERIFY2(!refusals.first().contains(QStringLiteral("Datenbank")), qPrintable(refusals.first()));
+    }
+    QCOMPARE(other.state(), QProcess::Running);
 }
 
 QTEST_MAIN(TestDataDatabase)

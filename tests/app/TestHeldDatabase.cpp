@@ -28,6 +28,7 @@
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
 #include "editors/WettkampfEdit.h"
+#include "exchange/DateiDialog.h"
 #include "widgets/DalvoDBSelector.h"
 #include "ui/HelpViewer.h"
 #include "widgets/DalvoDBListing.h"
@@ -287,21 +288,28 @@ void TestHeldDatabase::importStoresNothingTwice()
     QVERIFY2(!told.first().contains(QStringLiteral("<b>1 neue</b>")), qPrintable(told.first()));
 }
 
+enum GoneUnder { Deleted, Replaced, Emptied };
+
 void TestHeldDatabase::databaseGoneUnderTheProgram_data()
 {
-    QTest::addColumn<bool>("replaced");
-    QTest::newRow("deleted") << false;
-    QTest::newRow("replaced by another file") << true;
+    QTest::addColumn<int>("gone");
+    QTest::newRow("deleted") << int(Deleted);
+    QTest::newRow("replaced by another file") << int(Replaced);
+    QTest::newRow("emptied by another program") << int(Emptied);
 }
 
-// The data database is deleted, or replaced by another file, while the
-// program works on it: the lists still show what it held, but the next
-// import stores nothing into a file nobody would find again. The user is
-// told in the program's language, naming the database; a file put in its
-// place is not touched.
+// The data database is deleted, replaced by another file or emptied while
+// the program works on it: the lists still show what it held, but the next
+// import stores nothing into a file nobody would find again, or that holds
+// none of it. The user is told in the program's language, naming the
+// database; a file put in its place is not touched. "Datei > Speichern"
+// then saves what the window shows where the program still has it (the
+// file it opened, under no name now), and where the file was emptied says
+// so instead of saving an empty database.
 void TestHeldDatabase::databaseGoneUnderTheProgram()
 {
-    QFETCH(bool, replaced);
+    QFETCH(int, gone);
+    const bool replaced = gone == Replaced;
     TestSupport::ScriptedDialogs dialogs;
     Window window;
     QVERIFY(window.db.isOpen());
@@ -322,8 +330,10 @@ void TestHeldDatabase::databaseGoneUnderTheProgram()
         file.close();
         QVERIFY(QFile::remove(database));
         QVERIFY(QFile::rename(other, database));
-    } else {
+    } else if (gone == Deleted) {
         QVERIFY(QFile::remove(database));
+    } else {
+        QVERIFY(QFile::resize(database, 0));
     }
     const int firstBox = dialogs.count();
     {
@@ -332,13 +342,40 @@ void TestHeldDatabase::databaseGoneUnderTheProgram()
     }
     const QStringList told = criticalTexts(dialogs, firstBox);
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().contains(database) && told.first().contains(QStringLiteral("nicht mehr an ihrem Platz"))
-                 && !told.first().contains(QStringLiteral("readonly")),
+    const QString says = gone == Emptied ? QStringLiteral("geleert oder überschrieben")
+                                         : QStringLiteral("nicht mehr an ihrem Platz");
+    QVERIFY2(told.first().contains(database) && told.first().contains(says)
+                 && !told.first().contains(QStringLiteral("readonly"))
+                 && !told.first().contains(QStringLiteral("no such table")),
              qPrintable(told.first()));
     QFile file(database);
-    QCOMPARE(file.open(QIODevice::ReadOnly), replaced);
+    QCOMPARE(file.open(QIODevice::ReadOnly), gone != Deleted);
     if (replaced)
         QCOMPARE(file.readAll(), inItsPlace);
+    file.close();
+
+    const QString backup = m_folders.home().path(QStringLiteral("Sicherung.ldb"));
+    const int beforeBackup = dialogs.count();
+    dialogs.onDialog = [&backup](QDialog *dialog) {
+        auto *files = qobject_cast<DateiDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->setFilename(backup);
+        files->accept();
+        return files->result();
+    };
+    QCOMPARE(window.saveAs(), gone != Emptied);
+    dialogs.onDialog = nullptr;
+    if (gone == Emptied) {
+        const QStringList refused = criticalTexts(dialogs, beforeBackup);
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().contains(says), qPrintable(refused.first()));
+        QVERIFY(!QFileInfo::exists(backup));
+        return;
+    }
+    MeldeListeDB saved;
+    QVERIFY(saved.open(backup, true));
+    QCOMPARE(counts(saved), (Counts{1, 3, 3, 3}));
 }
 
 void TestHeldDatabase::editorSavesNothingTwice_data()

@@ -1,7 +1,8 @@
 // Every message or label that shows a name, walked with names full of
-// markup or of placeholders ("%1"): what the box, prompt or label shows is
-// the name as written. Nothing turns bold and no picture is asked for,
-// however the box decides to read its text.
+// markup, escapes or placeholders ("%1"): what the box, prompt or label
+// shows is the name as written, read the way the real box reads it. Nothing
+// turns bold, no escape is taken for its character, no line break is lost
+// and no picture is asked for.
 
 #include "app/DalvoMainWindow.h"
 #include "db/DalvoDBList.h"
@@ -17,6 +18,8 @@
 #include "../exchange/TableReader.h"
 #include "../exchange/WorkbookFixture.h"
 #include "../widgets/ListFixture.h"
+#include "ShownRecords.h"
+#include "files/Dialogs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDateEdit>
@@ -32,7 +35,8 @@ namespace {
 
 const QDate today(2018, 5, 10);
 
-// A message as the user meets it: its text and how the box reads it.
+// A message as the user meets it: its text and how the box or label reads
+// it (a label left at AutoText guesses, as QLabel does).
 struct Shown
 {
     QString text;
@@ -62,6 +66,9 @@ QString displayed(const Shown &shown, QList<QUrl> *requested)
                       || (shown.format == Qt::AutoText && Qt::mightBeRichText(shown.text));
     if (!rich)
         return shown.text;
+    // A line break in rich text is a blank.
+    if (shown.text.contains(QLatin1Char('\n')))
+        return QStringLiteral("(a line break lost in rich text)");
     ProbeDocument document;
     document.setHtml(shown.text);
     document.setTextWidth(400);
@@ -222,6 +229,22 @@ void exportError(Scene &scene, const QString &name)
     panel.slotExport();
 }
 
+// "Löschen" in the club list on a club that still has a sheet: the refusal
+// names the club.
+void clubDeleteRefusal(Scene &scene, const QString &name)
+{
+    MeldeListeDB &db = scene.dbs.db;
+    const int club = MeldeFixture::addClub(db, 1, name, QStringLiteral("BDR"));
+    MeldeFixture::addPerson(db, 101, QStringLiteral("Anna"), QStringLiteral("Berg"), club);
+    ACCompetitorData entry = MeldeFixture::sheet(QStringLiteral("Anna Berg"), 1, club, {101});
+    QVERIFY(db.insertACCompetitor(entry) > 0);
+    DalvoMainWindow panel(nullptr, &db, &scene.dbs.rules);
+    DalvoDBListing *clubs = ShownRecords::listOf(&panel, "VereinListing");
+    QVERIFY(clubs);
+    clubs->flushUpdates();
+    clubs->remove(club);
+}
+
 // The score-sheet editor of a member of the club: its line of club names.
 void sheetEditorClubs(Scene &scene, const QString &name)
 {
@@ -292,12 +315,13 @@ void TestNamesInMessages::namesAreShownAsWritten_data()
         {"panel: team number prompt", teamNumberPrompt},
         {"panel: export error", exportError},
         {"sheet editor: club names", sheetEditorClubs},
+        {"club list: delete refusal", clubDeleteRefusal},
     };
     // A name may also look like the placeholders of the message it is put
     // into; it must never be taken for one.
     const QStringList names = {QStringLiteral("<img src=\"/some/picture.png\">"),
                                QStringLiteral("<b>Fett</b> & \"Co\""), QStringLiteral("RSV 100%1"),
-                               QStringLiteral("%2 Club %1")};
+                               QStringLiteral("%2 Club %1"), QStringLiteral("A &amp; B"), QStringLiteral("R&D")};
     for (const auto &message : messages) {
         for (const QString &name : names)
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(message.message), name)))
@@ -316,7 +340,7 @@ void TestNamesInMessages::namesAreShownAsWritten()
 
     QList<Shown> shown = scene.prompts;
     for (const DialogRequest &request : qAsConst(m_dialogs->requests))
-        shown << Shown{request.text, request.textFormat};
+        shown << Shown{request.text, Dialogs::formatOf(request)};
     int carrying = 0;
     for (const Shown &message : qAsConst(shown)) {
         QList<QUrl> requested;

@@ -210,6 +210,7 @@ private slots:
     void updateNotStartedIsToldAtTheNextStart_data();
     void updateNotStartedIsToldAtTheNextStart();
     void sharedFoldersOpenToOthersAreClosed();
+    void runWithoutTheHandOverIsTold_data();
     void runWithoutTheHandOverIsTold();
     void installerFindsTheDatabaseLetGo();
 };
@@ -822,30 +823,52 @@ void TestProgramStart::sharedFoldersOpenToOthersAreClosed()
     QVERIFY2(errors.contains(home.path(QStringLiteral(".cache/Tessro_Morvik-run/Tessro2008"))), qPrintable(errors));
 }
 
+void TestProgramStart::runWithoutTheHandOverIsTold_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("way");
+    QTest::newRow("German") << QByteArray("DE") << QStringLiteral("für die Verbindung zu einem zweiten Start")
+                            << QStringLiteral("gehört dem Benutzer") << QStringLiteral("„%1“")
+                            << QStringLiteral("über das Menü");
+    QTest::newRow("English") << QByteArray("GB") << QStringLiteral("for the connection to a second start")
+                             << QStringLiteral("belongs to the user") << QStringLiteral("“%1”")
+                             << QStringLiteral("through the menu");
+}
+
 // Where the user's cache folder belongs to another account, the program has
 // no folder of the user's alone for its single-instance socket. It still
 // runs, but says so, names the folder and what stands in the way, and how
 // files reach it meanwhile: a file given to a second start would else be
-// lost without a word.
+// lost without a word. The whole box speaks the user's language.
 void TestProgramStart::runWithoutTheHandOverIsTold()
 {
+    QFETCH(QByteArray, language);
+    QFETCH(QString, frame);
+    QFETCH(QString, cause);
+    QFETCH(QString, named);
+    QFETCH(QString, way);
     if (::geteuid() != 0)
         QSKIP("only root can give a folder to another user");
     TestSupport::TempDir home;
     const QString cache = home.path(QStringLiteral(".cache"));
-    QVERIFY(languageChosen(home) && QDir().mkpath(cache));
+    QVERIFY(QDir().mkpath(home.path(QStringLiteral(".config/Tessro_Morvik"))) && QDir().mkpath(cache));
+    QFile settings(settingsFile(home));
+    QVERIFY(settings.open(QIODevice::WriteOnly)
+            && settings.write("[General]\nLANGUAGE=" + language + "\nlastUpdateCheck=-1\n") > 0);
+    settings.close();
     QCOMPARE(::chown(QFile::encodeName(cache).constData(), otherAccount, otherAccount), 0);
     TestSupport::TempDir shots;
     const QString output = runToItsEnd(newUser(home), shots.path(QStringLiteral("window.png")));
     QVERIFY(!output.isEmpty());
 
     const QString log = QString::fromUtf8(contents(logNamed(output)));
-    const int told = log.indexOf(QStringLiteral("für die Verbindung zu einem zweiten Start"));
+    const int told = log.indexOf(frame);
     QVERIFY2(told > 0, qPrintable(log));
     const QString box = log.mid(told, 1200);
-    QVERIFY2(box.contains(QStringLiteral("„%1“").arg(cache)) && box.contains(QStringLiteral("gehört dem Benutzer"))
-                 && box.contains(QStringLiteral("über das Menü")),
-             qPrintable(box));
+    QVERIFY2(box.contains(named.arg(cache)) && box.contains(cause) && box.contains(way), qPrintable(box));
 }
 
 // The installer due at the end of a run starts once the program has let go
