@@ -110,6 +110,37 @@ bool readRows(DalvoDB *db, const QString &sql, const SqlValues &values, List &li
     return read;
 }
 
+// Records looked up by their ids a group at a time: one statement per group
+// instead of one per record. Every group binds the same number of values,
+// so that its text is prepared once; places beyond the ids hold 0, which no
+// record has.
+constexpr int IdsPerRead = 64;
+
+// "<column> IN (?, ?, ... ?)", one mark per place of a group.
+inline QString idsIn(const QString &column)
+{
+    QString text = column + QLatin1String(" IN (");
+    for (int i = 0; i < IdsPerRead; ++i)
+        text += i == 0 ? QLatin1String("?") : QLatin1String(", ?");
+    return text + QLatin1Char(')');
+}
+
+// Calls read with the bound values of each group of the ids; false as soon
+// as one read fails.
+template<typename Read>
+bool forIdGroups(const QList<int> &ids, const Read &read)
+{
+    for (int at = 0; at < ids.size(); at += IdsPerRead) {
+        SqlValues values;
+        values.reserve(IdsPerRead);
+        for (int i = at; i < at + IdsPerRead; ++i)
+            values << (i < ids.size() ? ids.at(i) : 0);
+        if (!read(values))
+            return false;
+    }
+    return true;
+}
+
 // Reads the one record of a positive id through the type's own pattern
 // query (a pattern holding only the id). Without a positive id the pattern
 // would select every record, and a table of one record would hand that
