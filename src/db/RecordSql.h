@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -125,18 +126,30 @@ inline QString idsIn(const QString &column)
     return text + QLatin1Char(')');
 }
 
-// Calls read with the bound values of each group of the ids; false as soon
-// as one read fails.
+// Calls read with the bound values of each group of the ids, each id once,
+// so that no record is read twice; false as soon as one read fails.
 template<typename Read>
 bool forIdGroups(const QList<int> &ids, const Read &read)
 {
-    for (int at = 0; at < ids.size(); at += IdsPerRead) {
-        SqlValues values;
-        values.reserve(IdsPerRead);
-        for (int i = at; i < at + IdsPerRead; ++i)
-            values << (i < ids.size() ? ids.at(i) : 0);
+    QSet<int> asked;
+    asked.reserve(ids.size());
+    SqlValues values;
+    values.reserve(IdsPerRead);
+    for (int at = 0; at <= ids.size(); ++at) {
+        const bool last = at == ids.size();
+        if (!last && (ids.at(at) <= 0 || asked.contains(ids.at(at))))
+            continue;
+        if (!last) {
+            asked.insert(ids.at(at));
+            values << ids.at(at);
+        }
+        if (values.isEmpty() || (!last && values.size() < IdsPerRead))
+            continue;
+        while (values.size() < IdsPerRead)
+            values << 0;
         if (!read(values))
             return false;
+        values.clear();
     }
     return true;
 }
