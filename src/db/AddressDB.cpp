@@ -357,6 +357,11 @@ bool AddressDB::getPersonsLike(DalvoDBList<Athlete> &list, const Athlete &person
     return Athlete::readLikely(this, list, person);
 }
 
+bool AddressDB::getPersonsOf(DalvoDBList<Athlete> &list, const QList<int> &ids)
+{
+    return Athlete::readOf(this, list, ids);
+}
+
 RecordRead AddressDB::getAthlete(Athlete &athlete, int id)
 {
     return Athlete::readByID(this, athlete, id);

@@ -61,6 +61,9 @@ public:
     // year (or of an unknown one), found through the index of the clubs.
     [[nodiscard]] bool getPersonsLike(DalvoDBList<Athlete> &list, const Athlete &person);
     RecordRead getAthlete(Athlete &athlete, int id);
+    // The persons of these ids that are stored, in no particular order: one
+    // read per group of ids, not one per person.
+    [[nodiscard]] bool getPersonsOf(DalvoDBList<Athlete> &list, const QList<int> &ids);
     // A person without a (stored) club gets empty club texts; a club that
     // could not be read fails the read.
     RecordRead getExpandedAthlete(ExpandedAthlete &athlete, int id);

@@ -53,6 +53,9 @@ public:
     [[nodiscard]] static bool query(DalvoDB *db, DalvoDBList<Athlete> &list, const Athlete *pattern,
                       int attributeMask, int order);
     static RecordRead readByID(DalvoDB *db, Athlete &out, int id);
+    // The persons of these ids that are stored, read a group of ids at a
+    // time (in no particular order).
+    [[nodiscard]] static bool readOf(DalvoDB *db, DalvoDBList<Athlete> &list, const QList<int> &ids);
     // At most count persons of the ids after afterId, in the order of ids.
     [[nodiscard]] static bool readAfter(DalvoDB *db, DalvoDBList<Athlete> &list, int afterId, int count);
     // The same page among the members of one club (0: of none; AnyClub: of

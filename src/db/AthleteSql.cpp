@@ -283,6 +283,18 @@ bool Athlete::readAfter(DalvoDB *db, DalvoDBList<Athlete> &list, int afterId, in
     return RecordSql::readRows<Athlete>(db, sql, SqlValues{afterId, count}, list);
 }
 
+bool Athlete::readOf(DalvoDB *db, DalvoDBList<Athlete> &list, const QList<int> &ids)
+{
+    list.clear();
+    static const QString sql = QStringLiteral("SELECT * FROM %1 WHERE ").arg(QLatin1String(tableName))
+        + RecordSql::idsIn(QStringLiteral("ID")) + QLatin1Char(';');
+    const bool read = RecordSql::forIdGroups(
+        ids, [&](const SqlValues &values) { return RecordSql::readRows<Athlete>(db, sql, values, list); });
+    if (!read)
+        list.clear();
+    return read;
+}
+
 namespace {
 
 // The persons of a club, through the index of the column; the club of a

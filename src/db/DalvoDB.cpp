@@ -1046,6 +1046,27 @@ bool DalvoDB::commitTransaction()
     return false;
 }
 
+DalvoDB::ReadTogether::ReadTogether(DalvoDB *db) : m_db(db)
+{
+    if (!m_db || !m_db->m_handle || m_db->inTransaction())
+        return;
+    const QString reason = m_db->m_lastError;
+    m_own = m_db->beginTransaction();
+    m_db->m_lastError = reason;
+}
+
+DalvoDB::ReadTogether::~ReadTogether()
+{
+    if (!m_own)
+        return;
+    const QString reason = m_db->m_lastError;
+    // Nothing was written: a commit that fails loses nothing, the log says
+    // why.
+    if (!m_db->commitTransaction())
+        qWarning().noquote() << "DalvoDB: a group of reads could not be ended:" << m_db->m_lastError;
+    m_db->m_lastError = reason;
+}
+
 void DalvoDB::rollbackTransaction()
 {
     if (m_transactionDepth == 0)

@@ -118,6 +118,25 @@ public:
     [[nodiscard]] bool commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // Reads of many records one after another (a list taking a group of
+    // announced changes) in one read of the file: outside a transaction
+    // SQLite locks the file, looks for a journal to roll back and unlocks
+    // it again at every statement. Within a transaction already open the
+    // reads are part of it. No event loop may turn while it lasts: what
+    // runs there would write into it. The reason of a failed read stays
+    // what lastError says after it.
+    class ReadTogether
+    {
+    public:
+        explicit ReadTogether(DalvoDB *db);
+        ~ReadTogether();
+        ReadTogether(const ReadTogether &) = delete;
+        ReadTogether &operator=(const ReadTogether &) = delete;
+
+    private:
+        DalvoDB *const m_db;
+        bool m_own = false;
+    };
     // Changes with every row this connection writes, announced or not (also
     // in a transaction later rolled back), and with every commit of another
     // connection to the file: what was read at one value is what the file

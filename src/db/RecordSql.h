@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -108,6 +109,49 @@ bool readRows(DalvoDB *db, const QString &sql, const SqlValues &values, List &li
     while (!read && list.size() > before)
         list.removeLast();
     return read;
+}
+
+// Records looked up by their ids a group at a time: one statement per group
+// instead of one per record. Every group binds the same number of values,
+// so that its text is prepared once; places beyond the ids hold 0, which no
+// record has.
+constexpr int IdsPerRead = 64;
+
+// "<column> IN (?, ?, ... ?)", one mark per place of a group.
+inline QString idsIn(const QString &column)
+{
+    QString text = column + QLatin1String(" IN (");
+    for (int i = 0; i < IdsPerRead; ++i)
+        text += i == 0 ? QLatin1String("?") : QLatin1String(", ?");
+    return text + QLatin1Char(')');
+}
+
+// Calls read with the bound values of each group of the ids, each id once,
+// so that no record is read twice; false as soon as one read fails.
+template<typename Read>
+bool forIdGroups(const QList<int> &ids, const Read &read)
+{
+    QSet<int> asked;
+    asked.reserve(ids.size());
+    SqlValues values;
+    values.reserve(IdsPerRead);
+    for (int at = 0; at <= ids.size(); ++at) {
+        const bool last = at == ids.size();
+        if (!last && (ids.at(at) <= 0 || asked.contains(ids.at(at))))
+            continue;
+        if (!last) {
+            asked.insert(ids.at(at));
+            values << ids.at(at);
+        }
+        if (values.isEmpty() || (!last && values.size() < IdsPerRead))
+            continue;
+        while (values.size() < IdsPerRead)
+            values << 0;
+        if (!read(values))
+            return false;
+        values.clear();
+    }
+    return true;
 }
 
 // Reads the one record of a positive id through the type's own pattern

@@ -23,6 +23,9 @@ namespace {
 constexpr int ShowAfterMs = 500;
 // The event loop turns at least this often, whatever the count.
 constexpr int TurnIntervalMs = 40;
+// The dialog's words and bar are set anew at most this often: a turn comes
+// every few records, and each new text would be measured and painted.
+constexpr int DialogIntervalMs = 100;
 
 LongWork *running = nullptr;
 LongWork::Counters counted;
@@ -405,17 +408,20 @@ void LongWork::show()
     m_dialog->setMinimumDuration(0);
     m_bar = new QProgressBar(m_dialog);
     m_dialog->setBar(m_bar);
-    updateDialog();
+    updateDialog(true);
     if (m_gate)
         m_gate->setDialog(m_dialog);
     m_dialog->show();
 }
 
-void LongWork::updateDialog()
+void LongWork::updateDialog(bool now)
 {
     LongWork *outer = root();
     if (!outer->m_dialog || !outer->m_bar)
         return;
+    if (!now && outer->m_dialogSet.isValid() && outer->m_dialogSet.elapsed() < DialogIntervalMs)
+        return;
+    outer->m_dialogSet.start();
     const LongWork *shown = running ? running : outer;
     const qint64 total = shown->m_total;
     const qint64 done = qMin(shown->m_done, total);

@@ -251,7 +251,9 @@ private:
     bool letGoStep();
 
     void show();
-    void updateDialog();
+    // Sets the dialog's words and bar to the phase now running; unless now,
+    // only where they were set long enough ago.
+    void updateDialog(bool now = false);
     void turnNow();
     LongWork *root();
     const LongWork *root() const;
@@ -266,6 +268,7 @@ private:
     // The dialog's bar, set directly: the dialog's own setter turns the
     // events of a modal dialog, outside the work's turns.
     QPointer<QProgressBar> m_bar;
+    QElapsedTimer m_dialogSet;
     QElapsedTimer m_started;
     QElapsedTimer m_sinceTurn;
     int m_stepsSinceTurn = 0;

@@ -61,6 +61,10 @@ public:
     // walk over all entries reads them a piece at a time.
     [[nodiscard]] static bool getACCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, int afterId,
                                                     int count);
+    // The entries of these ids that are stored, read a group of ids at a
+    // time (in no particular order).
+    [[nodiscard]] static bool getACCompetitorsOf(DalvoDB *db, DalvoDBList<ACCompetitorData> &list,
+                                                 const QList<int> &ids);
     // A page of the entries that belong to a stored team.
     [[nodiscard]] static bool getTeamCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, int afterId,
                                                       int count);

@@ -341,6 +341,26 @@ bool ACCompetitorData::getACCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetit
     return readEntries(db, list, f, QStringLiteral(" ORDER BY starter.ID ASC LIMIT ?;"), &ACCompetitorData::readRow);
 }
 
+bool ACCompetitorData::getACCompetitorsOf(DalvoDB *db, DalvoDBList<ACCompetitorData> &list,
+                                          const QList<int> &ids)
+{
+    list.clear();
+    static const QString condition = RecordSql::idsIn(QStringLiteral("starter.ID"));
+    const bool read = RecordSql::forIdGroups(ids, [&](const SqlValues &values) {
+        Filter f;
+        f.add(condition);
+        f.values = values;
+        DalvoDBList<ACCompetitorData> group;
+        if (!readEntries(db, group, f, QStringLiteral(";"), &ACCompetitorData::readRow))
+            return false;
+        list << group;
+        return true;
+    });
+    if (!read)
+        list.clear();
+    return read;
+}
+
 bool ACCompetitorData::getTeamCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, int afterId,
                                                int count)
 {

@@ -338,6 +338,11 @@ bool MeldeListeDB::numbered(bool read, DalvoDBList<ACCompetitorData> &list)
     return read;
 }
 
+bool MeldeListeDB::getACCompetitorsOf(DalvoDBList<ACCompetitorData> &list, const QList<int> &ids)
+{
+    return numbered(ACCompetitorData::getACCompetitorsOf(this, list, ids), list);
+}
+
 bool MeldeListeDB::getTeamCompetitorsAfter(DalvoDBList<ACCompetitorData> &list, int afterId, int count)
 {
     return numbered(ACCompetitorData::getTeamCompetitorsAfter(this, list, afterId, count), list);

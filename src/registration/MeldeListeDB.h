@@ -45,6 +45,9 @@ public:
     // of ids.
     [[nodiscard]] bool getTeamCompetitorsAfter(DalvoDBList<ACCompetitorData> &list, int afterId, int count);
     RecordRead getACCompetitor(ACCompetitorData &entry, int id);
+    // The entries of these ids that are stored, in no particular order: one
+    // read per group of ids, not one per entry.
+    [[nodiscard]] bool getACCompetitorsOf(DalvoDBList<ACCompetitorData> &list, const QList<int> &ids);
     // Gives every team-less entry of the team's discipline and athletes the
     // team's id, each stored through updateACCompetitor, all or nothing.
     // Returns how many, or -1 for a team without id or a failed write

@@ -211,25 +211,31 @@ void ACSheetListing::updateItem(int ID)
 }
 
 // A changed sheet's new row keeps the old row's check mark; a sheet new to
-// the list arrives checked. A group is a few dozen sheets: each is read on
-// its own, as are its favourite mark and the persons and teams of its row.
+// the list arrives checked. A group is a few dozen sheets, read together
+// with their favourite marks and the athletes their categories come from.
 void ACSheetListing::applyUpdates(int kind, const QList<int> &ids)
 {
     RowContext context(regDB, rules);
-    applyEach(kind, ids, [&](int id) {
-        ACCompetitorData entry;
-        const RecordRead read = regDB->getACCompetitor(entry, id);
-        if (read.failed())
-            return read;
-        if (read.found())
-            loadFavorite(context, id);
-        const int unreadBefore = context.lookup.unreadCount();
-        std::unique_ptr<QTreeWidgetItem> row(read.found() ? makeRow(entry, context) : nullptr);
-        if (context.lookup.unreadCount() != unreadBefore)
-            return RecordRead(RecordRead::Failed);
-        replaceRow(batchRow(id), row.release(), Qt::Checked);
-        return read;
-    });
+    applyEachRead<ACCompetitorData>(
+        kind, ids,
+        [&](DalvoDBList<ACCompetitorData> &entries) {
+            if (!regDB->getACCompetitorsOf(entries, ids))
+                return false;
+            loadFavorites(context, entries);
+            QList<int> athletes;
+            for (const ACCompetitorData &entry : qAsConst(entries))
+                athletes << entry.team.athletes;
+            context.lookup.readPersons(athletes);
+            return true;
+        },
+        [&](int id, const ACCompetitorData *entry) {
+            const int unreadBefore = context.lookup.unreadCount();
+            std::unique_ptr<QTreeWidgetItem> row(entry ? makeRow(*entry, context) : nullptr);
+            if (context.lookup.unreadCount() != unreadBefore)
+                return RecordRead(RecordRead::Failed);
+            replaceRow(batchRow(id), row.release(), Qt::Checked);
+            return RecordRead(entry ? RecordRead::Found : RecordRead::Missing);
+        });
 }
 
 void ACSheetListing::setSingleVerein(int ID)

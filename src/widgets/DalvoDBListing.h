@@ -189,6 +189,12 @@ protected:
     // for the next batch, which the next announcement or read of the list
     // starts; until then the status line says the list is not up to date.
     void applyEach(int kind, const QList<int> &ids, const std::function<RecordRead(int id)> &apply);
+    // The same with the group's records read together first (read: the
+    // stored records of the ids; false when that failed): apply gets each
+    // id's record, null for one that is not stored, and says what it found.
+    template<typename Record>
+    void applyEachRead(int kind, const QList<int> &ids, const std::function<bool(DalvoDBList<Record> &)> &read,
+                       const std::function<RecordRead(int id, const Record *record)> &apply);
     // Within a batch: the row of a record id at any level, or null.
     QTreeWidgetItem *batchRow(int id) const;
     // Within a batch: adds a new row, at the top level without a parent.
@@ -344,6 +350,20 @@ private:
     // What the stretched column's header and widest cell need.
     int stretchedWidth = 0;
 };
+
+template<typename Record>
+void DalvoDBListing::applyEachRead(int kind, const QList<int> &ids,
+                                   const std::function<bool(DalvoDBList<Record> &)> &read,
+                                   const std::function<RecordRead(int id, const Record *record)> &apply)
+{
+    DalvoDBList<Record> records;
+    const bool whole = read(records);
+    QHash<int, const Record *> byId;
+    byId.reserve(records.size());
+    for (const Record &record : qAsConst(records))
+        byId.insert(record.ID, &record);
+    applyEach(kind, ids, [&](int id) { return whole ? apply(id, byId.value(id)) : RecordRead(RecordRead::Failed); });
+}
 
 template<typename Record>
 bool DalvoDBListing::readPages(const std::function<bool(DalvoDBList<Record> &, int)> &read,

@@ -192,11 +192,13 @@ void DalvoDBListing::applyGroup(bool dropNow)
     noteCurrent();
     backlog.setLeavingAtOnce(dropNow);
     ++ownChanges;
-    const bool painting = tree->updatesEnabled();
-    tree->setUpdatesEnabled(false);
+    // No event turns in a group, so nothing is painted halfway; the tree
+    // repaints what the group changed in it, not all it shows (a group per
+    // turn of an import mostly makes rows that wait to come).
     if (backlog.hasChanges()) {
         int kind = 0;
         const QList<int> group = backlog.takeGroup(LongWork::MaxStepsPerTurn, &kind);
+        const DalvoDB::ReadTogether reads(db);
         applyUpdates(kind, group);
     }
     --ownChanges;
@@ -210,7 +212,6 @@ void DalvoDBListing::applyGroup(bool dropNow)
     }
     freshRows.clear();
     fitColumnsTo(shown);
-    tree->setUpdatesEnabled(painting);
     // Counting the marks visits every row: once the batch is over.
     recountTimer.start();
 }

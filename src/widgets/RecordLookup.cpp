@@ -5,6 +5,8 @@
 #include "files/LongWork.h"
 #include "registration/MeldeListeDB.h"
 
+#include <QSet>
+
 #include <limits>
 
 RecordLookup::RecordLookup(AddressDB *db)
@@ -146,6 +148,27 @@ const Athlete *RecordLookup::person(int id)
         return listed;
     return readOnce(personById, personKnown, !allPersons && db, id,
                     [this](Athlete &person, int id) { return db->getAthlete(person, id); });
+}
+
+void RecordLookup::readPersons(const QList<int> &ids)
+{
+    if (allPersons || !db)
+        return;
+    QList<int> unknown;
+    QSet<int> asked;
+    for (int id : ids) {
+        if (id > 0 && !listedPerson.contains(id) && !personKnown.contains(id) && !asked.contains(id)) {
+            asked.insert(id);
+            unknown << id;
+        }
+    }
+    DalvoDBList<Athlete> read;
+    if (unknown.isEmpty() || !db->getPersonsOf(read, unknown))
+        return;
+    for (const Athlete &person : qAsConst(read))
+        personById.emplace(person.ID, person);
+    for (int id : qAsConst(unknown))
+        personKnown.insert(id, personById.count(id) > 0);
 }
 
 QList<const Athlete *> RecordLookup::persons(const QList<int> &ids)

@@ -47,6 +47,10 @@ public:
     int unreadCount() const { return unread; }
     const QString &unreadReason() const { return reason; }
 
+    // Reads the persons of these ids not known yet together, so that the
+    // rows of a group of records do not read them one at a time. A read
+    // that fails leaves them to be read one at a time.
+    void readPersons(const QList<int> &ids);
     // The persons of a list of ids that exist, in that order.
     QList<const Athlete *> persons(const QList<int> &ids);
 

@@ -154,22 +154,20 @@ void SportlerListing::applyUpdates(int kind, const QList<int> &ids)
         showClubNames(ids);
 }
 
-// A group is a few dozen persons: each is read on its own, as is its club.
+// A group is a few dozen persons, read together; a club's name is read once.
 void SportlerListing::applyPersonUpdates(const QList<int> &ids)
 {
     RecordLookup lookup(db);
-    applyEach(PersonKind, ids, [&](int id) {
-        Athlete person;
-        const RecordRead read = db->getAthlete(person, id);
-        if (read.failed())
-            return read;
-        const int unreadBefore = lookup.unreadCount();
-        std::unique_ptr<QTreeWidgetItem> row(read.found() ? makeRow(person, lookup) : nullptr);
-        if (lookup.unreadCount() != unreadBefore)
-            return RecordRead(RecordRead::Failed);
-        replaceRow(batchRow(id), row.release());
-        return read;
-    });
+    applyEachRead<Athlete>(
+        PersonKind, ids, [&](DalvoDBList<Athlete> &persons) { return db->getPersonsOf(persons, ids); },
+        [&](int id, const Athlete *person) {
+            const int unreadBefore = lookup.unreadCount();
+            std::unique_ptr<QTreeWidgetItem> row(person ? makeRow(*person, lookup) : nullptr);
+            if (lookup.unreadCount() != unreadBefore)
+                return RecordRead(RecordRead::Failed);
+            replaceRow(batchRow(id), row.release());
+            return RecordRead(person ? RecordRead::Found : RecordRead::Missing);
+        });
 }
 
 // The club column of the clubs' persons follows their new names; a gone

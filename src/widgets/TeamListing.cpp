@@ -244,27 +244,26 @@ void TeamListing::applyTeamUpdates(const QList<int> &ids)
 // another team arrives there unchecked; one of no team has no row.
 void TeamListing::applySheetUpdates(const QList<int> &ids)
 {
-    applyEach(SheetKind, ids, [this](int id) {
-        ACCompetitorData entry;
-        const RecordRead read = regDB->getACCompetitor(entry, id);
-        if (read.failed())
-            return read;
-        QTreeWidgetItem *teamRow = read.found() && entry.team.ID > 0 ? batchRow(entry.team.ID) : nullptr;
-        QTreeWidgetItem *old = batchRow(-id);
-        if (!teamRow) {
+    applyEachRead<ACCompetitorData>(
+        SheetKind, ids, [&](DalvoDBList<ACCompetitorData> &entries) { return regDB->getACCompetitorsOf(entries, ids); },
+        [this](int id, const ACCompetitorData *entry) {
+            const RecordRead read(entry ? RecordRead::Found : RecordRead::Missing);
+            QTreeWidgetItem *teamRow = entry && entry->team.ID > 0 ? batchRow(entry->team.ID) : nullptr;
+            QTreeWidgetItem *old = batchRow(-id);
+            if (!teamRow) {
+                dropRow(old);
+                return read;
+            }
+            if (old && old->parent() == teamRow) {
+                const std::unique_ptr<QTreeWidgetItem> row(makeSheetRow(*entry));
+                copyTexts(row.get(), old);
+                noteChanged(old);
+                return read;
+            }
             dropRow(old);
+            putRow(makeSheetRow(*entry), teamRow);
             return read;
-        }
-        if (old && old->parent() == teamRow) {
-            const std::unique_ptr<QTreeWidgetItem> row(makeSheetRow(entry));
-            copyTexts(row.get(), old);
-            noteChanged(old);
-            return read;
-        }
-        dropRow(old);
-        putRow(makeSheetRow(entry), teamRow);
-        return read;
-    });
+        });
 }
 
 // ------------------------------------------------------------ selection

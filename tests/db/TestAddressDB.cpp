@@ -107,6 +107,8 @@ private slots:
     void failureAfterRefusalTellsWhy_data();
     void failureAfterRefusalTellsWhy();
     void personQueries();
+    void personsReadByIds_data();
+    void personsReadByIds();
     void birthDateEncodings_data();
     void birthDateEncodings();
     void clubWritesEmitSignals();
@@ -501,6 +503,51 @@ void TestAddressDB::updateWithoutIdIsRefused()
     QCOMPARE(m_db->lastError(), QStringLiteral("updateCompetition(): ") + DalvoDB::errorText(9));
     QCOMPARE(changed.size(), 0);
     QCOMPARE(rows(*m_db, QStringLiteral("sportler")).size(), 0);
+}
+
+// The persons of a list of ids are read a group of ids at a time: every
+// stored one comes once, whatever group it falls in, and ids of no person
+// (0, gone, unknown) and repeated ids add nothing.
+void TestAddressDB::personsReadByIds_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QList<int>>("asked");
+    QTest::addColumn<int>("found");
+
+    QTest::newRow("none asked") << 3 << QList<int>{} << 0;
+    QTest::newRow("some of few") << 3 << QList<int>{3, 1} << 2;
+    QTest::newRow("no person among them") << 3 << QList<int>{0, -4, 999} << 0;
+    QList<int> twoGroups;
+    for (int id = 1; id <= 130; ++id)
+        twoGroups << id;
+    QTest::newRow("more than a group, the last ones unknown") << 100 << twoGroups << 100;
+    QList<int> repeated = twoGroups.mid(0, 70) + twoGroups.mid(0, 70);
+    QTest::newRow("ids repeated across groups") << 100 << repeated << 70;
+}
+
+void TestAddressDB::personsReadByIds()
+{
+    QFETCH(int, stored);
+    QFETCH(QList<int>, asked);
+    QFETCH(int, found);
+    QVERIFY(m_db->beginTransaction());
+    for (int i = 0; i < stored; ++i) {
+        Athlete a = person(QStringLiteral("Vorname%1").arg(i), QStringLiteral("Nachname%1").arg(i));
+        QCOMPARE(m_db->insertAthlete(a), i + 1);
+    }
+    QVERIFY(m_db->commitTransaction());
+
+    DalvoDBList<Athlete> list;
+    list << person(QStringLiteral("Vorher"), QStringLiteral("Da"));
+    QVERIFY(m_db->getPersonsOf(list, asked));
+    QSet<int> ids;
+    for (const Athlete &a : qAsConst(list)) {
+        QVERIFY(asked.contains(a.ID));
+        QCOMPARE(a.Vorname, QStringLiteral("Vorname%1").arg(a.ID - 1));
+        ids.insert(a.ID);
+    }
+    QCOMPARE(ids.size(), list.size());
+    QCOMPARE(list.size(), found);
 }
 
 void TestAddressDB::personQueries()
