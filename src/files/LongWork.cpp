@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -27,6 +28,9 @@ std::function<void(LongWork &)> turnObserver;
 qint64 turnsEver = 0;
 // Set while a turn processes the events.
 bool turning = false;
+// The turn whose events run now (runningIn), 0 outside any.
+quint64 turnRunning = 0;
+quint64 turnsTaken = 0;
 // What is to be called when the outermost runner closes.
 std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterWorkCalls;
 
@@ -197,6 +201,9 @@ void LongWork::turnNow()
     ++counted.turns;
     ++turnsEver;
     closeGap(counted);
+    // What a test plays at the turn comes in the turn, as an event would.
+    const quint64 outside = std::exchange(turnRunning, ++turnsTaken);
+    const auto leaveTurn = qScopeGuard([outside] { turnRunning = outside; });
     if (turnObserver)
         turnObserver(*running);
     // A program without windows (a command-line tool, a fuzzer) shows none.
@@ -336,6 +343,11 @@ bool LongWork::stopRequested()
 bool LongWork::inTurn()
 {
     return turning;
+}
+
+quint64 LongWork::runningIn()
+{
+    return turnRunning;
 }
 
 void LongWork::afterWork(QObject *context, std::function<void()> done)
