@@ -924,6 +924,10 @@
         <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; liegt auf einem Datenträger, der keine &lt;b&gt;Sperre&lt;/b&gt; zulässt. Ohne Sperre könnten zwei Programme zugleich in die Datenbank schreiben und einander Einträge überschreiben; sie wurde deshalb &lt;b&gt;nur zum Lesen&lt;/b&gt; geöffnet: Sie können die Daten ansehen und drucken, Änderungen werden aber nicht gespeichert.&lt;br&gt;&lt;br&gt;Sichern Sie die Datenbank mit &apos;Datei &amp;gt; Speichern&apos; auf einen lokalen Datenträger und öffnen Sie die Sicherung mit &apos;Datei &amp;gt; Öffnen&apos;.</source>
         <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; lies on a drive that allows no &lt;b&gt;lock&lt;/b&gt;. Without a lock two programs could write into the database at once and overwrite each other&apos;s entries; it was therefore opened &lt;b&gt;for reading only&lt;/b&gt;: you can view and print the data, but changes are not saved.&lt;br&gt;&lt;br&gt;Save the database with &apos;File &amp;gt; Save&apos; onto a local drive and open the copy with &apos;File &amp;gt; Open&apos;.</translation>
     </message>
+    <message>
+        <source>Eine andere Arbeit ändert die Datenbank gerade. Warten Sie bitte, bis sie beendet ist, und versuchen Sie es dann noch einmal.</source>
+        <translation>Another task is changing the database right now. Please wait until it has finished, then try again.</translation>
+    </message>
 </context>
 <context>
     <name>DalvoDBList</name>
@@ -1094,6 +1098,22 @@ Not deleted: %2</translation>
     <message>
         <source>Die Liste ist nicht aktuell: %1</source>
         <translation>The list is not up to date: %1</translation>
+    </message>
+    <message>
+        <source>Nicht alle Zeilen sind wie gewünscht markiert: %1.</source>
+        <translation>Not all rows are marked as wanted: %1.</translation>
+    </message>
+    <message>
+        <source>Mit den ausgewählten Einträgen wurde nichts getan.</source>
+        <translation>Nothing was done with the selected entries.</translation>
+    </message>
+    <message>
+        <source>Die Liste „%1“ hat sich geändert, während ihre Zeilen durchgegangen wurden. %2 Bitte prüfen Sie die Auswahl und versuchen Sie es noch einmal.</source>
+        <translation>The list “%1” changed while its rows were being gone through. %2 Please check the selection and try again.</translation>
+    </message>
+    <message>
+        <source>Die Auswahl der Zeilen wurde nicht übernommen.</source>
+        <translation>The selection of the rows was not carried over.</translation>
     </message>
 </context>
 <context>
