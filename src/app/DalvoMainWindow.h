@@ -127,7 +127,8 @@ private:
     // False when the sheet could not be read (the reason in sheet).
     [[nodiscard]] bool addStarter(EntryOutput &output, ACCompetitorSheet &sheet, int id, bool withChecks,
                                   bool *ownClub);
-    [[nodiscard]] bool printEntries(EntryOutput &output, QPrinter *printer, QString *unread);
+    // lastUse: the entries are let go at the end of the print's work.
+    [[nodiscard]] bool printEntries(EntryOutput &output, QPrinter *printer, QString *unread, bool lastUse);
     // Collects the sheets under a runner and runs then (the first pages of
     // a preview) under it; false when there is nothing to put out. Notes
     // in the output whether the user stopped it, for tellCancelled.

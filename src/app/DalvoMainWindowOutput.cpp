@@ -365,13 +365,18 @@ bool DalvoMainWindow::composeEntryPrint(const EntryOutput &output, QPainter *pai
 // A printer's run whose reads fail is given up; a PDF file's draft is
 // dropped by the caller. The run shows its progress, sheet by sheet, and
 // stops at the next sheet after a cancel.
-bool DalvoMainWindow::printEntries(EntryOutput &output, QPrinter *printer, QString *unread)
+bool DalvoMainWindow::printEntries(EntryOutput &output, QPrinter *printer, QString *unread, bool lastUse)
 {
     if (!printer)
         return true;
     printer->setPageOrientation((output.choice & 2) ? QPageLayout::Landscape : QPageLayout::Portrait);
     const bool preview = dynamic_cast<PreviewPrinter *>(printer) != nullptr;
     LongWork work((output.choice & 4) ? formLabel(preview) : printingLabel(preview), output.entries.size(), this);
+    // The entries go in steps of the work that used them last.
+    const auto letGo = qScopeGuard([&output, lastUse] {
+        if (lastUse)
+            LongWork::letGo(output.entries);
+    });
     // What came before (a printer's choice, the sheets' collecting) is
     // behind a turn.
     if (!work.turn()) {
@@ -399,6 +404,8 @@ bool DalvoMainWindow::collectUnderRunner(EntryOutput &output, bool withChecks, c
         LongWork work(collectingLabel(preview), 0, this);
         done = collectStarters(output, work, withChecks, preview) && (!then || then());
         output.cancelled = output.cancelled || work.cancelledByUser();
+        if (!done)
+            LongWork::letGo(output.entries);
     }
     return done;
 }
@@ -435,7 +442,7 @@ void DalvoMainWindow::previewAll()
         output, output.choice == 4,
         [this, &output, &preview] {
             preview = std::make_unique<PrintPreview>(
-                [this, &output](QPrinter *printer, QString *unread) { return printEntries(output, printer, unread); });
+                [this, &output](QPrinter *printer, QString *unread) { return printEntries(output, printer, unread, false); });
             return preview->prepare();
         },
         true);
@@ -456,7 +463,8 @@ void DalvoMainWindow::printAll()
     if (!choosePrinter(&printer))
         return;
     WholePdf::printOrTell(
-        &printer, [this, &output, &printer](QString *unread) { return printEntries(output, &printer, unread); }, this);
+        &printer, [this, &output, &printer](QString *unread) { return printEntries(output, &printer, unread, true); },
+        this);
     tellCancelled(output, cancelled);
 }
 
@@ -548,6 +556,7 @@ bool DalvoMainWindow::writeEntry(EntryOutput &output, const QString &fileName, i
 {
     output.cancelled = false;
     LongWork work(format == 7 ? formLabel(false) : exportingLabel(), output.entries.size(), this);
+    const auto letGo = qScopeGuard([&output] { LongWork::letGo(output.entries); });
     // The file's choice and what came before it are behind a turn.
     if (!work.turn()) {
         output.cancelled = work.cancelledByUser();
