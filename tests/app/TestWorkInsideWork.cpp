@@ -137,6 +137,7 @@ QStringList texts(const TestSupport::ScriptedDialogs &dialogs)
     return found;
 }
 
+// TESSRO_TEST_EDITORS: another number, to compare the end at several.
 const int ChildEditors = qEnvironmentVariableIntValue("TESSRO_TEST_EDITORS") > 0 ? qEnvironmentVariableIntValue("TESSRO_TEST_EDITORS") : 500;
 
 // Arguments: the database and the rulebook. Opens an editor for each of
