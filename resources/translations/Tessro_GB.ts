@@ -932,6 +932,10 @@
         <source>Die Datenbank „%1“ wurde von einem anderen Programm geleert oder überschrieben, während Tessro mit ihr arbeitete: sie enthält nicht mehr, was Tessro zeigt. Die Änderung wurde nicht gespeichert, und Tessro schreibt nichts mehr in diese Datei. Öffnen Sie eine Sicherung der Datenbank mit „Datei &gt; Öffnen“.</source>
         <translation>The database “%1” was emptied or overwritten by another program while Tessro was working with it: it no longer holds what Tessro shows. The change was not saved, and Tessro writes nothing more into this file. Open a backup of the database with “File &gt; Open”.</translation>
     </message>
+    <message>
+        <source>Eine andere Arbeit ändert die Datenbank gerade. Warten Sie bitte, bis sie beendet ist, und versuchen Sie es dann noch einmal.</source>
+        <translation>Another task is changing the database right now. Please wait until it has finished, then try again.</translation>
+    </message>
 </context>
 <context>
     <name>DalvoDBList</name>
@@ -1102,6 +1106,22 @@ Not deleted: %2</translation>
     <message>
         <source>Die Liste ist nicht aktuell: %1</source>
         <translation>The list is not up to date: %1</translation>
+    </message>
+    <message>
+        <source>Nicht alle Zeilen sind wie gewünscht markiert: %1.</source>
+        <translation>Not all rows are marked as wanted: %1.</translation>
+    </message>
+    <message>
+        <source>Mit den ausgewählten Einträgen wurde nichts getan.</source>
+        <translation>Nothing was done with the selected entries.</translation>
+    </message>
+    <message>
+        <source>Die Liste „%1“ hat sich geändert, während ihre Zeilen durchgegangen wurden. %2 Bitte prüfen Sie die Auswahl und versuchen Sie es noch einmal.</source>
+        <translation>The list “%1” changed while its rows were being gone through. %2 Please check the selection and try again.</translation>
+    </message>
+    <message>
+        <source>Die Auswahl der Zeilen wurde nicht übernommen.</source>
+        <translation>The selection of the rows was not carried over.</translation>
     </message>
 </context>
 <context>

@@ -40,7 +40,7 @@ void connectToOwner(QPushButton *button, QWidget *owner, const char *slot)
 } // namespace
 
 DalvoMainWindow::DalvoMainWindow(QWidget *owner, MeldeListeDB *db, ReglementDB *reglement)
-    : DalvoTouchArea(nullptr), db(db), reglement(reglement), sheet(db, reglement, Competition())
+    : DalvoTouchArea(nullptr), db(db), reglement(reglement)
 {
     auto *inner = new QWidget;
     auto *outer = new QVBoxLayout(inner);
@@ -228,10 +228,11 @@ void DalvoMainWindow::changeEvent(QEvent *event)
     DalvoTouchArea::changeEvent(event);
 }
 
-QList<int> DalvoMainWindow::selectedTeams()
+std::optional<QList<int>> DalvoMainWindow::selectedTeams()
 {
     QList<int> ids;
-    teamListing->selectedTeamIds(ids);
+    if (!teamListing->selectedTeamIds(&ids))
+        return std::nullopt;
     qDebug("DalvoMainWindow::selectedTeams: %d teams", int(ids.size()));
     return ids;
 }

@@ -5,9 +5,8 @@
 // box with the registering club, its contact person and the competition.
 // The entry output lives in DalvoMainWindowOutput.cpp.
 
+#include "app/EntryOutput.h"
 #include "db/Club.h"
-#include "db/DalvoDBList.h"
-#include "registration/ACCompetitorData.h"
 #include "sheet/ACCompetitorSheet.h"
 #include "ui/DalvoTouchArea.h"
 
@@ -15,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ACSheetListing;
 class AnsprechpartnerView;
@@ -46,9 +46,9 @@ public:
     DalvoMainWindow(QWidget *owner, MeldeListeDB *db, ReglementDB *reglement);
     ~DalvoMainWindow() override;
 
-    QList<int> selectedTeams();
+    // None when the team list could not be walked (it said why).
+    std::optional<QList<int>> selectedTeams();
     const Club &registeringClub() const { return meldeVerein; }
-    const DalvoDBList<ACCompetitorData> &entries() const { return starters; }
     QTabWidget *tabWidget() const { return tabs; }
     QLabel *rulebookLabel() const { return reglementLabel; }
     QButtonGroup *outputChoice() const { return printChoice; }
@@ -59,12 +59,16 @@ public:
     VereinView *clubBox() const { return vereinView; }
     QWidget *entryBox() const { return meldeBox; }
 
-    // The chosen sheets into entries(), each read and checked; under a
-    // runner of its own, or as a phase of work. False when nothing is to be
-    // put out (the reason told, or the work stopped).
-    void collectStarters(bool withChecks);
-    bool collectStarters(LongWork &work, bool withChecks, bool preview);
+    // An output begun now: with the choices the panel shows now and no
+    // entries yet.
+    EntryOutput beginOutput() const;
+    // The chosen sheets into the output's entries, each read and checked;
+    // under a runner of its own, or as a phase of work. False when nothing
+    // is to be put out (the reason told, or the work stopped).
+    bool collectStarters(EntryOutput &output, bool withChecks);
+    bool collectStarters(EntryOutput &output, LongWork &work, bool withChecks, bool preview);
     bool checkCompetitionData();
+    bool checkCompetitionData(const Competition &competition);
     // False when the members the names are made of could not be read.
     [[nodiscard]] bool checkEntryTeamNames(ACCompetitorSheet &entrySheet);
     // False, the reason in unread, when an entry's team or members could not
@@ -73,8 +77,9 @@ public:
     // program's end), which is told to nobody.
     // A preview's window is painted from the record that begins its first
     // page (PreviewPrinter).
-    [[nodiscard]] bool composeEntryPrint(QPainter *painter, int *page, int choice, QString *unread,
-                                         LongWork *work = nullptr);
+    // choice 0: the output's own.
+    [[nodiscard]] bool composeEntryPrint(const EntryOutput &output, QPainter *painter, int *page, int choice,
+                                         QString *unread, LongWork *work = nullptr);
     // The file last written by an export; empty when none was.
     QString exportedFile() const { return exportFile; }
 
@@ -116,16 +121,21 @@ private:
     int checkedChoice() const;
 
     // Entry output steps.
-    QList<int> chooseSheetIds();
+    // The ids of the sheets chosen; false when the lists could not tell
+    // them (the work stopped, or the rows changed meanwhile: said here).
+    bool chooseSheetIds(LongWork &work, QList<int> *ids);
     // False when the sheet could not be read (the reason in sheet).
-    [[nodiscard]] bool addStarter(int id, bool withChecks, bool competitionComplete, bool *ownClub);
-    [[nodiscard]] bool printEntries(QPrinter *printer, QString *unread);
+    [[nodiscard]] bool addStarter(EntryOutput &output, ACCompetitorSheet &sheet, int id, bool withChecks,
+                                  bool *ownClub);
+    // lastUse: the entries are let go at the end of the print's work.
+    [[nodiscard]] bool printEntries(EntryOutput &output, QPrinter *printer, QString *unread, bool lastUse);
     // Collects the sheets under a runner and runs then (the first pages of
     // a preview) under it; false when there is nothing to put out. Notes
-    // whether the user stopped it, for tellCancelled.
-    bool collectUnderRunner(bool withChecks, const std::function<bool()> &then = {}, bool preview = false);
-    // Tells the user who stopped the last output's work what became of it.
-    void tellCancelled(const QString &text);
+    // in the output whether the user stopped it, for tellCancelled.
+    bool collectUnderRunner(EntryOutput &output, bool withChecks, const std::function<bool()> &then = {},
+                            bool preview = false);
+    // Tells the user who stopped the output's work what became of it.
+    void tellCancelled(EntryOutput &output, const QString &text);
     static QString collectingLabel(bool preview);
     static QString printingLabel(bool preview);
     static QString formLabel(bool preview);
@@ -137,10 +147,12 @@ private:
     // what was exported, whatever stands under the chosen name by the time
     // it reads; handed stays empty, with the reason in *notHanded, where no
     // copy could be had (the file is written all the same).
-    void exportEntry(QString *handed = nullptr, QString *notHanded = nullptr);
-    bool writeEntry(const QString &fileName, int format, QString *reason);
-    bool exportPdf(const QString &fileName, QString *reason, LongWork &work);
-    bool exportWithWriter(const QString &fileName, int format, QString *reason, LongWork &work);
+    // Returns the file written; empty when none was.
+    QString exportEntry(QString *handed = nullptr, QString *notHanded = nullptr);
+    bool writeEntry(EntryOutput &output, const QString &fileName, int format, QString *reason);
+    bool exportPdf(const EntryOutput &output, const QString &fileName, QString *reason, LongWork &work);
+    bool exportWithWriter(const EntryOutput &output, const QString &fileName, int format, QString *reason,
+                          LongWork &work);
     void exportFailed(const QString &reason);
     void tellNotAttached(const QString &path, const QString &reason);
     void showMailNotice(QMessageBox::Icon icon, const QString &text);
@@ -159,9 +171,6 @@ private:
     Club meldeVerein;
     QButtonGroup *printChoice = nullptr;
     QLabel *reglementLabel = nullptr;
+    // Told to tests only; no output reads it.
     QString exportFile;
-    // Whether the user stopped the work of the last output.
-    bool m_outputCancelled = false;
-    ACCompetitorSheet sheet;
-    DalvoDBList<ACCompetitorData> starters;
 };

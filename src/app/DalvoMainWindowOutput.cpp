@@ -40,6 +40,7 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
 
 int DalvoMainWindow::ask(const QString &text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                          QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
@@ -61,45 +62,49 @@ int DalvoMainWindow::checkedChoice() const
 
 // ------------------------------------------------------------ collecting
 
-void DalvoMainWindow::collectStarters(bool withChecks)
+EntryOutput DalvoMainWindow::beginOutput() const
 {
-    LongWork work(collectingLabel(false), 0, this);
-    collectStarters(work, withChecks, false);
+    return EntryOutput(checkedChoice(), wettkampfEdit->competition(), meldeVerein);
 }
 
-bool DalvoMainWindow::collectStarters(LongWork &work, bool withChecks, bool preview)
+bool DalvoMainWindow::collectStarters(EntryOutput &output, bool withChecks)
 {
-    // Those of the last output, as many as it had sheets.
-    LongWork::letGo(starters);
-    if (withChecks && !checkCompetitionData())
+    LongWork work(collectingLabel(false), 0, this);
+    return collectStarters(output, work, withChecks, false);
+}
+
+bool DalvoMainWindow::collectStarters(EntryOutput &output, LongWork &work, bool withChecks, bool preview)
+{
+    if (withChecks && !checkCompetitionData(output.competition))
         return false;
-    const Competition competition = wettkampfEdit->competition();
-    sheet.setCompetition(competition);
-    const bool complete = competition.isValid();
+    ACCompetitorSheet sheet(db, reglement, Competition());
+    sheet.setCompetition(output.competition);
     bool ownClub = false;
-    const QList<int> ids = chooseSheetIds();
+    QList<int> ids;
+    if (!chooseSheetIds(work, &ids))
+        return false;
     work.phase(collectingLabel(preview), ids.size());
     for (int id : ids) {
         // The user's cancel, or the session ends: nothing is put out, and
         // the caller says so.
         if (!work.step()) {
-            starters.clear();
+            LongWork::letGo(output.entries);
             return false;
         }
-        if (!addStarter(id, withChecks, complete, &ownClub)) {
+        if (!addStarter(output, sheet, id, withChecks, &ownClub)) {
             // A sheet that could not be read is no sheet left out: nothing
             // is put out without it.
-            starters.clear();
+            LongWork::letGo(output.entries);
             ask(sheet.readFailure(), QMessageBox::Critical, QMessageBox::Abort, QMessageBox::Abort);
             return false;
         }
     }
-    if (starters.isEmpty()) {
+    if (output.entries.isEmpty()) {
         ask(tr("Kein Skarol ausgewählt"), QMessageBox::Information, QMessageBox::Abort, QMessageBox::Abort);
         return false;
     }
     if (!confirmOwnClub(ownClub)) {
-        starters.clear();
+        LongWork::letGo(output.entries);
         return false;
     }
     return true;
@@ -123,11 +128,15 @@ QString DalvoMainWindow::formLabel(bool preview)
                    : tr("Meldebogen: Eintrag %1 von %2 wird gedruckt ...");
 }
 
-QList<int> DalvoMainWindow::chooseSheetIds()
+bool DalvoMainWindow::chooseSheetIds(LongWork &work, QList<int> *chosen)
 {
-    QList<int> ids = sheetListing->selectedIds(true);
+    const std::optional<QList<int>> sheetIds = sheetListing->selectedIds(true, work);
+    if (!sheetIds)
+        return false;
+    QList<int> ids = *sheetIds;
     QList<int> teamIds;
-    teamListing->selectedSheetIds(teamIds);
+    if (!teamListing->selectedSheetIds(work, &teamIds))
+        return false;
     if (ids.isEmpty()) {
         ids = teamIds;
     } else if (!teamIds.isEmpty()) {
@@ -165,10 +174,12 @@ QList<int> DalvoMainWindow::chooseSheetIds()
         if (answer == QMessageBox::Yes)
             ids.append(current);
     }
-    return ids;
+    *chosen = ids;
+    return true;
 }
 
-bool DalvoMainWindow::addStarter(int id, bool withChecks, bool competitionComplete, bool *ownClub)
+bool DalvoMainWindow::addStarter(EntryOutput &output, ACCompetitorSheet &sheet, int id, bool withChecks,
+                                 bool *ownClub)
 {
     switch (sheet.loadCompetitor(id)) {
     case ACCompetitorSheet::Load::NotRead:
@@ -185,13 +196,13 @@ bool DalvoMainWindow::addStarter(int id, bool withChecks, bool competitionComple
             QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, Qt::PlainText);
         return true;
     }
-    if (competitionComplete && withChecks && !checkEntryTeamNames(sheet))
+    if (output.competition.isValid() && withChecks && !checkEntryTeamNames(sheet))
         return false;
     QList<int> clubs;
     if (!sheet.team.clubIDs(clubs, TeamMembers::AllMembers))
         return false;
-    starters.append(sheet.data);
-    if (clubs.contains(meldeVerein.ID))
+    output.entries.append(sheet.data);
+    if (clubs.contains(output.club.ID))
         *ownClub = true;
     return true;
 }
@@ -208,7 +219,11 @@ bool DalvoMainWindow::confirmOwnClub(bool ownClub)
 
 bool DalvoMainWindow::checkCompetitionData()
 {
-    const Competition competition = wettkampfEdit->competition();
+    return checkCompetitionData(wettkampfEdit->competition());
+}
+
+bool DalvoMainWindow::checkCompetitionData(const Competition &competition)
+{
     if (!competition.isValid()
         && ask(tr("Die Wettkampfdaten sind nicht vollständig!<br>Für das <b>BDR/Kuras</b> Format ist der Wettkampf "
                   "<b>zwingend</b> erforderlich!<br><br>Wollen Sie trotzdem fortfahren?"),
@@ -291,14 +306,16 @@ bool DalvoMainWindow::askTeamNumber(const QString &label, int *number)
 
 // ------------------------------------------------------------ printing
 
-bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice, QString *unread, LongWork *work)
+bool DalvoMainWindow::composeEntryPrint(const EntryOutput &output, QPainter *painter, int *page, int choice,
+                                        QString *unread, LongWork *work)
 {
     if (choice == 0)
-        choice = checkedChoice();
+        choice = output.choice;
+    const DalvoDBList<ACCompetitorData> &starters = output.entries;
     if (starters.isEmpty())
         return true;
     const bool preview = dynamic_cast<PreviewPrinter *>(painter->device()) != nullptr;
-    const Competition competition = wettkampfEdit->competition();
+    const Competition &competition = output.competition;
     // The records of the document: the entry form's entries and its footer,
     // then the score sheets. A preview may start at any of them.
     const int formRecords = (choice & 4) ? starters.size() + 1 : 0;
@@ -308,7 +325,7 @@ bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice
     if ((choice & 4) && first < formRecords) {
         if (work)
             work->phase(formLabel(preview), starters.size(), first);
-        MeldePrint form(db, reglement, competition, &starters, meldeVerein);
+        MeldePrint form(db, reglement, competition, &starters, output.club);
         const bool printed = form.print(painter, page, first, work);
         if (!form.readFailure().isEmpty()) {
             *unread = form.readFailure();
@@ -348,50 +365,58 @@ bool DalvoMainWindow::composeEntryPrint(QPainter *painter, int *page, int choice
 // A printer's run whose reads fail is given up; a PDF file's draft is
 // dropped by the caller. The run shows its progress, sheet by sheet, and
 // stops at the next sheet after a cancel.
-bool DalvoMainWindow::printEntries(QPrinter *printer, QString *unread)
+bool DalvoMainWindow::printEntries(EntryOutput &output, QPrinter *printer, QString *unread, bool lastUse)
 {
     if (!printer)
         return true;
-    printer->setPageOrientation((checkedChoice() & 2) ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer->setPageOrientation((output.choice & 2) ? QPageLayout::Landscape : QPageLayout::Portrait);
     const bool preview = dynamic_cast<PreviewPrinter *>(printer) != nullptr;
-    LongWork work((checkedChoice() & 4) ? formLabel(preview) : printingLabel(preview), starters.size(), this);
+    LongWork work((output.choice & 4) ? formLabel(preview) : printingLabel(preview), output.entries.size(), this);
+    // The entries go in steps of the work that used them last.
+    const auto letGo = qScopeGuard([&output, lastUse] {
+        if (lastUse)
+            LongWork::letGo(output.entries);
+    });
     // What came before (a printer's choice, the sheets' collecting) is
     // behind a turn.
     if (!work.turn()) {
-        m_outputCancelled = work.cancelledByUser();
+        output.cancelled = work.cancelledByUser();
         unread->clear();
         return false;
     }
     const bool printed = WholePdf::paintPages(
         printer,
-        [this, &work](QPainter *painter, QString *why) {
+        [this, &output, &work](QPainter *painter, QString *why) {
             int page = 0;
-            return composeEntryPrint(painter, &page, 0, why, &work);
+            return composeEntryPrint(output, painter, &page, 0, why, &work);
         },
         unread);
-    m_outputCancelled = work.cancelledByUser();
+    output.cancelled = work.cancelledByUser();
     return printed;
 }
 
-bool DalvoMainWindow::collectUnderRunner(bool withChecks, const std::function<bool()> &then, bool preview)
+bool DalvoMainWindow::collectUnderRunner(EntryOutput &output, bool withChecks, const std::function<bool()> &then,
+                                         bool preview)
 {
-    m_outputCancelled = false;
+    output.cancelled = false;
     bool done = false;
     {
         LongWork work(collectingLabel(preview), 0, this);
-        done = collectStarters(work, withChecks, preview) && (!then || then());
-        m_outputCancelled = m_outputCancelled || work.cancelledByUser();
+        done = collectStarters(output, work, withChecks, preview) && (!then || then());
+        output.cancelled = output.cancelled || work.cancelledByUser();
+        if (!done)
+            LongWork::letGo(output.entries);
     }
     return done;
 }
 
-void DalvoMainWindow::tellCancelled(const QString &text)
+void DalvoMainWindow::tellCancelled(EntryOutput &output, const QString &text)
 {
     // At the program's end nobody is asked anything; the user who stopped
     // the work hears what became of it.
-    if (m_outputCancelled && !ProgramEnd::requested())
+    if (output.cancelled && !ProgramEnd::requested())
         ask(text, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
-    m_outputCancelled = false;
+    output.cancelled = false;
 }
 
 void DalvoMainWindow::runPreview(PrintPreview &preview)
@@ -410,16 +435,18 @@ bool DalvoMainWindow::choosePrinter(QPrinter *printer)
 // its own.
 void DalvoMainWindow::previewAll()
 {
+    // The preview paints its pages from the output for as long as it is open.
+    EntryOutput output = beginOutput();
     std::unique_ptr<PrintPreview> preview;
     const bool ready = collectUnderRunner(
-        checkedChoice() == 4,
-        [this, &preview] {
+        output, output.choice == 4,
+        [this, &output, &preview] {
             preview = std::make_unique<PrintPreview>(
-                [this](QPrinter *printer, QString *unread) { return printEntries(printer, unread); });
+                [this, &output](QPrinter *printer, QString *unread) { return printEntries(output, printer, unread, false); });
             return preview->prepare();
         },
         true);
-    tellCancelled(tr("Die Vorschau wurde abgebrochen."));
+    tellCancelled(output, tr("Die Vorschau wurde abgebrochen."));
     if (ready)
         runPreview(*preview);
 }
@@ -427,16 +454,18 @@ void DalvoMainWindow::previewAll()
 void DalvoMainWindow::printAll()
 {
     const QString cancelled = tr("Der Druck wurde abgebrochen, es wurde nichts gedruckt.");
-    if (!collectUnderRunner(checkedChoice() == 4)) {
-        tellCancelled(cancelled);
+    EntryOutput output = beginOutput();
+    if (!collectUnderRunner(output, output.choice == 4)) {
+        tellCancelled(output, cancelled);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
     if (!choosePrinter(&printer))
         return;
-    WholePdf::printOrTell(&printer, [this, &printer](QString *unread) { return printEntries(&printer, unread); },
-                          this);
-    tellCancelled(cancelled);
+    WholePdf::printOrTell(
+        &printer, [this, &output, &printer](QString *unread) { return printEntries(output, &printer, unread, true); },
+        this);
+    tellCancelled(output, cancelled);
 }
 
 // ------------------------------------------------------------ export and e-mail
@@ -485,18 +514,19 @@ void DalvoMainWindow::slotExport()
     exportEntry();
 }
 
-void DalvoMainWindow::exportEntry(QString *handed, QString *notHanded)
+QString DalvoMainWindow::exportEntry(QString *handed, QString *notHanded)
 {
     exportFile.clear();
     const QString cancelled = tr("Der Export wurde abgebrochen, es wurde keine Datei geschrieben.");
-    if (!collectUnderRunner(true)) {
-        tellCancelled(cancelled);
-        return;
+    EntryOutput output = beginOutput();
+    if (!collectUnderRunner(output, true)) {
+        tellCancelled(output, cancelled);
+        return QString();
     }
     QString chosen;
     int format = 3;
     if (!chooseExportFile(&chosen, &format))
-        return;
+        return QString();
     QString reason;
     QString noCopy;
     const QString copy = handed ? HandOver::newPlace(chosen, &noCopy) : QString();
@@ -504,35 +534,38 @@ void DalvoMainWindow::exportEntry(QString *handed, QString *notHanded)
         *notHanded = noCopy;
     bool written = false;
     if (copy.isEmpty()) {
-        written = writeEntry(chosen, format, &reason);
+        written = writeEntry(output, chosen, format, &reason);
     } else {
-        written = writeEntry(copy, format, &reason) && writeFromCopy(copy, chosen, &reason);
+        written = writeEntry(output, copy, format, &reason) && writeFromCopy(copy, chosen, &reason);
         if (written)
             *handed = copy;
     }
     if (!written) {
         // A run stopped at its progress is no failure to tell.
-        if (m_outputCancelled || ProgramEnd::requested())
-            tellCancelled(cancelled);
+        if (output.cancelled || ProgramEnd::requested())
+            tellCancelled(output, cancelled);
         else if (!reason.isEmpty())
             exportFailed(reason);
-        return;
+        return QString();
     }
     exportFile = chosen;
+    return chosen;
 }
 
-bool DalvoMainWindow::writeEntry(const QString &fileName, int format, QString *reason)
+bool DalvoMainWindow::writeEntry(EntryOutput &output, const QString &fileName, int format, QString *reason)
 {
-    m_outputCancelled = false;
-    LongWork work(format == 7 ? formLabel(false) : exportingLabel(), starters.size(), this);
+    output.cancelled = false;
+    LongWork work(format == 7 ? formLabel(false) : exportingLabel(), output.entries.size(), this);
+    const auto letGo = qScopeGuard([&output] { LongWork::letGo(output.entries); });
     // The file's choice and what came before it are behind a turn.
     if (!work.turn()) {
-        m_outputCancelled = work.cancelledByUser();
+        output.cancelled = work.cancelledByUser();
         reason->clear();
         return false;
     }
-    const bool written = format == 7 ? exportPdf(fileName, reason, work) : exportWithWriter(fileName, format, reason, work);
-    m_outputCancelled = work.cancelledByUser();
+    const bool written = format == 7 ? exportPdf(output, fileName, reason, work)
+                                     : exportWithWriter(output, fileName, format, reason, work);
+    output.cancelled = work.cancelledByUser();
     return written;
 }
 
@@ -541,7 +574,7 @@ QString DalvoMainWindow::exportingLabel()
     return tr("Skarol %1 von %2 wird exportiert ...");
 }
 
-bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason, LongWork &work)
+bool DalvoMainWindow::exportPdf(const EntryOutput &output, const QString &fileName, QString *reason, LongWork &work)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -551,27 +584,27 @@ bool DalvoMainWindow::exportPdf(const QString &fileName, QString *reason, LongWo
     bool painted = true;
     return WholePdf::printChecked(
         &printer,
-        [this, &printer, &work](QString *unread) {
+        [this, &output, &printer, &work](QString *unread) {
             return WholePdf::paintPages(
                 &printer,
-                [this, &work](QPainter *painter, QString *why) {
+                [this, &output, &work](QPainter *painter, QString *why) {
                     int page = 0;
-                    return composeEntryPrint(painter, &page, 5, why, &work);
+                    return composeEntryPrint(output, painter, &page, 5, why, &work);
                 },
                 unread);
         },
         reason, &painted);
 }
 
-bool DalvoMainWindow::exportWithWriter(const QString &fileName, int format, QString *reason, LongWork &work)
+bool DalvoMainWindow::exportWithWriter(const EntryOutput &output, const QString &fileName, int format,
+                                       QString *reason, LongWork &work)
 {
-    std::unique_ptr<MeldeExporter> writer(createWriter(format, fileName, starters.size(), meldeVerein.ID));
+    std::unique_ptr<MeldeExporter> writer(createWriter(format, fileName, output.entries.size(), output.club.ID));
     // Written or discarded, what the writer holds goes in steps of the work.
     const auto letGoWriter = qScopeGuard([&writer] { writer->letGo(); });
-    const Competition competition = wettkampfEdit->competition();
     ACCompetitorSheet exported(db, reglement, Competition());
-    exported.setCompetition(competition);
-    for (const ACCompetitorData &entry : qAsConst(starters)) {
+    exported.setCompetition(output.competition);
+    for (const ACCompetitorData &entry : output.entries) {
         // The user's cancel, or the session ends: no file is written by
         // halves, and the caller says so.
         if (!work.step()) {
@@ -615,12 +648,13 @@ MeldeExporter *DalvoMainWindow::createWriter(int format, const QString &fileName
 void DalvoMainWindow::slotEmail()
 {
     const Competition competition = wettkampfEdit->competition();
+    const Club club = meldeVerein;
     QString attached;
     QString notHanded;
-    exportEntry(&attached, &notHanded);
-    if (exportFile.isEmpty())
+    const QString written = exportEntry(&attached, &notHanded);
+    if (written.isEmpty())
         return;
-    const QString path = QFileInfo(exportFile).absoluteFilePath();
+    const QString path = QFileInfo(written).absoluteFilePath();
     if (attached.isEmpty()) {
         tellNotAttached(path, notHanded);
         return;
@@ -632,8 +666,8 @@ void DalvoMainWindow::slotEmail()
                        .arg(richTextValue(path)));
     const QString body = tr("Sehr geehrte Damen und Herren,\n\nDer %1 meldet für %2 .\nIm Anhang finden Sie die "
                             "Meldedatei.\n\nMit sportlichem Gruss\n%3\n\n")
-                             .arg(meldeVerein.Name, competition.Name, meldeVerein.contact.displayName());
-    const QString subject = tr("email Meldung") + competition.Name + meldeVerein.Name;
+                             .arg(club.Name, competition.Name, club.contact.displayName());
+    const QString subject = tr("email Meldung") + competition.Name + club.Name;
     QString refusal;
     if (SendMailMenu::send(QStringList(), subject, body, {attached}, &refusal))
         return;

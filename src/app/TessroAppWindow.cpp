@@ -320,7 +320,10 @@ void TessroAppWindow::teamsMelden()
     auto *panel = qobject_cast<DalvoMainWindow *>(mainPanel);
     if (!panel)
         return;
-    TeamExport dialog(this, &db, &reglement, panel->selectedTeams(), panel->registeringClub().ID);
+    const std::optional<QList<int>> teams = panel->selectedTeams();
+    if (!teams)
+        return;
+    TeamExport dialog(this, &db, &reglement, *teams, panel->registeringClub().ID);
     Dialogs::run(&dialog);
 }
 

@@ -581,6 +581,8 @@ bool DalvoDB::execLocked(const QString &sql, const SqlValues &values, int *rowId
         m_lastError = errorText(2);
         return false;
     }
+    if (refuseOthersTransaction())
+        return false;
     if (transactionEnded()) {
         m_lastError = m_transactionError;
         return false;
@@ -1018,9 +1020,12 @@ bool DalvoDB::beginTransaction()
     if (m_transactionDepth == 0) {
         if (!exec("BEGIN TRANSACTION;"))
             return false;
+        m_transactionOwner = LongWork::runningIn();
         m_transactionFailed = false;
         m_transactionEnded = false;
         m_transactionError.clear();
+    } else if (refuseOthersTransaction()) {
+        return false;
     } else if (transactionEnded() || m_transactionFailed) {
         m_lastError = m_transactionError;
         return false;
@@ -1031,7 +1036,7 @@ bool DalvoDB::beginTransaction()
 
 bool DalvoDB::commitTransaction()
 {
-    if (m_transactionDepth == 0)
+    if (m_transactionDepth == 0 || refuseOthersTransaction())
         return false;
     transactionEnded();
     if (--m_transactionDepth > 0)
@@ -1069,13 +1074,27 @@ DalvoDB::ReadTogether::~ReadTogether()
 
 void DalvoDB::rollbackTransaction()
 {
-    if (m_transactionDepth == 0)
+    if (m_transactionDepth == 0 || refuseOthersTransaction())
         return;
     if (!transactionEnded())
         failTransaction(m_lastError);
     if (--m_transactionDepth > 0)
         return;
     rollBackOutermost();
+}
+
+// A work begun in a turn of the work that holds the transaction would have
+// its writes rolled back with that work's cancel after it told them stored,
+// and it cannot wait there for the transaction's end: it is refused.
+bool DalvoDB::refuseOthersTransaction()
+{
+    if (m_transactionDepth == 0 || m_transactionOwner == LongWork::runningIn())
+        return false;
+    m_lastError = QCoreApplication::translate("DalvoDB",
+                                              "Eine andere Arbeit ändert die Datenbank gerade. Warten Sie bitte, "
+                                              "bis sie beendet ist, und versuchen Sie es dann noch einmal.");
+    qDebug().noquote() << "DalvoDB: refused in the transaction of another work";
+    return true;
 }
 
 // The first failure of a transaction is its reason; later ones follow from
@@ -1387,6 +1406,8 @@ bool DalvoDB::copyTo(const QString &target, QString *reason)
 bool DalvoDB::canWrite()
 {
     QMutexLocker lock(&m_mutex);
+    if (refuseOthersTransaction())
+        return false;
     if (m_transactionDepth > 0) {
         if (!m_transactionFailed)
             return true;

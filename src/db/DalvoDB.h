@@ -109,6 +109,12 @@ public:
     // outer one. commitTransaction() returns false (and rolls back) when
     // the outermost commit fails.
     //
+    // A transaction belongs to the work that began it (LongWork::runningIn):
+    // what runs in a turn of that work (another work begun there, an
+    // editor's save) neither joins it nor writes into it, and no commit or
+    // rollback of its own ends it. Its begin and its writes are refused,
+    // with the reason in lastError, until the transaction is over.
+    //
     // A transaction that failed (a nested part was rolled back, or SQLite
     // ended it by itself, as it does on a full disk or an I/O error) stays
     // failed until its owner ends it: no nested part begins, and once SQLite
@@ -259,6 +265,9 @@ private:
     bool readable();
     void rollBackOutermost();
     void failTransaction(const QString &reason);
+    // A transaction is open that another work began: the reason is then
+    // in lastError.
+    bool refuseOthersTransaction();
     bool transactionEnded(const QString &reason = QString());
     QString unreadableReason();
     bool refuseHeldFile();
@@ -320,6 +329,8 @@ private:
     // The column names and declared types last read from each kept query.
     QHash<sqlite3_stmt *, QueryResult> m_columns;
     int m_transactionDepth = 0;
+    // Who began the open transaction (LongWork::runningIn).
+    quint64 m_transactionOwner = 0;
     bool m_transactionFailed = false;
     // SQLite rolled the open transaction back by itself.
     bool m_transactionEnded = false;

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -34,6 +35,9 @@ std::function<void(LongWork &)> turnObserver;
 qint64 turnsEver = 0;
 // Set while a turn processes the events.
 bool turning = false;
+// The turn whose events run now (runningIn), 0 outside any.
+quint64 turnRunning = 0;
+quint64 turnsTaken = 0;
 // What is to be called when the outermost runner closes.
 std::vector<std::pair<QPointer<QObject>, std::function<void()>>> afterWorkCalls;
 // The works refused while another ran, told once it is over.
@@ -378,6 +382,9 @@ void LongWork::turnNow()
     ++counted.turns;
     ++turnsEver;
     closeGap(counted);
+    // What a test plays at the turn comes in the turn, as an event would.
+    const quint64 outside = std::exchange(turnRunning, ++turnsTaken);
+    const auto leaveTurn = qScopeGuard([outside] { turnRunning = outside; });
     if (turnObserver)
         turnObserver(*running);
     // A program without windows (a command-line tool, a fuzzer) shows none.
@@ -528,6 +535,11 @@ bool LongWork::stopRequested()
 bool LongWork::inTurn()
 {
     return turning;
+}
+
+quint64 LongWork::runningIn()
+{
+    return turnRunning;
 }
 
 void LongWork::afterWork(QObject *context, std::function<void()> done)

@@ -180,6 +180,12 @@ public:
     // (a timer, a posted change) is a bounded part of that work and turns
     // no events itself; a turn asked for then is not taken.
     static bool inTurn();
+    // Who runs now, for what one work holds across its turns (a database's
+    // transaction): 0 for the event loop's own passes and the works begun
+    // there, else the turn of a work whose events run now (each turn of
+    // its own). What runs in a turn (a work begun there, an event) is never
+    // the work that turns.
+    static quint64 runningIn();
     // Calls done once the work now running has ended: at the first turn of
     // the event loop after its outermost runner closed (at once when no
     // work runs); not at all when context has gone by then. A call whose

@@ -308,13 +308,12 @@ bool WindowPlacement::nativeEventFilter(const QByteArray &eventType, void *messa
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
+    // Looked up by its native id, not among all windows: every event of the
+    // window system passes here, and an office opens hundreds of editors.
     const WId changed = static_cast<const xcb_property_notify_event_t *>(message)->window;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->internalWinId() == changed && placedOnShow(window)) {
-            QTimer::singleShot(0, window, [window] { frameAnnounced(window); });
-            break;
-        }
-    }
+    QWidget *window = QWidget::find(changed);
+    if (window && window->isWindow() && window->isVisible() && placedOnShow(window))
+        QTimer::singleShot(0, window, [window] { frameAnnounced(window); });
 #else
     Q_UNUSED(eventType)
     Q_UNUSED(message)

@@ -344,7 +344,7 @@ int DalvoDBListing::currentId()
 
 // Every row is visited: many of them are a long work of their own, or a
 // phase of the work that asks for them.
-QList<int> DalvoDBListing::selectedIds(bool checkedOnly)
+std::optional<QList<int>> DalvoDBListing::selectedIds(bool checkedOnly)
 {
     LongWork work(tr("Die ausgewählten Einträge werden gesammelt ..."), 0, this);
     return selectedIds(checkedOnly, work);
@@ -543,7 +543,7 @@ void DalvoDBListing::selectAll(bool state)
     const bool outermost = !LongWork::current();
     LongWork work(state ? tr("Zeile %1 von %2 wird ausgewählt ...") : tr("Zeile %1 von %2 wird abgewählt ..."), 0,
                   this);
-    if (!markRows(work, [state](const QTreeWidgetItem *) { return state; }) && outermost)
+    if (markRows(work, [state](const QTreeWidgetItem *) { return state; }) == Walk::Stopped && outermost)
         tellCancelled(work, (state ? tr("Das Auswählen wurde abgebrochen: %1.") : tr("Das Abwählen wurde abgebrochen: %1."))
                                 .arg(statusLabel->text()));
 }
@@ -563,7 +563,7 @@ int DalvoDBListing::checkOnly(const QList<int> &ids)
     const bool outermost = !LongWork::current();
     LongWork work(tr("Zeile %1 von %2 wird ausgewählt ..."), 0, this);
     QTreeWidgetItem *first = nullptr;
-    if (!markRows(work, isWanted, &first) && outermost)
+    if (markRows(work, isWanted, &first) == Walk::Stopped && outermost)
         tellCancelled(work, tr("Das Auswählen wurde abgebrochen: %1.").arg(statusLabel->text()));
     if (first)
         tree->scrollToItem(first);
@@ -572,7 +572,7 @@ int DalvoDBListing::checkOnly(const QList<int> &ids)
 
 // The rows in the tree's order from an iterator kept from turn to turn; the
 // walk ends where rows leave the tree or come to it in a turn all the same.
-bool DalvoDBListing::walkRows(LongWork &work, const std::function<void(QTreeWidgetItem *)> &visit)
+DalvoDBListing::Walk DalvoDBListing::walkRows(LongWork &work, const std::function<void(QTreeWidgetItem *)> &visit)
 {
     flushUpdates();
     const WalkHold hold(this);
@@ -581,8 +581,10 @@ bool DalvoDBListing::walkRows(LongWork &work, const std::function<void(QTreeWidg
     QAbstractItemModel *model = tree->model();
     // The rows go in groups as large as the runner's bound between two
     // turns, each group after a turn.
-    if (!work.turn() || hold.rowsChanged())
-        return false;
+    if (!work.turn())
+        return Walk::Stopped;
+    if (hold.rowsChanged())
+        return Walk::RowsChanged;
     QTreeWidgetItemIterator it(tree);
     while (*it) {
         int visited = 0;
@@ -598,21 +600,26 @@ bool DalvoDBListing::walkRows(LongWork &work, const std::function<void(QTreeWidg
             }
         }
         LongWork::noteWork(visited);
-        const bool goOn = work.step(visited) && !hold.rowsChanged();
+        // Rows that left may have ended the walk early: the walk saw the
+        // rows as they no longer are.
+        const bool goOn = work.step(visited);
+        if (hold.rowsChanged())
+            return goOn ? Walk::RowsChanged : Walk::Stopped;
         if (!*it)
-            return true;
+            return Walk::Whole;
         if (!goOn)
-            return false;
+            return Walk::Stopped;
     }
-    return true;
+    return Walk::Whole;
 }
 
 // The model is not told of the marks set: the ticked rows follow them here.
-bool DalvoDBListing::markRows(LongWork &work, const std::function<bool(const QTreeWidgetItem *)> &on,
-                              QTreeWidgetItem **first)
+DalvoDBListing::Walk DalvoDBListing::markRows(LongWork &work,
+                                              const std::function<bool(const QTreeWidgetItem *)> &on,
+                                              QTreeWidgetItem **first)
 {
     const quint64 rowsLeftBefore = rowsLeft;
-    const bool whole = walkRows(work, [&](QTreeWidgetItem *row) {
+    const Walk walked = walkRows(work, [&](QTreeWidgetItem *row) {
         if (!hasCheckBox(row))
             return;
         const bool mark = on(row);
@@ -627,20 +634,24 @@ bool DalvoDBListing::markRows(LongWork &work, const std::function<bool(const QTr
     if (first && rowsLeft != rowsLeftBefore)
         *first = nullptr;
     itemClicked();
-    return whole;
+    if (walked == Walk::RowsChanged)
+        tellRowsChanged(tr("Nicht alle Zeilen sind wie gewünscht markiert: %1.").arg(statusLabel->text()));
+    return walked;
 }
 
-QList<int> DalvoDBListing::selectedIds(bool checkedOnly, LongWork &work)
+std::optional<QList<int>> DalvoDBListing::selectedIds(bool checkedOnly, LongWork &work)
 {
     QList<int> ids;
-    const bool whole = walkRows(work, [&ids](QTreeWidgetItem *row) {
+    const Walk walked = walkRows(work, [&ids](QTreeWidgetItem *row) {
         bool ok = false;
         const int id = rowId(row, &ok);
         if (ok && isChecked(row))
             ids << id;
     });
-    if (!whole)
-        return {};
+    if (walked == Walk::RowsChanged)
+        tellRowsChanged(tr("Mit den ausgewählten Einträgen wurde nichts getan."));
+    if (walked != Walk::Whole)
+        return std::nullopt;
     // None ticked: the record of the row the user stands on, as the walk
     // saw the rows.
     const QTreeWidgetItem *current = currentRow();
@@ -649,6 +660,22 @@ QList<int> DalvoDBListing::selectedIds(bool checkedOnly, LongWork &work)
     if (currentIsRecord)
         ids << id;
     return ids;
+}
+
+// Rows that came or left may be ticked or not: what the walk saw of them
+// is no choice of the user.
+void DalvoDBListing::tellRowsChanged(const QString &outcome)
+{
+    DialogRequest request;
+    request.title = windowTitle();
+    request.text = tr("Die Liste „%1“ hat sich geändert, während ihre Zeilen durchgegangen wurden. %2 Bitte prüfen Sie "
+                      "die Auswahl und versuchen Sie es noch einmal.")
+                       .arg(title(), outcome);
+    request.icon = QMessageBox::Warning;
+    request.buttons = QMessageBox::Ok;
+    request.defaultButton = QMessageBox::Ok;
+    request.textFormat = Qt::PlainText;
+    Dialogs::show(request, this);
 }
 
 void DalvoDBListing::tellCancelled(const LongWork &work, const QString &text)
@@ -742,7 +769,10 @@ void DalvoDBListing::openSelected(bool copy)
 {
     const bool outermost = !LongWork::current();
     LongWork work(tr("Die ausgewählten Einträge werden gesammelt ..."), 0, this);
-    const QList<int> ids = selectedIds(false, work);
+    const std::optional<QList<int>> selected = selectedIds(false, work);
+    if (!selected)
+        return;
+    const QList<int> &ids = *selected;
     if (work.stopped() || (ids.size() > OpenWithoutAsking && !askOpenMany(ids.size(), copy)))
         return;
     work.phase(copy ? tr("Kopie %1 von %2 wird geöffnet ...") : tr("Fenster %1 von %2 wird geöffnet ..."),
@@ -806,9 +836,10 @@ void DalvoDBListing::delSelected()
     bool cancelled = false;
     {
         LongWork work(tr("Die ausgewählten Einträge werden gesammelt ..."), 0, this);
-        ids = selectedIds(false, work);
-        if (work.stopped())
+        const std::optional<QList<int>> selected = selectedIds(false, work);
+        if (!selected || work.stopped())
             return;
+        ids = *selected;
         work.phase(tr("Eintrag %1 von %2 wird gelöscht ..."), ids.size());
         removed = removeAll(work, ids, &reason);
         cancelled = work.cancelledByUser();

@@ -24,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 class DalvoDialog;
 class LongWork;
@@ -60,9 +61,12 @@ public:
     int currentId();
     // The ids of the ticked rows, or of the current row when none is ticked
     // and checkedOnly is false, collected under the runner (as a phase of
-    // the work running); empty when the work stopped.
-    QList<int> selectedIds(bool checkedOnly);
-    QList<int> selectedIds(bool checkedOnly, LongWork &work);
+    // the work running). None when the walk did not come to the last row:
+    // the work stopped, or rows left or came to the list meanwhile, which
+    // the list has then told the user: nothing is to be done with what it
+    // saw.
+    std::optional<QList<int>> selectedIds(bool checkedOnly);
+    std::optional<QList<int>> selectedIds(bool checkedOnly, LongWork &work);
     // Ticks the rows of exactly these records, unticks every other row and
     // brings the first ticked row into view; returns how many were ticked.
     int checkOnly(const QList<int> &ids);
@@ -278,16 +282,21 @@ private:
     QString rowName(int id) const;
     QStringList rowNames(const QList<int> &ids) const;
     void refuseRemoval(const QString &reason, const QStringList &kept);
+    // How a walk over the rows ended.
+    enum class Walk { Whole, Stopped, RowsChanged };
     // Visits every row in the tree's order, a step of the work per row,
-    // with the list's updates held; false when the work stopped before the
-    // last row, or rows left or came to the tree meanwhile.
-    bool walkRows(LongWork &work, const std::function<void(QTreeWidgetItem *)> &visit);
+    // with the list's updates held; it ends before the last row when the
+    // work stopped, or rows left or came to the tree meanwhile.
+    [[nodiscard]] Walk walkRows(LongWork &work, const std::function<void(QTreeWidgetItem *)> &visit);
     // Sets the check mark of every row that has one as `on` tells, a step
-    // of the work per row; false when the work stopped before the last row.
-    // first: where given, the first row in the tree's order ticked by it
-    // (null when the rows changed meanwhile).
-    bool markRows(LongWork &work, const std::function<bool(const QTreeWidgetItem *)> &on,
-                  QTreeWidgetItem **first = nullptr);
+    // of the work per row. Rows changed meanwhile: the user is told that
+    // the marks are not all set. first: where given, the first row in the
+    // tree's order ticked by it (null when the rows changed meanwhile).
+    [[nodiscard]] Walk markRows(LongWork &work, const std::function<bool(const QTreeWidgetItem *)> &on,
+                                QTreeWidgetItem **first = nullptr);
+    // Tells the user that the rows changed while the list walked them, and
+    // what became of the work that asked.
+    void tellRowsChanged(const QString &outcome);
     // Deletes the records in steps, each group of them in one transaction;
     // returns how many were deleted.
     int removeAll(LongWork &work, const QList<int> &ids, QString *reason);

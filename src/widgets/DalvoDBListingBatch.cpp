@@ -553,10 +553,15 @@ void DalvoDBListing::showInCurrentFormat()
     const QTreeWidgetItem *current = tree->currentItem();
     const int currentRecord = current ? rowId(current) : 0;
     QSet<int> ticked;
-    if (!walkRows(work, [&ticked](QTreeWidgetItem *row) {
-            if (row->data(0, Qt::CheckStateRole).isValid() && row->checkState(0) != Qt::Unchecked)
-                ticked.insert(rowId(row));
-        })) {
+    const Walk walked = walkRows(work, [&ticked](QTreeWidgetItem *row) {
+        if (row->data(0, Qt::CheckStateRole).isValid() && row->checkState(0) != Qt::Unchecked)
+            ticked.insert(rowId(row));
+    });
+    if (walked == Walk::RowsChanged) {
+        tellRowsChanged(tr("Die Auswahl der Zeilen wurde nicht übernommen."));
+        return;
+    }
+    if (walked != Walk::Whole) {
         if (outermost)
             tellCancelled(work, tr("Das Anzeigen im neuen Format wurde abgebrochen: die Liste zeigt noch das "
                                    "vorige."));
@@ -570,8 +575,9 @@ void DalvoDBListing::showInCurrentFormat()
         return;
     if (!ticked.isEmpty() || !tickedRows.isEmpty()) {
         work.phase(tr("Zeile %1 von %2 wird ausgewählt ..."), 0);
-        const bool whole = markRows(work, [&ticked](const QTreeWidgetItem *row) { return ticked.contains(rowId(row)); });
-        if (!whole && outermost)
+        const Walk marked =
+            markRows(work, [&ticked](const QTreeWidgetItem *row) { return ticked.contains(rowId(row)); });
+        if (marked == Walk::Stopped && outermost)
             tellCancelled(work, tr("Das Auswählen wurde abgebrochen: %1.").arg(statusLabel->text()));
     }
     if (current) {

@@ -268,22 +268,30 @@ void TeamListing::applySheetUpdates(const QList<int> &ids)
 
 // ------------------------------------------------------------ selection
 
-void TeamListing::selectedTeamIds(QList<int> &ids)
+bool TeamListing::selectedTeamIds(QList<int> *ids)
 {
-    ids.clear();
-    for (int id : selectedIds(true)) {
+    ids->clear();
+    const std::optional<QList<int>> selected = selectedIds(true);
+    if (!selected)
+        return false;
+    for (int id : *selected) {
         if (id > 0)
-            ids << id;
+            *ids << id;
     }
+    return true;
 }
 
-void TeamListing::selectedSheetIds(QList<int> &ids)
+bool TeamListing::selectedSheetIds(LongWork &work, QList<int> *ids)
 {
-    ids.clear();
-    for (int id : selectedIds(true)) {
+    ids->clear();
+    const std::optional<QList<int>> selected = selectedIds(true, work);
+    if (!selected)
+        return false;
+    for (int id : *selected) {
         if (id < 0)
-            ids << -id;
+            *ids << -id;
     }
+    return true;
 }
 
 // ------------------------------------------------------------ opening and deleting

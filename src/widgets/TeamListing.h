@@ -32,8 +32,9 @@ public:
     QTreeWidgetItem *addSheetItem(const ACCompetitorData &entry, QTreeWidgetItem *parent);
 
     // Checked rows only, in display order; sheets as positive record ids.
-    void selectedTeamIds(QList<int> &ids);
-    void selectedSheetIds(QList<int> &ids);
+    // False when the rows could not be walked (see selectedIds).
+    bool selectedTeamIds(QList<int> *ids);
+    bool selectedSheetIds(LongWork &work, QList<int> *ids);
 
 public slots:
     void neu() override;

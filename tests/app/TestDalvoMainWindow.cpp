@@ -383,9 +383,10 @@ void TestDalvoMainWindow::allListsOverlappingSheetsOnce()
     check(panel->teamList()->treeWidget(), -ids["Duo"]);
     panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
     dialogs->enqueueChoice(2);
-    panel->collectStarters(false);
+    EntryOutput output = panel->beginOutput();
+    QVERIFY(panel->collectStarters(output, false));
     QStringList names;
-    for (const ACCompetitorData &entry : panel->entries())
+    for (const ACCompetitorData &entry : qAsConst(output.entries))
         names << entry.name;
     QCOMPARE(names.size(), 2);
     QCOMPARE(names.count(QStringLiteral("Duo")), 1);
@@ -511,8 +512,9 @@ void TestDalvoMainWindow::printRangeKeepsEveryPage()
     check(panel->sheetList()->treeWidget(), ids["Anna Berg"]);
     check(panel->sheetList()->treeWidget(), ids["Ben Cole"]);
     panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
-    panel->collectStarters(false);
-    QCOMPARE(panel->entries().size(), 2);
+    EntryOutput output = panel->beginOutput();
+    QVERIFY(panel->collectStarters(output, false));
+    QCOMPARE(output.entries.size(), 2);
 
     TestSupport::TempDir dir;
     const QString file = dir.path(QStringLiteral("range.pdf"));
@@ -523,7 +525,7 @@ void TestDalvoMainWindow::printRangeKeepsEveryPage()
     QPainter painter(&printer);
     int page = 0;
     QString unread;
-    QVERIFY(panel->composeEntryPrint(&painter, &page, 5, &unread));
+    QVERIFY(panel->composeEntryPrint(output, &painter, &page, 5, &unread));
     painter.end();
     QCOMPARE(page, 3);
     comparePages(file, pages, {formMark, "Anna Berg", "Ben Cole"});
@@ -538,15 +540,16 @@ void TestDalvoMainWindow::previewPdfAfterRangedPrint()
     for (const char *name : {"Anna Berg", "Ben Cole", "Cara Dorn"})
         check(panel->sheetList()->treeWidget(), ids[name]);
     panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
-    panel->collectStarters(false);
+    EntryOutput output = panel->beginOutput();
+    QVERIFY(panel->collectStarters(output, false));
 
     TestSupport::TempDir dir;
     const QString printed = dir.path(QStringLiteral("printed.pdf"));
     RangedPrinter printerDialog(printed, 2, 3);
-    PdfPreview preview([this](QPrinter *printer, QString *unread) {
+    PdfPreview preview([this, &output](QPrinter *printer, QString *unread) {
         QPainter painter(printer);
         int page = 0;
-        return panel->composeEntryPrint(&painter, &page, 5, unread);
+        return panel->composeEntryPrint(output, &painter, &page, 5, unread);
     });
     preview.show();
     preview.selectPrinter();
@@ -720,8 +723,11 @@ void TestDalvoMainWindow::exportReadsBack()
                                                                   : new XmlImport(file));
     QVERIFY2(reader->Import(), qPrintable(reader->error));
     QCOMPARE(reader->entries.size(), 2);
+    // The entries as the export collected them, with their checks.
+    EntryOutput output = panel->beginOutput();
+    QVERIFY(panel->collectStarters(output, true));
     QStringList sent, read;
-    for (const ACCompetitorData &entry : panel->entries())
+    for (const ACCompetitorData &entry : qAsConst(output.entries))
         sent << entry.name;
     for (const ACCompetitorData &entry : qAsConst(reader->entries))
         read << entry.name;

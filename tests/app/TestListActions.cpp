@@ -95,7 +95,7 @@ int runChild(int argc, char **argv)
             panel.show();
             QApplication::processEvents();
             panel.sheetList()->selectAll(true);
-            if (panel.sheetList()->selectedIds(true).size() != ChildSheets)
+            if (panel.sheetList()->selectedIds(true).value().size() != ChildSheets)
                 return 6;
             CountingOpeners openers;
             dialogs.enqueue(QMessageBox::Yes);

@@ -15,6 +15,7 @@
 #include "app/DalvoMainWindow.h"
 #include "app/TessroAppWindow.h"
 #include "FileDialogAnswer.h"
+#include "FilledPanel.h"
 #include "HeldDatabaseFixture.h"
 #include "HeldWindow.h"
 #include "PdfPrinterChoice.h"
@@ -153,38 +154,6 @@ void undoQuit()
     ProgramEnd::forget();
 }
 
-// The sheets of the panel ticked, its registering club one of theirs, the
-// output chosen (1 the score sheets, 4 the entry form).
-bool tickAll(DalvoMainWindow *panel, MeldeListeDB &db, int sheets, int choice = 1, int club = 0)
-{
-    const QStringList clubs = ShownRecords::stored(db, QStringLiteral("SELECT ID FROM vereine;"));
-    if (clubs.isEmpty())
-        return false;
-    panel->clubBox()->selector()->setVerein(club ? club : clubs.first().toInt());
-    panel->outputChoice()->button(choice)->setChecked(true);
-    panel->sheetList()->flushUpdates();
-    int ticked = 0;
-    for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it, ++ticked)
-        (*it)->setCheckState(0, Qt::Checked);
-    panel->sheetList()->treeWidget()->setCurrentItem(nullptr);
-    return ticked == sheets;
-}
-
-// Answers the panel's export dialog (run through the dialog seam) with the
-// format and the file.
-void answerExport(TestSupport::ScriptedDialogs &dialogs, const QString &file, int format)
-{
-    dialogs.onDialog = [file, format](QDialog *dialog) {
-        auto *files = qobject_cast<DateiDialog *>(dialog);
-        if (!files)
-            return int(QDialog::Rejected);
-        files->setFilename(file);
-        files->findChild<DalvoDBSelector *>()->setCurrentId(format);
-        files->done(QDialog::Accepted);
-        return files->result();
-    };
-}
-
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -289,7 +258,7 @@ int runChild(int argc, char **argv)
             DalvoMainWindow panel(nullptr, &db, &rules);
             panel.show();
             QApplication::processEvents();
-            if (!tickAll(&panel, db, 100))
+            if (!FilledPanel::tickAll(&panel, db, 100))
                 return 6;
             PdfPrinterChoice printer(QString::fromLocal8Bit(argv[5]));
             const int boxes = dialogs.count();
@@ -332,7 +301,10 @@ private slots:
 private:
     // The panel of the window with sheets of one rider each of the
     // registering club stored and ticked; none when that failed.
-    DalvoMainWindow *filledPanel(Window &window, int sheets, int choice = 1);
+    DalvoMainWindow *filledPanel(Window &window, int sheets, int choice = 1)
+    {
+        return FilledPanel::filled(window, window.db, sheets, choice);
+    }
 };
 
 void TestOutputProgress::init()
@@ -348,44 +320,6 @@ void TestOutputProgress::cleanup()
     LongWork::setTurnObserver(nullptr);
     ProgramEnd::forget();
     ProgramWindowTest::cleanup();
-}
-
-DalvoMainWindow *TestOutputProgress::filledPanel(Window &window, int sheets, int choice)
-{
-    Club club;
-    club.setName(QStringLiteral("RSV Alpha"));
-    club.Verband = QStringLiteral("BDR");
-    club.contact.setVorname(QStringLiteral("Karl"));
-    club.contact.setNachname(QStringLiteral("Kontakt"));
-    club.contact.setEmail(QStringLiteral("karl@example.org"));
-    if (window.db.insertVerein(club) <= 0 || !window.db.beginTransaction())
-        return nullptr;
-    for (int i = 0; i < sheets; ++i) {
-        Athlete rider;
-        rider.setVorname(QStringLiteral("Anna%1").arg(i));
-        rider.setNachname(QStringLiteral("Adler"));
-        rider.clubID = club.ID;
-        rider.gender = 2;
-        rider.birthDate = QDate(2000, 6, 1);
-        rider.setNation(QStringLiteral("GER"));
-        rider.uciId = QString::number(10012300000LL + i);
-        rider.attributes = Athlete::RoleAthlete;
-        const int person = window.db.insertAthlete(rider);
-        ACCompetitorData entry = MeldeFixture::sheet(QStringLiteral("Anna%1 Adler").arg(i), 1, club.ID, {person});
-        SheetFixture::setProgram(entry, QStringLiteral("1101a 1105a"));
-        if (person < 0 || window.db.insertACCompetitor(entry) <= 0)
-            return nullptr;
-    }
-    if (!window.db.commitTransaction())
-        return nullptr;
-    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
-    if (!panel)
-        return nullptr;
-    WettkampfEdit *competition = panel->competitionBox();
-    competition->chooser()->comboBox()->setEditText(QStringLiteral("Pokal"));
-    competition->placeField()->setText(QStringLiteral("Ulm"));
-    return tickAll(panel, window.db, sheets, choice, club.ID) && panel->registeringClub().ID == club.ID ? panel
-                                                                                                       : nullptr;
 }
 
 void TestOutputProgress::everyPhaseUnderTheRunner_data()
@@ -415,7 +349,7 @@ void TestOutputProgress::everyPhaseUnderTheRunner()
     const TestSupport::TempDir out;
     const QString file = out.path(writesFile(road) && road != Print && road != FormPrint ? QStringLiteral("meldung")
                                                                                           : QStringLiteral("out.pdf"));
-    answerExport(dialogs, file, formatOf(road));
+    FilledPanel::answerExport(dialogs, file, formatOf(road));
     UrlRecorder mails;
     PdfPrinterChoice printer(file);
     int previewPages = 0;
@@ -470,7 +404,7 @@ void TestOutputProgress::everyFormatWrittenInSteps()
     DalvoMainWindow *panel = filledPanel(window, sheets, 1);
     QVERIFY(panel);
     const TestSupport::TempDir out;
-    answerExport(dialogs, out.path(QStringLiteral("meldung")), format);
+    FilledPanel::answerExport(dialogs, out.path(QStringLiteral("meldung")), format);
     LongWork::resetCounters();
     panel->slotExport();
     const LongWork::Counters counted = LongWork::closedCounters();
@@ -531,7 +465,7 @@ void TestOutputProgress::stopLeavesNoFile()
     const int boxes = dialogs.count();
     if (action == RunnerWatch::Logout)
         QuitSignals::install();
-    answerExport(dialogs, file, formatOf(road));
+    FilledPanel::answerExport(dialogs, file, formatOf(road));
     UrlRecorder mails;
     PdfPrinterChoice printer(file);
     int opened = 0;
@@ -587,7 +521,7 @@ void TestOutputProgress::fullDiskLeavesNoFile()
     QByteArray before;
     QVERIFY(placeEarlier(file, earlierFile, &before));
     const int boxes = dialogs.count();
-    answerExport(dialogs, file, formatOf(road));
+    FilledPanel::answerExport(dialogs, file, formatOf(road));
     PdfPrinterChoice printer(file);
     runRoad(panel, road, [](PrintPreview *) {});
     QCOMPARE(filesIn(folder), earlierFile ? QStringList{QStringLiteral("meldung.out")} : QStringList());
@@ -735,7 +669,7 @@ void TestOutputProgress::heldDatabaseLeavesNoFile()
     QByteArray before;
     QVERIFY(placeEarlier(file, earlierFile, &before));
     const int boxes = dialogs.count();
-    answerExport(dialogs, file, formatOf(road));
+    FilledPanel::answerExport(dialogs, file, formatOf(road));
     PdfPrinterChoice printer(file);
     {
         RunnerWatch watch(RunnerWatch::Hold, at);

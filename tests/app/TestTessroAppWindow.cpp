@@ -539,7 +539,7 @@ void TestTessroAppWindow::checkAllMarksHundredsOfFailingSheets()
     std::sort(editorIds.begin(), editorIds.end());
     QCOMPARE(editorIds, failing.mid(0, StartupChecks::MaxOpenedEditors));
     QCOMPARE(panel->tabWidget()->currentWidget(), list);
-    QList<int> ticked = list->selectedIds(true);
+    QList<int> ticked = list->selectedIds(true).value();
     std::sort(ticked.begin(), ticked.end());
     QCOMPARE(ticked, failing);
     for (DalvoDialog *editor : openEditors())

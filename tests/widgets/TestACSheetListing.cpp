@@ -173,7 +173,7 @@ void TestACSheetListing::clubFilter()
     list.selectAll();
     list.setSingleVerein(club);
     QCOMPARE(names(list), shown);
-    QCOMPARE(list.selectedIds(true), QList<int>()); // a refill drops the checks
+    QCOMPARE(list.selectedIds(true).value(), QList<int>()); // a refill drops the checks
 }
 
 void TestACSheetListing::newSheetArrivesChecked()

@@ -222,8 +222,8 @@ void TestDalvoDBListing::selectedIds()
         list.byText(text)->setCheckState(0, Qt::Checked);
     if (!current.isEmpty())
         list.treeWidget()->setCurrentItem(list.byText(current));
-    QCOMPARE(list.selectedIds(false), all);
-    QCOMPARE(list.selectedIds(true), checkedOnly);
+    QCOMPARE(list.selectedIds(false).value(), all);
+    QCOMPARE(list.selectedIds(true).value(), checkedOnly);
 }
 
 // Display order: Alpha, a1, a2, Beta, Gamma, x.
@@ -456,7 +456,7 @@ void TestDalvoDBListing::languageChangeRefills()
     QEvent change(QEvent::LanguageChange);
     QApplication::sendEvent(&list, &change);
     QCOMPARE(list.fills, before + 1);
-    QCOMPARE(list.selectedIds(true), QList<int>());
+    QCOMPARE(list.selectedIds(true).value(), QList<int>());
 }
 
 // The widths the fill gives the columns must be those of the tree laying

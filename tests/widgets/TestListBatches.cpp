@@ -213,11 +213,11 @@ void TestListBatches::batchKeepsRowsMarksAndCurrentRows()
     if (QTest::currentTestFailed())
         return;
 
-    QCOMPARE(sorted(sheets->selectedIds(true)), sorted(QList<int>{ids["Anna"]} + addedSheets));
+    QCOMPARE(sorted(sheets->selectedIds(true).value()), sorted(QList<int>{ids["Anna"]} + addedSheets));
     QCOMPARE(sheets->statusText(), QStringLiteral("%1 Skarol ausgewählt").arg(added + 1));
-    QCOMPARE(sorted(teams->selectedIds(true)), sorted(QList<int>{ids["Duo"], -ids["Duo A"]}));
-    QCOMPARE(persons->selectedIds(true), QList<int>{10});
-    QCOMPARE(clubs->selectedIds(true), QList<int>{1});
+    QCOMPARE(sorted(teams->selectedIds(true).value()), sorted(QList<int>{ids["Duo"], -ids["Duo A"]}));
+    QCOMPARE(persons->selectedIds(true).value(), QList<int>{10});
+    QCOMPARE(clubs->selectedIds(true).value(), QList<int>{1});
 
     QCOMPARE(sheets->currentId(), ids["Bert"]);
     QCOMPARE(teams->currentId(), ids["Spare"]);

@@ -592,7 +592,7 @@ void TestListLongWork::catchUpWayOut()
         QCOMPARE(tree->topLevelItemCount(), 1);
         QVERIFY2(tree->topLevelItem(0)->text(0).startsWith(QStringLiteral("Die Liste konnte nicht gelesen werden")),
                  qPrintable(tree->topLevelItem(0)->text(0)));
-        QVERIFY(list->selectedIds(false).isEmpty());
+        QVERIFY(list->selectedIds(false).value().isEmpty());
         return;
     }
     ProgramEnd::forget();

@@ -130,7 +130,7 @@ void TestPersonAndClubLists::personFilter()
         ids << DalvoDBListing::rowId(list.treeWidget()->topLevelItem(i));
     std::sort(ids.begin(), ids.end());
     QCOMPARE(ids, shown);
-    QCOMPARE(list.selectedIds(true), QList<int>());
+    QCOMPARE(list.selectedIds(true).value(), QList<int>());
 }
 
 void TestPersonAndClubLists::personChangesFollowTheDatabase()

@@ -1,5 +1,6 @@
 #include "widgets/TeamListing.h"
 
+#include "files/LongWork.h"
 #include "registration/ACTeam.h"
 #include "sheet/Skarol.h"
 #include "ListFixture.h"
@@ -138,8 +139,9 @@ void TestTeamListing::selectedIdsArePositive()
         expectedTeams << ids[name];
     for (const QString &name : sheets)
         expectedSheets << ids[name];
-    list.selectedTeamIds(teamIds);
-    list.selectedSheetIds(sheetIds);
+    QVERIFY(list.selectedTeamIds(&teamIds));
+    LongWork work(QString(), 0);
+    QVERIFY(list.selectedSheetIds(work, &sheetIds));
     QCOMPARE(teamIds, expectedTeams);
     QCOMPARE(sheetIds, expectedSheets);
 }
