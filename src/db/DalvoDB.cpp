@@ -601,6 +601,9 @@ bool DalvoDB::execLocked(const QString &sql, const SqlValues &values, int *rowId
         transactionEnded(error);
         return false;
     }
+    // A new file begins as a database with its first commit.
+    if (!m_heldDatabase && sqlite3_get_autocommit(m_handle))
+        m_heldDatabase = beginsAsDatabase();
     if (rowId)
         *rowId = int(sqlite3_last_insert_rowid(m_handle));
     return true;
