@@ -87,7 +87,7 @@ public:
         const qint64 added = Bench::residentBytes() - before;
         out << name << ": " << counts.read << " sheets, " << counts.adapted << " adapted, " << counts.failing.size()
             << " failing; " << ns / 1000000 << " ms, " << added / (1024 * 1024) << " MB added, " << openEditors()
-            << " editors open, " << panel->sheetList()->selectedIds(true).size() << " ticked, log grew "
+            << " editors open, " << panel->sheetList()->selectedIds(true).value_or(QList<int>()).size() << " ticked, log grew "
             << (QFileInfo(log).size() - logBefore) / 1024 << " KB\n";
         closeEditors();
     }

@@ -126,7 +126,9 @@ QList<Page> recordSheets(Road &road, int count)
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QRectF area = printerPageRect(&printer);
     const QRect full = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QList<int> ids = road.panel->sheetList()->selectedIds(true);
+    const std::optional<QList<int>> ticked = road.panel->sheetList()->selectedIds(true);
+    Bench::require(ticked.has_value(), "walk the ticked sheets");
+    const QList<int> ids = *ticked;
     ACCompetitorSheet sheet(&road.sheets.db, &road.sheets.rules, Competition());
     QList<Page> pages;
     for (int i = 0; i < count && i < ids.size(); ++i) {

@@ -75,11 +75,11 @@ Figures measure(int size)
     };
     const auto tickSide = [&] {
         const qint64 tick = Bench::elapsed([&] { all->click(); });
-        if (list->selectedIds(true).size() != figures.sheets)
-            Bench::stop(QStringLiteral("\"+\" ticked %1 of %2 sheets").arg(list->selectedIds(true).size()).arg(figures.sheets));
+        if (list->selectedIds(true).value_or(QList<int>()).size() != figures.sheets)
+            Bench::stop(QStringLiteral("\"+\" ticked %1 of %2 sheets").arg(list->selectedIds(true).value_or(QList<int>()).size()).arg(figures.sheets));
         const qint64 untick = Bench::elapsed([&] { none->click(); });
-        if (!list->selectedIds(true).isEmpty())
-            Bench::stop(QStringLiteral("\"-\" left %1 sheets ticked").arg(list->selectedIds(true).size()));
+        if (!list->selectedIds(true).value_or(QList<int>()).isEmpty())
+            Bench::stop(QStringLiteral("\"-\" left %1 sheets ticked").arg(list->selectedIds(true).value_or(QList<int>()).size()));
         figures.tick.add(tick);
         figures.untick.add(untick);
     };
