@@ -706,6 +706,10 @@
         <source>Die Sicherung wurde abgebrochen; es wurde keine Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; angelegt.</source>
         <translation>The backup was cancelled; no file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; was created.</translation>
     </message>
+    <message>
+        <source>Der Wechsel der Datenbank</source>
+        <translation>Switching the database</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
@@ -1122,6 +1126,10 @@ Not deleted: %2</translation>
     <message>
         <source>Die Auswahl der Zeilen wurde nicht übernommen.</source>
         <translation>The selection of the rows was not carried over.</translation>
+    </message>
+    <message>
+        <source>Die Liste wird durchsucht: Zeile %1 ...</source>
+        <translation>Searching the list: row %1 ...</translation>
     </message>
 </context>
 <context>
@@ -1987,6 +1995,14 @@ Kind regards
     <message>
         <source>Abbrechen</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Während eine Arbeit läuft, beginnt keine zweite. Nicht begonnen:&lt;ul&gt;%1&lt;/ul&gt;Bitte beginnen Sie sie erneut, wenn Sie sie noch möchten.</source>
+        <translation>While a task is running, no second one begins. Not begun:&lt;ul&gt;%1&lt;/ul&gt;Please start it again if you still want it.</translation>
+    </message>
+    <message>
+        <source>%1 ist nicht möglich, solange eine andere Arbeit läuft. Bitte warten Sie, bis sie beendet ist, oder brechen Sie sie ab.</source>
+        <translation>%1 is not possible while another task is running. Please wait until it has finished, or cancel it.</translation>
     </message>
 </context>
 <context>
@@ -3378,6 +3394,22 @@ marks</translation>
     <message>
         <source>Die Listen werden gefüllt: %1 von %2 Einträgen ...</source>
         <translation>Filling the lists: %1 of %2 records ...</translation>
+    </message>
+    <message>
+        <source>Verein %1 von %2</source>
+        <translation>Club %1 of %2</translation>
+    </message>
+    <message>
+        <source>Umstellung beenden</source>
+        <translation>End the change-over</translation>
+    </message>
+    <message>
+        <source>Die übrigen Vereine werden nicht geöffnet; die Umstellung wird beim nächsten Start wieder angeboten.</source>
+        <translation>The remaining clubs are not opened; the change-over will be offered again at the next start.</translation>
+    </message>
+    <message>
+        <source>Die Umstellung wurde nach %1 von %2 Vereinen beendet. Sie wird beim nächsten Start wieder angeboten.</source>
+        <translation>The change-over was ended after %1 of %2 clubs. It will be offered again at the next start.</translation>
     </message>
 </context>
 <context>

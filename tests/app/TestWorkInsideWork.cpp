@@ -292,6 +292,13 @@ void TestWorkInsideWork::importInsideImport()
     window.processImportRequest({firstFile});
     LongWork::setTurnObserver(nullptr);
     QVERIFY(handedOver);
+    // A file handed over while a work runs waits for it: its import comes
+    // once the first one is over, and tells its own report.
+    const auto secondReported = [&] {
+        return texts(dialogs).filter(QStringLiteral("Skarols")).size() >= 2
+            || !texts(dialogs).filter(QStringLiteral("andere Arbeit")).isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(secondReported(), TestSupport::LongWaitMs);
 
     const QStringList secondStored =
         ShownRecords::stored(window.db, QStringLiteral("SELECT SkName FROM starter WHERE SkName LIKE 'Zweite%';"));

@@ -2,6 +2,7 @@
 // The print preview as a user meets it: a command of the panel opens it as
 // a modal window, the user looks at it and closes it.
 
+#include "files/LongWork.h"
 #include "print/PrintPreview.h"
 
 #include <QApplication>
@@ -13,13 +14,14 @@
 namespace OpenedPreview {
 
 // Runs `command`, which opens the preview; `look` runs on the preview once
-// it is open, and the preview is closed after it.
+// it is open and no work runs (as the user, who can reach it only then),
+// and the preview is closed after it.
 inline void lookAt(const std::function<void()> &command, const std::function<void(PrintPreview *)> &look)
 {
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto *preview = qobject_cast<PrintPreview *>(QApplication::activeModalWidget());
-        if (!preview)
+        if (!preview || LongWork::current())
             return;
         timer.stop();
         look(preview);
