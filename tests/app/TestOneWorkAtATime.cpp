@@ -23,6 +23,7 @@
 #include "widgets/DalvoDBSelector.h"
 #include "DatabaseFixture.h"
 #include "FileDialogAnswer.h"
+#include "FilledPanel.h"
 #include "HeldWindow.h"
 #include "PdfPrinterChoice.h"
 #include "PdfTools.h"
@@ -68,49 +69,14 @@ int mustShowSheets()
     return set > 0 ? set : 300;
 }
 
-// A club with a contact, persons and a sheet each, all ticked in the sheet
-// list, the club registering and a competition named: every output's road
-// runs its full length.
+// The sheets ticked in the sheet list in front, the club registering and a
+// competition named: every output's road runs its full length.
 DalvoMainWindow *tickedPanel(Window &window, int sheets)
 {
-    Club club;
-    club.setName(QStringLiteral("RSV Alpha"));
-    club.Verband = QStringLiteral("BDR");
-    club.contact.setVorname(QStringLiteral("Karl"));
-    club.contact.setNachname(QStringLiteral("Kontakt"));
-    club.contact.setEmail(QStringLiteral("karl@example.org"));
-    if (window.db.insertVerein(club) <= 0 || !window.db.beginTransaction())
-        return nullptr;
-    for (int i = 0; i < sheets; ++i) {
-        Athlete rider;
-        rider.setVorname(QStringLiteral("Anna%1").arg(i));
-        rider.setNachname(QStringLiteral("Adler"));
-        rider.clubID = club.ID;
-        rider.gender = 2;
-        rider.birthDate = QDate(2000, 6, 1);
-        rider.setNation(QStringLiteral("GER"));
-        rider.attributes = Athlete::RoleAthlete;
-        const int person = window.db.insertAthlete(rider);
-        ACCompetitorData entry = MeldeFixture::sheet(QStringLiteral("Anna%1 Adler").arg(i), 1, club.ID, {person});
-        SheetFixture::setProgram(entry, QStringLiteral("1101a 1105a"));
-        if (person < 0 || window.db.insertACCompetitor(entry) <= 0)
-            return nullptr;
-    }
-    if (!window.db.commitTransaction())
-        return nullptr;
-    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
-    if (!panel)
-        return nullptr;
-    panel->competitionBox()->chooser()->comboBox()->setEditText(QStringLiteral("Pokal"));
-    panel->competitionBox()->placeField()->setText(QStringLiteral("Ulm"));
-    panel->clubBox()->selector()->setVerein(club.ID);
-    panel->outputChoice()->button(1)->setChecked(true);
-    panel->tabWidget()->setCurrentWidget(panel->sheetList());
-    panel->sheetList()->flushUpdates();
-    int ticked = 0;
-    for (QTreeWidgetItemIterator it(panel->sheetList()->treeWidget()); *it; ++it, ++ticked)
-        (*it)->setCheckState(0, Qt::Checked);
-    return ticked == sheets && panel->registeringClub().ID == club.ID ? panel : nullptr;
+    DalvoMainWindow *panel = FilledPanel::filled(window, window.db, sheets);
+    if (panel)
+        panel->tabWidget()->setCurrentWidget(panel->sheetList());
+    return panel;
 }
 
 QAction *entryWithId(QMenu *menu, int id)
