@@ -189,6 +189,21 @@ void warnInUse(QWidget *window, const QString &fileName)
              fileName);
 }
 
+// The file the user chose is held by another program: the database in use
+// stays, and the user may choose the file again once it is free.
+void tellChosenInUse(QWidget *window, const QString &fileName)
+{
+    Dialogs::critical(window ? window->windowTitle() : QString(),
+                      ApplicationWindow::tr("Die Datenbank '<b>%1</b>' wird gerade von einem <b>anderen Programm "
+                                            "verwendet</b> (z.B. einem zweiten Tessro, einer Datensicherung oder "
+                                            "einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt "
+                                            "unverändert an ihrem Platz, und Sie arbeiten mit der bisherigen "
+                                            "Datenbank weiter.<br><br>Beenden Sie das andere Programm und wählen "
+                                            "Sie die Datei dann noch einmal mit 'Datei &gt; Öffnen'.")
+                          .arg(richTextValue(fileName)),
+                      window);
+}
+
 // Another program is in the middle of a write: the file could be opened and
 // read, but nothing can be stored until that program lets go of it.
 void warnBusy(QWidget *window, const QString &fileName)
@@ -387,9 +402,13 @@ bool ApplicationWindow::switchDatabase(DalvoDB *database, const QString &path)
             tellOtherCopysDatabase(target, previousFile);
             return false;
         }
-        const QString error = database->lastError();
+        const QString error = richTextValue(database->lastError());
+        const bool held = database->openFailure() == DalvoDB::FileInUse;
         reopenPrevious(database, previousFile);
-        Dialogs::show({QString(), error, QMessageBox::Critical, QMessageBox::Abort, QMessageBox::Abort});
+        if (held)
+            tellChosenInUse(nullptr, target);
+        else
+            Dialogs::show({QString(), error, QMessageBox::Critical, QMessageBox::Abort, QMessageBox::Abort});
         return false;
     }
     // The new file keeps its own language when it takes none (write-protected,
@@ -460,8 +479,9 @@ bool ApplicationWindow::chooseDatabase(DalvoDB *database)
             return false;
         return switchDatabase(database, name);
     }
-    const bool usable = database->open(name, true);
-    const QString error = database->lastError();
+    const bool usable = database->look(name);
+    const QString error = richTextValue(database->lastError());
+    const QString refusal = database->openRefusal();
     const DalvoDB::OpenFailure failure = database->openFailure();
     reopenPrevious(database, previousFile);
     // The user has been told that the window works without a database.
@@ -471,7 +491,9 @@ bool ApplicationWindow::chooseDatabase(DalvoDB *database)
         // A file beside it that stands in the way has been named already;
         // another account's file is told whose it is, and nothing more.
         if (failure == DalvoDB::FileOfOtherUser)
-            Dialogs::critical(windowTitle(), error, this);
+            Dialogs::critical(windowTitle(), refusal, this);
+        else if (failure == DalvoDB::FileInUse)
+            tellChosenInUse(this, name);
         else if (failure != DalvoDB::BesideFileRefused)
             Dialogs::critical(windowTitle(),
                               tr("Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>").arg(error), this);

@@ -113,7 +113,7 @@ bool AddressDB::refuseIncompleteFile(const QStringList &tables)
     if (missing.isEmpty())
         return false;
     refuseFile();
-    setLastError(lastError() + QStringLiteral("<br>")
+    setLastError(lastError() + QLatin1Char('\n')
                  + QCoreApplication::translate("AddressDB", "Es fehlen die Tabellen: %1")
                        .arg(missing.join(QStringLiteral(", "))));
     qDebug().noquote() << lastError();

@@ -296,6 +296,15 @@ void DalvoDB::setOpenWaits(bool waits)
         BusyWait::setLimit(m_handle, BusyWait::LimitMs);
 }
 
+bool DalvoDB::look(const QString &fileName)
+{
+    const bool waits = m_openWaits;
+    setOpenWaits(false);
+    const bool opened = open(fileName, true);
+    setOpenWaits(waits);
+    return opened;
+}
+
 bool DalvoDB::open(const QString &fileName, bool readOnly)
 {
     // The lock is taken on the file before SQLite opens it, and made with
@@ -342,9 +351,9 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
     if (!behind.isMissing() && behind.type() != Standing::File && !OutsideFile::isReadableFile(fileName, &notAFile)) {
         emit newDB();
         m_openFailure = FileUnreachable;
-        m_lastError = notAFile;
+        m_lastError = plainText(notAFile);
         qDebug().noquote() << fileName << m_lastError;
-        messageBox(m_lastError, QMessageBox::Critical);
+        messageBox(notAFile, QMessageBox::Critical);
         return false;
     }
     if (m_personalData && !readOnly)
@@ -368,12 +377,14 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         } else {
             m_lastError = fromCString(sqlite3_errstr(rc));
         }
+        QString told = richTextValue(m_lastError);
         // What stands, or is missing, beside the file is told once, here.
         if (!BesideFiles::refusal().isEmpty()) {
-            m_lastError = BesideFiles::refusal();
+            told = BesideFiles::refusal();
+            m_lastError = plainText(told);
             m_openFailure = BesideFileRefused;
         }
-        messageBox(richTextValue(fileName) + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
+        messageBox(richTextValue(fileName) + QStringLiteral("<br>") + told, QMessageBox::Critical);
         return false;
     }
     BusyWait::setLimit(connection, m_openWaits ? BusyWait::LimitMs : 0);
@@ -432,7 +443,7 @@ bool DalvoDB::open(const QString &fileName, bool readOnly)
         m_writeLocked = true;
     else
         close();
-    messageBox(richTextValue(fileName) + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
+    messageBox(richTextValue(fileName) + QStringLiteral("<br>") + richTextValue(m_lastError), QMessageBox::Critical);
     emit newDB();
     // Whoever reads the closed file on the signal sets the error anew.
     m_lastError = reason;
@@ -453,6 +464,7 @@ bool DalvoDB::refuseOtherCopysFile(const QString &fileName)
                       .arg(richTextValue(fileName), richTextValue(QCoreApplication::applicationName()));
     m_openFailure = FileOfOtherCopy;
     m_openRefusal = m_lastError;
+    m_lastError = plainText(m_openRefusal);
     qDebug() << "database of another running copy not opened:" << fileName;
     return false;
 }
@@ -465,7 +477,7 @@ bool DalvoDB::refuseOtherAccountsFile(const QString &reason)
     // What follows the closed file reads nothing, but sets the error.
     emit newDB();
     m_openFailure = FileOfOtherUser;
-    m_lastError = reason;
+    m_lastError = plainText(reason);
     m_openRefusal = reason;
     qDebug().noquote() << m_fileName << m_lastError;
     return false;
@@ -526,8 +538,8 @@ bool DalvoDB::refuseBesideFile()
     // What follows the closed file reads nothing, but sets the error.
     emit newDB();
     m_openFailure = BesideFileRefused;
-    m_lastError = reason;
-    messageBox(richTextValue(m_fileName) + QStringLiteral("<br>") + m_lastError, QMessageBox::Critical);
+    m_lastError = plainText(reason);
+    messageBox(richTextValue(m_fileName) + QStringLiteral("<br>") + reason, QMessageBox::Critical);
     return false;
 }
 
@@ -538,7 +550,7 @@ QString DalvoDB::unreadableReason()
     if (checkFile() != FileDamaged)
         return errorText(8);
     return QCoreApplication::translate("DalvoDB", "Die Datei ist beschädigt oder keine Datenbank (%1).")
-        .arg(richTextValue(m_lastError));
+        .arg(m_lastError);
 }
 
 void DalvoDB::close()
@@ -1419,7 +1431,7 @@ QString DalvoDB::connectionError(const char *message) const
         return changedText(m_fileName);
     const QString refusal = besideRefusal();
     if (!refusal.isEmpty())
-        return refusal;
+        return plainText(refusal);
     return fromCString(message ? message : sqlite3_errmsg(m_handle));
 }
 

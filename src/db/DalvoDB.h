@@ -44,6 +44,10 @@ public:
     // be read (write-locked). A write into a file that is no longer the
     // database under its name (deleted, replaced) is refused and says so.
     [[nodiscard]] bool open(const QString &fileName, bool readOnly);
+    // Opens the file only to be read, as a look at a file the user chose:
+    // one that another program holds is refused at once (FileInUse), not
+    // after the wait of a statement, so that the user hears of it at once.
+    [[nodiscard]] bool look(const QString &fileName);
     void close();
 
     // Statements without result rows. Values from users or files are passed
@@ -188,20 +192,24 @@ public:
     };
     OpenFailure openFailure() const { return m_openFailure; }
     // Why the last open was refused where the file is another copy's or
-    // another account's, in the program's language; later reads of the
-    // closed file do not overwrite it as they do lastError.
+    // another account's, in the program's language, as rich text; later
+    // reads of the closed file do not overwrite it as they do lastError.
     QString openRefusal() const { return m_openRefusal; }
     // Why a file opened to be written was opened only to be read although
     // the user may write it (no lock can be had there), in the program's
     // language; empty otherwise.
     QString lockRefusal() const { return m_lockRefusal; }
     QString fileName() const { return m_fileName; }
+    // The last error as plain text, whoever made it (SQLite, the program):
+    // a message in rich text takes it through richTextValue(), once.
     QString lastError() const { return m_lastError; }
-    // The last error as the user reads it: without the name of the failed
-    // operation ("updateVerein(): "), which only the debug log keeps.
+    // The last error as the user reads it, plain text as well: without the
+    // name of the failed operation ("updateVerein(): "), which only the
+    // debug log keeps.
     QString userError() const;
     // What the user is told when a read failed that a change depends on,
-    // with what to do about it (end the program that holds the file).
+    // with what to do about it (end the program that holds the file): rich
+    // text.
     QString readFailure() const;
     bool isReadLocked() const { return m_readLocked; }
     bool isWriteLocked() const { return m_writeLocked; }

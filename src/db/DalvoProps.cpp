@@ -114,7 +114,7 @@ bool DalvoProps::lookUp(const char *key, QString &value, bool &found)
     found = false;
     value.clear();
     if (!key || !m_db) {
-        m_lastError = DalvoDB::errorText(1);
+        m_lastError = richTextValue(DalvoDB::errorText(1));
         return false;
     }
     if (readValue(cutUtf8(QByteArray(key), maxKeyBytes), value, found))
@@ -153,7 +153,7 @@ bool DalvoProps::setValue(const char *key, const char *value)
 {
     m_lastError.clear();
     if (!key || !m_db) {
-        m_lastError = DalvoDB::errorText(1);
+        m_lastError = richTextValue(DalvoDB::errorText(1));
         return false;
     }
     const QByteArray keyText = cutUtf8(QByteArray(key), maxKeyBytes);
@@ -163,7 +163,7 @@ bool DalvoProps::setValue(const char *key, const char *value)
     bool exists = false;
     QString storedValue;
     if (!readValue(keyText, storedValue, exists)) {
-        m_lastError = m_db->userError();
+        m_lastError = richTextValue(m_db->userError());
         return false;
     }
     // Inside a transaction of the caller (an import) the setting is one
@@ -171,7 +171,7 @@ bool DalvoProps::setValue(const char *key, const char *value)
     // transaction. A transaction that has failed takes no setting.
     const bool joined = m_db->inTransaction();
     if (joined && !m_db->beginTransaction()) {
-        m_lastError = m_db->userError();
+        m_lastError = richTextValue(m_db->userError());
         return false;
     }
 
@@ -202,7 +202,7 @@ bool DalvoProps::setValue(const char *key, const char *value)
     const bool written = m_db->exec(sql, values);
     ++m_transactionCounter;
     if (!written)
-        m_lastError = m_db->userError();
+        m_lastError = richTextValue(m_db->userError());
 
     const QString &end = written ? commit : rollback;
     qDebug().noquote() << end;
@@ -211,7 +211,7 @@ bool DalvoProps::setValue(const char *key, const char *value)
     // leaves the transaction open: every later write would join it and be
     // lost with it.
     if (written && !ended) {
-        m_lastError = m_db->userError();
+        m_lastError = richTextValue(m_db->userError());
         if (!m_db->exec(rollback))
             qWarning().noquote() << "DalvoProps: the settings transaction stays open:" << m_db->lastError();
     }
@@ -221,7 +221,7 @@ bool DalvoProps::setValue(const char *key, const char *value)
     if (joined) {
         kept = m_db->commitTransaction();
         if (written && ended && !kept)
-            m_lastError = m_db->userError();
+            m_lastError = richTextValue(m_db->userError());
     }
     if (std::strcmp(key, kSeparatorKey) == 0 || std::strcmp(key, kNameFormatKey) == 0)
         pushDisplayFormat();
@@ -236,7 +236,7 @@ void DalvoProps::tellNotStored(QWidget *parent)
                                                   "Die Einstellung konnte nicht gespeichert werden und bleibt, wie "
                                                   "sie war:<br><b>%1</b><br><br>Wählen Sie sie erneut, sobald die "
                                                   "Datenbank wieder geschrieben werden kann.")
-                          .arg(richTextValue(instance()->lastError())),
+                          .arg(instance()->lastError()),
                       window);
 }
 
@@ -262,7 +262,7 @@ bool DalvoProps::valuesOf(const QList<QByteArray> &keys, QHash<QString, QString>
 {
     values.clear();
     if (!m_db) {
-        m_lastError = DalvoDB::errorText(1);
+        m_lastError = richTextValue(DalvoDB::errorText(1));
         return false;
     }
     if (keys.isEmpty())

@@ -34,7 +34,8 @@ public:
     [[nodiscard]] bool setValue(const char *key, const char *value);
     [[nodiscard]] bool setInt(const char *key, int value);
     [[nodiscard]] bool setString(const char *key, const QString &value);
-    // Why the last write or look-up failed, as the user reads it.
+    // Why the last write or look-up failed, as the user reads it: rich text,
+    // what it names of the database escaped.
     QString lastError() const { return m_lastError; }
     // Tells the user, in a box over parent's window, that the last write
     // failed and why. What shows the setting must show the stored one again.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace DatabaseCopy {
 
@@ -66,9 +67,58 @@ QString emptiedReason(const QString &fileName)
 {
     return QCoreApplication::translate("DatabaseCopy",
                                        "Die Datenbank '<b>%1</b>' wurde während des Kopierens von einem "
-                                       "<b>anderen Programm</b> geleert oder überschrieben; die Kopie enthielte "
-                                       "nicht, was sie enthielt. Es wurde nichts kopiert und nichts ersetzt.")
+                                       "<b>anderen Programm</b> geändert, gekürzt, geleert oder überschrieben; die "
+                                       "Kopie enthielte nicht, was sie enthielt. Es wurde nichts kopiert und "
+                                       "nichts ersetzt.")
         .arg(richTextValue(fileName));
+}
+
+// What the connection last read of its file: SQLite's number changes with
+// every commit of another connection, and when the file was changed under
+// the connection by other means (emptied, overwritten).
+bool dataVersion(sqlite3 *connection, unsigned *version)
+{
+    return sqlite3_file_control(connection, "main", SQLITE_FCNTL_DATA_VERSION, version) == SQLITE_OK;
+}
+
+quint32 bigEndian(const unsigned char *bytes, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// Whether the file under the connection begins as a database and holds
+// all the pages its header counts: a file cut short keeps its first page,
+// and SQLite would read the missing ones as a damaged database.
+bool wholeDatabase(sqlite3 *connection)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return false;
+    static const char databaseHeader[] = "SQLite format 3";
+    unsigned char header[100] = {};
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < qint64(sizeof header)
+        || file->pMethods->xRead(file, header, int(sizeof header), 0) != SQLITE_OK
+        || std::memcmp(header, databaseHeader, sizeof databaseHeader) != 0)
+        return false;
+    const quint32 pageSize = bigEndian(header + 16, 2) == 1 ? 65536 : bigEndian(header + 16, 2);
+    const quint32 pages = bigEndian(header + 28, 4);
+    // The count in the header is valid only where the file's change counter
+    // says it was written with it.
+    const bool counted = pages != 0 && std::memcmp(header + 24, header + 92, 4) == 0;
+    return !counted || size >= qint64(pages) * pageSize;
+}
+
+// The source still holds what the copy began on: no other program changed,
+// cut short or emptied it since the connection last read it.
+bool sourceAsSeen(sqlite3 *source, unsigned seen)
+{
+    unsigned now = 0;
+    return dataVersion(source, &now) && now == seen && wholeDatabase(source);
 }
 
 // The names of the database's tables; false when they could not be read.
@@ -293,13 +343,20 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason, DatabaseL
         int rc = copy.open(draft);
         if (rc != SQLITE_OK)
             return fail(reason, FileRefusal::fromError(errno != 0 ? errno : EIO, target));
-        // The copy holds at least the tables the source had as it began: a
-        // source another program emptied meanwhile is copied as it is then.
+        // The copy is of the database as the connection last read it (for
+        // the program's own connection: what the window shows). SQLite
+        // starts the copy anew when another program changed the source
+        // meanwhile, and copies what stands there then: a source emptied,
+        // cut short or overwritten is refused, not copied as it is then.
+        unsigned seen = 0;
+        const bool versionKnown = dataVersion(source, &seen);
         QStringList sourceTables;
         const bool tablesKnown = readTables(source, &sourceTables);
         rc = copyPages(source, copy.connection(), draft);
         if (rc == CopyStopped)
             return fail(reason, stoppedReason());
+        if (versionKnown && !sourceAsSeen(source, seen))
+            return fail(reason, emptiedReason(name));
         if (rc != SQLITE_OK)
             return fail(reason, pagesNotCopied(name, target, rc));
         QStringList copied;
@@ -336,6 +393,12 @@ bool copyFile(const QString &source, const QString &target, QString *reason, Dat
         sqlite3_close(connection);
         return fail(reason, unreadableReason(source, rc));
     }
+    // The first read of a connection changes SQLite's number of what it
+    // read (a database with a log finds the log new): the copy begins on
+    // what the connection has read once.
+    QStringList tables;
+    if (!readTables(connection, &tables))
+        qDebug() << "the tables of the database to copy could not be read:" << source;
     const bool copied = copyOpen(connection, target, reason, targetLock);
     sqlite3_close(connection);
     return copied;

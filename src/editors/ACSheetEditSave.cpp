@@ -156,7 +156,7 @@ bool ACSheetEdit::store()
                                      : melde->updateACCompetitor(currentData);
     if (stored)
         return true;
-    ask(QMessageBox::Critical, db ? db->userError() : QString());
+    ask(QMessageBox::Critical, db ? richTextValue(db->userError()) : QString());
     return false;
 }
 

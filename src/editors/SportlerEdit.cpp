@@ -3,6 +3,7 @@
 #include "db/AddressDB.h"
 #include "db/DalvoProps.h"
 #include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "db/UCIId.h"
 #include "editors/RecordEditorSteps.h"
 #include "editors/VereinSelector.h"
@@ -507,7 +508,7 @@ bool SportlerEdit::save()
         // try the insert again (the file may have been busy), not skip it.
         if (current.ID < 0)
             current.ID = 0;
-        Dialogs::critical(windowTitle(), db->userError(), this);
+        Dialogs::critical(windowTitle(), richTextValue(db->userError()), this);
         return false;
     }
     saved = current;
@@ -531,7 +532,7 @@ bool SportlerEdit::joinSportler()
     }
     merging = false;
     if (!joined)
-        Dialogs::critical(windowTitle(), kept <= 0 ? db->userError() : db->readFailure(), this);
+        Dialogs::critical(windowTitle(), kept <= 0 ? richTextValue(db->userError()) : db->readFailure(), this);
     return joined;
 }
 

@@ -136,7 +136,7 @@ bool VereinEdit::store()
         // try the insert again (the file may have been busy).
         if (current.ID < 0)
             current.ID = 0;
-        critical(db->userError());
+        critical(richTextValue(db->userError()));
         return false;
     }
     if (saved.ID != 0 && saved.Nation != current.Nation) {
@@ -185,7 +185,7 @@ bool VereinEdit::joinVerein(const Club *existing)
     if (!mergeInto(oldId, target.ID, stopped)) {
         current.ID = oldId;
         critical(stopped ? tr("Das Zusammenführen wurde abgebrochen: beide Vereine und ihre Sportler sind unverändert.")
-                         : tr("Die Vereine konnten nicht zusammengeführt werden:<br>%1").arg(db->userError()));
+                         : tr("Die Vereine konnten nicht zusammengeführt werden:<br>%1").arg(richTextValue(db->userError())));
         return false;
     }
     slotVereinChanged({target.ID});

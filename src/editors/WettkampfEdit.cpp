@@ -4,6 +4,7 @@
 #include "files/Clock.h"
 #include "db/DalvoHelpers.h"
 #include "files/Dialogs.h"
+#include "files/RichText.h"
 #include "editors/mysave.h"
 #include "net/HttpCompetitionWidget.h"
 #include "ui/IconById.h"
@@ -197,7 +198,7 @@ void WettkampfEdit::fill(const Competition &from)
 
 void WettkampfEdit::showFailure()
 {
-    messageBox(db->userError(), QMessageBox::Critical);
+    messageBox(richTextValue(db->userError()), QMessageBox::Critical);
 }
 
 void WettkampfEdit::slotSave(int ID)

@@ -98,7 +98,7 @@ bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
     if (!takeRecords(*reader))
         return false;
     if (!db || !db->beginTransaction()) {
-        error = db ? db->lastError() : DalvoDB::errorText(1);
+        error = richTextValue(db ? db->userError() : DalvoDB::errorText(1));
         return false;
     }
     if (!mergeClubs(db) || !mergePersons(db)) {
@@ -108,7 +108,7 @@ bool AddressImportEngine::importAddresses(AddressImport *reader, AddressDB *db)
         return false;
     }
     if (!db->commitTransaction()) {
-        error = db->lastError();
+        error = richTextValue(db->userError());
         reportNothingStored();
         keepEditorSaves(db);
         return false;
@@ -356,7 +356,7 @@ int AddressImportEngine::storeNewClub(AddressDB *db, Club &club, int temporaryID
     const int storedID = db->insertVerein(club);
     qDebug("map Verein %d -> %d", temporaryID, storedID);
     if (storedID <= 0)
-        error = db->lastError();
+        error = richTextValue(db->userError());
     return storedID;
 }
 
@@ -437,7 +437,7 @@ void AddressImportEngine::storeNewPerson(AddressDB *db, Athlete &person)
     }
     if (person.validate() || person.flags == Person::UciIdInvalid) {
         if (db->insertAthlete(person) <= 0)
-            error = db->lastError();
+            error = richTextValue(db->userError());
         return;
     }
     qDebug() << "!sportler.isValid()" << person.flags;
@@ -507,6 +507,6 @@ bool AddressImportEngine::confirmAthleteChange(int storedID, Athlete &person, Ad
 bool AddressImportEngine::storedChange(AddressDB *db, bool stored)
 {
     if (!stored)
-        error = db->lastError();
+        error = richTextValue(db->userError());
     return stored;
 }

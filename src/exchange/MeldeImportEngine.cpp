@@ -92,7 +92,7 @@ bool MeldeImportEngine::runImport(MeldeImporter *reader, MeldeListeDB *db, Regle
     if (!checkRulebookVersion(rulebook, reader->ReglementVersion()))
         return endRequested() ? cancel() : refuseSheets();
     if (!db->beginTransaction())
-        return failSheets(db->lastError());
+        return failSheets(richTextValue(db->userError()));
     storeSheets(db, rulebook);
     if (m_cancelled || endRequested()) {
         db->rollbackTransaction();
@@ -103,7 +103,7 @@ bool MeldeImportEngine::runImport(MeldeImporter *reader, MeldeListeDB *db, Regle
         return failSheets(m_readFailure);
     }
     if (!db->commitTransaction())
-        return failSheets(db->lastError());
+        return failSheets(richTextValue(db->userError()));
     showSheetSteps(db, rulebook);
     if (endRequested())
         return takeBackSheets(db);
@@ -129,7 +129,7 @@ bool MeldeImportEngine::runImport(MeldeImporter *reader, MeldeListeDB *db, Regle
 bool MeldeImportEngine::importAddressPart(MeldeImporter *reader, MeldeListeDB *db)
 {
     if (!db->beginTransaction()) {
-        error = db->lastError();
+        error = richTextValue(db->userError());
         return false;
     }
     if (!importAddresses(reader, db)) {
@@ -144,7 +144,7 @@ bool MeldeImportEngine::importAddressPart(MeldeImporter *reader, MeldeListeDB *d
     } else if (db->commitTransaction()) {
         return true;
     } else {
-        error = db->lastError();
+        error = richTextValue(db->userError());
         reportNothingStored();
     }
     entries.clear();
@@ -265,7 +265,7 @@ void MeldeImportEngine::storeSheets(MeldeListeDB *db, ReglementDB *rulebook)
             continue;
         }
         if (!sheet.testAndSave())
-            m_sheetSteps.append({sheet.data, SheetStep::StoreError, db->userError()});
+            m_sheetSteps.append({sheet.data, SheetStep::StoreError, richTextValue(db->userError())});
         if (sheet.data.ID > 0)
             sheetIds.append(sheet.data.ID);
     }
@@ -328,5 +328,5 @@ bool MeldeImportEngine::showSheetStep(ACCompetitorSheet &sheet, const SheetStep 
 void MeldeImportEngine::storeDecidedSheet(ACCompetitorSheet &sheet)
 {
     if (!sheet.testAndSave())
-        messageBox(sheet.db->userError(), QMessageBox::Critical);
+        messageBox(richTextValue(sheet.db->userError()), QMessageBox::Critical);
 }

@@ -275,7 +275,7 @@ bool TeamExport::loadValidTeam(ACTeam &team, int id)
     // record or members could not be read is neither missing nor invalid.
     team.load();
     if (!team.readFailure().isEmpty())
-        return fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+        return fail(richTextValue(team.readFailure()));
     if (!found)
         return fail(tr("Das Team konnte nicht in der Datenbank gefunden werden!"));
     if (!team.isValid(referenceDate(), 2))
@@ -292,7 +292,7 @@ bool TeamExport::appendTeam(QDomDocument &doc, QDomElement &root, ACTeam &team)
     QStringList clubs;
     if (!team.isStartgemeinschaft(multiClub) || !bdrDisziplinName(disziplin, team)
         || !team.clubNames(clubs, TeamMembers::AllMembers))
-        return fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+        return fail(richTextValue(team.readFailure()));
     appendText(doc, element, QStringLiteral("Sportgemeinschaft"), multiClub ? QStringLiteral("ja") : QStringLiteral("nein"));
     if (multiClub) {
         if (bezirkEdit->text().isEmpty())
@@ -315,7 +315,7 @@ bool TeamExport::appendMembers(QDomDocument &doc, QDomElement &element, ACTeam &
 {
     DalvoDBList<ExpandedAthlete> members;
     if (!team.expandedAthletes(members, TeamMembers::AllMembers, false))
-        return fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+        return fail(richTextValue(team.readFailure()));
     const int athleteCount = team.teamData().athletes.size();
     for (int i = 0; i < members.size(); ++i) {
         const ExpandedAthlete &member = members.at(i);

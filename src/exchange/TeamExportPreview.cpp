@@ -112,7 +112,7 @@ bool TeamExport::appendTeamHtml(QString &html, ACTeam &team)
     DalvoDBList<ExpandedAthlete> members;
     if (!team.isStartgemeinschaft(multiClub) || !bdrDisziplinName(disziplin, team)
         || !team.expandedAthletes(members, 0, false))
-        return fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+        return fail(richTextValue(team.readFailure()));
     html += QStringLiteral("<br><p><b>%1 &nbsp;&nbsp; %2</b><br>%3\n")
                 .arg(esc(team.teamData().name), multiClub ? QStringLiteral("(Startgemeinschaft)") : QString(),
                      esc(disziplin));
@@ -123,7 +123,7 @@ bool TeamExport::appendTeamHtml(QString &html, ACTeam &team)
                           member);
     }
     if (!team.expandedAthletes(members, 1, false))
-        return fail(QString(team.readFailure()).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+        return fail(richTextValue(team.readFailure()));
     for (const ExpandedAthlete &member : members)
         html += memberRow("\n<tr><td></td><td>(%1)</td><td>%2</td><td>%3</td><td>%4</td></tr>\n", member);
     html += QStringLiteral("</table></p>\n");

@@ -1,5 +1,6 @@
 #include "registration/TeamMembers.h"
 
+#include "files/RichText.h"
 #include "registration/MemberRecords.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ void TeamMembers::load()
             members.append(member);
         } else if (read.failed()) {
             // Plain lines: the checks show their messages as text.
-            unreadMembers = db->readFailure().replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+            unreadMembers = plainText(db->readFailure());
             members.clear();
             return;
         } else {
@@ -57,8 +58,7 @@ void TeamMembers::load()
 void TeamMembers::noteUnread(const QString &reason)
 {
     members.clear();
-    unreadMembers = reason;
-    unreadMembers.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+    unreadMembers = plainText(reason);
 }
 
 void TeamMembers::setMembers(const QList<const Athlete *> &records)

@@ -1,6 +1,7 @@
 #include "sheet/ACCompetitorSheet.h"
 
 #include "files/Clock.h"
+#include "files/RichText.h"
 #include "db/Club.h"
 #include "db/DalvoProps.h"
 #include "registration/MeldeListeDB.h"
@@ -79,8 +80,7 @@ QString ACCompetitorSheet::readFailure() const
 {
     if (!m_unreadEntry.isEmpty())
         return m_unreadEntry;
-    QString text = team.readFailure();
-    return text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return richTextValue(team.readFailure());
 }
 
 void ACCompetitorSheet::setCompetition(const Competition &competition)
@@ -175,7 +175,7 @@ void ACCompetitorSheet::adjustClub()
         bool allowed = false;
         if (!DalvoProps::startgemeinschaft(data.getDisci(), allowed)) {
             addError(CheckAthletes,
-                     DalvoProps::instance()->lastError().replace(QStringLiteral("<br>"), QStringLiteral("\n")));
+                     plainText(DalvoProps::instance()->lastError()));
         } else if (!allowed) {
             addError(CheckAthletes, tr("Startgemeinschaften sind nicht erlaubt"));
         }

@@ -6,6 +6,7 @@
 #include "files/Dialogs.h"
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
+#include "files/RichText.h"
 #include "ui/BaseText.h"
 #include "ui/IconById.h"
 #include "widgets/ListRow.h"
@@ -307,8 +308,7 @@ void DalvoDBListing::noteUnread(const QString &reason)
 // there is nothing stored.
 void DalvoDBListing::showUnread()
 {
-    QString text = unread;
-    text.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+    const QString text = plainText(unread).replace(QLatin1Char('\n'), QLatin1Char(' '));
     auto *row = new QTreeWidgetItem(QStringList{tr("Die Liste konnte nicht gelesen werden: %1").arg(text)});
     row->setFlags(Qt::ItemIsEnabled);
     row->setData(0, Qt::UserRole, QVariant());
@@ -522,7 +522,7 @@ void DalvoDBListing::showCount(int rows, int children)
     text += QLatin1Char(' ') + tr("ausgewählt");
     if (backlog.holds())
         text += QStringLiteral(" - ")
-            + tr("Die Liste ist nicht aktuell: %1").arg(QString(backlog.heldReason()).replace(QStringLiteral("<br>"), QStringLiteral(" ")));
+            + tr("Die Liste ist nicht aktuell: %1").arg(plainText(backlog.heldReason()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     statusLabel->setText(text);
 }
 

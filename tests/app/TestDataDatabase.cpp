@@ -2225,9 +2225,9 @@ void TestDataDatabase::lookAtAnotherAccountsLoggedDatabase()
 }
 
 // The chosen file is held by another program while "Datei > Öffnen" looks
-// at it, which waits for it: all that time the database in use stays this
-// program's, and another copy could not take it. The look is refused with
-// one box, and the database in use stays open.
+// at it. The look waits for nothing: the user is told at once, in one box
+// that names the chosen file, and the database in use stays open and this
+// program's throughout.
 void TestDataDatabase::lookKeepsTheDatabaseInUse()
 {
     TestSupport::ScriptedDialogs dialogs;
@@ -2241,25 +2241,36 @@ void TestDataDatabase::lookKeepsTheDatabaseInUse()
     QVERIFY(window.db.isOpen());
     HeldDatabaseFixture::OtherProgram other(chosen);
     QVERIFY(other.hold());
+    // A turn after the first is a wait.
     int turns = 0;
+    BusyWait::setTurnObserver([&turns](sqlite3 *, int turn) {
+        if (turn > 0)
+            ++turns;
+    });
+    // The look tells what it found as it closes the chosen file.
+    int looks = 0;
     int letGo = 0;
-    BusyWait::setTurnObserver([&turns, &letGo, this](sqlite3 *, int) {
-        ++turns;
+    const QMetaObject::Connection looked = connect(&window.db, &DalvoDB::newDB, [&] {
+        ++looks;
         if (!DatabaseLock::heldHere(standardPath()))
             ++letGo;
     });
     const int firstBox = dialogs.count();
     dialogs.onDialog = chooseFile(chosen);
     window.open();
+    disconnect(looked);
     BusyWait::setTurnObserver(nullptr);
     other.release();
-    QVERIFY(turns > 0);
+    QCOMPARE(turns, 0);
+    QVERIFY(looks > 0);
     QCOMPARE(letGo, 0);
     QCOMPARE(window.db.fileName(), standardPath());
     QVERIFY(window.db.isOpen());
+    QVERIFY(DatabaseLock::heldHere(standardPath()));
     const QStringList told = HeldDatabaseFixture::criticalTexts(dialogs, firstBox);
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().contains(QStringLiteral("anderen Programm")), qPrintable(told.first()));
+    QVERIFY2(told.first().contains(QStringLiteral("anderen Programm")) && told.first().contains(chosen),
+             qPrintable(told.first()));
 }
 
 // A user who chose English starts the program; another copy takes the

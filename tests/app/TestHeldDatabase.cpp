@@ -19,6 +19,8 @@
 #include "TestSupport.h"
 #include "WindowCheck.h"
 #include "files/Clock.h"
+#include "files/Dialogs.h"
+#include "db/BusyWait.h"
 #include "db/DalvoProps.h"
 #include "editors/ACSheetEdit.h"
 #include "editors/SportlerEdit.h"
@@ -218,6 +220,8 @@ private slots:
     void importStoresNothingTwice();
     void databaseGoneUnderTheProgram_data();
     void databaseGoneUnderTheProgram();
+    void backupOfDatabaseChangedDuringTheCopy_data();
+    void backupOfDatabaseChangedDuringTheCopy();
     void editorSavesNothingTwice_data();
     void editorSavesNothingTwice();
     void unreadRecordOpensNoEditor_data();
@@ -293,30 +297,58 @@ enum GoneUnder { Deleted, Replaced, Emptied };
 void TestHeldDatabase::databaseGoneUnderTheProgram_data()
 {
     QTest::addColumn<int>("gone");
-    QTest::newRow("deleted") << int(Deleted);
-    QTest::newRow("replaced by another file") << int(Replaced);
-    QTest::newRow("emptied by another program") << int(Emptied);
+    // Empty: the standard database; else a database of this name is used.
+    QTest::addColumn<QString>("name");
+    QTest::newRow("deleted") << int(Deleted) << QString();
+    QTest::newRow("replaced by another file") << int(Replaced) << QString();
+    QTest::newRow("emptied by another program") << int(Emptied) << QString();
+    const QString marked = QStringLiteral("RV A &amp; <b>B\nZeile 2.ldb");
+    QTest::newRow("deleted, a name holding markup and a line break") << int(Deleted) << marked;
+    QTest::newRow("emptied, a name holding markup and a line break") << int(Emptied) << marked;
 }
+
+namespace {
+
+// The texts of the error boxes shown since the box numbered from, as the
+// user reads them.
+QStringList shownCriticals(const TestSupport::ScriptedDialogs &dialogs, int from)
+{
+    QStringList found;
+    for (int i = from; i < dialogs.count(); ++i) {
+        if (dialogs.requests.at(i).icon == QMessageBox::Critical)
+            found << Dialogs::shownText(dialogs.requests.at(i));
+    }
+    return found;
+}
+
+} // namespace
 
 // The data database is deleted, replaced by another file or emptied while
 // the program works on it: the lists still show what it held, but the next
 // import stores nothing into a file nobody would find again, or that holds
 // none of it. The user is told in the program's language, naming the
-// database; a file put in its place is not touched. "Datei > Speichern"
-// then saves what the window shows where the program still has it (the
-// file it opened, under no name now), and where the file was emptied says
-// so instead of saving an empty database.
+// database as it is called, whatever its name holds; a file put in its
+// place is not touched. "Datei > Speichern" then saves what the window shows
+// where the program still has it (the file it opened, under no name now),
+// and where the file was emptied says so instead of saving an empty
+// database.
 void TestHeldDatabase::databaseGoneUnderTheProgram()
 {
     QFETCH(int, gone);
+    QFETCH(QString, name);
     const bool replaced = gone == Replaced;
     TestSupport::ScriptedDialogs dialogs;
+    if (!name.isEmpty())
+        QSettings().setValue(QStringLiteral("ALTERNATIVE_DB"), m_folders.home().path(name));
     Window window;
+    QSettings().remove(QStringLiteral("ALTERNATIVE_DB"));
     QVERIFY(window.db.isOpen());
     const QString ruleYear = window.reglement.ruleVersion();
     importEntries(window, m_folders.home());
     QCOMPARE(counts(window.db), (Counts{1, 3, 3, 3}));
     const QString database = window.db.fileName();
+    if (!name.isEmpty())
+        QVERIFY(database.endsWith(name));
     QByteArray inItsPlace;
     if (replaced) {
         const QString other = m_folders.home().path(QStringLiteral("andere.ldb"));
@@ -340,7 +372,7 @@ void TestHeldDatabase::databaseGoneUnderTheProgram()
         FileDialogAnswer files(entryFile(m_folders.home(), QStringLiteral("zweite.xml"), ruleYear, true));
         window.Import();
     }
-    const QStringList told = criticalTexts(dialogs, firstBox);
+    const QStringList told = shownCriticals(dialogs, firstBox);
     QCOMPARE(told.size(), 1);
     const QString says = gone == Emptied ? QStringLiteral("geleert oder überschrieben")
                                          : QStringLiteral("nicht mehr an ihrem Platz");
@@ -367,15 +399,105 @@ void TestHeldDatabase::databaseGoneUnderTheProgram()
     QCOMPARE(window.saveAs(), gone != Emptied);
     dialogs.onDialog = nullptr;
     if (gone == Emptied) {
-        const QStringList refused = criticalTexts(dialogs, beforeBackup);
+        const QStringList refused = shownCriticals(dialogs, beforeBackup);
         QCOMPARE(refused.size(), 1);
-        QVERIFY2(refused.first().contains(says), qPrintable(refused.first()));
+        QVERIFY2(refused.first().contains(says) && refused.first().contains(database), qPrintable(refused.first()));
         QVERIFY(!QFileInfo::exists(backup));
         return;
     }
     MeldeListeDB saved;
     QVERIFY(saved.open(backup, true));
     QCOMPARE(counts(saved), (Counts{1, 3, 3, 3}));
+}
+
+enum ChangedDuringCopy { CopyEmptied, CopyCutShort, CopyOverwritten, CopyReplaced };
+
+void TestHeldDatabase::backupOfDatabaseChangedDuringTheCopy_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("emptied") << int(CopyEmptied);
+    QTest::newRow("cut short") << int(CopyCutShort);
+    QTest::newRow("another database written over it") << int(CopyOverwritten);
+    QTest::newRow("replaced by another file") << int(CopyReplaced);
+}
+
+// "Datei > Speichern" copies the data database while another program
+// changes the file beneath it: the copy finds the file held at its first
+// read and waits, and the other program, as it lets go, empties the file,
+// cuts it short or writes another database over it. The backup is refused,
+// naming the database, and no file is saved: the copy would not hold what
+// the window shows. A file put in its place by a rename leaves the
+// program's own file, which is saved whole.
+void TestHeldDatabase::backupOfDatabaseChangedDuringTheCopy()
+{
+    QFETCH(int, change);
+    TestSupport::ScriptedDialogs dialogs;
+    Window window;
+    QVERIFY(window.db.isOpen());
+    importEntries(window, m_folders.home());
+    QCOMPARE(counts(window.db), (Counts{1, 3, 3, 3}));
+    const QString database = window.db.fileName();
+    const qint64 size = QFileInfo(database).size();
+    const QString another = m_folders.home().path(QStringLiteral("andere.ldb"));
+    {
+        MeldeListeDB db;
+        QVERIFY(db.open(another, false));
+    }
+    OtherProgram other(database);
+    QVERIFY(other.hold());
+    bool changed = false;
+    bool done = false;
+    BusyWait::setTurnObserver([&](sqlite3 *, int) {
+        if (changed)
+            return;
+        changed = true;
+        other.release();
+        switch (change) {
+        case CopyEmptied:
+            done = QFile::resize(database, 0);
+            break;
+        case CopyCutShort:
+            done = QFile::resize(database, size / 2);
+            break;
+        case CopyOverwritten:
+            done = QProcess::execute(QStringLiteral("cp"), {another, database}) == 0;
+            break;
+        default:
+            done = QFile::remove(database) && QFile::rename(another, database);
+        }
+    });
+    const QString backup = m_folders.home().path(QStringLiteral("Sicherung.ldb"));
+    const int firstBox = dialogs.count();
+    dialogs.onDialog = [&backup](QDialog *dialog) {
+        auto *files = qobject_cast<DateiDialog *>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->setFilename(backup);
+        files->accept();
+        return files->result();
+    };
+    const bool saved = window.saveAs();
+    dialogs.onDialog = nullptr;
+    BusyWait::setTurnObserver(nullptr);
+    QVERIFY(changed);
+    QVERIFY(done);
+    const QStringList refused = criticalTexts(dialogs, firstBox);
+    if (change == CopyReplaced) {
+        QVERIFY(saved);
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char('\n'))));
+        MeldeListeDB copy;
+        QVERIFY(copy.open(backup, true));
+        QCOMPARE(counts(copy), (Counts{1, 3, 3, 3}));
+        return;
+    }
+    QVERIFY(!saved);
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused.first().contains(database) && refused.first().contains(QStringLiteral("anderen Programm")),
+             qPrintable(refused.first()));
+    for (int i = firstBox; i < dialogs.count(); ++i)
+        QVERIFY2(!dialogs.requests.at(i).text.contains(QStringLiteral("gesichert")),
+                 qPrintable(dialogs.requests.at(i).text));
+    QVERIFY(!QFileInfo::exists(backup));
 }
 
 void TestHeldDatabase::editorSavesNothingTwice_data()

@@ -1,6 +1,7 @@
 #include "StoredValues.h"
 #include "db/AddressDB.h"
 #include "db/DalvoHelpers.h"
+#include "files/RichText.h"
 #include "Announced.h"
 #include "DatabaseFixture.h"
 #include "TestSupport.h"
@@ -228,7 +229,7 @@ void TestAddressDB::incompleteFileIsLeftUnchanged()
     QVERIFY(!db.open(fileName(), false));
     QVERIFY(db.lastError().startsWith(DalvoDB::errorText(8)));
     QVERIFY(db.lastError().contains(missing));
-    QCOMPARE(m_dialogs->lastText(), fileName() + QStringLiteral("<br>") + db.lastError());
+    QCOMPARE(m_dialogs->lastText(), fileName() + QStringLiteral("<br>") + richTextValue(db.lastError()));
     db.close();
     QCOMPARE(fileHash(fileName()), before);
 }

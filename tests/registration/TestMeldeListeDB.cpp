@@ -1,5 +1,6 @@
 #include "StoredValues.h"
 #include "MeldeFixture.h"
+#include "files/RichText.h"
 #include "registration/MeldeListeDB.h"
 #include "db/DalvoProps.h"
 #include "files/LongWork.h"
@@ -229,7 +230,7 @@ void TestMeldeListeDB::incompleteFileIsLeftUnchanged()
     QVERIFY(!db.open(name, false));
     QVERIFY(db.lastError().startsWith(DalvoDB::errorText(8)));
     QVERIFY(db.lastError().contains(drop));
-    QCOMPARE(m_dialogs->lastText(), name + QStringLiteral("<br>") + db.lastError());
+    QCOMPARE(m_dialogs->lastText(), name + QStringLiteral("<br>") + richTextValue(db.lastError()));
     db.close();
     QCOMPARE(fileHash(name), before);
 }
