@@ -7,7 +7,11 @@
 // between any two turns), the longest stretch between two turns, the most
 // sheets and database rows between two turns, and the whole time; then the
 // time from a cancel to the end of the command; for the preview, the time
-// to go to its last page and one window back.
+// to go to its last page and one window back, and the stretches of the
+// whole preview until it is closed; the picture export of the largest
+// document a picture takes. A stretch ends at every pass of the event loop,
+// the runner's turns and a modal window's own loop alike, and the stretch
+// after the last one up to the command's end counts too.
 // A wrong result (a file without every sheet, a file left after a cancel, a
 // preview that counts other pages than the PDF) ends with exit code 1; a
 // missed goal is printed only.
@@ -35,11 +39,14 @@
 #include "SheetBench.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDateEdit>
 #include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QImageReader>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -67,6 +74,12 @@ public:
     int choose(const DialogRequest &, const QStringList &) override { return 0; }
     int run(QDialog *dialog) override
     {
+        if (auto *pictures = qobject_cast<QFileDialog *>(dialog)) {
+            pictures->selectFile(file);
+            pictures->selectNameFilter(QStringLiteral("PNG ( *.png )"));
+            static_cast<QDialog *>(pictures)->done(QDialog::Accepted);
+            return pictures->result();
+        }
         auto *files = qobject_cast<DateiDialog *>(dialog);
         if (!files)
             return QDialog::Rejected;
@@ -82,7 +95,9 @@ public:
     QString lastText;
 };
 
-// The turns of the runner between the click and the end of the command.
+// The turns of the event loop between the click and the end of the command:
+// the runner's and the loop's own passes (a modal window's), up to the
+// command's end.
 class Turns
 {
 public:
@@ -91,24 +106,27 @@ public:
         LongWork::resetCounters();
         m_click.start();
         m_sinceTurn.start();
+        m_passes = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                                    [this] { passed(); });
         LongWork::setTurnObserver([this, cancelAtStep](LongWork &work) {
-            const qint64 gap = m_sinceTurn.restart();
-            if (firstMs < 0)
-                firstMs = m_click.elapsed();
-            else
-                longestMs = qMax(longestMs, gap);
+            passed();
             if (cancelAtStep >= 0 && !cancelled.isValid() && LongWork::counters().steps >= cancelAtStep) {
                 cancelled.start();
                 work.cancel();
             }
         });
     }
-    ~Turns() { LongWork::setTurnObserver(nullptr); }
+    ~Turns()
+    {
+        QObject::disconnect(m_passes);
+        LongWork::setTurnObserver(nullptr);
+    }
     Turns(const Turns &) = delete;
     Turns &operator=(const Turns &) = delete;
 
     void end(QTextStream &out, const QString &road)
     {
+        passed();
         totalMs = m_click.elapsed();
         const LongWork::Counters counters = LongWork::closedCounters();
         out << road << ": " << totalMs << " ms; first turn after " << firstMs << " ms, longest stretch between turns "
@@ -125,6 +143,16 @@ public:
     QElapsedTimer cancelled;
 
 private:
+    void passed()
+    {
+        const qint64 gap = m_sinceTurn.restart();
+        if (firstMs < 0)
+            firstMs = m_click.elapsed();
+        else
+            longestMs = qMax(longestMs, gap);
+    }
+
+    QMetaObject::Connection m_passes;
     QElapsedTimer m_click;
     QElapsedTimer m_sinceTurn;
 };
@@ -231,6 +259,7 @@ void measurePrint(Road &road, const QString &folder, int count, int choice, QTex
                                   OpenedPreview::goToPage(preview, qMax(1, pages - PrintPreview::WindowPages));
                                   backMs = clock.elapsed();
                               });
+        turns.end(out, QStringLiteral("preview of the %1, paged and closed").arg(what));
     }
     out << "  preview: " << pages << " pages, the PDF " << printed << " pages; to the last page " << lastMs
         << " ms, a window back " << backMs << " ms\n";
@@ -244,6 +273,31 @@ void measurePrint(Road &road, const QString &folder, int count, int choice, QTex
         Bench::stop(QStringLiteral("a cancelled print left a file or was not cancelled"));
     out << "  print cancelled at a third: stopped " << stopped << " ms after the cancel, no file left\n";
     out.flush();
+}
+
+// The picture of all pages of the largest document a picture takes, from
+// its preview.
+void measurePicture(Road &road, Answers &answers, const QString &folder, int stored, QTextStream &out)
+{
+    const int count = qMin(stored, PrintPreview::MaxPicturePages);
+    road.tickFirst(count, 1);
+    answers.file = folder + QStringLiteral("/pages.png");
+    QFile::remove(answers.file);
+    int pages = 0;
+    OpenedPreview::lookAt([&] { road.panel->previewAll(); },
+                          [&](PrintPreview *preview) {
+                              pages = preview->previewWidget()->pageCount();
+                              Turns turns;
+                              preview->picture();
+                              turns.end(out, QStringLiteral("picture of the preview's %1 pages").arg(pages));
+                          });
+    const QSize size = QImageReader(answers.file).size();
+    if (pages != count || size.height() < count * size.width())
+        Bench::stop(QStringLiteral("the picture of %1 pages is %2 pixels tall: %3")
+                        .arg(pages)
+                        .arg(size.height())
+                        .arg(answers.lastText));
+    QFile::remove(answers.file);
 }
 
 } // namespace
@@ -263,6 +317,7 @@ int main(int argc, char **argv)
     road.open(count);
     const QString folder = road.folder();
     measureExports(road, answers, folder, count, out);
+    measurePicture(road, answers, folder, count, out);
     measurePrint(road, folder, count, 1, out);
     measurePrint(road, folder, qMin(entries, count), 4, out);
     out << "message boxes answered: " << answers.boxes << "\n";

@@ -2,9 +2,11 @@
 
 #include "print/QPreviewPaintEngine.h"
 
+#include "files/LongWork.h"
+
 #include <QPainter>
 #include <QPicture>
-#include <QPixmap>
+#include <QImage>
 
 #include <algorithm>
 
@@ -133,17 +135,24 @@ bool PreviewPrinter::drawsPage(const QPaintDevice *device, int page)
     return !preview || preview->m_engine->records(page);
 }
 
-QPixmap PreviewPrinter::stackedPages() const
+QImage PreviewPrinter::stackedPages(LongWork *work) const
 {
     const QList<const QPicture *> recorded = pages();
     const int w = width();
     const int h = height();
     if (recorded.isEmpty() || w <= 0 || h <= 0)
-        return QPixmap();
-    QPixmap result(w, recorded.size() * h);
-    result.fill(Qt::white);
+        return QImage();
+    QImage result(w, recorded.size() * h, QImage::Format_RGB32);
+    if (result.isNull())
+        return QImage();
     QPainter painter(&result);
-    for (int i = 0; i < recorded.size(); ++i)
+    // Each page's white in its own step: the memory of all pages is touched
+    // first by the fill, which takes seconds for the largest picture.
+    for (int i = 0; i < recorded.size(); ++i) {
+        if (work && !work->step())
+            return QImage();
+        painter.fillRect(0, i * h, w, h, Qt::white);
         painter.drawPicture(0, i * h, *recorded.at(i));
+    }
     return result;
 }

@@ -15,8 +15,9 @@
 #include <QPrinter>
 #include <QVector>
 
+class LongWork;
+class QImage;
 class QPicture;
-class QPixmap;
 class QPreviewPaintEngine;
 
 // The records that begin the pages of a document, page by page.
@@ -80,8 +81,9 @@ public:
     static bool drawsPage(const QPaintDevice *device, int page);
     QPreviewPaintEngine *previewEngine() const { return m_engine; }
     // All recorded pages one below the other on white, each page as large as
-    // the printer's page; a null pixmap when nothing was recorded.
-    QPixmap stackedPages() const;
+    // the printer's page, a page a step of work (when given); a null image
+    // when nothing was recorded or the work was stopped.
+    QImage stackedPages(LongWork *work = nullptr) const;
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

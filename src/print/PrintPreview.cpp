@@ -9,6 +9,7 @@
 #include "db/DalvoHelpers.h"
 #include "files/DraftFile.h"
 #include "files/FileRefusal.h"
+#include "files/LongWork.h"
 #include "files/Dialogs.h"
 #include "files/RichText.h"
 #include "ui/BaseText.h"
@@ -24,7 +25,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
+#include <QImage>
 #include <QPicture>
 #include <QPrinter>
 #include <QScopedValueRollback>
@@ -45,6 +46,38 @@ const int IconPrint = 26, IconPdf = 51, IconPicture = 53;
 const int IconNext = 37, IconPrevious = 38, IconZoomIn = 39, IconZoomOut = 40;
 const int IconFitPage = 41, IconFitWidth = 42;
 const int WordPrint = 13, WordPrintPreview = 15;
+
+// Hands what an image writer encodes on to the file, a step of the work per
+// kilobyte: a picture of many pages turns the events while it is encoded,
+// and a stop ends the encoding.
+class SteppedOutput : public QIODevice
+{
+public:
+    SteppedOutput(QIODevice *target, LongWork &work) : m_target(target), m_work(work)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (!m_work.stepTo((m_written + size) / 1024))
+            return -1;
+        const qint64 put = m_target->write(data, size);
+        if (put > 0) {
+            m_written += put;
+            LongWork::noteBytes(put);
+        }
+        return put;
+    }
+
+private:
+    QIODevice *m_target;
+    LongWork &m_work;
+    qint64 m_written = 0;
+};
 
 QAction *addToolAction(QToolBar *bar, int icon, const QString &text, const char *name)
 {
@@ -509,7 +542,7 @@ void PrintPreview::picture()
     const QString fileName = pictureFileName(selected, nameFilter);
     QString error;
     bool painted = true;
-    if (writePicture(fileName, &error, &painted))
+    if (writePicture(fileName, &error, &painted) || error.isEmpty())
         return;
     if (!painted)
         WholePdf::tellUnprinted(error, this);
@@ -521,32 +554,50 @@ void PrintPreview::picture()
 }
 
 // All pages one below the other, painted anew at screen resolution; written
-// whole or not at all.
+// whole or not at all. The pages are painted, stacked and encoded under one
+// runner: a picture of many pages takes seconds, and a stop anywhere leaves
+// no file and is told to nobody (an empty reason).
 bool PrintPreview::writePicture(const QString &fileName, QString *error, bool *painted)
 {
-    PreviewPrinter pagePrinter;
-    *painted = m_paint(&pagePrinter, error);
-    if (!*painted)
-        return false;
-    const QPixmap pages = pagePrinter.stackedPages();
-    if (pages.isNull()) {
-        *error = tr("Das Dokument hat keine Seiten.");
-        return false;
-    }
+    *painted = true;
     const QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (!QImageWriter::supportedImageFormats().contains(format)) {
         *error = tr("Das Bildformat \"%1\" wird nicht unterstützt.").arg(richTextValue(QString::fromLatin1(format)));
         return false;
     }
+    LongWork work(tr("Das Bild wird erstellt ..."), 0, this);
+    if (work.stopped()) {
+        error->clear();
+        return false;
+    }
+    PreviewPrinter pagePrinter;
+    *painted = m_paint(&pagePrinter, error);
+    if (!*painted)
+        return false;
+    work.phase(tr("Das Bild wird erstellt: Seite %1 von %2 ..."), pagePrinter.pages().size());
+    const QImage pages = pagePrinter.stackedPages(&work);
+    if (work.stopped()) {
+        error->clear();
+        return false;
+    }
+    if (pages.isNull()) {
+        *error = tr("Das Dokument hat keine Seiten.");
+        return false;
+    }
     DraftFile file(fileName);
     if (!file.open(error))
         return false;
-    QImageWriter writer(&file.draft(), format);
+    work.phase(tr("Das Bild wird geschrieben ..."), 0);
+    SteppedOutput output(&file.draft(), work);
+    QImageWriter writer(&output, format);
     errno = 0;
-    if (!writer.write(pages.toImage())) {
-        *error = writer.error() == QImageWriter::DeviceError
-            ? FileRefusal::fromError(errno != 0 ? errno : ENOSPC, fileName)
-            : tr("Das Bild kann in diesem Format nicht gespeichert werden. Wählen Sie bitte ein anderes Format.");
+    if (!writer.write(pages)) {
+        if (work.stopped())
+            error->clear();
+        else if (writer.error() == QImageWriter::DeviceError)
+            *error = FileRefusal::fromError(errno != 0 ? errno : ENOSPC, fileName);
+        else
+            *error = tr("Das Bild kann in diesem Format nicht gespeichert werden. Wählen Sie bitte ein anderes Format.");
         return false;
     }
     return file.commit(DraftFile::AsUsual, error);

@@ -112,7 +112,8 @@ private:
     bool recordWindow(int page, QString *reason);
     bool showFirstPages();
     // False with the reason when the pages could not be painted (painted
-    // false) or the file not written.
+    // false) or the file not written; with an empty reason when the work
+    // was stopped.
     bool writePicture(const QString &fileName, QString *error, bool *painted);
 
     Paint m_paint;

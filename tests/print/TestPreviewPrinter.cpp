@@ -124,7 +124,7 @@ void TestPreviewPrinter::stackedPagesAreOneBelowTheOther()
 {
     PreviewPrinter printer;
     paintPages(&printer, 2);
-    const QImage stacked = printer.stackedPages().toImage();
+    const QImage stacked = printer.stackedPages();
     QCOMPARE(stacked.size(), QSize(printer.width(), 2 * printer.height()));
     QCOMPARE(stacked.pixelColor(60, 20), QColor(Qt::red));
     QCOMPARE(stacked.pixelColor(10, printer.height() + 20), QColor(Qt::black));

@@ -2,6 +2,7 @@
 #include "print/PrintPreview.h"
 #include "print/PrinterDialog.h"
 #include "print/ZoomFactorValidator.h"
+#include "files/LongWork.h"
 #include "db/ProgramLocale.h"
 #include "PdfTools.h"
 #include "TestSupport.h"
@@ -22,6 +23,8 @@
 #include "print/PreviewPageView.h"
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace {
 
@@ -174,6 +177,8 @@ private slots:
     void failedPictureExportTellsWhy_data();
     void failedPictureExportTellsWhy();
     void pictureOfTooManyPagesIsRefused();
+    void pictureIsMadeUnderTheRunner_data();
+    void pictureIsMadeUnderTheRunner();
     void longDocumentKeepsAWindowOfPages();
     void pdfExportIsReadBack();
     void pdfThatCannotBeWrittenIsTold_data();
@@ -405,6 +410,51 @@ void TestPrintPreview::pictureOfTooManyPagesIsRefused()
     QCOMPARE(dialogs.requests.first().icon, QMessageBox::Critical);
     QVERIFY2(dialogs.lastText().contains(QStringLiteral("PDF")), qPrintable(dialogs.lastText()));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestPrintPreview::pictureIsMadeUnderTheRunner_data()
+{
+    QTest::addColumn<QString>("cancelAt");
+    QTest::newRow("made whole") << QString();
+    QTest::newRow("cancelled while the pages are stacked") << "Seite";
+    QTest::newRow("cancelled while it is encoded") << "geschrieben";
+}
+
+// The largest picture takes seconds to stack and encode: the event loop
+// turns while its pages are stacked and while it is encoded, and a cancel
+// there leaves no file and no box.
+void TestPrintPreview::pictureIsMadeUnderTheRunner()
+{
+    QFETCH(QString, cancelAt);
+    TestSupport::TempDir dir;
+    TestSupport::ScriptedDialogs dialogs;
+    Shown shown(PrintPreview::MaxPicturePages);
+    shown.preview.pictureName = dir.path("pages.png");
+    shown.preview.pictureFilter = QStringLiteral("PNG ( *.png )");
+    QStringList phases;
+    LongWork::setTurnObserver([&](LongWork &work) {
+        const QString label = work.label();
+        if (phases.isEmpty() || phases.constLast() != label)
+            phases << label;
+        if (!cancelAt.isEmpty() && label.contains(cancelAt))
+            work.cancel();
+    });
+    shown.preview.picture();
+    LongWork::setTurnObserver(nullptr);
+
+    QCOMPARE(dialogs.count(), 0);
+    const auto turnedIn = [&phases](const QString &word) {
+        return std::any_of(phases.cbegin(), phases.cend(), [&word](const QString &label) { return label.contains(word); });
+    };
+    QVERIFY2(turnedIn(QStringLiteral("Seite")), qPrintable(phases.join(QLatin1Char('|'))));
+    if (!cancelAt.isEmpty()) {
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        return;
+    }
+    QVERIFY2(turnedIn(QStringLiteral("geschrieben")), qPrintable(phases.join(QLatin1Char('|'))));
+    PreviewPrinter pagePrinter;
+    QCOMPARE(QImageReader(dir.path("pages.png")).size(),
+             QSize(pagePrinter.width(), PrintPreview::MaxPicturePages * pagePrinter.height()));
 }
 
 // A document of many pages: the preview counts them all and keeps only the
