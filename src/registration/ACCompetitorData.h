@@ -8,6 +8,7 @@
 #include "db/DalvoDBList.h"
 #include "registration/FigureProgram.h"
 
+#include <QHash>
 #include <QString>
 #include "db/SqlValues.h"
 
@@ -65,6 +66,9 @@ public:
     // time (in no particular order).
     [[nodiscard]] static bool getACCompetitorsOf(DalvoDB *db, DalvoDBList<ACCompetitorData> &list,
                                                  const QList<int> &ids);
+    // The stored team id (0 for none) of each entry of these ids that is
+    // stored, read without the rest of the entries, a group of ids at a time.
+    [[nodiscard]] static bool getTeamIdsOf(DalvoDB *db, const QList<int> &ids, QHash<int, int> &teamOf);
     // A page of the entries that belong to a stored team.
     [[nodiscard]] static bool getTeamCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, int afterId,
                                                       int count);

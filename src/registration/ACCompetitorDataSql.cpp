@@ -361,6 +361,21 @@ bool ACCompetitorData::getACCompetitorsOf(DalvoDB *db, DalvoDBList<ACCompetitorD
     return read;
 }
 
+bool ACCompetitorData::getTeamIdsOf(DalvoDB *db, const QList<int> &ids, QHash<int, int> &teamOf)
+{
+    teamOf.clear();
+    static const QString sql =
+        QStringLiteral("SELECT ID, teamID FROM starter WHERE %1;").arg(RecordSql::idsIn(QStringLiteral("ID")));
+    const bool read = RecordSql::forIdGroups(ids, [&](const SqlValues &values) {
+        return db->queryRows(sql, values, [&teamOf](const QStringList &row) {
+            teamOf.insert(stringToInt(row.value(0)), qMax(0, stringToInt(row.value(1))));
+        });
+    });
+    if (!read)
+        teamOf.clear();
+    return read;
+}
+
 bool ACCompetitorData::getTeamCompetitorsAfter(DalvoDB *db, DalvoDBList<ACCompetitorData> &list, int afterId,
                                                int count)
 {

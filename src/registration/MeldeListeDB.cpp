@@ -339,6 +339,11 @@ bool MeldeListeDB::getACCompetitorsOf(DalvoDBList<ACCompetitorData> &list, const
     return numbered(ACCompetitorData::getACCompetitorsOf(this, list, ids), list);
 }
 
+bool MeldeListeDB::getTeamIdsOf(const QList<int> &ids, QHash<int, int> &teamOf)
+{
+    return ACCompetitorData::getTeamIdsOf(this, ids, teamOf);
+}
+
 bool MeldeListeDB::getTeamCompetitorsAfter(DalvoDBList<ACCompetitorData> &list, int afterId, int count)
 {
     return numbered(ACCompetitorData::getTeamCompetitorsAfter(this, list, afterId, count), list);

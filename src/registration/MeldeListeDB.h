@@ -48,6 +48,10 @@ public:
     // The entries of these ids that are stored, in no particular order: one
     // read per group of ids, not one per entry.
     [[nodiscard]] bool getACCompetitorsOf(DalvoDBList<ACCompetitorData> &list, const QList<int> &ids);
+    // The team id each stored entry of these ids names (0 for none), without
+    // reading the entries: a list of teams reads only the entries of its
+    // teams in full.
+    [[nodiscard]] bool getTeamIdsOf(const QList<int> &ids, QHash<int, int> &teamOf);
     // Gives every team-less entry of the team's discipline and athletes the
     // team's id, each stored through updateACCompetitor, all or nothing.
     // Returns how many, or -1 for a team without id or a failed write

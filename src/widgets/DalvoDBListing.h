@@ -362,6 +362,12 @@ private:
     int stretchedColumn = -1;
     // What the stretched column's header and widest cell need.
     int stretchedWidth = 0;
+    // The fit of the rows the batches bring, kept from one group to the next.
+    struct FitDeleter
+    {
+        void operator()(ColumnFit *fit) const;
+    };
+    std::unique_ptr<ColumnFit, FitDeleter> batchFit;
 };
 
 template<typename Record>

@@ -151,6 +151,9 @@ public:
             for (int kind = 0; kind < int(m_cells.size()); ++kind)
                 widen(col, m_cells[kind], widest[kind]);
         }
+        // No row is kept past its measuring.
+        for (std::vector<Cell> &cells : m_cells)
+            cells.clear();
         LongWork::noteWork(rows.size());
     }
 
@@ -165,7 +168,13 @@ public:
                 header->resizeSection(col, m_need[col]);
         }
         m_list->fitStretchedColumn();
+        m_columns = columnsNow(m_list);
     }
+
+    // Whether the columns are as this fit left them, in the same font: the
+    // widest texts it found still bound what they need, and the next rows
+    // of a batch are measured against them rather than measured anew.
+    bool holds() const { return m_columns == columnsNow(m_list); }
 
 private:
     struct Cell
@@ -201,7 +210,36 @@ private:
         m_need[col] = qMax(m_need[col], m_list->contentWidth(candidate->item, col));
     }
 
+    // What decides the columns' widths: the font, the columns, how each
+    // is resized and how wide it is.
+    struct Columns
+    {
+        QFont font;
+        int stretched = -1;
+        std::vector<std::pair<int, int>> sections;
+        bool operator==(const Columns &other) const
+        {
+            return font == other.font && stretched == other.stretched && sections == other.sections;
+        }
+    };
+
+    static Columns columnsNow(const DalvoDBListing *list)
+    {
+        Columns now;
+        now.font = list->tree->font();
+        now.stretched = list->stretchedColumn;
+        const QHeaderView *header = list->tree->header();
+        const int columns = list->tree->columnCount();
+        now.sections.reserve(size_t(columns));
+        for (int col = 0; col < columns; ++col) {
+            const int width = col == list->stretchedColumn ? list->stretchedWidth : header->sectionSize(col);
+            now.sections.emplace_back(int(header->sectionResizeMode(col)), width);
+        }
+        return now;
+    }
+
     DalvoDBListing *const m_list;
+    Columns m_columns;
     TextWidths m_widths;
     std::vector<int> m_measured;
     // Per column, the widest text of each kind of cell so far; and the
@@ -452,11 +490,20 @@ void DalvoDBListing::addTopLevelRows(const QList<QTreeWidgetItem *> &rows)
 
 // The rows of a batch are measured against the widths the columns have;
 // a column only grows, as the user may have widened it.
+// A batch's groups of rows are measured by one fit while the columns stay
+// as it left them: each group's widest cell is then compared with the widest
+// found before, not laid out again, and each character is measured once.
 void DalvoDBListing::fitColumnsTo(const QList<QTreeWidgetItem *> &rows)
 {
     if (rows.isEmpty())
         return;
-    ColumnFit fit(this, false);
-    fit.add(rows);
-    fit.apply();
+    if (!batchFit || !batchFit->holds())
+        batchFit.reset(new ColumnFit(this, false));
+    batchFit->add(rows);
+    batchFit->apply();
+}
+
+void DalvoDBListing::FitDeleter::operator()(ColumnFit *fit) const
+{
+    delete fit;
 }

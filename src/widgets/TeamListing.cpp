@@ -241,11 +241,27 @@ void TeamListing::applyTeamUpdates(const QList<int> &ids)
 }
 
 // A sheet that stays with its team keeps its row; one that moved to
-// another team arrives there unchecked; one of no team has no row.
+// another team arrives there unchecked; one of no team has no row. Only
+// the sheets that name a team of the list are read in full: an import of
+// thousands of sheets without a team costs the list a look at their team
+// ids, not their rows.
 void TeamListing::applySheetUpdates(const QList<int> &ids)
 {
+    const auto read = [&](DalvoDBList<ACCompetitorData> &entries) {
+        QHash<int, int> teamOf;
+        if (!regDB->getTeamIdsOf(ids, teamOf))
+            return false;
+        QList<int> listed;
+        for (auto sheet = teamOf.constBegin(); sheet != teamOf.constEnd(); ++sheet) {
+            if (sheet.value() > 0 && batchRow(sheet.value()))
+                listed << sheet.key();
+        }
+        return regDB->getACCompetitorsOf(entries, listed);
+    };
+    // A sheet not read is one of no team of the list, or not stored: its
+    // row, if it has one, goes.
     applyEachRead<ACCompetitorData>(
-        SheetKind, ids, [&](DalvoDBList<ACCompetitorData> &entries) { return regDB->getACCompetitorsOf(entries, ids); },
+        SheetKind, ids, read,
         [this](int id, const ACCompetitorData *entry) {
             const RecordRead read(entry ? RecordRead::Found : RecordRead::Missing);
             QTreeWidgetItem *teamRow = entry && entry->team.ID > 0 ? batchRow(entry->team.ID) : nullptr;

@@ -5,6 +5,7 @@
 #include "ListFixture.h"
 
 #include <QBuffer>
+#include <QHeaderView>
 #include <QPainter>
 #include <QtTest>
 
@@ -25,6 +26,8 @@ private slots:
     void personChangesFollowTheDatabase();
     void renamedClubRenamesItsPersons();
     void clubColumnFitsItsWidestName();
+    void resizedColumnFollowsNextBatch_data();
+    void resizedColumnFollowsNextBatch();
     void personRemovalRefused_data();
     void personRemovalRefused();
     void newPersonStartsInTheFilterClub();
@@ -197,6 +200,39 @@ void TestPersonAndClubLists::clubColumnFitsItsWidestName()
     };
     QVERIFY(cellWidth(50) > cellWidth(20));
     QCOMPARE(tree->columnWidth(3), cellWidth(50));
+}
+
+// The rows of later batches are measured against what the batches found
+// before only while the columns stay as they were fitted: a column the user
+// narrowed meanwhile widens again for a row that needs it, one the user
+// widened keeps its width.
+void TestPersonAndClubLists::resizedColumnFollowsNextBatch_data()
+{
+    QTest::addColumn<double>("resized");
+    QTest::addColumn<double>("after");
+    QTest::newRow("narrowed") << 0.5 << 1.0;
+    QTest::newRow("widened") << 2.0 << 2.0;
+}
+
+void TestPersonAndClubLists::resizedColumnFollowsNextBatch()
+{
+    QFETCH(double, resized);
+    QFETCH(double, after);
+    QCOMPARE(MeldeFixture::addClub(dbs->db, 4, QString(30, QLatin1Char('W'))), 4);
+    SportlerListing list(nullptr, &dbs->db);
+    QTreeWidget *tree = list.treeWidget();
+    const auto cellWidth = [tree](int id) {
+        return tree->sizeHintForIndex(tree->model()->index(tree->indexOfTopLevelItem(rowOf(tree, id)), 3)).width();
+    };
+    const int first = insertPerson("Wolf", 4);
+    followDatabase();
+    const int fitted = tree->columnWidth(3);
+    QCOMPARE(fitted, cellWidth(first));
+    tree->header()->resizeSection(3, qRound(fitted * resized));
+    const int second = insertPerson("Wanda", 4);
+    followDatabase();
+    QCOMPARE(cellWidth(second), fitted);
+    QCOMPARE(tree->columnWidth(3), qRound(fitted * after));
 }
 
 void TestPersonAndClubLists::personRemovalRefused_data()
