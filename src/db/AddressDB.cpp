@@ -153,13 +153,7 @@ bool AddressDB::upgradeDB()
 {
     if (!isOpen() || isReadLocked() || isWriteLocked())
         return true;
-    if (!beginTransaction())
-        return false;
-    if (!upgradeAddressTables()) {
-        rollbackTransaction();
-        return false;
-    }
-    return commitTransaction();
+    return upgradeInWork([this] { return upgradeAddressTables(); });
 }
 
 bool AddressDB::upgradeAddressTables()

@@ -102,7 +102,6 @@ protected:
     // Refuses (as refuseFile, naming the missing ones) a file that lacks
     // one of the tables; true when it was refused.
     bool refuseIncompleteFile(const QStringList &tables);
-
-private:
+    // The address tables' part of an upgrade, within its transaction.
     bool upgradeAddressTables();
 };

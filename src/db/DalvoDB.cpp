@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <optional>
 #include <cstring>
 
 namespace {
@@ -37,6 +38,9 @@ const char *const kInsertDescriptor = "INSERT INTO Descriptor VALUES (  ? , ?, ?
 const char *const kSelectDescriptor = "SELECT * FROM Descriptor;";
 
 constexpr int kStatementCacheSize = 64;
+// SQLite's steps of a long statement between two turns of its runner's
+// events: a millisecond or so of its work.
+constexpr int kStepsPerProgressCall = 16384;
 
 // The descriptor's texts are kept to what its columns were made for.
 QString descriptorText(const QString &text)
@@ -122,6 +126,15 @@ void readRow(sqlite3_stmt *statement, QStringList &row)
     }
 }
 
+// The steps of a connection's running statement already told to the runner
+// from within it (SQLite counts a statement's steps at its end).
+struct StepsTold
+{
+    sqlite3 *connection = nullptr;
+    qint64 steps = 0;
+};
+StepsTold stepsTold;
+
 // Every step of every statement goes this road: what the database did for
 // it since the last step is told to the runner, so that a scan that
 // returns one row, or none, counts as the rows it went through, in the
@@ -129,7 +142,12 @@ void readRow(sqlite3_stmt *statement, QStringList &row)
 int stepCounted(sqlite3_stmt *statement)
 {
     const int rc = sqlite3_step(statement);
-    LongWork::noteVisits(sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1));
+    qint64 steps = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
+    if (stepsTold.connection == sqlite3_db_handle(statement)) {
+        steps = qMax<qint64>(0, steps - stepsTold.steps);
+        stepsTold = StepsTold();
+    }
+    LongWork::noteVisits(steps);
     return rc;
 }
 
@@ -555,6 +573,8 @@ bool DalvoDB::exec(const QString &sql, int *rowId)
 
 bool DalvoDB::exec(const QString &sql, const SqlValues &values, int *rowId)
 {
+    if (refuseInStatement())
+        return false;
     QMutexLocker lock(&m_mutex);
     return execLocked(sql, values, rowId);
 }
@@ -728,6 +748,10 @@ bool DalvoDB::query(const QString &sql, QueryResult &result)
 
 bool DalvoDB::query(const QString &sql, const SqlValues &values, QueryResult &result)
 {
+    if (refuseInStatement()) {
+        result.rows.clear();
+        return false;
+    }
     QMutexLocker lock(&m_mutex);
     return queryLocked(sql, values, result);
 }
@@ -755,6 +779,8 @@ bool DalvoDB::queryLocked(const QString &sql, const SqlValues &values, QueryResu
 bool DalvoDB::queryRows(const QString &sql, const SqlValues &values,
                         const std::function<void(const QStringList &row)> &reader)
 {
+    if (refuseInStatement())
+        return false;
     QMutexLocker lock(&m_mutex);
     sqlite3_stmt *statement = startQuery(sql, values);
     if (!statement)
@@ -898,6 +924,8 @@ bool DalvoDB::quickCheck()
 
 DalvoDB::FileCheck DalvoDB::checkFile()
 {
+    if (refuseInStatement())
+        return FileNotChecked;
     QMutexLocker lock(&m_mutex);
     if (!readable())
         return FileNotChecked;
@@ -923,8 +951,10 @@ DalvoDB::FileCheck DalvoDB::checkFile()
 
 bool DalvoDB::tableList(QStringList &tables)
 {
-    QMutexLocker lock(&m_mutex);
     tables.clear();
+    if (refuseInStatement())
+        return false;
+    QMutexLocker lock(&m_mutex);
     if (!readable())
         return false;
     m_lastError = errorText(0);
@@ -1146,6 +1176,62 @@ void DalvoDB::rollBackOutermost()
         qWarning().noquote() << "DalvoDB: the failed transaction could not be rolled back:" << m_lastError;
     m_lastError = reason;
     m_announcements.drop();
+}
+
+bool DalvoDB::upgradeInWork(const std::function<bool()> &upgrade)
+{
+    // Opened within a work, the upgrade is a part of it; in a turn of one
+    // it is one step of that turn, as a work begun there would be refused.
+    std::optional<LongWork> own;
+    if (!LongWork::current() && !LongWork::inTurn())
+        own.emplace(QCoreApplication::translate("DalvoDB", "Die Datenbank wird für diese Programmversion "
+                                                           "eingerichtet ..."),
+                    0);
+    LongWork *const work = LongWork::inTurn() ? nullptr : LongWork::current();
+    if (!beginTransaction())
+        return false;
+    if (work)
+        sqlite3_progress_handler(m_handle, kStepsPerProgressCall, &DalvoDB::statementProgress, this);
+    const bool upgraded = (!work || !work->stopped()) && upgrade();
+    sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    stepsTold = StepsTold();
+    if (upgraded && (!work || !work->stopped()))
+        return commitTransaction();
+    if (inTransaction())
+        rollbackTransaction();
+    if (work && work->stopped())
+        m_lastError = QCoreApplication::translate("DalvoDB",
+                                                  "Das Einrichten der Datenbank für diese Programmversion wurde "
+                                                  "abgebrochen. Die Datenbank ist unverändert; sie wird beim "
+                                                  "nächsten Öffnen eingerichtet.");
+    return false;
+}
+
+int DalvoDB::statementProgress(void *database)
+{
+    auto *db = static_cast<DalvoDB *>(database);
+    // What the running statement did so far is told now, not at its end,
+    // so that it falls into the stretch between two turns it ran in.
+    if (stepsTold.connection != db->m_handle)
+        stepsTold = {db->m_handle, 0};
+    stepsTold.steps += kStepsPerProgressCall;
+    LongWork::noteVisits(kStepsPerProgressCall);
+    LongWork *work = LongWork::current();
+    if (!work || db->m_turnInStatement)
+        return 0;
+    db->m_turnInStatement = true;
+    const bool goesOn = work->turn();
+    db->m_turnInStatement = false;
+    return goesOn ? 0 : 1;
+}
+
+bool DalvoDB::refuseInStatement()
+{
+    if (!m_turnInStatement)
+        return false;
+    m_lastError = QCoreApplication::translate("DalvoDB", "Die Datenbank wird gerade eingerichtet; versuchen Sie es "
+                                                         "danach noch einmal.");
+    return true;
 }
 
 QString DalvoDB::errorText(int code)
@@ -1394,6 +1480,10 @@ bool DalvoDB::diskFull() const
 // may read the database: its mutex is not held for the copy.
 bool DalvoDB::copyTo(const QString &target, QString *reason)
 {
+    if (refuseInStatement()) {
+        *reason = m_lastError;
+        return false;
+    }
     if (!m_handle) {
         *reason = errorText(1);
         return false;
@@ -1408,6 +1498,8 @@ bool DalvoDB::copyTo(const QString &target, QString *reason)
 
 bool DalvoDB::canWrite()
 {
+    if (refuseInStatement())
+        return false;
     QMutexLocker lock(&m_mutex);
     if (refuseOthersTransaction())
         return false;

@@ -258,8 +258,21 @@ protected:
     // The file holds persons' data: opened for writing, it is made, or
     // closed, for its user alone.
     void setPersonalData() { m_personalData = true; }
+    // Brings an older file up to this program's tables (upgrade says
+    // whether it did) in one transaction, as a work of the one runner: a
+    // statement that visits every row of a table (an index made over all
+    // sheets) turns the events as it goes, and the user's cancel or the
+    // program's end stops it there. Whatever stops or fails the upgrade
+    // leaves the file as it was; its next opening upgrades it anew.
+    [[nodiscard]] bool upgradeInWork(const std::function<bool()> &upgrade);
 
 private:
+    // SQLite's call within a long statement: the database's steps go to the
+    // runner, which may turn the events; non-zero stops the statement.
+    static int statementProgress(void *database);
+    // In a turn taken within one of its statements the connection is busy:
+    // whatever runs there is refused, with the reason in lastError.
+    bool refuseInStatement();
     bool execLocked(const QString &sql, const SqlValues &values, int *rowId);
     bool queryLocked(const QString &sql, const SqlValues &values, QueryResult &result);
     bool readable();
@@ -302,6 +315,7 @@ private:
 
     int m_expectedMagic = 0;
     bool m_openWaits = true;
+    bool m_turnInStatement = false;
     bool m_personalData = false;
     QString m_lastError;
     sqlite3 *m_handle = nullptr;

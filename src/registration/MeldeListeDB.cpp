@@ -102,13 +102,9 @@ bool MeldeListeDB::upgradeDB()
 {
     if (!isOpen() || isReadLocked() || isWriteLocked())
         return true;
-    if (!beginTransaction())
-        return false;
-    if (!AddressDB::upgradeDB() || !ACCompetitorData::upgradeTable(this) || !ACTeamData::upgradeTable(this)) {
-        rollbackTransaction();
-        return false;
-    }
-    return commitTransaction();
+    return upgradeInWork([this] {
+        return upgradeAddressTables() && ACCompetitorData::upgradeTable(this) && ACTeamData::upgradeTable(this);
+    });
 }
 
 // ------------------------------------------------------------ guards

@@ -230,7 +230,7 @@ QString DalvoDBListing::rowName(int id) const
     return QString();
 }
 
-void DalvoDBListing::refuseRemoval(const QString &reason, const QStringList &kept)
+void DalvoDBListing::refuseRemoval(const QString &reason, const QStringList &kept, int more)
 {
     QStringList named = kept;
     named.removeAll(QString());
@@ -238,6 +238,8 @@ void DalvoDBListing::refuseRemoval(const QString &reason, const QStringList &kep
     QString text = named.isEmpty()
         ? tr("Löschen nicht möglich:\n") + reason
         : tr("Löschen nicht möglich:\n%1\n\nNicht gelöscht: %2").arg(reason, named.join(QStringLiteral(", ")));
+    if (!named.isEmpty() && kept.size() - named.size() + more > 0)
+        text += tr(" … und %1 weitere").arg(kept.size() - named.size() + more);
     if (reason == DalvoDB::errorText(10))
         text += QStringLiteral("\n\n")
             + tr("Beenden Sie das andere Programm und löschen Sie diese Einträge dann noch einmal.");
@@ -849,8 +851,12 @@ void DalvoDBListing::delSelected()
         flushUpdates();
         bringBack();
     }
+    // A refusal names the first of the records kept, not all of them: the
+    // box stays readable and is made without a walk over them.
+    const int kept = ids.size() - removed;
+    const int named = qMin(kept, int(NamedAtMost));
     if (!reason.isEmpty())
-        refuseRemoval(reason, rowNames(ids.mid(removed)));
+        refuseRemoval(reason, rowNames(ids.mid(removed, named)), kept - named);
     else if (removed < ids.size() && outermost && cancelled)
         tellCancelled(tr("Das Löschen wurde abgebrochen: %1 von %2 Einträgen sind gelöscht, die übrigen "
                          "sind unverändert.")
@@ -905,12 +911,15 @@ QStringList DalvoDBListing::rowNames(const QList<int> &ids) const
     QHash<int, QString> names;
     for (int id : ids)
         names.insert(id, QString());
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    int unnamed = names.size();
+    for (QTreeWidgetItemIterator it(tree); *it && unnamed > 0; ++it) {
         bool ok = false;
         const int id = rowId(*it, &ok);
         const auto name = names.find(id);
-        if (ok && name != names.end() && name->isEmpty())
+        if (ok && name != names.end() && name->isEmpty()) {
             *name = (*it)->text(nameColumn()).trimmed();
+            unnamed -= name->isEmpty() ? 0 : 1;
+        }
     }
     QStringList ordered;
     for (int id : ids)

@@ -283,8 +283,12 @@ private:
     bool askDelete(const QString &text);
     bool askOpenMany(int count, bool copy);
     QString rowName(int id) const;
+    // The names of a few records as the list shows them (empty for a
+    // record it does not show); a refusal names at most NamedAtMost.
     QStringList rowNames(const QList<int> &ids) const;
-    void refuseRemoval(const QString &reason, const QStringList &kept);
+    static constexpr int NamedAtMost = 20;
+    // more: records kept beside those named in kept.
+    void refuseRemoval(const QString &reason, const QStringList &kept, int more = 0);
     // How a walk over the rows ended.
     enum class Walk { Whole, Stopped, RowsChanged };
     // Visits every row in the tree's order, a step of the work per row,

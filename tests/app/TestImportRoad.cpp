@@ -944,9 +944,13 @@ void TestImportRoad::refusedFileTellsOnce()
     if (name == QLatin1String("text.xls")) {
         QVERIFY(XmlFixture::save(file, "Meldung: Anna Adler\n"));
     } else if (name.endsWith(QLatin1String(".xls"))) {
-        QVERIFY(WorkbookFixture::makeDamaged(m_folders.home().path(), 2, name == QLatin1String("too-large.xls")));
+        const QString damaged = WorkbookFixture::damagedOnce();
+        QVERIFY(!damaged.isEmpty());
+        file = damaged + QLatin1Char('/') + name;
     } else if (name == QLatin1String("bomb.xlsx")) {
-        QVERIFY(WorkbookFixture::make(m_folders.home().path(), {QStringLiteral("bomb")}));
+        const QString made = WorkbookFixture::madeOnce(QStringLiteral("make-workbooks.py"), {QStringLiteral("bomb")});
+        QVERIFY(!made.isEmpty());
+        file = made + QLatin1Char('/') + name;
     } else if (name.endsWith(QLatin1String(".xlsx"))) {
         file = entryWorkbook(name);
         QVERIFY(!file.isEmpty());
@@ -971,8 +975,9 @@ void TestImportRoad::refusedFileTellsOnce()
         text.replace("<SKName>Bea Berg</SKName>", "<SKName>&a5;</SKName>");
         QVERIFY(XmlFixture::save(file, text));
     } else if (QStringList{"short.xqz", "long-version.xqz", "attributes.xqz", "many-uebung.xqz"}.contains(name)) {
-        QVERIFY(CraftedFixture::make(m_folders.home().path(QStringLiteral("crafted")), 1));
-        file = m_folders.home().path(QStringLiteral("crafted/") + name);
+        const QString crafted = CraftedFixture::madeOnce();
+        QVERIFY(!crafted.isEmpty());
+        file = crafted + QLatin1Char('/') + name;
     } else {
         QFile plain(entryFile(m_folders.home(), QStringLiteral("meldung.xml"),
                               {starter("Anna Adler"), starter("Bea Berg")}, ruleYear(window)));
@@ -1042,8 +1047,9 @@ void TestImportRoad::deeplyNestedFederationFileIsImported()
                "<Gebdat>2004-03-05</Gebdat><Nation>GER</Nation><Geschlecht>w</Geschlecht></Sportler><Uebungen>"
                "<Uebung><Reihenfolge>1</Reihenfolge><Nr>1101a</Nr></Uebung><Uebung><Reihenfolge>2</Reihenfolge>"
                "<Nr>1105a</Nr></Uebung></Uebungen></Starter></Kunstradmeldung>\n"));
-    QVERIFY(CraftedFixture::make(m_folders.home().path(QStringLiteral("crafted")), 1, plain));
-    FileDialogAnswer files(nested ? m_folders.home().path(QStringLiteral("crafted/nested.xml")) : plain, false);
+    const QString crafted = CraftedFixture::madeOnce(plain);
+    QVERIFY(!crafted.isEmpty());
+    FileDialogAnswer files(nested ? crafted + QStringLiteral("/nested.xml") : plain, false);
     window.Import();
 
     QCOMPARE(files.accepted, 1);

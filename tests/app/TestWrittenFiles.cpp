@@ -59,10 +59,10 @@ namespace {
 // A data database of count single riders' sheets that pass the rulebook's
 // checks, over a few hundred persons of the user's own club; names and
 // places as long as a club office's can be.
-bool fillDatabase(const QString &path, int count)
+bool buildDatabase(const QString &path, int count)
 {
     MeldeListeDB db;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !db.open(path, false))
+    if (!db.open(path, false))
         return false;
     const int club = MeldeFixture::addClub(db, 1, QStringLiteral("Radsportverein Adler Hofheim am Taunus 1899 e.V."),
                                            QStringLiteral("BDR"));
@@ -100,6 +100,24 @@ bool fillDatabase(const QString &path, int count)
     const bool stored = DalvoProps::setDefaultClub(club);
     DalvoProps::instance()->setDB(nullptr);
     return stored;
+}
+
+// The database of count sheets at the path. Its persons take a commit
+// each, which a busy disk makes slow: it is built once per test program and
+// copied for every test function, which then changes its own copy only.
+bool fillDatabase(const QString &path, int count)
+{
+    static const TestSupport::TempDir built;
+    static QSet<int> made;
+    const QString database = built.path(QStringLiteral("%1.ldb").arg(count));
+    if (!made.contains(count)) {
+        if (!QFile::remove(database) && QFileInfo::exists(database))
+            return false;
+        if (!buildDatabase(database, count))
+            return false;
+        made.insert(count);
+    }
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && QFile::copy(database, path);
 }
 
 QStringList entriesOf(const QString &folder)

@@ -4,6 +4,8 @@
 
 #include "WorkbookFixture.h"
 
+#include <QFile>
+
 namespace CraftedFixture {
 
 // The entry files of tools/make-crafted-entries.py, built to break the XML
@@ -17,6 +19,23 @@ inline bool make(const QString &folder, int megabytes, const QString &entryFile 
     if (!entryFile.isEmpty())
         extra << entryFile;
     return WorkbookFixture::run(QStringLiteral("make-crafted-entries.py"), folder, extra);
+}
+
+// The folder of make's files for 1 MB, written once per test program for
+// each entry file's contents and shared by every caller, who reads them and
+// changes none; empty when they could not be written.
+inline QString madeOnce(const QString &entryFile = QString())
+{
+    QStringList extra{QStringLiteral("1")};
+    QByteArray key("1\n");
+    if (!entryFile.isEmpty()) {
+        QFile entry(entryFile);
+        if (!entry.open(QIODevice::ReadOnly))
+            return QString();
+        key += entry.readAll();
+        extra << entryFile;
+    }
+    return WorkbookFixture::madeOnce(QStringLiteral("make-crafted-entries.py"), extra, key);
 }
 
 } // namespace CraftedFixture

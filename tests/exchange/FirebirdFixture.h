@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QVector>
 #include <QtTest>
 
 namespace FirebirdFixture {
@@ -34,13 +36,31 @@ inline bool run(const QString &program, const QStringList &arguments, const QByt
     return true;
 }
 
-// Creates the database and runs the statements (each ending with ";").
+// A database file and the statements that fill it (each ending with ";").
+struct Database
+{
+    QString path;
+    QString statements;
+};
+
+// Creates the databases and runs their statements, all in one run of
+// isql-fb: every run of a Firebird tool starts its engine anew, which takes
+// seconds on a busy machine.
+inline bool createAll(const QVector<Database> &databases)
+{
+    QString script;
+    for (const Database &database : databases) {
+        QFile::remove(database.path);
+        script += QStringLiteral("CREATE DATABASE '%1' USER 'sysdba' PASSWORD 'k';\n%2\nCOMMIT;\n")
+                      .arg(database.path, database.statements);
+    }
+    return run(QStringLiteral("isql-fb"), {QStringLiteral("-q")}, script.toUtf8());
+}
+
+// Creates the database and runs the statements.
 inline bool create(const QString &path, const QString &statements)
 {
-    QFile::remove(path);
-    const QString script = QStringLiteral("CREATE DATABASE '%1' USER 'sysdba' PASSWORD 'k';\n%2\nCOMMIT;\n")
-                               .arg(path, statements);
-    return run(QStringLiteral("isql-fb"), {QStringLiteral("-q")}, script.toUtf8());
+    return createAll({{path, statements}});
 }
 
 inline bool backup(const QString &database, const QString &me5)
@@ -48,6 +68,26 @@ inline bool backup(const QString &database, const QString &me5)
     QFile::remove(me5);
     return run(QStringLiteral("gbak"), {QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("sysdba"),
                                         QStringLiteral("-password"), QStringLiteral("k"), database, me5});
+}
+
+// Puts a backup of the database the statements make at the target. The
+// backup is made once per test program and copied for every caller, so a
+// row may change or delete its copy without touching another row's.
+inline bool copyOfBackup(const QString &statements, const QString &target)
+{
+    static const TestSupport::TempDir folder;
+    static QHash<QString, QString> made;
+    QString me5 = made.value(statements);
+    if (me5.isEmpty()) {
+        const QString name = QString::number(made.size());
+        me5 = folder.path(name + QStringLiteral(".me5"));
+        const QString database = folder.path(name + QStringLiteral(".fdb"));
+        if (!create(database, statements) || !backup(database, me5))
+            return false;
+        made.insert(statements, me5);
+    }
+    QFile::remove(target);
+    return QFile::copy(me5, target);
 }
 
 // A folder for Firebird as another user of the computer may plant it: the

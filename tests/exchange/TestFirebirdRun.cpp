@@ -86,13 +86,11 @@ int runChild(int argc, char **argv)
 QString makeMe5(const TestSupport::TempDir &folder)
 {
     const QString me5 = folder.path(QStringLiteral("Meldung.me5"));
-    const QString database = folder.path(QStringLiteral("Meldung.fdb"));
-    const bool made =
-        FirebirdFixture::create(database, QStringLiteral("CREATE TABLE ALLGEMEIN (WETTBEWERB VARCHAR(80), TAGORT "
-                                                         "VARCHAR(80), VERANSTALTER VARCHAR(80));\n"
-                                                         "INSERT INTO ALLGEMEIN VALUES ('Pokal', '12.03.2022 Ulm', "
-                                                         "'RSV');\n"))
-        && FirebirdFixture::backup(database, me5);
+    const bool made = FirebirdFixture::copyOfBackup(
+        QStringLiteral("CREATE TABLE ALLGEMEIN (WETTBEWERB VARCHAR(80), TAGORT VARCHAR(80), VERANSTALTER "
+                       "VARCHAR(80));\n"
+                       "INSERT INTO ALLGEMEIN VALUES ('Pokal', '12.03.2022 Ulm', 'RSV');\n"),
+        me5);
     return made ? me5 : QString();
 }
 

@@ -108,6 +108,51 @@ QString without(const QString &sql, const QString &table)
     return kept.join(QLatin1Char('\n'));
 }
 
+// Anna's entry with the given best and declared points, as the database
+// that holds it and what reading it gives.
+struct ValueCase
+{
+    QByteArray tag;
+    QString sql;
+    QString error;
+    int best;
+};
+
+QVector<ValueCase> valueCases()
+{
+    const QString anna = QStringLiteral("'Frauen', NULL, NULL, NULL, '8,00'");
+    const auto points = [&](const QString &best, const QString &given) {
+        return schema(true) + QString(validRows()).replace(anna, QStringLiteral("'Frauen', %1, NULL, NULL, %2").arg(best, given));
+    };
+    const auto quoted = [](const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); };
+    const QString owner = QStringLiteral("Anna Adler");
+    QVector<ValueCase> cases;
+    for (const PointsCases::Case &c : PointsCases::best())
+        cases.append({QByteArray("best: ") + c.tag, points(quoted(c.text), "'8,00'"), c.errorFor(owner), c.stored});
+    for (const PointsCases::Case &c : PointsCases::declared())
+        cases.append({QByteArray("declared: ") + c.tag, points("NULL", quoted(c.text)), c.errorFor(owner), 0});
+    cases.append({"best points beyond the field", points("'700,00'", "'8,00'"),
+                  "<b>700,00</b> von <b>Anna Adler</b> ist zu hoch", 0});
+    cases.append({"negative best points", points("'-0,50'", "'8,00'"), "<b>-0,50</b> von <b>Anna Adler</b> ist negativ", 0});
+    cases.append({"negative declared points", points("NULL", "'-1,00'"), "<b>-1,00</b> von <b>Anna Adler</b> sind negativ", 0});
+    cases.append({"two rows of one entry that differ",
+                  schema(true) + validRows()
+                      + "INSERT INTO SKAROL VALUES ('1', 'Anna Adler', 'Juniorinnen', NULL, NULL, NULL, '8,00', NULL, NULL);\n",
+                  "Das Skarol <b>Anna Adler</b> steht mehrmals in der Datei, mit verschiedenen Angaben", 0});
+    cases.append({"rule year 2016 without person table",
+                  without(schema(true) + QString(validRows()).replace("'15'", "'13'"), QStringLiteral("TESSRO_PERSON")),
+                  "Kuras Meldungen aus dem Jahr <b>2016</b> können nicht mehr importiert werden!", 0});
+    cases.append({"rule year 2020 without person table", without(schema(true) + validRows(), QStringLiteral("TESSRO_PERSON")),
+                  "Ihre Tabelle der Personen (Sportler und Ansprechpartner) fehlt", 0});
+    return cases;
+}
+
+// The database of the value case with the index.
+QString valuesDatabase(const TestSupport::TempDir &dir, int index)
+{
+    return dir.path(QStringLiteral("values-%1.fdb").arg(index));
+}
+
 } // namespace
 
 class TestKurasFbImport : public QObject
@@ -134,17 +179,24 @@ private slots:
 private:
     QString path(const QString &name) const { return m_dir.path(name); }
     TestSupport::TempDir m_dir;
+    // The test rulebook of 2020, read only.
+    ReglementDB m_rules;
 };
 
 void TestKurasFbImport::initTestCase()
 {
-    for (bool full : {true, false}) {
-        const QString name = full ? QStringLiteral("full") : QStringLiteral("old");
-        QVERIFY(FirebirdFixture::create(path(name + ".mel"), schema(full) + rows(full)));
-        QVERIFY(FirebirdFixture::backup(path(name + ".mel"), path(name + ".ME5")));
-    }
-    QVERIFY(FirebirdFixture::create(path("valid.fdb"), schema(true) + validRows()));
+    QVector<FirebirdFixture::Database> databases{{path("full.mel"), schema(true) + rows(true)},
+                                                 {path("old.mel"), schema(false) + rows(false)},
+                                                 {path("valid.fdb"), schema(true) + validRows()}};
+    const QVector<ValueCase> cases = valueCases();
+    for (int i = 0; i < cases.size(); ++i)
+        databases.append({valuesDatabase(m_dir, i), cases.at(i).sql});
+    QVERIFY(FirebirdFixture::createAll(databases));
+    QVERIFY(FirebirdFixture::backup(path("full.mel"), path("full.ME5")));
+    QVERIFY(FirebirdFixture::backup(path("old.mel"), path("old.ME5")));
     QVERIFY(FirebirdFixture::backup(path("valid.fdb"), path("valid.me5")));
+    QVERIFY(SheetFixture::open(m_rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2020")),
+                               QStringLiteral("Reglement2020.ldb")));
 }
 
 void TestKurasFbImport::fullSchema()
@@ -254,9 +306,6 @@ void TestKurasFbImport::damagedBackupStoresNothing()
     cut.close();
 
     TestSupport::ScriptedDialogs dialogs;
-    ReglementDB rules;
-    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2020")),
-                               QStringLiteral("Reglement.ldb")));
     MeldeListeDB db;
     QVERIFY(ImportFixture::openFresh(db, m_dir, QStringLiteral("TessroMelde.ldb")));
     {
@@ -273,7 +322,7 @@ void TestKurasFbImport::damagedBackupStoresNothing()
         QVERIFY2(!reader.error.contains(QStringLiteral("Umlaute")), qPrintable(reader.error));
         QVERIFY(reader.refused());
         MeldeImportEngine engine;
-        engine.importSheets(&reader, &db, &rules);
+        engine.importSheets(&reader, &db, &m_rules);
     }
     QCOMPARE(ImportFixture::rowCount(db, "vereine"), 0);
     QCOMPARE(ImportFixture::rowCount(db, "starter"), 0);
@@ -392,58 +441,33 @@ void TestKurasFbImport::nameLikeASwitch()
 
 // Anna's entry with the given best and declared points; the stored best
 // performance is read back from the data database. Nothing is stored when
-// the file is refused.
+// the file is refused. The rows read their databases directly: the values
+// are read alike whichever way the database came, and the backups' way
+// through gbak has rows of its own above.
 void TestKurasFbImport::valuesReadBack_data()
 {
-    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("best");
-    const QString anna = QStringLiteral("'Frauen', NULL, NULL, NULL, '8,00'");
-    const auto points = [&](const QString &best, const QString &given) {
-        return schema(true) + QString(validRows()).replace(anna, QStringLiteral("'Frauen', %1, NULL, NULL, %2").arg(best, given));
-    };
-    const auto quoted = [](const QString &text) { return QLatin1Char('\'') + text + QLatin1Char('\''); };
-    const QString owner = QStringLiteral("Anna Adler");
-    for (const PointsCases::Case &c : PointsCases::best())
-        QTest::newRow(qPrintable(QStringLiteral("best: ") + QLatin1String(c.tag)))
-            << points(quoted(c.text), "'8,00'") << c.errorFor(owner) << c.stored;
-    for (const PointsCases::Case &c : PointsCases::declared())
-        QTest::newRow(qPrintable(QStringLiteral("declared: ") + QLatin1String(c.tag)))
-            << points("NULL", quoted(c.text)) << c.errorFor(owner) << 0;
-    QTest::newRow("best points beyond the field") << points("'700,00'", "'8,00'") << "<b>700,00</b> von <b>Anna Adler</b> ist zu hoch" << 0;
-    QTest::newRow("negative best points") << points("'-0,50'", "'8,00'") << "<b>-0,50</b> von <b>Anna Adler</b> ist negativ" << 0;
-    QTest::newRow("negative declared points") << points("NULL", "'-1,00'") << "<b>-1,00</b> von <b>Anna Adler</b> sind negativ" << 0;
-    QTest::newRow("two rows of one entry that differ")
-        << schema(true) + validRows()
-               + "INSERT INTO SKAROL VALUES ('1', 'Anna Adler', 'Juniorinnen', NULL, NULL, NULL, '8,00', NULL, NULL);\n"
-        << "Das Skarol <b>Anna Adler</b> steht mehrmals in der Datei, mit verschiedenen Angaben" << 0;
-    QTest::newRow("rule year 2016 without person table")
-        << without(schema(true) + QString(validRows()).replace("'15'", "'13'"), QStringLiteral("TESSRO_PERSON"))
-        << "Kuras Meldungen aus dem Jahr <b>2016</b> können nicht mehr importiert werden!" << 0;
-    QTest::newRow("rule year 2020 without person table")
-        << without(schema(true) + validRows(), QStringLiteral("TESSRO_PERSON"))
-        << "Ihre Tabelle der Personen (Sportler und Ansprechpartner) fehlt" << 0;
+    const QVector<ValueCase> cases = valueCases();
+    for (int i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases.at(i).tag.constData()) << valuesDatabase(m_dir, i) << cases.at(i).error << cases.at(i).best;
 }
 
 void TestKurasFbImport::valuesReadBack()
 {
-    QFETCH(QString, sql);
+    QFETCH(QString, database);
     QFETCH(QString, error);
     QFETCH(int, best);
-    QVERIFY(FirebirdFixture::create(path("values.fdb"), sql));
-    QVERIFY(FirebirdFixture::backup(path("values.fdb"), path("values.me5")));
     TestSupport::ScriptedDialogs dialogs;
-    ReglementDB rules;
-    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2020")),
-                               QStringLiteral("Reglement2020.ldb")));
     MeldeListeDB db;
     QVERIFY(ImportFixture::openFresh(db, m_dir, QStringLiteral("Values.ldb")));
-    KurasFbImport reader(path("values.me5"));
+    KurasFbImport reader(database);
     MeldeImportEngine engine;
-    QCOMPARE(engine.importSheets(&reader, &db, &rules), error.isEmpty());
+    QCOMPARE(engine.importSheets(&reader, &db, &m_rules), error.isEmpty());
     QVERIFY2(engine.error.contains(error), qPrintable(engine.error));
     if (!error.isEmpty())
-        QVERIFY2(engine.error.startsWith(QStringLiteral("Die Datei <b>%1</b> wurde nicht gelesen: ").arg(path("values.me5"))),
+        QVERIFY2(engine.error.startsWith(QStringLiteral("Die Datei <b>%1</b> wurde nicht gelesen: ").arg(database)),
                  qPrintable(engine.error));
     const DalvoDBList<ACCompetitorData> sheets = ImportFixture::storedSheets(db);
     QCOMPARE(sheets.size(), error.isEmpty() ? 2 : 0);
@@ -480,15 +504,12 @@ void TestKurasFbImport::throughTheImportDialog()
     QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
     copy.write(whole.read(keep < 0 ? whole.size() : keep));
     copy.close();
-    ReglementDB rules;
-    QVERIFY(SheetFixture::open(rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2020")),
-                               QStringLiteral("Reglement2020.ldb")));
     MeldeListeDB db;
     QVERIFY(ImportFixture::openFresh(db, m_dir, QStringLiteral("Dialog.ldb")));
     TestSupport::ScriptedDialogs dialogs;
     dialogs.enqueue(QMessageBox::Yes);  // the summary question
 
-    QCOMPARE(ImportDialogFixture::importAsUser(copy.fileName(), db, rules), int(FormatKurasMe5));
+    QCOMPARE(ImportDialogFixture::importAsUser(copy.fileName(), db, m_rules), int(FormatKurasMe5));
 
     if (sheets)
         QVERIFY(dialogs.count() >= 2);

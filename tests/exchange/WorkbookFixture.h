@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QStringList>
 
@@ -33,6 +34,33 @@ inline bool makeDamaged(const QString &folder, int megabytes = 2, bool large = f
     if (large)
         arguments << QStringLiteral("large");
     return run(QStringLiteral("make-damaged-xls.py"), folder, arguments);
+}
+
+// The folder with the files the script writes for the arguments, written
+// once per test program and shared by every caller, who reads them and
+// changes none; empty when the script failed. A key given stands for the
+// arguments where they name an input file: its contents, not its name.
+inline QString madeOnce(const QString &script, const QStringList &arguments, const QByteArray &key = QByteArray())
+{
+    static const TestSupport::TempDir folders;
+    static QHash<QByteArray, QString> made;
+    const QByteArray call =
+        script.toUtf8() + '\n' + (key.isEmpty() ? arguments.join(QLatin1Char('\n')).toUtf8() : key);
+    const auto known = made.constFind(call);
+    if (known != made.constEnd())
+        return known.value();
+    const QString folder = folders.path(QString::number(made.size()));
+    if (!run(script, folder, arguments))
+        return QString();
+    made.insert(call, folder);
+    return folder;
+}
+
+// The legacy workbooks of makeDamaged, 2 MB and too-large.xls with them,
+// written once per test program; empty when they could not be.
+inline QString damagedOnce()
+{
+    return madeOnce(QStringLiteral("make-damaged-xls.py"), {QStringLiteral("2"), QStringLiteral("large")});
 }
 
 } // namespace WorkbookFixture

@@ -3,9 +3,11 @@
 #include "registration/MeldeListeDB.h"
 #include "db/DalvoProps.h"
 #include "files/LongWork.h"
+#include "files/ProgramEnd.h"
 #include "Announced.h"
 #include "DatabaseFixture.h"
 #include "TestSupport.h"
+#include "TurnBounds.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -90,6 +92,8 @@ private slots:
     void passwordLockedFileTakesNoWrites();
     void failedUpgradeLeavesFileUnchanged_data();
     void failedUpgradeLeavesFileUnchanged();
+    void upgradeOverManySheetsTurns_data();
+    void upgradeOverManySheetsTurns();
 
     void guards_data();
     void guards();
@@ -141,6 +145,8 @@ void TestMeldeListeDB::init()
 
 void TestMeldeListeDB::cleanup()
 {
+    LongWork::setTurnObserver(nullptr);
+    ProgramEnd::forget();
     DalvoProps::instance()->setDB(nullptr);
     m_fixture.reset();
 }
@@ -329,6 +335,94 @@ void TestMeldeListeDB::failedUpgradeLeavesFileUnchanged()
     QVERIFY2(m_dialogs->lastText().contains(reason), qPrintable(m_dialogs->lastText()));
     db.close();
     QCOMPARE(fileHash(name), before);
+}
+
+void TestMeldeListeDB::upgradeOverManySheetsTurns_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("runs to its end") << "";
+    QTest::newRow("left by the user") << "cancel";
+    QTest::newRow("program asked to end") << "end";
+}
+
+// An older file's upgrade makes indexes over every sheet: it runs as a work
+// whose events turn within a bounded number of the database's steps, and a
+// stop there leaves the file as it was, to be upgraded at its next opening.
+void TestMeldeListeDB::upgradeOverManySheetsTurns()
+{
+    QFETCH(QString, stop);
+    const QString name = m_fixture->fileName;
+    m_db->close();
+    const QStringList indexes{QStringLiteral("starter_s1"), QStringLiteral("starter_s5"),
+                              QStringLiteral("starter_Verein"), QStringLiteral("Teams_r2")};
+    auto indexesOf = [&name] {
+        DalvoDB plain;
+        QueryResult result;
+        if (!plain.open(name, true)
+            || !plain.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name;"), result))
+            return QStringList{QStringLiteral("not read")};
+        QStringList names;
+        for (const QStringList &row : qAsConst(result.rows))
+            names << row.value(0);
+        return names;
+    };
+    {
+        DalvoDB plain;
+        QVERIFY(plain.open(name, false));
+        QVERIFY2(plain.exec(QStringLiteral(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                     "INSERT INTO starter (s0, s1, s2, s3, s4, s5, Verein) "
+                     "SELECT i, i + 1, i + 2, i + 3, i + 4, i + 5, i % 500 FROM n;"
+                     "DROP INDEX starter_s1; DROP INDEX starter_s2; DROP INDEX starter_s3; DROP INDEX starter_s4;"
+                     "DROP INDEX starter_s5; DROP INDEX starter_Verein; DROP INDEX Teams_r2;")),
+                 qPrintable(plain.lastError()));
+    }
+    const QStringList before = indexesOf();
+    for (const QString &index : indexes)
+        QVERIFY2(!before.contains(index), qPrintable(index));
+    const QByteArray hashBefore = fileHash(name);
+
+    LongWork::resetCounters();
+    LongWork::setTurnObserver([&stop](LongWork &work) {
+        if (stop == QLatin1String("cancel"))
+            work.cancel();
+        else if (stop == QLatin1String("end"))
+            ProgramEnd::request();
+    });
+    MeldeListeDB db;
+    const bool opened = db.open(name, false);
+    LongWork::setTurnObserver(nullptr);
+    const LongWork::Counters counted = LongWork::closedCounters();
+    const QString what = QStringLiteral("%1 turns, %2 database steps, at most %3 between two turns")
+                             .arg(counted.turns)
+                             .arg(counted.visited)
+                             .arg(counted.mostVisitedBetweenTurns);
+    qInfo("%s", qPrintable(what));
+    QVERIFY2(counted.turns > 0 && counted.mostVisitedBetweenTurns <= TestSupport::MostVisitedBetweenTurns,
+             qPrintable(what));
+    if (stop.isEmpty()) {
+        QVERIFY2(opened && !db.isWriteLocked(), qPrintable(db.lastError()));
+        const QStringList after = indexesOf();
+        for (const QString &index : indexes)
+            QVERIFY2(after.contains(index), qPrintable(index));
+        return;
+    }
+    QVERIFY(!opened);
+    QVERIFY(db.isWriteLocked());
+    // The user is told; a program about to end tells nobody.
+    const QString told = stop == QLatin1String("cancel") ? m_dialogs->lastText() : db.lastError();
+    QVERIFY2(told.contains(QStringLiteral("unverändert")), qPrintable(told));
+    db.close();
+    QCOMPARE(indexesOf(), before);
+    QCOMPARE(fileHash(name), hashBefore);
+
+    // Asked again at the next opening, and done there.
+    ProgramEnd::forget();
+    QVERIFY(db.open(name, false));
+    QVERIFY(!db.isWriteLocked());
+    const QStringList after = indexesOf();
+    for (const QString &index : indexes)
+        QVERIFY2(after.contains(index), qPrintable(index));
 }
 
 // ------------------------------------------------------------ guards

@@ -43,6 +43,11 @@ inline QString fileBytesOutOfBound(qint64 leastBytes, const LongWork::Counters &
         .arg(counted.mostBytesBetweenTurns);
 }
 
+// The database's steps (over the rows it visits) between two turns: a
+// millisecond or so of its work, never a scan of a table that grows with
+// the data.
+constexpr qint64 MostVisitedBetweenTurns = 32768;
+
 // Empty when the work did at least leastSteps records, at most the runner's
 // bound of them and at most mostUnits units of work (rows the database
 // stepped) between two turns, and let go no more records between them than

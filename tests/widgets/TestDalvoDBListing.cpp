@@ -152,6 +152,7 @@ private slots:
     void deleteSelectedAsksOnce_data();
     void deleteSelectedAsksOnce();
     void refusedRemovalStops();
+    void refusalOverManyNamesAFew();
     void unreadListSaysSo();
     void menuChoices_data();
     void menuChoices();
@@ -362,6 +363,26 @@ void TestDalvoDBListing::refusedRemovalStops()
     const QString told = dialogs.lastText();
     QVERIFY2(told.contains(QStringLiteral("gesperrt")) && told.contains(QStringLiteral("Nicht gelöscht: a1, Beta")),
              qPrintable(told));
+}
+
+// A refusal over a thousand records kept names the first of them and counts
+// the rest, as one readable box.
+void TestDalvoDBListing::refusalOverManyNamesAFew()
+{
+    TestSupport::ScriptedDialogs dialogs;
+    dialogs.enqueue(QMessageBox::Yes);
+    ToyListing list;
+    for (int id = 100; id < 1100; ++id)
+        list.row(nullptr, {QStringLiteral("R%1").arg(id, 4, 10, QLatin1Char('0')), ""}, id)
+            ->setCheckState(0, Qt::Checked);
+    list.treeWidget()->sortItems(0, Qt::AscendingOrder);
+    list.refusedId = 100;
+    list.delSelected();
+    QCOMPARE(list.calls, QStringList{"remove 100"});
+    const QString told = dialogs.lastText();
+    QVERIFY2(told.contains(QStringLiteral("Nicht gelöscht: R0100, R0101, ")) && told.count(QStringLiteral(", ")) == 19
+                 && told.endsWith(QStringLiteral("R0119 … und 980 weitere")),
+             qPrintable(told.left(300)));
 }
 
 // A list whose rows could not be read says so in their place, and offers
