@@ -210,8 +210,11 @@ protected:
     // takes the place of its old row (null when it had none) with the old
     // row's check mark; a row new to the list gets newRowMark.
     void replaceRow(QTreeWidgetItem *old, QTreeWidgetItem *row, Qt::CheckState newRowMark = Qt::Unchecked);
-    // Within a batch: a row whose texts changed in place.
-    void noteChanged(QTreeWidgetItem *row);
+    // Within a batch: change sets the row's texts in place. The model is
+    // not told of each row (a sorting tree would look at all its rows for
+    // each text set): the row is repainted and measured with its group,
+    // and moved where the tree's sort puts it when its texts moved it.
+    void changeRow(QTreeWidgetItem *row, const std::function<void()> &change);
 
     AddressDB *db;
     QTreeWidget *tree;

@@ -212,6 +212,8 @@ void DalvoDBListing::applyGroup(bool dropNow)
     }
     freshRows.clear();
     fitColumnsTo(shown);
+    if (!shown.isEmpty())
+        tree->viewport()->update();
     // Counting the marks visits every row: once the batch is over.
     recountTimer.start();
 }
@@ -328,9 +330,28 @@ void DalvoDBListing::putRow(QTreeWidgetItem *row, QTreeWidgetItem *parent)
     indexRows(row);
 }
 
-void DalvoDBListing::noteChanged(QTreeWidgetItem *row)
+void DalvoDBListing::changeRow(QTreeWidgetItem *row, const std::function<void()> &change)
 {
+    {
+        const QSignalBlocker quiet(tree->model());
+        change();
+    }
     freshRows.insert(row);
+    if (!tree->isSortingEnabled() || row->treeWidget() != tree)
+        return;
+    QTreeWidgetItem *parent = row->parent() ? row->parent() : tree->invisibleRootItem();
+    const int at = parent->indexOfChild(row);
+    const QTreeWidgetItem *before = at > 0 ? parent->child(at - 1) : nullptr;
+    const QTreeWidgetItem *after = at + 1 < parent->childCount() ? parent->child(at + 1) : nullptr;
+    const bool ascending = tree->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+    const auto sortsBefore = [ascending](const QTreeWidgetItem *first, const QTreeWidgetItem *second) {
+        return ascending ? *first < *second : *second < *first;
+    };
+    if ((!before || !sortsBefore(row, before)) && (!after || !sortsBefore(after, row)))
+        return;
+    const SortSuspended unsorted(tree);
+    parent->takeChild(at);
+    unsorted.insert(parent, row);
 }
 
 void DalvoDBListing::dropRow(QTreeWidgetItem *row)

@@ -195,10 +195,8 @@ void SportlerListing::showClubNames(const QList<int> &ids)
                 person = persons->erase(person);
                 continue;
             }
-            if (row->text(clubColumn) != name.value()) {
-                row->setText(clubColumn, name.value());
-                noteChanged(row);
-            }
+            if (row->text(clubColumn) != name.value())
+                changeRow(row, [&] { row->setText(clubColumn, name.value()); });
             ++person;
         }
         if (persons->isEmpty())

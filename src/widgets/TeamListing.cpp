@@ -231,8 +231,7 @@ void TeamListing::applyTeamUpdates(const QList<int> &ids)
         if (lookup.unreadCount() != unreadBefore)
             return RecordRead(RecordRead::Failed);
         if (old) {
-            copyTexts(row.get(), old);
-            noteChanged(old);
+            changeRow(old, [&] { copyTexts(row.get(), old); });
         } else {
             putRow(row.release());
         }
@@ -272,8 +271,7 @@ void TeamListing::applySheetUpdates(const QList<int> &ids)
             }
             if (old && old->parent() == teamRow) {
                 const std::unique_ptr<QTreeWidgetItem> row(makeSheetRow(*entry));
-                copyTexts(row.get(), old);
-                noteChanged(old);
+                changeRow(old, [&] { copyTexts(row.get(), old); });
                 return read;
             }
             dropRow(old);

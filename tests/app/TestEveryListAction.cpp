@@ -1,27 +1,37 @@
 // Every action the program's window offers, found from the window itself:
 // every entry of its menu bar, every push button of the main panel (each
 // with every list in front) and every entry of each list's context menu,
-// run over a database of many records with every row of every list ticked,
-// as a user would: each entry triggered, each button clicked. Each is judged
-// by the work it counts, never by time: the event loop turns within a
-// bounded number of records, of database rows handed out and of the rows
-// the database visits for them; a cancel at a turn stops the work there,
-// and so does the program's end; and afterwards every list shows what the
-// database holds. An action added later is walked as well.
+// run over a database of many persons, clubs and sheets with every row of
+// every list ticked, as a user would: each entry triggered, each button
+// clicked, each question answered "Ja". The start's checks are walked the
+// same way. Each is judged by the work it counts, never by time: the event
+// loop turns within a bounded number of records, of database rows handed
+// out, of the rows the database visits for them and of the signals the
+// lists' views are told; a cancel at a turn stops the work there, and so
+// does the program's end; a work that does not end is stopped and named;
+// and afterwards every list shows what the database holds, and what is
+// stored names no record that is gone. An action added later is walked as
+// well.
 
 #include "app/DalvoMainWindow.h"
+#include "app/StartupChecks.h"
 #include "exchange/DateiDialog.h"
 #include "files/Dialogs.h"
 #include "files/LongWork.h"
 #include "files/ProgramEnd.h"
+#include "db/DalvoProps.h"
 #include "registration/MeldeListeDB.h"
+#include "ui/BaseText.h"
+#include "widgets/DalvoDialog.h"
 #include "widgets/DalvoDBListing.h"
 #include "HeldWindow.h"
 #include "PdfPrinterChoice.h"
 #include "ProgramWindowTest.h"
 #include "TestSupport.h"
 #include "TurnBounds.h"
+#include "ViewSignals.h"
 #include "ShownRecords.h"
+#include "StoredValues.h"
 #include "editors/VereinSelector.h"
 #include "editors/VereinView.h"
 #include "editors/WettkampfEdit.h"
@@ -30,9 +40,11 @@
 #include "../registration/MeldeFixture.h"
 #include "../sheet/SheetFixture.h"
 
+#include <QAbstractEventDispatcher>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMutex>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -48,24 +60,42 @@ constexpr qint64 UnitBound = 8 * LongWork::MaxStepsPerTurn;
 // few records' rows; one pass over the stored sheets per record is far
 // beyond it.
 constexpr qint64 VisitBound = 64 * UnitBound;
-constexpr int Sheets = 1000;
-// Persons and teams nearly as many as rows between two turns: an editor
-// that reads all of them as its choices once (the first one opened) stays
-// within the bound, editors that read them for each record opened do not.
-constexpr int Persons = int(UnitBound) - 100;
-constexpr int Teams = int(UnitBound) - 100;
+// Signals of rows that stay to the lists' models between two turns: a few
+// for the group of rows a turn did (changed, sorted), never one per row.
+constexpr qint64 ViewSignalBound = LongWork::MaxStepsPerTurn / 4;
+// Many of each, so that a work whose cost per record grows with what is
+// stored, or whose turn grows with the records it does, is seen within the
+// bounds per turn: a check of a person or club against every sheet, a
+// signal per row.
+constexpr int Sheets = 2000;
+constexpr int Persons = 2000;
+constexpr int Teams = 400;
 constexpr int TeamSheets = Teams;
-constexpr int Clubs = 20;
+constexpr int Clubs = 40;
+// Editors a work opens before the walk leaves it, as a user would who
+// answered "Ja" to opening every ticked record: the bounds per turn hold
+// after as many as before.
+constexpr int EditorsKept = 2 * LongWork::MaxStepsPerTurn;
+// No action over the stored records takes more steps of a work than this
+// many a record stored, nor more passes of the event loop than records
+// stored (the most seen are a tenth of these): one that does is a work
+// that does not end.
+constexpr qint64 StepsPerRecord = 16;
+constexpr qint64 PassesPerRecord = 1;
+constexpr qint64 Records = Sheets + Persons + Teams + Clubs;
 
 class Window : public HeldWindow
 {
 public:
     using TessroAppWindow::db;
+    using TessroAppWindow::reglement;
+    using TessroAppWindow::checks;
 };
 
-// Every box answered with its default, or in `yes` mode with Yes where it
-// offers it; the program's file dialogs with a file in the folder, any
-// other dialog of its own rejected.
+// Every box answered with Yes where it offers it, else with its default;
+// the program's file dialogs with a file in the folder, any other dialog of
+// its own rejected. Each turns the events once, as a box on the screen does
+// while it waits for the user.
 class Answers : public DialogHandler
 {
 public:
@@ -80,8 +110,8 @@ public:
     }
     QMessageBox::StandardButton answer(const DialogRequest &request) override
     {
-        ++boxes;
-        if (yes && (request.buttons & QMessageBox::Yes))
+        QCoreApplication::processEvents();
+        if (request.buttons & QMessageBox::Yes)
             return QMessageBox::Yes;
         if (request.defaultButton != QMessageBox::NoButton)
             return request.defaultButton;
@@ -89,6 +119,7 @@ public:
     }
     int run(QDialog *dialog) override
     {
+        QCoreApplication::processEvents();
         if (auto *files = qobject_cast<DateiDialog *>(dialog)) {
             files->setFilename(m_folder + QStringLiteral("/ausgabe.xml"));
             files->done(QDialog::Accepted);
@@ -96,9 +127,6 @@ public:
         }
         return QDialog::Rejected;
     }
-
-    bool yes = false;
-    int boxes = 0;
 
 private:
     const QString m_folder;
@@ -126,6 +154,87 @@ public:
 
 private:
     QTimer m_poll;
+};
+
+// What the walk runs now, for the last words of a test program that a work
+// ended (one that never turns the events again meets the test's own limit).
+QMutex runningLock;
+QByteArray runningName;
+QtMessageHandler shownBefore = nullptr;
+
+void nameTheRun(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        const QMutexLocker locked(&runningLock);
+        if (!runningName.isEmpty())
+            fprintf(stderr, "The walk was running: %s\n", runningName.constData());
+    }
+    shownBefore(type, context, message);
+}
+
+class RunNamed
+{
+public:
+    explicit RunNamed(const QString &run)
+    {
+        const QMutexLocker locked(&runningLock);
+        runningName = run.toUtf8();
+    }
+    ~RunNamed()
+    {
+        const QMutexLocker locked(&runningLock);
+        runningName.clear();
+    }
+};
+
+// A work that does not end: at every pass of the event loop the walk looks
+// at the steps and passes counted since it set the action off. Past the
+// most an action over the stored records takes, the work is stopped as the
+// user's cancel and the program's end stop it, and noted; one that goes on
+// even then ends the test program, named.
+class Overrun : public QObject
+{
+public:
+    Overrun()
+    {
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this, &Overrun::look);
+    }
+
+    void arm(const QString &run)
+    {
+        m_run = run;
+        m_armed = true;
+        m_seen = false;
+    }
+    // True when the run went past the bound.
+    bool disarm()
+    {
+        m_armed = false;
+        return m_seen;
+    }
+
+private:
+    void look()
+    {
+        if (!m_armed)
+            return;
+        const LongWork::Counters counted = LongWork::counters();
+        const bool past = counted.steps > StepsPerRecord * Records || counted.passes > PassesPerRecord * Records;
+        if (!past)
+            return;
+        if (m_seen && (counted.steps > 2 * StepsPerRecord * Records || counted.passes > 2 * PassesPerRecord * Records))
+            qFatal("%s: goes on after it was stopped", qPrintable(m_run));
+        if (m_seen)
+            return;
+        m_seen = true;
+        if (LongWork *work = LongWork::current())
+            work->cancel();
+        ProgramEnd::request();
+    }
+
+    QString m_run;
+    bool m_armed = false;
+    bool m_seen = false;
 };
 
 struct Action
@@ -220,12 +329,46 @@ QList<Action> actionsOf(QMainWindow *window, DalvoMainWindow *panel)
     return actions;
 }
 
-int stored(MeldeListeDB &db, const char *table)
+int count(MeldeListeDB &db, const QString &select)
 {
     QueryResult result;
-    if (!db.query(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(table)), result) || result.rows.isEmpty())
+    if (!db.query(select, result) || result.rows.isEmpty())
         return -1;
     return result.rows.first().first().toInt();
+}
+
+int stored(MeldeListeDB &db, const char *table)
+{
+    return count(db, QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(table)));
+}
+
+const QStringList SheetMembers{"s0", "s1", "s2", "s3", "s4", "s5"};
+const QStringList TeamMembers{"s0", "s1", "s2", "s3", "s4", "s5", "r1", "r2"};
+
+// What is stored against itself: a sheet, team or person that names a
+// record no longer stored; empty when none does.
+QString dangling(MeldeListeDB &db)
+{
+    const auto gone = [](const QString &column, const char *table) {
+        return QStringLiteral("(IFNULL(%1, 0) <> 0 AND %1 NOT IN (SELECT ID FROM %2))").arg(column, QLatin1String(table));
+    };
+    QStringList sheetTerms{gone(QStringLiteral("Verein"), "vereine"), gone(QStringLiteral("teamID"), "Teams")};
+    for (const QString &column : SheetMembers)
+        sheetTerms << gone(column, "sportler");
+    QStringList teamTerms;
+    for (const QString &column : TeamMembers)
+        teamTerms << gone(column, "sportler");
+    const QList<QPair<QString, QString>> checks{
+        {QStringLiteral("sheets"), QStringLiteral("SELECT COUNT(*) FROM starter WHERE %1;").arg(sheetTerms.join(QStringLiteral(" OR ")))},
+        {QStringLiteral("teams"), QStringLiteral("SELECT COUNT(*) FROM Teams WHERE %1;").arg(teamTerms.join(QStringLiteral(" OR ")))},
+        {QStringLiteral("persons"), QStringLiteral("SELECT COUNT(*) FROM sportler WHERE %1;").arg(gone(QStringLiteral("Verein"), "vereine"))}};
+    QStringList found;
+    for (const auto &check : checks) {
+        const int naming = count(db, check.second);
+        if (naming != 0)
+            found << QStringLiteral("%1 %2 name a record that is gone").arg(naming).arg(check.first);
+    }
+    return found.join(QStringLiteral(", "));
 }
 
 // The records an action may have deleted, stored again: the persons are
@@ -243,7 +386,7 @@ bool topUp(MeldeListeDB &db)
         // The first club, with the persons and sheets, is listed last: a
         // delete over all clubs goes through the others before it is
         // refused there.
-        club.setName(QStringLiteral("Verein %1").arg(Clubs - i, 2, 10, QLatin1Char('0')));
+        club.setName(QStringLiteral("Verein %1").arg(Clubs - i, 4, 10, QLatin1Char('0')));
         club.Verband = QStringLiteral("BDR");
         club.contact.setVorname(QStringLiteral("Karl"));
         club.contact.setNachname(QStringLiteral("Kontakt"));
@@ -254,14 +397,16 @@ bool topUp(MeldeListeDB &db)
     ok = ok && !clubs.isEmpty();
     for (int i = stored(db, "sportler"); ok && i < Persons; ++i) {
         Athlete person;
-        // Those named by no sheet are listed first, and so deleted first.
-        person.setVorname(QStringLiteral("%1%2").arg(QLatin1String(i < Persons / 2 ? "Vorname" : "Anton")).arg(i));
-        person.setNachname(QStringLiteral("%1%2").arg(QLatin1String(i < Persons / 2 ? "Nachname" : "Frei")).arg(i));
-        person.birthDate = QDate(2000, 1, 1);
+        // Those named by no sheet are listed first by any column, and so
+        // deleted first.
+        const bool named = i < Persons / 2;
+        person.setVorname(QStringLiteral("%1%2").arg(QLatin1String(named ? "Vorname" : "Anton")).arg(i));
+        person.setNachname(QStringLiteral("%1%2").arg(QLatin1String(named ? "Nachname" : "Frei")).arg(i));
+        person.birthDate = QDate(named ? 2000 : 1999, 1, 1);
         person.gender = 2;
         person.clubID = clubs.first().toInt();
         person.setNation(QStringLiteral("GER"));
-        person.uciId = QString::number(10012300000LL + i);
+        person.uciId = QString::number(10012300000LL + (named ? Persons + i : i));
         person.attributes = Athlete::RoleAthlete;
         ok = db.insertAthlete(person) > 0;
     }
@@ -277,7 +422,7 @@ bool topUp(MeldeListeDB &db)
     }
     for (int i = stored(db, "starter"); ok && i < Sheets; ++i) {
         const QString name = QStringLiteral("Skarol %1").arg(i, 4, 10, QLatin1Char('0'));
-        const bool ofTeam = i < teams.size();
+        const bool ofTeam = i < teams.size() && i < TeamSheets;
         // The sheets name the first half of the persons: the others can go.
         const int named = qMax(1, qMin(int(persons.size()), Persons / 2));
         const int person = persons.at(i % named).toInt();
@@ -308,6 +453,160 @@ QString disagreement(DalvoMainWindow *panel, MeldeListeDB &db)
                                     QStringLiteral("%1/%2/%3/%4").arg(held.at(0)).arg(held.at(1)).arg(held.at(2)).arg(held.at(3)));
 }
 
+int editorsOpen()
+{
+    int open = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        open += qobject_cast<DalvoDialog *>(window) && window->isVisible() ? 1 : 0;
+    return open;
+}
+
+enum Mode { Whole, Cancel, End };
+
+// Runs what the user set off in each of the modes and judges each run by
+// what was counted and what is stored afterwards.
+class Walk
+{
+public:
+    // closeWindows: the editors and viewers a run left open, closed.
+    Walk(Window &window, DalvoMainWindow *panel, void (*closeWindows)())
+        : m_window(window), m_panel(panel), m_closeWindows(closeWindows)
+    {
+        for (DalvoDBListing *list : listsOf(panel))
+            m_views.watch(list->treeWidget()->model());
+    }
+
+    // Whole, the work stopped by the user at a turn, and by the program's
+    // end; setOff sets the action off, ready prepares the database first
+    // and says whether it could.
+    void run(const QString &name, const std::function<bool()> &ready, const std::function<bool()> &setOff,
+             const std::function<void(Mode, const QString &)> &judge = {})
+    {
+        for (const Mode mode : {Whole, Cancel, End}) {
+            const QString run =
+                name + QLatin1String(mode == Whole ? "" : mode == Cancel ? ", cancelled" : ", program's end");
+            if (!ready()) {
+                faults << run + QStringLiteral(": records not stored again");
+                continue;
+            }
+            qint64 stoppedAt = -1;
+            LongWork::setTurnObserver([&](LongWork &work) {
+                if (stoppedAt >= 0)
+                    return;
+                // A work that opens every ticked record in a window of
+                // its own is left as a user would leave it.
+                if (mode == Whole && editorsOpen() > EditorsKept) {
+                    stoppedAt = LongWork::counters().steps;
+                    work.cancel();
+                }
+                if (mode == Whole || LongWork::counters().steps < stopAfter)
+                    return;
+                stoppedAt = LongWork::counters().steps;
+                if (mode == Cancel)
+                    work.cancel();
+                else
+                    ProgramEnd::request();
+            });
+            LongWork::resetCounters();
+            m_views.reset();
+            const RunNamed named(run);
+            m_overrun.arm(run);
+            const bool setOffDone = setOff();
+            // What the action left for the lists to catch up with counts as
+            // its work: the event loop takes it next.
+            QCoreApplication::processEvents();
+            const bool endless = m_overrun.disarm();
+            LongWork::setTurnObserver(nullptr);
+            const LongWork::Counters counters = LongWork::closedCounters();
+            ProgramEnd::forget();
+            m_closeWindows();
+            QCoreApplication::processEvents();
+            ++walked;
+            if (!setOffDone)
+                faults << run + QStringLiteral(": gone before its turn");
+            if (endless)
+                faults << run + QStringLiteral(": does not end (%1 steps, %2 passes of the event loop)")
+                                    .arg(counters.steps)
+                                    .arg(counters.passes);
+            // A cancel ends the one work it stops; what the user set off
+            // may go on with others.
+            judgeCounters(run, counters, mode == Cancel && !oneWork ? -1 : stoppedAt);
+            const QString apart = disagreement(m_panel, m_window.db);
+            if (!apart.isEmpty())
+                faults << run + QStringLiteral(": ") + apart;
+            const QString naming = dangling(m_window.db);
+            if (!naming.isEmpty())
+                faults << run + QStringLiteral(": ") + naming;
+            if (judge)
+                judge(mode, run);
+        }
+    }
+
+    void report(const char *what) const
+    {
+        qInfo("%d runs of %s; at most %lld database rows (%s), %lld database steps (%s) and %lld signals to the "
+              "views (%s) between two turns",
+              walked, what, mostRows, qPrintable(mostRowsIn), mostVisited, qPrintable(mostVisitedIn), mostSignals,
+              qPrintable(mostSignalsIn));
+        qInfo("at most %lld steps and %lld passes of the event loop in a run", mostSteps, mostPasses);
+        for (const QString &fault : faults)
+            qInfo("%s", qPrintable(fault));
+    }
+
+    QStringList faults;
+    int walked = 0;
+    // Whether what is set off is one work.
+    bool oneWork = true;
+    // The steps before the user's cancel or the program's end.
+    qint64 stopAfter = 2 * LongWork::MaxStepsPerTurn;
+
+private:
+    void judgeCounters(const QString &run, const LongWork::Counters &counters, qint64 stoppedAt)
+    {
+        if (counters.mostUnitsBetweenTurns > mostRows) {
+            mostRows = counters.mostUnitsBetweenTurns;
+            mostRowsIn = run;
+        }
+        if (counters.mostVisitedBetweenTurns > mostVisited) {
+            mostVisited = counters.mostVisitedBetweenTurns;
+            mostVisitedIn = run;
+        }
+        mostSteps = qMax(mostSteps, counters.steps);
+        mostPasses = qMax(mostPasses, counters.passes);
+        if (m_views.mostBetweenTurns() > mostSignals) {
+            mostSignals = m_views.mostBetweenTurns();
+            mostSignalsIn = run;
+        }
+        if (counters.mostStepsBetweenTurns > LongWork::MaxStepsPerTurn)
+            faults << run + QStringLiteral(": %1 records between two turns").arg(counters.mostStepsBetweenTurns);
+        if (counters.mostVisitedBetweenTurns > VisitBound)
+            faults << run + QStringLiteral(": %1 database steps between two turns").arg(counters.mostVisitedBetweenTurns);
+        if (counters.mostUnitsBetweenTurns > UnitBound)
+            faults << run + QStringLiteral(": %1 database rows between two turns").arg(counters.mostUnitsBetweenTurns);
+        if (m_views.mostBetweenTurns() > ViewSignalBound)
+            faults << run + QStringLiteral(": %1 signals of rows changed to the lists between two turns").arg(m_views.mostBetweenTurns());
+        const QString freed = TestSupport::freedOutOfBound(counters);
+        if (!freed.isEmpty())
+            faults << run + QStringLiteral(": ") + freed;
+        if (stoppedAt >= 0 && counters.steps > stoppedAt + LongWork::MaxStepsPerTurn)
+            faults << run + QStringLiteral(": %1 records after the stop at %2").arg(counters.steps - stoppedAt).arg(stoppedAt);
+    }
+
+    Window &m_window;
+    DalvoMainWindow *const m_panel;
+    void (*const m_closeWindows)();
+    ViewSignals m_views;
+    Overrun m_overrun;
+    qint64 mostRows = 0;
+    QString mostRowsIn;
+    qint64 mostVisited = 0;
+    QString mostVisitedIn;
+    qint64 mostSignals = 0;
+    QString mostSignalsIn;
+    qint64 mostSteps = 0;
+    qint64 mostPasses = 0;
+};
+
 } // namespace
 
 class TestEveryListAction : public ProgramWindowTest
@@ -315,8 +614,41 @@ class TestEveryListAction : public ProgramWindowTest
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void everyActionOverManyTicked();
+    void startChecksOverMany();
+
+private:
+    // The window over the many records, with a registering club and a
+    // competition, so that the output's roads run.
+    bool openWindow(Window &window);
 };
+
+void TestEveryListAction::initTestCase()
+{
+    ProgramWindowTest::initTestCase();
+    shownBefore = qInstallMessageHandler(nameTheRun);
+}
+
+void TestEveryListAction::cleanupTestCase()
+{
+    qInstallMessageHandler(shownBefore);
+    ProgramWindowTest::cleanupTestCase();
+}
+
+bool TestEveryListAction::openWindow(Window &window)
+{
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    if (!window.showSettled() || !panel || !topUp(window.db))
+        return false;
+    QCoreApplication::processEvents();
+    panel->clubBox()->selector()->setVerein(
+        ShownRecords::stored(window.db, QStringLiteral("SELECT MIN(ID) FROM vereine;")).value(0).toInt());
+    panel->competitionBox()->chooser()->comboBox()->setEditText(QStringLiteral("Pokal"));
+    panel->competitionBox()->placeField()->setText(QStringLiteral("Ulm"));
+    return panel->registeringClub().ID > 0;
+}
 
 void TestEveryListAction::everyActionOverManyTicked()
 {
@@ -327,99 +659,100 @@ void TestEveryListAction::everyActionOverManyTicked()
     urls.opens = false;
     PdfPrinterChoice printer(out.path(QStringLiteral("ausgabe.pdf")));
     Window window;
-    QVERIFY(window.showSettled());
+    QVERIFY(openWindow(window));
     auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
-    QVERIFY(panel);
-    QVERIFY(topUp(window.db));
-    QCoreApplication::processEvents();
-    panel->clubBox()->selector()->setVerein(
-        ShownRecords::stored(window.db, QStringLiteral("SELECT MIN(ID) FROM vereine;")).value(0).toInt());
-    QVERIFY(panel->registeringClub().ID > 0);
-    panel->competitionBox()->chooser()->comboBox()->setEditText(QStringLiteral("Pokal"));
-    panel->competitionBox()->placeField()->setText(QStringLiteral("Ulm"));
     const QList<Action> actions = actionsOf(&window, panel);
     QVERIFY(actions.size() > 40);
 
-    enum Mode { Whole, Cancel, End };
-    QStringList faults;
-    int walked = 0;
-    // The largest stretches of the walk, for the log.
-    qint64 mostRows = 0;
-    QString mostRowsIn;
-    qint64 mostVisited = 0;
-    QString mostVisitedIn;
+    Walk walk(window, panel, &closeWindows);
     for (const Action &action : actions) {
-        for (const Mode mode : {Whole, Cancel, End}) {
-            const QString run =
-                action.name + QLatin1String(mode == Whole ? "" : mode == Cancel ? ", cancelled" : ", program's end");
-            if (!topUp(window.db)) {
-                faults << run + QStringLiteral(": records not stored again");
-                continue;
-            }
+        const auto ready = [&] {
+            if (!topUp(window.db))
+                return false;
             for (DalvoDBListing *list : listsOf(panel)) {
                 list->flushUpdates();
                 list->selectAll(true);
                 list->treeWidget()->setCurrentItem(list->treeWidget()->topLevelItem(0));
             }
             panel->tabWidget()->setCurrentIndex(action.tab);
-            answers.yes = mode != Whole;
-            qint64 stoppedAt = -1;
-            LongWork::setTurnObserver([&](LongWork &work) {
-                if (mode == Whole || stoppedAt >= 0 || LongWork::counters().steps < 2 * LongWork::MaxStepsPerTurn)
-                    return;
-                stoppedAt = LongWork::counters().steps;
-                if (mode == Cancel)
-                    work.cancel();
-                else
-                    ProgramEnd::request();
-            });
-            LongWork::resetCounters();
+            return true;
+        };
+        const auto setOff = [&] {
             if (action.button)
                 action.button->click();
             else if (QAction *entry = entryOf(action))
                 entry->trigger();
             else
-                faults << run + QStringLiteral(": gone before its turn");
-            // What the action left for the lists to catch up with counts as
-            // its work: the event loop takes it next.
-            QCoreApplication::processEvents();
-            LongWork::setTurnObserver(nullptr);
-            const LongWork::Counters counters = LongWork::closedCounters();
-            ProgramEnd::forget();
-            closeWindows();
-            QCoreApplication::processEvents();
-            ++walked;
-            if (counters.mostUnitsBetweenTurns > mostRows) {
-                mostRows = counters.mostUnitsBetweenTurns;
-                mostRowsIn = run;
-            }
-            if (counters.mostStepsBetweenTurns > LongWork::MaxStepsPerTurn)
-                faults << run + QStringLiteral(": %1 records between two turns").arg(counters.mostStepsBetweenTurns);
-            if (counters.mostVisitedBetweenTurns > mostVisited) {
-                mostVisited = counters.mostVisitedBetweenTurns;
-                mostVisitedIn = run;
-            }
-            if (counters.mostVisitedBetweenTurns > VisitBound)
-                faults << run + QStringLiteral(": %1 database steps between two turns").arg(counters.mostVisitedBetweenTurns);
-            if (counters.mostUnitsBetweenTurns > UnitBound)
-                faults << run + QStringLiteral(": %1 database rows between two turns").arg(counters.mostUnitsBetweenTurns);
-            const QString freed = TestSupport::freedOutOfBound(counters);
-            if (!freed.isEmpty())
-                faults << run + QStringLiteral(": ") + freed;
-            if (stoppedAt >= 0 && counters.steps > stoppedAt + LongWork::MaxStepsPerTurn)
-                faults << run + QStringLiteral(": %1 records after the stop at %2").arg(counters.steps - stoppedAt).arg(stoppedAt);
-            const QString apart = disagreement(panel, window.db);
-            if (!apart.isEmpty())
-                faults << run + QStringLiteral(": ") + apart;
-        }
+                return false;
+            return true;
+        };
+        walk.run(action.name, ready, setOff);
     }
-    qInfo("%d actions walked, each whole, cancelled and at the program's end; at most %lld database rows (%s) and "
-          "%lld database steps (%s) between two turns",
-          int(actions.size()), mostRows, qPrintable(mostRowsIn), mostVisited, qPrintable(mostVisitedIn));
-    for (const QString &fault : qAsConst(faults))
-        qInfo("%s", qPrintable(fault));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2").arg(faults.size()).arg(faults.value(0))));
-    QCOMPARE(walked, int(actions.size()) * 3);
+    walk.report("the window's actions");
+    QVERIFY2(walk.faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 faults, the first: %2").arg(walk.faults.size()).arg(walk.faults.value(0))));
+    QCOMPARE(walk.walked, int(actions.size()) * 3);
+}
+
+// The start's checks with every one-time step due, each question answered
+// "Ja": the change-over of every club's licences, the re-check of every
+// sheet. A step stopped before its end is not marked done: it comes again.
+void TestEveryListAction::startChecksOverMany()
+{
+    const TestSupport::TempDir out;
+    Answers answers(out.path());
+    ModalCloser closer;
+    Window window;
+    QVERIFY(openWindow(window));
+    QVERIFY(window.reglement.isOpen());
+    auto *panel = qobject_cast<DalvoMainWindow *>(window.centralWidget());
+    const QString version = window.reglement.ruleVersion();
+    const QString older = QStringLiteral("01.01.2000");
+    QVERIFY(version != older);
+    const auto marker = [](const char *key) { return StoredValues::setting(key, "none"); };
+
+    // The file's check at the start is one statement of SQLite over the
+    // whole file, which no turn splits: it runs before the walk counts, and
+    // the start gets its verdict.
+    const std::function<bool()> checkFile = window.checks->checkDatabaseUsable;
+    QVERIFY(checkFile);
+    bool usable = false;
+    window.checks->checkDatabaseUsable = [&usable] { return usable; };
+
+    Walk walk(window, panel, &closeWindows);
+    walk.oneWork = false;
+    // In the clubs' series, the first work.
+    walk.stopAfter = Clubs / 4;
+    const auto ready = [&] {
+        DalvoProps *props = DalvoProps::instance();
+        usable = checkFile();
+        return usable && topUp(window.db) && props->setString("newLizense", QStringLiteral("0"))
+            && props->setString("Einrad2012", QStringLiteral("0")) && props->setString("Startgemeinschaften", QStringLiteral("0"))
+            && props->setString("Reglement", older);
+    };
+    const auto setOff = [&] {
+        window.startupChecks();
+        return true;
+    };
+    const auto judge = [&](Mode mode, const QString &run) {
+        // Stopped in the clubs' series by the user, the change-over comes
+        // again and the steps after it run; at the program's end nothing
+        // after the stop is done.
+        const QStringList expected{mode == Whole ? QStringLiteral("1") : QStringLiteral("0"),
+                                   mode == End ? QStringLiteral("0") : QStringLiteral("1"),
+                                   mode == End ? QStringLiteral("0") : QStringLiteral("1"),
+                                   mode == End ? older : version};
+        const QStringList markers{marker("newLizense"), marker("Einrad2012"), marker("Startgemeinschaften"),
+                                  marker("Reglement")};
+        if (markers != expected)
+            walk.faults << run + QStringLiteral(": the steps are marked %1, not %2")
+                                     .arg(markers.join(QLatin1Char('/')), expected.join(QLatin1Char('/')));
+    };
+    walk.run(QStringLiteral("the start's checks"), ready, setOff, judge);
+    walk.report("the start's checks");
+    QVERIFY2(walk.faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 faults, the first: %2").arg(walk.faults.size()).arg(walk.faults.value(0))));
+    QCOMPARE(walk.walked, 3);
 }
 
 QTEST_MAIN(TestEveryListAction)
