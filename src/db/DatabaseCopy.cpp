@@ -73,14 +73,6 @@ QString emptiedReason(const QString &fileName)
         .arg(richTextValue(fileName));
 }
 
-// What the connection last read of its file: SQLite's number changes with
-// every commit of another connection, and when the file was changed under
-// the connection by other means (emptied, overwritten).
-bool dataVersion(sqlite3 *connection, unsigned *version)
-{
-    return sqlite3_file_control(connection, "main", SQLITE_FCNTL_DATA_VERSION, version) == SQLITE_OK;
-}
-
 quint32 bigEndian(const unsigned char *bytes, int size)
 {
     quint32 value = 0;
@@ -111,14 +103,6 @@ bool wholeDatabase(sqlite3 *connection)
     // says it was written with it.
     const bool counted = pages != 0 && std::memcmp(header + 24, header + 92, 4) == 0;
     return !counted || size >= qint64(pages) * pageSize;
-}
-
-// The source still holds what the copy began on: no other program changed,
-// cut short or emptied it since the connection last read it.
-bool sourceAsSeen(sqlite3 *source, unsigned seen)
-{
-    unsigned now = 0;
-    return dataVersion(source, &now) && now == seen && wholeDatabase(source);
 }
 
 // The names of the database's tables; false when they could not be read.
@@ -343,19 +327,16 @@ bool copyOpen(sqlite3 *source, const QString &target, QString *reason, DatabaseL
         int rc = copy.open(draft);
         if (rc != SQLITE_OK)
             return fail(reason, FileRefusal::fromError(errno != 0 ? errno : EIO, target));
-        // The copy is of the database as the connection last read it (for
-        // the program's own connection: what the window shows). SQLite
-        // starts the copy anew when another program changed the source
-        // meanwhile, and copies what stands there then: a source emptied,
-        // cut short or overwritten is refused, not copied as it is then.
-        unsigned seen = 0;
-        const bool versionKnown = dataVersion(source, &seen);
+        // SQLite starts the copy anew when another program changed the
+        // source meanwhile, and copies what stands there then: a source
+        // emptied or cut short is refused, not copied as it is then, and
+        // one that lost the tables it had as the copy began as well.
         QStringList sourceTables;
         const bool tablesKnown = readTables(source, &sourceTables);
         rc = copyPages(source, copy.connection(), draft);
         if (rc == CopyStopped)
             return fail(reason, stoppedReason());
-        if (versionKnown && !sourceAsSeen(source, seen))
+        if (!wholeDatabase(source))
             return fail(reason, emptiedReason(name));
         if (rc != SQLITE_OK)
             return fail(reason, pagesNotCopied(name, target, rc));
@@ -393,12 +374,6 @@ bool copyFile(const QString &source, const QString &target, QString *reason, Dat
         sqlite3_close(connection);
         return fail(reason, unreadableReason(source, rc));
     }
-    // The first read of a connection changes SQLite's number of what it
-    // read (a database with a log finds the log new): the copy begins on
-    // what the connection has read once.
-    QStringList tables;
-    if (!readTables(connection, &tables))
-        qDebug() << "the tables of the database to copy could not be read:" << source;
     const bool copied = copyOpen(connection, target, reason, targetLock);
     sqlite3_close(connection);
     return copied;

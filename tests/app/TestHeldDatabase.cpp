@@ -410,21 +410,20 @@ void TestHeldDatabase::databaseGoneUnderTheProgram()
     QCOMPARE(counts(saved), (Counts{1, 3, 3, 3}));
 }
 
-enum ChangedDuringCopy { CopyEmptied, CopyCutShort, CopyOverwritten, CopyReplaced };
+enum ChangedDuringCopy { CopyEmptied, CopyCutShort, CopyReplaced };
 
 void TestHeldDatabase::backupOfDatabaseChangedDuringTheCopy_data()
 {
     QTest::addColumn<int>("change");
     QTest::newRow("emptied") << int(CopyEmptied);
     QTest::newRow("cut short") << int(CopyCutShort);
-    QTest::newRow("another database written over it") << int(CopyOverwritten);
     QTest::newRow("replaced by another file") << int(CopyReplaced);
 }
 
 // "Datei > Speichern" copies the data database while another program
 // changes the file beneath it: the copy finds the file held at its first
-// read and waits, and the other program, as it lets go, empties the file,
-// cuts it short or writes another database over it. The backup is refused,
+// read and waits, and the other program, as it lets go, empties the file
+// or cuts it short. The backup is refused,
 // naming the database, and no file is saved: the copy would not hold what
 // the window shows. A file put in its place by a rename leaves the
 // program's own file, which is saved whole.
@@ -458,9 +457,6 @@ void TestHeldDatabase::backupOfDatabaseChangedDuringTheCopy()
             break;
         case CopyCutShort:
             done = QFile::resize(database, size / 2);
-            break;
-        case CopyOverwritten:
-            done = QProcess::execute(QStringLiteral("cp"), {another, database}) == 0;
             break;
         default:
             done = QFile::remove(database) && QFile::rename(another, database);

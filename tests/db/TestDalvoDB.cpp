@@ -98,7 +98,7 @@ int openAsNobody(int argc, char **argv)
     DalvoDB db;
     const bool opened = db.open(QString::fromLocal8Bit(argv[1]), true);
     QTextStream(stdout) << "opened " << opened << " failure " << db.openFailure() << " boxes " << boxes.shown << "\n"
-                        << db.lastError() << "\n";
+                        << db.openRefusal() << "\n";
     Dialogs::setHandler(nullptr);
     return 0;
 }
