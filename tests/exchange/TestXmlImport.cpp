@@ -212,8 +212,10 @@ void TestXmlImport::textNamedXqzIsNoCompressedFile()
     QVERIFY2(reader.error.contains(QStringLiteral("Sie ist keine komprimierte Meldedatei (.xqz)")),
              qPrintable(reader.error));
     QVERIFY2(reader.error.contains(QStringLiteral("Dateityp")), qPrintable(reader.error));
-    QVERIFY2(!reader.error.contains(QStringLiteral("Grenze")) && !reader.error.contains(QStringLiteral("MB")),
-             qPrintable(reader.error));
+    // The file's name is a temporary folder's, whose random letters may
+    // hold "MB": only the words around it tell a limit.
+    const QString words = QString(reader.error).remove(file);
+    QVERIFY2(!words.contains(QStringLiteral("Grenze")) && !words.contains(QStringLiteral("MB")), qPrintable(reader.error));
 }
 
 // Points are read whole: a text that is no points number is refused with
