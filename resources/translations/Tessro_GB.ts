@@ -710,6 +710,10 @@
         <source>Der Wechsel der Datenbank</source>
         <translation>Switching the database</translation>
     </message>
+    <message>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wird gerade von einem &lt;b&gt;anderen Programm verwendet&lt;/b&gt; (z.B. einem zweiten Tessro, einer Datensicherung oder einem Datenbank-Programm) und wurde nicht geöffnet. Die Datei bleibt unverändert an ihrem Platz, und Sie arbeiten mit der bisherigen Datenbank weiter.&lt;br&gt;&lt;br&gt;Beenden Sie das andere Programm und wählen Sie die Datei dann noch einmal mit &apos;Datei &amp;gt; Öffnen&apos;.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; is being &lt;b&gt;used by another program&lt;/b&gt; (e.g. a second Tessro, a backup or a database program) and was not opened. The file stays unchanged in its place, and you go on working with the database you had.&lt;br&gt;&lt;br&gt;Close the other program, then choose the file again with &apos;File &amp;gt; Open&apos;.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
@@ -940,6 +944,18 @@
         <source>Eine andere Arbeit ändert die Datenbank gerade. Warten Sie bitte, bis sie beendet ist, und versuchen Sie es dann noch einmal.</source>
         <translation>Another task is changing the database right now. Please wait until it has finished, then try again.</translation>
     </message>
+    <message>
+        <source>Die Datenbank wird für diese Programmversion eingerichtet ...</source>
+        <translation>Setting up the database for this version of the program ...</translation>
+    </message>
+    <message>
+        <source>Das Einrichten der Datenbank für diese Programmversion wurde abgebrochen. Die Datenbank ist unverändert; sie wird beim nächsten Öffnen eingerichtet.</source>
+        <translation>Setting up the database for this version of the program was cancelled. The database is unchanged; it will be set up the next time it is opened.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank wird gerade eingerichtet; versuchen Sie es danach noch einmal.</source>
+        <translation>The database is being set up; please try again afterwards.</translation>
+    </message>
 </context>
 <context>
     <name>DalvoDBList</name>
@@ -1130,6 +1146,10 @@ Not deleted: %2</translation>
     <message>
         <source>Die Liste wird durchsucht: Zeile %1 ...</source>
         <translation>Searching the list: row %1 ...</translation>
+    </message>
+    <message>
+        <source> … und %1 weitere</source>
+        <translation> … and %1 more</translation>
     </message>
 </context>
 <context>
@@ -1402,8 +1422,8 @@ Kind regards
         <translation>Copying the database: %1 of %2 MB ...</translation>
     </message>
     <message>
-        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wurde während des Kopierens von einem &lt;b&gt;anderen Programm&lt;/b&gt; geleert oder überschrieben; die Kopie enthielte nicht, was sie enthielt. Es wurde nichts kopiert und nichts ersetzt.</source>
-        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; was emptied or overwritten by &lt;b&gt;another program&lt;/b&gt; while it was being copied; the copy would not hold what it held. Nothing was copied and nothing was replaced.</translation>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; wurde während des Kopierens von einem &lt;b&gt;anderen Programm&lt;/b&gt; geändert, gekürzt, geleert oder überschrieben; die Kopie enthielte nicht, was sie enthielt. Es wurde nichts kopiert und nichts ersetzt.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; was changed, cut short, emptied or overwritten by &lt;b&gt;another program&lt;/b&gt; while it was being copied; the copy would not hold what it held. Nothing was copied and nothing replaced.</translation>
     </message>
 </context>
 <context>
@@ -2474,6 +2494,18 @@ points</translation>
     <message>
         <source>Ein Bild kann höchstens %1 Seiten aufnehmen, das Dokument hat %2 Seiten. Exportieren Sie es bitte als PDF-Datei (Knopf &quot;PDF&quot;).</source>
         <translation>A picture can hold at most %1 pages, the document has %2 pages. Please export it as a PDF file (button &quot;PDF&quot;).</translation>
+    </message>
+    <message>
+        <source>Das Bild wird erstellt ...</source>
+        <translation>Making the picture ...</translation>
+    </message>
+    <message>
+        <source>Das Bild wird erstellt: Seite %1 von %2 ...</source>
+        <translation>Making the picture: page %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Das Bild wird geschrieben ...</source>
+        <translation>Writing the picture ...</translation>
     </message>
 </context>
 <context>
