@@ -234,8 +234,9 @@ void TestFilesFromOutside::otherReadersRefuseAPipe()
     } else if (reader == QLatin1String("database")) {
         DalvoDB db;
         QVERIFY(!db.open(file, true));
-        message = db.lastError();
         QCOMPARE(dialogs.count(), 1);
+        // What the user reads: the box's text, the name in bold.
+        message = dialogs.lastText();
     } else {
         LogoInput logo(nullptr, QSize(75, 75), true);
         QMimeData dropped;

@@ -1,12 +1,13 @@
 // An import's work grows with its entries, not with the entries already
 // stored: the work is counted, not timed, so that the check holds on any
-// machine and at sizes a test can afford. SQLite counts the virtual-machine
-// instructions of every statement the import runs (a progress handler on
-// every connection opened); a lookup that passes over every stored sheet
-// for each entry shows as work that grows with the square of the entries.
+// machine and at sizes a test can afford. The database's steps of every
+// statement the import runs are counted (the runner's count of the rows its
+// statements visit); a lookup that passes over every stored sheet for each
+// entry shows as work that grows with the square of the entries.
 
 #include "exchange/FileFormat.h"
 #include "exchange/MeldeImportDialog.h"
+#include "files/LongWork.h"
 #include "ImportFixture.h"
 #include "SheetFixture.h"
 #include "TestSupport.h"
@@ -14,27 +15,9 @@
 
 #include <QtTest>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 
 namespace {
-
-// Instructions are counted in steps of this many.
-constexpr int InstructionsPerCount = 100;
-qint64 counted = 0;
-
-int countInstructions(void *)
-{
-    ++counted;
-    return 0;
-}
-
-int watchConnection(sqlite3 *db, char **, const sqlite3_api_routines *)
-{
-    sqlite3_progress_handler(db, InstructionsPerCount, countInstructions, nullptr);
-    return SQLITE_OK;
-}
 
 QString figure(int position, const QString &number)
 {
@@ -116,7 +99,6 @@ void TestImportGrowth::initTestCase()
         if (type != QtDebugMsg)
             std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
     });
-    QCOMPARE(sqlite3_auto_extension(reinterpret_cast<void (*)()>(watchConnection)), SQLITE_OK);
     QVERIFY(SheetFixture::open(m_rules, m_dir, SheetFixture::variant(QStringLiteral("01.01.2022")),
                                QStringLiteral("Reglement.ldb")));
 }
@@ -131,9 +113,9 @@ qint64 TestImportGrowth::importWork(int entries, int *stored)
     if (!ImportFixture::openFresh(db, m_dir, QStringLiteral("import%1.ldb").arg(entries)))
         return -1;
     MeldeImportDialog import(false);
-    counted = 0;
+    LongWork::resetCounters();
     const bool imported = import.importFile(file, FormatXmlAny, &db, &m_rules);
-    const qint64 work = counted;
+    const qint64 work = LongWork::counters().visited;
     *stored = ImportFixture::rowCount(db, "starter");
     if (!imported)
         qWarning("import failed: %s", qPrintable(dialogs.lastText()));
@@ -157,8 +139,7 @@ void TestImportGrowth::importWithTeamsGrowsLinearly()
     QCOMPARE(storedSmaller, smaller);
     QCOMPARE(storedLarger, larger);
     const double growth = double(large) / double(small);
-    qInfo("%d entries: %lld, %d entries: %lld (x%d instructions), growth %.2f", smaller, small, larger, large,
-          InstructionsPerCount, growth);
+    qInfo("%d entries: %lld, %d entries: %lld database steps, growth %.2f", smaller, small, larger, large, growth);
     QVERIFY2(growth <= 4.0 * 1.1, qPrintable(QString::number(growth)));
 }
 
